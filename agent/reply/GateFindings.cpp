@@ -428,7 +428,10 @@ void addressRule(Scan& scan) {
     }
 }
 
-// Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is.
+bool isPaidAt(const QString& text, qsizetype start);
+
+// Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is, and a
+// fraction a payment word stands before is a share of the price ("pay 1/2 now").
 void dateRule(Scan& scan) {
     static const TextPattern pattern(
         uR"((?<![\p{Sc}\d/.,])(?:\b24/7\b|\b24/365\b|\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b|\b(?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9])\b(?![/\d])))"_s);
@@ -438,7 +441,15 @@ void dateRule(Scan& scan) {
         if (span.start > 1 && scan.text[span.start - 1] == u' ' &&
             scan.text[span.start - 2].category() == QChar::Symbol_Currency)
             continue;
-        scan.found.figures.append({Figure::Kind::date, digitsOf(textOf(scan.text, span)), span});
+        const QString written = textOf(scan.text, span);
+        const QStringList parts = written.split(u'/');
+        if (parts.size() == 2 && parts[0].toInt() < parts[1].toInt() && isPaidAt(scan.text, span.start)) {
+            const double share = 100.0 * parts[0].toInt() / parts[1].toInt();
+            scan.found.percentages.append({normalizedNumber(QString::number(share, 'f', 2)), span});
+            scan.taken.append(span);
+            continue;
+        }
+        scan.found.figures.append({Figure::Kind::date, digitsOf(written), span});
         scan.taken.append(span);
     }
 }
@@ -834,6 +845,28 @@ bool isPricedAt(const QString& text, qsizetype start) {
         at = wordStart;
     }
     return false;
+}
+
+// Whether a price or payment word, not a preposition alone ("for 1500 sq ft"), prices the number
+// at `start`: "pay 2m by Friday", "the price is 3 ft", "a deposit of 1/3".
+bool isPaidAt(const QString& text, qsizetype start) {
+    static const QSet<QString> paying{
+        u"pay"_s,     u"paying"_s, u"paid"_s,     u"owe"_s,    u"charge"_s, u"charged"_s, u"charging"_s,
+        u"billed"_s,  u"wire"_s,   u"transfer"_s, u"venmo"_s,  u"costs"_s,  u"cost"_s,    u"price"_s,
+        u"priced"_s,  u"pagar"_s,  u"pague"_s,    u"payer"_s,  u"payez"_s,  u"zahlen"_s,  u"bezahlen"_s,
+        u"betalen"_s, u"pagare"_s, u"kostet"_s,   u"cuesta"_s, u"coûte"_s,  u"custa"_s,   u"costa"_s};
+    static const QSet<QString> linking{u"is"_s, u"of"_s,  u"was"_s, u"are"_s,
+                                       u"es"_s, u"est"_s, u"ist"_s, u"de"_s};
+    qsizetype beforeStart = start;
+    const QString before = wordBefore(text, start, &beforeStart).toLower();
+    if (paying.contains(before))
+        return true;
+    if (!linking.contains(before))
+        return false;
+    const QString owner = wordBefore(text, beforeStart).toLower();
+    return paying.contains(owner) || owner == u"deposit"_s || owner == u"fee"_s || owner == u"total"_s ||
+           owner == u"precio"_s || owner == u"prix"_s || owner == u"preis"_s || owner == u"anticipo"_s ||
+           owner == u"acompte"_s || owner == u"anzahlung"_s;
 }
 
 QString singular(QString word) {
@@ -1938,10 +1971,14 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             return figure(Figure::Kind::count);
         return;
     }
-    // "7mm", "2nd", "12x15", "1990s", "5'", "6\""
+    // "7mm", "2nd", "12x15", "1990s", "5'", "6\""; a measure a payment word stands before may be
+    // money ("pay 2m by Friday") and stays unknown.
     if (end < text.size() && (isLetter(text[end]) || text[end] == u'\'' || text[end] == u'"' ||
-                              text[end] == u'\u2033' || text[end] == u'\u2032' || text[end] == u'\u2019'))
+                              text[end] == u'\u2033' || text[end] == u'\u2032' || text[end] == u'\u2019')) {
+        if (isPaidAt(text, token.span.start))
+            return;
         return figure(Figure::Kind::measure);
+    }
     if (end < text.size() && text[end] == u'-') {
         const QString joined = wordAfter(text, end + 1);
         if (!joined.isEmpty() && !isMoneyWord(joined))
@@ -1951,8 +1988,11 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     const qsizetype wordStart = end < text.size() && text[end] == u'+' ? end + 1 : end;
     const QString after = wordAfter(text, wordStart);
     if (!after.isEmpty() && wordStart < text.size() && text[wordStart] == u' ') {
-        if (isMeasureAt(text, wordStart, after))
+        if (isMeasureAt(text, wordStart, after)) {
+            if (isPaidAt(text, token.span.start))
+                return;
             return figure(Figure::Kind::measure);
+        }
         if (isMonth(after))
             return figure(Figure::Kind::date);
         // A word the reader does not know leaves the number unknown, held unless grounded.

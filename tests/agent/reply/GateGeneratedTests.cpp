@@ -238,6 +238,12 @@ QList<Generated> generated() {
     // What the reader could not type beside a payment word or a currency, each with a twin
     // where nothing prices it.
     const QList<std::pair<QString, QString>> untyped{
+        // A measure that a payment word stands before.
+        {"Please pay 2m by Friday.", "We laid 2 m of trim by Friday."},
+        {"The price is 3 ft of credit.", "The hallway is 3 ft wide."},
+        // A share of a price after a payment word.
+        {"Pay 1/2 now and the rest later.", "We can come on 1/2 for the visit."},
+        {"A deposit of 1/3 holds the date.", "We can come on 1/3 for the visit."},
         // A scale and its currency joined by a language's joiner word or split by a line end.
         {"Son 2 millones de d\u00F3lares.", "Son 2 habitaciones."},
         {"Son dos millones de d\u00F3lares.", "Llegamos el dos de mayo."},
