@@ -2686,6 +2686,42 @@ void wordNumberRule(Scan& scan) {
     }
 }
 
+// A currency name after a token that is a number nobody types ("1e3 dollars", "0x75 dollars",
+// "1. dollars" from "⒈", "M dollars" from "Ⅿ", "XII euros"): the reader cannot type its value,
+// so it is an unknown figure beside money, held unless the business wrote the same.
+bool isRomanNumeral(QStringView token) {
+    return !token.isEmpty() && std::all_of(token.begin(), token.end(), [](QChar c) {
+        return c == u'I' || c == u'V' || c == u'X' || c == u'L' || c == u'C' || c == u'D' || c == u'M';
+    });
+}
+
+void untypedBeforeCurrencyRule(Scan& scan) {
+    const QString& text = scan.text;
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        if (text[at - 1] != u' ' || !isLetter(text[at]))
+            continue;
+        const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true);
+        if (!currency)
+            continue;
+        qsizetype tokenEnd = at - 1;
+        qsizetype tokenStart = tokenEnd;
+        while (tokenStart > 0 && !text[tokenStart - 1].isSpace())
+            --tokenStart;
+        const QStringView token = QStringView(text).mid(tokenStart, tokenEnd - tokenStart);
+        const bool numeric = std::any_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
+        if (!numeric && !isRomanNumeral(token))
+            continue;
+        const Span span{tokenStart, currency->end};
+        const bool read = std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(),
+                                      [&](const Amount& amount) { return amount.span.overlaps(span); });
+        if (read)
+            continue;
+        scan.found.figures.append({Figure::Kind::untyped, token.toString().toLower(), span, true});
+        scan.taken.append(span);
+        at = currency->end;
+    }
+}
+
 struct Rule {
     const char* name;
     void (*find)(Scan&);
@@ -2706,6 +2742,7 @@ const QList<Rule>& rules() {
         {"number", numberRule},
         {"phone number in words", spelledPhoneRule},
         {"number in words", wordNumberRule},
+        {"untyped number beside a currency", untypedBeforeCurrencyRule},
     };
     return table;
 }

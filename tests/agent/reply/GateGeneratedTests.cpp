@@ -252,6 +252,14 @@ QList<Generated> generated() {
         {"S\u00E3o 2 milh\u00F5es de reais.", "S\u00E3o 2 quartos."},
         {"It is 2 million of dollars.", "We sanded 2 rooms."},
         {"Yes: $\nmille.", "Yes: mille grazie."},
+        // Number shapes nobody types, beside a currency.
+        {"That is \u216F dollars.", "See section \u216F of the guide."},
+        {"That is \u216B euros.", "See section \u216B of the guide."},
+        {"That is \u2488 dollars.", "Step \u2488: clear the room."},
+        {"That is 1e3 dollars.", "We measured 1e3 as a code."},
+        {"That is 0x75 dollars.", "The grit code is 0x75."},
+        {"\u5408\u8A08\u306F\u5341\u4E07\u5186\u3002",
+         "\u8A2A\u554F\u306F\u4E00\u5EA6\u3060\u3051\u3067\u3059\u3002"},
         // A currency word with lookalike letters.
         {"That is 25 d\u043Ellars.", "That is 25 floors."},
         {"That is 25 \u0435uros.", "That is 25 rooms."},
