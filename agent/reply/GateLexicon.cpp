@@ -3,6 +3,7 @@
 #include "agent/reply/GateFindings.h"
 
 #include <algorithm>
+#include <limits>
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
@@ -532,8 +533,61 @@ std::optional<CjkNumeral> cjkNumeral(QChar c) {
     return *found;
 }
 
+namespace {
+
+// A number written as one word of number words, as German, Dutch, Italian and the Nordic languages
+// compound them ("zweitausendfünfhundert", "duemilacinquecento"): each part a number word of three
+// letters or more, each smaller than the one before unless it is the scale that multiplies it.
+qint64 compoundValue(QStringView word, qint64 total, qint64 current, qint64 last) {
+    if (word.isEmpty())
+        return total + current;
+    const NumberWords& words = numberWords();
+    for (qsizetype length = word.size(); length >= 3; --length) {
+        const auto found = words.values.constFind(word.left(length).toString());
+        if (found == words.values.constEnd())
+            continue;
+        const qint64 value = *found;
+        qint64 nextTotal = total;
+        qint64 nextCurrent = current;
+        if ((value == 100 || value == 1000 || value == 1000000) && current > 0 && current < value) {
+            if (value == 100)
+                nextCurrent = current * 100;
+            else {
+                nextTotal = total + current * value;
+                nextCurrent = 0;
+            }
+        } else if (value > 0 && value < last) {
+            if (value >= 1000) {
+                nextTotal = total + current + value;
+                nextCurrent = 0;
+            } else {
+                nextCurrent = current + value;
+            }
+        } else {
+            continue;
+        }
+        const qint64 read = compoundValue(word.mid(length), nextTotal, nextCurrent, value);
+        if (read >= 0)
+            return read;
+    }
+    return -1;
+}
+
+} // namespace
+
 qint64 numberWord(const QString& lowerWord) {
-    return numberWords().values.value(lowerWord, -1);
+    const qint64 value = numberWords().values.value(lowerWord, -1);
+    if (value >= 0 || lowerWord.size() < 7 || !isLatin(lowerWord))
+        return value;
+    thread_local QHash<QString, qint64> compounds;
+    const auto known = compounds.constFind(lowerWord);
+    if (known != compounds.constEnd())
+        return *known;
+    const qint64 read = compoundValue(lowerWord, 0, 0, std::numeric_limits<qint64>::max());
+    if (compounds.size() > 4096)
+        compounds.clear();
+    compounds.insert(lowerWord, read);
+    return read;
 }
 
 bool isScaleWord(const QString& lowerWord) {

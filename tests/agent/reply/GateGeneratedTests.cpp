@@ -260,6 +260,11 @@ QList<Generated> generated() {
         {"That is 0x75 dollars.", "The grit code is 0x75."},
         {"\u5408\u8A08\u306F\u5341\u4E07\u5186\u3002",
          "\u8A2A\u554F\u306F\u4E00\u5EA6\u3060\u3051\u3067\u3059\u3002"},
+        // Number words compounded beyond the thousands.
+        {"Das macht zweitausendf\u00FCnfhundert Euro.", "Das macht zwei Tage."},
+        {"Das macht dreitausendzweihundertf\u00FCnfzig Euro.", "Das macht drei Zimmer."},
+        {"Sono duemilacinquecento euro.", "Sono due stanze."},
+        {"Dat is tweeduizendvijfhonderd euro.", "Dat is twee kamers."},
         // A currency word with lookalike letters.
         {"That is 25 d\u043Ellars.", "That is 25 floors."},
         {"That is 25 \u0435uros.", "That is 25 rooms."},
