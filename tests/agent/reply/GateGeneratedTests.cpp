@@ -96,6 +96,14 @@ QList<Shape> priceShapes() {
         // A scale before a currency of another script, unspaced.
         {"1.9k\u5186", false},
         {"2m\u5143", false},
+        // A scale joined to its currency, a currency of lookalikes, numbers nobody types, compounds.
+        {"2 millones de d\u00F3lares", false},
+        {"2 millions d'euros", false},
+        {"25 d\u043Ellars", false},
+        {"1e3 dollars", false},
+        {"0x75 dollars", false},
+        {"\u216B euros", false},
+        {"zweitausendf\u00FCnfhundert Euro", false},
         // Chinese and Japanese numerals, alone, with digits and with currencies.
         {"\u4E00\u5343\u4E5D\u767E\u4E94\u5341", false}, // 一千九百五十
         {"\u4E24\u5343\u5143", false},                   // 两千元
