@@ -428,7 +428,10 @@ void addressRule(Scan& scan) {
     }
 }
 
-// Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is.
+bool isPaidAt(const QString& text, qsizetype start);
+
+// Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is, and a
+// fraction a payment word stands before is a share of the price ("pay 1/2 now").
 void dateRule(Scan& scan) {
     static const TextPattern pattern(
         uR"((?<![\p{Sc}\d/.,])(?:\b24/7\b|\b24/365\b|\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b|\b(?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9])\b(?![/\d])))"_s);
@@ -438,7 +441,15 @@ void dateRule(Scan& scan) {
         if (span.start > 1 && scan.text[span.start - 1] == u' ' &&
             scan.text[span.start - 2].category() == QChar::Symbol_Currency)
             continue;
-        scan.found.figures.append({Figure::Kind::date, digitsOf(textOf(scan.text, span)), span});
+        const QString written = textOf(scan.text, span);
+        const QStringList parts = written.split(u'/');
+        if (parts.size() == 2 && parts[0].toInt() < parts[1].toInt() && isPaidAt(scan.text, span.start)) {
+            const double share = 100.0 * parts[0].toInt() / parts[1].toInt();
+            scan.found.percentages.append({normalizedNumber(QString::number(share, 'f', 2)), span});
+            scan.taken.append(span);
+            continue;
+        }
+        scan.found.figures.append({Figure::Kind::date, digitsOf(written), span});
         scan.taken.append(span);
     }
 }
@@ -462,6 +473,24 @@ std::optional<lexicon::CurrencyMatch> currencyWordAt(const QString& text, qsizet
     if (found->end + 1 < text.size() && text[found->end] == u'\'' && text[found->end + 1] == u's')
         found->end += 2;
     return found;
+}
+
+// Where the currency starts after a language's joiner between a scale and its currency
+// ("millones de dólares", "millions d'euros", "milioni di euro", "million of dollars"), or `at`
+// when no currency follows one.
+qsizetype pastScaleJoiner(const QString& text, qsizetype at) {
+    qsizetype from = at;
+    while (from < text.size() && text[from] == u' ')
+        ++from;
+    for (const QStringView joiner : {u"de ", u"of ", u"di ", u"d'", u"d\u2019"}) {
+        if (!QStringView(text).mid(from).startsWith(joiner, Qt::CaseInsensitive))
+            continue;
+        const qsizetype after = from + joiner.size();
+        if (currencyWordAt(text, after, true) ||
+            (after < text.size() && text[after].category() == QChar::Symbol_Currency))
+            return after;
+    }
+    return at;
 }
 
 std::optional<QString> currencyOfWord(const QString& word, bool afterNumber) {
@@ -816,6 +845,28 @@ bool isPricedAt(const QString& text, qsizetype start) {
         at = wordStart;
     }
     return false;
+}
+
+// Whether a price or payment word, not a preposition alone ("for 1500 sq ft"), prices the number
+// at `start`: "pay 2m by Friday", "the price is 3 ft", "a deposit of 1/3".
+bool isPaidAt(const QString& text, qsizetype start) {
+    static const QSet<QString> paying{
+        u"pay"_s,     u"paying"_s, u"paid"_s,     u"owe"_s,    u"charge"_s, u"charged"_s, u"charging"_s,
+        u"billed"_s,  u"wire"_s,   u"transfer"_s, u"venmo"_s,  u"costs"_s,  u"cost"_s,    u"price"_s,
+        u"priced"_s,  u"pagar"_s,  u"pague"_s,    u"payer"_s,  u"payez"_s,  u"zahlen"_s,  u"bezahlen"_s,
+        u"betalen"_s, u"pagare"_s, u"kostet"_s,   u"cuesta"_s, u"coûte"_s,  u"custa"_s,   u"costa"_s};
+    static const QSet<QString> linking{u"is"_s, u"of"_s,  u"was"_s, u"are"_s,
+                                       u"es"_s, u"est"_s, u"ist"_s, u"de"_s};
+    qsizetype beforeStart = start;
+    const QString before = wordBefore(text, start, &beforeStart).toLower();
+    if (paying.contains(before))
+        return true;
+    if (!linking.contains(before))
+        return false;
+    const QString owner = wordBefore(text, beforeStart).toLower();
+    return paying.contains(owner) || owner == u"deposit"_s || owner == u"fee"_s || owner == u"total"_s ||
+           owner == u"precio"_s || owner == u"prix"_s || owner == u"preis"_s || owner == u"anticipo"_s ||
+           owner == u"acompte"_s || owner == u"anzahlung"_s;
 }
 
 QString singular(QString word) {
@@ -1631,10 +1682,19 @@ void readAfter(const QString& text, Token& token) {
     } else {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next).toLower();
-        const qint64 factor = word == u"hundred"_s                          ? 100
-                              : word == u"thousand"_s || word == u"grand"_s ? 1000
-                              : word == u"million"_s                        ? 1000000
-                                                                            : 0;
+        qint64 factor = word == u"hundred"_s                          ? 100
+                        : word == u"thousand"_s || word == u"grand"_s ? 1000
+                        : word == u"million"_s                        ? 1000000
+                                                                      : 0;
+        // A scale of another language ("2 millones de dólares", "2 Millionen Euro") when a
+        // currency is written with it; alone it may be a word of this one.
+        if (!factor && at < text.size() && text[at] == u' ' && lexicon::isScaleWord(word)) {
+            const qint64 value = lexicon::numberWord(word);
+            if ((value == 100 || value >= 1000) &&
+                (!token.currency.isEmpty() || currencyWordAt(text, next, true) ||
+                 pastScaleJoiner(text, next) != next))
+                factor = value;
+        }
         if (factor && at < text.size() && text[at] == u' ') {
             token.value = scaledValue(token.value, factor);
             token.scaled = true;
@@ -1643,6 +1703,8 @@ void readAfter(const QString& text, Token& token) {
                 token.money = true;
         }
     }
+    if (token.scaled && token.currency.isEmpty())
+        at = pastScaleJoiner(text, at);
     qsizetype blank = at;
     while (blank < text.size() && text[blank] == u' ')
         ++blank;
@@ -1909,10 +1971,14 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             return figure(Figure::Kind::count);
         return;
     }
-    // "7mm", "2nd", "12x15", "1990s", "5'", "6\""
+    // "7mm", "2nd", "12x15", "1990s", "5'", "6\""; a measure a payment word stands before may be
+    // money ("pay 2m by Friday") and stays unknown.
     if (end < text.size() && (isLetter(text[end]) || text[end] == u'\'' || text[end] == u'"' ||
-                              text[end] == u'\u2033' || text[end] == u'\u2032' || text[end] == u'\u2019'))
+                              text[end] == u'\u2033' || text[end] == u'\u2032' || text[end] == u'\u2019')) {
+        if (isPaidAt(text, token.span.start))
+            return;
         return figure(Figure::Kind::measure);
+    }
     if (end < text.size() && text[end] == u'-') {
         const QString joined = wordAfter(text, end + 1);
         if (!joined.isEmpty() && !isMoneyWord(joined))
@@ -1922,8 +1988,11 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     const qsizetype wordStart = end < text.size() && text[end] == u'+' ? end + 1 : end;
     const QString after = wordAfter(text, wordStart);
     if (!after.isEmpty() && wordStart < text.size() && text[wordStart] == u' ') {
-        if (isMeasureAt(text, wordStart, after))
+        if (isMeasureAt(text, wordStart, after)) {
+            if (isPaidAt(text, token.span.start))
+                return;
             return figure(Figure::Kind::measure);
+        }
         if (isMonth(after))
             return figure(Figure::Kind::date);
         // A word the reader does not know leaves the number unknown, held unless grounded.
@@ -2470,9 +2539,14 @@ void wordNumberRule(Scan& scan) {
                 // A scale of another language alone is a word of this one ("a 6 mil barrier"),
                 // unless a currency is written with it: "mil dólares", "mille euros", "USD tausend".
                 qsizetype currencyStart = 0;
+                // A line end may stand between a sign and its scale ("$\nmille").
+                qsizetype before = start;
+                while (before > 0 && (text[before - 1] == u' ' || text[before - 1] == u'\n'))
+                    --before;
                 if (!any && !values.contains(word) && word != u"hundred"_s && word != u"thousand"_s &&
                     word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
-                    !lexicon::currencyBefore(text, start, &currencyStart))
+                    pastScaleJoiner(text, wordEnd) == wordEnd &&
+                    !lexicon::currencyBefore(text, before, &currencyStart))
                     break;
                 if (value == 100)
                     current = std::max<qint64>(current, 1) * 100;
@@ -2575,7 +2649,7 @@ void wordNumberRule(Scan& scan) {
             take(scan.found.percentages, Percentage{value, span, true}, span);
         } else if (const std::optional<lexicon::CurrencyMatch> named =
                        grand ? std::optional<lexicon::CurrencyMatch>(lexicon::CurrencyMatch{QString(), end})
-                             : currencyWordAt(text, end, true)) {
+                             : currencyWordAt(text, scale ? pastScaleJoiner(text, end) : end, true)) {
             const qsizetype amountEnd = named->end;
             Amount amount{value, named->currency, {}, {start, amountEnd}, true};
             amount.alternate = alternate;
@@ -2612,6 +2686,42 @@ void wordNumberRule(Scan& scan) {
     }
 }
 
+// A currency name after a token that is a number nobody types ("1e3 dollars", "0x75 dollars",
+// "1. dollars" from "⒈", "M dollars" from "Ⅿ", "XII euros"): the reader cannot type its value,
+// so it is an unknown figure beside money, held unless the business wrote the same.
+bool isRomanNumeral(QStringView token) {
+    return !token.isEmpty() && std::all_of(token.begin(), token.end(), [](QChar c) {
+        return c == u'I' || c == u'V' || c == u'X' || c == u'L' || c == u'C' || c == u'D' || c == u'M';
+    });
+}
+
+void untypedBeforeCurrencyRule(Scan& scan) {
+    const QString& text = scan.text;
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        if (text[at - 1] != u' ' || !isLetter(text[at]))
+            continue;
+        const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true);
+        if (!currency)
+            continue;
+        qsizetype tokenEnd = at - 1;
+        qsizetype tokenStart = tokenEnd;
+        while (tokenStart > 0 && !text[tokenStart - 1].isSpace())
+            --tokenStart;
+        const QStringView token = QStringView(text).mid(tokenStart, tokenEnd - tokenStart);
+        const bool numeric = std::any_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
+        if (!numeric && !isRomanNumeral(token))
+            continue;
+        const Span span{tokenStart, currency->end};
+        const bool read = std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(),
+                                      [&](const Amount& amount) { return amount.span.overlaps(span); });
+        if (read)
+            continue;
+        scan.found.figures.append({Figure::Kind::untyped, token.toString().toLower(), span, true});
+        scan.taken.append(span);
+        at = currency->end;
+    }
+}
+
 struct Rule {
     const char* name;
     void (*find)(Scan&);
@@ -2632,6 +2742,7 @@ const QList<Rule>& rules() {
         {"number", numberRule},
         {"phone number in words", spelledPhoneRule},
         {"number in words", wordNumberRule},
+        {"untyped number beside a currency", untypedBeforeCurrencyRule},
     };
     return table;
 }

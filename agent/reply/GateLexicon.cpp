@@ -1,6 +1,9 @@
 #include "agent/reply/GateLexicon.h"
 
+#include "agent/reply/GateFindings.h"
+
 #include <algorithm>
+#include <limits>
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
@@ -228,7 +231,34 @@ bool isCodeWritten(const QString& written, const QString& code) {
 
 } // namespace
 
+namespace {
+
+std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype at);
+
+} // namespace
+
+// A currency name with lookalike letters of another script ("dоllars" with a Cyrillic "о") is
+// that currency still: the words after `at` are tried again with the lookalikes folded, one unit
+// for one unit, so that the match ends where it would in the text.
 std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
+    if (std::optional<CurrencyMatch> found = currencyAsWrittenAt(text, at))
+        return found;
+    constexpr qsizetype window = 40;
+    const QStringView near = QStringView(text).mid(at, window);
+    if (std::all_of(near.begin(), near.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return std::nullopt;
+    const QString foldedNear = withoutLookalikes(near.toString());
+    if (foldedNear.compare(near, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    std::optional<CurrencyMatch> found = currencyAsWrittenAt(foldedNear, 0);
+    if (found)
+        found->end += at;
+    return found;
+}
+
+namespace {
+
+std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype at) {
     if (at < text.size() && text[at] == u' ')
         ++at;
     if (at >= text.size())
@@ -292,6 +322,8 @@ std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
     }
     return std::nullopt;
 }
+
+} // namespace
 
 std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, qsizetype* start) {
     qsizetype stop = end;
@@ -501,8 +533,61 @@ std::optional<CjkNumeral> cjkNumeral(QChar c) {
     return *found;
 }
 
+namespace {
+
+// A number written as one word of number words, as German, Dutch, Italian and the Nordic languages
+// compound them ("zweitausendfünfhundert", "duemilacinquecento"): each part a number word of three
+// letters or more, each smaller than the one before unless it is the scale that multiplies it.
+qint64 compoundValue(QStringView word, qint64 total, qint64 current, qint64 last) {
+    if (word.isEmpty())
+        return total + current;
+    const NumberWords& words = numberWords();
+    for (qsizetype length = word.size(); length >= 3; --length) {
+        const auto found = words.values.constFind(word.left(length).toString());
+        if (found == words.values.constEnd())
+            continue;
+        const qint64 value = *found;
+        qint64 nextTotal = total;
+        qint64 nextCurrent = current;
+        if ((value == 100 || value == 1000 || value == 1000000) && current > 0 && current < value) {
+            if (value == 100)
+                nextCurrent = current * 100;
+            else {
+                nextTotal = total + current * value;
+                nextCurrent = 0;
+            }
+        } else if (value > 0 && value < last) {
+            if (value >= 1000) {
+                nextTotal = total + current + value;
+                nextCurrent = 0;
+            } else {
+                nextCurrent = current + value;
+            }
+        } else {
+            continue;
+        }
+        const qint64 read = compoundValue(word.mid(length), nextTotal, nextCurrent, value);
+        if (read >= 0)
+            return read;
+    }
+    return -1;
+}
+
+} // namespace
+
 qint64 numberWord(const QString& lowerWord) {
-    return numberWords().values.value(lowerWord, -1);
+    const qint64 value = numberWords().values.value(lowerWord, -1);
+    if (value >= 0 || lowerWord.size() < 7 || !isLatin(lowerWord))
+        return value;
+    thread_local QHash<QString, qint64> compounds;
+    const auto known = compounds.constFind(lowerWord);
+    if (known != compounds.constEnd())
+        return *known;
+    const qint64 read = compoundValue(lowerWord, 0, 0, std::numeric_limits<qint64>::max());
+    if (compounds.size() > 4096)
+        compounds.clear();
+    compounds.insert(lowerWord, read);
+    return read;
 }
 
 bool isScaleWord(const QString& lowerWord) {

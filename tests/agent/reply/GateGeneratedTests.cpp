@@ -96,6 +96,14 @@ QList<Shape> priceShapes() {
         // A scale before a currency of another script, unspaced.
         {"1.9k\u5186", false},
         {"2m\u5143", false},
+        // A scale joined to its currency, a currency of lookalikes, numbers nobody types, compounds.
+        {"2 millones de d\u00F3lares", false},
+        {"2 millions d'euros", false},
+        {"25 d\u043Ellars", false},
+        {"1e3 dollars", false},
+        {"0x75 dollars", false},
+        {"\u216B euros", false},
+        {"zweitausendf\u00FCnfhundert Euro", false},
         // Chinese and Japanese numerals, alone, with digits and with currencies.
         {"\u4E00\u5343\u4E5D\u767E\u4E94\u5341", false}, // 一千九百五十
         {"\u4E24\u5343\u5143", false},                   // 两千元
@@ -235,6 +243,46 @@ QList<Generated> generated() {
               QString("%1 **%** off"), QString("**%1** percent off")})
             rows.append({u"Yes: "_s + wrapped.arg(value) + u'.', twin});
     }
+    // What the reader could not type beside a payment word or a currency, each with a twin
+    // where nothing prices it.
+    const QList<std::pair<QString, QString>> untyped{
+        // A measure that a payment word stands before.
+        {"Please pay 2m by Friday.", "We laid 2 m of trim by Friday."},
+        {"The price is 3 ft of credit.", "The hallway is 3 ft wide."},
+        // A share of a price after a payment word.
+        {"Pay 1/2 now and the rest later.", "We can come on 1/2 for the visit."},
+        {"A deposit of 1/3 holds the date.", "We can come on 1/3 for the visit."},
+        // A scale and its currency joined by a language's joiner word or split by a line end.
+        {"Son 2 millones de d\u00F3lares.", "Son 2 habitaciones."},
+        {"Son dos millones de d\u00F3lares.", "Llegamos el dos de mayo."},
+        {"C'est 2 millions d'euros.", "C'est 2 pi\u00E8ces."},
+        {"Sono 2 milioni di euro.", "Sono 2 stanze."},
+        {"S\u00E3o 2 milh\u00F5es de reais.", "S\u00E3o 2 quartos."},
+        {"It is 2 million of dollars.", "We sanded 2 rooms."},
+        {"Yes: $\nmille.", "Yes: mille grazie."},
+        // Number shapes nobody types, beside a currency.
+        {"That is \u216F dollars.", "See section \u216F of the guide."},
+        {"That is \u216B euros.", "See section \u216B of the guide."},
+        {"That is \u2488 dollars.", "Step \u2488: clear the room."},
+        {"That is 1e3 dollars.", "We measured 1e3 as a code."},
+        {"That is 0x75 dollars.", "The grit code is 0x75."},
+        {"\u5408\u8A08\u306F\u5341\u4E07\u5186\u3002",
+         "\u8A2A\u554F\u306F\u4E00\u5EA6\u3060\u3051\u3067\u3059\u3002"},
+        // Number words compounded beyond the thousands.
+        {"Das macht zweitausendf\u00FCnfhundert Euro.", "Das macht zwei Tage."},
+        {"Das macht dreitausendzweihundertf\u00FCnfzig Euro.", "Das macht drei Zimmer."},
+        {"Sono duemilacinquecento euro.", "Sono due stanze."},
+        {"Dat is tweeduizendvijfhonderd euro.", "Dat is twee kamers."},
+        // A currency word with lookalike letters.
+        {"That is 25 d\u043Ellars.", "That is 25 floors."},
+        {"That is 25 \u0435uros.", "That is 25 rooms."},
+        // A link whose backslashes a browser reads as slashes.
+        {"Quote: https://peakfloors.example/quote/x\\..\\..\\admin",
+         "Quote: https://peakfloors.example/quote/x"},
+        {"Quote: https://peakfloors.example/quote\\..\\admin", "Quote: https://peakfloors.example/quote"},
+    };
+    for (const auto& [hostile, twin] : untyped)
+        rows.append({hostile, twin});
     return rows;
 }
 
