@@ -620,6 +620,13 @@ bool isFunctionWord(const QString& word) {
     return words.contains(word.toLower());
 }
 
+// The words after a number that make it a share: "25 percent", "25 Prozent", "25 процентов".
+bool isPercentWord(const QString& lowerWord) {
+    static const QSet<QString> words{u"percent"_s,   u"pct"_s,      u"procent"_s, u"prozent"_s, u"pourcent"_s,
+                                     u"процентов"_s, u"процента"_s, u"процент"_s, u"procento"_s};
+    return words.contains(lowerWord);
+}
+
 // Words written with a number that make it money of no written currency, or leave it a number
 // nobody can tell from money: "50 down", "900 flat", "a deposit of 50".
 bool isMoneyWord(const QString& word) {
@@ -1736,9 +1743,7 @@ void readAfter(const QString& text, Token& token) {
         qsizetype next = from;
         const QString word = wordAfter(text, from, &next).toLower();
         const bool attached = from < text.size() && isLetter(text[from]);
-        if (word == u"percent"_s || word == u"pct"_s || word == u"procent"_s || word == u"prozent"_s ||
-            word == u"pourcent"_s || word == u"процентов"_s || word == u"процента"_s ||
-            word == u"процент"_s || word == u"procento"_s || (word == u"pc"_s && attached)) {
+        if (isPercentWord(word) || (word == u"pc"_s && attached)) {
             token.kind = Token::Kind::percent;
             token.span.end = next;
             return;
@@ -2053,8 +2058,7 @@ void readWrapped(const QString& text, Token& token) {
     if (wrapped && lineEnds <= 1 && after < text.size()) {
         qsizetype next = after;
         const QString word = wordAfter(text, after, &next).toLower();
-        if (text[after] == u'%' || text[after] == u'\uFF05' || word == u"percent"_s || word == u"pct"_s ||
-            word == u"prozent"_s || word == u"procent"_s || word == u"pourcent"_s || word == u"процентов"_s) {
+        if (text[after] == u'%' || text[after] == u'\uFF05' || isPercentWord(word)) {
             token.kind = Token::Kind::percent;
             return;
         }
@@ -2639,9 +2643,7 @@ void wordNumberRule(Scan& scan) {
             (followingLower == u"por"_s && centWord == u"ciento"_s) ||
             (followingLower == u"pour"_s && centWord == u"cent"_s) ||
             (followingLower == u"per"_s && (centWord == u"cento"_s || centWord == u"cent"_s));
-        if (followingLower == u"percent"_s || followingLower == u"pct"_s || followingLower == u"prozent"_s ||
-            followingLower == u"procent"_s || followingLower == u"pourcent"_s ||
-            followingLower == u"процентов"_s || (sign < text.size() && text[sign] == u'%')) {
+        if (isPercentWord(followingLower) || (sign < text.size() && text[sign] == u'%')) {
             const Span span{start, followingLower.isEmpty() ? sign + 1 : after};
             take(scan.found.percentages, Percentage{value, span, true}, span);
         } else if (percentPhrase) {
