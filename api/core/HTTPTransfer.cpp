@@ -138,8 +138,7 @@ std::unique_ptr<NetworkReply> sendRequest(QNetworkAccessManager* network, const 
     NetworkModule* module = networkModule();
     if (!module || !network)
         return nullptr;
-    return module->send(network, url, request.method, request.headers.pairs(), request.body,
-                        request.resend);
+    return module->send(network, url, request.method, request.headers.pairs(), request.body, request.resend);
 }
 
 QNetworkAccessManager* makeEphemeralNetworkAccessManager(QObject* parent) {
@@ -172,6 +171,7 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
     bool pastDeadline = false;
     if (request.deadline > 0)
         deadline.start(static_cast<int>(request.deadline * 1000));
+    bool sentAgain = false;
     for (int hop = 0;; ++hop) {
         if (cancel.isCancelled()) {
             outcome.failure = HTTPOutcome::Failure::cancelled;
@@ -252,6 +252,19 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
             outcome.failure = HTTPOutcome::Failure::cancelled;
             outcome.error = URLError{URLError::cancelled};
             co_return outcome;
+        }
+        // The stack sends a repeatable request again when its connection closes before the answer,
+        // but not always: whether it does depends on when it notices the close and on an allowance
+        // its connection spends on earlier losses. One that went out once is sent once more here,
+        // on a fresh connection and as a request the stack never repeats, so that a request goes
+        // out at most twice.
+        if (!answered && error == QNetworkReply::RemoteHostClosedError && !sentAgain &&
+            reply->timesSent() < 2 &&
+            isRepeatable(request.method, request.body.has_value(), request.resend)) {
+            sentAgain = true;
+            request.resend = Resend::once;
+            --hop; // the same hop again, not a redirect
+            continue;
         }
         if (!answered || isConnectionError(error)) {
             outcome.failure = HTTPOutcome::Failure::transport;

@@ -41,6 +41,8 @@ public:
     // The HTTP status, once the answer's head has arrived.
     virtual std::optional<int> status() const = 0;
     virtual QList<std::pair<QByteArray, QByteArray>> headers() const = 0;
+    // How often the whole request went out: more than once where the stack sent it again.
+    virtual int timesSent() const = 0;
 
     std::function<void()> metaDataChanged;
     std::function<void(qint64 sent, qint64 total)> uploadProgress;

@@ -44,6 +44,7 @@ public:
         QObject::connect(reply, &QNetworkReply::downloadProgress, &m_context,
                          [this](qint64 received, qint64 total) { call(downloadProgress, received, total); });
         QObject::connect(reply, &QNetworkReply::finished, &m_context, [this] { call(finished); });
+        QObject::connect(reply, &QNetworkReply::requestSent, &m_context, [this] { ++m_sent; });
     }
     ~QtReply() override {
         if (!m_reply)
@@ -86,9 +87,12 @@ public:
         return pairs;
     }
 
+    int timesSent() const override { return m_sent; }
+
 private:
     QPointer<QNetworkReply> m_reply;
     QObject m_context;
+    int m_sent = 0;
 };
 
 class QtListener final : public NetworkListener {
@@ -146,12 +150,6 @@ private:
     qint64 m_read = 0;
 };
 
-// The methods that are safe to repeat (RFC 9110, section 9.2.2).
-bool isIdempotent(const QByteArray& method) {
-    static const QList<QByteArray> methods{"GET", "HEAD", "PUT", "DELETE", "OPTIONS", "TRACE"};
-    return methods.contains(method);
-}
-
 QAbstractSocket* asSocket(QIODevice* device) {
     return qobject_cast<QAbstractSocket*>(device);
 }
@@ -185,9 +183,7 @@ public:
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
-        const bool repeatable =
-            resend == Resend::safe || (resend == Resend::byMethod && (!body || isIdempotent(method)));
-        if (!repeatable) {
+        if (!isRepeatable(method, body.has_value(), resend)) {
             // Read as it goes out, never buffered for a second sending.
             const QByteArray bytes = body.value_or(QByteArray());
             request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());

@@ -88,6 +88,47 @@ TEST(NetworkResend, AConnectionClosedAfterTheBodyResendsOnlyWhatIsSafeToRepeat) 
     }
 }
 
+// The network stack sends a request again after a closed connection only sometimes: as it notices
+// the close, and while an allowance that earlier losses spend lasts. Whatever came before, a
+// request that is safe to repeat and loses one connection is sent again and answered, a read as a
+// keyed creation such as a file's upload; and one that loses every connection goes out twice.
+TEST(NetworkResend, ARepeatableRequestIsSentAgainAfterAnEarlierOneLostEveryCopy) {
+    const QMap<QString, QString> title{{"title", "Sand the deck"}};
+    const struct {
+        const char* name;
+        Endpoint endpoint;
+    } rows[] = {
+        {"read", Endpoint::get("/w")},
+        {"keyed creation", Endpoint::json(HTTPMethod::post, "/w", title, QStringLiteral("key-2"))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestHttpServer server;
+        bool firstOfSecondDropped = false;
+        server.setHandler([&](const RecordedRequest& request) {
+            ScriptedResponse dropped;
+            dropped.dropConnection = true;
+            if (request.header("Idempotency-Key") == "key-1")
+                return dropped; // every copy of the first
+            if (!firstOfSecondDropped) {
+                firstOfSecondDropped = true;
+                return dropped;
+            }
+            return ScriptedResponse::json(200, R"({})");
+        });
+        const auto client = makeClient(server);
+        const APIError lost = awaitError<APIError>(
+            client->send(Endpoint::json(HTTPMethod::post, "/w", title, QStringLiteral("key-1"))));
+        EXPECT_TRUE(lost.isLostInTransit());
+        const int before = requestsTo(server, "/api/w");
+        EXPECT_EQ(before, 2);
+
+        const APIResponse response = await(client->send(row.endpoint));
+        EXPECT_EQ(response.response.status, 200);
+        EXPECT_EQ(requestsTo(server, "/api/w"), before + 2);
+    }
+}
+
 // A read cancelled just as its answer is written, and at once a plain creation to the same
 // server: the stack tears the read's connection down late and may start the creation over on a new
 // one before any of it has been read out to go. Such a creation is sent, exactly once, and

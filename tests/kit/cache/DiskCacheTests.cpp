@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace orvane {
 
 using test::await;
@@ -104,32 +108,55 @@ TEST(DiskCache, UnreadableDocumentsAndRemovals) {
     EXPECT_TRUE(await(cache.read<Doc>(CacheKey::session())).has_value());
 }
 
+namespace {
+
+// Holds the cache's one thread in a read of a pipe until let go: whatever is asked after it waits
+// behind it, however the machine's scheduler orders the threads.
+class HeldCacheThread {
+public:
+    HeldCacheThread(DiskCache& cache, const CacheKey& key)
+        : m_path(cache.fileURL(key)) {
+        QDir().mkpath(QFileInfo(m_path).path());
+        if (::mkfifo(QFile::encodeName(m_path).constData(), 0600) != 0)
+            ADD_FAILURE() << "no pipe at " << m_path.toStdString();
+        m_read.emplace(cache.read<Doc>(key));
+    }
+    // Opening the pipe's other end lets the read end, with nothing in it.
+    void release() {
+        const int writer = ::open(QFile::encodeName(m_path).constData(), O_WRONLY);
+        ASSERT_GE(writer, 0);
+        ::close(writer);
+        EXPECT_EQ(await(std::move(*m_read)), std::nullopt);
+        m_read.reset();
+        QFile::remove(m_path);
+    }
+
+private:
+    QString m_path;
+    std::optional<QCoro::Task<std::optional<Doc>>> m_read;
+};
+
+} // namespace
+
 // A store's answer that arrives while its folder is being removed (signing out) was read before the
-// removal; keeping it would put the person's data back. Once a removal waits for the cache's
-// thread, it ends only when the event loop runs, which nothing here lets happen between the asks,
-// so it is still running when the later writes are asked. (One that the thread finished before it
-// could wait is over, and asked again.)
+// removal; keeping it would put the person's data back. The removal is held behind a read, so it
+// is still running when the later writes are asked.
 TEST(DiskCache, WritesAskedWhileTheirFolderIsRemovedAreDropped) {
     QTemporaryDir dir;
     DiskCache cache("production", dir.path());
-    const auto running = [](const std::function<QCoro::Task<void>()>& ask) {
-        for (int tries = 0; tries < 100; ++tries) {
-            QCoro::Task<void> removal = ask();
-            if (!removal.isReady())
-                return removal;
-        }
-        ADD_FAILURE() << "every removal was over before it could wait";
-        return ask();
-    };
+    const CacheKey held = CacheKey::meta({"u9", "w9"});
     const CacheKey work = CacheKey::meta({"u1", "w1"});
     const CacheKey prefs = CacheKey::preferences("u1");
     const CacheKey elsewhere = CacheKey::meta({"u2", "w1"});
     await(cache.write(Doc{"before", std::nullopt}, work));
 
-    QCoro::Task<void> removal = running([&] { return cache.removeScope("u1"); });
+    HeldCacheThread scopeHeld(cache, held);
+    QCoro::Task<void> removal = cache.removeScope("u1");
+    ASSERT_FALSE(removal.isReady());
     QCoro::Task<void> late = cache.write(Doc{"late", std::nullopt}, work);
     cache.writeBehind(Doc{"late", std::nullopt}, prefs);
     QCoro::Task<void> beside = cache.write(Doc{"beside", std::nullopt}, elsewhere);
+    scopeHeld.release();
     await(std::move(removal));
     await(std::move(late));
     await(std::move(beside));
@@ -143,12 +170,20 @@ TEST(DiskCache, WritesAskedWhileTheirFolderIsRemovedAreDropped) {
     EXPECT_EQ(await(cache.read<Doc>(work)), (Doc{"after", std::nullopt}));
 
     // The same for one document, and for the whole cache.
-    QCoro::Task<void> one = running([&] { return cache.remove(work); });
-    await(cache.write(Doc{"late", std::nullopt}, work));
+    HeldCacheThread oneHeld(cache, held);
+    QCoro::Task<void> one = cache.remove(work);
+    ASSERT_FALSE(one.isReady());
+    QCoro::Task<void> lateOne = cache.write(Doc{"late", std::nullopt}, work);
+    oneHeld.release();
+    await(std::move(lateOne));
     await(std::move(one));
     EXPECT_EQ(await(cache.read<Doc>(work)), std::nullopt);
-    QCoro::Task<void> all = running([&] { return cache.removeAllEnvironments(); });
-    await(cache.write(Doc{"late", std::nullopt}, elsewhere));
+    HeldCacheThread allHeld(cache, held);
+    QCoro::Task<void> all = cache.removeAllEnvironments();
+    ASSERT_FALSE(all.isReady());
+    QCoro::Task<void> lateAll = cache.write(Doc{"late", std::nullopt}, elsewhere);
+    allHeld.release();
+    await(std::move(lateAll));
     await(std::move(all));
     EXPECT_FALSE(QFileInfo::exists(dir.path()));
 }
