@@ -3,7 +3,8 @@
 // a conversation. The buyer writes while an answer waits for approval, while one is on its way,
 // or while the application is not running; the tray menu lists the draft, and the person
 // approves or rejects it in the review sheet. Every road ends with the buyer's newest message answered once,
-// or left for the person with the notice that says why.
+// or left for the person with the notice that says why, whether the person decides in this
+// computer's review sheet or edits the draft and decides on the service.
 
 #include "agent/approvals/AgentApprovalsModel.h"
 #include "agent/playbook/ResponderPlaybook.h"
@@ -26,13 +27,18 @@ using test::await;
 
 // When the buyer writes again, and what the person decides.
 enum class Moment {
-    draftApproved,     // while the answer waits as a draft; the person approves it
-    draftRejected,     // the same, and the person rejects it
-    inFlightBefore,    // while the answer is on its way, before the service took it
-    inFlightAfter,     // the same, after the service took it and before its answer came back
-    inFlightHeld,      // while an answer for review is on its way, before the service took it;
-                       // the person approves the draft
-    restartThenApprove // while the application is not running and the draft waits; approved after
+    draftApproved,      // while the answer waits as a draft; the person approves it
+    draftRejected,      // the same, and the person rejects it
+    inFlightBefore,     // while the answer is on its way, before the service took it
+    inFlightAfter,      // the same, after the service took it and before its answer came back
+    inFlightHeld,       // while an answer for review is on its way, before the service took it;
+                        // the person approves the draft
+    restartThenApprove, // while the application is not running and the draft waits; approved after
+    // As the first two and the last, with the person editing the draft's text on the service and
+    // deciding there, not in this computer's review sheet.
+    draftEditedApproved,
+    draftEditedRejected,
+    restartThenEdited,
 };
 
 struct Road {
@@ -73,6 +79,14 @@ const Road roads[] = {
     {"TextInFlightAfter", Moment::inFlightAfter, false, "last", ""},
     {"TextInFlightHeldThenApproved", Moment::inFlightHeld, false, "last", ""},
     {"TextRestartThenApprove", Moment::restartThenApprove, false, "place", ""},
+    {"FlooringDraftEditedApproved", Moment::draftEditedApproved, true, "last", afterFlooring},
+    {"FlooringDraftEditedApprovedInPlace", Moment::draftEditedApproved, true, "place", ""},
+    {"FlooringDraftEditedRejected", Moment::draftEditedRejected, true, "last", rejectedAgain},
+    {"FlooringRestartThenEdited", Moment::restartThenEdited, true, "last", afterFlooring},
+    {"TextDraftEditedApproved", Moment::draftEditedApproved, false, "last", beforeReached},
+    {"TextDraftEditedApprovedInPlace", Moment::draftEditedApproved, false, "place", ""},
+    {"TextDraftEditedRejected", Moment::draftEditedRejected, false, "last", rejectedAgain},
+    {"TextRestartThenEdited", Moment::restartThenEdited, false, "place", ""},
 };
 
 class AgentDraftRoad : public test::LocalAgentRoad,
@@ -218,6 +232,14 @@ protected:
         approvals->setSheet(std::nullopt);
     }
 
+    // The person signs the draft and decides on the service's own pages.
+    void personEditsOnTheService(bool approving) {
+        peer.control(u"/peer/edit-draft"_s,
+                     QJsonObject{{u"conversationId"_s, QString::fromLatin1(conversationId)},
+                                 {u"append"_s, u" Best, Dana"_s},
+                                 {u"decide"_s, approving ? u"approve"_s : u"reject"_s}});
+    }
+
     bool waitingDraftToldOfBuyer() { return draftWaits() && record()->note == waitingNote; }
 };
 
@@ -252,6 +274,25 @@ TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
         personDecides(road.moment == Moment::draftApproved);
         ASSERT_FALSE(HasFatalFailure());
         // No event tells of the decision: the agent's next sweep finds it.
+        await(agent->store()->responder()->sweepNow());
+        break;
+    }
+    case Moment::draftEditedApproved:
+    case Moment::draftEditedRejected: {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return draftWaits(); }, 30000)) << describe();
+        peer.control(u"/peer/buyer-writes"_s, buyerWrites());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waitingDraftToldOfBuyer(); }, 30000)) << describe();
+        personEditsOnTheService(road.moment == Moment::draftEditedApproved);
+        await(agent->store()->responder()->sweepNow());
+        break;
+    }
+    case Moment::restartThenEdited: {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return draftWaits(); }, 30000)) << describe();
+        quit();
+        peer.control(u"/peer/buyer-writes"_s, buyerWrites());
+        personEditsOnTheService(true);
+        launch();
+        ASSERT_TRUE(waitForState(LocalAgentState::listening()));
         await(agent->store()->responder()->sweepNow());
         break;
     }
@@ -349,7 +390,7 @@ TEST_P(AgentDraftRoad, EndsAnsweredOnceOrLeftForThePersonWithItsNotice) {
         })) << "the person was not told";
     }
     // A rejected answer is not proposed again: the only answer is the one the person rejected.
-    if (road.moment == Moment::draftRejected) {
+    if (road.moment == Moment::draftRejected || road.moment == Moment::draftEditedRejected) {
         EXPECT_EQ(toolRuns(answerTool), 1) << describe();
     }
 }

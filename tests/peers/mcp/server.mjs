@@ -38,6 +38,9 @@
 //                                                     client message id, as the service may
 //   POST /peer/publish {"at": "place" | "last"}       an approved draft keeps its sequence, or is
 //                                                     published as the newest message (the default)
+//   POST /peer/edit-draft {"conversationId": "...", "append": "...", "decide": "approve" | "reject"}
+//                                                     a person edits the waiting draft's text on the
+//                                                     service, and approves or rejects it there
 //   POST /peer/buyer-writes-during {"tool": "...", "conversationId": "...", "message": "...",
 //                       "eventId": "...", "applied": bool}  the buyer writes while the next call of the
 //                                                     tool is in flight: before the service carried
@@ -269,6 +272,28 @@ app.post('/peer/publish', express.json(), (req, res) => {
   state.publishAt = req.body.at === 'place' ? 'place' : 'last';
   res.json({ at: state.publishAt });
 });
+// The person's edit and decision on the service's own pages, not through the agent's client: an
+// approval publishes as the API's does.
+function publish(current, message) {
+  message.state = 'visible';
+  message.publishedAt = new Date().toISOString();
+  if (state.publishAt === 'last') {
+    current.sequence += 1;
+    message.sequence = current.sequence;
+  }
+}
+app.post('/peer/edit-draft', express.json(), (req, res) => {
+  const current = state.conversations.get(req.body.conversationId);
+  const message = current?.messages.find((m) => m.senderRole === 'business' && m.state === 'draft');
+  if (!message)
+    return res.status(404).json({ error: 'no waiting draft' });
+  message.message += String(req.body.append ?? '');
+  if (req.body.decide === 'approve')
+    publish(current, message);
+  else if (req.body.decide === 'reject')
+    message.state = 'rejected';
+  res.json(current);
+});
 app.get('/peer/conversation/:id', (req, res) => res.json({ conversation: state.conversations.get(req.params.id) ?? null }));
 app.get('/peer/inbox', (req, res) => res.json({ replies: state.replies, queuedEventIds: state.queuedEvents.map((event) => event.eventId) }));
 
@@ -303,12 +328,7 @@ app.post('/api/agent-inbox/conversations/:id/messages/:messageId/approve', expre
   const { current, message } = found;
   if (req.body?.expectedSequence !== current.sequence)
     return apiFailure(res, 409, 'INBOX_STALE_SEQUENCE', 'Conversation changed.');
-  message.state = 'visible';
-  message.publishedAt = new Date().toISOString();
-  if (state.publishAt === 'last') {
-    current.sequence += 1;
-    message.sequence = current.sequence;
-  }
+  publish(current, message);
   res.json({});
 });
 app.post('/api/agent-inbox/conversations/:id/messages/:messageId/reject', express.json(), (req, res) => {
