@@ -50,7 +50,8 @@ struct HTTPRequest {
     // Whether the network stack may send it again by itself when its connection closes before
     // the answer begins: a server that already acted on a plain creation would act on it twice,
     // so such a request is sent again only while none of it has gone out, and otherwise fails
-    // with the lost connection.
+    // with the lost connection. A repeatable one the stack left at one copy, the transfer sends
+    // once more itself.
     Resend resend = Resend::byMethod;
 };
 
