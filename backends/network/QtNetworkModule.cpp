@@ -42,7 +42,10 @@ public:
         QObject::connect(reply, &QNetworkReply::uploadProgress, &m_context,
                          [this](qint64 sent, qint64 total) { call(uploadProgress, sent, total); });
         QObject::connect(reply, &QNetworkReply::downloadProgress, &m_context,
-                         [this](qint64 received, qint64 total) { call(downloadProgress, received, total); });
+                         [this](qint64 received, qint64 total) {
+                             m_received = std::max(m_received, received);
+                             call(downloadProgress, received, total);
+                         });
         QObject::connect(reply, &QNetworkReply::finished, &m_context, [this] { call(finished); });
         QObject::connect(reply, &QNetworkReply::requestSent, &m_context, [this] { ++m_sent; });
     }
@@ -70,6 +73,10 @@ public:
         // before the answer came.
         if (m_reply->error() == QNetworkReply::ContentReSendError)
             return QNetworkReply::RemoteHostClosedError;
+        // The stack ends a reply whose connection closed with nothing left to read as though it
+        // were whole, even when it carried fewer bytes than its head announced.
+        if (m_reply->error() == QNetworkReply::NoError && m_reply->isFinished() && isCutShort())
+            return QNetworkReply::RemoteHostClosedError;
         return m_reply->error();
     }
     std::optional<int> status() const override {
@@ -90,9 +97,20 @@ public:
     int timesSent() const override { return m_sent; }
 
 private:
+    // A body shorter than its Content-Length. The stack drops that header when it decompresses,
+    // and answers without a body (204, 304, 1xx) announce one they do not carry.
+    bool isCutShort() const {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        const std::optional<int> answered = status();
+        if (!length.isValid() || !answered || *answered == 204 || *answered == 304 || *answered < 200)
+            return false;
+        return m_received < length.toLongLong();
+    }
+
     QPointer<QNetworkReply> m_reply;
     QObject m_context;
     int m_sent = 0;
+    qint64 m_received = 0;
 };
 
 class QtListener final : public NetworkListener {
