@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <utility>
 
 namespace orvane::test {
@@ -163,7 +165,13 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request) 
     auto write = [this, guarded, response] {
         if (!guarded)
             return;
-        if (response.dropConnection) {
+        if (response.dropConnection || response.resetConnection) {
+            if (response.resetConnection) {
+                // A linger of nothing makes the close a reset.
+                const linger now{1, 0};
+                ::setsockopt(static_cast<int>(guarded->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now,
+                             sizeof now);
+            }
             m_closing.append(guarded);
             guarded->abort();
             return;

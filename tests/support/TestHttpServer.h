@@ -52,6 +52,7 @@ struct ScriptedResponse {
     int delayMs = 0;
     std::shared_ptr<AnswerHold> hold; // when set, nothing is written until it is released
     bool dropConnection = false;      // close without answering
+    bool resetConnection = false;     // the same, with a reset rather than an orderly close
     std::optional<QByteArray> raw;    // bytes written as they are, instead of an answer
 
     // A streamed body: when not empty, the body is sent with chunked encoding, one piece

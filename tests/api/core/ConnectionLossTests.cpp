@@ -134,7 +134,7 @@ ScriptedResponse cutAnswer(Point point) {
         cut.raw = QByteArray();
         break;
     case Point::afterRequestReset:
-        cut.dropConnection = true;
+        cut.resetConnection = true;
         break;
     case Point::inAnswerHead:
         cut.raw = "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\n";
