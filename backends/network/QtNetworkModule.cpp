@@ -69,8 +69,8 @@ public:
     QNetworkReply::NetworkError error() const override {
         if (!m_reply)
             return QNetworkReply::OperationCanceledError;
-        // A body read once (OneReadBody) that Qt would have sent again: its connection closed
-        // before the answer came.
+        // A body the stack may rewind no more (RewindableBody) that it would have sent again: its
+        // connection closed before the answer came.
         if (m_reply->error() == QNetworkReply::ContentReSendError)
             return QNetworkReply::RemoteHostClosedError;
         // The stack ends a reply whose connection closed with nothing left to read as though it
