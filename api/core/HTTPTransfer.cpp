@@ -257,9 +257,11 @@ QCoro::Task<HTTPOutcome> performTransfer(QNetworkAccessManager* network, HTTPReq
         // but not always: whether it does depends on when it notices the close and on an allowance
         // its connection spends on earlier losses. One that went out once is sent once more here,
         // on a fresh connection and as a request the stack never repeats, so that a request goes
-        // out at most twice.
-        if (!answered && error == QNetworkReply::RemoteHostClosedError && !sentAgain &&
-            reply->timesSent() < 2 &&
+        // out at most twice. A connection the server resets is reported closed or, when the reset
+        // meets the stack as it reads, as an unknown network error.
+        const bool lost =
+            error == QNetworkReply::RemoteHostClosedError || error == QNetworkReply::UnknownNetworkError;
+        if (!answered && lost && !sentAgain && reply->timesSent() < 2 &&
             isRepeatable(request.method, request.body.has_value(), request.resend)) {
             sentAgain = true;
             request.resend = Resend::once;

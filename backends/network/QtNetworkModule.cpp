@@ -42,7 +42,10 @@ public:
         QObject::connect(reply, &QNetworkReply::uploadProgress, &m_context,
                          [this](qint64 sent, qint64 total) { call(uploadProgress, sent, total); });
         QObject::connect(reply, &QNetworkReply::downloadProgress, &m_context,
-                         [this](qint64 received, qint64 total) { call(downloadProgress, received, total); });
+                         [this](qint64 received, qint64 total) {
+                             m_received = std::max(m_received, received);
+                             call(downloadProgress, received, total);
+                         });
         QObject::connect(reply, &QNetworkReply::finished, &m_context, [this] { call(finished); });
         QObject::connect(reply, &QNetworkReply::requestSent, &m_context, [this] { ++m_sent; });
     }
@@ -66,9 +69,13 @@ public:
     QNetworkReply::NetworkError error() const override {
         if (!m_reply)
             return QNetworkReply::OperationCanceledError;
-        // A body read once (OneReadBody) that Qt would have sent again: its connection closed
-        // before the answer came.
+        // A body the stack may rewind no more (RewindableBody) that it would have sent again: its
+        // connection closed before the answer came.
         if (m_reply->error() == QNetworkReply::ContentReSendError)
+            return QNetworkReply::RemoteHostClosedError;
+        // The stack ends a reply whose connection closed with nothing left to read as though it
+        // were whole, even when it carried fewer bytes than its head announced.
+        if (m_reply->error() == QNetworkReply::NoError && m_reply->isFinished() && isCutShort())
             return QNetworkReply::RemoteHostClosedError;
         return m_reply->error();
     }
@@ -90,9 +97,20 @@ public:
     int timesSent() const override { return m_sent; }
 
 private:
+    // A body shorter than its Content-Length. The stack drops that header when it decompresses,
+    // and answers without a body (204, 304, 1xx) announce one they do not carry.
+    bool isCutShort() const {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        const std::optional<int> answered = status();
+        if (!length.isValid() || !answered || *answered == 204 || *answered == 304 || *answered < 200)
+            return false;
+        return m_received < length.toLongLong();
+    }
+
     QPointer<QNetworkReply> m_reply;
     QObject m_context;
     int m_sent = 0;
+    qint64 m_received = 0;
 };
 
 class QtListener final : public NetworkListener {
@@ -117,21 +135,32 @@ private:
     QObject m_context;
 };
 
-// A request body that goes out at most once. The stack sends a request again when its connection
-// closes before the answer begins (a kept-alive connection the server had just closed, one
-// dropped while a cancel was handled), and rewinds the body first. While none of it has been read
-// out to go, nothing of the request can have reached the server, so it may start over; once any
-// of it has, the stack gives up instead, with ContentReSendError, before anything goes out a
-// second time. An empty body never tells whether it left, so it never starts over.
-class OnceReadBody final : public QIODevice {
+// A request body the stack may send only so many times. The stack sends a request again when its
+// connection closes before the answer is whole (a kept-alive connection the server had just
+// closed, one dropped while a cancel was handled, a head cut short), and rewinds the body first,
+// as often as its own allowance lasts: a request buffered by the stack can go out three times or
+// more. While none of the body has been read out to go, nothing of the request can have reached
+// the server, so it may start over; once any of it has, it starts over only `rewinds` more times,
+// and after that the stack gives up instead, with ContentReSendError, before anything goes out
+// again. An empty body never tells whether it left, so it never starts over.
+class RewindableBody final : public QIODevice {
 public:
-    explicit OnceReadBody(QByteArray bytes, QObject* parent)
+    RewindableBody(QByteArray bytes, int rewinds, QObject* parent)
         : QIODevice(parent)
-        , m_bytes(std::move(bytes)) {
+        , m_bytes(std::move(bytes))
+        , m_rewinds(rewinds) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
-    bool reset() override { return m_read == 0 && !m_bytes.isEmpty(); }
+    bool reset() override {
+        if (m_read == 0)
+            return !m_bytes.isEmpty();
+        if (m_rewinds == 0)
+            return false;
+        --m_rewinds;
+        m_read = 0;
+        return true;
+    }
     bool seek(qint64 position) override { return position == 0 && reset(); }
     qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
     bool atEnd() const override { return m_read >= m_bytes.size() && QIODevice::bytesAvailable() == 0; }
@@ -148,6 +177,7 @@ protected:
 private:
     QByteArray m_bytes;
     qint64 m_read = 0;
+    int m_rewinds;
 };
 
 QAbstractSocket* asSocket(QIODevice* device) {
@@ -195,15 +225,22 @@ public:
             request.setRawHeader("Connection", "close");
             auto* own = makeEphemeralManager(nullptr);
             own->setProxy(manager->proxy());
-            auto* once = new OnceReadBody(bytes, nullptr);
+            auto* once = new RewindableBody(bytes, 0, nullptr);
             QNetworkReply* reply = own->sendCustomRequest(request, method, once);
             once->setParent(reply);
             // The connection goes with the reply.
             QObject::connect(reply, &QObject::destroyed, own, &QObject::deleteLater);
             return std::make_unique<QtReply>(reply);
         }
-        QNetworkReply* reply = body ? manager->sendCustomRequest(request, method, *body)
-                                    : manager->sendCustomRequest(request, method);
+        if (!body)
+            return std::make_unique<QtReply>(manager->sendCustomRequest(request, method));
+        // Sent again by the stack once at most: with the transfer's own second sending, when the
+        // stack sent it once, a request goes out at most twice.
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* twice = new RewindableBody(*body, 1, nullptr);
+        QNetworkReply* reply = manager->sendCustomRequest(request, method, twice);
+        twice->setParent(reply);
         return std::make_unique<QtReply>(reply);
     }
 

@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <utility>
 
 namespace orvane::test {
@@ -72,9 +74,32 @@ void TestHttpServer::setHandler(std::function<ScriptedResponse(const RecordedReq
     m_handler = std::move(handler);
 }
 
+void TestHttpServer::refuseConnections(int times) {
+    m_refusals = times;
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>()) {
+        if (socket->state() != QAbstractSocket::ConnectedState || m_closing.contains(socket))
+            continue;
+        m_closing.append(socket);
+        socket->disconnectFromHost();
+    }
+}
+
+void TestHttpServer::cutRequestBodies(std::function<bool(const RecordedRequest&)> matches,
+                                      qsizetype afterBytes, int times) {
+    m_cutMatches = std::move(matches);
+    m_cutAfter = afterBytes;
+    m_cuts = times;
+}
+
 void TestHttpServer::onConnection() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
+        if (m_refusals > 0) {
+            --m_refusals;
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->abort();
+            continue;
+        }
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             if (!m_closing.removeOne(socket))
@@ -110,8 +135,16 @@ void TestHttpServer::onReadable(QTcpSocket* socket) {
                 contentLength = value.toLongLong();
         }
         const qsizetype total = headerEnd + 4 + contentLength;
-        if (buffer.size() < total)
+        if (buffer.size() < total) {
+            const qsizetype bodySoFar = buffer.size() - headerEnd - 4;
+            if (m_cuts > 0 && bodySoFar >= m_cutAfter && m_cutMatches && m_cutMatches(request)) {
+                --m_cuts;
+                m_buffers.remove(socket);
+                m_closing.append(socket);
+                socket->abort();
+            }
             return;
+        }
         request.body = buffer.mid(headerEnd + 4, contentLength);
         buffer.remove(0, total);
         m_requests.append(request);
@@ -132,7 +165,13 @@ void TestHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request) 
     auto write = [this, guarded, response] {
         if (!guarded)
             return;
-        if (response.dropConnection) {
+        if (response.dropConnection || response.resetConnection) {
+            if (response.resetConnection) {
+                // A linger of nothing makes the close a reset.
+                const linger now{1, 0};
+                ::setsockopt(static_cast<int>(guarded->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now,
+                             sizeof now);
+            }
             m_closing.append(guarded);
             guarded->abort();
             return;

@@ -52,6 +52,7 @@ struct ScriptedResponse {
     int delayMs = 0;
     std::shared_ptr<AnswerHold> hold; // when set, nothing is written until it is released
     bool dropConnection = false;      // close without answering
+    bool resetConnection = false;     // the same, with a reset rather than an orderly close
     std::optional<QByteArray> raw;    // bytes written as they are, instead of an answer
 
     // A streamed body: when not empty, the body is sent with chunked encoding, one piece
@@ -87,6 +88,14 @@ public:
     // Connections the client closed before the server did.
     int closedByClient() const { return m_closedByClient; }
 
+    // The next `times` connections are reset as they are accepted, before any request on them
+    // is read; connections open now are closed, so the next request needs a new one.
+    void refuseConnections(int times);
+    // The next `times` requests that `matches` picks are reset once some of their body, at least
+    // `afterBytes` but not all, has been read: the head arrived, the body was on its way.
+    void cutRequestBodies(std::function<bool(const RecordedRequest&)> matches, qsizetype afterBytes,
+                          int times = 1);
+
 private:
     void onConnection();
     void onReadable(QTcpSocket* socket);
@@ -100,6 +109,10 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<QTcpSocket*> m_closing; // sockets the server itself closes
     int m_closedByClient = 0;
+    int m_refusals = 0;
+    std::function<bool(const RecordedRequest&)> m_cutMatches;
+    qsizetype m_cutAfter = 0;
+    int m_cuts = 0;
 };
 
 } // namespace orvane::test
