@@ -3,6 +3,7 @@
 // may act on it twice to the same effect.
 #include "api/core/OrvaneClient.h"
 
+#include "tests/api/account/ClientFixture.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -19,18 +20,10 @@ using test::TestHttpServer;
 
 namespace {
 
-class StaticToken : public TokenProvider {
-public:
-    QCoro::Task<std::optional<QString>> accessToken() override {
-        std::optional<QString> token = QStringLiteral("tok");
-        co_return token;
-    }
-};
-
 std::shared_ptr<OrvaneClient> makeClient(const TestHttpServer& server) {
     return OrvaneClient::create(ServerEnvironment::custom(server.baseUrl()),
                                 ClientInfo{ClientInfo::Platform::macos, "1.4.0", "57", "Linux; Test"},
-                                std::make_shared<StaticToken>());
+                                std::make_shared<test::StaticTokenProvider>());
 }
 
 int requestsTo(const TestHttpServer& server, const QString& path) {
