@@ -30,7 +30,11 @@ bool isNotFoundFailure(const std::exception_ptr& failure) {
 }
 
 bool isLostInTransitFailure(const std::exception_ptr& failure) {
-    return failureIs<APIError>(failure, [](const APIError& error) { return error.isLostInTransit(); });
+    return failureIs<APIError>(failure, [](const APIError& error) {
+        // A success whose answer could not be read (a chunked answer cut short on its way comes
+        // with nothing to tell it from a whole one) was acted on all the same.
+        return error.isLostInTransit() || error.kind() == APIError::Kind::decoding;
+    });
 }
 
 std::exception_ptr unconfirmedWriteFailure() {

@@ -55,8 +55,9 @@ QCoro::Task<Attempt<RequestValue<Request>>> attempt(Request request) {
 // Whether a failure is the service saying the record does not exist (404); anything else, such
 // as being offline, can be tried again.
 bool isNotFoundFailure(const std::exception_ptr& failure);
-// Whether a write's failure leaves open that the service acted on it (no answer came back),
-// so that only reading the record again tells what it holds.
+// Whether a write's failure leaves open that the service acted on it (no answer came back, or a
+// success whose answer could not be read), so that only reading the record again tells what it
+// holds.
 bool isLostInTransitFailure(const std::exception_ptr& failure);
 
 // The failure of a write whose answer was lost and whose record could not be read again either:

@@ -132,9 +132,19 @@ public:
         return n;
     }
 
+    // The next request `cutWhen` picks is acted on and answered with the first half of its
+    // answer's body, as whole: what the client reads of a chunked answer whose connection closed
+    // halfway through it, which nothing tells from one that ended.
+    std::function<bool(const RecordedRequest&)> cutWhen;
+
 private:
     ScriptedResponse answer(const RecordedRequest& request) {
         ScriptedResponse scripted = answerNow(request);
+        if (cutWhen && cutWhen(request) && !scripted.raw && scripted.status / 100 == 2 &&
+            !scripted.body.isEmpty()) {
+            cutWhen = nullptr;
+            scripted.body.truncate(scripted.body.size() / 2);
+        }
         if (holdWhen && holdWhen(request)) {
             holdWhen = nullptr;
             scripted.hold = hold;
@@ -734,7 +744,7 @@ std::string said(const Applied& outcome) {
 // service said it.
 TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerIsLost) {
     const QMap<QString, WriteToolRow> rows = writeToolRows();
-    enum class Lost { answer, answerAndReadBack, refused };
+    enum class Lost { answer, cut, answerAndReadBack, refused };
     enum class Again { sameCard, sameCall };
     const struct {
         Lost lost;
@@ -743,6 +753,7 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
     } cases[] = {
         {Lost::answer, Again::sameCard, "answer lost, the same card applied again"},
         {Lost::answer, Again::sameCall, "answer lost, the same call made again"},
+        {Lost::cut, Again::sameCard, "a success whose answer comes cut short, the same card applied again"},
         {Lost::answerAndReadBack, Again::sameCard, "answer and read-back lost, the same card applied again"},
         {Lost::answerAndReadBack, Again::sameCall, "answer and read-back lost, the same call made again"},
         {Lost::refused, Again::sameCard, "refused"}};
@@ -783,9 +794,12 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
                 }
                 return std::nullopt;
             };
-            if (c.lost != Lost::refused)
+            if (c.lost == Lost::cut)
+                service.cutWhen = isWrite;
+            else if (c.lost != Lost::refused)
                 relay.loseAnswers(isWrite, kEveryCopy);
             const Applied first = applied(*card);
+            service.cutWhen = nullptr;
             if (c.lost == Lost::answerAndReadBack) {
                 // Not known to have landed: the page neither shows the change as made nor takes
                 // anything back as failed; it keeps what it held until a later read finds more.
@@ -813,11 +827,12 @@ TEST_F(AssistantWriteRoadTest, EveryWriteToolOnTheAppsRoadIsHonestWhenItsAnswerI
                 << sent.first().path().toStdString();
             const bool confirmed = first.result && !isOutcomeUnknown(first.json());
             // The open page shows what the service holds, whether the write was read back or not.
-            if (c.lost == Lost::answer) {
+            const bool answerNotHad = c.lost == Lost::answer || c.lost == Lost::cut;
+            if (answerNotHad) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return showsHeld(page); }, 5000)) << pages(page);
             }
             // A change of a record the service holds is read back, and found.
-            if (c.lost == Lost::answer && sent.first().method != "POST") {
+            if (answerNotHad && sent.first().method != "POST") {
                 EXPECT_TRUE(confirmed) << said(first);
             }
             if (c.lost == Lost::answerAndReadBack || !confirmed) {

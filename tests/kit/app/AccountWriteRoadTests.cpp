@@ -77,9 +77,19 @@ public:
     std::function<bool(const RecordedRequest&)> holdWhen;
     std::shared_ptr<test::AnswerHold> hold;
 
+    // The next request `cutWhen` picks is acted on and answered with the first half of its
+    // answer's body, as whole: what the client reads of a chunked answer whose connection closed
+    // halfway through it, which nothing tells from one that ended.
+    std::function<bool(const RecordedRequest&)> cutWhen;
+
     AccountService() {
         server.setHandler([this](const RecordedRequest& request) {
             ScriptedResponse scripted = answer(request);
+            if (cutWhen && cutWhen(request) && !scripted.raw && scripted.status / 100 == 2 &&
+                !scripted.body.isEmpty()) {
+                cutWhen = nullptr;
+                scripted.body.truncate(scripted.body.size() / 2);
+            }
             if (holdWhen && holdWhen(request)) {
                 holdWhen = nullptr;
                 scripted.hold = hold;
@@ -281,7 +291,7 @@ struct Composition {
     }
 };
 
-enum class Variant { lost, firstCopyLost, late, refused, readBackLost, switched };
+enum class Variant { lost, cut, firstCopyLost, late, refused, readBackLost, switched };
 
 struct Row {
     const char* call;
@@ -595,13 +605,16 @@ void runCase(const Row& row, Variant variant) {
         variant == Variant::readBackLost || declared->repeat == WriteRepeat::safe ? kEveryCopy : 1;
     if (variant == Variant::firstCopyLost && declared->repeat != WriteRepeat::safe)
         return; // sent once: there is no second copy
-    if ((variant == Variant::lost && declared->repeat == WriteRepeat::safe && row.readAt.isEmpty()) ||
-        variant == Variant::firstCopyLost)
+    if (variant == Variant::cut)
+        service.cutWhen = sameWrite;
+    else if ((variant == Variant::lost && declared->repeat == WriteRepeat::safe && row.readAt.isEmpty()) ||
+             variant == Variant::firstCopyLost)
         c.relay.loseAnswers(sameWrite, 1); // the first lost; what is sent again is answered
     else if (variant != Variant::refused)
         c.relay.loseAnswers(sameWrite, copies);
     const std::exception_ptr failure = outcome(row.first(c));
     service.before = nullptr;
+    service.cutWhen = nullptr;
     c.relay.loseAnswers({}, 0);
     expectReceivedOnce(row, service.received(row.method, row.path));
     const bool signOut = QByteArray(row.call) == "signOut";
@@ -627,6 +640,19 @@ void runCase(const Row& row, Variant variant) {
             break;
         }
         EXPECT_EQ(failure, nullptr) << describe(failure);
+        EXPECT_EQ(shown(), row.values[1]);
+        break;
+    case Variant::cut:
+        // The service acted and said so; what it answered cannot be read. Never told it failed.
+        EXPECT_EQ(row.held(service), row.values[1]);
+        if (failure) {
+            const PresentableError error = PresentableError::from(failure);
+            EXPECT_TRUE(readsNothingBack ? error.message().contains(row.lostWords)
+                                         : isUnconfirmedWriteFailure(failure))
+                << describe(failure);
+            EXPECT_FALSE(error.message().contains("try again")) << describe(failure);
+            break;
+        }
         EXPECT_EQ(shown(), row.values[1]);
         break;
     case Variant::firstCopyLost:
@@ -663,6 +689,7 @@ void runCase(const Row& row, Variant variant) {
 TEST(AccountWriteRoad, EveryAccountWriteKeepsItsOrderItsSessionAndTheTruth) {
     const std::pair<Variant, const char*> variants[] = {
         {Variant::lost, "answer lost"},
+        {Variant::cut, "a success whose answer comes cut short"},
         {Variant::firstCopyLost, "first copy's answer lost, the second's answered"},
         {Variant::late, "two quick writes, the first answer late"},
         {Variant::refused, "refused"},

@@ -202,8 +202,18 @@ public:
     }
     QList<std::shared_ptr<Held1>> holds;
 
+    // The next request `cutWhen` picks is acted on and answered with the first half of its
+    // answer's body, as whole: what the client reads of a chunked answer whose connection closed
+    // halfway through it, which nothing tells from one that ended.
+    std::function<bool(const RecordedRequest&)> cutWhen;
+
     ScriptedResponse answer(const RecordedRequest& request) {
         ScriptedResponse scripted = answerNow(request);
+        if (cutWhen && cutWhen(request) && !scripted.raw && scripted.status / 100 == 2 &&
+            !scripted.body.isEmpty()) {
+            cutWhen = nullptr;
+            scripted.body.truncate(scripted.body.size() / 2);
+        }
         if (holdWhen && holdWhen(request)) {
             holdWhen = nullptr;
             scripted.hold = hold;
@@ -2775,12 +2785,13 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
     const auto told = [](const std::exception_ptr& failure) {
         return PresentableError::from(failure).message();
     };
-    enum class Variant { late, switched, refused, lost, firstCopyLost, readBackLost };
+    enum class Variant { late, switched, refused, lost, cut, firstCopyLost, readBackLost };
     const std::pair<Variant, const char*> variants[] = {
         {Variant::late, "two quick writes, the first answer late"},
         {Variant::switched, "a switch with a write queued"},
         {Variant::refused, "refused"},
         {Variant::lost, "answer lost"},
+        {Variant::cut, "a success whose answer comes cut short"},
         {Variant::firstCopyLost, "first copy's answer lost, the second's answered"},
         {Variant::readBackLost, "answer and read-back lost"}};
     for (const PageRow& row : rows()) {
@@ -2890,10 +2901,13 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
             };
             if (variant == Variant::firstCopyLost)
                 relay.loseAnswers(sameWrite, 1);
+            else if (variant == Variant::cut)
+                service.cutWhen = sameWrite;
             else if (variant != Variant::refused)
                 loseAnswerOf(row.method, row.path);
             std::exception_ptr failure = outcome(row.write(first));
             relay.loseAnswers({}, 0);
+            service.cutWhen = nullptr;
             EXPECT_TRUE(written);
             expectReceivedAsDeclared(received(), *declaredWrite(QString::fromLatin1(row.call)));
             switch (variant) {
@@ -2911,6 +2925,7 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
                 EXPECT_EQ(row.shown(), row.values[1]);
                 break;
             case Variant::lost:
+            case Variant::cut: // the service acted; what it answered cannot be read
                 if (row.noReadBack) {
                     // Safe to send again: the person may, and it is made once.
                     if (failure)
