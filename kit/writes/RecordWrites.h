@@ -357,6 +357,13 @@ public:
             outcome = std::move(confirmed);
         } else {
             Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, write.call, write.send)));
+            // A success whose answer could not be read says the write landed, not what it made:
+            // one safe to send again goes once more, and the second answer tells (the network
+            // stack sends again by itself only after a lost connection).
+            if (declared.repeat == WriteRepeat::safe && isUnreadAnswerFailure(sent.failure)) {
+                Attempt<T> again = co_await attempt(pinned(held, write.call, write.send));
+                sent = std::move(again);
+            }
             outcome.held = std::move(sent.answer);
             outcome.failure = sent.failure;
         }

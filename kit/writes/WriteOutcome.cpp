@@ -30,11 +30,16 @@ bool isNotFoundFailure(const std::exception_ptr& failure) {
 }
 
 bool isLostInTransitFailure(const std::exception_ptr& failure) {
-    return failureIs<APIError>(failure, [](const APIError& error) {
-        // A success whose answer could not be read (a chunked answer cut short on its way comes
-        // with nothing to tell it from a whole one) was acted on all the same.
-        return error.isLostInTransit() || error.kind() == APIError::Kind::decoding;
-    });
+    // A success whose answer could not be read (a chunked answer cut short on its way comes with
+    // nothing to tell it from a whole one) was acted on all the same.
+    return isUnreadAnswerFailure(failure) ||
+           failureIs<APIError>(failure, [](const APIError& error) { return error.isLostInTransit(); });
+}
+
+bool isUnreadAnswerFailure(const std::exception_ptr& failure) {
+    // Only a success's body is decoded: a refusal is read as the service's failure.
+    return failureIs<APIError>(
+        failure, [](const APIError& error) { return error.kind() == APIError::Kind::decoding; });
 }
 
 std::exception_ptr unconfirmedWriteFailure() {

@@ -59,6 +59,9 @@ bool isNotFoundFailure(const std::exception_ptr& failure);
 // success whose answer could not be read), so that only reading the record again tells what it
 // holds.
 bool isLostInTransitFailure(const std::exception_ptr& failure);
+// Whether a failure is a success's answer that could not be read (cut short on its way, or not
+// fitting its record): the service acted, and what it answered is not known.
+bool isUnreadAnswerFailure(const std::exception_ptr& failure);
 
 // The failure of a write whose answer was lost and whose record could not be read again either:
 // the service may hold the change or not, and the person is told so.

@@ -2927,7 +2927,9 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
             case Variant::lost:
             case Variant::cut: // the service acted; what it answered cannot be read
                 if (row.noReadBack) {
-                    // Safe to send again: the person may, and it is made once.
+                    // Safe to send again: the person may, and it is made once. After an answer
+                    // that came but could not be read, the road sends it again itself.
+                    EXPECT_TRUE(variant != Variant::cut || !failure) << describe(failure);
                     if (failure)
                         failure = outcome(row.write(first));
                     EXPECT_EQ(failure, nullptr) << describe(failure);
