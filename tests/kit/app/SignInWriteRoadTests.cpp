@@ -54,6 +54,9 @@ public:
     std::optional<QString> refused;         // a path the service refuses
     std::shared_ptr<test::AnswerHold> hold; // when set, the next step's answer waits for it
     std::function<void()> onStep;           // told of every step as it arrives
+    // When set, the next step is taken and answered with the first half of its answer's body, as
+    // whole: what the client reads of a chunked answer cut short on its way.
+    bool cut = false;
 
     int received(const QString& path) const {
         int n = 0;
@@ -73,6 +76,8 @@ private:
             return ScriptedResponse::json(400, R"({"error":{"message":"The service refused this step."}})");
         QByteArray body = answers.value(path, "{}");
         body.replace("$n", QByteArray::number(received(path)));
+        if (std::exchange(cut, false))
+            body.truncate(body.size() / 2);
         ScriptedResponse response = ScriptedResponse::json(200, body);
         response.hold = std::exchange(hold, nullptr);
         return response;
@@ -188,6 +193,7 @@ protected:
         service.refused.reset();
         service.hold.reset();
         service.onStep = nullptr;
+        service.cut = false;
         relay.loseAnswers({}, 0);
         browser = std::make_shared<Browser>();
         dir = std::make_unique<QTemporaryDir>();
@@ -290,6 +296,24 @@ TEST_F(SignInWriteRoadTest, EverySignInStepKeepsItsLineAndTellsTheTruth) {
                 EXPECT_FALSE(told.contains("not right") || told.contains("Check your connection"));
             }
             EXPECT_EQ(token(), before);
+        }
+        {
+            SCOPED_TRACE("a success whose answer comes cut short");
+            begin(row);
+            service.cut = true;
+            const QString told = make(row);
+            if (safe) { // sent once more, and the second answer tells
+                EXPECT_EQ(received(row), 2);
+                EXPECT_EQ(told, QString()) << told.toStdString();
+            } else if (!told.isEmpty()) { // taken, and nothing reads it back
+                EXPECT_EQ(received(row), 1);
+                EXPECT_EQ(told,
+                          PresentableError::from(unconfirmedSignInFailure(QString::fromLatin1(row.call)))
+                              .message());
+                EXPECT_EQ(token(), before);
+            } else { // a step that keeps nothing of its answer's body went through
+                EXPECT_EQ(received(row), 1);
+            }
         }
         {
             SCOPED_TRACE("answer late, a second attempt made meanwhile");
