@@ -42,6 +42,14 @@ void AnswerHold::whenReleased(std::function<void()> write) {
         m_waiting.append(std::move(write));
 }
 
+void cutAnswerOnce(std::function<bool(const RecordedRequest&)>& when, const RecordedRequest& request,
+                   ScriptedResponse& response) {
+    if (!when || response.raw || response.status / 100 != 2 || response.body.isEmpty() || !when(request))
+        return;
+    when = nullptr;
+    response.body.truncate(response.body.size() / 2);
+}
+
 ScriptedResponse ScriptedResponse::json(int status, const QByteArray& body,
                                         QList<std::pair<QByteArray, QByteArray>> headers) {
     ScriptedResponse response;

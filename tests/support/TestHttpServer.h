@@ -69,6 +69,13 @@ struct ScriptedResponse {
                                  QList<std::pair<QByteArray, QByteArray>> headers = {});
 };
 
+// When `when` picks `request` and `response` is a success with a body, keeps only the first half
+// of that body, sent as whole: what a client reads of a chunked answer whose connection closed
+// halfway through it, which nothing tells from one that ended. `when` is cleared then, so it cuts
+// one answer.
+void cutAnswerOnce(std::function<bool(const RecordedRequest&)>& when, const RecordedRequest& request,
+                   ScriptedResponse& response);
+
 class TestHttpServer : public QObject {
     Q_OBJECT
 public:

@@ -202,18 +202,12 @@ public:
     }
     QList<std::shared_ptr<Held1>> holds;
 
-    // The next request `cutWhen` picks is acted on and answered with the first half of its
-    // answer's body, as whole: what the client reads of a chunked answer whose connection closed
-    // halfway through it, which nothing tells from one that ended.
+    // Cuts the answer of the next request it picks (test::cutAnswerOnce); the service acts on it.
     std::function<bool(const RecordedRequest&)> cutWhen;
 
     ScriptedResponse answer(const RecordedRequest& request) {
         ScriptedResponse scripted = answerNow(request);
-        if (cutWhen && cutWhen(request) && !scripted.raw && scripted.status / 100 == 2 &&
-            !scripted.body.isEmpty()) {
-            cutWhen = nullptr;
-            scripted.body.truncate(scripted.body.size() / 2);
-        }
+        test::cutAnswerOnce(cutWhen, request, scripted);
         if (holdWhen && holdWhen(request)) {
             holdWhen = nullptr;
             scripted.hold = hold;
