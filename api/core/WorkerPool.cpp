@@ -1,10 +1,12 @@
 #include "api/core/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <malloc.h>
 #include <memory>
 #include <qcoro/qcorofuture.h>
 #include <QPromise>
+#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -31,6 +33,30 @@ QCoro::Task<void> run(std::function<void()> work) {
         promise->finish();
     });
     co_await done;
+}
+
+void forEach(qsizetype count, const std::function<void(qsizetype)>& work) {
+    // Taken a few at a time, so that threads meet at the counter rarely.
+    constexpr qsizetype step = 32;
+    std::atomic<qsizetype> next{0};
+    const auto drain = [&] {
+        for (qsizetype from = next.fetch_add(step); from < count; from = next.fetch_add(step)) {
+            const qsizetype to = std::min(count, from + step);
+            for (qsizetype at = from; at < to; ++at)
+                work(at);
+        }
+    };
+    QSemaphore done;
+    int helping = 0;
+    const int wanted = int(std::min<qsizetype>(instance()->maxThreadCount(), (count - 1) / step));
+    // Only threads idle now: one queued behind other work would keep this thread waiting.
+    while (helping < wanted && instance()->tryStart([&] {
+        drain();
+        done.release();
+    }))
+        ++helping;
+    drain();
+    done.acquire(helping);
 }
 
 void leaveGlobalPoolToPainting() {

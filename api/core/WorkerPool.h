@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <qcoro/qcorotask.h>
+#include <QtGlobal>
 
 class QThreadPool;
 
@@ -15,6 +16,11 @@ QThreadPool* instance();
 // Runs `work` on the pool; the awaiting coroutine goes on on its own thread once it is done.
 // `work` must not throw.
 QCoro::Task<void> run(std::function<void()> work);
+
+// Calls `work` for each of 0 … count - 1, spread over this thread and the pool's idle threads,
+// and returns once every call is done. A busy pool takes nothing: this thread then does it all,
+// so the caller never waits for a thread to come free. `work` must not throw.
+void forEach(qsizetype count, const std::function<void(qsizetype)>& work);
 
 // Keeps Qt's global pool to one thread; called once, after the application is made. The
 // painter splits a fill taller than about a hundred rows (a scroll bar, a window's background)

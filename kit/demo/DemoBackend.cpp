@@ -1,8 +1,8 @@
 #include "kit/demo/DemoBackend.h"
 
+#include "api/core/TimerAwait.h"
 #include "kit/demo/DemoData.h"
 
-#include <qcoro/qcorotimer.h>
 #include <QObject>
 #include <QTimer>
 #include <QUuid>
@@ -146,7 +146,7 @@ QCoro::Task<void> DemoBackend::waitListLatency(CancellationToken cancel) {
     // Cancelling cuts the wait short; the check after it turns that into the cancelled error.
     const auto connection = cancel.onCancelled(&context, [&timer] { timer.start(0); });
     timer.start(latency);
-    co_await timer;
+    co_await timedOut(timer);
     QObject::disconnect(connection);
     cancel.throwIfCancelled();
 }

@@ -1,7 +1,8 @@
 #include "kit/platform/AfterFirstPaint.h"
 
+#include "api/core/TimerAwait.h"
+
 #include <QCoreApplication>
-#include <qcoro/qcorotimer.h>
 #include <QEvent>
 #include <QList>
 #include <QPointer>
@@ -77,7 +78,7 @@ QCoro::Task<void> reached() {
     due.setSingleShot(true);
     due.start(std::chrono::hours(24));
     run(&due, [&due] { due.start(0); });
-    co_await due;
+    co_await timedOut(due);
 }
 
 } // namespace orvane::AfterFirstPaint

@@ -4,7 +4,6 @@
 #include <limits>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThread>
 #include <vector>
@@ -155,7 +154,7 @@ IssueTableRowCache::Build IssueTableRowCache::build(const History& history, cons
     const IssueListItem* in = shown->items.constData();
     const auto make = [&](qsizetype at) { out[at] = IssueTableRow::make(in[at], lookup, zone); };
     if (qsizetype(missing.size()) >= parallelFrom) {
-        QtConcurrent::blockingMap(WorkerPool::instance(), missing, make);
+        WorkerPool::forEach(qsizetype(missing.size()), [&](qsizetype at) { make(missing[size_t(at)]); });
     } else {
         for (const qsizetype at : missing)
             make(at);
