@@ -1,9 +1,12 @@
 #include "kit/session/Keychain.h"
 
-#include <qcoro/qcorosignal.h>
-#include <qt6keychain/keychain.h>
+#include "api/core/BackendModule.h"
+#include "kit/session/KeyringModule.h"
 
+#include <coroutine>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace orvane {
 
@@ -11,48 +14,59 @@ Q_LOGGING_CATEGORY(keychainLog, "orvane.app.keychain")
 
 namespace {
 
-struct JobDeleter {
-    void operator()(QKeychain::Job* job) const {
-        if (job)
-            job->deleteLater();
-    }
-};
-
-template <class JobType>
-std::unique_ptr<JobType, JobDeleter> makeJob(const QString& service, const QString& account) {
-    std::unique_ptr<JobType, JobDeleter> job(new JobType(service));
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(account);
-    return job;
-}
-
-// QtKeychain's errors in the keychain's status vocabulary.
-qint32 statusCode(QKeychain::Error error) {
+// The keyring's errors in the keychain's status vocabulary.
+qint32 statusCode(KeyringModule::Error error) {
+    using Error = KeyringModule::Error;
     switch (error) {
-    case QKeychain::NoError:
+    case Error::none:
         return 0;
-    case QKeychain::EntryNotFound:
+    case Error::entryNotFound:
         return KeychainFailure::itemNotFoundCode;
-    case QKeychain::AccessDenied:
-    case QKeychain::AccessDeniedByUser:
+    case Error::accessDenied:
+    case Error::accessDeniedByUser:
         return KeychainFailure::interactionNotAllowedCode;
-    case QKeychain::NoBackendAvailable:
+    case Error::noBackendAvailable:
         return KeychainFailure::notAvailableCode;
-    case QKeychain::CouldNotDeleteEntry:
+    case Error::couldNotDeleteEntry:
         return -25244; // the item could not be removed
-    case QKeychain::NotImplemented:
+    case Error::notImplemented:
         return -4; // unimplemented
-    case QKeychain::OtherError:
+    case Error::other:
         break;
     }
     return -25293; // the keyring refused the operation
 }
 
-QCoro::Task<void> run(QKeychain::Job* job) {
-    auto finished = qCoro(job, &QKeychain::Job::finished);
-    job->start();
-    co_await std::move(finished);
+// One operation's outcome, handed over from the module's callback to the awaiting coroutine.
+struct Pending {
+    std::optional<KeyringModule::Outcome> outcome;
+    std::coroutine_handle<> waiting;
+};
+
+struct OutcomeAwaiter {
+    std::shared_ptr<Pending> pending;
+    bool await_ready() const { return pending->outcome.has_value(); }
+    void await_suspend(std::coroutine_handle<> handle) { pending->waiting = handle; }
+    KeyringModule::Outcome await_resume() const { return std::move(*pending->outcome); }
+};
+
+QCoro::Task<KeyringModule::Outcome> run(KeyringModule::Operation operation, const QString& service,
+                                        const QString& account, const QByteArray& data = {}) {
+    QString unavailable;
+    KeyringModule* keyring = BackendModule::load<KeyringModule>(QStringLiteral("keyring"), &unavailable);
+    if (!keyring)
+        throw KeychainFailure::status(
+            KeychainFailure::notAvailableCode,
+            QStringLiteral("The keyring could not be reached: %1.").arg(unavailable));
+    auto pending = std::make_shared<Pending>();
+    keyring->start(operation, service, account, data, [pending](KeyringModule::Outcome outcome) {
+        pending->outcome = std::move(outcome);
+        if (auto waiting = std::exchange(pending->waiting, {}))
+            waiting.resume();
+    });
+    OutcomeAwaiter finished{pending};
+    KeyringModule::Outcome outcome = co_await finished;
+    co_return outcome;
 }
 
 } // namespace
@@ -87,31 +101,28 @@ QString KeychainFailure::message() const {
 }
 
 QCoro::Task<std::optional<QByteArray>> Keychain::read(QString account) {
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, account);
-    co_await run(job.get());
-    const auto code = statusCode(job->error());
+    const KeyringModule::Outcome outcome = co_await run(KeyringModule::Operation::read, m_service, account);
+    const auto code = statusCode(outcome.error);
     if (code == KeychainFailure::itemNotFoundCode)
         co_return std::nullopt;
     if (code != 0)
-        throw KeychainFailure::status(code, job->errorString());
-    std::optional<QByteArray> data = job->binaryData();
+        throw KeychainFailure::status(code, outcome.errorString);
+    std::optional<QByteArray> data = outcome.data;
     co_return data;
 }
 
 QCoro::Task<void> Keychain::write(QByteArray data, QString account) {
-    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, account);
-    job->setBinaryData(data);
-    co_await run(job.get());
-    if (const auto code = statusCode(job->error()); code != 0)
-        throw KeychainFailure::status(code, job->errorString());
+    const KeyringModule::Outcome outcome =
+        co_await run(KeyringModule::Operation::write, m_service, account, data);
+    if (const auto code = statusCode(outcome.error); code != 0)
+        throw KeychainFailure::status(code, outcome.errorString);
 }
 
 QCoro::Task<void> Keychain::deleteItem(QString account) {
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, account);
-    co_await run(job.get());
-    const auto code = statusCode(job->error());
+    const KeyringModule::Outcome outcome = co_await run(KeyringModule::Operation::remove, m_service, account);
+    const auto code = statusCode(outcome.error);
     if (code != 0 && code != KeychainFailure::itemNotFoundCode)
-        throw KeychainFailure::status(code, job->errorString());
+        throw KeychainFailure::status(code, outcome.errorString);
 }
 
 } // namespace orvane
