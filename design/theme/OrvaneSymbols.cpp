@@ -1,7 +1,9 @@
 #include "design/theme/OrvaneSymbols.h"
 
+#include "api/core/BackendModule.h"
 #include "api/core/ThreadPlacement.h"
 #include "api/core/WorkerPool.h"
+#include "design/theme/VectorPictureModule.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,7 +16,6 @@
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QThread>
 
@@ -172,10 +173,20 @@ QString OrvaneSymbols::resourcePath(const QString& symbol) {
 
 namespace {
 
+// The picture of the file at `path`, or none (drawing nothing) without the pictures module,
+// which says why in the log once.
+std::unique_ptr<VectorPicture> readPicture(const QString& path) {
+    VectorPictureModule* pictures =
+        BackendModule::load<VectorPictureModule>(QStringLiteral("pictures"), nullptr);
+    if (!pictures)
+        return nullptr;
+    return pictures->read(path);
+}
+
 // Documents parsed off the main thread by `parseAhead`, waiting to be taken by it.
 struct ParsedAhead {
     QMutex mutex;
-    QHash<QString, std::shared_ptr<QSvgRenderer>> documents;
+    QHash<QString, std::shared_ptr<VectorPicture>> documents;
 };
 ParsedAhead& parsedAhead() {
     static ParsedAhead parsed;
@@ -183,19 +194,19 @@ ParsedAhead& parsedAhead() {
 }
 
 // A picture's parsed document, kept for its next size or colour; used on the main thread only.
-QSvgRenderer& rendererFor(const QString& path) {
-    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
-    std::shared_ptr<QSvgRenderer>& renderer = renderers[path];
-    if (!renderer) {
+VectorPicture* pictureFor(const QString& path) {
+    static QHash<QString, std::shared_ptr<VectorPicture>> pictures;
+    std::shared_ptr<VectorPicture>& picture = pictures[path];
+    if (!picture) {
         ParsedAhead& ahead = parsedAhead();
         {
             const QMutexLocker lock(&ahead.mutex);
-            renderer = ahead.documents.take(path);
+            picture = ahead.documents.take(path);
         }
-        if (!renderer)
-            renderer = std::make_shared<QSvgRenderer>(path);
+        if (!picture)
+            picture = readPicture(path);
     }
-    return *renderer;
+    return picture.get();
 }
 
 } // namespace
@@ -210,10 +221,12 @@ void OrvaneSymbols::parseAhead() {
         ThreadPlacement::leaveMainThreadCpu();
         ParsedAhead& ahead = parsedAhead();
         for (const QString& path : paths) {
-            auto renderer = std::make_shared<QSvgRenderer>(path);
-            renderer->moveToThread(mainThread);
+            std::shared_ptr<VectorPicture> picture = readPicture(path);
+            if (!picture)
+                return;
+            picture->moveToThread(mainThread);
             const QMutexLocker lock(&ahead.mutex);
-            ahead.documents.insert(path, std::move(renderer));
+            ahead.documents.insert(path, std::move(picture));
         }
     });
 }
@@ -236,10 +249,10 @@ QPixmap OrvaneSymbols::pixmap(const QString& symbol, int size, const QColor& col
             QPainter painter(&pixmap);
             painter.setRenderHint(QPainter::Antialiasing);
             if (mainThread) {
-                rendererFor(path).render(&painter, QRectF(0, 0, pixels, pixels));
-            } else {
-                QSvgRenderer renderer(path);
-                renderer.render(&painter, QRectF(0, 0, pixels, pixels));
+                if (VectorPicture* picture = pictureFor(path))
+                    picture->render(&painter, QRectF(0, 0, pixels, pixels));
+            } else if (const std::unique_ptr<VectorPicture> picture = readPicture(path)) {
+                picture->render(&painter, QRectF(0, 0, pixels, pixels));
             }
             // The pictures are one-colour shapes: keep their coverage, take the wanted colour.
             painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -72,9 +72,12 @@ help)
     grep -qx "Orvane [0-9][0-9.]*.*" <<<"$version"
     ;;
 lean)
+    # What the first picture does not use is loaded where it is first used: the network, the
+    # keyring and the symbols' pictures in modules of their own; QCoro's and Qt Concurrent's
+    # libraries not at all.
     libraries="$(ldd "$(dirname "$launcher")/liborvane_program.so")"
     echo "$libraries"
-    ! grep -E "libQt6Network|libQCoro6Network|libproxy|libgssapi" <<<"$libraries"
+    ! grep -E "libQt6Network|libQCoro6|libproxy|libgssapi|libqt6keychain|libQt6Svg|libQt6Concurrent" <<<"$libraries"
     ;;
 scope)
     # Every symbol the loader binds while it maps the program is looked up through the launcher's
