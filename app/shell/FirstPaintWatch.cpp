@@ -18,8 +18,10 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
+#include <QWindow>
 
 namespace orvane {
 
@@ -50,7 +52,7 @@ std::optional<bool> screenIsUsable(const MainWindowView& window) {
 // the whole window is painted over before its first flush. The memory is made anew only when a
 // paint finds the window's size changed, so it stays until then; the worker is waited for before
 // the window is shown or made again.
-QFuture<void> prepareWindowImage(QWidget& window) {
+QFuture<void> prepareWindowImage(QWidget& window, std::optional<QImage::Format>& format) {
     (void)window.winId();
     QBackingStore* store = window.backingStore();
     if (!store)
@@ -64,6 +66,8 @@ QFuture<void> prepareWindowImage(QWidget& window) {
     // Not bits(): that would copy a picture shared with anyone else.
     auto* bits = image ? const_cast<uchar*>(image->constBits()) : nullptr;
     const qsizetype bytes = image ? image->sizeInBytes() : 0;
+    if (image)
+        format = image->format();
     store->endPaint();
     if (!bits || bytes <= 0)
         return {};
@@ -144,7 +148,7 @@ void FirstPaintWatch::showWhenReady(int patienceMs) {
     m_showing->setInterval(2);
     m_showing->setTimerType(Qt::PreciseTimer);
     if (!m_window->isVisible())
-        m_imageAhead = prepareWindowImage(*m_window);
+        m_imageAhead = prepareWindowImage(*m_window, m_imageFormat);
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
     const auto look = [this, since, patienceMs] {
@@ -153,8 +157,10 @@ void FirstPaintWatch::showWhenReady(int patienceMs) {
         if (!m_window || m_window->isVisible() || readyToShow(*m_window) || since->elapsed() >= patienceMs) {
             m_showing->stop();
             m_imageAhead.waitForFinished();
-            if (m_window && !m_window->isVisible())
+            if (m_window && !m_window->isVisible()) {
                 m_window->show();
+                drawAheadWhileMapped();
+            }
         }
     };
     connect(m_showing, &QTimer::timeout, this, look);
@@ -167,7 +173,61 @@ FirstPaintWatch::~FirstPaintWatch() {
     m_imageAhead.waitForFinished();
 }
 
+QList<QPointer<QWidget>> FirstPaintWatch::piecesToDrawAhead(const MainWindowView& window) {
+    QList<QPointer<QWidget>> pieces;
+    for (const FocusView* focus : window.findChildren<FocusView*>()) {
+        if (!focus->isVisibleTo(&window))
+            continue;
+        for (const FocusView::Item& item : focus->focusOrder()) {
+            // Only what the window shows: a row scrolled out of view is not painted.
+            if (QWidget* piece = focus->cardOrRow(item);
+                piece && piece->isVisibleTo(&window) && !piece->visibleRegion().isEmpty())
+                pieces.append(piece);
+        }
+    }
+    return pieces;
+}
+
+void FirstPaintWatch::drawAhead(QWidget& piece, QImage::Format format) {
+    if (piece.size().isEmpty())
+        return;
+    // On the window's own kind of picture, at its ratio, on a whole pixel: the pictures the piece
+    // keeps are then the ones the window's paint takes.
+    const qreal ratio = piece.devicePixelRatioF();
+    QImage scratch(piece.size() * ratio, format);
+    scratch.setDevicePixelRatio(ratio);
+    // Its own painter, begun as the window's is for a widget: in the widget's text direction.
+    QPainter painter(&scratch);
+    painter.setLayoutDirection(piece.layoutDirection());
+    piece.render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
+}
+
+void FirstPaintWatch::drawAheadWhileMapped() {
+    m_ahead = m_window && m_imageFormat ? piecesToDrawAhead(*m_window) : QList<QPointer<QWidget>>();
+    if (!m_ahead.isEmpty())
+        QTimer::singleShot(0, this, &FirstPaintWatch::drawNextAhead);
+}
+
+void FirstPaintWatch::drawNextAhead() {
+    // Once the window is exposed its paint comes next, and draws what is left itself.
+    const QWindow* handle = m_window ? m_window->windowHandle() : nullptr;
+    if (m_released || !handle || handle->isExposed() || m_ahead.isEmpty() || !m_imageFormat) {
+        m_ahead.clear();
+        return;
+    }
+    const QPointer<QWidget> piece = m_ahead.takeFirst();
+    if (piece && piece->isVisibleTo(m_window)) {
+        m_drawingAhead = true;
+        drawAhead(*piece, *m_imageFormat);
+        m_drawingAhead = false;
+    }
+    QTimer::singleShot(0, this, &FirstPaintWatch::drawNextAhead);
+}
+
 bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
+    // A piece drawn ahead is not the window's paint.
+    if (m_drawingAhead)
+        return false;
     // Shown or made again (a new parent, new window flags), the window's picture may be painted
     // or taken down.
     if (watched == m_window && m_imageAhead.isValid() &&

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <QFuture>
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -43,11 +46,22 @@ public:
     // loading row replaced a moment later (and laid out and painted twice).
     void showWhenReady(int patienceMs = 200);
 
+    // Between the window's showing and its first paint the window manager maps it, a few
+    // milliseconds in which this thread has nothing to do. The Focus page's cards and rows keep
+    // pictures of what they draw; they are drawn meanwhile, one per turn of the event loop, until
+    // the window is exposed, so that its paint finds them drawn. These are the pieces, in the
+    // order the paint draws them, and the drawing of one on a picture of the window's `format`.
+    static QList<QPointer<QWidget>> piecesToDrawAhead(const MainWindowView& window);
+    static void drawAhead(QWidget& piece, QImage::Format format);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void customEvent(QEvent* event) override;
 
 private:
+    void drawAheadWhileMapped();
+    void drawNextAhead();
+
     QPointer<MainWindowView> m_window;
     enum class Exit { never, afterUsablePaint, afterContentPaint };
 
@@ -56,6 +70,10 @@ private:
     Exit m_exit = Exit::never;
     bool m_released = false;
     QFuture<void> m_imageAhead;
+    // The kind of picture the window is painted on, once its picture memory is made.
+    std::optional<QImage::Format> m_imageFormat;
+    QList<QPointer<QWidget>> m_ahead;
+    bool m_drawingAhead = false;
 };
 
 } // namespace orvane

@@ -145,4 +145,8 @@ int keptPicturesDrawn() {
     return drawnCount;
 }
 
+void forgetKeptPictures() {
+    keptPictures().clear();
+}
+
 } // namespace orvane

@@ -37,7 +37,8 @@ void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
 // or none (an invalid or translucent one), so that those pieces are drawn directly.
 void setKeptBackdrop(QPainter& painter, const QColor& under);
 
-// How many pictures were drawn rather than reused, for tests.
+// How many pictures were drawn rather than reused, and forgetting those kept, for tests.
 int keptPicturesDrawn();
+void forgetKeptPictures();
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "app/shell/FirstPaintWatch.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SidebarRow.h"
+#include "design/views/KeptPicture.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
@@ -16,9 +17,11 @@
 #include <QBackingStore>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -49,6 +52,30 @@ protected:
 
 private:
     QWidget* m_window;
+};
+
+// Whether each of some widgets has been painted, once the paint that reached the last is over.
+class PaintsSeen : public QObject {
+public:
+    explicit PaintsSeen(const QList<QPointer<QWidget>>& widgets) {
+        for (const QPointer<QWidget>& widget : widgets) {
+            m_waiting.insert(widget.data());
+            widget->installEventFilter(this);
+        }
+    }
+
+    bool all() const { return m_waiting.isEmpty() && m_paintOver; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_waiting.remove(watched) && m_waiting.isEmpty())
+            QTimer::singleShot(0, this, [this] { m_paintOver = true; });
+        return false;
+    }
+
+private:
+    QSet<QObject*> m_waiting;
+    bool m_paintOver = false;
 };
 
 // The application in demo mode as the program makes it, its deferred work held, before it starts.
@@ -131,6 +158,60 @@ TEST(FirstFrame, TheFirstPictureIsTheWindowsOwnWhateverWasMadeAhead) {
         };
         EXPECT_TRUE(QTest::qWaitFor(sameAsItsOwn, 10'000));
     }
+}
+
+// What the cards and rows draw while the window is being mapped is what the window's first paint
+// takes: two starts, each with no picture kept yet, draw as many pictures to their first paint with
+// the pieces drawn ahead as without. A piece drawn on another kind of picture, ratio, placement or
+// text direction than the paint's would be drawn twice.
+TEST(FirstFrame, PiecesDrawnAheadAreTheOnesItsFirstPaintTakes) {
+    // The pictures drawn by the window's first paint, and ahead of it when asked.
+    const auto start = [](bool drawAhead, int* drawnAhead) {
+        forgetKeptPictures();
+        DemoApp demo;
+        MainWindowView window(&demo.app, defaultShellParts());
+        window.resize(1100, 700);
+        QSignalSpy bound(demo.app.services(), &AppServices::bindingFinished);
+        (void)window.winId();
+        QBackingStore* store = window.backingStore();
+        store->resize(window.size());
+        store->beginPaint(QRect(QPoint(), window.size()));
+        const QImage::Format format = static_cast<QImage*>(store->paintDevice())->format();
+        store->endPaint();
+        (void)demo.app.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FirstPaintWatch::readyToShow(window); }, 10'000));
+        // Shown, the window is laid out; off screen it is exposed at once, so it is kept from
+        // painting until its pieces are drawn, as it waits to be mapped on a desktop.
+        window.setUpdatesEnabled(false);
+        window.show();
+        // The pieces are drawn from the event loop, after what showing the window posted.
+        QCoreApplication::processEvents();
+        const QList<QPointer<QWidget>> pieces = FirstPaintWatch::piecesToDrawAhead(window);
+        EXPECT_GE(pieces.size(), 3); // the continue cards at least
+        if (pieces.isEmpty())
+            return -1;
+        if (drawAhead) {
+            const int before = keptPicturesDrawn();
+            for (const QPointer<QWidget>& piece : pieces)
+                FirstPaintWatch::drawAhead(*piece, format);
+            *drawnAhead = keptPicturesDrawn() - before;
+        }
+        const int before = keptPicturesDrawn();
+        // The window is painted in one pass, the first card with the rest.
+        PaintsSeen seen({pieces.first()});
+        window.setUpdatesEnabled(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen.all(); }, 10'000));
+        const int drawn = keptPicturesDrawn() - before;
+        AfterFirstPaint::release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bound.isEmpty(); }, 10'000));
+        QCoreApplication::processEvents();
+        return drawn;
+    };
+    int drawnAhead = 0;
+    const int withoutAhead = start(false, nullptr);
+    const int withAhead = start(true, &drawnAhead);
+    EXPECT_GT(drawnAhead, 0);
+    EXPECT_EQ(withAhead + drawnAhead, withoutAhead);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
