@@ -1,10 +1,9 @@
 #include "kit/session/Keychain.h"
 
 #include "api/core/BackendModule.h"
+#include "api/core/SharedOutcome.h"
 #include "kit/session/KeyringModule.h"
 
-#include <coroutine>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -37,19 +36,6 @@ qint32 statusCode(KeyringModule::Error error) {
     return -25293; // the keyring refused the operation
 }
 
-// One operation's outcome, handed over from the module's callback to the awaiting coroutine.
-struct Pending {
-    std::optional<KeyringModule::Outcome> outcome;
-    std::coroutine_handle<> waiting;
-};
-
-struct OutcomeAwaiter {
-    std::shared_ptr<Pending> pending;
-    bool await_ready() const { return pending->outcome.has_value(); }
-    void await_suspend(std::coroutine_handle<> handle) { pending->waiting = handle; }
-    KeyringModule::Outcome await_resume() const { return std::move(*pending->outcome); }
-};
-
 QCoro::Task<KeyringModule::Outcome> run(KeyringModule::Operation operation, const QString& service,
                                         const QString& account, const QByteArray& data = {}) {
     QString unavailable;
@@ -58,13 +44,10 @@ QCoro::Task<KeyringModule::Outcome> run(KeyringModule::Operation operation, cons
         throw KeychainFailure::status(
             KeychainFailure::notAvailableCode,
             QStringLiteral("The keyring could not be reached: %1.").arg(unavailable));
-    auto pending = std::make_shared<Pending>();
-    keyring->start(operation, service, account, data, [pending](KeyringModule::Outcome outcome) {
-        pending->outcome = std::move(outcome);
-        if (auto waiting = std::exchange(pending->waiting, {}))
-            waiting.resume();
+    SharedOutcome<KeyringModule::Outcome> finished;
+    keyring->start(operation, service, account, data, [finished](KeyringModule::Outcome outcome) mutable {
+        finished.setValue(std::move(outcome));
     });
-    OutcomeAwaiter finished{pending};
     KeyringModule::Outcome outcome = co_await finished;
     co_return outcome;
 }
