@@ -20,16 +20,14 @@ Endpoint conversation(const QString& id) {
 }
 
 Endpoint approve(const QString& conversationId, const QString& messageId, qint64 expectedSequence) {
-    return Endpoint::json(HTTPMethod::post, messagePath(conversationId, messageId, u"approve"_s),
+    return Endpoint::json(WriteKind::approveDraft, HTTPMethod::post,
+                          messagePath(conversationId, messageId, u"approve"_s),
                           ApproveInput{expectedSequence});
 }
 
 Endpoint reject(const QString& conversationId, const QString& messageId) {
-    Endpoint endpoint;
-    endpoint.method = HTTPMethod::post;
-    endpoint.path = messagePath(conversationId, messageId, u"reject"_s);
-    endpoint.body = Endpoint::emptyObjectBody();
-    return endpoint;
+    return Endpoint::emptyObject(WriteKind::rejectDraft, HTTPMethod::post,
+                                 messagePath(conversationId, messageId, u"reject"_s));
 }
 
 Endpoint connections() {
@@ -45,7 +43,7 @@ Endpoint leadForm(const QString& id) {
 }
 
 Endpoint assignResponder(const QString& profileId, const std::optional<QString>& connectionId) {
-    return Endpoint::json(HTTPMethod::put,
+    return Endpoint::json(WriteKind::assignLeadFormResponder, HTTPMethod::put,
                           u"/agent-inbox/profiles/"_s + percentEncodePathComponent(profileId) +
                               u"/responder"_s,
                           AssignResponderInput{connectionId});

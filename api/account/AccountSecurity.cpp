@@ -50,7 +50,8 @@ Endpoint reauthenticationProofEndpoint(const QString& password, const std::optio
             input.backup = backup;
         }
     }
-    Endpoint endpoint = Endpoint::json(HTTPMethod::post, QStringLiteral("/security/proof"), input);
+    Endpoint endpoint = Endpoint::json(WriteKind::reauthenticationProof, HTTPMethod::post,
+                                       QStringLiteral("/security/proof"), input);
     if (const std::optional<QString> origin = webOrigin(serverBaseURL))
         endpoint.headers.insert(QStringLiteral("Origin"), *origin);
     return endpoint;
@@ -59,7 +60,8 @@ Endpoint reauthenticationProofEndpoint(const QString& password, const std::optio
 Endpoint deleteAccountEndpoint(const QString& confirmEmail, const QString& proof) {
     DeleteAccountInput input;
     input.confirmEmail = trimHorizontal(confirmEmail);
-    Endpoint endpoint = Endpoint::json(HTTPMethod::post, QStringLiteral("/account/delete"), input);
+    Endpoint endpoint = Endpoint::json(WriteKind::deleteAccountWithProof, HTTPMethod::post,
+                                       QStringLiteral("/account/delete"), input);
     endpoint.headers.insert(reauthenticationHeader, proof);
     return endpoint;
 }

@@ -11,8 +11,10 @@ QCoro::Task<AccountProfile> OrvaneClient::getAccount(CancellationToken cancel) {
 
 QCoro::Task<AccountProfile> OrvaneClient::updateProfile(UpdateProfileInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    const auto envelope = co_await sendAndDecode<AccountEnvelope>(
-        Endpoint::json(HTTPMethod::patch, QStringLiteral("/account/profile"), input), std::move(cancel));
+    const auto envelope =
+        co_await sendAndDecode<AccountEnvelope>(Endpoint::json(WriteKind::updateProfile, HTTPMethod::patch,
+                                                               QStringLiteral("/account/profile"), input),
+                                                std::move(cancel));
     co_return AccountProfile(envelope.account);
 }
 
@@ -24,35 +26,38 @@ QCoro::Task<AccountSessionsResponse> OrvaneClient::listSessions(CancellationToke
 
 QCoro::Task<void> OrvaneClient::revokeSession(QString sessionId, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_await sendDiscardingBody(Endpoint::emptyObject(HTTPMethod::del, QStringLiteral("/account/sessions/") +
-                                                                           pathComponent(sessionId)),
-                                std::move(cancel));
+    co_await sendDiscardingBody(
+        Endpoint::emptyObject(WriteKind::revokeSession, HTTPMethod::del,
+                              QStringLiteral("/account/sessions/") + pathComponent(sessionId)),
+        std::move(cancel));
 }
 
 QCoro::Task<void> OrvaneClient::revokeOtherSessions(CancellationToken cancel) {
     auto self = shared_from_this();
-    co_await sendDiscardingBody(
-        Endpoint::emptyObject(HTTPMethod::post, QStringLiteral("/account/sessions/revoke-others")),
-        std::move(cancel));
+    co_await sendDiscardingBody(Endpoint::emptyObject(WriteKind::revokeOtherSessions, HTTPMethod::post,
+                                                      QStringLiteral("/account/sessions/revoke-others")),
+                                std::move(cancel));
 }
 
 QCoro::Task<void> OrvaneClient::deleteAccount(DeleteAccountInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_await sendDiscardingBody(Endpoint::json(HTTPMethod::post, QStringLiteral("/account/delete"), input),
-                                std::move(cancel));
+    co_await sendDiscardingBody(
+        Endpoint::json(WriteKind::deleteAccount, HTTPMethod::post, QStringLiteral("/account/delete"), input),
+        std::move(cancel));
 }
 
 QCoro::Task<void> OrvaneClient::registerPushDevice(PushDeviceInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_await sendDiscardingBody(
-        Endpoint::json(HTTPMethod::put, QStringLiteral("/account/push-devices"), input), std::move(cancel));
+    co_await sendDiscardingBody(Endpoint::json(WriteKind::registerPushDevice, HTTPMethod::put,
+                                               QStringLiteral("/account/push-devices"), input),
+                                std::move(cancel));
 }
 
 QCoro::Task<void> OrvaneClient::unregisterPushDevice(CancellationToken cancel) {
     auto self = shared_from_this();
-    co_await sendDiscardingBody(
-        Endpoint::emptyObject(HTTPMethod::del, QStringLiteral("/account/push-devices/current")),
-        std::move(cancel));
+    co_await sendDiscardingBody(Endpoint::emptyObject(WriteKind::unregisterPushDevice, HTTPMethod::del,
+                                                      QStringLiteral("/account/push-devices/current")),
+                                std::move(cancel));
 }
 
 QCoro::Task<std::optional<AccountSecurityStatus>> OrvaneClient::securityStatus(CancellationToken cancel) {

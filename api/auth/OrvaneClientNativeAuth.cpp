@@ -9,12 +9,9 @@ namespace {
 constexpr double shortTimeout = 15.0;
 constexpr double longTimeout = 30.0; // calls that make the service send mail or create accounts
 
-Endpoint handoffPost(QString path, Endpoint::Body body, double timeout,
+Endpoint handoffPost(WriteKind kind, QString path, Endpoint::Body body, double timeout,
                      Endpoint::Scope scope = Endpoint::Scope::handoff) {
-    Endpoint endpoint;
-    endpoint.method = HTTPMethod::post;
-    endpoint.path = std::move(path);
-    endpoint.body = std::move(body);
+    Endpoint endpoint = Endpoint::write(kind, HTTPMethod::post, std::move(path), std::move(body));
     endpoint.scope = scope;
     endpoint.timeout = timeout;
     return endpoint;
@@ -32,18 +29,20 @@ QCoro::Task<OnboardingCapabilities> OrvaneClient::fetchCapabilities(Cancellation
 
 QCoro::Task<SignUpProof> OrvaneClient::startSignUp(SignUpRequest request, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_return co_await sendAndDecode<SignUpProof>(
-        handoffPost(QStringLiteral("/sign-up"), Endpoint::encodedBody(request), longTimeout),
-        std::move(cancel));
+    co_return co_await sendAndDecode<SignUpProof>(handoffPost(WriteKind::startSignUp,
+                                                              QStringLiteral("/sign-up"),
+                                                              Endpoint::encodedBody(request), longTimeout),
+                                                  std::move(cancel));
 }
 
 QCoro::Task<OTPResendReceipt> OrvaneClient::resendCode(QString email, QString proof,
                                                        CancellationToken cancel) {
     auto self = shared_from_this();
     const ResendOTPRequest request{std::move(email), std::move(proof)};
-    const APIResponse response = co_await send(
-        handoffPost(QStringLiteral("/sign-up/resend"), Endpoint::encodedBody(request), longTimeout),
-        std::move(cancel));
+    const APIResponse response =
+        co_await send(handoffPost(WriteKind::resendCode, QStringLiteral("/sign-up/resend"),
+                                  Endpoint::encodedBody(request), longTimeout),
+                      std::move(cancel));
     // An answer without a body means the code went out and the proof stands.
     if (response.body.isEmpty())
         co_return OTPResendReceipt{};
@@ -54,7 +53,8 @@ QCoro::Task<HandoffExchangeResponse> OrvaneClient::verifyCode(VerifyOTPRequest r
                                                               CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<HandoffExchangeResponse>(
-        handoffPost(QStringLiteral("/sign-up/verify"), Endpoint::encodedBody(request), longTimeout),
+        handoffPost(WriteKind::verifyCode, QStringLiteral("/sign-up/verify"), Endpoint::encodedBody(request),
+                    longTimeout),
         std::move(cancel));
 }
 
@@ -62,7 +62,8 @@ QCoro::Task<HandoffExchangeResponse> OrvaneClient::finishSignUp(SignUpFinishRequ
                                                                 CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<HandoffExchangeResponse>(
-        handoffPost(QStringLiteral("/sign-up/finish"), Endpoint::encodedBody(request), longTimeout),
+        handoffPost(WriteKind::finishSignUp, QStringLiteral("/sign-up/finish"),
+                    Endpoint::encodedBody(request), longTimeout),
         std::move(cancel));
 }
 
@@ -70,7 +71,8 @@ QCoro::Task<AppleSignInOutcome> OrvaneClient::signInWithApple(AppleSignInRequest
                                                               CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<AppleSignInOutcome>(
-        handoffPost(QStringLiteral("/apple"), Endpoint::encodedBody(request), longTimeout),
+        handoffPost(WriteKind::signInWithApple, QStringLiteral("/apple"), Endpoint::encodedBody(request),
+                    longTimeout),
         std::move(cancel));
 }
 
@@ -78,7 +80,8 @@ QCoro::Task<HandoffExchangeResponse> OrvaneClient::completeAppleSignIn(AppleComp
                                                                        CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<HandoffExchangeResponse>(
-        handoffPost(QStringLiteral("/apple/complete"), Endpoint::encodedBody(request), longTimeout),
+        handoffPost(WriteKind::completeAppleSignIn, QStringLiteral("/apple/complete"),
+                    Endpoint::encodedBody(request), longTimeout),
         std::move(cancel));
 }
 
@@ -86,7 +89,8 @@ QCoro::Task<ProviderSignInStart> OrvaneClient::startProviderSignIn(ProviderSignI
                                                                    CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<ProviderSignInStart>(
-        handoffPost(QStringLiteral("/social"), Endpoint::encodedBody(request), shortTimeout),
+        handoffPost(WriteKind::startProviderSignIn, QStringLiteral("/social"), Endpoint::encodedBody(request),
+                    shortTimeout),
         std::move(cancel));
 }
 
@@ -95,7 +99,8 @@ QCoro::Task<AppleSignInOutcome> OrvaneClient::exchangeCode(QString code, QString
     auto self = shared_from_this();
     const HandoffExchangeRequest request{std::move(code), std::move(codeVerifier)};
     co_return co_await sendAndDecode<AppleSignInOutcome>(
-        handoffPost(QStringLiteral("/exchange"), Endpoint::encodedBody(request), shortTimeout),
+        handoffPost(WriteKind::exchangeCode, QStringLiteral("/exchange"), Endpoint::encodedBody(request),
+                    shortTimeout),
         std::move(cancel));
 }
 
@@ -103,32 +108,33 @@ QCoro::Task<HandoffExchangeResponse> OrvaneClient::completeProviderSignIn(Provid
                                                                           CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<HandoffExchangeResponse>(
-        handoffPost(QStringLiteral("/social/complete"), Endpoint::encodedBody(request), longTimeout),
+        handoffPost(WriteKind::completeProviderSignIn, QStringLiteral("/social/complete"),
+                    Endpoint::encodedBody(request), longTimeout),
         std::move(cancel));
 }
 
 QCoro::Task<PasskeyChallenge> OrvaneClient::passkeyRegistrationOptions(CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<PasskeyChallenge>(
-        handoffPost(QStringLiteral("/passkey/register/options"), Endpoint::emptyObjectBody(), shortTimeout,
-                    Endpoint::Scope::handoffBearer),
+        handoffPost(WriteKind::passkeyRegistrationOptions, QStringLiteral("/passkey/register/options"),
+                    Endpoint::emptyObjectBody(), shortTimeout, Endpoint::Scope::handoffBearer),
         std::move(cancel));
 }
 
 QCoro::Task<void> OrvaneClient::verifyPasskeyRegistration(PasskeyRegistrationVerifyRequest request,
                                                           CancellationToken cancel) {
     auto self = shared_from_this();
-    co_await sendDiscardingBody(handoffPost(QStringLiteral("/passkey/register/verify"),
-                                            Endpoint::encodedBody(request), shortTimeout,
-                                            Endpoint::Scope::handoffBearer),
-                                std::move(cancel));
+    co_await sendDiscardingBody(
+        handoffPost(WriteKind::verifyPasskeyRegistration, QStringLiteral("/passkey/register/verify"),
+                    Endpoint::encodedBody(request), shortTimeout, Endpoint::Scope::handoffBearer),
+        std::move(cancel));
 }
 
 QCoro::Task<PasskeyChallenge> OrvaneClient::passkeyAuthenticationOptions(CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<PasskeyChallenge>(
-        handoffPost(QStringLiteral("/passkey/authenticate/options"), Endpoint::emptyObjectBody(),
-                    shortTimeout),
+        handoffPost(WriteKind::passkeyAuthenticationOptions, QStringLiteral("/passkey/authenticate/options"),
+                    Endpoint::emptyObjectBody(), shortTimeout),
         std::move(cancel));
 }
 
@@ -137,8 +143,8 @@ OrvaneClient::verifyPasskeyAuthentication(PasskeyAuthenticationVerifyRequest req
                                           CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<HandoffExchangeResponse>(
-        handoffPost(QStringLiteral("/passkey/authenticate/verify"), Endpoint::encodedBody(request),
-                    shortTimeout),
+        handoffPost(WriteKind::verifyPasskeyAuthentication, QStringLiteral("/passkey/authenticate/verify"),
+                    Endpoint::encodedBody(request), shortTimeout),
         std::move(cancel));
 }
 
@@ -147,7 +153,8 @@ QCoro::Task<HandoffExchangeResponse> OrvaneClient::exchange(QString code, QStrin
     auto self = shared_from_this();
     const HandoffExchangeRequest request{std::move(code), std::move(codeVerifier)};
     co_return co_await sendAndDecode<HandoffExchangeResponse>(
-        handoffPost(QStringLiteral("/exchange"), Endpoint::encodedBody(request), shortTimeout),
+        handoffPost(WriteKind::exchange, QStringLiteral("/exchange"), Endpoint::encodedBody(request),
+                    shortTimeout),
         std::move(cancel));
 }
 

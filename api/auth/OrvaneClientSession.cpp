@@ -24,7 +24,7 @@ QCoro::Task<void> OrvaneClient::signOut(CancellationToken cancel) {
     auto self = shared_from_this();
     // The sign-out scope fixes the address; a short timeout keeps an unreachable server from
     // holding up the person, who is signed out locally either way.
-    Endpoint endpoint = Endpoint::emptyObject(HTTPMethod::post, QString());
+    Endpoint endpoint = Endpoint::emptyObject(WriteKind::signOut, HTTPMethod::post, QString());
     endpoint.scope = Endpoint::Scope::signOut;
     endpoint.timeout = 5.0;
     co_await sendDiscardingBody(std::move(endpoint), std::move(cancel));

@@ -69,12 +69,17 @@ Endpoint Endpoint::get(QString path, QList<QueryItem> query) {
     return endpoint;
 }
 
-Endpoint Endpoint::emptyObject(HTTPMethod method, QString path) {
+Endpoint Endpoint::write(WriteKind kind, HTTPMethod method, QString path, Body body) {
     Endpoint endpoint;
     endpoint.method = method;
+    endpoint.declared = kind;
     endpoint.path = std::move(path);
-    endpoint.body = emptyObjectBody();
+    endpoint.body = std::move(body);
     return endpoint;
+}
+
+Endpoint Endpoint::emptyObject(WriteKind kind, HTTPMethod method, QString path) {
+    return write(kind, method, std::move(path), emptyObjectBody());
 }
 
 QString Endpoint::percentEncodedQuery(const QList<QueryItem>& items) {

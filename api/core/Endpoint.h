@@ -3,6 +3,7 @@
 #include "api/core/OrvaneCoding.h"
 #include "api/core/ServerEnvironment.h"
 #include "api/core/WorkspacePin.h"
+#include "api/core/WriteKind.h"
 
 #include <optional>
 #include <QByteArray>
@@ -36,7 +37,9 @@ QString percentEncodePathComponent(const QString& text);
 // address the whole collection.
 QString pathComponent(const QString& identifier);
 
-// The complete description of one request to the service.
+// The complete description of one request to the service. A write is built by a factory that
+// names its kind (`write`, `json`, `emptyObject`), so it carries its declaration wherever it is
+// then sent from; a read by `get`.
 struct Endpoint {
     // The service's URL areas and their authorisation rules.
     enum class Scope { api, signOut, handoff, handoffBearer };
@@ -59,6 +62,9 @@ struct Endpoint {
     static constexpr double defaultTimeout = 15.0;
 
     HTTPMethod method = HTTPMethod::get;
+    // The declared write it is: how it may be resent and read back. None on a read; a write
+    // without one, or with one that declares no such method, is off the write road.
+    std::optional<WriteKind> declared;
     QString path; // after the scope's prefix, starting with "/", already encoded
     QList<QueryItem> query;
     Body body = EmptyBody{};
@@ -81,15 +87,14 @@ struct Endpoint {
     }
 
     static Endpoint get(QString path, QList<QueryItem> query = {});
-    static Endpoint emptyObject(HTTPMethod method, QString path);
+    // The write `kind`, sent by `method` with `body`.
+    static Endpoint write(WriteKind kind, HTTPMethod method, QString path, Body body = EmptyBody{});
+    static Endpoint emptyObject(WriteKind kind, HTTPMethod method, QString path);
     // Throws EncodingError before anything is sent when the input cannot be written.
     template <class T>
-    static Endpoint json(HTTPMethod method, QString path, const T& input,
+    static Endpoint json(WriteKind kind, HTTPMethod method, QString path, const T& input,
                          std::optional<QString> idempotencyKey = std::nullopt) {
-        Endpoint endpoint;
-        endpoint.method = method;
-        endpoint.path = std::move(path);
-        endpoint.body = encodedBody(input);
+        Endpoint endpoint = write(kind, method, std::move(path), encodedBody(input));
         endpoint.idempotencyKey = std::move(idempotencyKey);
         return endpoint;
     }

@@ -9,7 +9,6 @@
 #include <qcoro/qcorofuture.h>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 namespace orvane {
 
@@ -104,44 +103,37 @@ Resend OrvaneClient::resendDeclared(const WriteEndpoint& declared) {
     return declared.repeat == WriteRepeat::safe && !declared.resentByCaller ? Resend::safe : Resend::once;
 }
 
-const WriteEndpoint* OrvaneClient::declaredFor(const Endpoint& endpoint, const QString& call) {
-    if (!endpoint.turn || endpoint.turn->call() != call)
+const WriteEndpoint* OrvaneClient::declaredFor(const Endpoint& endpoint) {
+    if (endpoint.method == HTTPMethod::get || !endpoint.declared)
         return nullptr;
-    const WriteEndpoint* declared = declaredWrite(call);
-    return declared && declared->methods.contains(endpoint.method) ? declared : nullptr;
+    const WriteEndpoint& declared = declaredWrite(*endpoint.declared);
+    return declared.methods.contains(endpoint.method) ? &declared : nullptr;
 }
 
-QString OrvaneClient::callName(const std::source_location& where) {
-    // The compilers spell the function in full: its return type, its qualified name, its
-    // parameters.
-    const QString function = QString::fromUtf8(where.function_name());
-    static const QRegularExpression member(QStringLiteral(R"(\bOrvaneClient::(\w+)\()"));
-    if (const QRegularExpressionMatch match = member.match(function); match.hasMatch())
-        return match.captured(1);
-    static const QRegularExpression any(QStringLiteral(R"((\w+)\()"));
-    const QRegularExpressionMatch match = any.match(function);
-    return match.hasMatch() ? match.captured(1) : function;
+bool OrvaneClient::isOnRoad(const Endpoint& endpoint) {
+    return declaredFor(endpoint) && endpoint.turn && endpoint.turn->write() == endpoint.declared;
 }
 
-void OrvaneClient::noteWrite(const Endpoint& endpoint, const QString& call, bool onRoad, Resend resend) {
+void OrvaneClient::noteWrite(const Endpoint& endpoint, const WriteEndpoint* declared, bool onRoad,
+                             Resend resend) {
+    const QString call = declared ? declared->name.toString() : QString();
     const SentWrite write{call, endpoint.method, endpoint.loggedPath(), onRoad, resend};
     if (!onRoad) {
         ++m_unroutedWrites;
-        qCWarning(roadLog).noquote() << "write outside the write road:" << call << wireText(endpoint.method)
-                                     << write.path;
+        qCWarning(roadLog).noquote() << "write outside the write road:"
+                                     << (declared ? call : QStringLiteral("(undeclared)"))
+                                     << wireText(endpoint.method) << write.path;
     }
     if (m_writeObserver)
         m_writeObserver(write);
 }
 
-QCoro::Task<void> OrvaneClient::sendDiscardingBody(Endpoint endpoint, CancellationToken cancel,
-                                                   std::source_location where) {
+QCoro::Task<void> OrvaneClient::sendDiscardingBody(Endpoint endpoint, CancellationToken cancel) {
     auto self = shared_from_this();
-    co_await send(std::move(endpoint), std::move(cancel), where);
+    co_await send(std::move(endpoint), std::move(cancel));
 }
 
-QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken cancel,
-                                            std::source_location where) {
+QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken cancel) {
     auto self = shared_from_this();
     const auto url = makeURL(endpoint, m_environment);
     if (!url)
@@ -149,8 +141,8 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     cancel.throwIfCancelled();
     // Reads are no declared writes, and go as their method allows.
     const bool write = endpoint.method != HTTPMethod::get;
-    const QString call = write ? callName(where) : QString();
-    const WriteEndpoint* declared = write ? declaredFor(endpoint, call) : nullptr;
+    const WriteEndpoint* declared = declaredFor(endpoint);
+    const bool onRoad = isOnRoad(endpoint);
 
     HTTPRequest request;
     request.url = *url;
@@ -159,11 +151,8 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     request.maxResponseBytes = endpoint.maxResponseBytes;
     // Resent as the write is declared, on the road or not: the declaration knows what the method
     // does not (a PUT that carries its revision, a POST harmless to repeat).
-    const WriteEndpoint* named = write ? declaredWrite(call) : nullptr;
-    if (named && !named->methods.contains(endpoint.method))
-        named = nullptr;
-    request.resend =
-        named ? resendDeclared(*named) : resendByMethod(endpoint.method, endpoint.idempotencyKey.has_value());
+    request.resend = declared ? resendDeclared(*declared)
+                              : resendByMethod(endpoint.method, endpoint.idempotencyKey.has_value());
     request.headers.set("User-Agent", m_clientInfo.userAgent().toUtf8());
     request.headers.set("X-Orvane-Client", m_clientInfo.clientHeader().toUtf8());
     request.headers.set("Accept", "application/json");
@@ -204,14 +193,15 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     // A read of a session turn that ended before it could leave (one a load asked in a turn the
     // person has since left, and come back from) is not sent: its answer would be dropped, and no
     // request of an old turn reaches the service in the new one. A write's turn (the write and
-    // what it reads back to learn its outcome, which names its call) is the road's.
-    if (!write && endpoint.turn && endpoint.turn->call().isEmpty() && !endpoint.turn->isCurrent())
+    // what it reads back to learn its outcome, which names its write) is the road's.
+    if (!write && endpoint.turn && !endpoint.turn->write() && !endpoint.turn->isCurrent())
         throw APIError::cancelled();
 
     if (write) {
-        noteWrite(endpoint, call, declared != nullptr, request.resend);
-        // No road ordered it, bound it to its workspace or will read it back: it is not sent.
-        if (!declared && m_refusesOffRoad)
+        noteWrite(endpoint, declared, onRoad, request.resend);
+        // No road ordered it, bound it to its workspace or will read it back, or nothing declares
+        // how it may be resent and read back: it is not sent.
+        if (!onRoad && m_refusesOffRoad)
             throw APIError::transport(URLError{URLError::badURL});
     }
 

@@ -31,7 +31,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
-#include <source_location>
 
 class QNetworkAccessManager;
 
@@ -52,10 +51,11 @@ struct APIResponse {
 using AuthEventHandler = std::function<void(const AuthEvent&)>;
 
 // A write as it leaves the client. One sent with no turn of the write road standing as its
-// endpoint was built (or with one declared for another call) is off the road: no store's road
-// ordered it, bound it to its workspace or reads it back after a lost answer.
+// endpoint was built (or with one for another write), or built with no declaration of its own, is
+// off the road: no store's road ordered it, bound it to its workspace or reads it back after a
+// lost answer.
 struct SentWrite {
-    QString call; // the interface call that sent it, e.g. "updateIssue"
+    QString call; // the declared write it is, e.g. "updateIssue"; empty when it declares none
     HTTPMethod method = HTTPMethod::post;
     QString path; // as the request log shows it
     bool onRoad = false;
@@ -100,7 +100,7 @@ public:
     void setLogSink(RequestLogSink sink);
 
     // Each write is told here as it leaves. One outside the write road is also counted and logged
-    // by its call's name: a store that forgot the road shows up in the tests that watch this.
+    // by its declared name: a store that forgot the road shows up in the tests that watch this.
     void setWriteObserver(WriteObserver observer) { m_writeObserver = std::move(observer); }
     qint64 unroutedWrites() const { return m_unroutedWrites; }
     // Refuses, rather than only tells, a write outside the write road: it fails before anything
@@ -113,29 +113,24 @@ public:
     // fields) and creations the service recognises by their key may go again.
     static Resend resendByMethod(HTTPMethod method, bool keyed);
     static Resend resendDeclared(const WriteEndpoint& declared);
-    // The declaration the road's turn sends `call`'s request as: none when no turn stands, when it
-    // names another call or when it declares no such method.
-    static const WriteEndpoint* declaredFor(const Endpoint& endpoint, const QString& call);
-    // The name of the interface call at `where`, e.g. "updateIssue" in OrvaneClient::updateIssue;
-    // the function's own name elsewhere.
-    static QString callName(const std::source_location& where);
+    // The declaration the endpoint is built with: none on a read, on a write built with no kind,
+    // or when its kind declares no such method.
+    static const WriteEndpoint* declaredFor(const Endpoint& endpoint);
+    // Whether the endpoint goes as its declared write in the road's turn for that write.
+    static bool isOnRoad(const Endpoint& endpoint);
 
     // Sends the request; a 2xx answer returns its body unread, anything else throws APIError.
-    // `where` is the interface call sending it, which names it to the write observer.
-    QCoro::Task<APIResponse> send(Endpoint endpoint, CancellationToken cancel = {},
-                                  std::source_location where = std::source_location::current());
-    QCoro::Task<void> sendDiscardingBody(Endpoint endpoint, CancellationToken cancel = {},
-                                         std::source_location where = std::source_location::current());
+    QCoro::Task<APIResponse> send(Endpoint endpoint, CancellationToken cancel = {});
+    QCoro::Task<void> sendDiscardingBody(Endpoint endpoint, CancellationToken cancel = {});
 
     // Answers at least this long are decoded on a worker thread: a long list would otherwise
     // hold up the window for as long as its decoding takes.
     static constexpr qsizetype workerDecodeBytes = 256 * 1024;
 
     template <class T>
-    QCoro::Task<T> sendAndDecode(Endpoint endpoint, CancellationToken cancel = {},
-                                 std::source_location where = std::source_location::current()) {
+    QCoro::Task<T> sendAndDecode(Endpoint endpoint, CancellationToken cancel = {}) {
         auto self = shared_from_this();
-        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel), where);
+        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel));
         if (response.body.size() < workerDecodeBytes)
             co_return decodeResponse<T>(response.body);
         T decoded = co_await decodeOnWorker<T>(response.body);
@@ -146,10 +141,9 @@ public:
     // freeing a replaced list never leaves the main thread's heap full of freed blocks, which
     // slowed each of its later small allocations.
     template <class T>
-    QCoro::Task<T> sendAndDecodeOnWorker(Endpoint endpoint, CancellationToken cancel = {},
-                                         std::source_location where = std::source_location::current()) {
+    QCoro::Task<T> sendAndDecodeOnWorker(Endpoint endpoint, CancellationToken cancel = {}) {
         auto self = shared_from_this();
-        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel), where);
+        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel));
         T decoded = co_await decodeOnWorker<T>(response.body);
         co_return decoded;
     }
@@ -467,7 +461,7 @@ private:
     void reportAuthEvent(const ServerFailure& failure, const std::optional<QString>& tokenUsed,
                          const std::optional<QString>& workspaceAsked);
     void log(const RequestLogEntry& entry) const;
-    void noteWrite(const Endpoint& endpoint, const QString& call, bool onRoad, Resend resend);
+    void noteWrite(const Endpoint& endpoint, const WriteEndpoint* declared, bool onRoad, Resend resend);
 
     const ServerEnvironment m_environment;
     const ClientInfo m_clientInfo;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/core/WriteKind.h"
+
 #include <functional>
 #include <optional>
 #include <QString>
@@ -11,28 +13,29 @@ class RecordWrites;
 struct RoadTurnForTests;
 
 // A turn of the write road as a request sees it: the workspace the write was made in (none: the
-// client's current one) and the declared write it is sent as, by its interface call's name. Only
+// client's current one) and the kind of the declared write it is sent as. Only
 // the road makes one, as it gives a write its turn: a request cannot name a workspace or a
 // declaration for itself. It can be copied, so that a write resent in its turn goes as the first.
-// A read the road asks carries one too, naming no call. Whether the session turn it was asked in
+// A read the road asks carries one too, naming no write. Whether the session turn it was asked in
 // is current still is the road's to say: a refusal answered after that turn ended is reported to
 // no one.
 class RoadTurn {
 public:
     const std::optional<QString>& workspaceId() const { return m_workspaceId; }
-    const QString& call() const { return m_call; }
+    const std::optional<WriteKind>& write() const { return m_write; }
     bool isCurrent() const { return !m_current || m_current(); }
 
 private:
     friend class RecordWrites;
     friend struct RoadTurnForTests;
-    RoadTurn(std::optional<QString> workspaceId, QString call, std::function<bool()> current = {})
+    RoadTurn(std::optional<QString> workspaceId, std::optional<WriteKind> write,
+             std::function<bool()> current = {})
         : m_workspaceId(std::move(workspaceId))
-        , m_call(std::move(call))
+        , m_write(write)
         , m_current(std::move(current)) {}
 
     std::optional<QString> m_workspaceId;
-    QString m_call;
+    std::optional<WriteKind> m_write;
     std::function<bool()> m_current;
 };
 

@@ -12,91 +12,111 @@ constexpr WriteRepeat once = WriteRepeat::sendOnce;
 } // namespace
 
 const QList<WriteEndpoint>& writeEndpoints() {
+    // Only here: the kinds bear the interface calls' names, which a namespace-wide using would
+    // capture in the files the build joins with this one.
+    using enum WriteKind;
     static const QList<WriteEndpoint> declared = {
         // Issues, their threads, links and files.
-        {u"createIssue", {post}, safe, answer}, // keyed
-        {u"updateIssue", {patch}, safe, record},
-        {u"setFollowing", {put}, safe, record},
-        {u"addComment", {post}, once, list},
-        {u"editComment", {patch}, safe, record},
-        {u"linkRelation", {post}, once, list},
-        {u"removeRelation", {del}, safe, gone},
-        {u"addAttachmentLink", {post}, once, list},
-        {u"removeAttachment", {del}, safe, gone},
-        {u"uploadAttachment", {post}, safe, answer}, // keyed
-        {u"createDownloadTicket", {post}, safe, answer},
-        {u"addRecordAttachmentLink", {post}, once, list},
-        {u"removeRecordAttachment", {del}, safe, gone},
-        {u"uploadRecordAttachment", {post}, safe, answer}, // keyed
-        {u"createRecordDownloadTicket", {post}, safe, answer},
+        {createIssue, u"createIssue", {post}, safe, answer}, // keyed
+        {updateIssue, u"updateIssue", {patch}, safe, record},
+        {setFollowing, u"setFollowing", {put}, safe, record},
+        {addComment, u"addComment", {post}, once, list},
+        {editComment, u"editComment", {patch}, safe, record},
+        {linkRelation, u"linkRelation", {post}, once, list},
+        {removeRelation, u"removeRelation", {del}, safe, gone},
+        {addAttachmentLink, u"addAttachmentLink", {post}, once, list},
+        {removeAttachment, u"removeAttachment", {del}, safe, gone},
+        {uploadAttachment, u"uploadAttachment", {post}, safe, answer}, // keyed
+        {createDownloadTicket, u"createDownloadTicket", {post}, safe, answer},
+        {addRecordAttachmentLink, u"addRecordAttachmentLink", {post}, once, list},
+        {removeRecordAttachment, u"removeRecordAttachment", {del}, safe, gone},
+        {uploadRecordAttachment, u"uploadRecordAttachment", {post}, safe, answer}, // keyed
+        {createRecordDownloadTicket, u"createRecordDownloadTicket", {post}, safe, answer},
         // Planning.
-        {u"createProject", {post}, once, list},
-        {u"updateProject", {patch}, safe, record},
-        {u"createMilestone", {post}, once, list},
-        {u"updateMilestone", {patch}, safe, record},
-        {u"deleteMilestone", {del}, safe, gone},
-        {u"postProjectUpdate", {post}, once, list},
-        {u"editProjectUpdate", {patch}, safe, record},
-        {u"createCycle", {post}, once, list},
-        {u"updateCycle", {patch}, safe, record},
-        {u"closeCycle", {post}, once, record},
-        {u"createInitiative", {post}, once, list},
-        {u"updateInitiative", {patch}, safe, record},
-        {u"postInitiativeUpdate", {post}, once, list},
-        {u"editInitiativeUpdate", {patch}, safe, record},
+        {createProject, u"createProject", {post}, once, list},
+        {updateProject, u"updateProject", {patch}, safe, record},
+        {createMilestone, u"createMilestone", {post}, once, list},
+        {updateMilestone, u"updateMilestone", {patch}, safe, record},
+        {deleteMilestone, u"deleteMilestone", {del}, safe, gone},
+        {postProjectUpdate, u"postProjectUpdate", {post}, once, list},
+        {editProjectUpdate, u"editProjectUpdate", {patch}, safe, record},
+        {createCycle, u"createCycle", {post}, once, list},
+        {updateCycle, u"updateCycle", {patch}, safe, record},
+        {closeCycle, u"closeCycle", {post}, once, record},
+        {createInitiative, u"createInitiative", {post}, once, list},
+        {updateInitiative, u"updateInitiative", {patch}, safe, record},
+        {postInitiativeUpdate, u"postInitiativeUpdate", {post}, once, list},
+        {editInitiativeUpdate, u"editInitiativeUpdate", {patch}, safe, record},
         // Clients.
-        {u"createCompany", {post}, once, list},
-        {u"updateCompany", {patch}, safe, record},
-        {u"createContact", {post}, once, list},
-        {u"updateContact", {patch}, safe, record},
-        {u"createDeal", {post}, once, list},
-        {u"updateDeal", {patch}, safe, record},
-        {u"moveDeal", {post}, once, record},
-        {u"createNote", {post}, once, list},
-        {u"updateNote", {patch}, safe, record},
-        {u"setNoteFavorite", {post, del}, safe, record},
-        {u"recordInteractions", {post}, safe, answer, true}, // the service merges what it already holds
-        {u"forgetInteractionSource", {del}, safe, answer, true},
-        {u"createActivity", {post}, once, list},
+        {createCompany, u"createCompany", {post}, once, list},
+        {updateCompany, u"updateCompany", {patch}, safe, record},
+        {createContact, u"createContact", {post}, once, list},
+        {updateContact, u"updateContact", {patch}, safe, record},
+        {createDeal, u"createDeal", {post}, once, list},
+        {updateDeal, u"updateDeal", {patch}, safe, record},
+        {moveDeal, u"moveDeal", {post}, once, record},
+        {createNote, u"createNote", {post}, once, list},
+        {updateNote, u"updateNote", {patch}, safe, record},
+        {setNoteFavorite, u"setNoteFavorite", {post, del}, safe, record},
+        {recordInteractions, u"recordInteractions", {post}, safe, answer, true}, // the service merges what it
+                                                                                 // already holds
+        {forgetInteractionSource, u"forgetInteractionSource", {del}, safe, answer, true},
+        {createActivity, u"createActivity", {post}, once, list},
         // Carries the revision it was built on: a second copy would be refused as a conflict.
-        {u"updateActivity", {put}, once, record},
+        {updateActivity, u"updateActivity", {put}, once, record},
         // Inbox and actions.
-        {u"setNotificationRead", {patch}, safe, record},
-        {u"markAllNotificationsRead", {post}, safe, record},
-        {u"resolveWaiting", {post}, once, record},
+        {setNotificationRead, u"setNotificationRead", {patch}, safe, record},
+        {markAllNotificationsRead, u"markAllNotificationsRead", {post}, safe, record},
+        {resolveWaiting, u"resolveWaiting", {post}, once, record},
         // The local agent's inbox: a draft approved reaches the buyer, so it goes once; the
         // conversation read again shows the draft sent or rejected, the lead form its responder.
-        {u"approveDraft", {post}, once, record},
-        {u"rejectDraft", {post}, once, record},
-        {u"assignLeadFormResponder", {put}, safe, record},
+        {approveDraft, u"approveDraft", {post}, once, record},
+        {rejectDraft, u"rejectDraft", {post}, once, record},
+        {assignLeadFormResponder, u"assignLeadFormResponder", {put}, safe, record},
         // The account and its settings.
-        {u"updateProfile", {patch}, safe, record},
-        {u"updatePreferences", {patch}, safe, record},
-        {u"registerPushDevice", {put}, safe, answer},
-        {u"unregisterPushDevice", {del}, safe, answer},
-        {u"revokeSession", {del}, safe, gone},
-        {u"revokeOtherSessions", {post}, safe, answer},
-        {u"reauthenticationProof", {post}, once, none},
-        {u"deleteAccount", {post}, once, none},
-        {u"deleteAccountWithProof", {post}, once, none},
+        {updateProfile, u"updateProfile", {patch}, safe, record},
+        {updatePreferences, u"updatePreferences", {patch}, safe, record},
+        {registerPushDevice, u"registerPushDevice", {put}, safe, answer},
+        {unregisterPushDevice, u"unregisterPushDevice", {del}, safe, answer},
+        {revokeSession, u"revokeSession", {del}, safe, gone},
+        {revokeOtherSessions, u"revokeOtherSessions", {post}, safe, answer},
+        {reauthenticationProof, u"reauthenticationProof", {post}, once, none},
+        {deleteAccount, u"deleteAccount", {post}, once, none},
+        {deleteAccountWithProof, u"deleteAccountWithProof", {post}, once, none},
         // Signing in and out.
-        {u"signOut", {post}, safe, answer},
-        {u"startSignUp", {post}, once, none},
-        {u"resendCode", {post}, once, none},
-        {u"verifyCode", {post}, once, none},
-        {u"finishSignUp", {post}, once, none},
-        {u"signInWithApple", {post}, once, none},
-        {u"completeAppleSignIn", {post}, once, none},
-        {u"startProviderSignIn", {post}, once, none},
-        {u"exchangeCode", {post}, once, none},
-        {u"completeProviderSignIn", {post}, once, none},
-        {u"exchange", {post}, once, none},
-        {u"passkeyRegistrationOptions", {post}, safe, none},
-        {u"verifyPasskeyRegistration", {post}, once, none},
-        {u"passkeyAuthenticationOptions", {post}, safe, none},
-        {u"verifyPasskeyAuthentication", {post}, once, none},
+        {signOut, u"signOut", {post}, safe, answer},
+        {startSignUp, u"startSignUp", {post}, once, none},
+        {resendCode, u"resendCode", {post}, once, none},
+        {verifyCode, u"verifyCode", {post}, once, none},
+        {finishSignUp, u"finishSignUp", {post}, once, none},
+        {signInWithApple, u"signInWithApple", {post}, once, none},
+        {completeAppleSignIn, u"completeAppleSignIn", {post}, once, none},
+        {startProviderSignIn, u"startProviderSignIn", {post}, once, none},
+        {exchangeCode, u"exchangeCode", {post}, once, none},
+        {completeProviderSignIn, u"completeProviderSignIn", {post}, once, none},
+        {exchange, u"exchange", {post}, once, none},
+        {passkeyRegistrationOptions, u"passkeyRegistrationOptions", {post}, safe, none},
+        {verifyPasskeyRegistration, u"verifyPasskeyRegistration", {post}, once, none},
+        {passkeyAuthenticationOptions, u"passkeyAuthenticationOptions", {post}, safe, none},
+        {verifyPasskeyAuthentication, u"verifyPasskeyAuthentication", {post}, once, none},
     };
     return declared;
+}
+
+const WriteEndpoint& declaredWrite(WriteKind kind) {
+    // Each kind's row, found once: a kind without one is a fault the declarations' tests catch,
+    // and none of its writes is sent as declared.
+    static const QList<const WriteEndpoint*> byKind = [] {
+        QList<const WriteEndpoint*> rows(writeKindCount, nullptr);
+        for (const WriteEndpoint& write : writeEndpoints()) {
+            if (const int at = static_cast<int>(write.kind); at >= 0 && at < writeKindCount)
+                rows[at] = &write;
+        }
+        return rows;
+    }();
+    const WriteEndpoint* row = byKind.value(static_cast<int>(kind));
+    Q_ASSERT(row);
+    return *row;
 }
 
 const WriteEndpoint* declaredWrite(QStringView name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/core/Endpoint.h"
+#include "api/core/WriteKind.h"
 
 #include <QList>
 #include <QString>
@@ -22,8 +23,9 @@ enum class WriteLanding {
     none,   // nothing reads it back: a sign-in or account step, which the person starts over
 };
 
-// One write the client can send, by the name of the interface call that sends it.
+// One write the client can send: its kind, and the name the logs and the write observer give it.
 struct WriteEndpoint {
+    WriteKind kind;
     QStringView name;
     QList<HTTPMethod> methods;
     WriteRepeat repeat = WriteRepeat::sendOnce;
@@ -34,9 +36,12 @@ struct WriteEndpoint {
     bool resentByCaller = false;
 };
 
-// Every write of the service interfaces, said once: the write road sends and confirms each by it.
+// Every write of the service interfaces, said once, one for each kind: the write road sends and
+// confirms each by it.
 const QList<WriteEndpoint>& writeEndpoints();
-// The declaration of the write `name`; none when the interfaces send no write by that name.
+// The declaration of the write `kind`.
+const WriteEndpoint& declaredWrite(WriteKind kind);
+// The declaration of the write named `name`; none when the interfaces send no write by that name.
 const WriteEndpoint* declaredWrite(QStringView name);
 
 } // namespace orvane

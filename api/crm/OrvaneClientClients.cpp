@@ -62,7 +62,7 @@ QCoro::Task<ContactDetail> OrvaneClient::getContact(QString id, CancellationToke
 
 QCoro::Task<Company> OrvaneClient::createCompany(CreateCompanyInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/companies"_s, input);
+    Endpoint endpoint = Endpoint::json(WriteKind::createCompany, HTTPMethod::post, u"/companies"_s, input);
     const auto answer = co_await sendAndDecode<CompanyEnvelope>(std::move(endpoint), cancel);
     co_return Company(answer.company);
 }
@@ -70,14 +70,15 @@ QCoro::Task<Company> OrvaneClient::createCompany(CreateCompanyInput input, Cance
 QCoro::Task<Company> OrvaneClient::updateCompany(QString id, UpdateCompanyInput input,
                                                  CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::patch, u"/companies/"_s + pathComponent(id), input);
+    Endpoint endpoint = Endpoint::json(WriteKind::updateCompany, HTTPMethod::patch,
+                                       u"/companies/"_s + pathComponent(id), input);
     const auto answer = co_await sendAndDecode<CompanyEnvelope>(std::move(endpoint), cancel);
     co_return Company(answer.company);
 }
 
 QCoro::Task<Contact> OrvaneClient::createContact(CreateContactInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/contacts"_s, input);
+    Endpoint endpoint = Endpoint::json(WriteKind::createContact, HTTPMethod::post, u"/contacts"_s, input);
     const auto answer = co_await sendAndDecode<ContactEnvelope>(std::move(endpoint), cancel);
     co_return Contact(answer.contact);
 }
@@ -85,7 +86,8 @@ QCoro::Task<Contact> OrvaneClient::createContact(CreateContactInput input, Cance
 QCoro::Task<Contact> OrvaneClient::updateContact(QString id, UpdateContactInput input,
                                                  CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::patch, u"/contacts/"_s + pathComponent(id), input);
+    Endpoint endpoint = Endpoint::json(WriteKind::updateContact, HTTPMethod::patch,
+                                       u"/contacts/"_s + pathComponent(id), input);
     const auto answer = co_await sendAndDecode<ContactEnvelope>(std::move(endpoint), cancel);
     co_return Contact(answer.contact);
 }
@@ -122,22 +124,23 @@ QCoro::Task<DealDetail> OrvaneClient::getDeal(QString id, CancellationToken canc
 
 QCoro::Task<Deal> OrvaneClient::moveDeal(QString id, MoveDealInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint =
-        Endpoint::json(HTTPMethod::post, u"/deals/"_s + pathComponent(id) + u"/move"_s, input);
+    Endpoint endpoint = Endpoint::json(WriteKind::moveDeal, HTTPMethod::post,
+                                       u"/deals/"_s + pathComponent(id) + u"/move"_s, input);
     const auto answer = co_await sendAndDecode<DealEnvelope>(std::move(endpoint), cancel);
     co_return Deal(answer.deal);
 }
 
 QCoro::Task<Deal> OrvaneClient::createDeal(CreateDealInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/deals"_s, input);
+    Endpoint endpoint = Endpoint::json(WriteKind::createDeal, HTTPMethod::post, u"/deals"_s, input);
     const auto answer = co_await sendAndDecode<DealEnvelope>(std::move(endpoint), cancel);
     co_return Deal(answer.deal);
 }
 
 QCoro::Task<Deal> OrvaneClient::updateDeal(QString id, UpdateDealInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::patch, u"/deals/"_s + pathComponent(id), input);
+    Endpoint endpoint =
+        Endpoint::json(WriteKind::updateDeal, HTTPMethod::patch, u"/deals/"_s + pathComponent(id), input);
     const auto answer = co_await sendAndDecode<DealEnvelope>(std::move(endpoint), cancel);
     co_return Deal(answer.deal);
 }
@@ -170,14 +173,15 @@ QCoro::Task<Note> OrvaneClient::getNote(QString id, CancellationToken cancel) {
 
 QCoro::Task<Note> OrvaneClient::createNote(CreateNoteInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/notes"_s, input);
+    Endpoint endpoint = Endpoint::json(WriteKind::createNote, HTTPMethod::post, u"/notes"_s, input);
     const auto answer = co_await sendAndDecode<NoteEnvelope>(std::move(endpoint), cancel);
     co_return Note(answer.note);
 }
 
 QCoro::Task<Note> OrvaneClient::updateNote(QString id, UpdateNoteInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::patch, u"/notes/"_s + pathComponent(id), input);
+    Endpoint endpoint =
+        Endpoint::json(WriteKind::updateNote, HTTPMethod::patch, u"/notes/"_s + pathComponent(id), input);
     const auto answer = co_await sendAndDecode<NoteEnvelope>(std::move(endpoint), cancel);
     co_return Note(answer.note);
 }
@@ -185,7 +189,8 @@ QCoro::Task<Note> OrvaneClient::updateNote(QString id, UpdateNoteInput input, Ca
 QCoro::Task<Note> OrvaneClient::setNoteFavorite(QString id, bool favorite, CancellationToken cancel) {
     auto self = shared_from_this();
     const auto method = favorite ? HTTPMethod::post : HTTPMethod::del;
-    Endpoint endpoint = Endpoint::emptyObject(method, u"/notes/"_s + pathComponent(id) + u"/favorite"_s);
+    Endpoint endpoint = Endpoint::emptyObject(WriteKind::setNoteFavorite, method,
+                                              u"/notes/"_s + pathComponent(id) + u"/favorite"_s);
     const auto answer = co_await sendAndDecode<NoteEnvelope>(std::move(endpoint), cancel);
     co_return Note(answer.note);
 }
@@ -193,7 +198,8 @@ QCoro::Task<Note> OrvaneClient::setNoteFavorite(QString id, bool favorite, Cance
 QCoro::Task<RecordedInteractionsResult> OrvaneClient::recordInteractions(RecordInteractionsInput input,
                                                                          CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/contact-interactions"_s, input);
+    Endpoint endpoint =
+        Endpoint::json(WriteKind::recordInteractions, HTTPMethod::post, u"/contact-interactions"_s, input);
     endpoint.timeout = recordingTimeout; // a batch of up to 200 items takes the service a while
     co_return co_await sendAndDecode<RecordedInteractionsResult>(std::move(endpoint), cancel);
 }
@@ -208,8 +214,9 @@ QCoro::Task<QList<InteractionSourceStatus>> OrvaneClient::listInteractionSources
 QCoro::Task<ForgetInteractionSourceResult>
 OrvaneClient::forgetInteractionSource(RecordedInteractionSource source, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::emptyObject(HTTPMethod::del, u"/contact-interactions/sources/"_s +
-                                                                   pathComponent(toWire(source)));
+    Endpoint endpoint =
+        Endpoint::emptyObject(WriteKind::forgetInteractionSource, HTTPMethod::del,
+                              u"/contact-interactions/sources/"_s + pathComponent(toWire(source)));
     co_return co_await sendAndDecode<ForgetInteractionSourceResult>(std::move(endpoint), cancel);
 }
 

@@ -13,7 +13,8 @@ QCoro::Task<CrmActivity> OrvaneClient::getActivity(QString id, CancellationToken
 
 QCoro::Task<CrmActivity> OrvaneClient::createActivity(ActivityInput input, CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::post, u"/crm/activities"_s, input);
+    Endpoint endpoint =
+        Endpoint::json(WriteKind::createActivity, HTTPMethod::post, u"/crm/activities"_s, input);
     const auto answer = co_await sendAndDecode<CrmActivityEnvelope>(std::move(endpoint), cancel);
     co_return CrmActivity(answer.activity);
 }
@@ -21,8 +22,9 @@ QCoro::Task<CrmActivity> OrvaneClient::createActivity(ActivityInput input, Cance
 QCoro::Task<CrmActivity> OrvaneClient::updateActivity(QString id, ActivityInput input, qint64 expectedVersion,
                                                       CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint = Endpoint::json(HTTPMethod::put, u"/crm/activities/"_s + pathComponent(id),
-                                       UpdateActivityBody{std::move(input), expectedVersion});
+    Endpoint endpoint =
+        Endpoint::json(WriteKind::updateActivity, HTTPMethod::put, u"/crm/activities/"_s + pathComponent(id),
+                       UpdateActivityBody{std::move(input), expectedVersion});
     const auto answer = co_await sendAndDecode<CrmActivityEnvelope>(std::move(endpoint), cancel);
     co_return CrmActivity(answer.activity);
 }

@@ -22,8 +22,8 @@ QCoro::Task<qint64> OrvaneClient::waitingCount(CancellationToken cancel) {
 QCoro::Task<WaitingResolveResult> OrvaneClient::resolveWaiting(QString id, WaitingResolution resolution,
                                                                CancellationToken cancel) {
     auto self = shared_from_this();
-    Endpoint endpoint =
-        Endpoint::json(HTTPMethod::post, u"/waiting/"_s + pathComponent(id) + u"/resolve"_s, resolution);
+    Endpoint endpoint = Endpoint::json(WriteKind::resolveWaiting, HTTPMethod::post,
+                                       u"/waiting/"_s + pathComponent(id) + u"/resolve"_s, resolution);
     co_return co_await sendAndDecode<WaitingResolveResult>(std::move(endpoint), cancel);
 }
 

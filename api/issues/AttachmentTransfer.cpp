@@ -17,20 +17,18 @@ APIError tooLargeError() {
     return APIError::server(failure);
 }
 
-QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,
+QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, WriteKind kind, QString attachmentsPath,
                                 QByteArray data, QString fileName, QUuid idempotencyKey,
-                                CancellationToken cancel, std::source_location where) {
+                                CancellationToken cancel) {
     if (data.size() > OrvaneClient::maxAttachmentBytes)
         throw tooLargeError();
-    Endpoint endpoint;
-    endpoint.method = HTTPMethod::post;
-    endpoint.path = attachmentsPath + QStringLiteral("/uploads");
-    endpoint.body = Endpoint::RawBody{data, QStringLiteral("application/octet-stream")};
+    Endpoint endpoint = Endpoint::write(kind, HTTPMethod::post, attachmentsPath + QStringLiteral("/uploads"),
+                                        Endpoint::RawBody{data, QStringLiteral("application/octet-stream")});
     // Percent-encoded as a path segment, so the header stays ASCII whatever the name holds.
     endpoint.headers.insert(QStringLiteral("X-Orvane-Filename"), percentEncodePathComponent(fileName));
     endpoint.idempotencyKey = idempotencyKey.toString(QUuid::WithoutBraces).toLower();
     endpoint.timeout = transferTimeout;
-    co_return co_await client->send(std::move(endpoint), std::move(cancel), where);
+    co_return co_await client->send(std::move(endpoint), std::move(cancel));
 }
 
 QCoro::Task<AttachmentContent> download(std::shared_ptr<OrvaneClient> client, QString attachmentPath,

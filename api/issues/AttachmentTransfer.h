@@ -18,13 +18,11 @@ namespace orvane::attachments {
 // give it (413, "Attachments can be up to 4 MB.").
 APIError tooLargeError();
 
-// Posts the bytes to `<attachmentsPath>/uploads`; refuses more than the limit before
-// anything is sent. Returns the answer (its status decides the outcome). `where` is the interface
-// call uploading.
-QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, QString attachmentsPath,
+// Posts the bytes to `<attachmentsPath>/uploads` as the write `kind`; refuses more than the limit
+// before anything is sent. Returns the answer (its status decides the outcome).
+QCoro::Task<APIResponse> upload(std::shared_ptr<OrvaneClient> client, WriteKind kind, QString attachmentsPath,
                                 QByteArray data, QString fileName, QUuid idempotencyKey,
-                                CancellationToken cancel,
-                                std::source_location where = std::source_location::current());
+                                CancellationToken cancel);
 
 // Fetches `<attachmentPath>/content`, never holding more than the limit in memory.
 QCoro::Task<AttachmentContent> download(std::shared_ptr<OrvaneClient> client, QString attachmentPath,

@@ -42,7 +42,7 @@ QCoro::Task<Issue> OrvaneClient::createIssue(CreateIssueInput input, QUuid idemp
                                              CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<IssueEnvelope>(
-        Endpoint::json(HTTPMethod::post, QStringLiteral("/issues"), input,
+        Endpoint::json(WriteKind::createIssue, HTTPMethod::post, QStringLiteral("/issues"), input,
                        idempotencyKey.toString(QUuid::WithoutBraces).toLower()),
         cancel);
     co_return envelope.issue;
@@ -52,7 +52,7 @@ QCoro::Task<Issue> OrvaneClient::updateIssue(QString issueId, UpdateIssueInput i
                                              CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<IssueEnvelope>(
-        Endpoint::json(HTTPMethod::patch, issuePath(issueId), input), cancel);
+        Endpoint::json(WriteKind::updateIssue, HTTPMethod::patch, issuePath(issueId), input), cancel);
     co_return envelope.issue;
 }
 
@@ -60,7 +60,9 @@ QCoro::Task<IssueComment> OrvaneClient::addComment(QString issueId, AddCommentIn
                                                    CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<CommentEnvelope>(
-        Endpoint::json(HTTPMethod::post, issuePath(issueId) + QStringLiteral("/comments"), input), cancel);
+        Endpoint::json(WriteKind::addComment, HTTPMethod::post,
+                       issuePath(issueId) + QStringLiteral("/comments"), input),
+        cancel);
     co_return envelope.comment;
 }
 
@@ -68,7 +70,7 @@ QCoro::Task<IssueComment> OrvaneClient::editComment(QString issueId, QString com
                                                     EditCommentInput input, CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<CommentEnvelope>(
-        Endpoint::json(HTTPMethod::patch,
+        Endpoint::json(WriteKind::editComment, HTTPMethod::patch,
                        issuePath(issueId) + QStringLiteral("/comments/") + pathComponent(commentId), input),
         cancel);
     co_return envelope.comment;
@@ -78,7 +80,9 @@ QCoro::Task<IssueRelation> OrvaneClient::linkRelation(QString issueId, LinkRelat
                                                       CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<RelationEnvelope>(
-        Endpoint::json(HTTPMethod::post, issuePath(issueId) + QStringLiteral("/relations"), input), cancel);
+        Endpoint::json(WriteKind::linkRelation, HTTPMethod::post,
+                       issuePath(issueId) + QStringLiteral("/relations"), input),
+        cancel);
     co_return envelope.relation;
 }
 
@@ -86,7 +90,7 @@ QCoro::Task<IssueRelation> OrvaneClient::removeRelation(QString issueId, QString
                                                         CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<RelationEnvelope>(
-        Endpoint::emptyObject(HTTPMethod::del,
+        Endpoint::emptyObject(WriteKind::removeRelation, HTTPMethod::del,
                               issuePath(issueId) + QStringLiteral("/relations/") + pathComponent(relationId)),
         cancel);
     co_return envelope.relation;
@@ -96,7 +100,9 @@ QCoro::Task<IssueAttachment> OrvaneClient::addAttachmentLink(QString issueId, Ad
                                                              CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<AttachmentEnvelope>(
-        Endpoint::json(HTTPMethod::post, issuePath(issueId) + QStringLiteral("/attachments"), input), cancel);
+        Endpoint::json(WriteKind::addAttachmentLink, HTTPMethod::post,
+                       issuePath(issueId) + QStringLiteral("/attachments"), input),
+        cancel);
     co_return envelope.attachment;
 }
 
@@ -104,8 +110,9 @@ QCoro::Task<IssueAttachment> OrvaneClient::removeAttachment(QString issueId, QSt
                                                             CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<AttachmentEnvelope>(
-        Endpoint::emptyObject(HTTPMethod::del, issuePath(issueId) + QStringLiteral("/attachments/") +
-                                                   pathComponent(attachmentId)),
+        Endpoint::emptyObject(WriteKind::removeAttachment, HTTPMethod::del,
+                              issuePath(issueId) + QStringLiteral("/attachments/") +
+                                  pathComponent(attachmentId)),
         cancel);
     co_return envelope.attachment;
 }
@@ -113,9 +120,9 @@ QCoro::Task<IssueAttachment> OrvaneClient::removeAttachment(QString issueId, QSt
 QCoro::Task<UploadOutcome> OrvaneClient::uploadAttachment(QString issueId, QByteArray data, QString fileName,
                                                           QUuid idempotencyKey, CancellationToken cancel) {
     auto self = shared_from_this();
-    const APIResponse answer =
-        co_await attachments::upload(self, issuePath(issueId) + QStringLiteral("/attachments"),
-                                     std::move(data), std::move(fileName), idempotencyKey, cancel);
+    const APIResponse answer = co_await attachments::upload(
+        self, WriteKind::uploadAttachment, issuePath(issueId) + QStringLiteral("/attachments"),
+        std::move(data), std::move(fileName), idempotencyKey, cancel);
     co_return chooseUploadOutcome(answer.response.status, decodeResponse<UploadResponse>(answer.body));
 }
 
@@ -130,9 +137,9 @@ QCoro::Task<DownloadTicket> OrvaneClient::createDownloadTicket(QString issueId, 
                                                                CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<DownloadTicket>(
-        Endpoint::emptyObject(HTTPMethod::post, issuePath(issueId) + QStringLiteral("/attachments/") +
-                                                    pathComponent(attachmentId) +
-                                                    QStringLiteral("/download-ticket")),
+        Endpoint::emptyObject(WriteKind::createDownloadTicket, HTTPMethod::post,
+                              issuePath(issueId) + QStringLiteral("/attachments/") +
+                                  pathComponent(attachmentId) + QStringLiteral("/download-ticket")),
         cancel);
 }
 
@@ -146,7 +153,8 @@ QCoro::Task<FollowState> OrvaneClient::setFollowing(NotificationSubjectType subj
                                                     bool following, CancellationToken cancel) {
     auto self = shared_from_this();
     const FollowInput input{following}; // named: a braced temporary must not live across co_await
-    Endpoint endpoint = Endpoint::json(HTTPMethod::put, followPath(subjectType, subjectId), input);
+    Endpoint endpoint =
+        Endpoint::json(WriteKind::setFollowing, HTTPMethod::put, followPath(subjectType, subjectId), input);
     co_return co_await sendAndDecode<FollowState>(std::move(endpoint), cancel);
 }
 

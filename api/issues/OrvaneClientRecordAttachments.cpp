@@ -24,7 +24,9 @@ QCoro::Task<RecordAttachment> OrvaneClient::addRecordAttachmentLink(AttachmentTa
                                                                     CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<RecordAttachmentEnvelope>(
-        Endpoint::json(HTTPMethod::post, target.path() + QStringLiteral("/attachments"), input), cancel);
+        Endpoint::json(WriteKind::addRecordAttachmentLink, HTTPMethod::post,
+                       target.path() + QStringLiteral("/attachments"), input),
+        cancel);
     co_return envelope.attachment;
 }
 
@@ -33,7 +35,9 @@ QCoro::Task<RecordAttachment> OrvaneClient::removeRecordAttachment(AttachmentTar
                                                                    CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<RecordAttachmentEnvelope>(
-        Endpoint::emptyObject(HTTPMethod::del, attachmentPath(target, attachmentId)), cancel);
+        Endpoint::emptyObject(WriteKind::removeRecordAttachment, HTTPMethod::del,
+                              attachmentPath(target, attachmentId)),
+        cancel);
     co_return envelope.attachment;
 }
 
@@ -42,9 +46,9 @@ QCoro::Task<RecordUploadOutcome> OrvaneClient::uploadRecordAttachment(Attachment
                                                                       QUuid idempotencyKey,
                                                                       CancellationToken cancel) {
     auto self = shared_from_this();
-    const APIResponse answer =
-        co_await attachments::upload(self, target.path() + QStringLiteral("/attachments"), std::move(data),
-                                     std::move(fileName), idempotencyKey, cancel);
+    const APIResponse answer = co_await attachments::upload(
+        self, WriteKind::uploadRecordAttachment, target.path() + QStringLiteral("/attachments"),
+        std::move(data), std::move(fileName), idempotencyKey, cancel);
     co_return chooseUploadOutcome(answer.response.status, decodeResponse<RecordUploadResponse>(answer.body));
 }
 
@@ -60,7 +64,7 @@ QCoro::Task<DownloadTicket> OrvaneClient::createRecordDownloadTicket(AttachmentT
                                                                      CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<DownloadTicket>(
-        Endpoint::emptyObject(HTTPMethod::post,
+        Endpoint::emptyObject(WriteKind::createRecordDownloadTicket, HTTPMethod::post,
                               attachmentPath(target, attachmentId) + QStringLiteral("/download-ticket")),
         cancel);
 }

@@ -61,7 +61,8 @@ QCoro::Task<UpdatesPage<ProjectUpdate>> OrvaneClient::listProjectUpdates(QString
 QCoro::Task<Project> OrvaneClient::createProject(CreateProjectInput input, CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<ProjectEnvelope>(
-        Endpoint::json(HTTPMethod::post, QStringLiteral("/projects"), input), cancel);
+        Endpoint::json(WriteKind::createProject, HTTPMethod::post, QStringLiteral("/projects"), input),
+        cancel);
     co_return envelope.project;
 }
 
@@ -69,7 +70,7 @@ QCoro::Task<Project> OrvaneClient::updateProject(QString projectId, UpdateProjec
                                                  CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<ProjectEnvelope>(
-        Endpoint::json(HTTPMethod::patch, projectPath(projectId), input), cancel);
+        Endpoint::json(WriteKind::updateProject, HTTPMethod::patch, projectPath(projectId), input), cancel);
     co_return envelope.project;
 }
 
@@ -77,7 +78,8 @@ QCoro::Task<ProjectMilestone> OrvaneClient::createMilestone(QString projectId, M
                                                             CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<MilestoneEnvelope>(
-        Endpoint::json(HTTPMethod::post, projectPath(projectId) + QStringLiteral("/milestones"), input),
+        Endpoint::json(WriteKind::createMilestone, HTTPMethod::post,
+                       projectPath(projectId) + QStringLiteral("/milestones"), input),
         cancel);
     co_return envelope.milestone;
 }
@@ -87,7 +89,7 @@ QCoro::Task<ProjectMilestone> OrvaneClient::updateMilestone(QString projectId, Q
                                                             CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<MilestoneEnvelope>(
-        Endpoint::json(HTTPMethod::patch,
+        Endpoint::json(WriteKind::updateMilestone, HTTPMethod::patch,
                        projectPath(projectId) + QStringLiteral("/milestones/") + pathComponent(milestoneId),
                        input),
         cancel);
@@ -98,8 +100,9 @@ QCoro::Task<ProjectMilestone> OrvaneClient::deleteMilestone(QString projectId, Q
                                                             CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<MilestoneEnvelope>(
-        Endpoint::emptyObject(HTTPMethod::del, projectPath(projectId) + QStringLiteral("/milestones/") +
-                                                   pathComponent(milestoneId)),
+        Endpoint::emptyObject(WriteKind::deleteMilestone, HTTPMethod::del,
+                              projectPath(projectId) + QStringLiteral("/milestones/") +
+                                  pathComponent(milestoneId)),
         cancel);
     co_return envelope.milestone;
 }
@@ -108,7 +111,9 @@ QCoro::Task<ProjectUpdate> OrvaneClient::postProjectUpdate(QString projectId, Po
                                                            CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<UpdateEnvelope<ProjectUpdate>>(
-        Endpoint::json(HTTPMethod::post, projectPath(projectId) + QStringLiteral("/updates"), input), cancel);
+        Endpoint::json(WriteKind::postProjectUpdate, HTTPMethod::post,
+                       projectPath(projectId) + QStringLiteral("/updates"), input),
+        cancel);
     co_return envelope.update;
 }
 
@@ -117,7 +122,7 @@ QCoro::Task<ProjectUpdate> OrvaneClient::editProjectUpdate(QString projectId, QS
                                                            CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<UpdateEnvelope<ProjectUpdate>>(
-        Endpoint::json(HTTPMethod::patch,
+        Endpoint::json(WriteKind::editProjectUpdate, HTTPMethod::patch,
                        projectPath(projectId) + QStringLiteral("/updates/") + pathComponent(updateId), input),
         cancel);
     co_return envelope.update;
@@ -141,7 +146,7 @@ QCoro::Task<Cycle> OrvaneClient::fetchCycle(QString cycleId, CancellationToken c
 QCoro::Task<Cycle> OrvaneClient::createCycle(CreateCycleInput input, CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<CycleEnvelope>(
-        Endpoint::json(HTTPMethod::post, QStringLiteral("/cycles"), input), cancel);
+        Endpoint::json(WriteKind::createCycle, HTTPMethod::post, QStringLiteral("/cycles"), input), cancel);
     co_return envelope.cycle;
 }
 
@@ -149,7 +154,7 @@ QCoro::Task<Cycle> OrvaneClient::updateCycle(QString cycleId, UpdateCycleInput i
                                              CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<CycleEnvelope>(
-        Endpoint::json(HTTPMethod::patch, cyclePath(cycleId), input), cancel);
+        Endpoint::json(WriteKind::updateCycle, HTTPMethod::patch, cyclePath(cycleId), input), cancel);
     co_return envelope.cycle;
 }
 
@@ -157,7 +162,9 @@ QCoro::Task<CloseCycleResult> OrvaneClient::closeCycle(QString cycleId, CloseCyc
                                                        CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<CloseCycleResult>(
-        Endpoint::json(HTTPMethod::post, cyclePath(cycleId) + QStringLiteral("/close"), input), cancel);
+        Endpoint::json(WriteKind::closeCycle, HTTPMethod::post, cyclePath(cycleId) + QStringLiteral("/close"),
+                       input),
+        cancel);
 }
 
 QCoro::Task<QList<Initiative>> OrvaneClient::listInitiatives(std::optional<QString> q, bool includeArchived,
@@ -192,7 +199,8 @@ QCoro::Task<Initiative> OrvaneClient::createInitiative(CreateInitiativeInput inp
                                                        CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<InitiativeEnvelope>(
-        Endpoint::json(HTTPMethod::post, QStringLiteral("/initiatives"), input), cancel);
+        Endpoint::json(WriteKind::createInitiative, HTTPMethod::post, QStringLiteral("/initiatives"), input),
+        cancel);
     co_return envelope.initiative;
 }
 
@@ -200,7 +208,8 @@ QCoro::Task<Initiative> OrvaneClient::updateInitiative(QString initiativeId, Upd
                                                        CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<InitiativeEnvelope>(
-        Endpoint::json(HTTPMethod::patch, initiativePath(initiativeId), input), cancel);
+        Endpoint::json(WriteKind::updateInitiative, HTTPMethod::patch, initiativePath(initiativeId), input),
+        cancel);
     co_return envelope.initiative;
 }
 
@@ -209,7 +218,8 @@ QCoro::Task<InitiativeUpdate> OrvaneClient::postInitiativeUpdate(QString initiat
                                                                  CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<UpdateEnvelope<InitiativeUpdate>>(
-        Endpoint::json(HTTPMethod::post, initiativePath(initiativeId) + QStringLiteral("/updates"), input),
+        Endpoint::json(WriteKind::postInitiativeUpdate, HTTPMethod::post,
+                       initiativePath(initiativeId) + QStringLiteral("/updates"), input),
         cancel);
     co_return envelope.update;
 }
@@ -219,7 +229,7 @@ QCoro::Task<InitiativeUpdate> OrvaneClient::editInitiativeUpdate(QString initiat
                                                                  CancellationToken cancel) {
     auto self = shared_from_this();
     const auto envelope = co_await sendAndDecode<UpdateEnvelope<InitiativeUpdate>>(
-        Endpoint::json(HTTPMethod::patch,
+        Endpoint::json(WriteKind::editInitiativeUpdate, HTTPMethod::patch,
                        initiativePath(initiativeId) + QStringLiteral("/updates/") + pathComponent(updateId),
                        input),
         cancel);

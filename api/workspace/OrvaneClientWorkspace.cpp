@@ -29,7 +29,9 @@ QCoro::Task<AccountPreferencesResponse> OrvaneClient::updatePreferences(UpdateAc
                                                                         CancellationToken cancel) {
     auto self = shared_from_this();
     co_return co_await sendAndDecode<AccountPreferencesResponse>(
-        Endpoint::json(HTTPMethod::patch, QStringLiteral("/account/preferences"), input), std::move(cancel));
+        Endpoint::json(WriteKind::updatePreferences, HTTPMethod::patch,
+                       QStringLiteral("/account/preferences"), input),
+        std::move(cancel));
 }
 
 } // namespace orvane

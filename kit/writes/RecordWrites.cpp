@@ -289,7 +289,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
         std::rethrow_exception(undeclaredWriteFailure(removal.what));
     const WriteEndpoint& declared = *declaring;
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
-    const Attempt<void> sent = co_await attempt(answeredBy(held, pinned(held, removal.call, removal.send)));
+    const Attempt<void> sent = co_await attempt(answeredBy(held, pinned(held, declared.kind, removal.send)));
     std::exception_ptr failure = sent.failure;
     bool landed = !failure;
     const bool lost = failure && isLostInTransitFailure(failure);
@@ -297,7 +297,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     // again, as after a lost answer.
     if (lost || (mayAnswerACopy(declared, failure) && removal.held)) {
         // Gone when read again: the removal landed.
-        const Attempt<bool> still = co_await attempt(pinned(held, removal.call, removal.held));
+        const Attempt<bool> still = co_await attempt(pinned(held, declared.kind, removal.held));
         landed = isNotFoundFailure(still.failure) || (still.answer && !*still.answer);
         if (!landed && !still.answer && lost)
             failure = unconfirmedWriteFailure();

@@ -261,7 +261,7 @@ public:
     // A plain read in the turn current as it is asked, as `read` sends it.
     template <class Request>
     QCoro::Task<Attempt<RequestValue<Request>>> readInTurn(Request request) {
-        const RoadTurn turn = roadTurn(QPointer<RecordWrites>(this), asked(), QString());
+        const RoadTurn turn = roadTurn(QPointer<RecordWrites>(this), asked(), std::nullopt);
         Attempt<RequestValue<Request>> got = co_await attempt([&turn, &request] {
             WorkspacePin pin(turn);
             return request();
@@ -284,7 +284,7 @@ public:
         QPointer<RecordWrites> self(this);
         const Asked turn = asked();
         const auto inTurn = [self, turn, &request] {
-            WorkspacePin pin(roadTurn(self, turn, QString()));
+            WorkspacePin pin(roadTurn(self, turn, std::nullopt));
             return request();
         };
         for (int asked = 0; asked < readsPerAnswer; ++asked) {
@@ -334,21 +334,21 @@ public:
                                declared.landing == WriteLanding::gone ||
                                declared.landing == WriteLanding::list;
         if (declared.landing == WriteLanding::list && !write.landed) {
-            Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, write.call, write.send)));
+            Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, declared.kind, write.send)));
             // The read-back asks the workspace the write went to, whichever is current now.
             std::function<QCoro::Task<T>()> reread;
             if (write.reread)
-                reread = pinned(held, write.call, write.reread);
+                reread = pinned(held, declared.kind, write.reread);
             WriteOutcome<T> found = co_await foundAfterLoss(std::move(sent), std::move(reread));
             outcome = std::move(found);
         } else if (readsBack && write.reread && write.landed) {
             WriteOutcome<T> confirmed =
-                co_await confirmedWrite(answeredBy(held, pinned(held, write.call, write.send)),
-                                        pinned(held, write.call, write.reread), write.landed);
+                co_await confirmedWrite(answeredBy(held, pinned(held, declared.kind, write.send)),
+                                        pinned(held, declared.kind, write.reread), write.landed);
             // A removal's "not found" may be a second copy's, after the first removed the record:
             // read back, it has landed when the record is gone.
             if (declared.landing == WriteLanding::gone && mayAnswerACopy(declared, confirmed.failure)) {
-                Attempt<T> read = co_await attempt(pinned(held, write.call, write.reread));
+                Attempt<T> read = co_await attempt(pinned(held, declared.kind, write.reread));
                 if (read.answer && write.landed(*read.answer)) {
                     confirmed.held = std::move(read.answer);
                     confirmed.failure = nullptr;
@@ -356,12 +356,12 @@ public:
             }
             outcome = std::move(confirmed);
         } else {
-            Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, write.call, write.send)));
+            Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, declared.kind, write.send)));
             // A success whose answer could not be read says the write landed, not what it made:
             // one safe to send again goes once more, and the second answer tells (the network
             // stack sends again by itself only after a lost connection).
             if (declared.repeat == WriteRepeat::safe && isUnreadAnswerFailure(sent.failure)) {
-                Attempt<T> again = co_await attempt(pinned(held, write.call, write.send));
+                Attempt<T> again = co_await attempt(pinned(held, declared.kind, write.send));
                 sent = std::move(again);
             }
             outcome.held = std::move(sent.answer);
@@ -417,24 +417,24 @@ private:
     static bool toldAfterItsTurn(Turn& turn, const QString& what, const std::exception_ptr& failure);
 
     // Starts `send` in the turn: its request is addressed to the turn's workspace and sent as the
-    // declared write `call`. The request takes both as it is built, before the client's first
+    // declared write `kind`. The request takes both as it is built, before the client's first
     // suspension, so they hold while it waits for its token.
     template <class Send>
-    static auto pinned(const std::shared_ptr<Turn>& turn, QStringView call, const Send& send) {
-        return [turn, call = call.toString(), send] {
-            WorkspacePin pin(roadTurn(turn->m_road, turn->asked(), call));
+    static auto pinned(const std::shared_ptr<Turn>& turn, WriteKind kind, const Send& send) {
+        return [turn, kind, send] {
+            WorkspacePin pin(roadTurn(turn->m_road, turn->asked(), kind));
             return send();
         };
     }
     // The turn a request of `asked` goes in, as the client sees it: its workspace (the account's
-    // requests belong to none, and the client addresses them as it will), its declared call (none
+    // requests belong to none, and the client addresses them as it will), its declared write (none
     // for a read), and whether `asked` is current still.
-    static RoadTurn roadTurn(QPointer<RecordWrites> road, const Asked& asked, QString call) {
+    static RoadTurn roadTurn(QPointer<RecordWrites> road, const Asked& asked,
+                             std::optional<WriteKind> write) {
         const bool addressed = asked.scope() && !asked.scope()->workspaceId.isEmpty();
         // A bound road goes with its session: its turns end with it.
         const bool bound = road && road->m_bound;
-        return RoadTurn(addressed ? std::optional<QString>(asked.scope()->workspaceId) : std::nullopt,
-                        std::move(call),
+        return RoadTurn(addressed ? std::optional<QString>(asked.scope()->workspaceId) : std::nullopt, write,
                         [road, asked, bound] { return road ? road->isCurrent(asked) : !bound; });
     }
 

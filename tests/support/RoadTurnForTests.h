@@ -3,13 +3,18 @@
 // The client's own tests stand a turn of the write road without the road above it.
 
 #include "api/core/WorkspacePin.h"
+#include "api/core/WriteEndpoints.h"
 
 namespace orvane {
 
 struct RoadTurnForTests {
+    // A turn for the write declared as `call`; for none when `call` is empty or declares nothing.
     static RoadTurn make(std::optional<QString> workspaceId, QString call = {},
                          std::function<bool()> current = {}) {
-        return RoadTurn(std::move(workspaceId), std::move(call), std::move(current));
+        const WriteEndpoint* declared = call.isEmpty() ? nullptr : declaredWrite(call);
+        return RoadTurn(std::move(workspaceId),
+                        declared ? std::optional<WriteKind>(declared->kind) : std::nullopt,
+                        std::move(current));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "tests/api/account/ClientFixture.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/UndeclaredWrites.h"
 
 #include <gtest/gtest.h>
 #include <QJsonDocument>
@@ -206,7 +207,7 @@ void runCell(const Kind& kind, Point point, Before before) {
     if (before == Before::earlierLostEveryCopy) {
         const QMap<QString, QString> input{{"title", "Lost"}};
         const APIError lost = awaitError<APIError>(
-            client->send(Endpoint::json(HTTPMethod::post, "/lost", input, QStringLiteral("k0"))));
+            client->send(test::undeclaredJson(HTTPMethod::post, "/lost", input, QStringLiteral("k0"))));
         EXPECT_TRUE(lost.isLostInTransit());
     } else if (before == Before::cancelledRead) {
         CancellationSource cancel;
@@ -219,10 +220,10 @@ void runCell(const Kind& kind, Point point, Before before) {
     // Large enough to be written in many pieces.
     const QMap<QString, QString> input{{"title", QString(300 * 1024, QLatin1Char('t'))}};
     Endpoint endpoint =
-        kind.hasBody()
-            ? Endpoint::json(kind.method, "/w", input,
-                             kind.keyed ? std::optional<QString>(QStringLiteral("key-1")) : std::nullopt)
-            : Endpoint::get("/w");
+        kind.hasBody() ? test::undeclaredJson(kind.method, "/w", input,
+                                              kind.keyed ? std::optional<QString>(QStringLiteral("key-1"))
+                                                         : std::nullopt)
+                       : Endpoint::get("/w");
     if (point == Point::onAccept)
         server.refuseConnections(1);
     if (point == Point::inRequestBody)

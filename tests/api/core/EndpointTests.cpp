@@ -3,6 +3,7 @@
 #include "api/core/ListQueries.h"
 #include "api/core/RandomBytes.h"
 #include "api/core/RequestLog.h"
+#include "tests/support/UndeclaredWrites.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(Endpoint, MakeURL) {
     EXPECT_EQ(urlText(account, "https://host/?keep=no"), "https://host/api/account");
     EXPECT_EQ(urlText(account, "http://localhost:8787"), "http://localhost:8787/api/account");
 
-    Endpoint signOut = Endpoint::emptyObject(HTTPMethod::post, "/ignored");
+    Endpoint signOut = test::undeclaredEmptyObject(HTTPMethod::post, "/ignored");
     signOut.scope = Endpoint::Scope::signOut;
     EXPECT_EQ(urlText(signOut, "https://host/base"), "https://host/base/api/auth/sign-out");
 
@@ -63,13 +64,13 @@ TEST(Endpoint, BuildersAndMethods) {
     const Endpoint get = Endpoint::get("/x");
     EXPECT_TRUE(std::holds_alternative<Endpoint::EmptyBody>(get.body));
     EXPECT_EQ(get.timeout, 15.0);
-    const Endpoint remove = Endpoint::emptyObject(HTTPMethod::del, "/account/sessions/1");
+    const Endpoint remove = test::undeclaredEmptyObject(HTTPMethod::del, "/account/sessions/1");
     EXPECT_EQ(std::get<Endpoint::JsonBody>(remove.body).bytes, "{}");
     const Endpoint json =
-        Endpoint::json(HTTPMethod::post, "/x", QMap<QString, QString>{{"b", "/"}, {"a", "1"}}, "k");
+        test::undeclaredJson(HTTPMethod::post, "/x", QMap<QString, QString>{{"b", "/"}, {"a", "1"}}, "k");
     EXPECT_EQ(std::get<Endpoint::JsonBody>(json.body).bytes, R"({"a":"1","b":"/"})");
     EXPECT_EQ(json.idempotencyKey, "k");
-    EXPECT_THROW(Endpoint::json(HTTPMethod::post, "/x", JSONValue(std::nan(""))), EncodingError);
+    EXPECT_THROW(test::undeclaredJson(HTTPMethod::post, "/x", JSONValue(std::nan(""))), EncodingError);
     EXPECT_EQ(httpMethodFromText("get"), std::nullopt);
     EXPECT_EQ(httpMethodFromText("DELETE"), HTTPMethod::del);
     Endpoint bearer = get;

@@ -3,6 +3,7 @@
 #include "api/core/OrvaneClient.h"
 
 #include "tests/support/Await.h"
+#include "tests/support/UndeclaredWrites.h"
 
 #include <gtest/gtest.h>
 #include <QPointer>
@@ -105,8 +106,8 @@ TEST(IdleConnections, AWriteNeverFailsForAConnectionTheServiceHadClosed) {
                                                  ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"},
                                                  std::make_shared<FixedToken>());
         await(client->sendDiscardingBody(Endpoint::get("/ready")));
-        Endpoint next =
-            c.method == HTTPMethod::get ? Endpoint::get(c.path) : Endpoint::emptyObject(c.method, c.path);
+        Endpoint next = c.method == HTTPMethod::get ? Endpoint::get(c.path)
+                                                    : test::undeclaredEmptyObject(c.method, c.path);
         const QString request = wireText(c.method) + QStringLiteral(" /api") + c.path;
         bool failed = false;
         try {

@@ -4,6 +4,7 @@
 
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/UndeclaredWrites.h"
 
 #include <gtest/gtest.h>
 #include <QTimer>
@@ -65,7 +66,7 @@ protected:
 TEST_F(ClientTest, SendsStandardHeadersInOrderAndExtrasReplaceThem) {
     client->setWorkspaceId("ws1");
     Endpoint endpoint =
-        Endpoint::json(HTTPMethod::post, "/issues", QMap<QString, QString>{{"title", "a/b"}}, "key-1");
+        test::undeclaredJson(HTTPMethod::post, "/issues", QMap<QString, QString>{{"title", "a/b"}}, "key-1");
     endpoint.headers = {{"accept", "text/plain"}, {"x-workspace-id", "forged"}, {"Authorization", "forged"}};
     server.enqueue(ScriptedResponse::json(201, R"({"name":"n"})"));
     const Item item = await(client->sendAndDecode<Item>(endpoint));
@@ -95,7 +96,7 @@ TEST_F(ClientTest, ARequestStartedUnderAPinGoesToThePinsWorkspace) {
             std::optional<WorkspacePin> pin;
             if (pinned)
                 pin.emplace(RoadTurnForTests::make(*pinned));
-            return client->sendDiscardingBody(Endpoint::emptyObject(HTTPMethod::patch, "/thing"));
+            return client->sendDiscardingBody(test::undeclaredEmptyObject(HTTPMethod::patch, "/thing"));
         }();
         await(std::move(sent));
         EXPECT_EQ(server.lastRequest().header("x-workspace-id"), pinned.value_or("ws2").toUtf8());
@@ -117,8 +118,8 @@ TEST_F(ClientTest, AWorkspaceRefusalNamesTheWorkspaceTheRequestWentTo) {
             std::optional<WorkspacePin> pin;
             if (pinned)
                 pin.emplace(RoadTurnForTests::make(QStringLiteral("ws1")));
-            return client->sendDiscardingBody(pinned ? Endpoint::emptyObject(HTTPMethod::patch, "/thing")
-                                                     : Endpoint::get("/items"));
+            return client->sendDiscardingBody(
+                pinned ? test::undeclaredEmptyObject(HTTPMethod::patch, "/thing") : Endpoint::get("/items"));
         }();
         client->setWorkspaceId("ws2");
         EXPECT_THROW(await(std::move(sent)), APIError);
@@ -163,7 +164,7 @@ TEST_F(ClientTest, AReadOfATurnThatEndedIsNeverSent) {
         server.enqueue(ScriptedResponse::json(204, ""));
         QCoro::Task<void> sent = [&] {
             WorkspacePin pin(RoadTurnForTests::make(QStringLiteral("ws1"), {}, [] { return false; }));
-            return client->sendDiscardingBody(write ? Endpoint::emptyObject(HTTPMethod::patch, "/thing")
+            return client->sendDiscardingBody(write ? test::undeclaredEmptyObject(HTTPMethod::patch, "/thing")
                                                     : Endpoint::get("/items"));
         }();
         if (write) {
@@ -193,7 +194,7 @@ TEST_F(ClientTest, ScopesDecideAuthorizationWorkspaceAndPath) {
     };
     for (const auto& c : cases) {
         tokens->asked = 0;
-        Endpoint endpoint = Endpoint::emptyObject(HTTPMethod::del, "/thing");
+        Endpoint endpoint = test::undeclaredEmptyObject(HTTPMethod::del, "/thing");
         endpoint.scope = c.scope;
         endpoint.headers = {{"Authorization", "Bearer extra"}};
         server.enqueue(ScriptedResponse::json(204, ""));
@@ -219,7 +220,7 @@ TEST_F(ClientTest, GetCarriesNoBodyAndPatchIsSent) {
     EXPECT_TRUE(server.lastRequest().body.isEmpty());
 
     server.enqueue(ScriptedResponse::json(200, "{}"));
-    await(client->send(Endpoint::json(HTTPMethod::patch, "/x", QMap<QString, QString>{{"a", "b"}})));
+    await(client->send(test::undeclaredJson(HTTPMethod::patch, "/x", QMap<QString, QString>{{"a", "b"}})));
     EXPECT_EQ(server.lastRequest().method, "PATCH");
 }
 

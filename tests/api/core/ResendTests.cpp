@@ -6,6 +6,7 @@
 #include "tests/api/account/ClientFixture.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/UndeclaredWrites.h"
 
 #include <gtest/gtest.h>
 #include <QTest>
@@ -42,11 +43,12 @@ struct LostConnectionCase {
 std::vector<LostConnectionCase> lostConnectionCases() {
     const QMap<QString, QString> title{{"title", "Sand the deck"}};
     return {
-        {"plain creation", Endpoint::json(HTTPMethod::post, "/w", title), false},
-        {"keyed creation", Endpoint::json(HTTPMethod::post, "/w", title, QStringLiteral("key-1")), true},
-        {"field-setting patch", Endpoint::json(HTTPMethod::patch, "/w", title), true},
-        {"put", Endpoint::json(HTTPMethod::put, "/w", title), true},
-        {"delete", Endpoint::emptyObject(HTTPMethod::del, "/w"), true},
+        {"plain creation", test::undeclaredJson(HTTPMethod::post, "/w", title), false},
+        {"keyed creation", test::undeclaredJson(HTTPMethod::post, "/w", title, QStringLiteral("key-1")),
+         true},
+        {"field-setting patch", test::undeclaredJson(HTTPMethod::patch, "/w", title), true},
+        {"put", test::undeclaredJson(HTTPMethod::put, "/w", title), true},
+        {"delete", test::undeclaredEmptyObject(HTTPMethod::del, "/w"), true},
     };
 }
 
@@ -92,7 +94,7 @@ TEST(NetworkResend, ARepeatableRequestIsSentAgainAfterAnEarlierOneLostEveryCopy)
         Endpoint endpoint;
     } rows[] = {
         {"read", Endpoint::get("/w")},
-        {"keyed creation", Endpoint::json(HTTPMethod::post, "/w", title, QStringLiteral("key-2"))},
+        {"keyed creation", test::undeclaredJson(HTTPMethod::post, "/w", title, QStringLiteral("key-2"))},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -111,7 +113,7 @@ TEST(NetworkResend, ARepeatableRequestIsSentAgainAfterAnEarlierOneLostEveryCopy)
         });
         const auto client = makeClient(server);
         const APIError lost = awaitError<APIError>(
-            client->send(Endpoint::json(HTTPMethod::post, "/w", title, QStringLiteral("key-1"))));
+            client->send(test::undeclaredJson(HTTPMethod::post, "/w", title, QStringLiteral("key-1"))));
         EXPECT_TRUE(lost.isLostInTransit());
         const int before = requestsTo(server, "/api/w");
         EXPECT_EQ(before, 2);
@@ -148,7 +150,7 @@ TEST(NetworkResend, AWriteRightAfterACancelledReadIsSentOnceAndAnswered) {
         const APIError cancelled = awaitError<APIError>(client->send(Endpoint::get("/r"), cancel.token()));
         EXPECT_TRUE(cancelled.isCancelled());
         cancelling = nullptr;
-        const APIResponse response = await(client->send(Endpoint::json(HTTPMethod::post, "/w", body)));
+        const APIResponse response = await(client->send(test::undeclaredJson(HTTPMethod::post, "/w", body)));
         EXPECT_EQ(response.response.status, 201);
         EXPECT_EQ(requestsTo(server, "/api/w"), before + 1);
     }

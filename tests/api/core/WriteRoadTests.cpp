@@ -1,10 +1,11 @@
 // A write as the write road hands it to the client: bound, as its call starts, to the workspace it
 // was made in and to the write it is declared as, however long the call then waits before its
-// request leaves; and a write sent past the road is told, by its call's name.
+// request leaves; and a write sent past the road is told, by its declared name.
 #include "api/core/OrvaneClient.h"
 #include "api/core/WorkspacePin.h"
 #include "api/core/WriteEndpoints.h"
 #include "tests/support/RoadTurnForTests.h"
+#include "tests/support/UndeclaredWrites.h"
 
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
@@ -58,7 +59,79 @@ void captureRoadLines(QtMsgType, const QMessageLogContext& context, const QStrin
         roadLines.append(message);
 }
 
+// Builds a removal of a session under a name of its own, as a helper shared by several calls
+// would.
+Endpoint sessionRemoval(const QString& id, HTTPMethod method = HTTPMethod::del) {
+    return Endpoint::emptyObject(WriteKind::revokeSession, method, "/account/sessions/" + pathComponent(id));
+}
+
+// Sends whatever it is handed, as a shared sending helper does: it knows nothing of the write.
+QCoro::Task<void> sendOnBehalf(std::shared_ptr<OrvaneClient> client, Endpoint endpoint) {
+    co_await client->sendDiscardingBody(std::move(endpoint));
+}
+
 } // namespace
+
+// A write is what its endpoint was built as, whichever function builds or sends it: made by a
+// helper of another name and sent through a shared one, it goes on the road in its own turn,
+// resent as declared, and is told by its declared name past the road. Built with no declaration,
+// or by a method its declaration does not name, it is off the road in any turn, and the
+// application's client refuses it before anything leaves.
+TEST(WriteRoad, AWriteBuiltAndSentByHelpersOfOtherNamesKeepsItsDeclaration) {
+    struct Row {
+        const char* name;
+        std::function<Endpoint()> build;
+        std::optional<QString> turnCall;
+        QString told; // the name the observer is given
+        bool onRoad;
+    };
+    const Row rows[] = {
+        {"in its turn", [] { return sessionRemoval("s2"); }, QStringLiteral("revokeSession"), "revokeSession",
+         true},
+        {"past the road", [] { return sessionRemoval("s2"); }, std::nullopt, "revokeSession", false},
+        {"in another write's turn", [] { return sessionRemoval("s2"); },
+         QStringLiteral("revokeOtherSessions"), "revokeSession", false},
+        {"by a method not declared", [] { return sessionRemoval("s2", HTTPMethod::post); },
+         QStringLiteral("revokeSession"), QString(), false},
+        {"undeclared", [] { return test::undeclaredEmptyObject(HTTPMethod::del, "/account/sessions/s2"); },
+         QStringLiteral("revokeSession"), QString(), false},
+    };
+    for (const Row& row : rows) {
+        for (const bool refuses : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (refuses ? ", refused off the road" : ""));
+            TestHttpServer server;
+            server.setHandler([](const RecordedRequest&) { return ScriptedResponse::json(204, ""); });
+            const auto tokens = std::make_shared<HeldToken>();
+            tokens->release();
+            const auto client = makeClient(server, tokens);
+            client->setRefusesWritesOffTheRoad(refuses);
+            QList<SentWrite> sent;
+            client->setWriteObserver([&](const SentWrite& write) { sent.append(write); });
+            QCoro::Task<void> call = [&] {
+                std::optional<WorkspacePin> turn;
+                if (row.turnCall)
+                    turn.emplace(RoadTurnForTests::make(QStringLiteral("ws1"), *row.turnCall));
+                return sendOnBehalf(client, row.build());
+            }();
+            const bool refused = refuses && !row.onRoad;
+            if (refused) {
+                const APIError error = awaitError<APIError>(std::move(call));
+                EXPECT_EQ(error.urlError(), URLError{URLError::badURL});
+            } else {
+                await(std::move(call));
+            }
+            EXPECT_EQ(server.requests().size(), refused ? 0 : 1);
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_EQ(sent.first().call, row.told);
+            EXPECT_EQ(sent.first().onRoad, row.onRoad);
+            // A declared write is resent as declared, any other by its method.
+            const Resend expected = row.told.isEmpty()
+                                        ? OrvaneClient::resendByMethod(sent.first().method, false)
+                                        : OrvaneClient::resendDeclared(*declaredWrite(row.told));
+            EXPECT_EQ(sent.first().resend, expected);
+        }
+    }
+}
 
 // The call is made in a turn of the road for "ws1", then waits for its token while the person
 // switches workspaces. Its request still goes to "ws1"; and as the write it was declared as

@@ -10,7 +10,7 @@
 #include "app/agent/LocalAgentReviewSheet.h"
 #include "kit/writes/RecordWrites.h"
 #include "tests/app/agent/LocalAgentApp.h"
-#include "tests/kit/app/WritesInCode.h"
+#include "tests/kit/app/WritesAboveTheKit.h"
 #include "tests/support/LosingRelay.h"
 #include "tests/support/WatchedWrites.h"
 
@@ -198,16 +198,13 @@ TEST_F(AgentInboxWriteRoad, EachWriteHoldsLateSwitchedRefusedAndWithItsAnswerOrI
          formShown,
          [&] { return forms->errors().value("f1"); }},
     };
-    // Every write the inbox's code sends has its row here.
+    // Every write sent from above the kit has its row here.
     QStringList missing;
-    const QMap<QString, test::WriteInCode> found = test::writesInCode();
-    for (auto it = found.cbegin(); it != found.cend(); ++it) {
-        if (it->folder == "api" || it->folder == "kit")
-            continue; // driven by the kit program's tables
+    for (const QString& call : test::writesSentAboveTheKit()) {
         const bool rowed =
-            std::any_of(rows.cbegin(), rows.cend(), [&](const InboxRow& r) { return r.call == it.key(); });
+            std::any_of(rows.cbegin(), rows.cend(), [&](const InboxRow& r) { return r.call == call; });
         if (!rowed)
-            missing.append(it.key());
+            missing.append(call);
     }
     EXPECT_EQ(missing, QStringList()) << "writes sent from above the kit with no row here";
 

@@ -48,10 +48,11 @@
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
 #include "tests/kit/app/PageWriteRows.h"
-#include "tests/kit/app/WritesInCode.h"
+#include "tests/kit/app/WritesAboveTheKit.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
+#include "tests/support/RoadTurnForTests.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WatchedWrites.h"
 
@@ -754,19 +755,6 @@ Note noteTitled(const QString& title) {
 
 } // namespace
 
-// The writes found in the client's code (tests/kit/app/WritesInCode.h) that this program drives:
-// those sent from the service interfaces and the stores. Those sent from the parts above (the
-// local agent's inbox) have their rows in the app program.
-QMap<QString, QSet<QString>> writesInTheClientsCode() {
-    QMap<QString, QSet<QString>> calls;
-    const QMap<QString, test::WriteInCode> found = test::writesInCode();
-    for (auto it = found.cbegin(); it != found.cend(); ++it) {
-        if (it->folder == QStringLiteral("api") || it->folder == QStringLiteral("kit"))
-            calls.insert(it.key(), it->methods);
-    }
-    return calls;
-}
-
 QString methodWord(HTTPMethod method) {
     switch (method) {
     case HTTPMethod::post:
@@ -1020,27 +1008,57 @@ QList<ClientWrite> clientWrites() {
     };
 }
 
-// What is written is said once, and the road sends by it: every write the client's code can send
-// is declared with the methods it sends, and has its row in the lost-answer table below.
-TEST(WriteEndpoints, EveryWriteTheClientCanSendIsDeclaredAndHasALostAnswerRow) {
-    const QMap<QString, QSet<QString>> found = writesInTheClientsCode();
-    ASSERT_GT(found.size(), 0) << "no write found in the client's code";
-    QMap<QString, QSet<QString>> declared, everywhere;
-    for (const WriteEndpoint& write : writeEndpoints()) {
-        for (HTTPMethod method : write.methods)
-            declared[write.name.toString()].insert(methodWord(method));
-    }
-    const QMap<QString, test::WriteInCode> inCode = test::writesInCode();
-    for (auto it = inCode.cbegin(); it != inCode.cend(); ++it)
-        everywhere.insert(it.key(), it->methods);
-    EXPECT_EQ(everywhere, declared);
-    EXPECT_EQ(test::writesNoCallSends(), QStringList())
-        << "writes built where no call the scan names sends them";
+// What is written is said once, and the road sends by it: every kind of write has one
+// declaration, found by its kind and by its name, with the methods it may be sent by; and each has
+// its row in the lost-answer table below or, sent from above the kit, in the app program's.
+TEST(WriteEndpoints, EveryKindOfWriteIsDeclaredOnceAndHasALostAnswerRow) {
     QSet<QString> rows;
     for (const ClientWrite& row : clientWrites())
         rows.insert(QString::fromLatin1(row.call));
-    for (auto it = found.cbegin(); it != found.cend(); ++it)
-        EXPECT_TRUE(rows.contains(it.key())) << it.key().toStdString() << " has no lost-answer row";
+    ASSERT_EQ(writeEndpoints().size(), writeKindCount);
+    QSet<QString> names;
+    for (int at = 0; at < writeKindCount; ++at) {
+        const auto kind = static_cast<WriteKind>(at);
+        const WriteEndpoint& declared = declaredWrite(kind);
+        const QString name = declared.name.toString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(declared.kind, kind);
+        EXPECT_FALSE(names.contains(name)) << "declared twice";
+        names.insert(name);
+        EXPECT_EQ(declaredWrite(name), &declared);
+        EXPECT_FALSE(declared.methods.isEmpty());
+        EXPECT_FALSE(declared.methods.contains(HTTPMethod::get));
+        EXPECT_NE(rows.contains(name), test::writesSentAboveTheKit().contains(name))
+            << "a write needs its lost-answer row in one program's tables";
+    }
+    for (const QString& row : rows)
+        EXPECT_TRUE(names.contains(row)) << row.toStdString() << " is no declared write";
+}
+
+// Each call of the client builds its request as the write it is declared as, by a method that
+// declaration names: sent in the road's turn for that write, it is on the road, however the call
+// builds and sends it.
+TEST_F(LostAnswerRoadTest, EachCallOfTheClientSendsTheWriteItIsDeclaredAs) {
+    watched.reset(); // this case watches the writes itself
+    QList<SentWrite> sent;
+    services->client()->setWriteObserver([&](const SentWrite& write) { sent.append(write); });
+    for (const ClientWrite& row : clientWrites()) {
+        SCOPED_TRACE(row.call);
+        sent.clear();
+        try {
+            await([&] {
+                WorkspacePin turn(
+                    RoadTurnForTests::make(QStringLiteral("ws1"), QString::fromLatin1(row.call)));
+                return row.send(*services->client(), QUuid::createUuid());
+            }());
+        } catch (...) {
+            // What the service answers does not matter here.
+        }
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.first().call, QString::fromLatin1(row.call));
+        EXPECT_TRUE(sent.first().onRoad);
+    }
+    services->client()->setWriteObserver({});
 }
 
 // Each write the client can send, its answer lost once the service acted. A send-once write
@@ -2953,8 +2971,8 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteKeepsItsOrderItsWorkspaceAndTheTrut
     }
 }
 
-// Every write the client's code can send has its row in a table that drives it through the store
-// a page uses: this one, the account's or the sign-in's.
+// Every write the kit sends has its row in a table that drives it through the store a page uses:
+// this one, the account's or the sign-in's.
 TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
     QSet<QString> rowed;
     for (const PageRow& row : rows()) {
@@ -2963,13 +2981,18 @@ TEST_F(LostAnswerRoadPageTest, EveryWriteTheClientCanSendHasAPageRow) {
     }
     for (const QString& call : test::accountRoadWriteCalls() + test::signInRoadWriteCalls())
         rowed.insert(call);
-    const QMap<QString, QSet<QString>> found = writesInTheClientsCode();
+    QSet<QString> found;
+    for (const WriteEndpoint& write : writeEndpoints()) {
+        if (!test::writesSentAboveTheKit().contains(write.name))
+            found.insert(write.name.toString());
+    }
     ASSERT_GT(found.size(), 0);
     QStringList missing, unknown;
-    for (auto it = found.cbegin(); it != found.cend(); ++it) {
-        if (!rowed.contains(it.key()))
-            missing.append(it.key());
+    for (const QString& call : found) {
+        if (!rowed.contains(call))
+            missing.append(call);
     }
+    std::sort(missing.begin(), missing.end());
     for (const QString& call : rowed) {
         if (!found.contains(call))
             unknown.append(call);
