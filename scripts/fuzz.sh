@@ -9,8 +9,8 @@
 #                                            seconds: 60 unless given, for each
 #
 # Builds with clang 16 into ./build-fuzz (or $ORVANE_FUZZ_BUILD_DIR), installing it and its
-# runtime libraries first when they are missing: Debian 12's default clang (14) cannot use
-# libstdc++ 12's std::source_location, which the API's headers use. The seed corpus fuzz/corpus/<harness> is only
+# runtime libraries first when they are missing (chosen when the API's headers used libstdc++ 12's
+# std::source_location, which Debian 12's default clang 14 cannot; kept). The seed corpus fuzz/corpus/<harness> is only
 # read; new inputs go to build-fuzz/corpus/<harness>, and a crashing input to
 # build-fuzz/crashes/<harness>/. Extra arguments after the seconds go to libFuzzer.
 # ORVANE_JOBS sets the build's parallel jobs (default: the number of cores).
