@@ -20,6 +20,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
+#include "kit/workspace/DateText.h"
 
 #include <algorithm>
 #include <limits>
@@ -122,7 +123,7 @@ QWidget* labelledRow(const QString& objectName, const QString& title, QLabel** v
 QString connectedAtText(const QDateTime& at) {
     const QLocale locale;
     const QDateTime local = at.toLocalTime();
-    return locale.toString(local.date(), u"MMM d, yyyy"_s) + u", "_s +
+    return DateText::text(local.date(), DateText::Shape::monthDayYear, locale) + u", "_s +
            locale.toString(local.time(), QLocale::ShortFormat);
 }
 

@@ -1,6 +1,7 @@
 #include "app/agent/LocalAgentState.h"
 
 #include "design/tokens/OrvaneColor.h"
+#include "kit/workspace/DateText.h"
 
 #include <QHash>
 #include <QLocale>
@@ -239,7 +240,7 @@ QString agentTimeText(const QDateTime& at, const QDateTime& now) {
     const QDateTime local = at.toLocalTime();
     if (local.date() == now.toLocalTime().date())
         return locale.toString(local.time(), QLocale::ShortFormat);
-    return locale.toString(local.date(), u"MMM d"_s) + u", "_s +
+    return DateText::text(local.date(), DateText::Shape::monthDay, locale) + u", "_s +
            locale.toString(local.time(), QLocale::ShortFormat);
 }
 

@@ -1,5 +1,7 @@
 #include "kit/workspace/RelativeDate.h"
 
+#include "kit/workspace/DateText.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -42,7 +44,7 @@ QString shortText(const QDateTime& date, const QDateTime& now, const QLocale& lo
         return QString::number(m / 1440) + u'd';
     if (m < 525600)
         return QString::number(m / 10080) + u'w';
-    return locale.toString(date.toTimeZone(zone), QStringLiteral("MMM yyyy"));
+    return DateText::text(date.toTimeZone(zone).date(), DateText::Shape::monthYear, locale);
 }
 
 QString shortUntil(const QDateTime& date, const QDateTime& now, const QLocale& locale,
@@ -51,7 +53,7 @@ QString shortUntil(const QDateTime& date, const QDateTime& now, const QLocale& l
     if (m <= 0)
         return QStringLiteral("now");
     if (m >= 525600)
-        return locale.toString(date.toTimeZone(zone), QStringLiteral("MMM yyyy"));
+        return DateText::text(date.toTimeZone(zone).date(), DateText::Shape::monthYear, locale);
     return QStringLiteral("in ") + shortText(now, date, locale, zone);
 }
 
@@ -75,7 +77,7 @@ qint64 daysSince(const QDateTime& date, const QDateTime& now) {
 }
 
 QString absolute(const QDateTime& date, const QLocale& locale, const QTimeZone& zone) {
-    return locale.toString(date.toTimeZone(zone), QStringLiteral("dddd, MMMM d"));
+    return DateText::text(date.toTimeZone(zone).date(), DateText::Shape::weekdayMonthDay, locale);
 }
 
 QString dayAndTime(const QDateTime& date, const QLocale& locale, const QTimeZone& zone) {
@@ -83,7 +85,7 @@ QString dayAndTime(const QDateTime& date, const QLocale& locale, const QTimeZone
     QString time = locale.timeFormat(QLocale::ShortFormat);
     time.remove(seconds);
     const QDateTime local = date.toTimeZone(zone);
-    return locale.toString(local.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") +
+    return DateText::text(local.date(), DateText::Shape::monthDay, locale) + QStringLiteral(", ") +
            locale.toString(local.time(), time.trimmed());
 }
 
@@ -105,13 +107,13 @@ QString dueMoment(const QDateTime& due, const QDateTime& now, const QLocale& loc
     else if (days == -1)
         day = QStringLiteral("yesterday");
     else
-        day = locale.toString(local.date(), QStringLiteral("MMM d"));
+        day = DateText::text(local.date(), DateText::Shape::monthDay, locale);
     const QString when = day + QStringLiteral(" at ") + locale.toString(local.time(), format.trimmed());
     return (isPastDue(due, now) ? QStringLiteral("Overdue since ") : QStringLiteral("Due ")) + when;
 }
 
 QString dueDay(const CalendarDay& day, const QLocale& locale, const QTimeZone& zone) {
-    return locale.toString(day.date(zone).toTimeZone(zone), QStringLiteral("MMM d"));
+    return DateText::text(day.date(zone).toTimeZone(zone).date(), DateText::Shape::monthDay, locale);
 }
 
 qint64 daysBetween(const CalendarDay& from, const CalendarDay& to, const QTimeZone& zone) {
