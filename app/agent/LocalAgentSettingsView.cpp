@@ -121,10 +121,7 @@ QWidget* labelledRow(const QString& objectName, const QString& title, QLabel** v
 
 // The connection's time: the abbreviated date and the short time, in this computer's zone.
 QString connectedAtText(const QDateTime& at) {
-    const QLocale locale;
-    const QDateTime local = at.toLocalTime();
-    return DateText::text(local.date(), DateText::Shape::monthDayYear, locale) + u", "_s +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return DateText::withTime(at.toLocalTime(), DateText::Shape::monthDayYear);
 }
 
 QCoro::Task<void> disconnectThenReload(QPointer<LocalAgentModel> agent, std::function<void()> disconnected) {

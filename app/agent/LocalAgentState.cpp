@@ -236,12 +236,10 @@ QColor toneColor(ActivityTone tone) {
 }
 
 QString agentTimeText(const QDateTime& at, const QDateTime& now) {
-    const QLocale locale;
     const QDateTime local = at.toLocalTime();
     if (local.date() == now.toLocalTime().date())
-        return locale.toString(local.time(), QLocale::ShortFormat);
-    return DateText::text(local.date(), DateText::Shape::monthDay, locale) + u", "_s +
-           locale.toString(local.time(), QLocale::ShortFormat);
+        return DateText::time(local.time());
+    return DateText::withTime(local, DateText::Shape::monthDay);
 }
 
 } // namespace orvane

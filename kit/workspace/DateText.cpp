@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <QHash>
+#include <QRegularExpression>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -25,6 +26,8 @@ const char16_t* skeletonOf(Shape shape) {
         return u"MMMMEEEEd";
     case Shape::weekdayMonthDayYear:
         return u"yMMMMEEEEd";
+    case Shape::shortWeekdayMonthDayYear:
+        return u"yMMMEd";
     }
     return u"MMMd";
 }
@@ -44,6 +47,8 @@ QString usFormat(Shape shape) {
         return QStringLiteral("dddd, MMMM d");
     case Shape::weekdayMonthDayYear:
         return QStringLiteral("dddd, MMMM d, yyyy");
+    case Shape::shortWeekdayMonthDayYear:
+        return QStringLiteral("ddd, MMM d, yyyy");
     }
     return QStringLiteral("MMM d");
 }
@@ -184,6 +189,22 @@ QString text(const QDate& date, Shape shape, const QLocale& locale) {
     if (!date.isValid())
         return {};
     return locale.toString(date, format(shape, locale));
+}
+
+QString time(const QTime& time, const QLocale& locale) {
+    if (!time.isValid())
+        return {};
+    // Pages never show seconds, whatever the locale's short format holds.
+    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return locale.toString(time, format.trimmed());
+}
+
+QString withTime(const QDateTime& moment, Shape shape, const QLocale& locale) {
+    if (!moment.isValid())
+        return {};
+    return text(moment.date(), shape, locale) + QStringLiteral(", ") + time(moment.time(), locale);
 }
 
 } // namespace orvane::DateText

@@ -2,8 +2,6 @@
 
 #include "kit/workspace/DateText.h"
 
-#include <QRegularExpression>
-
 #include <cmath>
 #include <limits>
 
@@ -81,12 +79,7 @@ QString absolute(const QDateTime& date, const QLocale& locale, const QTimeZone& 
 }
 
 QString dayAndTime(const QDateTime& date, const QLocale& locale, const QTimeZone& zone) {
-    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(seconds);
-    const QDateTime local = date.toTimeZone(zone);
-    return DateText::text(local.date(), DateText::Shape::monthDay, locale) + QStringLiteral(", ") +
-           locale.toString(local.time(), time.trimmed());
+    return DateText::withTime(date.toTimeZone(zone), DateText::Shape::monthDay, locale);
 }
 
 bool isPastDue(const QDateTime& due, const QDateTime& now) {
@@ -94,9 +87,6 @@ bool isPastDue(const QDateTime& due, const QDateTime& now) {
 }
 
 QString dueMoment(const QDateTime& due, const QDateTime& now, const QLocale& locale, const QTimeZone& zone) {
-    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(seconds);
     const QDateTime local = due.toTimeZone(zone);
     const qint64 days = now.toTimeZone(zone).date().daysTo(local.date());
     QString day;
@@ -108,7 +98,7 @@ QString dueMoment(const QDateTime& due, const QDateTime& now, const QLocale& loc
         day = QStringLiteral("yesterday");
     else
         day = DateText::text(local.date(), DateText::Shape::monthDay, locale);
-    const QString when = day + QStringLiteral(" at ") + locale.toString(local.time(), format.trimmed());
+    const QString when = day + QStringLiteral(" at ") + DateText::time(local.time(), locale);
     return (isPastDue(due, now) ? QStringLiteral("Overdue since ") : QStringLiteral("Due ")) + when;
 }
 

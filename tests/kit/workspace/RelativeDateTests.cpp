@@ -143,17 +143,20 @@ TEST(DateText, EveryShapeFollowsTheLocale) {
         const char* texts[std::size(DateText::allShapes)]; // in the order of `allShapes`
     } locales[] = {
         {"en_US",
-         {"Dec", "Dec 31", "Dec 31, 2026", "Dec 2026", "Thursday, December 31",
-          "Thursday, December 31, 2026"}},
+         {"Dec", "Dec 31", "Dec 31, 2026", "Dec 2026", "Thursday, December 31", "Thursday, December 31, 2026",
+          "Thu, Dec 31, 2026"}},
         {"en_GB",
-         {"Dec", "31 Dec", "31 Dec 2026", "Dec 2026", "Thursday, 31 December", "Thursday, 31 December 2026"}},
+         {"Dec", "31 Dec", "31 Dec 2026", "Dec 2026", "Thursday, 31 December", "Thursday, 31 December 2026",
+          "Thu, 31 Dec 2026"}},
         {"de_DE",
          {"Dez.", "31. Dez.", "31. Dez. 2026", "Dez. 2026", "Donnerstag, 31. Dezember",
-          "Donnerstag, 31. Dezember 2026"}},
+          "Donnerstag, 31. Dezember 2026", "Do., 31. Dez. 2026"}},
         {"fr_FR",
-         {"déc.", "31 déc.", "31 déc. 2026", "déc. 2026", "jeudi 31 décembre", "jeudi 31 décembre 2026"}},
+         {"déc.", "31 déc.", "31 déc. 2026", "déc. 2026", "jeudi 31 décembre", "jeudi 31 décembre 2026",
+          "jeu. 31 déc. 2026"}},
         {"ja_JP",
-         {"12月", "12月31日", "2026年12月31日", "2026年12月", "12月31日木曜日", "2026年12月31日木曜日"}},
+         {"12月", "12月31日", "2026年12月31日", "2026年12月", "12月31日木曜日", "2026年12月31日木曜日",
+          "2026年12月31日(木)"}},
     };
     for (const auto& each : locales) {
         const QLocale locale(QString::fromLatin1(each.locale));
@@ -167,7 +170,7 @@ TEST(DateText, EveryShapeFollowsTheLocale) {
                 EXPECT_TRUE(text.contains(u"31")) << text.toStdString();
             }
             const bool year = shape == Shape::monthDayYear || shape == Shape::monthYear ||
-                              shape == Shape::weekdayMonthDayYear;
+                              shape == Shape::weekdayMonthDayYear || shape == Shape::shortWeekdayMonthDayYear;
             EXPECT_EQ(text.contains(u"2026"), year) << text.toStdString();
             if (shape == Shape::weekdayMonthDay || shape == Shape::weekdayMonthDayYear) {
                 EXPECT_TRUE(text.contains(locale.dayName(4, QLocale::LongFormat))) << text.toStdString();
@@ -182,18 +185,24 @@ TEST(DateText, EveryShapeFollowsTheLocale) {
 }
 
 // The texts that write a day go through the locale's shapes: the samples that read in US order
-// under en_GB and de_DE.
+// under en_GB and de_DE, and the days that carry a time.
 TEST(DateText, RelativeTextsWriteTheLocalesDays) {
-    const QDateTime moment = at("2026-12-31T12:00:00Z");
+    const QDateTime moment = at("2026-12-31T13:05:00Z");
     const struct {
         const char* locale;
         const char* absolute;
         const char* dueDay;
         const char* monthYear;
+        const char* dayAndTime;
+        const char* dueMoment;
+        const char* yearAndTime;
     } cases[] = {
-        {"en_US", "Thursday, December 31", "Jan 4", "Dec 2026"},
-        {"en_GB", "Thursday, 31 December", "4 Jan", "Dec 2026"},
-        {"de_DE", "Donnerstag, 31. Dezember", "4. Jan.", "Dez. 2026"},
+        {"en_US", "Thursday, December 31", "Jan 4", "Dec 2026", "Dec 31, 1:05 PM", "Due Dec 31 at 1:05 PM",
+         "Dec 31, 2026, 1:05 PM"},
+        {"en_GB", "Thursday, 31 December", "4 Jan", "Dec 2026", "31 Dec, 13:05", "Due 31 Dec at 13:05",
+         "31 Dec 2026, 13:05"},
+        {"de_DE", "Donnerstag, 31. Dezember", "4. Jan.", "Dez. 2026", "31. Dez., 13:05",
+         "Due 31. Dez. at 13:05", "31. Dez. 2026, 13:05"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -202,7 +211,14 @@ TEST(DateText, RelativeTextsWriteTheLocalesDays) {
         EXPECT_EQ(RelativeDate::dueDay(CalendarDay{2027, 1, 4}, locale, utc).toStdString(), c.dueDay);
         EXPECT_EQ(RelativeDate::shortText(moment, moment.addDays(400), locale, utc).toStdString(),
                   c.monthYear);
+        EXPECT_EQ(RelativeDate::dayAndTime(moment, locale, utc).toStdString(), c.dayAndTime);
+        EXPECT_EQ(RelativeDate::dueMoment(moment, moment.addDays(-3), locale, utc).toStdString(),
+                  c.dueMoment);
+        EXPECT_EQ(
+            DateText::withTime(moment.toTimeZone(utc), DateText::Shape::monthDayYear, locale).toStdString(),
+            c.yearAndTime);
     }
+    EXPECT_TRUE(DateText::withTime(QDateTime(), DateText::Shape::monthDay).isEmpty());
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
