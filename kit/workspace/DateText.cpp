@@ -191,14 +191,30 @@ QString text(const QDate& date, Shape shape, const QLocale& locale) {
     return locale.toString(date, format(shape, locale));
 }
 
-QString time(const QTime& time, const QLocale& locale) {
-    if (!time.isValid())
-        return {};
-    // Pages never show seconds, whatever the locale's short format holds.
+QString timeFormat(const QLocale& locale) {
+    // Pages and fields never show seconds, whatever the locale's short format holds.
     static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
     QString format = locale.timeFormat(QLocale::ShortFormat);
     format.remove(seconds);
-    return locale.toString(time, format.trimmed());
+    return format.trimmed();
+}
+
+QString time(const QTime& time, const QLocale& locale) {
+    if (!time.isValid())
+        return {};
+    return locale.toString(time, timeFormat(locale));
+}
+
+QString fieldFormat(const QLocale& locale) {
+    // A field is typed in digits, so it keeps the locale's own short date, with the year whole.
+    static const QRegularExpression shortYear(QStringLiteral("(?<!y)yy(?!y)"));
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    date.replace(shortYear, QStringLiteral("yyyy"));
+    return date.trimmed();
+}
+
+QString fieldFormatWithTime(const QLocale& locale) {
+    return fieldFormat(locale) + QLatin1Char(' ') + timeFormat(locale);
 }
 
 QString withTime(const QDateTime& moment, Shape shape, const QLocale& locale) {

@@ -36,11 +36,18 @@ QString format(Shape shape, const QLocale& locale = QLocale());
 // `date` written in a shape; empty for an invalid date.
 QString text(const QDate& date, Shape shape, const QLocale& locale = QLocale());
 
-// The locale's short time without seconds ("9:05 AM", "09:05").
+// The locale's short time without seconds ("9:05 AM", "09:05"), and its `QLocale` format.
 QString time(const QTime& time, const QLocale& locale = QLocale());
+QString timeFormat(const QLocale& locale = QLocale());
 
 // The day of `moment` (already in the zone it is shown in) in a shape, then its short time
 // ("Mar 3, 9:05 AM", "3 Mar, 09:05", "3. März, 09:05").
 QString withTime(const QDateTime& moment, Shape shape, const QLocale& locale = QLocale());
+
+// The display format of a field that edits a day: the locale's short date with the year written
+// in full ("M/d/yyyy", "dd/MM/yyyy", "dd.MM.yyyy"), since a two-digit year cannot be typed
+// unambiguously; and of one that edits a day and a time, with the short time after it.
+QString fieldFormat(const QLocale& locale = QLocale());
+QString fieldFormatWithTime(const QLocale& locale = QLocale());
 
 } // namespace orvane::DateText
