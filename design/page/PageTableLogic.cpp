@@ -108,8 +108,12 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
         // What every column that stays lacks of its cells, the title its room: the columns that
         // give way or are mostly empty, and in a table that ranks none every column, hide for it.
         double cutLack = titleRoom;
+        // What every text lacks, the title's whole: an empty column holds only blank, so it goes
+        // while any text is cut.
+        double allLack = 0;
         for (qsizetype c = 0; c < n; ++c) {
             const double lack = std::max(0.0, content(c) - floorOf(c));
+            allLack += lack;
             if (c == primary)
                 continue;
             if (kept(c) || names(c))
@@ -139,9 +143,10 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
             return sparse(a) && !sparse(b);
         });
         for (const qsizetype c : order) {
-            const double room = kept(c) && !empty(c)                              ? 0
-                                : empty(c) || rank(c) > 0 || sparse(c) || !ranked ? cutLack
-                                                                                  : keptLack;
+            const double room = empty(c)                              ? std::max(allLack, cutLack)
+                                : kept(c)                             ? 0
+                                : rank(c) > 0 || sparse(c) || !ranked ? cutLack
+                                                                      : keptLack;
             if (needed + room <= tableWidth)
                 continue;
             shown[size_t(c)] = false;
