@@ -2,6 +2,7 @@
 
 #include "api/core/CalendarDay.h"
 #include "api/core/OrvaneCoding.h"
+#include "kit/workspace/DateText.h"
 
 #include <QHash>
 
@@ -34,22 +35,12 @@ std::optional<QDateTime> parseWhen(const QString& text) {
     return std::nullopt;
 }
 
-// The locale's long date with the weekday and month names abbreviated ("Fri, Mar 14, 2025").
-QString dateFormat(const QLocale& locale) {
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    format.replace("dddd"_L1, "ddd"_L1);
-    format.replace("MMMM"_L1, "MMM"_L1);
-    if (!format.contains("ddd"_L1))
-        format.prepend("ddd, "_L1);
-    return format;
-}
-
+// The weekday and the day abbreviated ("Fri, Mar 14, 2025", "Fr., 14. März 2025").
 QString formatDate(const QDateTime& instant, const QTimeZone& zone, const QLocale& locale, bool includeTime) {
     const QDateTime local = instant.toTimeZone(zone);
-    QString text = locale.toString(local, dateFormat(locale));
-    if (includeTime)
-        text += u", "_s + locale.toString(local, locale.timeFormat(QLocale::ShortFormat));
-    return text;
+    constexpr auto shape = DateText::Shape::shortWeekdayMonthDayYear;
+    return includeTime ? DateText::withTime(local, shape, locale)
+                       : DateText::text(local.date(), shape, locale);
 }
 
 QTimeZone slotZone(const std::optional<JSONValue>& slot, QString& identifier) {
@@ -76,7 +67,7 @@ QString slotText(const std::optional<JSONValue>& slot, const QLocale& locale) {
     QString end = u"?"_s;
     if (const auto text = stringMember(slot, u"end"_s)) {
         if (const auto instant = OrvaneCoding::parseISO8601(*text))
-            end = locale.toString(instant->toTimeZone(zone), locale.timeFormat(QLocale::ShortFormat));
+            end = DateText::time(instant->toTimeZone(zone).time(), locale);
     }
     QString value = start + u"–"_s + end + u" ("_s + zoneId + u")"_s;
     if (const auto fee = integerMember(slot, u"feeCents"_s))

@@ -26,13 +26,13 @@
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/session/Keychain.h"
 #include "kit/session/SessionStore.h"
+#include "kit/workspace/DateText.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <QApplication>
 #include <qcoro/qcorosignal.h>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace orvane {
@@ -915,16 +915,9 @@ void LocalAgentModel::openWebPath(const QString& path) {
 
 namespace {
 
-// "Dec 19, 2026, 10:30 AM": the locale's long date without its weekday and with the month's
-// short name, then the short time. Qt has no abbreviated date style of its own.
+// "Dec 19, 2026, 10:30 AM", "19 Dec 2026, 10:30": the abbreviated day, then the short time.
 QString abbreviatedDateTime(const QDateTime& at) {
-    const QLocale locale;
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(u"d{4}[,.]?\\s*"_s);
-    format.remove(weekday);
-    format.replace(u"MMMM"_s, u"MMM"_s);
-    return locale.toString(at.date(), format.trimmed()) + u", "_s +
-           locale.toString(at.time(), QLocale::ShortFormat);
+    return DateText::withTime(at, DateText::Shape::monthDayYear);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
+#include "kit/workspace/DateText.h"
 
 #include <algorithm>
 #include <limits>
@@ -120,10 +121,7 @@ QWidget* labelledRow(const QString& objectName, const QString& title, QLabel** v
 
 // The connection's time: the abbreviated date and the short time, in this computer's zone.
 QString connectedAtText(const QDateTime& at) {
-    const QLocale locale;
-    const QDateTime local = at.toLocalTime();
-    return locale.toString(local.date(), u"MMM d, yyyy"_s) + u", "_s +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return DateText::withTime(at.toLocalTime(), DateText::Shape::monthDayYear);
 }
 
 QCoro::Task<void> disconnectThenReload(QPointer<LocalAgentModel> agent, std::function<void()> disconnected) {

@@ -1,6 +1,7 @@
 #include "app/agent/LocalAgentState.h"
 
 #include "design/tokens/OrvaneColor.h"
+#include "kit/workspace/DateText.h"
 
 #include <QHash>
 #include <QLocale>
@@ -235,12 +236,10 @@ QColor toneColor(ActivityTone tone) {
 }
 
 QString agentTimeText(const QDateTime& at, const QDateTime& now) {
-    const QLocale locale;
     const QDateTime local = at.toLocalTime();
     if (local.date() == now.toLocalTime().date())
-        return locale.toString(local.time(), QLocale::ShortFormat);
-    return locale.toString(local.date(), u"MMM d"_s) + u", "_s +
-           locale.toString(local.time(), QLocale::ShortFormat);
+        return DateText::time(local.time());
+    return DateText::withTime(local, DateText::Shape::monthDay);
 }
 
 } // namespace orvane

@@ -9,6 +9,7 @@
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
+#include "kit/workspace/DateText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -693,8 +694,7 @@ void PlaybookEditorView::render() {
         m_status->setStyleSheet(u"color: %1;"_s.arg(OrvaneColor::bad().name()));
         m_status->setVisible(true);
     } else if (m_savedAt && !dirty) {
-        m_status->setText(u"Saved "_s +
-                          QLocale().toString(m_savedAt->toLocalTime().time(), QLocale::ShortFormat) +
+        m_status->setText(u"Saved "_s + DateText::time(m_savedAt->toLocalTime().time()) +
                           u". The next reply uses it."_s);
         m_status->setTextInteractionFlags(Qt::NoTextInteraction);
         m_status->setStyleSheet(u"color: %1;"_s.arg(OrvaneColor::ok().name()));

@@ -166,6 +166,7 @@ PageColumn ClientsTablePage::lastContactColumn(std::function<std::optional<QDate
         PageCell cell;
         const QString text = ClientsPage::lastContactText(date(i), QDateTime::currentDateTimeUtc(), zone);
         cell.accessibleText = text;
+        cell.contentWidth = PageCell::textWidth(OrvaneFont::figures(OrvaneFont::Style::subheadline), text);
         cell.kept = PageCell::keyOf(u"clients.lastContact"_s, text,
                                     OrvaneFont::figures(OrvaneFont::Style::subheadline));
         cell.paint = [text](QPainter& painter, const QRect& rect) {

@@ -111,6 +111,7 @@ void CompaniesTableView::syncColumns() {
             PageCell cell;
             const QString text = m_rows[i].*field;
             cell.accessibleText = text;
+            cell.contentWidth = PageCell::textWidth(OrvaneFont::callout(), text);
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textSecondary());
             };
@@ -129,6 +130,7 @@ void CompaniesTableView::syncColumns() {
             PageCell cell;
             const QString name = m_rows[i].name;
             cell.accessibleText = name;
+            cell.contentWidth = 14 + 8 + PageCell::textWidth(OrvaneFont::body(), name);
             cell.paint = [name](QPainter& painter, const QRect& rect) {
                 const int size = 14;
                 OrvaneSymbols::icon(u"building.2"_s, OrvaneColor::textTertiary(), size)
@@ -151,6 +153,8 @@ void CompaniesTableView::syncColumns() {
             PageCell cell;
             const qint64 count = m_rows[i].openDeals;
             cell.accessibleText = QString::number(count);
+            cell.contentWidth =
+                PageCell::textWidth(OrvaneFont::figures(OrvaneFont::Style::subheadline), cell.accessibleText);
             cell.paint = [count](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, QString::number(count),
                                OrvaneFont::figures(OrvaneFont::Style::subheadline),

@@ -160,6 +160,8 @@ void ContactsTableView::syncColumns() {
         columns.append(textColumn(u"Company"_s, PageColumnWidth::flex(110, 1.4),
                                   &ContactTableRow::companyName,
                                   [] { return OrvaneColor::textSecondary(); }));
+        // Whose contact this is: kept after the other columns in a narrow window.
+        columns.last().keptLongest = true;
     }
     columns.append(textColumn(u"Title"_s, PageColumnWidth::flex(90, 1.2), &ContactTableRow::jobTitle,
                               [] { return OrvaneColor::textSecondary(); }));

@@ -205,11 +205,11 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
         };
         columns.append(column);
     }
-    // In a narrow window the texts that repeat what the page says elsewhere give way (the group
-    // heads the rows; the client is on the record), so the figures stay.
+    // In a narrow window the client, whom the invoice is for, stays after every other column; the
+    // figures give room down to their texts first.
     columns.append(textColumn(u"Client"_s, PageColumnWidth::flex(120, 1.4), &InvoiceTableRow::clientName,
                               OrvaneFont::callout(), [] { return OrvaneColor::textSecondary(); }));
-    columns.last().givesWay = 1;
+    columns.last().keptLongest = true;
     {
         PageColumn column;
         column.title = u"Status"_s;
@@ -220,6 +220,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             const QString text = m_rows[i].statusLabel;
             const auto tone = m_rows[i].statusTone;
             cell.accessibleText = text;
+            cell.contentWidth = PageCell::textWidth(OrvaneFont::subheadline(QFont::Medium), text);
             cell.paint = [text, tone](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::subheadline(QFont::Medium),
                                tone ? toneColor(*tone) : OrvaneColor::textSecondary());
@@ -238,6 +239,8 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             PageCell cell;
             const QString text = m_rows[i].total;
             cell.accessibleText = text;
+            cell.contentWidth =
+                PageCell::textWidth(OrvaneFont::figures(OrvaneFont::Style::subheadline), text);
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 painter.setFont(OrvaneFont::figures(OrvaneFont::Style::subheadline));
                 painter.setPen(OrvaneColor::textBody());
@@ -262,6 +265,7 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
             PageCell cell;
             const QString text = m_rows[i].due ? RelativeDate::dueDay(*m_rows[i].due) : u"\u2014"_s;
             cell.accessibleText = text;
+            cell.contentWidth = PageCell::textWidth(OrvaneFont::callout(), text);
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textSecondary());
             };

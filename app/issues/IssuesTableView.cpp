@@ -332,6 +332,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const OrvanePriority priority = m_rows.at(i).priority;
             cell.toolTip = priorityLabel(priority);
             cell.accessibleText = cell.toolTip;
+            cell.contentWidth = 16;
             // Its bars fall on fractions of a pixel whose rounding depends on where the glyph
             // is drawn: kept, every row's glyph is the one drawn in the cell's own picture.
             cell.kept = cellKey(u"priority"_s, QString(), QFont(), quint64(priority));
@@ -359,6 +360,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const QString text = m_rows.at(i).identifier;
             const QFont font = OrvaneFont::monospaced(OrvaneFont::Style::subheadline);
             cell.accessibleText = text;
+            cell.contentWidth = PageCell::textWidth(font, text);
             cell.kept = cellKey(u"id"_s, text, font);
             cell.paint = [text, font](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, font, OrvaneColor::textFaint());
@@ -379,6 +381,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const OrvaneStatusType type = m_rows.at(i).statusType;
             const QColor color = statusColor(m_rows.at(i));
             cell.accessibleText = name;
+            cell.contentWidth = 14 + 6 + PageCell::textWidth(OrvaneFont::callout(), name);
             cell.kept = cellKey(u"status"_s, name, OrvaneFont::callout(), quint64(type), color.rgba64());
             cell.paint = [name, type, color](QPainter& painter, const QRect& rect) {
                 const int size = 14;
@@ -423,6 +426,10 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
             const QList<LabelChipModel> labels = m_rows.at(i).labels;
             cell.toolTip = m_rows.at(i).labelsText;
             cell.accessibleText = cell.toolTip;
+            for (const LabelChipModel& label : labels)
+                cell.contentWidth = std::max(0, cell.contentWidth) + (cell.contentWidth > 0 ? 4 : 0) +
+                                    LabelChipView::chipSize(label).width();
+            cell.contentWidth = std::max(0, cell.contentWidth);
             QString shown;
             for (const LabelChipModel& label : labels) {
                 shown += label.name + u'\t' + label.colorHex.value_or(QString()) + u'\n';
@@ -472,12 +479,15 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         column.title = u"Assignee"_s;
         column.header = u"Assignee"_s;
         column.width = PageColumnWidth::flex(110, 1.2);
+        // Whose issue it is: in a narrow window it stays after the other columns.
+        column.keptLongest = true;
         column.sortKey = [this](int i) { return assigneeKey(m_rows.at(i)); };
         column.cell = [this](int i) {
             PageCell cell;
             const auto name = m_rows.at(i).assigneeName;
             const auto email = m_rows.at(i).assigneeEmail;
             cell.accessibleText = name.value_or(u"Unassigned"_s);
+            cell.contentWidth = 20 + 6 + PageCell::textWidth(OrvaneFont::callout(), cell.accessibleText);
             cell.kept = cellKey(u"assignee"_s,
                                 (name ? u"n"_s + *name : u"-"_s) + u'\n' + (email ? u"e"_s + *email : u"-"_s),
                                 OrvaneFont::callout());
@@ -511,6 +521,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
                                      ? RelativeDate::dueDay(*m_rows.at(i).dueDate, QLocale(), m_dueZone)
                                      : QString();
             cell.accessibleText = text;
+            cell.contentWidth = PageCell::textWidth(OrvaneFont::callout(), text);
             cell.kept = cellKey(u"due"_s, text, OrvaneFont::callout());
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textMuted());

@@ -1,5 +1,6 @@
 #include "app/notes/NoteRows.h"
 
+#include "kit/workspace/DateText.h"
 #include "kit/workspace/RowLabels.h"
 
 #include <algorithm>
@@ -116,7 +117,7 @@ QString noteExcerpt(const QString& markdown) {
 
 QString createdHeading(const NoteTableRow& row, const QLocale& locale, const QTimeZone& zone) {
     const QDate day = row.createdAt.toTimeZone(zone).date();
-    return u"Created on "_s + locale.toString(day, u"MMM d"_s);
+    return u"Created on "_s + DateText::text(day, DateText::Shape::monthDay, locale);
 }
 
 QString namedRelativeText(const QDateTime& date, const QDateTime& now) {

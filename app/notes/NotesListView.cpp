@@ -386,6 +386,8 @@ void NotesListView::buildColumns() {
             const QString title = m_rows[i].title;
             const QString excerpt = m_rows[i].excerpt;
             cell.accessibleText = title;
+            // The title is what must show whole; the excerpt is a glimpse, cut where it must be.
+            cell.contentWidth = PageCell::textWidth(OrvaneFont::body(QFont::Medium), title);
             cell.kept = PageCell::keyOf(u"notes.note"_s, title + u'\n' + excerpt,
                                         OrvaneFont::body(QFont::Medium), excerpt.isEmpty() ? 0 : 1);
             cell.paint = [title, excerpt](QPainter& painter, const QRect& rect) {
@@ -478,6 +480,7 @@ void NotesListView::buildColumns() {
             PageCell cell;
             const QString text = namedRelativeText(m_rows[i].createdAt, QDateTime::currentDateTimeUtc());
             cell.accessibleText = text;
+            cell.contentWidth = PageCell::textWidth(OrvaneFont::callout(), text);
             cell.kept = PageCell::keyOf(u"notes.created"_s, text, OrvaneFont::callout());
             cell.paint = [text](QPainter& painter, const QRect& rect) {
                 drawElidedLine(painter, rect, text, OrvaneFont::callout(), OrvaneColor::textSecondary());
@@ -497,6 +500,7 @@ void NotesListView::buildColumns() {
             const bool favorite = m_rows[i].isFavorite;
             cell.accessibleText = favorite ? u"Favorite"_s : QString();
             cell.toolTip = starTip(favorite);
+            cell.contentWidth = 16;
             cell.paint = [favorite](QPainter& painter, const QRect& rect) {
                 const int size = 16;
                 paintStar(painter, QRectF(rect.right() - size, rect.center().y() - size / 2.0, size, size),

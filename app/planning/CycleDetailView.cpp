@@ -21,6 +21,7 @@
 #include "kit/errors/PresentableError.h"
 #include "kit/stores/CycleStore.h"
 #include "kit/stores/ProjectStore.h"
+#include "kit/workspace/DateText.h"
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -270,8 +271,8 @@ void CycleDetailView::rebuild() {
     statusRow->addWidget(new PillView(shown->status.title(), cycleStatusTone(shown->status), m_side));
     const QLocale locale;
     statusRow->addWidget(new TokenLabel(
-        locale.toString(shown->startsAt.toLocalTime().date(), u"MMM d"_s) + u" – "_s +
-            locale.toString(shown->endsAt.toLocalTime().date(), u"MMM d"_s),
+        DateText::text(shown->startsAt.toLocalTime().date(), DateText::Shape::monthDay, locale) + u" – "_s +
+            DateText::text(shown->endsAt.toLocalTime().date(), DateText::Shape::monthDay, locale),
         OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); }, m_side));
     statusRow->addStretch(1);
     side->addLayout(statusRow);

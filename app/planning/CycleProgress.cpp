@@ -9,6 +9,7 @@
 #include "design/tokens/OrvaneEnums.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
+#include "kit/workspace/DateText.h"
 #include "kit/workspace/RowLabels.h"
 
 #include <QHash>
@@ -315,7 +316,7 @@ public:
         auto* dates = new QHBoxLayout;
         const QLocale locale;
         auto dayText = [&locale](const QDateTime& day) {
-            return locale.toString(day.toLocalTime().date(), u"MMM d"_s);
+            return DateText::text(day.toLocalTime().date(), DateText::Shape::monthDay, locale);
         };
         dates->addWidget(new TokenLabel(
             dayText(progress.start), OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); },

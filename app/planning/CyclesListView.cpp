@@ -20,6 +20,7 @@
 #include "design/views/TagView.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/CycleStore.h"
+#include "kit/workspace/DateText.h"
 #include "kit/workspace/RelativeDate.h"
 #include "kit/workspace/WorkspaceStore.h"
 
@@ -73,8 +74,8 @@ QString CyclesListView::dateLine(const Cycle& cycle, const QLocale& locale) {
     const QDateTime ends = cycle.endsAt.toLocalTime();
     const auto minute = [](const QTime& time) { return time.hour() * 60 + time.minute(); };
     if (minute(starts.time()) == minute(ends.time())) {
-        return u"Starts "_s + locale.toString(starts.date(), u"MMM d"_s) + u" · Ends "_s +
-               locale.toString(ends.date(), u"MMM d"_s);
+        return u"Starts "_s + DateText::text(starts.date(), DateText::Shape::monthDay, locale) +
+               u" · Ends "_s + DateText::text(ends.date(), DateText::Shape::monthDay, locale);
     }
     return u"Starts "_s + RelativeDate::dayAndTime(cycle.startsAt, locale) + u" · Ends "_s +
            RelativeDate::dayAndTime(cycle.endsAt, locale);
@@ -127,7 +128,7 @@ public:
         painter->setPen(OrvaneColor::textTertiary());
         const QRect dates(rect.left(), rect.top() + 4, 32, rect.height());
         painter->drawText(dates, Qt::AlignRight | Qt::AlignTop,
-                          locale.toString(starts.date(), u"MMM"_s) + u'\n' +
+                          DateText::text(starts.date(), DateText::Shape::month, locale) + u'\n' +
                               QString::number(starts.date().day()));
         // The time line and its node.
         const int nodeX = rect.left() + 32 + 12 + 5;

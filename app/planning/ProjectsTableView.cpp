@@ -226,9 +226,8 @@ void ProjectsTableView::rebuildColumns() {
         PageColumn column;
         column.title = u"Client"_s;
         column.width = PageColumnWidth::flex(100, 1.2);
-        // The names give way before the figures (status, health, priority, dates) in a narrow
-        // window: the lead first, then the client.
-        column.givesWay = 1;
+        // Whose project it is: in a narrow window the client and the lead stay after the figures.
+        column.keptLongest = true;
         column.sortKey = [this](int i) { return PageSortKey::text(m_rows[i].clientName); };
         column.cell = [this](int i) {
             PageCell cell;
@@ -261,6 +260,7 @@ void ProjectsTableView::rebuildColumns() {
             PageCell cell;
             const OrvaneHealth health = m_rows[i].health;
             cell.accessibleText = healthText(health);
+            cell.contentWidth = 14 + PageCell::textWidth(OrvaneFont::callout(), cell.accessibleText);
             cell.kept =
                 PageCell::keyOf(u"projects.health"_s, QString(), OrvaneFont::callout(), quint64(health));
             cell.paint = [health](QPainter& painter, const QRect& rect) {
@@ -285,6 +285,7 @@ void ProjectsTableView::rebuildColumns() {
             const OrvanePriority priority = m_rows[i].priority;
             cell.toolTip = priorityLabel(priority);
             cell.accessibleText = cell.toolTip;
+            cell.contentWidth = 16;
             cell.kept = PageCell::keyOf(u"projects.priority"_s, QString(), QFont(), quint64(priority));
             cell.paint = [priority](QPainter& painter, const QRect& rect) {
                 PriorityGlyph::paint(painter, QRectF(rect.left(), rect.center().y() - 7.5, 16, 16), priority);
@@ -297,13 +298,15 @@ void ProjectsTableView::rebuildColumns() {
         PageColumn column;
         column.title = u"Lead"_s;
         column.width = PageColumnWidth::flex(100, 1);
-        column.givesWay = 2;
+        column.keptLongest = true;
         column.sortKey = [this](int i) { return PageSortKey::text(m_rows[i].leadName.value_or(QString())); };
         column.cell = [this](int i) {
             PageCell cell;
             const auto name = m_rows[i].leadName;
             const auto email = m_rows[i].leadEmail;
             cell.accessibleText = name.value_or(u"—"_s);
+            cell.contentWidth =
+                (name ? 26 : 0) + PageCell::textWidth(OrvaneFont::callout(), cell.accessibleText);
             cell.kept =
                 PageCell::keyOf(u"projects.lead"_s,
                                 (name ? u"n"_s + *name : u"-"_s) + u'\n' + (email ? u"e"_s + *email : u"-"_s),
@@ -349,6 +352,8 @@ void ProjectsTableView::rebuildColumns() {
             const QString text = RelativeDate::shortText(m_rows[i].updatedAt, QDateTime::currentDateTimeUtc(),
                                                          QLocale(), m_zone);
             cell.accessibleText = text;
+            cell.contentWidth =
+                PageCell::textWidth(OrvaneFont::monospaced(OrvaneFont::Style::subheadline), text);
             cell.kept = PageCell::keyOf(u"projects.updated"_s, text,
                                         OrvaneFont::monospaced(OrvaneFont::Style::subheadline));
             cell.paint = [text](QPainter& painter, const QRect& rect) {

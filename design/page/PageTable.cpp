@@ -357,7 +357,7 @@ void PageTable::setColumns(QList<PageColumn> columns) {
     contentWidths_.reset();
     columnWidths_.reset();
     filledShares_.reset();
-    narrowContentWidths_.reset();
+    measuredWidths_.reset();
     header_->update();
     rows_->viewport()->update();
     syncHiddenSoon();
@@ -368,7 +368,7 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id) {
     contentWidths_.reset();
     columnWidths_.reset();
     filledShares_.reset();
-    narrowContentWidths_.reset();
+    measuredWidths_.reset();
     id_ = std::move(id);
     resort();
     syncHiddenSoon();
@@ -384,7 +384,7 @@ void PageTable::setRows(int count, std::function<QVariant(int)> id, const std::o
     contentWidths_.reset();
     columnWidths_.reset();
     filledShares_.reset();
-    narrowContentWidths_.reset();
+    measuredWidths_.reset();
     id_ = std::move(id);
     sorted_ = std::move(order);
     rebuild();
@@ -482,15 +482,15 @@ QList<double> PageTable::columnWidths() const {
     }
     QList<bool> names;
     QList<int> givesWay;
+    QList<bool> kept;
     for (const auto& column : columns_) {
         names.append(column.namesRow);
         givesWay.append(column.givesWay);
+        kept.append(column.keptLongest);
     }
-    QList<double> result = PageTableLogic::columnWidths(width_, widths, names, contentWidths(), givesWay);
-    // Only a table too narrow for all its columns reads how full each is, to choose which go.
-    if (std::any_of(result.cbegin(), result.cend(), [](double width) { return width <= 0; }))
-        result = PageTableLogic::columnWidths(width_, widths, names, narrowContentWidths(), givesWay,
-                                              filledShares());
+    // How full each column is chooses which go in a narrow table.
+    const QList<double> result =
+        PageTableLogic::columnWidths(width_, widths, names, measuredWidths(), givesWay, filledShares(), kept);
     columnWidths_ = result;
     return result;
 }
@@ -618,36 +618,47 @@ const QList<double>& PageTable::contentWidths() const {
     return *contentWidths_;
 }
 
-const QList<double>& PageTable::narrowContentWidths() const {
-    if (narrowContentWidths_)
-        return *narrowContentWidths_;
-    // Every flex column's cells, where the content widths leave them unknown: a narrow table
-    // keeps for the title only the room its cells need, and moves room from the columns wider
-    // than their cells to those that cut theirs. A drawing of unknown width is taken as what it
-    // says, after a symbol or an avatar in a naming column.
+const QList<double>& PageTable::measuredWidths() const {
+    if (measuredWidths_)
+        return *measuredWidths_;
+    // Every column's cells, where the content widths leave them unknown: each column gives room
+    // down to its cells, and room moves to those that cut theirs. A flex column's drawing of
+    // unknown width is taken as what it says, after a symbol or an avatar in a naming column;
+    // a fixed column's drawing that does not say keeps its width.
     QList<double> widths = contentWidths();
     constexpr int measuredRows = 200;
     const QFont font = OrvaneFont::body();
     for (qsizetype c = 0; c < columns_.size(); ++c) {
         const PageColumn& column = columns_[c];
-        if (widths[c] >= 0 || column.width.kind != PageColumnWidth::Kind::flex || !column.cell)
+        if (widths[c] >= 0 || !column.cell || rowCount_ <= 0)
             continue;
+        const bool flex = column.width.kind == PageColumnWidth::Kind::flex;
         double widest = 0;
         for (int row = 0; row < std::min(rowCount_, measuredRows); ++row) {
-            const PageCell cell = column.cell(row);
             double width = 0;
-            if (cell.paint)
-                width = cell.contentWidth >= 0
-                            ? cell.contentWidth
-                            : (column.namesRow ? 28 : 4) + keptWidth(font, cell.spokenText(), true);
-            else
-                width = (cell.symbol.isEmpty() ? 0 : 14 + 6) + keptWidth(font, cell.text, true);
+            if (column.contentWidth) {
+                width = column.contentWidth(row);
+            } else {
+                const PageCell cell = column.cell(row);
+                if (cell.paint && cell.contentWidth >= 0)
+                    width = cell.contentWidth;
+                else if (cell.paint && flex)
+                    width = (column.namesRow ? 28 : 4) + keptWidth(font, cell.spokenText(), true);
+                else if (cell.paint)
+                    width = -1;
+                else
+                    width = (cell.symbol.isEmpty() ? 0 : 14 + 6) + keptWidth(font, cell.text, true);
+            }
+            if (width < 0) {
+                widest = -1;
+                break;
+            }
             widest = std::max(widest, width + 1);
         }
-        widths[c] = std::max(widest, headerWidth(column));
+        widths[c] = widest < 0 ? widest : std::max(widest, headerWidth(column));
     }
-    narrowContentWidths_ = widths;
-    return *narrowContentWidths_;
+    measuredWidths_ = widths;
+    return *measuredWidths_;
 }
 
 QRect PageTable::cellRect(const QVariant& id, int column) const {

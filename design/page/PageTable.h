@@ -66,6 +66,9 @@ struct PageColumn {
     // How soon the column hides in a narrow table: higher first. Text that can be read elsewhere
     // (a client, a group) gives way; figures keep 0 and hide last, from the right.
     int givesWay = 0;
+    // The column tells whose the record is (a client, a lead): in a narrow table it hides after
+    // all others, the figures included, and only when its cells cannot fit.
+    bool keptLongest = false;
     // Each row's key in the same order, made with the row and kept with it; when given, the
     // table sorts by the keys instead of calling `ascending`, which a column then needs not have.
     std::function<PageSortKey(int)> sortKey;
@@ -175,9 +178,10 @@ public:
     // Per column, the share of rows whose cell has a value (a sample of them), for choosing
     // which columns a narrow table leaves out.
     const QList<double>& filledShares() const;
-    // The content widths with every flex column's measured or estimated, for a table too narrow
-    // for its columns.
-    const QList<double>& narrowContentWidths() const;
+    // How wide every column's widest cell is, fixed columns included: measured, said by the
+    // cells, or (for a flex column's drawing that does not say) estimated; negative for a fixed
+    // column whose drawn cells do not say.
+    const QList<double>& measuredWidths() const;
     PageRows* rows() const { return rows_; }
     PageTableHeader* header() const { return header_; }
     PageTableModel* model() const { return model_; }
@@ -230,7 +234,7 @@ private:
     mutable std::optional<QList<double>> contentWidths_;
     mutable std::optional<QList<double>> columnWidths_;
     mutable std::optional<QList<double>> filledShares_;
-    mutable std::optional<QList<double>> narrowContentWidths_;
+    mutable std::optional<QList<double>> measuredWidths_;
     PageTableHeader* header_;
     PageRows* rows_;
     PageTableModel* model_;

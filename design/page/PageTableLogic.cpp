@@ -69,20 +69,29 @@ namespace PageTableLogic {
 
 QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
                            const QList<bool>& namesRow, const QList<double>& contents,
-                           const QList<int>& givesWay, const QList<double>& filled) {
+                           const QList<int>& givesWay, const QList<double>& filled,
+                           const QList<bool>& keptLongest) {
     const qsizetype n = columns.size();
     const auto names = [&](qsizetype c) { return c < namesRow.size() && namesRow[c]; };
+    const auto kept = [&](qsizetype c) { return c < keptLongest.size() && keptLongest[c]; };
+    const auto isFlex = [&](qsizetype c) { return columns[c].kind == PageColumnWidth::Kind::flex; };
+    const auto content = [&](qsizetype c) { return c < contents.size() ? contents[c] : -1.0; };
+    // A column's width when it has room: its fixed width or its minimum.
+    const auto base = [&](qsizetype c) { return isFlex(c) ? columns[c].min : columns[c].width; };
+    // What it gives room down to: its own cells when they are narrower (figures and names alike).
+    // An empty column is not kept at no width: in a narrow table it goes.
+    const auto floorOf = [&](qsizetype c) {
+        if (c < filled.size() && filled[c] == 0)
+            return base(c);
+        return content(c) >= 0 ? std::min(base(c), content(c)) : base(c);
+    };
     qsizetype primary = -1;
     for (qsizetype c = 0; c < n; ++c) {
-        if (names(c) && (primary < 0 || (columns[c].kind == PageColumnWidth::Kind::flex &&
-                                         columns[primary].kind != PageColumnWidth::Kind::flex)))
+        if (names(c) && (primary < 0 || (isFlex(c) && !isFlex(primary))))
             primary = c;
     }
     std::vector<bool> shown(size_t(n), true);
     if (primary >= 0) {
-        const auto need = [](const PageColumnWidth& column) {
-            return column.kind == PageColumnWidth::Kind::fixed ? column.width : column.min;
-        };
         const auto rank = [&](qsizetype c) { return c < givesWay.size() ? givesWay[c] : 0; };
         const auto share = [&](qsizetype c) { return c < filled.size() ? filled[c] : -1.0; };
         const auto empty = [&](qsizetype c) { return share(c) == 0; };
@@ -90,16 +99,35 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
         const bool ranked = std::any_of(givesWay.cbegin(), givesWay.cend(), [](int r) { return r > 0; });
         // The title's room beyond its minimum: kept by the columns that give way, and by every
         // column of a table that names none; no more than its own cells need.
-        double titleRoom = need(columns[primary]) * 0.5;
-        if (primary < contents.size() && contents[primary] >= 0)
-            titleRoom = std::min(titleRoom, std::max(0.0, contents[primary] - need(columns[primary])));
-        double needed = 56 + need(columns[primary]);
+        double titleRoom = base(primary) * 0.5;
+        if (content(primary) >= 0)
+            titleRoom = std::min(titleRoom, std::max(0.0, content(primary) - base(primary)));
+        // What the columns that tell whose the record is (and the naming ones beside the title)
+        // lack of their cells: every other column hides for it before they are cut.
+        double keptLack = 0;
+        // What every column that stays lacks of its cells, the title its room: the columns that
+        // give way or are mostly empty, and in a table that ranks none every column, hide for it.
+        double cutLack = titleRoom;
+        // What every text lacks, the title's whole: an empty column holds only blank, so it goes
+        // while any text is cut.
+        double allLack = 0;
+        for (qsizetype c = 0; c < n; ++c) {
+            const double lack = std::max(0.0, content(c) - floorOf(c));
+            allLack += lack;
+            if (c == primary)
+                continue;
+            if (kept(c) || names(c))
+                keptLack += lack;
+            if (rank(c) <= 0 && !sparse(c) && !empty(c))
+                cutLack += lack;
+        }
+        double needed = 56 + floorOf(primary);
         for (qsizetype c = 0; c < n; ++c) {
             if (c != primary)
-                needed += need(columns[c]) + 12;
+                needed += floorOf(c) + 12;
         }
         // Empty columns first; then the highest rank first, the mostly empty before the full of
-        // a rank; then from the right.
+        // a rank; then from the right; the columns that tell whose the record is last.
         QList<qsizetype> order;
         for (qsizetype c = n - 1; c >= 0; --c) {
             if (!names(c))
@@ -108,80 +136,135 @@ QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& colu
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
             if (empty(a) != empty(b))
                 return empty(a);
+            if (kept(a) != kept(b))
+                return kept(b);
             if (rank(a) != rank(b))
                 return rank(a) > rank(b);
             return sparse(a) && !sparse(b);
         });
         for (const qsizetype c : order) {
-            const double room = !ranked || rank(c) > 0 || sparse(c) ? titleRoom : 0;
+            const double room = empty(c)                              ? std::max(allLack, cutLack)
+                                : kept(c)                             ? 0
+                                : rank(c) > 0 || sparse(c) || !ranked ? cutLack
+                                                                      : keptLack;
             if (needed + room <= tableWidth)
                 continue;
             shown[size_t(c)] = false;
-            needed -= need(columns[c]) + 12;
+            needed -= floorOf(c) + 12;
+        }
+        // A column that tells whose the record is comes back, cut, where what its hiding left
+        // would show a fair part of it: room is not left blank beside the figures instead.
+        constexpr double fairPart = 48;
+        for (const qsizetype c : order) {
+            if (shown[size_t(c)] || !kept(c) || empty(c))
+                continue;
+            double lack = 0;
+            for (qsizetype other = 0; other < n; ++other) {
+                if (shown[size_t(other)] && content(other) > floorOf(other))
+                    lack += content(other) - floorOf(other);
+            }
+            if (tableWidth - needed - lack - 12 < std::min(fairPart, floorOf(c)))
+                continue;
+            shown[size_t(c)] = true;
+            needed += floorOf(c) + 12;
         }
     }
     const qsizetype shownCount = std::count(shown.cbegin(), shown.cend(), true);
     double available = tableWidth - 56 - 12 * double(std::max<qsizetype>(0, shownCount - 1));
     available = std::max(0.0, available);
+    QList<double> widths(n, 0.0);
+    double floorTotal = 0;
+    for (qsizetype c = 0; c < n; ++c) {
+        if (shown[size_t(c)])
+            floorTotal += floorOf(c);
+    }
+    if (available < floorTotal) {
+        // Too narrow even for the cells: fixed columns keep their floor; the columns that tell
+        // whose the record is give first, down to a fair part; then the flex ones share the rest
+        // in proportion to their floors.
+        constexpr double fairPart = 48;
+        double deficit = floorTotal - available;
+        double keptSpare = 0;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (shown[size_t(c)]) {
+                widths[c] = floorOf(c);
+                if (kept(c) && isFlex(c))
+                    keptSpare += std::max(0.0, widths[c] - fairPart);
+            }
+        }
+        const double fromKept = std::min(deficit, keptSpare);
+        for (qsizetype c = 0; c < n && fromKept > 0; ++c) {
+            if (shown[size_t(c)] && kept(c) && isFlex(c))
+                widths[c] -= std::max(0.0, widths[c] - fairPart) * fromKept / keptSpare;
+        }
+        deficit -= fromKept;
+        double fixedTotal = 0;
+        double flexTotal = 0;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (shown[size_t(c)])
+                (isFlex(c) ? flexTotal : fixedTotal) += widths[c];
+        }
+        if (deficit > 0) {
+            const double rest = std::max(0.0, available - fixedTotal);
+            for (qsizetype c = 0; c < n; ++c) {
+                if (shown[size_t(c)] && isFlex(c))
+                    widths[c] = rest * widths[c] / std::max(1.0, flexTotal);
+            }
+        }
+        return widths;
+    }
+    // Room is handed out in three rounds, each in proportion to what a column asks: first to
+    // the columns whose cells are cut (up to their cells), then back to the widths the columns
+    // were given, then to the flex columns by weight. So no column holds blank beside its text
+    // while another's is cut.
+    double room = available - floorTotal;
+    for (qsizetype c = 0; c < n; ++c) {
+        if (shown[size_t(c)])
+            widths[c] = floorOf(c);
+    }
+    const auto spread = [&](const std::function<double(qsizetype)>& asks) {
+        double asked = 0;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (shown[size_t(c)])
+                asked += std::max(0.0, asks(c));
+        }
+        const double given = std::min(room, asked);
+        if (given <= 0)
+            return;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (shown[size_t(c)])
+                widths[c] += std::max(0.0, asks(c)) * given / asked;
+        }
+        room -= given;
+    };
+    // The cut cells of the columns that tell whose the record is come first, then the title's,
+    // then the others'.
+    const auto lackOf = [&](qsizetype c) { return content(c) - widths[c]; };
+    spread([&](qsizetype c) { return kept(c) || (names(c) && c != primary) ? lackOf(c) : 0.0; });
+    spread([&](qsizetype c) { return c == primary ? lackOf(c) : 0.0; });
+    spread(lackOf);
+    spread([&](qsizetype c) { return base(c) - widths[c]; });
+    // The flex columns' weighted shares of what is theirs, as a table without cells would
+    // have them; those under their share grow towards it.
     double fixedTotal = 0;
     double minTotal = 0;
     double weightTotal = 0;
     for (qsizetype c = 0; c < n; ++c) {
         if (!shown[size_t(c)])
             continue;
-        const auto& column = columns[c];
-        if (column.kind == PageColumnWidth::Kind::fixed) {
-            fixedTotal += column.width;
+        if (isFlex(c)) {
+            minTotal += columns[c].min;
+            weightTotal += columns[c].weight;
         } else {
-            minTotal += column.min;
-            weightTotal += column.weight;
+            fixedTotal += widths[c];
         }
     }
-    const double remaining = std::max(0.0, available - fixedTotal);
-    QList<double> widths;
-    widths.reserve(n);
-    for (qsizetype c = 0; c < n; ++c) {
-        const auto& column = columns[c];
-        if (!shown[size_t(c)]) {
-            widths.append(0);
-        } else if (column.kind == PageColumnWidth::Kind::fixed) {
-            widths.append(column.width);
-        } else if (remaining >= minTotal) {
-            widths.append(column.min + column.weight * (remaining - minTotal) / std::max(1.0, weightTotal));
-        } else {
-            widths.append(remaining * column.min / std::max(1.0, minTotal));
-        }
-    }
-    if (remaining < minTotal)
-        return widths;
-    // Room moves from flex columns wider than their cells to those that cut theirs, in
-    // proportion to what each has over and lacks. A column gives down to its own cells, below
-    // its minimum if they are narrower: a short name is not kept wide while an address is cut.
-    const auto flexWithContent = [&](qsizetype c) {
-        return shown[size_t(c)] && columns[c].kind == PageColumnWidth::Kind::flex && c < contents.size() &&
-               contents[c] >= 0;
+    const double flexRoom = std::max(0.0, available - fixedTotal - minTotal);
+    const auto target = [&](qsizetype c) {
+        return isFlex(c) ? columns[c].min + columns[c].weight * flexRoom / std::max(1.0, weightTotal) : 0.0;
     };
-    double lacking = 0;
-    double spare = 0;
-    for (qsizetype c = 0; c < n; ++c) {
-        if (!flexWithContent(c))
-            continue;
-        if (contents[c] > widths[c])
-            lacking += contents[c] - widths[c];
-        else
-            spare += widths[c] - contents[c];
-    }
-    const double moved = std::min(lacking, spare);
-    if (moved <= 0)
-        return widths;
-    for (qsizetype c = 0; c < n; ++c) {
-        if (!flexWithContent(c))
-            continue;
-        if (contents[c] > widths[c])
-            widths[c] += (contents[c] - widths[c]) * moved / lacking;
-        else
-            widths[c] -= (widths[c] - contents[c]) * moved / spare;
-    }
+    spread([&](qsizetype c) { return target(c) - widths[c]; });
+    spread([&](qsizetype c) { return isFlex(c) ? columns[c].weight : 0.0; });
     return widths;
 }
 

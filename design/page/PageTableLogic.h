@@ -64,22 +64,27 @@ namespace PageTableLogic {
 // Widths of the columns for a table `tableWidth` wide: 28 points of padding on each side
 // and 12 between cells come off first; fixed columns keep their width; flex columns share
 // the rest, or shrink in proportion to their minimums when it does not cover them.
+// With `contents` given (per column: how wide its widest cell is, unknown when negative), every
+// column, fixed ones included, gives room down to its cells: the room goes first to the columns
+// whose cells are cut, then back to the columns' own widths, then to the flex columns by weight,
+// so no column holds blank beside its text while another's is cut.
 // With `namesRow` given (per column: whether it names the record), the other columns hide
-// first, from the right (width 0), until the record's name or title (the flexible column among
-// the naming ones) has half as much again as its minimum: it is the last to shrink and takes
-// the largest share of any room.
-// With `contents` given (per column: how wide its widest cell is, unknown when negative), a
-// flex column whose cells are cut takes the room other flex columns have beyond their own
-// cells (even below their minimums), so text is cut only when no column has room to spare.
+// first, from the right (width 0), while even their cells do not fit, or while the record's
+// name or title (the flexible column among the naming ones) lacks half as much again as its
+// minimum (no more than its own cells need).
 // With `givesWay` given (per column: how soon it hides, 0 when it stays longest), the columns
-// that give way hide first, the highest first, while the title lacks its room; only then do the
-// others (the figures), from the right, and those only once the title is down to its minimum.
+// that give way hide first, the highest first, while the title lacks its room or a column that
+// names the record or tells whose it is lacks room for its cells; only then do the
+// others (the figures), from the right, and those only once the title is down to its cells.
 // With `filled` given (per column: the share of rows with a value, unknown when negative), an
 // empty column hides before all others, and a mostly empty one (under half filled) before the
-// full ones of its rank. The title keeps its room only as far as its own cells need it.
+// full ones of its rank.
+// With `keptLongest` given (per column: whether it tells whose the record is, a client or a
+// lead), those columns hide after every other, and only when their cells do not fit.
 QList<double> columnWidths(double tableWidth, const QList<PageColumnWidth>& columns,
                            const QList<bool>& namesRow = {}, const QList<double>& contents = {},
-                           const QList<int>& givesWay = {}, const QList<double>& filled = {});
+                           const QList<int>& givesWay = {}, const QList<double>& filled = {},
+                           const QList<bool>& keptLongest = {});
 
 // Display order of `count` rows (as input positions). `ascending(a, b)` is a strict ordering
 // on input positions. Rows with equal keys keep their input order in both directions, so a

@@ -1,4 +1,5 @@
 #include "kit/interactions/RecordingTexts.h"
+#include "kit/workspace/DateText.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -88,7 +89,8 @@ std::optional<QString> status(const std::optional<InteractionSourceStatus>& stat
     if (!status->lastRecordedAt)
         return figures;
     const QLocale locale;
-    const QString date = locale.toString(status->lastRecordedAt->toLocalTime().date(), u"MMM d, yyyy"_s);
+    const QString date =
+        DateText::text(status->lastRecordedAt->toLocalTime().date(), DateText::Shape::monthDayYear, locale);
     return u"Last recorded "_s + date + separator + figures;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
+#include "kit/workspace/DateText.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <qcoro/qcorosignal.h>
@@ -34,10 +35,9 @@ std::optional<QString> WorkStore::teamKey() const {
 }
 
 QString WorkStore::headerLine() const {
-    const QLocale english(QLocale::English);
     const qint64 count = m_groups.openThreadCount;
     const bool capped = m_isCapped;
-    QString line = english.toString(now().toLocalTime().date(), QStringLiteral("dddd, MMMM d"));
+    QString line = DateText::text(now().toLocalTime().date(), DateText::Shape::weekdayMonthDay);
     line += QStringLiteral(" · ") + QString::number(count);
     if (capped)
         line += QLatin1Char('+');

@@ -1,6 +1,6 @@
 #include "kit/workspace/RelativeDate.h"
 
-#include <QRegularExpression>
+#include "kit/workspace/DateText.h"
 
 #include <cmath>
 #include <limits>
@@ -42,7 +42,7 @@ QString shortText(const QDateTime& date, const QDateTime& now, const QLocale& lo
         return QString::number(m / 1440) + u'd';
     if (m < 525600)
         return QString::number(m / 10080) + u'w';
-    return locale.toString(date.toTimeZone(zone), QStringLiteral("MMM yyyy"));
+    return DateText::text(date.toTimeZone(zone).date(), DateText::Shape::monthYear, locale);
 }
 
 QString shortUntil(const QDateTime& date, const QDateTime& now, const QLocale& locale,
@@ -51,7 +51,7 @@ QString shortUntil(const QDateTime& date, const QDateTime& now, const QLocale& l
     if (m <= 0)
         return QStringLiteral("now");
     if (m >= 525600)
-        return locale.toString(date.toTimeZone(zone), QStringLiteral("MMM yyyy"));
+        return DateText::text(date.toTimeZone(zone).date(), DateText::Shape::monthYear, locale);
     return QStringLiteral("in ") + shortText(now, date, locale, zone);
 }
 
@@ -75,16 +75,11 @@ qint64 daysSince(const QDateTime& date, const QDateTime& now) {
 }
 
 QString absolute(const QDateTime& date, const QLocale& locale, const QTimeZone& zone) {
-    return locale.toString(date.toTimeZone(zone), QStringLiteral("dddd, MMMM d"));
+    return DateText::text(date.toTimeZone(zone).date(), DateText::Shape::weekdayMonthDay, locale);
 }
 
 QString dayAndTime(const QDateTime& date, const QLocale& locale, const QTimeZone& zone) {
-    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(seconds);
-    const QDateTime local = date.toTimeZone(zone);
-    return locale.toString(local.date(), QStringLiteral("MMM d")) + QStringLiteral(", ") +
-           locale.toString(local.time(), time.trimmed());
+    return DateText::withTime(date.toTimeZone(zone), DateText::Shape::monthDay, locale);
 }
 
 bool isPastDue(const QDateTime& due, const QDateTime& now) {
@@ -92,9 +87,6 @@ bool isPastDue(const QDateTime& due, const QDateTime& now) {
 }
 
 QString dueMoment(const QDateTime& due, const QDateTime& now, const QLocale& locale, const QTimeZone& zone) {
-    static const QRegularExpression seconds(QStringLiteral("[.:]?s+"));
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(seconds);
     const QDateTime local = due.toTimeZone(zone);
     const qint64 days = now.toTimeZone(zone).date().daysTo(local.date());
     QString day;
@@ -105,13 +97,13 @@ QString dueMoment(const QDateTime& due, const QDateTime& now, const QLocale& loc
     else if (days == -1)
         day = QStringLiteral("yesterday");
     else
-        day = locale.toString(local.date(), QStringLiteral("MMM d"));
-    const QString when = day + QStringLiteral(" at ") + locale.toString(local.time(), format.trimmed());
+        day = DateText::text(local.date(), DateText::Shape::monthDay, locale);
+    const QString when = day + QStringLiteral(" at ") + DateText::time(local.time(), locale);
     return (isPastDue(due, now) ? QStringLiteral("Overdue since ") : QStringLiteral("Due ")) + when;
 }
 
 QString dueDay(const CalendarDay& day, const QLocale& locale, const QTimeZone& zone) {
-    return locale.toString(day.date(zone).toTimeZone(zone), QStringLiteral("MMM d"));
+    return DateText::text(day.date(zone).toTimeZone(zone).date(), DateText::Shape::monthDay, locale);
 }
 
 qint64 daysBetween(const CalendarDay& from, const CalendarDay& to, const QTimeZone& zone) {

@@ -13,7 +13,8 @@
 
 namespace orvane::RelativeDate {
 
-// "now", "5m", "3h", "2d", "4w", then the month and year ("Mar 2025") from a year on.
+// "now", "5m", "3h", "2d", "4w", then the month and year ("Mar 2025") from a year on. Days,
+// months and years are written as the locale orders them (`DateText`).
 QString shortText(const QDateTime& date, const QDateTime& now, const QLocale& locale = QLocale(),
                   const QTimeZone& zone = QTimeZone::systemTimeZone());
 
@@ -28,7 +29,7 @@ QString elapsed(const QDateTime& date, const QDateTime& now);
 // Whole days elapsed, never below zero.
 qint64 daysSince(const QDateTime& date, const QDateTime& now);
 
-// Weekday, month and day ("Tuesday, March 10").
+// Weekday, month and day in the locale's order ("Tuesday, March 10", "Tuesday, 10 March").
 QString absolute(const QDateTime& date, const QLocale& locale = QLocale(),
                  const QTimeZone& zone = QTimeZone::systemTimeZone());
 

@@ -112,4 +112,26 @@ TEST(FlooringDraftLinesTest, SlotsShowTheirZoneFeeAndOfferEnd) {
     EXPECT_TRUE(when(start, "America/New_York", true).startsWith("Fri, Mar 14, 2025, 12:00"));
 }
 
+// The card writes its days in the person's locale: order, words and clock.
+TEST(FlooringDraftLinesTest, DatesFollowTheLocale) {
+    const struct {
+        const char* locale;
+        const char* day;
+        const char* moment;
+    } cases[] = {
+        {"en_US", "Fri, Mar 14, 2025", "Fri, Mar 14, 2025, 3:30 PM"},
+        {"en_GB", "Fri, 14 Mar 2025", "Fri, 14 Mar 2025, 15:30"},
+        {"de_DE", "Fr., 14. März 2025", "Fr., 14. März 2025, 15:30"},
+    };
+    const QTimeZone utc = QTimeZone::utc();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(FlooringDraftLines::formatWhen("2025-03-14", utc, locale, false).toStdString(), c.day);
+        EXPECT_EQ(FlooringDraftLines::formatWhen("2025-03-14T15:30:00Z", utc, locale, true).toStdString(),
+                  c.moment);
+        EXPECT_EQ(FlooringDraftLines::formatWhen("soon", utc, locale, true), "soon");
+    }
+}
+
 } // namespace orvane::ORVANE_TEST_FILE

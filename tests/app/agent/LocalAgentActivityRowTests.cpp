@@ -119,13 +119,25 @@ TEST(LocalAgentStateTexts, ActivityKindsMatchExactlyOrGetTheNeutralDot) {
 
 TEST(LocalAgentStateTexts, TimesOfTodayShowTheTimeAloneAndEarlierDaysTheMonthAndDay) {
     const QDateTime now(QDate(2026, 3, 14), QTime(16, 0));
-    const QLocale locale;
     const QDateTime morning(QDate(2026, 3, 14), QTime(9, 5));
-    EXPECT_EQ(agentTimeText(morning, now), locale.toString(QTime(9, 5), QLocale::ShortFormat));
-    const QString yesterday = agentTimeText(morning.addDays(-1), now);
-    EXPECT_EQ(yesterday, locale.toString(QDate(2026, 3, 13), u"MMM d"_s) + u", "_s +
-                             locale.toString(QTime(9, 5), QLocale::ShortFormat));
-    EXPECT_FALSE(agentTimeText(morning.addYears(-1), now).contains(u"2025"_s));
+    const struct {
+        const char* locale;
+        const char* today;
+        const char* yesterday;
+    } cases[] = {
+        {"en_US", "9:05 AM", "Mar 13, 9:05 AM"},
+        {"en_GB", "09:05", "13 Mar, 09:05"},
+        {"de_DE", "09:05", "13. März, 09:05"},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(agentTimeText(morning, now).toStdString(), c.today);
+        EXPECT_EQ(agentTimeText(morning.addDays(-1), now).toStdString(), c.yesterday);
+        EXPECT_FALSE(agentTimeText(morning.addYears(-1), now).contains(u"2025"_s));
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(LocalAgentActivityRow, LinksShowOnlyWithAnOpenerAndAtMostThree) {

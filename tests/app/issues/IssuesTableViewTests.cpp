@@ -488,7 +488,12 @@ TEST_F(IssuesTableViewTest, NarrowPagesStackOrWrapTheFilterControls) {
 // A table too narrow for every column says which it leaves out, beside the count, and a row's
 // title tells their values on hover; widened, the columns and the plain count are back.
 TEST_F(IssuesTableViewTest, ColumnsANarrowWindowLeavesOutAreNamedAndTheirValuesShownOnTheTitle) {
-    IssueListItem due = issueItem("i1", "s-todo", "low");
+    // A title longer than a narrow window's room: the columns give room down to their text, so
+    // only a row that needs more makes the table leave one out.
+    IssueListItem due =
+        issueItem("i1", "s-todo", "low",
+                  "Rebuild the quarterly pipeline deck for the board with every region's figures, "
+                  "the churn review and the hiring plan");
     due.issue.dueDate = CalendarDay{2030, 1, 15};
     listed = {due};
     open();

@@ -5,6 +5,7 @@
 #include "app/shell/MainWindowView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageTable.h"
+#include "design/tokens/OrvaneTokens.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
@@ -13,6 +14,7 @@
 #include "tests/app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,15 +54,15 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
     ASSERT_TRUE(demo.app->services()->stores());
     MainWindowView& window = *demo.window;
 
-    // What the narrow window leaves out: empty and mostly empty columns first (the notes'
-    // favourite mark, a contact's job title), then those that give way, then from the right;
-    // the columns that name the record stay.
+    // What the narrow window leaves out once every column has given room down to its text:
+    // empty and mostly empty columns first (a contact's job title, an issue's labels), then
+    // those that give way, then from the right; the columns that name the record or tell whose
+    // it is (the projects' client and lead, the invoices' client) stay.
     const struct {
         S kind;
         QStringList hidden;
-    } pages[] = {{S::issues, {"Labels"}},  {S::projects, {"Client", "Lead"}},
-                 {S::notes, {"Favorite"}}, {S::contacts, {"Title"}},
-                 {S::companies, {}},       {S::invoices, {"Client", "Group"}}};
+    } pages[] = {{S::issues, {"Labels"}},  {S::projects, {"Updated"}}, {S::notes, {}},
+                 {S::contacts, {"Title"}}, {S::companies, {}},         {S::invoices, {}}};
     for (const auto& page : pages) {
         const SidebarItem item = SidebarItem::of(page.kind);
         SCOPED_TRACE(item.title().toStdString());
@@ -115,6 +117,7 @@ TEST(HiddenColumns, ANarrowTableCutsNoTextThatRoomElsewhereWouldFit) {
                 return table && table->parentWidget() && table->isVisible();
             },
             5000));
+        QTest::qWait(50);
         const QList<double> widths = table->columnWidths();
         int said = 0;
         for (qsizetype c = 0; c < table->columns().size(); ++c) {
@@ -130,6 +133,93 @@ TEST(HiddenColumns, ANarrowTableCutsNoTextThatRoomElsewhereWouldFit) {
         }
         EXPECT_GT(said, 0);
     }
+}
+
+// Every table page the sidebar lists, at the narrow sizes, with and without the assistant beside
+// it: a column that names the record or tells whose it is (a client, a lead, an assignee) is
+// neither hidden nor cut while another column holds blank beyond its own text, and no text is
+// cut while blank is left elsewhere. Every drawn cell says how wide it is, so the table can
+// give its column's room away.
+TEST(HiddenColumns, ColumnsGiveRoomDownToTheirTextBeforeANameIsHiddenOrCut) {
+    test::DemoWindowFixture demo;
+    demo.openWindow(QSize(960, 600));
+    MainWindowView& window = *demo.window;
+    const QFontMetrics headerFont(OrvaneFont::subheadline());
+    const QFontMetrics body(OrvaneFont::body());
+    const struct {
+        QSize size;
+        bool assistant;
+    } layouts[] = {{{960, 600}, false}, {{960, 600}, true}, {{1280, 800}, true}};
+    QStringList walked;
+    for (int k = int(S::work); k <= int(S::settings); ++k) {
+        const SidebarItem item = SidebarItem::of(S(k));
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(item.title().toStdString() + " at " + std::to_string(layout.size.width()) +
+                         (layout.assistant ? " with the assistant" : ""));
+            window.router()->setAssistantShown(layout.assistant);
+            window.resize(layout.size);
+            window.router()->select(item);
+            QTest::qWait(20);
+            const auto tables = window.findChildren<PageTable*>();
+            if (std::none_of(tables.begin(), tables.end(), [](PageTable* t) { return t->isVisible(); }))
+                break; // not a table page
+            PageTable* table = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (table = shownTable(window)) != nullptr; }, 5000));
+            QTest::qWait(50); // the layout after the rows
+            if (!walked.contains(item.title()))
+                walked.append(item.title());
+            const QList<double> widths = table->columnWidths();
+            const QList<PageColumn>& columns = table->columns();
+            QList<double> texts;  // how wide each column's widest cell is
+            QList<double> floors; // what it can give room down to: its cells, or its header's label
+            for (const PageColumn& column : columns) {
+                double widest = 0;
+                for (int row = 0; column.cell && row < std::min(table->rowCount(), 200); ++row) {
+                    const PageCell cell = column.cell(row);
+                    if (cell.paint) {
+                        EXPECT_GE(cell.contentWidth, 0)
+                            << column.title.toStdString() << " does not say its width";
+                    }
+                    const double width =
+                        cell.paint ? cell.contentWidth
+                                   : (cell.symbol.isEmpty() ? 0 : 20) + body.horizontalAdvance(cell.text);
+                    widest = std::max(widest, width);
+                }
+                texts.append(widest);
+                const QString header = column.headerText();
+                floors.append(
+                    std::max(widest, header.isEmpty() ? 0.0 : headerFont.horizontalAdvance(header) + 13.0));
+            }
+            // The widest blank any shown column holds beyond its text and its header.
+            double blank = 0;
+            QString roomy;
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                if (widths[c] > 0 && widths[c] - floors[c] - 2 > blank) {
+                    blank = widths[c] - floors[c] - 2;
+                    roomy = columns[c].title;
+                }
+            }
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const PageColumn& column = columns[c];
+                const bool hidden = widths[c] <= 0;
+                const bool cut = !hidden && widths[c] + 2 < texts[c];
+                if (hidden && (column.namesRow || column.keptLongest)) {
+                    EXPECT_LE(blank, 0) << column.title.toStdString() << " is hidden while "
+                                        << roomy.toStdString() << " holds " << blank << " px of blank";
+                }
+                if (cut) {
+                    EXPECT_LE(blank, 0)
+                        << column.title.toStdString() << " is cut (" << widths[c] << " of " << texts[c]
+                        << ") while " << roomy.toStdString() << " holds " << blank << " px of blank";
+                }
+            }
+        }
+    }
+    window.router()->setAssistantShown(false);
+    // The walk met the tables of the sections the sidebar lists.
+    for (const S kind : {S::issues, S::projects, S::notes, S::contacts, S::companies, S::invoices})
+        EXPECT_TRUE(walked.contains(SidebarItem::of(kind).title()))
+            << SidebarItem::of(kind).title().toStdString();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

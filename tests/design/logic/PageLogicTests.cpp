@@ -137,6 +137,13 @@ TEST(PageTableLogic, EmptyAndMostlyEmptyColumnsGiveWayFirst) {
          {1, 1, 1, 1, 0, 1, 1},
          700,
          {true, true, true, true, false, true, false}},
+        {"an empty column holds only blank: it goes while the title is cut, room for it or not",
+         issues,
+         issueNames,
+         {-1, -1, -1, 700, 0, 90, -1},
+         {1, 1, 1, 1, 0, 1, 1},
+         900,
+         {true, true, true, true, false, true, true}},
         {"an almost empty domain goes before the last contact",
          companies,
          companyNames,
@@ -159,6 +166,62 @@ TEST(PageTableLogic, EmptyAndMostlyEmptyColumnsGiveWayFirst) {
         for (qsizetype i = 0; i < c.columns.size(); ++i)
             EXPECT_EQ(widths[i] > 0, c.shown[i]) << "column " << i;
     }
+}
+
+// Every column, fixed figures included, gives room down to its cells before a column that tells
+// whose the record is hides or is cut; those columns hide last, after the figures.
+TEST(PageTableLogic, FixedColumnsLendDownToTheirTextBeforeANameIsCut) {
+    // The invoices table: number, title, client, status, total, due, group.
+    const QList<PageColumnWidth> columns = {PageColumnWidth::fixed(90),      PageColumnWidth::flex(180, 2.4),
+                                            PageColumnWidth::flex(120, 1.4), PageColumnWidth::fixed(120),
+                                            PageColumnWidth::fixed(110),     PageColumnWidth::fixed(90),
+                                            PageColumnWidth::flex(90, 1.0)};
+    const QList<bool> names = {false, true, false, false, false, false, false};
+    const QList<bool> kept = {false, false, true, false, false, false, false};
+    const QList<int> givesWay = {0, 0, 0, 0, 0, 0, 2};
+    const QList<double> contents = {60, 240, 170, 50, 80, 48, 150};
+    const struct {
+        double width;
+        QList<bool> shown;
+        bool cellsWhole; // every shown column has its cells' room
+    } cases[] = {
+        {1100, {true, true, true, true, true, true, true}, true},
+        // The group gives way to the title and the client; the figures give down to their texts.
+        {780, {true, true, true, true, true, true, false}, true},
+        {740, {true, true, true, true, true, true, false}, false},
+        {560, {true, true, true, true, false, false, false}, false}, // the figures go before the client
+        {420, {false, true, true, false, false, false, false}, false},
+        {300, {false, true, false, false, false, false, false}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QList<double> widths =
+            PageTableLogic::columnWidths(c.width, columns, names, contents, givesWay, {}, kept);
+        double blank = 0;
+        bool cut = false;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            EXPECT_EQ(widths[i] > 0, c.shown[i]) << "column " << i;
+            if (widths[i] > 0) {
+                blank = std::max(blank, widths[i] - contents[i]);
+                cut = cut || widths[i] + 0.01 < contents[i];
+            }
+        }
+        EXPECT_EQ(!cut, c.cellsWhole);
+        // No column keeps blank beside a cut one.
+        if (cut) {
+            EXPECT_LE(blank, 0.01);
+        }
+        double total = 56 + 12 * double(std::count(c.shown.cbegin(), c.shown.cend(), true) - 1);
+        for (const double w : widths)
+            total += w;
+        EXPECT_LE(total, c.width + 0.01);
+    }
+    // A wide table still gives the fixed columns their widths and the title the largest share.
+    const QList<double> wide =
+        PageTableLogic::columnWidths(1400, columns, names, contents, givesWay, {}, kept);
+    EXPECT_EQ(wide[3], 120);
+    EXPECT_EQ(wide[5], 90);
+    EXPECT_EQ(std::max_element(wide.cbegin(), wide.cend()) - wide.cbegin(), 1);
 }
 
 TEST(PageTableLogic, EqualKeysKeepInputOrderInBothDirections) {

@@ -137,4 +137,24 @@ TEST_F(WorkStoreTest, TheHeaderCountsOpenThreads) {
     EXPECT_TRUE(store->headerLine().endsWith(" · 1 thread open")) << store->headerLine().toStdString();
 }
 
+// The Focus page's day reads in the person's locale, not always in US order.
+TEST_F(WorkStoreTest, TheHeadersDayFollowsTheLocale) {
+    clock = QDateTime(QDate(2026, 12, 31), QTime(12, 0), QTimeZone::utc());
+    const struct {
+        const char* locale;
+        const char* day;
+    } cases[] = {
+        {"en_US", "Thursday, December 31 · "},
+        {"en_GB", "Thursday, 31 December · "},
+        {"de_DE", "Donnerstag, 31. Dezember · "},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_TRUE(store->headerLine().startsWith(QString::fromUtf8(c.day)))
+            << c.locale << ": " << store->headerLine().toStdString();
+    }
+    QLocale::setDefault(before);
+}
+
 } // namespace orvane::ORVANE_TEST_FILE

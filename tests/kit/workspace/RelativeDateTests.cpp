@@ -1,4 +1,5 @@
 #include "kit/workspace/DateFieldFormat.h"
+#include "kit/workspace/DateText.h"
 #include "kit/workspace/RelativeDate.h"
 
 #include "tests/kit/workspace/WorkspaceFixtures.h"
@@ -92,10 +93,10 @@ TEST(RelativeDate, DueMomentWordsPastAndComing) {
     } cases[] = {
         {"2026-03-10T09:00:00Z", "Overdue since today at 09:00"},
         {"2026-03-09T09:00:00Z", "Overdue since yesterday at 09:00"},
-        {"2026-03-03T09:00:00Z", "Overdue since Mar 3 at 09:00"},
+        {"2026-03-03T09:00:00Z", "Overdue since 3 Mar at 09:00"},
         {"2026-03-10T15:30:00Z", "Due today at 15:30"},
         {"2026-03-11T09:00:00Z", "Due tomorrow at 09:00"},
-        {"2026-03-12T09:00:00Z", "Due Mar 12 at 09:00"},
+        {"2026-03-12T09:00:00Z", "Due 12 Mar at 09:00"},
     };
     for (const auto& c : cases) {
         const QDateTime due = at(c.due);
@@ -130,6 +131,94 @@ TEST(DateFieldFormat, TheLocalesOrderTheWholeYearNoSeconds) {
         EXPECT_EQ(locale.toDateTime(text, format), moment) << text.toStdString();
         EXPECT_EQ(locale.toString(moment.date(), dateFieldFormat(locale)), QString::fromLatin1(each.shown));
     }
+}
+
+// Every shape a day is written in, in each locale's own order, words and separators; en_US as
+// the pages always wrote it.
+TEST(DateText, EveryShapeFollowsTheLocale) {
+    using Shape = DateText::Shape;
+    const QDate day(2026, 12, 31); // a Thursday
+    const struct {
+        const char* locale;
+        const char* texts[std::size(DateText::allShapes)]; // in the order of `allShapes`
+    } locales[] = {
+        {"en_US",
+         {"Dec", "Dec 31", "Dec 31, 2026", "Dec 2026", "Thursday, December 31", "Thursday, December 31, 2026",
+          "Thu, Dec 31, 2026"}},
+        {"en_GB",
+         {"Dec", "31 Dec", "31 Dec 2026", "Dec 2026", "Thursday, 31 December", "Thursday, 31 December 2026",
+          "Thu, 31 Dec 2026"}},
+        {"de_DE",
+         {"Dez.", "31. Dez.", "31. Dez. 2026", "Dez. 2026", "Donnerstag, 31. Dezember",
+          "Donnerstag, 31. Dezember 2026", "Do., 31. Dez. 2026"}},
+        {"fr_FR",
+         {"déc.", "31 déc.", "31 déc. 2026", "déc. 2026", "jeudi 31 décembre", "jeudi 31 décembre 2026",
+          "jeu. 31 déc. 2026"}},
+        {"ja_JP",
+         {"12月", "12月31日", "2026年12月31日", "2026年12月", "12月31日木曜日", "2026年12月31日木曜日",
+          "2026年12月31日(木)"}},
+    };
+    for (const auto& each : locales) {
+        const QLocale locale(QString::fromLatin1(each.locale));
+        for (size_t i = 0; i < std::size(DateText::allShapes); ++i) {
+            const Shape shape = DateText::allShapes[i];
+            SCOPED_TRACE(std::string(each.locale) + " shape " + std::to_string(int(shape)));
+            const QString text = DateText::text(day, shape, locale);
+            EXPECT_EQ(text.toStdString(), each.texts[i]) << DateText::format(shape, locale).toStdString();
+            // Whatever the locale's data: the parts the shape names, and nothing of ICU's letters.
+            if (shape != Shape::month && shape != Shape::monthYear) {
+                EXPECT_TRUE(text.contains(u"31")) << text.toStdString();
+            }
+            const bool year = shape == Shape::monthDayYear || shape == Shape::monthYear ||
+                              shape == Shape::weekdayMonthDayYear || shape == Shape::shortWeekdayMonthDayYear;
+            EXPECT_EQ(text.contains(u"2026"), year) << text.toStdString();
+            if (shape == Shape::weekdayMonthDay || shape == Shape::weekdayMonthDayYear) {
+                EXPECT_TRUE(text.contains(locale.dayName(4, QLocale::LongFormat))) << text.toStdString();
+            }
+            EXPECT_FALSE(text.contains(u'E') || text.contains(u'\'')) << text.toStdString();
+        }
+    }
+    // The C locale the tests and a bare session run under writes as en_US does; a bad day is empty.
+    for (const Shape shape : DateText::allShapes)
+        EXPECT_EQ(DateText::text(day, shape, QLocale::c()), DateText::text(day, shape, QLocale("en_US")));
+    EXPECT_TRUE(DateText::text(QDate(), Shape::monthDay).isEmpty());
+}
+
+// The texts that write a day go through the locale's shapes: the samples that read in US order
+// under en_GB and de_DE, and the days that carry a time.
+TEST(DateText, RelativeTextsWriteTheLocalesDays) {
+    const QDateTime moment = at("2026-12-31T13:05:00Z");
+    const struct {
+        const char* locale;
+        const char* absolute;
+        const char* dueDay;
+        const char* monthYear;
+        const char* dayAndTime;
+        const char* dueMoment;
+        const char* yearAndTime;
+    } cases[] = {
+        {"en_US", "Thursday, December 31", "Jan 4", "Dec 2026", "Dec 31, 1:05 PM", "Due Dec 31 at 1:05 PM",
+         "Dec 31, 2026, 1:05 PM"},
+        {"en_GB", "Thursday, 31 December", "4 Jan", "Dec 2026", "31 Dec, 13:05", "Due 31 Dec at 13:05",
+         "31 Dec 2026, 13:05"},
+        {"de_DE", "Donnerstag, 31. Dezember", "4. Jan.", "Dez. 2026", "31. Dez., 13:05",
+         "Due 31. Dez. at 13:05", "31. Dez. 2026, 13:05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(RelativeDate::absolute(moment, locale, utc).toStdString(), c.absolute);
+        EXPECT_EQ(RelativeDate::dueDay(CalendarDay{2027, 1, 4}, locale, utc).toStdString(), c.dueDay);
+        EXPECT_EQ(RelativeDate::shortText(moment, moment.addDays(400), locale, utc).toStdString(),
+                  c.monthYear);
+        EXPECT_EQ(RelativeDate::dayAndTime(moment, locale, utc).toStdString(), c.dayAndTime);
+        EXPECT_EQ(RelativeDate::dueMoment(moment, moment.addDays(-3), locale, utc).toStdString(),
+                  c.dueMoment);
+        EXPECT_EQ(
+            DateText::withTime(moment.toTimeZone(utc), DateText::Shape::monthDayYear, locale).toStdString(),
+            c.yearAndTime);
+    }
+    EXPECT_TRUE(DateText::withTime(QDateTime(), DateText::Shape::monthDay).isEmpty());
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
