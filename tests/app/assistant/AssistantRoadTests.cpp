@@ -668,7 +668,9 @@ TEST_F(AssistantRoadTest, TheWriteCardIsInSightWholeAtTheEndOfALongChat) {
         EXPECT_TRUE(wholeInSight(card)) << placeOf(card);
 
         // The person scrolls up to read, and the card's fields change: it comes back in sight.
-        panel->transcript()->verticalScrollBar()->setValue(0);
+        // The next round's card arrives while they are up there.
+        panel->transcript()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        ASSERT_FALSE(wholeInSight(card));
         ChatToolStep step = card->step();
         step.details.append(ChatDetailLine{"Priority", "High", std::nullopt});
         card->setStep(step);
