@@ -315,8 +315,17 @@ void OrvaneStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
             return;
         }
         const auto clear = [](QStyleOptionComplex& copy) {
-            for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window})
+            for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
                 copy.palette.setColor(role, Qt::transparent);
+            // The platform makes its button colour opaque (a clear one turns black): it gets the
+            // field's tint as it looks over the window.
+            const QColor under = OrvaneColor::windowBackground();
+            const QColor tint = OrvaneColor::fieldFill();
+            const qreal a = tint.alphaF();
+            copy.palette.setColor(QPalette::Button,
+                                  QColor::fromRgbF(under.redF() * (1 - a) + tint.redF() * a,
+                                                   under.greenF() * (1 - a) + tint.greenF() * a,
+                                                   under.blueF() * (1 - a) + tint.blueF() * a));
         };
         drawFieldFill(option, painter);
         if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {

@@ -25,6 +25,8 @@ namespace {
 // fill are seen apart from their surface.
 constexpr int frameStep = 24;
 constexpr int fillStep = 6;
+// The most a fill may differ: a tint, not a dark box its text disappears in.
+constexpr int fillMost = 48;
 
 int step(QRgb a, QRgb b) {
     return std::max(
@@ -122,6 +124,7 @@ TEST(SheetFieldLook, EveryEditableControlOfEverySheetStandsOutFromItsSurfaceInBo
                 const int fill = step(image.pixel(place.center().x(), place.top() + 2), surface);
                 EXPECT_GE(frame, frameStep) << "frame " << frame << " levels from its surface";
                 EXPECT_GE(fill, fillStep) << "fill " << fill << " levels from its surface";
+                EXPECT_LE(fill, fillMost) << "fill " << fill << " levels from its surface";
             }
         }
     }
