@@ -97,8 +97,12 @@ QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
     QList<IssueRelation> candidates = between;
     if (arguments.relation) {
         const QString wanted = relationWord(*arguments.relation);
-        candidates.removeIf(
-            [&](const IssueRelation& relation) { return relationWordFrom(relation, issueId) != wanted; });
+        // The model has no word for the target's side of a duplicate ("duplicated_by"): from
+        // that end "duplicates" names the relation as stored.
+        candidates.removeIf([&](const IssueRelation& relation) {
+            const QString read = relationWordFrom(relation, issueId);
+            return read != wanted && !(read == u"duplicated_by"_s && wanted == u"duplicates"_s);
+        });
         if (candidates.isEmpty()) {
             QStringList words;
             for (const IssueRelation& relation : between)

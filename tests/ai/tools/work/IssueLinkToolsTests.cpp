@@ -215,6 +215,16 @@ TEST_F(IssueLinkToolsTest, EveryRelationReadsTheSameFromItsEndInTheLinksTheCardA
             // The card's words are the answer's, spelt for reading.
             EXPECT_EQ(kind.titleFrom(readFromSource).toLower(), QString(word).replace(u'_', u' '));
             ASSERT_TRUE(unlink.isConfirm());
+            // Named by a word the model can send, the same link: from the target's end of a
+            // duplicate that is the stored word.
+            const QString sent = word == u"duplicated_by"_s ? u"duplicates"_s : word;
+            if (sent != u"clones"_s) {
+                EXPECT_TRUE(
+                    plan<UnlinkIssuesTool>(u"{\"issue\":\"ENG-9\",\"target\":\"ENG-8\",\"relation\":\""_s +
+                                           sent + u"\"}"_s)
+                        .isConfirm())
+                    << sent.toStdString();
+            }
             EXPECT_EQ(apply(unlink).json, u"{\"status\":\"unlinked\",\"id\":\"ENG-9\",\"relation\":\""_s +
                                               word + u"\",\"target\":\"ENG-8\"}"_s);
         }
