@@ -156,11 +156,12 @@ TEST_F(CommandPaletteTest, ShowsCommandsUnderResultsAndFeedsTheQuery) {
     palette->searchField()->clear();
     router.setPaletteQuery("");
     EXPECT_EQ(palette->commandsHeader(), "Commands");
-    EXPECT_EQ(palette->filteredCommands().size(), 17);
+    // Signed out, only the tabs the settings list then are offered.
+    EXPECT_EQ(palette->filteredCommands().size(), 17 + availableSettingsTabs(false).size());
 }
 
 TEST_F(CommandPaletteTest, ArrowsStayWithinTheRowsAndReturnRunsTheHighlightedOne) {
-    router.setPaletteQuery("settings");
+    router.setPaletteQuery("open settings");
     router.select(SidebarItem::of(S::inbox));
     router.setSettingsTab(SettingsTab::advanced);
     auto palette = open();
@@ -173,7 +174,16 @@ TEST_F(CommandPaletteTest, ArrowsStayWithinTheRowsAndReturnRunsTheHighlightedOne
     EXPECT_EQ(router.sidebar().kind, S::settings);
     EXPECT_EQ(router.settingsTab(), SettingsTab::advanced); // the last tab stays
     EXPECT_FALSE(router.paletteShown());
-    EXPECT_EQ(router.paletteQuery(), "settings"); // kept for the next opening
+    EXPECT_EQ(router.paletteQuery(), "open settings"); // kept for the next opening
+
+    // A tab's own command opens that tab.
+    router.select(SidebarItem::of(S::inbox));
+    router.setPaletteQuery(PaletteCommand::settingsTabCommandTitle(SettingsTab::general));
+    palette = open();
+    ASSERT_EQ(palette->rowCount(), 1);
+    QTest::keyClick(palette->searchField(), Qt::Key_Return);
+    EXPECT_EQ(router.sidebar().kind, S::settings);
+    EXPECT_EQ(router.settingsTab(), SettingsTab::general);
 
     // No rows at all: Return only closes.
     router.setPaletteQuery("zzz");
