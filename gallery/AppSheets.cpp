@@ -7,6 +7,7 @@
 #include "app/agent/LocalAgentModel.h"
 #include "app/agent/LocalAgentReviewPresenter.h"
 #include "app/agent/LocalAgentState.h"
+#include "app/shell/AppCommands.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MacRouter.h"
@@ -55,148 +56,162 @@ bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     return true;
 }
 
-class Walk {
-public:
-    Walk() {
-        LaunchOptions launch;
-        launch.demoMode = true;
-        // As a snapshot asks for it: the window keeps this size, whatever the screen.
-        launch.windowSize = QSizeF(960, 600);
-        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            u"orvane.gallery"_s + QUuid::createUuid().toString(QUuid::Id128)));
-        app = std::make_unique<AppModel>(
-            launch, AppModel::Parts{settings, std::make_shared<DiskCache>(u"production"_s, dir.path()),
-                                    std::make_shared<InMemorySessionStorage>()});
-        app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
-        window = std::make_unique<MainWindowView>(app.get(), defaultShellParts());
-        // The draft review sheet comes up as main() has it: when the agent's approvals name one.
-        new LocalAgentReviewPresenter(*app, window.get());
-        window->resize(960, 600);
-        window->show();
-        app->start();
-    }
+} // namespace
 
-    bool started() {
-        return waitFor([&] { return app->services()->stores() != nullptr; }, 10000);
-    }
-    MacRouter* router() const { return window->router(); }
-    WorkspaceStores* stores() const { return app->services()->stores().get(); }
+AppSheetWalk::AppSheetWalk() {
+    LaunchOptions launch;
+    launch.demoMode = true;
+    // As a snapshot asks for it: the window keeps this size, whatever the screen.
+    launch.windowSize = QSizeF(960, 600);
+    auto settings = std::make_shared<Settings>(
+        std::make_shared<DefaultsSuite>(u"orvane.gallery"_s + QUuid::createUuid().toString(QUuid::Id128)));
+    m_app = std::make_unique<AppModel>(
+        launch, AppModel::Parts{settings, std::make_shared<DiskCache>(u"production"_s, m_dir.path()),
+                                std::make_shared<InMemorySessionStorage>()});
+    m_app->makeDemoBackend = [] { return ServiceAPI(DemoBackend::create()); };
+    m_window = std::make_unique<MainWindowView>(m_app.get(), defaultShellParts());
+    // The draft review sheet comes up as main() has it: when the agent's approvals name one.
+    new LocalAgentReviewPresenter(*m_app, m_window.get());
+    // The menus and their key commands, as main() gives them; nothing here quits.
+    m_commands = std::make_unique<AppCommands>(m_app.get());
+    m_commands->quit = [] {};
+    m_commands->populate(m_window->menuBar());
+    m_window->resize(960, 600);
+    m_window->show();
+    m_app->start();
+}
 
-    QDialog* shownSheet() const {
-        for (QDialog* dialog : window->findChildren<QDialog*>())
-            if (dialog->isVisible())
-                return dialog;
-        return nullptr;
-    }
-    void closeSheets() {
-        while (QDialog* sheet = shownSheet())
-            sheet->reject();
-        router()->setComposerShown(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
+AppSheetWalk::~AppSheetWalk() {
+    closeSheets();
+    m_commands.reset();
+    m_window.reset();
+    m_app.reset();
+}
 
-    // The shown, enabled button of the window with this text (or beginning with it, when
-    // `prefix`), once the page has it.
-    bool press(const QString& text, int waitMs = 5000, bool prefix = false) {
-        QAbstractButton* found = nullptr;
-        waitFor(
-            [&] {
-                for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-                    if ((prefix ? button->text().startsWith(text) : button->text() == text) &&
-                        button->isVisible() && button->isEnabled())
-                        found = button;
-                return found != nullptr;
-            },
-            waitMs);
-        if (found)
-            found->click();
-        return found != nullptr;
+bool AppSheetWalk::started() {
+    return waitFor([&] { return m_app->services()->stores() != nullptr; }, 10000);
+}
+
+MacRouter* AppSheetWalk::router() const {
+    return m_window->router();
+}
+
+WorkspaceStores* AppSheetWalk::stores() const {
+    return m_app->services()->stores().get();
+}
+
+QDialog* AppSheetWalk::shownSheet() const {
+    for (QDialog* dialog : m_window->findChildren<QDialog*>())
+        if (dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+void AppSheetWalk::closeSheets() {
+    while (QDialog* sheet = shownSheet())
+        sheet->reject();
+    router()->setComposerShown(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+bool AppSheetWalk::press(const QString& text, int waitMs, bool prefix) {
+    QAbstractButton* found = nullptr;
+    waitFor(
+        [&] {
+            for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>())
+                if ((prefix ? button->text().startsWith(text) : button->text() == text) &&
+                    button->isVisible() && button->isEnabled())
+                    found = button;
+            return found != nullptr;
+        },
+        waitMs);
+    if (found)
+        found->click();
+    return found != nullptr;
+}
+
+bool AppSheetWalk::trigger(const QString& text, int waitMs) {
+    QAction* found = nullptr;
+    waitFor(
+        [&] {
+            for (QAction* action : m_window->findChildren<QAction*>())
+                if (action->text() == text && action->isEnabled())
+                    found = action;
+            return found != nullptr;
+        },
+        waitMs);
+    if (found)
+        found->trigger();
+    return found != nullptr;
+}
+
+bool AppSheetWalk::section(int sidebarKind, const QString& button) {
+    router()->select(SidebarItem::of(S(sidebarKind)));
+    return press(button);
+}
+
+bool AppSheetWalk::onSomeAction(const QString& control) {
+    router()->select(SidebarItem::of(S::actions));
+    QStringList keys;
+    waitFor([&] {
+        for (const ActionSection& section : stores()->actions()->sections())
+            for (const WaitingItem& item : section.items)
+                keys.append(item.key);
+        return !keys.isEmpty();
+    });
+    for (const QString& key : keys) {
+        while (!router()->path().isEmpty())
+            router()->pop();
+        router()->push(ContentSelection::of(C::action, key));
+        if (trigger(control, 1000) || press(control, 100))
+            return true;
     }
-    // A menu item of the shown page, as its menu offers it.
-    bool trigger(const QString& text, int waitMs = 5000) {
-        QAction* found = nullptr;
-        waitFor(
-            [&] {
-                for (QAction* action : window->findChildren<QAction*>())
-                    if (action->text() == text && action->isEnabled())
-                        found = action;
-                return found != nullptr;
-            },
-            waitMs);
-        if (found)
-            found->trigger();
-        return found != nullptr;
-    }
-    bool section(S kind, const QString& button) {
-        router()->select(SidebarItem::of(kind));
-        return press(button);
-    }
-    // The first action whose pane offers this menu item or button, opened through it.
-    bool onSomeAction(const QString& control) {
-        router()->select(SidebarItem::of(S::actions));
-        QStringList keys;
-        waitFor([&] {
-            for (const ActionSection& section : stores()->actions()->sections())
-                for (const WaitingItem& item : section.items)
-                    keys.append(item.key);
-            return !keys.isEmpty();
-        });
-        for (const QString& key : keys) {
-            while (!router()->path().isEmpty())
-                router()->pop();
-            router()->push(ContentSelection::of(C::action, key));
-            if (trigger(control, 1000) || press(control, 100))
-                return true;
-        }
+    return false;
+}
+
+bool AppSheetWalk::firstContact(const QString& buttonStart) {
+    router()->select(SidebarItem::of(S::contacts));
+    if (!waitFor([&] { return !stores()->clients()->contacts().isEmpty(); }))
         return false;
-    }
-    bool firstContact(const QString& buttonStart) {
-        router()->select(SidebarItem::of(S::contacts));
-        if (!waitFor([&] { return !stores()->clients()->contacts().isEmpty(); }))
-            return false;
-        router()->push(ContentSelection::of(C::contact, stores()->clients()->contacts().first().id));
-        return press(buttonStart, 5000, true);
-    }
-    bool firstProject(const QString& button) {
-        router()->select(SidebarItem::of(S::projects));
-        if (!waitFor([&] { return !stores()->projects()->projects().isEmpty(); }))
-            return false;
-        router()->push(ContentSelection::of(C::project, stores()->projects()->projects().first().id));
-        return press(button);
-    }
+    router()->push(ContentSelection::of(C::contact, stores()->clients()->contacts().first().id));
+    return press(buttonStart, 5000, true);
+}
 
-    QTemporaryDir dir;
-    std::unique_ptr<AppModel> app;
-    std::unique_ptr<MainWindowView> window;
-};
+bool AppSheetWalk::firstProject(const QString& button) {
+    router()->select(SidebarItem::of(S::projects));
+    if (!waitFor([&] { return !stores()->projects()->projects().isEmpty(); }))
+        return false;
+    router()->push(ContentSelection::of(C::project, stores()->projects()->projects().first().id));
+    return press(button);
+}
 
-struct Sheet {
-    QString name;
-    std::function<bool(Walk&)> open;
-};
-
-QList<Sheet> sheets() {
+QList<AppSheet> appSheets() {
     return {
         {u"new-issue"_s,
-         [](Walk& walk) {
+         [](AppSheetWalk& walk) {
              walk.router()->openComposer();
              return true;
          }},
-        {u"new-note"_s, [](Walk& walk) { return walk.section(S::notes, u"New note"_s); }},
-        {u"new-cycle"_s, [](Walk& walk) { return walk.section(S::cycles, u"New cycle"_s); }},
-        {u"new-initiative"_s, [](Walk& walk) { return walk.section(S::initiatives, u"New initiative"_s); }},
-        {u"new-company"_s, [](Walk& walk) { return walk.section(S::companies, u"New company"_s); }},
-        {u"new-contact"_s, [](Walk& walk) { return walk.section(S::contacts, u"New contact"_s); }},
-        {u"new-follow-up"_s, [](Walk& walk) { return walk.section(S::actions, u"New follow-up"_s); }},
-        {u"snooze-until"_s, [](Walk& walk) { return walk.onSomeAction(u"Snooze…"_s); }},
-        {u"reschedule-follow-up"_s, [](Walk& walk) { return walk.onSomeAction(u"Reschedule…"_s); }},
-        {u"new-deal"_s, [](Walk& walk) { return walk.firstContact(u"New "_s); }},
-        {u"edit-project"_s, [](Walk& walk) { return walk.firstProject(u"Edit…"_s); }},
-        {u"new-milestone"_s, [](Walk& walk) { return walk.firstProject(u"Add milestone"_s); }},
+        {u"new-note"_s, [](AppSheetWalk& walk) { return walk.section(int(S::notes), u"New note"_s); }},
+        {u"new-cycle"_s, [](AppSheetWalk& walk) { return walk.section(int(S::cycles), u"New cycle"_s); }},
+        {u"new-initiative"_s,
+         [](AppSheetWalk& walk) { return walk.section(int(S::initiatives), u"New initiative"_s); }},
+        {u"new-company"_s,
+         [](AppSheetWalk& walk) { return walk.section(int(S::companies), u"New company"_s); }},
+        {u"new-contact"_s,
+         [](AppSheetWalk& walk) { return walk.section(int(S::contacts), u"New contact"_s); }},
+        {u"new-follow-up"_s,
+         [](AppSheetWalk& walk) { return walk.section(int(S::actions), u"New follow-up"_s); }},
+        {u"snooze-until"_s, [](AppSheetWalk& walk) { return walk.onSomeAction(u"Snooze…"_s); }},
+        {u"reschedule-follow-up"_s, [](AppSheetWalk& walk) { return walk.onSomeAction(u"Reschedule…"_s); }},
+        {u"new-deal"_s, [](AppSheetWalk& walk) { return walk.firstContact(u"New "_s); }},
+        {u"edit-project"_s, [](AppSheetWalk& walk) { return walk.firstProject(u"Edit…"_s); }},
+        {u"new-milestone"_s, [](AppSheetWalk& walk) { return walk.firstProject(u"Add milestone"_s); }},
+        {u"post-status-update"_s, [](AppSheetWalk& walk) { return walk.firstProject(u"Post update"_s); }},
         {u"draft-review"_s,
-         [](Walk& walk) {
-             LocalAgentModel* agent = walk.app->localAgent();
+         [](AppSheetWalk& walk) {
+             LocalAgentModel* agent = walk.app()->localAgent();
              if (!agent || !agent->approvals())
                  return false;
              agent->approvals()->setSheet(
@@ -206,10 +221,12 @@ QList<Sheet> sheets() {
     };
 }
 
+namespace {
+
 // The local agent's views once it is connected in the demo: its settings page in the window at
 // the smallest and a large size, and the tray's panel, in the theme that is current.
-int writeAgentViews(Walk& walk, const QDir& out, OrvaneTheme theme) {
-    LocalAgentModel* agent = walk.app->localAgent();
+int writeAgentViews(AppSheetWalk& walk, const QDir& out, OrvaneTheme theme) {
+    LocalAgentModel* agent = walk.app()->localAgent();
     if (!agent)
         return 0;
     if (agent->state().kind() == LocalAgentState::Kind::disconnected)
@@ -224,15 +241,15 @@ int writeAgentViews(Walk& walk, const QDir& out, OrvaneTheme theme) {
     walk.router()->setSettingsTab(SettingsTab::agent);
     walk.router()->showSettings();
     for (const QSize size : {QSize(960, 600), QSize(1800, 1100)}) {
-        walk.window->resize(size);
+        walk.window()->resize(size);
         waitFor([] { return false; }, 300);
-        save(walk.window.get(), u"agent-settings-%1x%2"_s.arg(size.width()).arg(size.height()));
+        save(walk.window(), u"agent-settings-%1x%2"_s.arg(size.width()).arg(size.height()));
     }
     // The whole page as it scrolls, at the smallest window's width.
-    walk.window->resize(960, 600);
+    walk.window()->resize(960, 600);
     waitFor([] { return false; }, 300);
     QScrollArea* page = nullptr;
-    for (QScrollArea* area : walk.window->findChildren<QScrollArea*>())
+    for (QScrollArea* area : walk.window()->findChildren<QScrollArea*>())
         if (area->isVisible() && area->widget() &&
             (!page || area->widget()->height() > page->widget()->height()))
             page = area;
@@ -249,7 +266,7 @@ int writeAgentViews(Walk& walk, const QDir& out, OrvaneTheme theme) {
     // Each sample reply as it ends, beside its button: no model server answers here.
     for (const QString& sample : {u"Compose a sample estimate"_s, u"Compose a sample text reply"_s}) {
         QAbstractButton* button = nullptr;
-        for (QAbstractButton* candidate : walk.window->findChildren<QAbstractButton*>())
+        for (QAbstractButton* candidate : walk.window()->findChildren<QAbstractButton*>())
             if (candidate->text() == sample)
                 button = candidate;
         if (!button || !page)
@@ -258,11 +275,11 @@ int writeAgentViews(Walk& walk, const QDir& out, OrvaneTheme theme) {
         waitFor([] { return false; }, 3000);
         page->ensureWidgetVisible(button, 0, 300);
         waitFor([] { return false; }, 100);
-        save(walk.window.get(), sample.section(u' ', 3).replace(u' ', u'-').prepend(u"agent-sample-"_s));
+        save(walk.window(), sample.section(u' ', 3).replace(u' ', u'-').prepend(u"agent-sample-"_s));
     }
     walk.router()->select(SidebarItem::of(S::work));
-    LocalAgentMenuView panel(*walk.app);
-    panel.popUp(walk.window->geometry().topRight());
+    LocalAgentMenuView panel(*walk.app());
+    panel.popUp(walk.window()->geometry().topRight());
     waitFor([] { return false; }, 300);
     save(&panel, u"agent-panel"_s);
     panel.hide();
@@ -271,8 +288,19 @@ int writeAgentViews(Walk& walk, const QDir& out, OrvaneTheme theme) {
 
 } // namespace
 
+QDialog* openAppSheet(AppSheetWalk& walk, const AppSheet& sheet) {
+    walk.closeSheets();
+    while (!walk.router()->path().isEmpty())
+        walk.router()->pop();
+    if (!sheet.open(walk) || !waitFor([&] { return walk.shownSheet() != nullptr; }))
+        return nullptr;
+    // The sheet's content, loaded as it would be before a person reads it.
+    waitFor([] { return false; }, 400);
+    return walk.shownSheet();
+}
+
 int writeAppSheets(const QDir& out) {
-    Walk walk;
+    AppSheetWalk walk;
     if (!walk.started()) {
         QTextStream(stderr) << "the demo workspace did not open\n";
         return -1;
@@ -280,21 +308,13 @@ int writeAppSheets(const QDir& out) {
     int written = 0;
     for (auto theme : {OrvaneTheme::light, OrvaneTheme::dark}) {
         OrvaneAppearance::instance().setTheme(theme);
-        for (const Sheet& sheet : sheets()) {
-            walk.closeSheets();
-            while (!walk.router()->path().isEmpty())
-                walk.router()->pop();
-            const bool opened = sheet.open(walk) && waitFor([&] {
-                                    return walk.shownSheet() != nullptr || walk.router()->composerShown();
-                                });
-            if (!opened) {
+        for (const AppSheet& sheet : appSheets()) {
+            if (!openAppSheet(walk, sheet)) {
                 QTextStream(stderr) << "no sheet for " << sheet.name << "\n";
                 continue;
             }
-            // The sheet's content, loaded as it would be before a person reads it.
-            waitFor([] { return false; }, 400);
             const QString path = out.filePath(u"app-%1-%2.png"_s.arg(sheet.name, toWire(theme)));
-            if (!walk.window->grab().save(path)) {
+            if (!walk.window()->grab().save(path)) {
                 QTextStream(stderr) << "cannot write " << path << "\n";
                 return -1;
             }

@@ -453,8 +453,9 @@ void LocalAgentSettingsView::buildSections() {
 }
 
 // Qt's Tab order is the order widgets were made in: the sections made now would come after the
-// background section below them, so Tab from the connection card jumped past the lead forms and
-// the playbook to "Keep listening…". The background section's controls go after theirs.
+// background section below them, and after whatever the window made meanwhile (the settings
+// list's rows), so Tab from the connection card jumped past the lead forms and the playbook.
+// The sections' controls go right after the card's, and the background section's after theirs.
 void LocalAgentSettingsView::keepTabOrderAsShown() {
     if (!m_background)
         return;
@@ -463,21 +464,25 @@ void LocalAgentSettingsView::keepTabOrderAsShown() {
         return std::any_of(blocks.begin(), blocks.end(),
                            [widget](QWidget* block) { return block && block->isAncestorOf(widget); });
     };
-    QWidget* last = nullptr;
+    QWidget* card = nullptr;
+    QList<QWidget*> sections;
     QList<QWidget*> background;
     QWidget* widget = start;
     do {
         if (widget->focusPolicy() != Qt::NoFocus) {
-            if (inAny(widget, {m_leadForms, m_editor, m_testReply}))
-                last = widget;
+            if (m_connection && m_connection->isAncestorOf(widget))
+                card = widget;
+            else if (inAny(widget, {m_leadForms, m_editor, m_testReply}))
+                sections.append(widget);
             else if (m_background->isAncestorOf(widget))
                 background.append(widget);
         }
         widget = widget->nextInFocusChain();
     } while (widget && widget != start);
-    if (!last)
+    if (sections.isEmpty())
         return;
-    for (QWidget* next : std::as_const(background)) {
+    QWidget* last = card ? card : sections.takeFirst();
+    for (QWidget* next : std::as_const(sections) + std::as_const(background)) {
         QWidget::setTabOrder(last, next);
         last = next;
     }

@@ -12,6 +12,7 @@
 #include "design/page/LoadStateView.h"
 #include "design/page/PageChrome.h"
 #include "design/page/SectionLoading.h"
+#include "design/theme/ControlSheets.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
@@ -179,6 +180,7 @@ void ComposerView::buildForm() {
     m_title->setFrame(false);
     // A plain field: the title reads as the page's heading, not as a boxed input.
     m_title->setStyleSheet(u"QLineEdit { border: none; background: transparent; }"_s);
+    m_title->setProperty(ControlSheets::documentFieldKey, true);
     m_title->setFont(OrvaneFont::title(QFont::DemiBold));
     m_title->setAccessibleName(u"Issue title"_s);
     connect(m_title, &QLineEdit::returnPressed, this, &ComposerView::submit);
@@ -198,6 +200,7 @@ void ComposerView::buildForm() {
     // Tab moves on through the form, as in any plain-text field of a dialog.
     m_description->setTabChangesFocus(true);
     m_description->setStyleSheet(u"QPlainTextEdit { border: none; background: transparent; }"_s);
+    m_description->setProperty(ControlSheets::documentFieldKey, true);
     paletteWithToken(m_description, QPalette::PlaceholderText, OrvaneColor::textTertiary);
     connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_syncing) {

@@ -317,10 +317,55 @@ void DealCard::mouseReleaseEvent(QMouseEvent* event) {
         open_();
 }
 
+namespace {
+
+StageColumn* columnOf(const QWidget* card) {
+    for (QWidget* up = card->parentWidget(); up; up = up->parentWidget())
+        if (auto* column = qobject_cast<StageColumn*>(up))
+            return column;
+    return nullptr;
+}
+
+// The card an arrow key leads to from `card`: the one above or below in its column, or the one
+// at the same height (or the last) in the nearest column to that side that has cards.
+DealCard* cardTowards(const DealCard* card, int key) {
+    StageColumn* column = columnOf(card);
+    if (!column)
+        return nullptr;
+    const QList<DealCard*> cards = column->cards();
+    const qsizetype at = cards.indexOf(const_cast<DealCard*>(card));
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        const qsizetype next = at + (key == Qt::Key_Up ? -1 : 1);
+        return next >= 0 && next < cards.size() ? cards.at(next) : nullptr;
+    }
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return nullptr;
+    const QList<StageColumn*> columns =
+        column->parentWidget()->findChildren<StageColumn*>(Qt::FindDirectChildrenOnly);
+    const int step = (key == Qt::Key_Left) == (card->layoutDirection() == Qt::LeftToRight) ? -1 : 1;
+    for (qsizetype index = columns.indexOf(column) + step; index >= 0 && index < columns.size();
+         index += step) {
+        const QList<DealCard*> others = columns.at(index)->cards();
+        if (!others.isEmpty())
+            return others.at(std::min(at, others.size() - 1));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void DealCard::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) &&
         open_) {
         open_();
+        return;
+    }
+    if (DealCard* next = cardTowards(this, event->key())) {
+        next->setFocus(Qt::TabFocusReason);
+        // The column's list and the board both scroll to it.
+        for (QWidget* up = next->parentWidget(); up; up = up->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(up))
+                area->ensureWidgetVisible(next, 0, 10);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -354,6 +399,8 @@ StageColumn::StageColumn(PipelineColumn column, std::shared_ptr<WorkspaceStores>
     stack->setContentsMargins(0, headHeight_ + 8, 0, 0);
 
     auto* scroll = new QScrollArea;
+    // The cards take the focus, not the frames around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -652,6 +699,7 @@ PipelineBoardView::PipelineBoardView(AppModel* app, MacRouter* router,
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(u"PipelineColumns"_s);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(true);
     // A scroll bar only when the columns overflow: one that cannot scroll is clutter.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -68,10 +68,16 @@ StatusUpdateSheet::StatusUpdateSheet(const QString& title, std::optional<Initial
     connect(m_segments, &QButtonGroup::idClicked, this,
             [this](int id) { m_health = Health(static_cast<Health::Case>(id)); });
 
+    // The body says what it is for above it and inside it while empty.
+    auto* bodyLabel = new TokenLabel(
+        u"Update"_s, OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); }, this);
+    column->addWidget(bodyLabel);
     m_body = new QPlainTextEdit(this);
+    m_body->setObjectName(u"statusUpdateBody"_s);
     m_body->setFont(OrvaneFont::body());
     m_body->setMinimumHeight(140);
     m_body->setAccessibleName(u"Update"_s);
+    m_body->setPlaceholderText(u"What changed, what comes next, and anything in the way"_s);
     column->addWidget(m_body, 1);
     connect(m_body, &QPlainTextEdit::textChanged, this, &StatusUpdateSheet::refresh);
 

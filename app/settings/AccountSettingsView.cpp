@@ -397,6 +397,12 @@ void AccountSettingsView::renderSessions() {
         reason->setObjectName(QStringLiteral("sessionsUnavailable"));
         m_sessionsLayout->addWidget(reason);
     }
+    const bool demo = isDemo();
+    if (demo && !m_sessions->sessions.isEmpty()) {
+        auto* note = caption(demoSessionsText, OrvaneColor::textSecondary(), box);
+        note->setObjectName(QStringLiteral("demoSessionsNote"));
+        m_sessionsLayout->addWidget(note);
+    }
     const QDateTime moment = now();
     for (const AccountSession& session : m_sessions->sessions) {
         auto* row = new QWidget(box);
@@ -427,6 +433,9 @@ void AccountSettingsView::renderSessions() {
             auto* end = new QPushButton(QStringLiteral("Sign out"), row);
             end->setObjectName(QStringLiteral("revokeSessionButton"));
             end->setFont(OrvaneFont::caption());
+            end->setEnabled(!demo);
+            if (demo)
+                end->setToolTip(demoSessionsText);
             const AccountSession target = session;
             connect(end, &QPushButton::clicked, this, [this, target] { revoke(target); });
             layout->addWidget(end, 0, Qt::AlignVCenter);
@@ -436,7 +445,9 @@ void AccountSettingsView::renderSessions() {
     if (m_sessions->sessions.size() >= 2) {
         auto* others = new QPushButton(QStringLiteral("Sign out everywhere else"), box);
         others->setObjectName(QStringLiteral("revokeOthersButton"));
-        others->setEnabled(!isDemo());
+        others->setEnabled(!demo);
+        if (demo)
+            others->setToolTip(demoSessionsText);
         connect(others, &QPushButton::clicked, this, [this] {
             if (confirmRevokeOthers && confirmRevokeOthers(this))
                 revokeOthers();

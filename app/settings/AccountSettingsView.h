@@ -37,6 +37,10 @@ public:
                                                       std::function<void()> onDeleted, QWidget* parent)>;
 
     static inline const QString confirmOthersTitle = QStringLiteral("Sign out everywhere else?");
+    // Why the demo's sessions cannot be signed out, shown beside them.
+    static inline const QString demoSessionsText =
+        QStringLiteral("The demo\u2019s sessions are samples: sign in to your own workspace to sign "
+                       "other computers out.");
     static inline const QString confirmOthersMessage =
         QStringLiteral("Every other browser and device is signed out. This computer stays signed in. "
                        "Connected agents keep their own keys.");

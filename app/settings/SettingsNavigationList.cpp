@@ -10,7 +10,11 @@
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <algorithm>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -66,6 +70,13 @@ SettingsNavigationList::SettingsNavigationList(AppModel* app, MacRouter* router,
             m_backAction();
     });
     m_layout->addWidget(m_back);
+    takeKeys(m_back);
+    // Ctrl+Page Up/Down switch tabs wherever the focus is in the window while the list shows.
+    for (const auto& [key, steps] : {std::pair{Qt::Key_PageUp, -1}, std::pair{Qt::Key_PageDown, 1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, steps] { selectAdjacent(steps); });
+    }
 
     auto* header = new QWidget(this);
     auto* headerLayout = new QVBoxLayout(header);
@@ -113,6 +124,70 @@ void SettingsNavigationList::select(SettingsTab tab) {
         m_router->setSettingsTab(tab); // no change, no notice
 }
 
+void SettingsNavigationList::selectAdjacent(int steps) {
+    const QList<SettingsTab> tabs = listedTabs();
+    if (tabs.isEmpty())
+        return;
+    const qsizetype at = tabs.indexOf(shownSettingsTab(m_app, m_router));
+    const qsizetype count = tabs.size();
+    const SettingsTab next = tabs.at(((std::max<qsizetype>(at, 0) + steps) % count + count) % count);
+    select(next);
+    // A tab row with the focus follows the tab, so arrows go on from there.
+    if (SidebarRow* focused = qobject_cast<SidebarRow*>(QApplication::focusWidget());
+        focused && keyRows().contains(focused))
+        if (SidebarRow* target = row(next))
+            target->setFocus(Qt::TabFocusReason);
+}
+
+void SettingsNavigationList::takeKeys(SidebarRow* row) {
+    // The rows are the list's keyboard road: each takes the focus from Tab, and the arrows move
+    // between them (SidebarRow takes none in the workspace's sidebar).
+    row->setFocusPolicy(Qt::TabFocus);
+    row->installEventFilter(this);
+}
+
+QList<SidebarRow*> SettingsNavigationList::keyRows() const {
+    QList<SidebarRow*> rows{m_back};
+    for (const auto& entry : m_rows)
+        if (entry.second)
+            rows.append(entry.second);
+    return rows;
+}
+
+bool SettingsNavigationList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QList<SidebarRow*> rows = keyRows();
+    const qsizetype at = rows.indexOf(qobject_cast<SidebarRow*>(watched));
+    if (at < 0 || key->modifiers() & ~Qt::KeypadModifier)
+        return QWidget::eventFilter(watched, event);
+    qsizetype next = at;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        next = std::max<qsizetype>(0, at - 1);
+        break;
+    case Qt::Key_Down:
+        next = std::min(rows.size() - 1, at + 1);
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = rows.size() - 1;
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    // Moving onto a tab shows it, as in the platform's settings; the back row waits for Return.
+    SidebarRow* target = rows.at(next);
+    target->setFocus(Qt::TabFocusReason);
+    for (const auto& [tab, row] : std::as_const(m_rows))
+        if (row == target)
+            select(tab);
+    return true;
+}
+
 QString SettingsNavigationList::workspaceName() const {
     if (m_app && m_app->services()) {
         if (const auto current = m_app->services()->workspace()->currentWorkspace())
@@ -156,6 +231,7 @@ void SettingsNavigationList::rebuild() {
             row->setObjectName(QStringLiteral("SettingsTab:") + toWire(tab));
             row->setLeadingPadding(8);
             connect(row, &QAbstractButton::clicked, this, [this, tab] { select(tab); });
+            takeKeys(row);
             layout->addWidget(row);
             m_rows.append({tab, row});
         }

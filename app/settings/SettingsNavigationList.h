@@ -28,6 +28,8 @@ public:
     static bool isSignedIn(AppModel* app);
 
     void select(SettingsTab tab);
+    // The listed tab `steps` away from the shown one, round the ends (Ctrl+Page Up/Down).
+    void selectAdjacent(int steps);
 
     SidebarRow* backRow() const { return m_back; }
     SidebarRow* row(SettingsTab tab) const;
@@ -35,8 +37,14 @@ public:
     QStringList headings() const;
     QString workspaceName() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
+    // The back row, then the tab rows, in the order they are listed.
+    QList<SidebarRow*> keyRows() const;
+    void takeKeys(SidebarRow* row);
     void updateSelection();
 
     AppModel* m_app;

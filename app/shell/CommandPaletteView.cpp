@@ -9,6 +9,7 @@
 #include "design/tokens/OrvaneTokens.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
+#include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
 #include <algorithm>
@@ -275,7 +276,12 @@ QList<PaletteCommand> CommandPaletteView::filteredCommands() const {
     const WorkspaceStore* workspace = m_app && m_app->services() ? m_app->services()->workspace() : nullptr;
     QList<PaletteCommand> commands = PaletteCommand::all(pipelineWord());
     // The sections the sidebar leaves out for this workspace are not offered either.
-    commands.removeIf([workspace](const PaletteCommand& command) {
+    // Nor the settings tabs the settings do not list for this session.
+    const QList<SettingsTab> tabs = availableSettingsTabs(m_app && m_app->services() &&
+                                                          m_app->services()->session()->state().isSignedIn());
+    commands.removeIf([workspace, &tabs](const PaletteCommand& command) {
+        if (command.action.kind == PaletteCommand::Action::Kind::settings && command.action.tab)
+            return !tabs.contains(*command.action.tab);
         return command.action.kind == PaletteCommand::Action::Kind::go &&
                !SidebarItem::shownFor(command.action.section.kind, workspace);
     });
@@ -404,6 +410,8 @@ void CommandPaletteView::perform(const PaletteCommand& command) {
         m_router->openComposer();
         break;
     case Kind::settings:
+        if (command.action.tab)
+            m_router->setSettingsTab(*command.action.tab);
         m_router->showSettings();
         break;
     }

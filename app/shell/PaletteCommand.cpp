@@ -1,5 +1,9 @@
 #include "app/shell/PaletteCommand.h"
 
+#include "app/settings/SettingsView.h"
+
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane {
@@ -11,7 +15,7 @@ QList<PaletteCommand> PaletteCommand::all(const QString& pipelineWord) {
     // Sections by the sidebar's own words.
     const auto goTitle = [](S kind) { return u"Go to "_s + SidebarItem::of(kind).title(); };
     const auto hint = [](const char16_t* text) { return std::optional<QString>(QString::fromUtf16(text)); };
-    return {
+    QList<PaletteCommand> commands{
         {u"focus"_s, goTitle(S::work), u"scope"_s, hint(u"G then F"), go(S::work)},
         {u"inbox"_s, goTitle(S::inbox), u"tray"_s, std::nullopt, go(S::inbox)},
         {u"actions"_s, goTitle(S::actions), u"clock.arrow.circlepath"_s, std::nullopt, go(S::actions)},
@@ -36,6 +40,19 @@ QList<PaletteCommand> PaletteCommand::all(const QString& pipelineWord) {
         {u"support"_s, u"Report a problem or send feedback"_s, u"bubble.left"_s, std::nullopt,
          Action::web(WebPage::support())},
     };
+    // Each settings tab by its own title, after the command that opens the settings.
+    qsizetype at = 1 +
+                   std::find_if(commands.cbegin(), commands.cend(),
+                                [](const PaletteCommand& command) { return command.id == u"settings"_s; }) -
+                   commands.cbegin();
+    for (const SettingsTab tab : allSettingsTabs)
+        commands.insert(at++, {u"settings."_s + toWire(tab), settingsTabCommandTitle(tab), u"gear"_s,
+                               std::nullopt, Action::settings(tab)});
+    return commands;
+}
+
+QString PaletteCommand::settingsTabCommandTitle(SettingsTab tab) {
+    return u"Settings \u203A "_s + SettingsView::tabTitle(tab);
 }
 
 QList<PaletteCommand> PaletteCommand::filtered(const QList<PaletteCommand>& commands, const QString& query) {

@@ -213,7 +213,7 @@ QList<ControlSheets::Rule> ControlSheets::rules(bool dark) {
     auto c = [dark](OrvaneColor::Token token) { return styleColor(OrvaneColor::pair(token).resolve(dark)); };
     using T = OrvaneColor::Token;
     const QString small = u"%1px"_s.arg(OrvaneRadius::sm);
-    const QList<std::pair<QString, QString>> field{{u"background"_s, c(T::background)},
+    const QList<std::pair<QString, QString>> field{{u"background"_s, c(T::fieldFill)},
                                                    {u"color"_s, c(T::textPrimary)},
                                                    {u"border"_s, u"1px solid "_s + c(T::borderStrong)},
                                                    {u"border-radius"_s, small},
@@ -223,6 +223,10 @@ QList<ControlSheets::Rule> ControlSheets::rules(bool dark) {
     const QList<std::pair<QString, QString>> checkableDisabled{{u"color"_s, c(T::textTertiary)}};
     const QList<std::pair<QString, QString>> frameless{{u"border"_s, u"none"_s}};
     return {
+        // Scroll areas lose their frames; the text fields among them take the field's frame
+        // back from the rules below, which come later and so win.
+        {u"QScrollArea"_s, frameless},
+        {u"QAbstractScrollArea"_s, frameless},
         {u"QLineEdit"_s, field},
         {u"QPlainTextEdit"_s, field},
         {u"QTextEdit"_s, field},
@@ -285,8 +289,6 @@ QList<ControlSheets::Rule> ControlSheets::rules(bool dark) {
          {{u"background"_s, c(T::surface)},
           {u"color"_s, c(T::textPrimary)},
           {u"border"_s, u"1px solid "_s + c(T::hairline)}}},
-        {u"QScrollArea"_s, frameless},
-        {u"QAbstractScrollArea"_s, frameless},
         {u"QMenu"_s,
          {{u"background"_s, c(T::surface)},
           {u"color"_s, c(T::textPrimary)},

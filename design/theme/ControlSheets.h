@@ -24,6 +24,11 @@ public:
         QList<std::pair<QString, QString>> declarations;
     };
 
+    // The mark of a field that is the text of its sheet itself rather than a box in it (the
+    // composer's title, read as the sheet's heading, and its description): it keeps no frame
+    // and no fill, and the look's checks pass it by.
+    static constexpr const char* documentFieldKey = "orvaneDocumentField";
+
     // Every rule of the look in one appearance, in order.
     static QList<Rule> rules(bool dark);
     // The same rules as one sheet: what an application-wide sheet would say.

@@ -151,10 +151,19 @@ void drawRadio(const QStyleOption* option, QPainter* painter) {
 
 // A stepper's frame in the text fields' colours: the platform draws it a shade darker than the
 // window, which in the dark appearance cannot be told from the window.
-void drawSpinBoxOutline(const QStyleOptionComplex* option, QPainter* painter) {
-    const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
-    if (!spin || !spin->frame)
-        return;
+// A stepper, date field or picker in the look of the text fields: the field's tint under what
+// the platform draws, and its frame over it (the accent while it has focus).
+void drawFieldFill(const QStyleOptionComplex* option, QPainter* painter) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(OrvaneColor::fieldFill());
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), OrvaneRadius::sm,
+                             OrvaneRadius::sm);
+    painter->restore();
+}
+
+void drawFieldFrame(const QStyleOptionComplex* option, QPainter* painter) {
     const bool focused = (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -264,6 +273,15 @@ void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
         return;
     }
     switch (element) {
+    case PE_PanelLineEdit:
+        // The editor inside a stepper, date field or picker is clear: the box around it draws
+        // the field's fill, which the platform's base would cover.
+        if (widget && widget->parentWidget() &&
+            (qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()) ||
+             qobject_cast<const QComboBox*>(widget->parentWidget())))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
     case PE_IndicatorCheckBox:
     case PE_IndicatorItemViewItemCheck:
         drawCheckBox(option, painter);
@@ -281,9 +299,45 @@ void OrvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
 
 void OrvaneStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                      QPainter* painter, const QWidget* widget) const {
-    if (control == CC_SpinBox) {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        drawSpinBoxOutline(option, painter);
+    if (control == CC_SpinBox || control == CC_ComboBox) {
+        // The platform draws the buttons and the arrow on a clear ground and no frame of its
+        // own (its base is the window's, the same as a sheet's in the dark); the field's tint
+        // and frame go on the surface beneath, as a text field's do.
+        const bool framed = [option] {
+            if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option))
+                return spin->frame;
+            if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option))
+                return combo->frame;
+            return false;
+        }();
+        if (!framed) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const auto clear = [](QStyleOptionComplex& copy) {
+            for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+                copy.palette.setColor(role, Qt::transparent);
+            // The platform makes its button colour opaque (a clear one turns black): it gets the
+            // field's tint as it looks over the window.
+            const QColor under = OrvaneColor::windowBackground();
+            const QColor tint = OrvaneColor::fieldFill();
+            const qreal a = tint.alphaF();
+            copy.palette.setColor(QPalette::Button,
+                                  QColor::fromRgbF(under.redF() * (1 - a) + tint.redF() * a,
+                                                   under.greenF() * (1 - a) + tint.greenF() * a,
+                                                   under.blueF() * (1 - a) + tint.blueF() * a));
+        };
+        drawFieldFill(option, painter);
+        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
+            QStyleOptionSpinBox copy(*spin);
+            clear(copy);
+            QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+        } else if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            QStyleOptionComboBox copy(*combo);
+            clear(copy);
+            QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+        }
+        drawFieldFrame(option, painter);
         return;
     }
     const QRect bounds = option->rect;

@@ -70,6 +70,8 @@ OrvaneColorPair OrvaneColor::pair(Token token) {
         return {alpha(ink, 0.035), alpha(white, 0.035)};
     case Token::fillFaint:
         return {alpha(ink, 0.03), alpha(white, 0.03)};
+    case Token::fieldFill:
+        return {alpha(ink, 0.045), alpha(white, 0.07)};
     case Token::codeBackground:
         return {alpha(ink, 0.065), alpha(white, 0.07)};
     case Token::tealBorder:

@@ -38,6 +38,7 @@ public:
         fillHover,
         fillQuiet,
         fillFaint,
+        fieldFill,
         codeBackground,
         tealBorder,
         accent,
@@ -78,6 +79,9 @@ public:
     // The chosen segment of a segmented control and a checked button: seen in both appearances.
     static QColor controlSelected() { return color(Token::controlSelected); }
     static QColor fillHover() { return color(Token::fillHover); }
+    // The inside of every editable field: a tint over whatever surface holds it, so a field
+    // stands out by its fill on a sheet, a page or a panel alike.
+    static QColor fieldFill() { return color(Token::fieldFill); }
     static QColor fillQuiet() { return color(Token::fillQuiet); }
     static QColor fillFaint() { return color(Token::fillFaint); }
     static QColor codeBackground() { return color(Token::codeBackground); }

@@ -14,18 +14,6 @@ QString relationWord(RelationArgument relation) {
     return QString::fromLatin1(ArgumentEnumInfo<RelationArgument>::rawValues[static_cast<size_t>(relation)]);
 }
 
-// A stored relation's word as seen from one of its issues: blocks and blocked_by swap
-// when that issue is the target.
-QString wordFrom(const IssueRelation& relation, const QString& issueId) {
-    if (relation.sourceIssueId == issueId)
-        return relation.relation.wireValue();
-    if (relation.relation.kind() == IssueRelationType::blocks)
-        return u"blocked_by"_s;
-    if (relation.relation.kind() == IssueRelationType::blockedBy)
-        return u"blocks"_s;
-    return relation.relation.wireValue();
-}
-
 QCoro::Task<ToolResult> link(std::shared_ptr<AssistantAPI> api, QString issueId, QString issue,
                              QString target, LinkRelationInput input) {
     (void)co_await api->linkRelation(issueId, input);
@@ -109,12 +97,16 @@ QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
     QList<IssueRelation> candidates = between;
     if (arguments.relation) {
         const QString wanted = relationWord(*arguments.relation);
-        candidates.removeIf(
-            [&](const IssueRelation& relation) { return wordFrom(relation, issueId) != wanted; });
+        // The model has no word for the target's side of a duplicate ("duplicated_by"): from
+        // that end "duplicates" names the relation as stored.
+        candidates.removeIf([&](const IssueRelation& relation) {
+            const QString read = relationWordFrom(relation, issueId);
+            return read != wanted && !(read == u"duplicated_by"_s && wanted == u"duplicates"_s);
+        });
         if (candidates.isEmpty()) {
             QStringList words;
             for (const IssueRelation& relation : between)
-                words.append(wordFrom(relation, issueId));
+                words.append(relationWordFrom(relation, issueId));
             ToolPlan ask = question(identifier + u" and "_s + target +
                                     u" aren\u2019t linked that way. They\u2019re "_s
                                     u"linked as: "_s +
@@ -126,7 +118,7 @@ QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
         QStringList words;
         QList<SuggestionChip> chips;
         for (const IssueRelation& relation : candidates) {
-            const QString word = wordFrom(relation, issueId);
+            const QString word = relationWordFrom(relation, issueId);
             words.append(word);
             chips.append(SuggestionChip{word, word, std::nullopt, std::nullopt});
         }
@@ -137,7 +129,7 @@ QCoro::Task<ToolPlan> UnlinkIssuesTool::plan(const Arguments& arguments,
         co_return ask;
     }
     const IssueRelation chosen = candidates.first();
-    const QString word = wordFrom(chosen, issueId);
+    const QString word = relationWordFrom(chosen, issueId);
     const QList<ConfirmLine> lines{{u"Issue"_s, issueLine(detail.issue), std::nullopt},
                                    {u"Unlink"_s,
                                     chosen.relation.titleFrom(chosen.sourceIssueId == issueId).toLower() +

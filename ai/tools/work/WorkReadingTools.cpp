@@ -72,19 +72,6 @@ StatusFilter statusFilter(const AssistantToolContext& context, const QString& te
     return filter;
 }
 
-QString relationWord(const IssueRelation& relation, const QString& fromIssueId) {
-    if (relation.sourceIssueId == fromIssueId)
-        return relation.relation.wireValue();
-    switch (relation.relation.kind()) {
-    case IssueRelationType::blocks:
-        return u"blocked_by"_s;
-    case IssueRelationType::blockedBy:
-        return u"blocks"_s;
-    default:
-        return relation.relation.wireValue();
-    }
-}
-
 void setResumeKeys(ToolJSON& json, const QString& summary, qint64 staleForDays,
                    const QList<QString>& actions) {
     json.setString(u"summary"_s, summary, 240);
@@ -249,7 +236,7 @@ QCoro::Task<ToolResult> GetIssueTool::run(const Arguments& arguments, const Assi
             relation.sourceIssueId == issue.id ? relation.targetIssueId : relation.sourceIssueId;
         for (const Issue& related : detail.relatedIssues) {
             if (related.id == otherId) {
-                links.append(relationWord(relation, issue.id) + u" "_s + related.identifier);
+                links.append(relationWordFrom(relation, issue.id) + u" "_s + related.identifier);
                 break;
             }
         }

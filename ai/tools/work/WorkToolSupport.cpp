@@ -75,6 +75,23 @@ QString issueLine(const Issue& issue) {
     return issue.identifier + u" \u2014 "_s + truncateWithEllipsis(issue.title, 50);
 }
 
+QString relationWordFrom(const IssueRelation& relation, const QString& issueId) {
+    if (relation.sourceIssueId == issueId)
+        return relation.relation.wireValue();
+    switch (relation.relation.kind()) {
+    case IssueRelationType::blocks:
+        return u"blocked_by"_s;
+    case IssueRelationType::blockedBy:
+        return u"blocks"_s;
+    case IssueRelationType::duplicates:
+        return u"duplicated_by"_s;
+    case IssueRelationType::relatesTo:
+    case IssueRelationType::unknown:
+        break;
+    }
+    return relation.relation.wireValue();
+}
+
 JSONValue textArray(const QStringList& texts) {
     QList<JSONValue> values;
     for (const QString& text : texts)

@@ -41,6 +41,11 @@ QString nothingToChange(const QString& name);
 // A card's "Issue" line for the issue a reference resolved to: "ENG-5 — Login page".
 QString issueLine(const Issue& issue);
 
+// A stored relation's word as read from one of its issues, in the words the tools answer with:
+// the source reads the stored word, the target the other way round ("blocks" reads
+// "blocked_by", "duplicates" "duplicated_by"); a kind with no known other side reads as stored.
+QString relationWordFrom(const IssueRelation& relation, const QString& issueId);
+
 // A JSON array of texts.
 JSONValue textArray(const QStringList& texts);
 

@@ -4,6 +4,7 @@
 #include "app/assistant/chat/ChatStyle.h"
 #include "design/tokens/OrvaneTokens.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QParallelAnimationGroup>
@@ -46,14 +47,20 @@ ChatTranscriptView::ChatTranscriptView(QVariant followKey, QWidget* content, Scr
         // While the end is in reach it stays in reach: content laid out after the follow key
         // changed, a first fill taller than the view, or a scroll to the end under way all
         // end at the new end. Scrolled up, the view stays where the person left it.
+        // A card kept in sight stays whole in view either way.
+        QScrollBar* bar = verticalScrollBar();
         if (m_isAtBottom || m_followingToBottom) {
             if (m_scrollAnimation)
-                m_scrollAnimation->setEndValue(verticalScrollBar()->maximum());
+                m_scrollAnimation->setEndValue(valueInSight(bar->maximum()));
             else
-                verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+                bar->setValue(valueInSight(bar->maximum()));
+        } else if (m_inSight) {
+            bar->setValue(valueInSight(bar->value()));
         }
         updateAtBottom();
     });
+    // The person scrolling (wheel, keys, the bar) takes over from a card kept in sight.
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { m_inSight = nullptr; });
 }
 
 ChatTranscriptView::~ChatTranscriptView() = default;
@@ -73,15 +80,16 @@ void ChatTranscriptView::scrollToBottom() {
     m_followingToBottom = true;
     if (m_scrollAnimation)
         m_scrollAnimation->stop();
-    if (ChatMotion::isReduced() || !isVisible() || bar->value() == bar->maximum()) {
-        bar->setValue(bar->maximum());
+    const int end = valueInSight(bar->maximum());
+    if (ChatMotion::isReduced() || !isVisible() || bar->value() == end) {
+        bar->setValue(end);
         m_followingToBottom = false;
         updateAtBottom();
         return;
     }
     auto* animation = new QPropertyAnimation(bar, "value", this);
     animation->setStartValue(bar->value());
-    animation->setEndValue(bar->maximum());
+    animation->setEndValue(end);
     animation->setDuration(OrvaneMotion::base().durationMs);
     animation->setEasingCurve(OrvaneMotion::base().curve);
     connect(animation, &QAbstractAnimation::finished, this, [this] {
@@ -90,6 +98,34 @@ void ChatTranscriptView::scrollToBottom() {
     });
     m_scrollAnimation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ChatTranscriptView::keepInSight(QWidget* widget) {
+    if (!widget || !m_content || !m_content->isAncestorOf(widget))
+        return;
+    m_inSight = widget;
+    // The card may just have arrived or grown: lay it out now so its place is where it is drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* bar = verticalScrollBar();
+    if (m_scrollAnimation && m_scrollAnimation->state() == QAbstractAnimation::Running) {
+        m_scrollAnimation->setEndValue(valueInSight(m_scrollAnimation->endValue().toInt()));
+        return;
+    }
+    bar->setValue(valueInSight(bar->value()));
+    updateAtBottom();
+}
+
+int ChatTranscriptView::valueInSight(int wanted) const {
+    const QScrollBar* bar = verticalScrollBar();
+    int value = wanted;
+    if (m_inSight && widget() && !m_inSight->isHidden()) {
+        const int top = m_inSight->mapTo(widget(), QPoint(0, 0)).y();
+        const int bottom = top + m_inSight->height();
+        const int highest = top - sightMargin;
+        const int lowest = std::min(highest, bottom + sightMargin - viewport()->height());
+        value = std::clamp(wanted, lowest, highest);
+    }
+    return std::clamp(value, bar->minimum(), bar->maximum());
 }
 
 void ChatTranscriptView::updateAtBottom() {
@@ -118,7 +154,11 @@ void ChatTranscriptView::resizeEvent(QResizeEvent* event) {
 void ChatTranscriptView::showControl() {
     if (m_control || !m_scrollControl)
         return;
-    m_control = m_scrollControl([this] { scrollToBottom(); });
+    // Asking for the end lets go of a card kept in sight.
+    m_control = m_scrollControl([this] {
+        m_inSight = nullptr;
+        scrollToBottom();
+    });
     if (!m_control)
         return;
     m_control->setParent(this);

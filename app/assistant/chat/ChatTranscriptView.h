@@ -42,8 +42,16 @@ public:
     QWidget* scrollControlWidget() const { return m_control; }
 
     // Scrolls so that the end of the content is at the bottom edge (animated unless motion is
-    // reduced). Does not itself change isAtBottom: the geometry does once the bottom is back.
+    // reduced), short of pushing the widget kept in sight out at the top. Does not itself change
+    // isAtBottom: the geometry does once the bottom is back.
     void scrollToBottom();
+
+    // Keeps `widget`, a part of the content the person must see whole (a card that asks for
+    // Apply), in the view: now, and as the content around it lays out, until they scroll
+    // themselves or ask for the end. A widget taller than the view shows from its top.
+    void keepInSight(QWidget* widget);
+    QWidget* keptInSight() const { return m_inSight; }
+    static constexpr int sightMargin = 12;
 
 Q_SIGNALS:
     void isAtBottomChanged(bool atBottom);
@@ -53,6 +61,8 @@ protected:
 
 private:
     void updateAtBottom();
+    // The scroll value nearest `wanted` that shows the widget kept in sight whole.
+    int valueInSight(int wanted) const;
     void showControl();
     void hideControl();
     void placeControl();
@@ -65,6 +75,7 @@ private:
     bool m_followingToBottom = false;
     QPointer<QWidget> m_control;
     QPointer<QPropertyAnimation> m_scrollAnimation;
+    QPointer<QWidget> m_inSight;
 };
 
 // The column of folded rows inside the transcript: one view per row, made by the host's row

@@ -2,6 +2,7 @@
 
 #include "ai/session/AssistantSession.h"
 #include "app/assistant/chat/ChatConfirmCard.h"
+#include "app/assistant/chat/ChatTranscriptView.h"
 #include "design/page/PageChrome.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
@@ -92,6 +93,28 @@ void ConfirmCardView::setStep(ChatToolStep step) {
     m_step = std::move(step);
     m_card->setStep(m_step);
     rebuild();
+    comeIntoSight();
+}
+
+void ConfirmCardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    comeIntoSight();
+}
+
+void ConfirmCardView::comeIntoSight() {
+    // Queued: the rows around the card are laid out in the same turn that made or changed it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible())
+                return;
+            for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+                if (auto* transcript = qobject_cast<ChatTranscriptView*>(up)) {
+                    transcript->keepInSight(this);
+                    return;
+                }
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<QString> ConfirmCardView::callId() const {

@@ -40,8 +40,13 @@ public:
     // The tool call of the card's transcript item; none without a session or that item.
     std::optional<QString> callId() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
+    // Asks the transcript around the card to bring it whole into view once laid out.
+    void comeIntoSight();
 
     ChatToolStep m_step;
     QPointer<AssistantSession> m_session;

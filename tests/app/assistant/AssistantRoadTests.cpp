@@ -31,6 +31,7 @@
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -623,6 +624,60 @@ TEST_P(AssistantRoadWireTest, ConfirmedWriteSendsItsResultBackAndTheAnswerShows)
                       call["tool_calls"].toArray().first()["id"].toString());
         EXPECT_TRUE(result["content"].toString().contains(c.resultSays, Qt::CaseInsensitive))
             << result["content"].toString().toStdString();
+    }
+}
+
+// A card that asks for Apply is in sight whole, fields and buttons, when it arrives at the end
+// of a chat taller than the panel, and again once its fields change; at the panel's height in
+// a small and in a large window.
+TEST_F(AssistantRoadTest, TheWriteCardIsInSightWholeAtTheEndOfALongChat) {
+    const auto wholeInSight = [&](QWidget* card) {
+        QWidget* viewport = panel->transcript()->viewport();
+        const QRect place(card->mapTo(viewport, QPoint(0, 0)), card->size());
+        return viewport->rect().contains(place);
+    };
+    const auto placeOf = [&](QWidget* card) {
+        const QPoint top = card->mapTo(panel->transcript()->viewport(), QPoint(0, 0));
+        return QStringLiteral("card at %1..%2 in a %3 px view")
+            .arg(top.y())
+            .arg(top.y() + card->height())
+            .arg(panel->transcript()->viewport()->height())
+            .toStdString();
+    };
+    const QString longAnswer = QStringLiteral("Here is what the workspace holds on that. ").repeated(12);
+    wake();
+    makePanel();
+    // The same chat grows longer with each size.
+    for (const int height : {600 - 52, 800 - 52}) {
+        SCOPED_TRACE(height);
+        panel->resize(360, height);
+        for (int question = 0; question < 4; ++question) {
+            server->replies.append(streamedText(wire(), {longAnswer, QString::number(question)}));
+            ask(QStringLiteral("Question %1 about the work?").arg(question),
+                longAnswer + QString::number(question));
+        }
+        ASSERT_GT(panel->transcript()->widget()->height(), panel->transcript()->viewport()->height() * 2);
+        server->replies.append(toolCall(wire(), "create_issue", {{"title", "Fix the gutter"}}));
+        server->replies.append(streamedText(wire(), {"Done."}));
+        type("Create an issue called Fix the gutter");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !confirmCards().isEmpty(); }, waitMs));
+        ConfirmCardView* card = confirmCards().first();
+        // Scrolling and layout settle after the card arrives.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wholeInSight(card); }, 2'000)) << placeOf(card);
+        QTest::qWait(400);
+        EXPECT_TRUE(wholeInSight(card)) << placeOf(card);
+
+        // The person scrolls up to read, and the card's fields change: it comes back in sight.
+        // The next round's card arrives while they are up there.
+        panel->transcript()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        ASSERT_FALSE(wholeInSight(card));
+        ChatToolStep step = card->step();
+        step.details.append(ChatDetailLine{"Priority", "High", std::nullopt});
+        card->setStep(step);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wholeInSight(card); }, 2'000)) << placeOf(card);
+
+        card->cancelButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasAnswer("Done.") && atRest(); }, waitMs));
     }
 }
 

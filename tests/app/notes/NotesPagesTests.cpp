@@ -94,7 +94,10 @@ TEST_F(NotesPagesTest, TheEmptyBodyOfANewNoteShowsAPrompt) {
     sheet.show();
     QPlainTextEdit* body = sheet.bodyField();
     const auto inkPixels = [&] {
-        const QImage image = body->viewport()->grab().toImage();
+        // As the sheet shows it: a field's fill is a tint over the sheet, not a ground of its own.
+        const QWidget* viewport = body->viewport();
+        const QImage image =
+            sheet.grab(QRect(viewport->mapTo(&sheet, QPoint(0, 0)), viewport->size())).toImage();
         const QColor base = image.pixelColor(image.width() - 3, image.height() - 3);
         int count = 0;
         for (int y = 0; y < 40 && y < image.height(); ++y)

@@ -280,9 +280,21 @@ TEST_F(AccountSettingsViewTest, DemoModeShowsTheDemoAccountWithoutTheService) {
     EXPECT_FALSE(one<QPushButton>(view.get(), "deleteAccountButton")->isEnabled());
     one<QLineEdit>(view.get(), "nameField")->setText(QStringLiteral("Someone else"));
     EXPECT_FALSE(one<QPushButton>(view.get(), "saveButton")->isEnabled());
-    if (auto* others = one<QPushButton>(view.get(), "revokeOthersButton")) {
-        EXPECT_FALSE(others->isEnabled());
+    // What the demo cannot do says why: every session's way out is off and tells the reason,
+    // which also stands beside the sessions.
+    QList<QPushButton*> sessionButtons = view->findChildren<QPushButton*>("revokeSessionButton");
+    ASSERT_FALSE(sessionButtons.isEmpty());
+    ASSERT_NE(one<QPushButton>(view.get(), "revokeOthersButton"), nullptr);
+    sessionButtons.append(one<QPushButton>(view.get(), "revokeOthersButton"));
+    for (QPushButton* button : sessionButtons) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(button->toolTip(), AccountSettingsView::demoSessionsText);
     }
+    auto* note = one<QLabel>(view.get(), "demoSessionsNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), AccountSettingsView::demoSessionsText);
 
     await(view->signOut());
     EXPECT_FALSE(app->services()->isDemo());

@@ -85,11 +85,12 @@ protected:
 
 TEST(PaletteCommand, FiltersTitlesBySubstringIgnoringCaseAndBlanks) {
     const auto all = PaletteCommand::all("Opportunities");
-    ASSERT_EQ(all.size(), 18);
+    // The sections, capture, the settings and each of their tabs, and the web pages.
+    ASSERT_EQ(all.size(), 18 + qsizetype(allSettingsTabs.size()));
     EXPECT_EQ(all[10].title, "Go to Opportunities");
     const auto count = [&](const QString& query) { return PaletteCommand::filtered(all, query).size(); };
-    EXPECT_EQ(count(""), 18);
-    EXPECT_EQ(count("   "), 18);
+    EXPECT_EQ(count(""), all.size());
+    EXPECT_EQ(count("   "), all.size());
     EXPECT_EQ(count("go"), 12);
     EXPECT_EQ(count("GO"), 12);
     EXPECT_EQ(count("  go "), 12);
@@ -97,7 +98,8 @@ TEST(PaletteCommand, FiltersTitlesBySubstringIgnoringCaseAndBlanks) {
     EXPECT_EQ(count("g then"), 0);  // hints are not matched
     EXPECT_EQ(count("support"), 0); // nor ids
     EXPECT_EQ(count("focus"), 1);   // the sidebar's word for the first section
-    EXPECT_EQ(count("go\n"), 0);    // newlines stay part of the text
+    EXPECT_EQ(count("settings"), 1 + qsizetype(allSettingsTabs.size()));
+    EXPECT_EQ(count("go\n"), 0); // newlines stay part of the text
 }
 
 // The palette reaches every section of the sidebar, and a query that matches no command
@@ -154,11 +156,12 @@ TEST_F(CommandPaletteTest, ShowsCommandsUnderResultsAndFeedsTheQuery) {
     palette->searchField()->clear();
     router.setPaletteQuery("");
     EXPECT_EQ(palette->commandsHeader(), "Commands");
-    EXPECT_EQ(palette->filteredCommands().size(), 17);
+    // Signed out, only the tabs the settings list then are offered.
+    EXPECT_EQ(palette->filteredCommands().size(), 17 + availableSettingsTabs(false).size());
 }
 
 TEST_F(CommandPaletteTest, ArrowsStayWithinTheRowsAndReturnRunsTheHighlightedOne) {
-    router.setPaletteQuery("settings");
+    router.setPaletteQuery("open settings");
     router.select(SidebarItem::of(S::inbox));
     router.setSettingsTab(SettingsTab::advanced);
     auto palette = open();
@@ -171,7 +174,16 @@ TEST_F(CommandPaletteTest, ArrowsStayWithinTheRowsAndReturnRunsTheHighlightedOne
     EXPECT_EQ(router.sidebar().kind, S::settings);
     EXPECT_EQ(router.settingsTab(), SettingsTab::advanced); // the last tab stays
     EXPECT_FALSE(router.paletteShown());
-    EXPECT_EQ(router.paletteQuery(), "settings"); // kept for the next opening
+    EXPECT_EQ(router.paletteQuery(), "open settings"); // kept for the next opening
+
+    // A tab's own command opens that tab.
+    router.select(SidebarItem::of(S::inbox));
+    router.setPaletteQuery(PaletteCommand::settingsTabCommandTitle(SettingsTab::general));
+    palette = open();
+    ASSERT_EQ(palette->rowCount(), 1);
+    QTest::keyClick(palette->searchField(), Qt::Key_Return);
+    EXPECT_EQ(router.sidebar().kind, S::settings);
+    EXPECT_EQ(router.settingsTab(), SettingsTab::general);
 
     // No rows at all: Return only closes.
     router.setPaletteQuery("zzz");

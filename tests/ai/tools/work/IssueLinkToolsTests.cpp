@@ -1,5 +1,9 @@
 #include "tests/ai/tools/work/WorkToolFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace orvane::test::ORVANE_TEST_FILE {
 namespace {
 
@@ -167,6 +171,64 @@ TEST_F(IssueLinkToolsTest, LinkAndUnlinkFromTheFirstIssuesSide) {
     const ToolPlan several = plan<UnlinkIssuesTool>(R"({"issue":"ENG-1","target":"ENG-3"})");
     ASSERT_EQ(several.clarification()->chips.size(), 2);
     EXPECT_EQ(several.clarification()->chips[1].send, QString("relates_to"));
+}
+
+// Every relation kind, read from each of its ends: what get_issue lists, what the unlink card
+// shows and what its answer says tell the same relation, the target reading it the other way.
+TEST_F(IssueLinkToolsTest, EveryRelationReadsTheSameFromItsEndInTheLinksTheCardAndTheAnswer) {
+    // The word from the target's end; the source reads the stored word.
+    const QHash<QString, QString> fromTarget{{"blocks", "blocked_by"},
+                                             {"blocked_by", "blocks"},
+                                             {"relates_to", "relates_to"},
+                                             {"duplicates", "duplicated_by"},
+                                             {"clones", "clones"}};
+    QList<IssueRelationType> kinds;
+    for (const QLatin1StringView wire : IssueRelationType::wireValues)
+        kinds.append(IssueRelationType::fromWire(wire));
+    kinds.append(IssueRelationType::fromWire(u"clones"_s)); // a kind this build does not know
+    for (const IssueRelationType& kind : kinds) {
+        ASSERT_TRUE(fromTarget.contains(kind.wireValue()))
+            << "no reading for " << kind.wireValue().toStdString();
+        for (const bool readFromSource : {true, false}) {
+            const QString word = readFromSource ? kind.wireValue() : fromTarget.value(kind.wireValue());
+            SCOPED_TRACE((kind.wireValue() + (readFromSource ? u" from the source"_s : u" from the target"_s))
+                             .toStdString());
+            IssueDetail& nine = known(makeIssue("i9", "ENG-9", "Nine"));
+            IssueDetail& eight = known(makeIssue("i8", "ENG-8", "Eight"));
+            IssueRelation relation;
+            relation.id = "r9";
+            relation.sourceIssueId = readFromSource ? "i9" : "i8";
+            relation.targetIssueId = readFromSource ? "i8" : "i9";
+            relation.relation = kind;
+            nine.relations = {relation};
+            nine.relatedIssues = {eight.issue};
+
+            const QJsonObject read =
+                QJsonDocument::fromJson(run<GetIssueTool>(R"({"issue":"ENG-9"})").json.toUtf8()).object();
+            EXPECT_EQ(read["links"].toArray().first().toString(), word + u" ENG-8"_s);
+
+            const ToolPlan unlink = plan<UnlinkIssuesTool>(R"({"issue":"ENG-9","target":"ENG-8"})");
+            EXPECT_EQ(cardLines(unlink),
+                      (QStringList{u"Issue: ENG-9 \u2014 Nine"_s,
+                                   u"Unlink: "_s + kind.titleFrom(readFromSource).toLower() +
+                                       u" ENG-8 \u2014 Eight"_s}));
+            // The card's words are the answer's, spelt for reading.
+            EXPECT_EQ(kind.titleFrom(readFromSource).toLower(), QString(word).replace(u'_', u' '));
+            ASSERT_TRUE(unlink.isConfirm());
+            // Named by a word the model can send, the same link: from the target's end of a
+            // duplicate that is the stored word.
+            const QString sent = word == u"duplicated_by"_s ? u"duplicates"_s : word;
+            if (sent != u"clones"_s) {
+                EXPECT_TRUE(
+                    plan<UnlinkIssuesTool>(u"{\"issue\":\"ENG-9\",\"target\":\"ENG-8\",\"relation\":\""_s +
+                                           sent + u"\"}"_s)
+                        .isConfirm())
+                    << sent.toStdString();
+            }
+            EXPECT_EQ(apply(unlink).json, u"{\"status\":\"unlinked\",\"id\":\"ENG-9\",\"relation\":\""_s +
+                                              word + u"\",\"target\":\"ENG-8\"}"_s);
+        }
+    }
 }
 
 } // namespace

@@ -210,7 +210,7 @@ TEST_F(WorkReadingToolsTest, GetIssueReadsOneIssue) {
             R"(","status":"Todo","priority":"high","assignee":null,"due":null,"labels":["Bug"],)"
             R"("description":")" +
             QString(279, QChar('d')) + "\u2026" +
-            R"(","lastComment":"last","links":["blocked_by ENG-7","duplicates ENG-8","blocked_by ENG-9"],)"
+            R"(","lastComment":"last","links":["blocked_by ENG-7","duplicated_by ENG-8","blocked_by ENG-9"],)"
             R"("attachments":[")" +
             QString(39, QChar('a')) + "\u2026" + R"(","file 2","file 3","file 4"]})");
     ASSERT_EQ(result.chips.size(), 1);
