@@ -2,6 +2,7 @@
 // (tests/peers/mcp): these fail, never skip, when Node or the peer's packages are missing.
 
 #include "tests/agent/oauth/OAuthFixture.h"
+#include "tests/agent/oauth/OtherUserFixture.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
 
 #include "agent/inbox/AgentInboxTransport.h"
@@ -135,8 +136,9 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
         auto browser = std::make_shared<Browsers>();
         browser->road = road;
         auto listener = std::make_shared<NWLoopbackListener>(
-            AgentClock::live(), nullptr,
-            [browser](const LoopbackConnectionEnds&) { return browser->otherUserConnected; });
+            AgentClock::live(), nullptr, [browser](const LoopbackConnectionEnds&) {
+                return browser->otherUserConnected ? LoopbackAsker::otherUser : LoopbackAsker::person;
+            });
         QNetworkAccessManager network;
         auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, browser,
                                                       &network, ClientInfo::current(), AgentClock::live());
@@ -165,13 +167,75 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser->person.finished > 0; }, 5000));
         if (road == Road::pagesTogether) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return browser->second.finished > 0; }, 5000));
-            // One tab says connected; the other was turned away (or came after the listener
-            // stopped), and neither ended the sign-in.
-            EXPECT_TRUE(browser->person.lastPage.contains("connected") ||
-                        browser->second.lastPage.contains("connected"));
+            // One tab was answered first; the other learnt that Orvane is connected once the
+            // sign-in was over, and neither ended it.
+            EXPECT_TRUE(browser->person.lastPage.contains("connected"));
+            EXPECT_TRUE(browser->second.lastPage.contains("connected"));
+            EXPECT_FALSE(browser->second.lastPage.contains("Connect again"));
         } else {
             EXPECT_TRUE(browser->person.lastPage.contains("connected"));
         }
+    }
+}
+
+// A program of another user of the computer, its socket bound to the loopback device (or made
+// IPv6, or from another loopback address), reads the start address off the browser's command
+// line and asks for it first. It never gets the consent page, so it cannot consent in a session
+// of its own and bring back a redirect; the sign-in ends and keeps no tokens.
+TEST(RealMcpPeerSignIn, AnotherUsersProgramBoundToTheLoopbackNeverConnectsTheAgent) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a connection of another user";
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    struct Opener : AgentBrowserOpener {
+        QList<QUrl> opened;
+        QCoro::Task<bool> open(QUrl url) override {
+            opened.append(url);
+            co_return true;
+        }
+    };
+    auto storage = std::make_shared<InMemoryAgentCredentialStorage>();
+    auto opener = std::make_shared<Opener>();
+    auto listener = std::make_shared<NWLoopbackListener>(AgentClock::live());
+    QNetworkAccessManager network;
+    auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, opener, &network,
+                                                  ClientInfo::current(), AgentClock::live());
+    using test::KernelShape;
+    const KernelShape shapes[] = {
+        {"bound to lo", KernelShape::User::other, true, 0, false},
+        {"IPv6 bound to lo", KernelShape::User::other, true, 0, true},
+        {"from 127.0.0.2 bound to lo", KernelShape::User::other, true, 0x7f000002, false},
+    };
+    for (const KernelShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        auto connecting = oauth->authorize();
+        const qsizetype before = opener->opened.size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opener->opened.size() > before; }, 10000));
+        const QUrl start = opener->opened.last();
+        test::AsNobody asking(shape, quint16(start.port()),
+                              "GET " + start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                                  " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+                              true);
+        ASSERT_TRUE(asking.connected());
+        const QByteArray answer = asking.answer();
+        EXPECT_EQ(answer, loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
+        // Sent on, it would consent in its own session and bring the redirect back.
+        test::StandInBrowser otherSession;
+        const qsizetype location = answer.indexOf("\r\nLocation: ");
+        if (location >= 0) {
+            const qsizetype from = location + 12;
+            otherSession.open(QUrl::fromEncoded(answer.mid(from, answer.indexOf("\r\n", from) - from)));
+        }
+        // The person's browser comes second.
+        test::StandInBrowser person;
+        person.open(start);
+        EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)),
+                  NWLoopbackListener::startAddressForeign());
+        EXPECT_FALSE(storage->item(peer.environment().id) && storage->item(peer.environment().id)->tokens);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return person.finished > 0; }, 5000));
+        EXPECT_EQ(person.lastStatus, 400);
+        EXPECT_TRUE(person.lastPage.contains("This sign-in has expired"));
+        EXPECT_EQ(otherSession.finished, 0);
     }
 }
 
