@@ -418,16 +418,26 @@ LoopbackAsker loopbackAsker(const QList<LoopbackSocket>& sockets, const Loopback
 }
 
 LoopbackSocketSources LoopbackSocketSources::system() {
-    return {&loopbackKernelSockets, {u"/proc/net/tcp"_s, u"/proc/net/tcp6"_s}};
+    return {[](const LoopbackConnectionEnds& listenerEnd) { return loopbackKernelSockets(listenerEnd); },
+            {u"/proc/net/tcp"_s, u"/proc/net/tcp6"_s}};
 }
 
-std::optional<QList<LoopbackSocket>> loopbackKernelSockets(const LoopbackConnectionEnds& listenerEnd) {
+std::optional<QList<LoopbackSocket>> loopbackKernelSockets(const LoopbackConnectionEnds& listenerEnd,
+                                                           bool lookUpFirst) {
     DiagSocket kernel;
-    // The asking socket found at once is the whole answer; else every socket with the
-    // connection's ports is listed, in both families, whatever its device or address.
-    if (const std::optional<LoopbackSocket> asker = diagLookup(kernel, listenerEnd.reversed());
-        asker && asker->held && asker->state != timeWait)
-        return QList<LoopbackSocket>{*asker};
+    if (lookUpFirst) {
+        // The asking socket found at once (held, or closed by its program) is the whole answer:
+        // no other live socket has its ends.
+        if (const std::optional<LoopbackSocket> asker = diagLookup(kernel, listenerEnd.reversed());
+            asker && asker->state != timeWait)
+            return QList<LoopbackSocket>{*asker};
+        // Nor is more needed once its FIN has come: whoever it was is given nothing.
+        if (const std::optional<LoopbackSocket> own = diagLookup(kernel, listenerEnd);
+            own && (own->state == closeWait || own->state == lastAck || own->state == closing))
+            return QList<LoopbackSocket>{*own};
+    }
+    // Else every socket with the connection's ports is listed, in both families, whatever its
+    // device or address; with many sockets on the computer that takes milliseconds.
     QList<LoopbackSocket> sockets;
     for (const int family : {AF_INET, AF_INET6}) {
         const std::optional<QList<LoopbackSocket>> listed =

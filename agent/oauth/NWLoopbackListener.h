@@ -143,7 +143,10 @@ struct LoopbackSocketSources {
     QStringList tables; // IPv4's first; a missing IPv6 table is one with no socket
     static LoopbackSocketSources system();
 };
-std::optional<QList<LoopbackSocket>> loopbackKernelSockets(const LoopbackConnectionEnds& listenerEnd);
+// The kernel's list: the asking socket, or the listener's end once the asker's FIN has come, looked
+// up by their address pairs (`lookUpFirst`); else every socket with the connection's ports.
+std::optional<QList<LoopbackSocket>> loopbackKernelSockets(const LoopbackConnectionEnds& listenerEnd,
+                                                           bool lookUpFirst = true);
 LoopbackAsker loopbackAsker(const LoopbackConnectionEnds& listenerEnd,
                             const LoopbackSocketSources& sources = LoopbackSocketSources::system());
 

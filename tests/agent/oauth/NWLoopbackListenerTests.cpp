@@ -520,6 +520,10 @@ TEST(NWLoopbackListener, TellsWhoAskedFromTheKernelWhateverTheSocketIsBound) {
     kernelOnly.tables = {"/nonexistent/tcp", "/nonexistent/tcp6"};
     LoopbackSocketSources tablesOnly = LoopbackSocketSources::system();
     tablesOnly.kernel = nullptr;
+    LoopbackSocketSources kernelListing = kernelOnly;
+    kernelListing.kernel = [](const LoopbackConnectionEnds& ends) {
+        return loopbackKernelSockets(ends, false);
+    };
     const LoopbackSocketSources listsNothing{
         [](const LoopbackConnectionEnds&) { return std::optional(QList<LoopbackSocket>()); }, {}};
     const LoopbackSocketSources neither{
@@ -531,6 +535,7 @@ TEST(NWLoopbackListener, TellsWhoAskedFromTheKernelWhateverTheSocketIsBound) {
         const LoopbackSocketSources& sources;
     } sources[] = {{"kernel and tables", system},
                    {"the tables taken away", kernelOnly},
+                   {"the kernel's listing alone, no lookup", kernelListing},
                    {"netlink taken away", tablesOnly}};
 
     const int server = ::socket(AF_INET, SOCK_STREAM, 0);
