@@ -211,7 +211,7 @@ std::optional<std::pair<quint32, quint16>> tableEnd(const QByteArray& text) {
 enum TcpState {
     established = 1,
     timeWait = 6,
-    close = 7,
+    closed = 7, // TCP_CLOSE
     closeWait = 8,
     lastAck = 9,
     closing = 11,
@@ -411,7 +411,7 @@ LoopbackAsker loopbackAsker(const QList<LoopbackSocket>& sockets, const Loopback
     // Without the asking socket the listener's end tells: its peer sent its FIN (it closed, or
     // shut its sending side, and then it would be listed), or the connection is over.
     if (own &&
-        (own->state == closeWait || own->state == lastAck || own->state == closing || own->state == close))
+        (own->state == closeWait || own->state == lastAck || own->state == closing || own->state == closed))
         return LoopbackAsker::gone;
     // Still established (or not listed at all): the asker is there, and the list does not show it.
     return LoopbackAsker::unfound;

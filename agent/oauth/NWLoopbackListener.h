@@ -62,13 +62,15 @@ public:
     // A one-time address on the listener that sends the browser on to `page`, so that the page
     // and its state never stand on a command line. `state` is the page's own: its redirect says
     // which address it came from, and the running wait takes it. It is answered until the
-    // listener stops; a second use of it ends the sign-in with the `startAddressReused` notice.
-    // None while idle.
+    // sign-in ends: with the page only when the asking program is found to be the person's; a
+    // second use of it ends the sign-in with the `startAddressReused` notice. None while idle
+    // or once the sign-in has ended.
     virtual QUrl startAddress(const QUrl& page, const QString& state) = 0;
     // Drops a start address no browser was opened on.
     virtual void withdrawStartAddress(const QUrl& address) = 0;
     // Throws how the sign-in ended since its redirect was taken: a start address used a second
-    // time, or asked for by another user's program. The tokens are kept only when it does not.
+    // time, or asked for by another user's program or one that could not be told. The tokens
+    // are kept only when it does not.
     virtual void checkStartAddresses() = 0;
 };
 
