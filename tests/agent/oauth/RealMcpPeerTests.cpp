@@ -239,6 +239,60 @@ TEST(RealMcpPeerSignIn, AnotherUsersProgramBoundToTheLoopbackNeverConnectsTheAge
     }
 }
 
+// Tabs of a sign-in that come 30 ms to a second after it ended learn how it ended: one that
+// connected says so, and the tab can be closed; one the check refused because it could read
+// neither the kernel nor its tables has expired, and the person was told why.
+TEST(RealMcpPeerSignIn, LateTabsLearnHowTheSignInEnded) {
+    for (const bool lookedAtNothing : {false, true}) {
+        SCOPED_TRACE(lookedAtNothing);
+        test::RealMcpPeer peer;
+        REQUIRE_PEER(peer);
+        auto storage = std::make_shared<InMemoryAgentCredentialStorage>();
+        auto browser = std::make_shared<test::StandInBrowser>();
+        const LoopbackSocketSources nothing{
+            [](const LoopbackConnectionEnds&) { return std::optional<QList<LoopbackSocket>>(); },
+            {QString("/nonexistent/tcp")}};
+        auto listener = std::make_shared<NWLoopbackListener>(
+            AgentClock::live(), nullptr, [lookedAtNothing, nothing](const LoopbackConnectionEnds& ends) {
+                return lookedAtNothing ? loopbackAsker(ends, nothing) : NWLoopbackListener::whoAsked(ends);
+            });
+        QNetworkAccessManager network;
+        auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, browser,
+                                                      &network, ClientInfo::current(), AgentClock::live());
+        if (lookedAtNothing) {
+            EXPECT_EQ(test::awaitError<MCPOAuthError>(oauth->authorize()),
+                      NWLoopbackListener::startAddressUnchecked(false));
+        } else {
+            EXPECT_TRUE(await(oauth->authorize()).tokens.has_value());
+        }
+        QElapsedTimer sinceEnd;
+        sinceEnd.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->finished > 0; }, 5000));
+        EXPECT_EQ(storage->item(peer.environment().id) && storage->item(peer.environment().id)->tokens,
+                  !lookedAtNothing);
+        // The page the browser ended on (the redirect, or the refused start address) reloaded,
+        // and the start address opened again in another tab.
+        const QUrl start = browser->opened.first();
+        const QUrl ended = browser->visited.last();
+        EXPECT_EQ(ended.path() == start.path(), lookedAtNothing);
+        const struct {
+            qint64 after; // ms
+            QUrl url;
+        } tabs[] = {{30, ended}, {300, start}, {1000, ended}};
+        std::vector<std::unique_ptr<test::StandInBrowser>> late;
+        for (const auto& tab : tabs) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sinceEnd.elapsed() >= tab.after; }, 5000));
+            test::StandInBrowser& next = *late.emplace_back(std::make_unique<test::StandInBrowser>());
+            next.open(tab.url);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return next.finished > 0; }, 5000)) << tab.after;
+            EXPECT_EQ(next.lastStatus, lookedAtNothing ? 400 : 200) << tab.after;
+            EXPECT_EQ(next.lastPage,
+                      lookedAtNothing ? LoopbackPages::expired() : LoopbackPages::alreadyConnected())
+                << tab.after;
+        }
+    }
+}
+
 TEST(RealMcpPeerEvents, ListSubscribeAndPollAsJsonAndAsEventStream) {
     test::RealMcpPeer peer;
     REQUIRE_PEER(peer);
