@@ -309,7 +309,11 @@ private:
 // The loopback device's index: a socket bound to it (SO_BINDTODEVICE) is found by an exact
 // lookup only when the lookup names the device, which finds an unbound socket too.
 unsigned loopbackInterface() {
-    static const unsigned index = ::if_nametoindex("lo");
+    // Not kept while unknown: the name is looked up through a socket, which a process out of
+    // descriptors cannot open.
+    static unsigned index = 0;
+    if (index == 0)
+        index = ::if_nametoindex("lo");
     return index;
 }
 
