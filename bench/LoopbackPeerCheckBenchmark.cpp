@@ -1,7 +1,7 @@
 // The sign-in's check of the connection that asked for a start address, with none and with
 // 16,000 other loopback connections open (as many as the descriptor limit allows; the counter
-// says how many): the kernel is asked for that one socket, and for the listener's own end when
-// the asking one was closed.
+// says how many): the kernel is asked for that one socket, and lists every socket of the
+// connection's ports when the asking one was closed.
 #include <benchmark/benchmark.h>
 
 #include "agent/oauth/NWLoopbackListener.h"
@@ -78,7 +78,7 @@ void connectionThatAsked(benchmark::State& state, bool gone) {
     if (gone)
         connections.closeLastClient();
     for (auto _ : state)
-        benchmark::DoNotOptimize(NWLoopbackListener::otherUserAsked(asking));
+        benchmark::DoNotOptimize(NWLoopbackListener::whoAsked(asking));
     state.counters["connections"] = connections.opened();
 }
 

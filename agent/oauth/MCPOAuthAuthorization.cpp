@@ -144,10 +144,11 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
         otherFailure = std::current_exception();
     }
     // After the redirect the listener goes on answering the start address (see below), and
-    // stops however this sign-in ends.
+    // stops however this sign-in ends, after answering its late tabs with how it ended.
     struct Stops {
         LoopbackListening* listener;
-        ~Stops() { listener->stop(); }
+        bool connected = false;
+        ~Stops() { listener->finishSignIn(connected); }
     } stops{m_listener.get()};
     if (otherFailure)
         std::rethrow_exception(otherFailure);
@@ -182,6 +183,7 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
             if (!retryAllowed)
                 throw MCPOAuthError::registrationReset();
             MCPAgentCredentials retried = co_await runAuthorization(false, cancel);
+            stops.connected = true; // the retry's own sign-in on the same listener did
             co_return retried;
         }
         throw MCPOAuthError::authorizationDenied(*callback->error, callback->errorDescription);
@@ -222,6 +224,7 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     // while the code was exchanged drops the tokens, and the person is told.
     m_listener->checkStartAddresses();
     co_await store(record);
+    stops.connected = true;
     qCInfo(AgentLog::oauth()).noquote()
         << QStringLiteral("Local agent connected to %1").arg(m_environment.id);
     co_return record;

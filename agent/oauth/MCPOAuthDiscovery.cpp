@@ -36,7 +36,8 @@ QString comparableAddress(QString text) {
 std::optional<QUrl> MCPDiscoveryCheck::address(const std::optional<QString>& text) const {
     if (!text)
         return std::nullopt;
-    const QUrl url(*text, QUrl::StrictMode);
+    // Read as it will read back from the keyring.
+    const QUrl url = storedAddress(QUrl(*text, QUrl::StrictMode));
     const QString scheme = url.scheme();
     if (!url.isValid() || url.host().isEmpty() || (scheme != "http"_L1 && scheme != "https"_L1))
         return std::nullopt;

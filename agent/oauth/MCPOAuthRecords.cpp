@@ -114,10 +114,14 @@ QUrl appendingPathComponents(const QUrl& base, const QString& relative) {
     return url;
 }
 
+QUrl storedAddress(const QUrl& url) {
+    return QUrl(url.toString(QUrl::FullyEncoded), QUrl::StrictMode);
+}
+
 MCPOAuthEndpoints MCPOAuthEndpoints::fallback(const QUrl& baseURL) {
-    return MCPOAuthEndpoints{appendingPathComponents(baseURL, u"api/auth/mcp/authorize"_s),
-                             appendingPathComponents(baseURL, u"api/auth/mcp/token"_s),
-                             appendingPathComponents(baseURL, u"api/auth/mcp/register"_s),
+    return MCPOAuthEndpoints{storedAddress(appendingPathComponents(baseURL, u"api/auth/mcp/authorize"_s)),
+                             storedAddress(appendingPathComponents(baseURL, u"api/auth/mcp/token"_s)),
+                             storedAddress(appendingPathComponents(baseURL, u"api/auth/mcp/register"_s)),
                              std::nullopt,
                              {}};
 }
@@ -197,11 +201,23 @@ QJsonValue JsonCodec<MCPAuthorizationServerMetadata>::encode(const MCPAuthorizat
     return object;
 }
 
+namespace {
+
+// An address read as it reads back once written again, so that a record read and written
+// stays equal to itself.
+QUrl storedEndpoint(JsonRef object, QLatin1StringView key, const CodingPath& path) {
+    const QUrl url = storedAddress(decodeRequired<QUrl>(object, key, path));
+    if (!url.isValid())
+        throw DecodingError::dataCorrupted(path.key(key), u"Invalid URL string."_s);
+    return url;
+}
+
+} // namespace
+
 MCPOAuthEndpoints JsonCodec<MCPOAuthEndpoints>::decode(JsonRef value, const CodingPath& path) {
     const JsonRef object = requireObject(value, path, "MCPOAuthEndpoints");
-    return {decodeRequired<QUrl>(object, "authorization"_L1, path),
-            decodeRequired<QUrl>(object, "token"_L1, path),
-            decodeRequired<QUrl>(object, "registration"_L1, path),
+    return {storedEndpoint(object, "authorization"_L1, path), storedEndpoint(object, "token"_L1, path),
+            storedEndpoint(object, "registration"_L1, path),
             mcpcoding::optionalMember<QString>(object, "resource"_L1, path),
             mcpcoding::requiredWholeList<QString>(object, "scopesSupported"_L1, path)};
 }

@@ -17,6 +17,10 @@ namespace orvane {
 
 // `base` with the relative path appended as URL path components (one separating slash).
 QUrl appendingPathComponents(const QUrl& base, const QString& relative);
+// The address as it reads back once written: Qt keeps some characters as they were given ("#"
+// within a fragment) and writes them encoded, and the two spellings of one address compare
+// unequal. Invalid when the written form does not read back.
+QUrl storedAddress(const QUrl& url);
 
 struct MCPOAuthConfiguration {
     MCPOAuthConfiguration() = delete;

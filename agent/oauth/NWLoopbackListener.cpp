@@ -10,7 +10,9 @@
 #include <cstring>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <linux/sock_diag.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <QFile>
 #include <QIODevice>
@@ -19,6 +21,7 @@
 #include <QUrl>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace orvane {
 
@@ -57,6 +60,13 @@ const QByteArray& LoopbackPages::notConnected() {
 const QByteArray& LoopbackPages::expired() {
     static const QByteArray page = loopbackPage(QStringLiteral("This sign-in has expired"),
                                                 QStringLiteral("Return to Orvane and press Connect again."));
+    return page;
+}
+
+const QByteArray& LoopbackPages::alreadyConnected() {
+    static const QByteArray page =
+        loopbackPage(QStringLiteral("Orvane is connected"),
+                     QStringLiteral("Orvane for Linux is connected. You can close this tab."));
     return page;
 }
 
@@ -197,22 +207,123 @@ std::optional<std::pair<quint32, quint16>> tableEnd(const QByteArray& text) {
     return std::pair{qFromBigEndian<quint32>(ipv4), quint16(port)};
 }
 
-constexpr int timeWaitState = 6; // TCP_TIME_WAIT
+// The kernel's TCP states (include/net/tcp_states.h).
+enum TcpState {
+    established = 1,
+    timeWait = 6,
+    closed = 7, // TCP_CLOSE
+    closeWait = 8,
+    lastAck = 9,
+    closing = 11,
+};
 
-// The kernel's answer for the one socket with these ends (a lookup by its address pair, not a
-// dump of the table); none when it gives no such socket or cannot be asked (`asked` false).
-std::optional<uint> diagSocketOwner(const LoopbackConnectionEnds& ends, bool* asked) {
-    *asked = false;
-    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-    if (fd < 0)
+// An inet_diag answer as a socket of IPv4 ends, when it is one (an IPv6 socket's ends mapped).
+std::optional<LoopbackSocket> diagSocket(const inet_diag_msg& found) {
+    const auto address = [&found](const __be32* words) -> std::optional<quint32> {
+        if (found.idiag_family == AF_INET)
+            return ntohl(words[0]);
+        if (found.idiag_family == AF_INET6 && words[0] == 0 && words[1] == 0 && words[2] == htonl(0xffff))
+            return ntohl(words[3]);
         return std::nullopt;
+    };
+    const std::optional<quint32> local = address(found.id.idiag_src);
+    const std::optional<quint32> remote = address(found.id.idiag_dst);
+    if (!local || !remote)
+        return std::nullopt;
+    return LoopbackSocket{
+        LoopbackConnectionEnds{*local, ntohs(found.id.idiag_sport), *remote, ntohs(found.id.idiag_dport)},
+        int(found.idiag_state), found.idiag_uid, found.idiag_inode != 0};
+}
+
+// A netlink socket for sock_diag, closed with its owner; its answers come while the request is
+// taken or read, so a wait for more than a second is a kernel that does not answer.
+class DiagSocket {
+public:
+    DiagSocket()
+        : m_fd(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG)) {
+        const timeval limit{1, 0};
+        if (m_fd >= 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    }
+    ~DiagSocket() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DiagSocket(const DiagSocket&) = delete;
+    DiagSocket& operator=(const DiagSocket&) = delete;
+
+    // Sends one request and reads its answers up to the last; none on any error.
+    template <class Message>
+    std::optional<QList<LoopbackSocket>> ask(Message& message, bool dump) {
+        if (m_fd < 0)
+            return std::nullopt;
+        sockaddr_nl kernel{};
+        kernel.nl_family = AF_NETLINK;
+        message.header.nlmsg_len = sizeof message;
+        message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+        message.header.nlmsg_flags = NLM_F_REQUEST | (dump ? NLM_F_DUMP : 0);
+        message.header.nlmsg_seq = ++m_sequence;
+        if (::sendto(m_fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel),
+                     sizeof kernel) != ssize_t(sizeof message))
+            return std::nullopt;
+        QList<LoopbackSocket> sockets;
+        // A kernel writes up to 32 KiB at a time; a longer buffer never cuts an answer short.
+        std::vector<nlmsghdr> buffer(65536 / sizeof(nlmsghdr));
+        for (;;) {
+            iovec part{buffer.data(), buffer.size() * sizeof(nlmsghdr)};
+            msghdr received{};
+            received.msg_iov = &part;
+            received.msg_iovlen = 1;
+            ssize_t size = ::recvmsg(m_fd, &received, 0);
+            if (size < 0 && errno == EINTR)
+                continue;
+            if (size <= 0 || (received.msg_flags & MSG_TRUNC))
+                return std::nullopt;
+            for (const nlmsghdr* reply = buffer.data(); NLMSG_OK(reply, size);
+                 reply = NLMSG_NEXT(reply, size)) {
+                if (reply->nlmsg_seq != m_sequence)
+                    continue;
+                if (reply->nlmsg_type == NLMSG_ERROR)
+                    return std::nullopt; // "no such socket" for a lookup; no TCP module; no rights
+                if (reply->nlmsg_type == NLMSG_DONE) {
+                    const bool whole = reply->nlmsg_len < NLMSG_LENGTH(sizeof(int)) ||
+                                       *static_cast<const int*>(NLMSG_DATA(reply)) == 0;
+                    return whole ? std::optional(sockets) : std::nullopt;
+                }
+                if (reply->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
+                    reply->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+                    if (const auto socket = diagSocket(*static_cast<const inet_diag_msg*>(NLMSG_DATA(reply))))
+                        sockets.append(*socket);
+                    if (!dump)
+                        return sockets; // a lookup answers with one socket and no end mark
+                }
+            }
+        }
+    }
+
+private:
+    int m_fd = -1;
+    quint32 m_sequence = 0;
+};
+
+// The loopback device's index: a socket bound to it (SO_BINDTODEVICE) is found by an exact
+// lookup only when the lookup names the device, which finds an unbound socket too.
+unsigned loopbackInterface() {
+    // Not kept while unknown: the name is looked up through a socket, which a process out of
+    // descriptors cannot open.
+    static unsigned index = 0;
+    if (index == 0)
+        index = ::if_nametoindex("lo");
+    return index;
+}
+
+// The one socket with these ends (as it sees them), looked up by its address pair: none when
+// the kernel lists none (a lookup that finds no connection may give a listener of the port).
+std::optional<LoopbackSocket> diagLookup(DiagSocket& kernel, const LoopbackConnectionEnds& ends) {
     struct {
         nlmsghdr header;
         inet_diag_req_v2 request;
     } message{};
-    message.header.nlmsg_len = sizeof message;
-    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    message.header.nlmsg_flags = NLM_F_REQUEST;
     message.request.sdiag_family = AF_INET;
     message.request.sdiag_protocol = IPPROTO_TCP;
     message.request.idiag_states = ~0u;
@@ -220,111 +331,160 @@ std::optional<uint> diagSocketOwner(const LoopbackConnectionEnds& ends, bool* as
     message.request.id.idiag_dport = htons(ends.remotePort);
     message.request.id.idiag_src[0] = htonl(ends.localAddress);
     message.request.id.idiag_dst[0] = htonl(ends.remoteAddress);
+    message.request.id.idiag_if = loopbackInterface();
     message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
     message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    std::optional<uint> owner;
-    if (::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
-        ssize_t(sizeof message)) {
-        // The kernel answers a lookup while it takes the request: the answer is there already.
-        alignas(nlmsghdr) char buffer[8192];
-        const ssize_t size = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
-        *asked = size > 0;
-        const auto* reply = reinterpret_cast<const nlmsghdr*>(buffer);
-        if (size > 0 && NLMSG_OK(reply, size) && reply->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
-            reply->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg))) {
-            const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(reply));
-            // The lookup falls back on a listening socket of the port: only the connection counts.
-            // An IPv6 socket gives its IPv4 ends mapped, in the last word.
-            const int word = found->idiag_family == AF_INET6 ? 3 : 0;
-            if (found->idiag_state != timeWaitState && found->idiag_inode != 0 &&
-                found->id.idiag_sport == htons(ends.localPort) &&
-                found->id.idiag_dport == htons(ends.remotePort) &&
-                found->id.idiag_src[word] == htonl(ends.localAddress) &&
-                found->id.idiag_dst[word] == htonl(ends.remoteAddress))
-                owner = found->idiag_uid;
-        }
-    }
-    ::close(fd);
-    return owner;
+    const std::optional<QList<LoopbackSocket>> found = kernel.ask(message, false);
+    if (!found || found->isEmpty() || found->first().ends != ends)
+        return std::nullopt;
+    return found->first();
+}
+
+// Every socket of one family whose ports are the connection's, either way round, whatever it is
+// bound to: a dump filtered by the kernel on the ports (the bytecode `ss` sends for
+// "( sport = A and dport = B ) or ( sport = B and dport = A )").
+std::optional<QList<LoopbackSocket>> diagDump(DiagSocket& kernel, int family, quint16 a, quint16 b) {
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+        rtattr attribute;
+        // Each test goes on by `yes` bytes when it holds and `no` when not; a port follows its
+        // test; landing just past the end keeps the socket, four bytes further drops it.
+        inet_diag_bc_op code[9];
+    } message{};
+    static_assert(sizeof message.code == 36);
+    message.request.sdiag_family = quint8(family);
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = ~0u;
+    message.attribute.rta_type = INET_DIAG_REQ_BYTECODE;
+    message.attribute.rta_len = sizeof message.attribute + sizeof message.code;
+    const inet_diag_bc_op code[9] = {
+        {INET_DIAG_BC_S_EQ, 8, 20}, {0, 0, a},  // 0: sport = A, else to 20
+        {INET_DIAG_BC_D_EQ, 8, 12}, {0, 0, b},  // 8: dport = B, else to 20
+        {INET_DIAG_BC_JMP, 4, 20},              // 16: kept
+        {INET_DIAG_BC_S_EQ, 8, 20}, {0, 0, b},  // 20: sport = B, else dropped
+        {INET_DIAG_BC_D_EQ, 8, 12}, {0, 0, a}}; // 28: dport = A, else dropped; 36: kept
+    std::memcpy(message.code, code, sizeof code);
+    return kernel.ask(message, true);
 }
 
 } // namespace
 
-std::optional<uint> loopbackSocketOwner(const QByteArray& table, const LoopbackConnectionEnds& ends) {
-    // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid …"
+QList<LoopbackSocket> loopbackTableSockets(const QByteArray& table) {
+    // "sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode …"
+    QList<LoopbackSocket> sockets;
     const QList<QByteArray> lines = table.split('\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].simplified().split(' ');
-        if (fields.size() < 8)
+        if (fields.size() < 10)
             continue;
         const auto local = tableEnd(fields[1]);
         const auto remote = tableEnd(fields[2]);
-        if (!local || !remote || local->first != ends.localAddress || local->second != ends.localPort ||
-            remote->first != ends.remoteAddress || remote->second != ends.remotePort)
+        bool stateRead = false;
+        bool ownerRead = false;
+        const int state = fields[3].toInt(&stateRead, 16);
+        const uint owner = fields[7].toUInt(&ownerRead);
+        if (!local || !remote || !stateRead || !ownerRead)
             continue;
+        sockets.append(LoopbackSocket{
+            {local->first, local->second, remote->first, remote->second}, state, owner, fields[9] != "0"});
+    }
+    return sockets;
+}
+
+LoopbackAsker loopbackAsker(const QList<LoopbackSocket>& sockets, const LoopbackConnectionEnds& listenerEnd,
+                            uint person) {
+    const LoopbackConnectionEnds asking = listenerEnd.reversed();
+    std::optional<LoopbackSocket> asker;
+    std::optional<LoopbackSocket> own;
+    for (const LoopbackSocket& socket : sockets) {
         // A connection in TIME_WAIT is no one's any more (the kernel shows it as root's), and a
-        // new one may take its ends; nor is one its program has closed (no inode), which can
-        // read nothing.
-        bool ok = false;
-        if ((fields[3].toInt(&ok, 16) == timeWaitState && ok) || fields.size() < 10 || fields[9] == "0")
+        // new one may take its ends.
+        if (socket.state == timeWait)
             continue;
-        const uint owner = fields[7].toUInt(&ok);
-        if (ok)
-            return owner;
+        if (socket.ends == asking && (!asker || socket.held))
+            asker = socket;
+        else if (socket.ends == listenerEnd)
+            own = socket;
     }
-    return std::nullopt;
+    if (asker && asker->held)
+        return asker->owner == person ? LoopbackAsker::person : LoopbackAsker::otherUser;
+    // One its program closed (no inode) reads nothing.
+    if (asker)
+        return LoopbackAsker::gone;
+    // Without the asking socket the listener's end tells: its peer sent its FIN (it closed, or
+    // shut its sending side, and then it would be listed), or the connection is over.
+    if (own &&
+        (own->state == closeWait || own->state == lastAck || own->state == closing || own->state == closed))
+        return LoopbackAsker::gone;
+    // Still established (or not listed at all): the asker is there, and the list does not show it.
+    return LoopbackAsker::unfound;
 }
 
-std::optional<uint> loopbackSocketOwner(const LoopbackConnectionEnds& ends, bool* looked) {
-    bool asked = false;
-    if (const std::optional<uint> owner = diagSocketOwner(ends, &asked))
-        return owner;
-    // The kernel gives "no such socket" and "no module for TCP here" alike. When it finds the
-    // other end of the same connection (the caller's own, say), it could look and the socket is
-    // gone; else the tables tell, which with many sockets takes far longer.
-    const LoopbackConnectionEnds otherEnd{ends.remoteAddress, ends.remotePort, ends.localAddress,
-                                          ends.localPort};
-    if (asked && diagSocketOwner(otherEnd, &asked)) {
-        if (looked)
-            *looked = true;
-        return std::nullopt;
-    }
-    asked = false;
-    for (const char* path : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-        QFile file(QString::fromLatin1(path));
-        if (!file.open(QIODevice::ReadOnly))
-            continue; // no table (no IPv6, say): nothing connected through it
-        asked = true;
-        if (const std::optional<uint> owner = loopbackSocketOwner(file.readAll(), ends))
-            return owner;
-    }
-    if (looked)
-        *looked = asked;
-    return std::nullopt;
+LoopbackSocketSources LoopbackSocketSources::system() {
+    return {[](const LoopbackConnectionEnds& listenerEnd) { return loopbackKernelSockets(listenerEnd); },
+            {u"/proc/net/tcp"_s, u"/proc/net/tcp6"_s}};
 }
 
-bool NWLoopbackListener::otherUserAsked(const LoopbackConnectionEnds& asking) {
-    // The asking process's socket has the listener's ends the other way round.
-    bool looked = true;
-    const std::optional<uint> owner =
-        loopbackSocketOwner(LoopbackConnectionEnds{asking.remoteAddress, asking.remotePort,
-                                                   asking.localAddress, asking.localPort},
-                            &looked);
-    // Neither the kernel nor its tables could be read (no descriptor left, say): no one is
-    // trusted with the page.
-    if (!looked)
-        return true;
-    return owner && *owner != ::getuid();
+std::optional<QList<LoopbackSocket>> loopbackKernelSockets(const LoopbackConnectionEnds& listenerEnd,
+                                                           bool lookUpFirst) {
+    DiagSocket kernel;
+    if (lookUpFirst) {
+        // The asking socket found at once (held, or closed by its program) is the whole answer:
+        // no other live socket has its ends.
+        if (const std::optional<LoopbackSocket> asker = diagLookup(kernel, listenerEnd.reversed());
+            asker && asker->state != timeWait)
+            return QList<LoopbackSocket>{*asker};
+        // Nor is more needed once its FIN has come: whoever it was is given nothing.
+        if (const std::optional<LoopbackSocket> own = diagLookup(kernel, listenerEnd);
+            own && (own->state == closeWait || own->state == lastAck || own->state == closing))
+            return QList<LoopbackSocket>{*own};
+    }
+    // Else every socket with the connection's ports is listed, in both families, whatever its
+    // device or address; with many sockets on the computer that takes milliseconds.
+    QList<LoopbackSocket> sockets;
+    for (const int family : {AF_INET, AF_INET6}) {
+        const std::optional<QList<LoopbackSocket>> listed =
+            diagDump(kernel, family, listenerEnd.localPort, listenerEnd.remotePort);
+        if (!listed)
+            return std::nullopt;
+        sockets += *listed;
+    }
+    return sockets;
+}
+
+LoopbackAsker loopbackAsker(const LoopbackConnectionEnds& listenerEnd, const LoopbackSocketSources& sources) {
+    const uint person = ::getuid();
+    if (sources.kernel) {
+        if (const std::optional<QList<LoopbackSocket>> sockets = sources.kernel(listenerEnd))
+            return loopbackAsker(*sockets, listenerEnd, person);
+    }
+    // The tables list every socket too, but take far longer to read with many of them.
+    QList<LoopbackSocket> sockets;
+    for (qsizetype i = 0; i < sources.tables.size(); ++i) {
+        QFile file(sources.tables[i]);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (i == 0)
+                return LoopbackAsker::unchecked; // IPv4's, where the listener's end stands
+            continue;                            // no IPv6 here: nothing connected through it
+        }
+        sockets += loopbackTableSockets(file.readAll());
+    }
+    if (sources.tables.isEmpty())
+        return LoopbackAsker::unchecked;
+    return loopbackAsker(sockets, listenerEnd, person);
+}
+
+LoopbackAsker NWLoopbackListener::whoAsked(const LoopbackConnectionEnds& listenerEnd) {
+    return loopbackAsker(listenerEnd);
 }
 
 // ---- the listener ----------------------------------------------------------------------------
 
-NWLoopbackListener::NWLoopbackListener(AgentClock clock, QObject* parent, PeerCheck otherUser)
+NWLoopbackListener::NWLoopbackListener(AgentClock clock, QObject* parent, PeerCheck whoAsked)
     : QObject(parent)
     , m_clock(std::move(clock))
-    , m_otherUser(std::move(otherUser)) {}
+    , m_whoAsked(std::move(whoAsked)) {}
 
 NWLoopbackListener::~NWLoopbackListener() {
     stop();
@@ -392,20 +552,59 @@ quint16 NWLoopbackListener::start(const QList<quint16>& ports) {
 }
 
 void NWLoopbackListener::stop() {
+    m_lateAnswers.cancel();
     m_server.reset();
     m_pendingConnection = false;
     m_port = 0;
     const QList<QIODevice*> sockets = m_connections.keys();
     for (QIODevice* socket : sockets)
         cut(socket);
+    // Tabs held for the sign-in's end learn that it ended without connecting, unless it did.
+    if (!m_ended)
+        m_ended = false;
+    answerHeld();
     // Answered connections are left to close by themselves: their page may still be on its way.
     m_lingering.clear();
+    m_starts.clear();
+    m_signInKeys.clear();
+    m_signInStates.clear();
+    m_signInPath.clear();
+    m_ended.reset();
+    m_pendingFailure = nullptr;
+    m_expected.reset();
+    m_pending.reset();
+    m_accepted.reset();
+    failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
+}
+
+void NWLoopbackListener::finishSignIn(bool connected) {
+    if (!m_server) {
+        stop();
+        return;
+    }
+    // A sign-in that ended itself (a start address used twice, say) did not connect.
+    m_ended = m_ended.value_or(true) && connected;
     m_starts.clear();
     m_pendingFailure = nullptr;
     m_expected.reset();
     m_pending.reset();
     m_accepted.reset();
     failWaiter(std::make_exception_ptr(MCPOAuthError::cancelled()));
+    answerHeld();
+    m_lateAnswers.cancel();
+    m_lateAnswers = CancellationSource();
+    runLateAnswers(QPointer<NWLoopbackListener>(this), m_clock, m_lateAnswers.token());
+}
+
+QCoro::Task<void> NWLoopbackListener::runLateAnswers(QPointer<NWLoopbackListener> self, AgentClock clock,
+                                                     CancellationToken token) {
+    try {
+        co_await clock.sleep(lateAnswerTime, token);
+    } catch (...) {
+        co_return; // stopped, or started again
+    }
+    if (self)
+        self->stop();
 }
 
 MCPOAuthError NWLoopbackListener::startAddressReused() {
@@ -422,11 +621,28 @@ MCPOAuthError NWLoopbackListener::startAddressForeign() {
         u"stopped. Press Connect to try again."_s);
 }
 
+MCPOAuthError NWLoopbackListener::startAddressUnchecked(bool looked) {
+    if (looked)
+        return MCPOAuthError::authorizationDenied(
+            u"invalid_request"_s,
+            u"Orvane could not check which program asked for the sign-in link: this computer lists no "
+            u"program at the other end of its connection, so this sign-in was stopped. Press Connect "
+            u"to try again."_s);
+    return MCPOAuthError::authorizationDenied(
+        u"invalid_request"_s,
+        u"Orvane could not check which program asked for the sign-in link, because it could not read "
+        u"this computer's network connections, so this sign-in was stopped. Quit and reopen Orvane, "
+        u"then press Connect again. If this keeps happening, make sure Orvane may read "
+        u"/proc/net/tcp."_s);
+}
+
 QUrl NWLoopbackListener::startAddress(const QUrl& page, const QString& state) {
-    if (!m_server)
+    if (!m_server || m_ended)
         return {};
     const QString token = MobileHandoff::makeCodeVerifier();
     m_starts.insert(token, StartAddress{page, state, 0});
+    m_signInKeys.insert(token);
+    m_signInStates.append(state);
     return QUrl(u"http://127.0.0.1:"_s + QString::number(m_port) + startPathPrefix + token);
 }
 
@@ -467,7 +683,7 @@ bool NWLoopbackListener::makeRoom(int keep) {
         // the oldest. None accepted in this turn or the one before (the event loop may not have
         // read its request yet), none whose page is still being written.
         const auto answered = std::find_if(m_lingering.begin(), m_lingering.end(), [](const auto& entry) {
-            return entry.second.socket && entry.second.socket->bytesToWrite() == 0;
+            return entry.second.socket && !entry.second.held && entry.second.socket->bytesToWrite() == 0;
         });
         QIODevice* idle = nullptr;
         quint64 idleSerial = 0;
@@ -595,24 +811,51 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
     socket->disconnect(this);
 
     std::optional<LoopbackCallback> callback;
-    if (std::optional<QByteArray> start = answerStart(connection.bytes, socket)) {
-        socket->write(*start);
-    } else {
+    bool held = false;
+    QByteArray response;
+    if (m_ended) {
+        response = lateAnswer(connection.bytes)
+                       .value_or(loopbackHTTPResponse(QByteArrayLiteral("404 Not Found"),
+                                                      LoopbackPages::notFound()));
+    } else if (std::optional<QByteArray> start = answerStart(connection.bytes, socket, &held)) {
+        response = *start;
+    } else if (!held) {
         LoopbackAnswer reply = answer(connection.bytes);
         if (reply.callback && m_accepted && *reply.callback == *m_accepted) {
             reply.callback.reset(); // the same redirect again (a reload): answered alike, kept once
-        } else if (reply.callback && (m_accepted || !mayFinish(reply.callback->state))) {
-            // Another page of this sign-in answered first (a second Connect's, or the same page
-            // consented again): the sign-in goes on with that one.
-            qCInfo(AgentLog::oauth()) << "A redirect for a sign-in answered already ignored";
+        } else if (reply.callback && m_accepted) {
+            // Another page of this sign-in answered too (a second Connect's, or the same page
+            // consented again): the sign-in goes on with the first, and this tab learns how it
+            // ended once it has.
+            qCInfo(AgentLog::oauth()) << "A redirect for a sign-in answered already held until its end";
+            reply.callback.reset();
+            held = true;
+        } else if (reply.callback && !mayFinish(reply.callback->state)) {
+            qCInfo(AgentLog::oauth()) << "A redirect of a page no browser came to ignored";
             reply = {QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired(), std::nullopt};
         } else if (reply.callback) {
             m_accepted = reply.callback;
         }
-        socket->write(loopbackHTTPResponse(reply.status, reply.page));
+        response = loopbackHTTPResponse(reply.status, reply.page);
         callback = std::move(reply.callback);
     }
-    m_lingering.emplace(connection.serial, Lingering{socket});
+    if (held) {
+        m_lingering.emplace(connection.serial, Lingering{socket, true});
+        // A browser that gives up closes; what it sent is all there is.
+        NetworkModule* module = networkModule();
+        module->watchSocket(
+            socket, socket, [socket] { socket->deleteLater(); }, nullptr);
+        return;
+    }
+    m_lingering.emplace(connection.serial, Lingering{socket, false});
+    respond(socket, response, peerClosed);
+    // The sign-in may go on (and stop the listener) from here: the answer has been written.
+    if (callback)
+        deliver(*callback);
+}
+
+void NWLoopbackListener::respond(QIODevice* socket, const QByteArray& response, bool peerClosed) {
+    socket->write(response);
     // The browser closes first ("Connection: close"); a browser that does not is cut off.
     NetworkModule* module = networkModule();
     auto* grace = new QTimer(socket);
@@ -628,58 +871,128 @@ void NWLoopbackListener::handle(QIODevice* socket, bool peerClosed) {
     grace->start(closeGrace);
     if (peerClosed)
         module->disconnectSocket(socket);
-    // The sign-in may go on (and stop the listener) from here: the answer has been written.
-    if (callback)
-        deliver(*callback);
+}
+
+void NWLoopbackListener::answerHeld() {
+    if (!m_ended)
+        return;
+    const QByteArray response = endedAnswer();
+    for (auto& [serial, lingering] : m_lingering) {
+        if (!lingering.held)
+            continue;
+        lingering.held = false;
+        if (QIODevice* socket = lingering.socket)
+            respond(socket, response, false);
+    }
+}
+
+QByteArray NWLoopbackListener::endedAnswer() const {
+    if (m_ended.value_or(false))
+        return loopbackHTTPResponse(QByteArrayLiteral("200 OK"), LoopbackPages::alreadyConnected());
+    return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
+}
+
+std::optional<QByteArray> NWLoopbackListener::lateAnswer(const QByteArray& bytes) const {
+    if (const std::optional<QString> key = loopbackStartKey(bytes)) {
+        if (m_signInKeys.contains(*key))
+            return endedAnswer();
+        return std::nullopt;
+    }
+    if (m_signInPath.isEmpty())
+        return std::nullopt;
+    const LoopbackAnswer reply = loopbackAnswer(bytes, m_signInPath, m_signInStates);
+    if (reply.callback)
+        return endedAnswer();
+    // A redirect of no sign-in of this listener is answered as while one runs.
+    if (reply.status.startsWith("400"))
+        return loopbackHTTPResponse(reply.status, reply.page);
+    return std::nullopt;
 }
 
 void NWLoopbackListener::endSignIn(std::exception_ptr failure) {
     m_starts.clear();
     m_expected.reset();
     m_pending.reset();
+    m_ended = false;
+    answerHeld();
     if (m_waiter)
         failWaiter(failure);
     else
         m_pendingFailure = failure;
 }
 
-std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& bytes, QIODevice* socket) {
+LoopbackAsker NWLoopbackListener::asker(QIODevice* socket) const {
+    NetworkModule* module = networkModule();
+    const int fd = module ? int(module->socketDescriptor(socket)) : -1;
+    const auto ends = [fd]() -> std::optional<LoopbackConnectionEnds> {
+        sockaddr_in local{};
+        sockaddr_in remote{};
+        socklen_t localSize = sizeof local;
+        socklen_t remoteSize = sizeof remote;
+        if (fd < 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) != 0)
+            return std::nullopt;
+        return LoopbackConnectionEnds{ntohl(local.sin_addr.s_addr), ntohs(local.sin_port),
+                                      ntohl(remote.sin_addr.s_addr), ntohs(remote.sin_port)};
+    };
+    // A connection without ends any more (reset already) cannot read the answer.
+    const std::optional<LoopbackConnectionEnds> listenerEnd = ends();
+    if (!listenerEnd)
+        return LoopbackAsker::gone;
+    const LoopbackAsker asker = m_whoAsked(*listenerEnd);
+    // One reset while it was looked for is not listed at all.
+    if (asker == LoopbackAsker::unfound && !ends())
+        return LoopbackAsker::gone;
+    return asker;
+}
+
+std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& bytes, QIODevice* socket,
+                                                          bool* held) {
     const std::optional<QString> key = loopbackStartKey(bytes);
     if (!key)
         return std::nullopt;
     const auto found = m_starts.find(*key);
     if (found == m_starts.end())
         return std::nullopt; // not one of ours: not found
-    // Only a program of this user may have the consent page: the person's browser is one, and
-    // a program of another user that read the address off the command line is not.
-    if (m_otherUser) {
-        NetworkModule* module = networkModule();
-        const int fd = module ? int(module->socketDescriptor(socket)) : -1;
-        sockaddr_in local{};
-        sockaddr_in remote{};
-        socklen_t localSize = sizeof local;
-        socklen_t remoteSize = sizeof remote;
-        // A connection without ends any more (reset already) cannot read the answer.
-        if (fd >= 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
-            ::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &remoteSize) == 0 &&
-            m_otherUser(LoopbackConnectionEnds{ntohl(local.sin_addr.s_addr), ntohs(local.sin_port),
-                                               ntohl(remote.sin_addr.s_addr), ntohs(remote.sin_port)})) {
-            qCInfo(AgentLog::oauth()) << "Loopback start address asked for by another user; sign-in stopped";
-            endSignIn(std::make_exception_ptr(startAddressForeign()));
-            return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
-        }
+    const QByteArray refused =
+        loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
+    // Only a program of this user may have the consent page: the person's browser is one, and a
+    // program of another user that read the address off the command line is not. A program
+    // that cannot be told is not given it either.
+    const LoopbackAsker who = m_whoAsked ? asker(socket) : LoopbackAsker::person;
+    switch (who) {
+    case LoopbackAsker::person:
+        break;
+    case LoopbackAsker::otherUser:
+        qCInfo(AgentLog::oauth()) << "Loopback start address asked for by another user; sign-in stopped";
+        endSignIn(std::make_exception_ptr(startAddressForeign()));
+        return refused;
+    case LoopbackAsker::gone:
+        // It reads nothing, and was given nothing: the address is still the browser's.
+        qCInfo(AgentLog::oauth()) << "Loopback start address asked for by a connection closed already";
+        return refused;
+    case LoopbackAsker::unfound:
+    case LoopbackAsker::unchecked:
+        qCWarning(AgentLog::oauth())
+            << "Loopback start address asked for by a program that could not be told;"
+               " sign-in stopped";
+        endSignIn(std::make_exception_ptr(startAddressUnchecked(who == LoopbackAsker::unfound)));
+        return refused;
     }
     if (++found->uses == 1) {
-        // A page opened after the sign-in was answered could only be answered too late.
-        if (m_accepted)
-            return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
+        // A page opened after the sign-in was answered could only be answered too late: the tab
+        // learns how the sign-in ended once it has.
+        if (m_accepted) {
+            *held = true;
+            return std::nullopt;
+        }
         return loopbackRedirectResponse(found->page);
     }
     // Someone else has the address (it stood on a command line): the consent page this one
     // leads to may already be theirs, so no redirect of this sign-in is trusted any more.
     qCInfo(AgentLog::oauth()) << "Loopback start address used twice; sign-in stopped";
     endSignIn(std::make_exception_ptr(startAddressReused()));
-    return loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
+    return refused;
 }
 
 LoopbackAnswer NWLoopbackListener::answer(const QByteArray& request) const {
@@ -740,6 +1053,8 @@ QCoro::Task<LoopbackCallback> NWLoopbackListener::waitForCallback(QString path, 
                                                                   CancellationToken cancel) {
     m_accepted.reset();
     m_expected = Expected{path, state};
+    m_signInPath = path;
+    m_signInStates.append(state);
     if (m_pendingFailure)
         std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
     if (m_pending && mayFinish(m_pending->state)) {

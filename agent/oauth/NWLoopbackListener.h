@@ -22,6 +22,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -54,16 +55,22 @@ public:
                                                           std::chrono::milliseconds timeout,
                                                           CancellationToken cancel = {}) = 0;
     virtual void stop() = 0;
+    // Ends the sign-in as `stop` does, but answers the late tabs of it for a short while first:
+    // its redirects and start addresses get a page that says how it ended (`connected`), then
+    // the listener stops.
+    virtual void finishSignIn(bool connected) = 0;
     // A one-time address on the listener that sends the browser on to `page`, so that the page
     // and its state never stand on a command line. `state` is the page's own: its redirect says
     // which address it came from, and the running wait takes it. It is answered until the
-    // listener stops; a second use of it ends the sign-in with the `startAddressReused` notice.
-    // None while idle.
+    // sign-in ends: with the page only when the asking program is found to be the person's; a
+    // second use of it ends the sign-in with the `startAddressReused` notice. None while idle
+    // or once the sign-in has ended.
     virtual QUrl startAddress(const QUrl& page, const QString& state) = 0;
     // Drops a start address no browser was opened on.
     virtual void withdrawStartAddress(const QUrl& address) = 0;
     // Throws how the sign-in ended since its redirect was taken: a start address used a second
-    // time, or asked for by another user's program. The tokens are kept only when it does not.
+    // time, or asked for by another user's program or one that could not be told. The tokens
+    // are kept only when it does not.
     virtual void checkStartAddresses() = 0;
 };
 
@@ -78,6 +85,8 @@ struct LoopbackPages {
     static const QByteArray& notConnected();
     static const QByteArray& expired();
     static const QByteArray& notFound();
+    // A tab of a sign-in that connected, answered after it was over.
+    static const QByteArray& alreadyConnected();
 };
 
 QByteArray loopbackPage(const QString& title, const QString& body);
@@ -99,15 +108,49 @@ struct LoopbackConnectionEnds {
     quint16 localPort = 0;
     quint32 remoteAddress = 0;
     quint16 remotePort = 0;
+    LoopbackConnectionEnds reversed() const { return {remoteAddress, remotePort, localAddress, localPort}; }
     friend bool operator==(const LoopbackConnectionEnds&, const LoopbackConnectionEnds&) = default;
 };
-// The owner (a uid) of the socket with these ends in a kernel connection table (the text of
-// /proc/net/tcp or tcp6, where an IPv6 socket shows IPv4 ends mapped), none when no socket has
-// them but one waiting out TIME_WAIT or one its program has closed.
-std::optional<uint> loopbackSocketOwner(const QByteArray& table, const LoopbackConnectionEnds& ends);
-// The same asked of the kernel for that one socket (sock_diag, as `ss` does), then read off the
-// tables when the kernel does not answer with it; `looked` is false when neither could be read.
-std::optional<uint> loopbackSocketOwner(const LoopbackConnectionEnds& ends, bool* looked = nullptr);
+// One TCP socket as the kernel lists it (sock_diag, or the text of /proc/net/tcp or tcp6, where
+// an IPv6 socket shows IPv4 ends mapped). Sockets of IPv6 ends that are not mapped are not
+// listed: they cannot be connected to the IPv4 listener.
+struct LoopbackSocket {
+    LoopbackConnectionEnds ends; // as the socket sees them
+    int state = 0;               // the kernel's TCP state: 1 ESTABLISHED … 6 TIME_WAIT, 8 CLOSE_WAIT …
+    uint owner = 0;              // uid
+    bool held = false;           // a program still holds it (it has an inode)
+    friend bool operator==(const LoopbackSocket&, const LoopbackSocket&) = default;
+};
+// Who asked for a start address, by the socket at the other end of the listener's connection.
+enum class LoopbackAsker {
+    person,    // a socket of this user: the person's browser, or another program of theirs
+    otherUser, // a socket of another user
+    gone,      // its program closed it (the listener's end has its FIN, or it has no inode): it reads nothing
+    unfound,   // the connection is open, yet the kernel lists no socket at its other end
+    unchecked, // the kernel could not be asked and its tables not read
+};
+// The sockets of a kernel connection table's text (/proc/net/tcp or tcp6).
+QList<LoopbackSocket> loopbackTableSockets(const QByteArray& table);
+// Who asked through the connection whose listener end is `listenerEnd`, from the kernel's list of
+// sockets, `person` being this user's uid. A socket waiting out TIME_WAIT is no one's.
+LoopbackAsker loopbackAsker(const QList<LoopbackSocket>& sockets, const LoopbackConnectionEnds& listenerEnd,
+                            uint person);
+// Where the kernel's lists are read from: the kernel itself (sock_diag: the socket at the
+// other end by its address pair, then every socket with the connection's ports, as `ss` asks),
+// else the tables. Tests take either away.
+struct LoopbackSocketSources {
+    // The sockets the kernel lists with the connection's ports, either way round; none when it
+    // cannot be asked.
+    std::function<std::optional<QList<LoopbackSocket>>(const LoopbackConnectionEnds& listenerEnd)> kernel;
+    QStringList tables; // IPv4's first; a missing IPv6 table is one with no socket
+    static LoopbackSocketSources system();
+};
+// The kernel's list: the asking socket, or the listener's end once the asker's FIN has come, looked
+// up by their address pairs (`lookUpFirst`); else every socket with the connection's ports.
+std::optional<QList<LoopbackSocket>> loopbackKernelSockets(const LoopbackConnectionEnds& listenerEnd,
+                                                           bool lookUpFirst = true);
+LoopbackAsker loopbackAsker(const LoopbackConnectionEnds& listenerEnd,
+                            const LoopbackSocketSources& sources = LoopbackSocketSources::system());
 
 // The listener on the IPv4 loopback address only. Its socket allows address reuse, so that
 // connections of an earlier sign-in waiting out TIME_WAIT do not hold the port; Linux still
@@ -133,20 +176,25 @@ public:
     static constexpr int acceptsPerTurn = 8;
     static constexpr QLatin1StringView startPathPrefix{"/start/"};
 
-    // Whether the connection that asked, given by its ends as the listener sees them, belongs
-    // to a process of another user of the computer: a program that read a start address off the
-    // browser's command line. A connection gone already cannot read an answer; it is not one.
-    // When the owner cannot be looked up at all, the answer is yes.
-    using PeerCheck = std::function<bool(const LoopbackConnectionEnds& asking)>;
-    static bool otherUserAsked(const LoopbackConnectionEnds& asking);
+    // Who asked through the connection given by its ends as the listener sees them: only the
+    // person's own program gets the consent page; another user's one may have read a start
+    // address off the browser's command line.
+    using PeerCheck = std::function<LoopbackAsker(const LoopbackConnectionEnds& listenerEnd)>;
+    static LoopbackAsker whoAsked(const LoopbackConnectionEnds& listenerEnd);
+    // How long late tabs are answered after the sign-in ended.
+    static constexpr std::chrono::milliseconds lateAnswerTime{20000};
 
     // How the sign-in ends when its start address is used a second time.
     static MCPOAuthError startAddressReused();
     // How it ends when a start address is asked for by another user's program.
     static MCPOAuthError startAddressForeign();
+    // How it ends when the program that asked for a start address could not be told, because
+    // the kernel could not be asked and its tables not read (`looked` false), or because it
+    // lists no socket at the other end of an open connection.
+    static MCPOAuthError startAddressUnchecked(bool looked);
 
     explicit NWLoopbackListener(AgentClock clock, QObject* parent = nullptr,
-                                PeerCheck otherUser = &NWLoopbackListener::otherUserAsked);
+                                PeerCheck whoAsked = &NWLoopbackListener::whoAsked);
     ~NWLoopbackListener() override;
 
     quint16 start(const QList<quint16>& ports) override;
@@ -154,6 +202,7 @@ public:
                                                   std::chrono::milliseconds timeout,
                                                   CancellationToken cancel = {}) override;
     void stop() override;
+    void finishSignIn(bool connected) override;
     QUrl startAddress(const QUrl& page, const QString& state) override;
     void withdrawStartAddress(const QUrl& address) override;
     void checkStartAddresses() override;
@@ -187,8 +236,19 @@ private:
     void accept();
     void readFrom(QIODevice* socket);
     void handle(QIODevice* socket, bool peerClosed = false);
-    // The answer to a request for a start address, when `bytes` is one.
-    std::optional<QByteArray> answerStart(const QByteArray& bytes, QIODevice* socket);
+    // The answer to a request for a start address, when `bytes` is one; none written yet when
+    // `held` is set.
+    std::optional<QByteArray> answerStart(const QByteArray& bytes, QIODevice* socket, bool* held);
+    // Who asked through `socket`; a connection without ends any more is gone.
+    LoopbackAsker asker(QIODevice* socket) const;
+    // The answer to a tab of the sign-in once it has ended: how it ended.
+    QByteArray endedAnswer() const;
+    // The answer to a request after the sign-in ended, when it is one of that sign-in's.
+    std::optional<QByteArray> lateAnswer(const QByteArray& bytes) const;
+    // Writes `response` and leaves the connection for the browser to close.
+    void respond(QIODevice* socket, const QByteArray& response, bool peerClosed);
+    // Answers the connections held until the sign-in's end.
+    void answerHeld();
     // Whether a redirect carrying `state` may finish the sign-in: the wait's own state, or that
     // of a start address used once.
     bool mayFinish(const QString& state) const;
@@ -205,17 +265,20 @@ private:
     static QCoro::Task<void> runTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                       std::chrono::milliseconds timeout, CancellationToken token,
                                       SharedOutcome<LoopbackCallback> waiter);
+    static QCoro::Task<void> runLateAnswers(QPointer<NWLoopbackListener> self, AgentClock clock,
+                                            CancellationToken token);
     static QCoro::Task<void> runIdleTimer(QPointer<NWLoopbackListener> self, AgentClock clock,
                                           QIODevice* socket, quint64 serial, CancellationToken token);
 
     AgentClock m_clock;
-    PeerCheck m_otherUser;
+    PeerCheck m_whoAsked;
     std::unique_ptr<NetworkListener> m_server;
     quint16 m_port = 0;
     QHash<QIODevice*, Connection> m_connections;
     // Answered connections left for the browser to close, by accept order.
     struct Lingering {
         QPointer<QIODevice> socket;
+        bool held = false; // a tab of this sign-in answered once it has ended
     };
     std::map<quint64, Lingering> m_lingering;
     quint64 m_nextSerial = 0;
@@ -227,6 +290,13 @@ private:
     // from the same page or another one, is not taken.
     std::optional<LoopbackCallback> m_accepted;
     QHash<QString, StartAddress> m_starts;
+    // What the sign-in had, for its late tabs: its start addresses' keys, its states.
+    QSet<QString> m_signInKeys;
+    QStringList m_signInStates;
+    QString m_signInPath;
+    // How the sign-in ended (connected or not); none while it runs.
+    std::optional<bool> m_ended;
+    CancellationSource m_lateAnswers;
     // How the sign-in ended while no wait was suspended: the next wait, or the check of the start
     // addresses, fails with it.
     std::exception_ptr m_pendingFailure;

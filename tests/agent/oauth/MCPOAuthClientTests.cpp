@@ -614,7 +614,9 @@ TEST(MCPOAuthClientAuthorization, ThePersonsFirstAnsweredPageFinishesTheSignIn) 
         });
         bool otherUser = false;
         auto listener = std::make_shared<NWLoopbackListener>(
-            rig.clock, nullptr, [&otherUser](const LoopbackConnectionEnds&) { return otherUser; });
+            rig.clock, nullptr, [&otherUser](const LoopbackConnectionEnds&) {
+                return otherUser ? LoopbackAsker::otherUser : LoopbackAsker::person;
+            });
         MCPOAuthClient client(rig.environment(), rig.storage, listener, rig.browser, &rig.network,
                               std::nullopt, rig.clock);
         auto connecting = client.authorize();
@@ -642,12 +644,21 @@ TEST(MCPOAuthClientAuthorization, ThePersonsFirstAnsweredPageFinishesTheSignIn) 
             states.append(stateOfRedirect(answer));
         }
         EXPECT_EQ(QSet<QString>(states.begin(), states.end()).size(), states.size()) << "one state a page";
+        // A later page's tab learns how the sign-in ended once it has.
+        std::vector<std::unique_ptr<QTcpSocket>> later;
         for (qsizetype k = 0; k < c.answered.size(); ++k) {
             QUrl redirect = first;
             redirect.setPath(MCPOAuthConfiguration::callbackPath);
             redirect.setQuery("code=C" + QString::number(c.answered[k]) + "&state=" + states[k]);
-            EXPECT_TRUE(
-                browse(redirect).startsWith(k == 0 ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 400 Bad Request\r\n"));
+            if (k == 0) {
+                EXPECT_TRUE(browse(redirect).startsWith("HTTP/1.1 200 OK\r\n"));
+                continue;
+            }
+            auto& tab = *later.emplace_back(std::make_unique<QTcpSocket>());
+            tab.connectToHost(QHostAddress::LocalHost, quint16(redirect.port()));
+            EXPECT_TRUE(tab.waitForConnected(2000));
+            tab.write("GET " + redirect.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                      " HTTP/1.1\r\n\r\n");
         }
         if (!c.answered.isEmpty()) {
             ASSERT_TRUE(QTest::qWaitFor(
@@ -671,6 +682,17 @@ TEST(MCPOAuthClientAuthorization, ThePersonsFirstAnsweredPageFinishesTheSignIn) 
             const auto sent = test::formFields(rig.server.lastRequest());
             EXPECT_EQ(sent.at(3).second, "C" + QString::number(c.answered[0]));
         }
+        for (const auto& tab : later) {
+            QByteArray answer;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    answer += tab->readAll();
+                    return answer.contains("</html>");
+                },
+                5000));
+            EXPECT_EQ(answer, c.expected ? loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired())
+                                         : loopbackHTTPResponse("200 OK", LoopbackPages::alreadyConnected()));
+        }
         if (joining) {
             std::exception_ptr failure;
             try {
@@ -680,7 +702,10 @@ TEST(MCPOAuthClientAuthorization, ThePersonsFirstAnsweredPageFinishesTheSignIn) 
             }
             EXPECT_EQ(failure != nullptr, c.expected.has_value());
         }
-        EXPECT_EQ(listener->socketDescriptor(), -1);
+        // Late tabs are answered for a while after the sign-in ended, then the listener stops.
+        EXPECT_NE(listener->socketDescriptor(), -1);
+        rig.hand->advance(NWLoopbackListener::lateAnswerTime);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listener->socketDescriptor() == -1; }, 2000));
     }
 }
 

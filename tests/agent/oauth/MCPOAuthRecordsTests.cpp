@@ -97,6 +97,26 @@ TEST(MCPAgentCredentials, StoredJsonLeavesAbsentFieldsOutAndReadsStrictly) {
                  DecodingError);
 }
 
+// Addresses Qt keeps as given but writes otherwise ("#" in a fragment, "%7e") read back from
+// the keyring equal to what discovery gave, whichever spelling came first.
+TEST(MCPOAuthEndpoints, StoredAddressesReadBackEqual) {
+    for (const char* spelling :
+         {"https://a.example/t##x", "https://a.example/t#%23x", "https://a.example/t#a#b%23",
+          "https://a.example/%7e/t?q=%7e#%7e", "https://a.example/t?a=b#c?d/e", "https://a.example/t"}) {
+        SCOPED_TRACE(spelling);
+        const std::optional<QUrl> discovered = MCPDiscoveryCheck{}.address(QString(spelling));
+        ASSERT_TRUE(discovered.has_value());
+        const MCPOAuthEndpoints endpoints{*discovered, *discovered, *discovered, std::nullopt, {}};
+        const auto read = OrvaneCoding::decode<MCPOAuthEndpoints>(OrvaneCoding::encode(endpoints));
+        EXPECT_EQ(read, endpoints);
+        const QByteArray given = QByteArray(R"({"authorization":")") + spelling + R"(","token":")" +
+                                 spelling + R"(","registration":")" + spelling + R"(","scopesSupported":[]})";
+        const auto once = OrvaneCoding::decode<MCPOAuthEndpoints>(given);
+        EXPECT_EQ(OrvaneCoding::decode<MCPOAuthEndpoints>(OrvaneCoding::encode(once)), once);
+        EXPECT_EQ(once.token, *discovered);
+    }
+}
+
 TEST(MCPOAuthError, MessagesAndTheirMCPClientCounterparts) {
     using E = MCPOAuthError;
     EXPECT_EQ(

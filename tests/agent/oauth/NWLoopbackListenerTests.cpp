@@ -1,4 +1,5 @@
 #include "tests/agent/oauth/OAuthFixture.h"
+#include "tests/agent/oauth/OtherUserFixture.h"
 #include <QTest>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -66,6 +68,34 @@ QByteArray exchange(quint16 port, const QList<QByteArray>& pieces) {
         5000);
     return answer;
 }
+
+// A request sent now, whose answer is read later.
+class Pending {
+public:
+    Pending(quint16 port, const QByteArray& request) {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(m_socket.waitForConnected(2000));
+        m_socket.write(request);
+        m_socket.flush();
+    }
+    // What has come so far.
+    QByteArray arrived() {
+        m_answer += m_socket.readAll();
+        return m_answer;
+    }
+    QByteArray answer() {
+        (void)QTest::qWaitFor(
+            [&] {
+                return m_socket.state() == QAbstractSocket::UnconnectedState || arrived().contains("</html>");
+            },
+            5000);
+        return arrived();
+    }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_answer;
+};
 
 struct ListenerRig {
     std::shared_ptr<ManualSpeechClock> hand = std::make_shared<ManualSpeechClock>();
@@ -170,12 +200,15 @@ TEST(NWLoopbackListener, EarlyRequestsAreNotKeptLateOnesArePending) {
     EXPECT_EQ(rig.result->callback->code, QString("first"));
 
     // The same redirect again (a reload) is answered alike and not kept twice; one with another
-    // answer (the page consented again) is turned away, and the sign-in goes on with the first.
+    // answer (the page consented again) is not taken, and learns how the sign-in ended once it has.
     EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=first&state=S HTTP/1.1\r\n\r\n"})
                     .startsWith("HTTP/1.1 200 OK"));
-    EXPECT_EQ(exchange(rig.port, {"GET /orvane/agent/callback?code=again&state=S HTTP/1.1\r\n\r\n"}),
-              loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
+    Pending again(rig.port, "GET /orvane/agent/callback?code=again&state=S HTTP/1.1\r\n\r\n");
+    test::spinEventLoop(200ms);
+    EXPECT_TRUE(again.arrived().isEmpty());
     EXPECT_NO_THROW(rig.listener.checkStartAddresses());
+    rig.listener.finishSignIn(true);
+    EXPECT_EQ(again.answer(), loopbackHTTPResponse("200 OK", LoopbackPages::alreadyConnected()));
 }
 
 TEST(NWLoopbackListener, TheWaitEndsOnTheAgentClockOnStopAndOnCancel) {
@@ -379,14 +412,15 @@ TEST(NWLoopbackListener, ABurstOfConnectionsNeverHoldsMoreThanItsCap) {
         ::close(fd);
 }
 
-// The owner of the one socket with given ends, read off the kernel's tables.
-TEST(NWLoopbackListener, FindsTheOwnerOfOneConnectionInTheKernelsTables) {
+// Who asked, read off the kernel's tables: the socket at the other end of the listener's
+// connection names its owner; without it, the listener's own end tells whether it is gone.
+TEST(NWLoopbackListener, TellsWhoAskedFromTheKernelsTables) {
     const QByteArray head =
         "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
         "timeout inode\n";
-    // The asking socket's ends: 127.0.0.1:54321 (0100007F:D431) to the listener's 127.0.0.1:49312
-    // (C0A0).
-    const LoopbackConnectionEnds asking{0x7f000001, 54321, 0x7f000001, 49312};
+    // The listener's end 127.0.0.1:49312 (0100007F:C0A0) of a connection from 127.0.0.1:54321
+    // (D431); the person is uid 1000.
+    const LoopbackConnectionEnds listenerEnd{0x7f000001, 49312, 0x7f000001, 54321};
     const auto line = [](const QByteArray& local, const QByteArray& remote, const QByteArray& state, int uid,
                          int inode = 103) {
         return "   2: " + local + " " + remote + " " + state + " 00000000:00000000 00:00000000 00000000  " +
@@ -394,148 +428,194 @@ TEST(NWLoopbackListener, FindsTheOwnerOfOneConnectionInTheKernelsTables) {
                " 1 0000000000000000 20 4 30 10 -1\n";
     };
     const QByteArray listening = line("0100007F:C0A0", "00000000:0000", "0A", 1000);
-    const QByteArray accepted = line("0100007F:C0A0", "0100007F:D431", "01", 1000);
+    const auto own = [&](const QByteArray& state) {
+        return line("0100007F:C0A0", "0100007F:D431", state, 1000);
+    };
     const QByteArray mappedLocal = "0000000000000000FFFF00000100007F:D431";
     const QByteArray mappedRemote = "0000000000000000FFFF00000100007F:C0A0";
-    const struct {
+    const QByteArray established = own("01");
+    using A = LoopbackAsker;
+    struct Case {
         const char* name;
         QByteArray table;
-        std::optional<uint> owner;
-    } cases[] = {
-        {"the asking socket",
-         head + listening + accepted + line("0100007F:D431", "0100007F:C0A0", "01", 1001), 1001u},
-        {"through IPv6, mapped", head + line(mappedLocal, mappedRemote, "01", 1002), 1002u},
-        {"the listener's own end and its listening socket only", head + listening + accepted, std::nullopt},
-        {"a socket waiting out TIME_WAIT, then the live one",
-         head + line("0100007F:D431", "0100007F:C0A0", "06", 0) +
-             line("0100007F:D431", "0100007F:C0A0", "01", 1000),
-         1000u},
-        {"only one waiting out TIME_WAIT", head + line("0100007F:D431", "0100007F:C0A0", "06", 0),
-         std::nullopt},
-        {"one its program closed, still in FIN_WAIT2",
-         head + line("0100007F:D431", "0100007F:C0A0", "05", 1001, 0), std::nullopt},
-        // Sockets of others that share a port number, or an address, with the asking one.
-        {"another user's connection between other addresses to the same port",
-         head + line("0200007F:D431", "0300007F:C0A0", "01", 1001) +
-             line("0100007F:D431", "0100007F:C0A0", "01", 1000),
-         1000u},
-        {"another user's connection to a remote server's port 49312",
-         head + line("0A00000A:D432", "08080808:C0A0", "01", 1001), std::nullopt},
-        {"an IPv6 socket that is not a mapped one",
-         head + line("00000000000000000000000001000000:D431", "00000000000000000000000001000000:C0A0", "01",
-                     1001),
-         std::nullopt},
-        {"a line cut short", head + "   2: 0100007F:D431 0100007F:C0A0 01\n", std::nullopt},
-        {"an empty table", QByteArray(), std::nullopt},
+        LoopbackAsker asker;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(loopbackSocketOwner(c.table, asking), c.owner) << c.name;
+    QList<Case> cases{
+        {"the person's socket",
+         head + listening + established + line("0100007F:D431", "0100007F:C0A0", "01", 1000), A::person},
+        {"another user's socket",
+         head + listening + established + line("0100007F:D431", "0100007F:C0A0", "01", 1001), A::otherUser},
+        {"another user's, shut for sending (FIN_WAIT2, held)",
+         head + own("08") + line("0100007F:D431", "0100007F:C0A0", "05", 1001), A::otherUser},
+        {"another user's, through IPv6, mapped",
+         head + established + line(mappedLocal, mappedRemote, "01", 1001), A::otherUser},
+        {"a socket waiting out TIME_WAIT, then the live one of another user",
+         head + line("0100007F:D431", "0100007F:C0A0", "06", 0) + established +
+             line("0100007F:D431", "0100007F:C0A0", "01", 1001),
+         A::otherUser},
+        {"one its program closed, still in FIN_WAIT2",
+         head + own("08") + line("0100007F:D431", "0100007F:C0A0", "05", 1001, 0), A::gone},
+        {"one its program closed, in TIME_WAIT (the listener's end in LAST_ACK)",
+         head + own("09") + line("0100007F:D431", "0100007F:C0A0", "06", 0, 0), A::gone},
+        // Sockets of others that share a port number, or an address, with the asking one do not
+        // stand for it.
+        {"another user's connection between other addresses with the same ports",
+         head + established + line("0200007F:D431", "0300007F:C0A0", "01", 1001), A::unfound},
+        {"another user's connection to a remote server's port 49312",
+         head + established + line("0A00000A:D432", "08080808:C0A0", "01", 1001), A::unfound},
+        {"an IPv6 socket that is not a mapped one",
+         head + established +
+             line("00000000000000000000000001000000:D431", "00000000000000000000000001000000:C0A0", "01",
+                  1001),
+         A::unfound},
+        {"a line cut short", head + established + "   2: 0100007F:D431 0100007F:C0A0 01\n", A::unfound},
+        {"an empty table", QByteArray(), A::unfound},
+        {"the listening socket alone", head + listening, A::unfound},
+    };
+    // Without the asking socket, each state of the listener's end: once the asker's FIN has come
+    // (or the connection is over) it is gone; before, it is there and not listed.
+    const struct {
+        const char* state;
+        LoopbackAsker asker;
+    } states[] = {{"01", A::unfound}, {"02", A::unfound}, {"03", A::unfound}, {"04", A::unfound},
+                  {"05", A::unfound}, {"06", A::unfound}, {"07", A::gone},    {"08", A::gone},
+                  {"09", A::gone},    {"0B", A::gone},    {"0C", A::unfound}};
+    for (const auto& s : states)
+        cases.append({s.state, head + listening + own(s.state), s.asker});
+    for (const Case& c : cases)
+        EXPECT_EQ(loopbackAsker(loopbackTableSockets(c.table), listenerEnd, 1000), c.asker) << c.name;
 }
 
-// The kernel names the owner of a live connection by its ends, and none for ends no socket has.
-TEST(NWLoopbackListener, AsksTheKernelForTheOwnerOfTheConnectionThatAsked) {
+// The check finds the asking socket whatever it is bound to, through the kernel and through its
+// tables each alone, and says when it could read neither: connections made by this process and
+// by a child running as another user, held, shut for sending, closed or reset.
+TEST(NWLoopbackListener, TellsWhoAskedFromTheKernelWhateverTheSocketIsBound) {
+    using test::KernelShape;
+    using A = LoopbackAsker;
+    using User = KernelShape::User;
+    using Then = KernelShape::Then;
+    const bool root = ::geteuid() == 0;
+    const KernelShape shapes[] = {
+        {"the person's, plain", User::person, false, 0, false, Then::stays, A::person},
+        {"the person's, bound to lo", User::person, true, 0, false, Then::stays, A::person},
+        {"the person's, IPv6 bound to lo", User::person, true, 0, true, Then::stays, A::person},
+        {"the person's, shut for sending", User::person, false, 0, false, Then::shutsSending, A::person},
+        {"another user's, plain", User::other, false, 0, false, Then::stays, A::otherUser},
+        {"another user's, bound to lo", User::other, true, 0, false, Then::stays, A::otherUser},
+        {"another user's, from 127.0.0.2", User::other, false, 0x7f000002, false, Then::stays, A::otherUser},
+        {"another user's, from 127.0.0.2 bound to lo", User::other, true, 0x7f000002, false, Then::stays,
+         A::otherUser},
+        {"another user's, IPv6 bound to lo", User::other, true, 0, true, Then::stays, A::otherUser},
+        {"another user's, IPv6 from 127.0.0.2", User::other, false, 0x7f000002, true, Then::stays,
+         A::otherUser},
+        {"another user's, bound to lo and shut for sending", User::other, true, 0, false, Then::shutsSending,
+         A::otherUser},
+        {"another user's, bound to lo and closed", User::other, true, 0, false, Then::closes, A::gone},
+        {"the person's, closed", User::person, false, 0, false, Then::closes, A::gone},
+        // Reset: the listener's end is listed no more either (the listener then finds it has no
+        // ends left).
+        {"the person's, reset", User::person, true, 0, false, Then::resets, A::unfound},
+    };
+    LoopbackSocketSources kernelOnly = LoopbackSocketSources::system();
+    kernelOnly.tables = {"/nonexistent/tcp", "/nonexistent/tcp6"};
+    LoopbackSocketSources tablesOnly = LoopbackSocketSources::system();
+    tablesOnly.kernel = nullptr;
+    LoopbackSocketSources kernelListing = kernelOnly;
+    kernelListing.kernel = [](const LoopbackConnectionEnds& ends) {
+        return loopbackKernelSockets(ends, false);
+    };
+    const LoopbackSocketSources listsNothing{
+        [](const LoopbackConnectionEnds&) { return std::optional(QList<LoopbackSocket>()); }, {}};
+    const LoopbackSocketSources neither{
+        [](const LoopbackConnectionEnds&) { return std::optional<QList<LoopbackSocket>>(); },
+        {"/nonexistent/tcp"}};
+    const LoopbackSocketSources system = LoopbackSocketSources::system();
+    const struct {
+        const char* name;
+        const LoopbackSocketSources& sources;
+    } sources[] = {{"kernel and tables", system},
+                   {"the tables taken away", kernelOnly},
+                   {"the kernel's listing alone, no lookup", kernelListing},
+                   {"netlink taken away", tablesOnly}};
+
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    const quint16 port = ntohs(at.sin_port);
+    for (const KernelShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        if (shape.user == User::other && !root)
+            continue; // only root can make a connection of another user
+        int asking = -1;
+        std::optional<test::AsNobody> other;
+        if (shape.user == User::person) {
+            asking = test::shapedSocket(shape, port);
+            ASSERT_GE(asking, 0);
+        } else {
+            other.emplace(shape, port, QByteArray(), false);
+        }
+        pollfd waiting{server, POLLIN, 0};
+        ASSERT_EQ(::poll(&waiting, 1, 5000), 1) << "no connection";
+        const int accepted = ::accept(server, nullptr, nullptr);
+        ASSERT_GE(accepted, 0);
+        sockaddr_in local{};
+        sockaddr_in remote{};
+        socklen_t localSize = sizeof local;
+        socklen_t remoteSize = sizeof remote;
+        ASSERT_EQ(::getsockname(accepted, reinterpret_cast<sockaddr*>(&local), &localSize), 0);
+        ASSERT_EQ(::getpeername(accepted, reinterpret_cast<sockaddr*>(&remote), &remoteSize), 0);
+        const LoopbackConnectionEnds listenerEnd{ntohl(local.sin_addr.s_addr), ntohs(local.sin_port),
+                                                 ntohl(remote.sin_addr.s_addr), ntohs(remote.sin_port)};
+        if (other) {
+            ASSERT_TRUE(other->connected());
+        } else {
+            test::shapeThen(shape, asking);
+        }
+        // The last packets of a close or reset are taken at once on loopback; a moment for the
+        // kernel's bookkeeping all the same.
+        test::spinEventLoop(20ms);
+        for (const auto& from : sources)
+            EXPECT_EQ(loopbackAsker(listenerEnd, from.sources), shape.asker) << from.name;
+        EXPECT_EQ(loopbackAsker(listenerEnd, neither), LoopbackAsker::unchecked);
+        // A kernel that lists neither end while the connection is open cannot say who is there.
+        if (shape.then == Then::stays) {
+            EXPECT_EQ(loopbackAsker(listenerEnd, listsNothing), LoopbackAsker::unfound);
+        }
+        ::close(accepted);
+        if (asking >= 0 && shape.then != Then::closes && shape.then != Then::resets)
+            ::close(asking);
+    }
+    ::close(server);
+    if (!root)
+        GTEST_SKIP() << "only root can make a connection of another user";
+}
+
+// With no descriptor left the check can open neither netlink nor a table: it says so.
+TEST(NWLoopbackListener, ACheckWithNoDescriptorLeftLookedAtNothing) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, server.serverPort());
     ASSERT_TRUE(client.waitForConnected(2000));
-    const LoopbackConnectionEnds ends{0x7f000001, client.localPort(), 0x7f000001, server.serverPort()};
-    EXPECT_EQ(loopbackSocketOwner(ends), ::getuid());
-    LoopbackConnectionEnds none = ends;
-    none.localPort = quint16(ends.localPort == 65535 ? 65534 : ends.localPort + 1);
-    EXPECT_EQ(loopbackSocketOwner(none), std::nullopt);
-    // The listener's own end of it is a socket of this user as well; the check asks for the
-    // asking one, the other way round.
-    ASSERT_TRUE(server.waitForNewConnection(2000));
-    EXPECT_FALSE(NWLoopbackListener::otherUserAsked(
-        LoopbackConnectionEnds{0x7f000001, server.serverPort(), 0x7f000001, client.localPort()}));
+    const LoopbackConnectionEnds listenerEnd{0x7f000001, server.serverPort(), 0x7f000001, client.localPort()};
+    EXPECT_EQ(loopbackAsker(listenerEnd), LoopbackAsker::person);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = limit;
+    none.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const LoopbackAsker asker = loopbackAsker(listenerEnd);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_EQ(asker, LoopbackAsker::unchecked);
 }
-
-// A child process that runs as the user nobody and makes only system calls (this program has
-// threads); it writes what it read to `out` and ends.
-struct AsNobody {
-    static constexpr uid_t nobody = 65534;
-    pid_t pid = -1;
-    int out = -1;
-    int release = -1; // closed by the test to end a child that holds its connection
-
-    // Connects to `address`:`port`, sends `request` (or nothing), and reads the answer when
-    // `read`, else holds the connection until released.
-    AsNobody(quint32 address, quint16 port, const QByteArray& request, bool read) {
-        int answer[2];
-        int hold[2];
-        if (::pipe(answer) != 0 || ::pipe(hold) != 0)
-            return;
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(address);
-        static char buffer[16384];
-        pid = ::fork();
-        if (pid == 0) {
-            ::close(answer[0]);
-            ::close(hold[1]);
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-                ::setresuid(nobody, nobody, nobody) != 0)
-                ::_exit(2);
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
-                ::_exit(3);
-            if (!request.isEmpty() && ::write(fd, request.constData(), size_t(request.size())) < 0)
-                ::_exit(4);
-            ::write(answer[1], "C", 1); // connected
-            if (read) {
-                size_t total = 0;
-                for (ssize_t got = 1; got > 0 && total < sizeof buffer;) {
-                    got = ::read(fd, buffer + total, sizeof buffer - total);
-                    if (got > 0)
-                        total += size_t(got);
-                    // A redirect has no page: its head is the whole answer.
-                    if ((total > 12 && std::memcmp(buffer, "HTTP/1.1 302", 12) == 0 &&
-                         ::memmem(buffer, total, "\r\n\r\n", 4)) ||
-                        ::memmem(buffer, total, "</html>", 7))
-                        break;
-                }
-                ::write(answer[1], buffer, total);
-            } else {
-                char byte;
-                (void)::read(hold[0], &byte, 1);
-            }
-            ::_exit(0);
-        }
-        ::close(answer[1]);
-        ::close(hold[0]);
-        out = answer[0];
-        release = hold[1];
-    }
-    ~AsNobody() {
-        if (release >= 0)
-            ::close(release);
-        if (pid > 0)
-            ::waitpid(pid, nullptr, 0);
-        if (out >= 0)
-            ::close(out);
-    }
-    // Until the child has connected (its request sent).
-    bool connected() {
-        char byte = 0;
-        pollfd ready{out, POLLIN, 0};
-        return QTest::qWaitFor([&] { return ::poll(&ready, 1, 0) == 1; }, 5000) &&
-               ::read(out, &byte, 1) == 1 && byte == 'C';
-    }
-    // What the child read, once it has ended.
-    QByteArray answer() {
-        int status = 0;
-        if (!QTest::qWaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 5000))
-            return {};
-        pid = -1;
-        QByteArray bytes;
-        char chunk[4096];
-        for (ssize_t got; (got = ::read(out, chunk, sizeof chunk)) > 0;)
-            bytes.append(chunk, got);
-        return bytes;
-    }
-};
 
 // A program of another user that asks for a start address never gets the consent page and ends
 // the sign-in, while such a user's connections elsewhere that share the listener's port number,
@@ -558,9 +638,9 @@ TEST(NWLoopbackListener, AnotherUsersProgramNeverGetsTheConsentPage) {
         at.sin_addr.s_addr = htonl(0x7f000002);
         ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
         ASSERT_EQ(::listen(other, 4), 0);
-        AsNobody elsewhere(0x7f000002, rig.port, {}, false);
+        test::AsNobody elsewhere(0x7f000002, rig.port, {}, false);
         ASSERT_TRUE(elsewhere.connected());
-        AsNobody idle(0x7f000001, rig.port, {}, false);
+        test::AsNobody idle(0x7f000001, rig.port, {}, false);
         ASSERT_TRUE(idle.connected());
         rig.wait("S");
         const QUrl start = rig.listener.startAddress(consent, "S");
@@ -568,16 +648,86 @@ TEST(NWLoopbackListener, AnotherUsersProgramNeverGetsTheConsentPage) {
         EXPECT_FALSE(rig.result->done);
         ::close(other);
     }
-    {
+    // However its socket is bound or addressed.
+    using test::KernelShape;
+    const KernelShape shapes[] = {
+        {"plain", KernelShape::User::other, false, 0, false},
+        {"bound to lo", KernelShape::User::other, true, 0, false},
+        {"from 127.0.0.2", KernelShape::User::other, false, 0x7f000002, false},
+        {"from 127.0.0.2 bound to lo", KernelShape::User::other, true, 0x7f000002, false},
+        {"IPv6 bound to lo", KernelShape::User::other, true, 0, true},
+    };
+    for (const KernelShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
         ListenerRig rig;
         rig.wait("S");
         const QUrl start = rig.listener.startAddress(consent, "S");
-        AsNobody asking(0x7f000001, rig.port, request(start), true);
+        test::AsNobody asking(shape, rig.port, request(start), true);
         ASSERT_TRUE(asking.connected());
         EXPECT_EQ(asking.answer(), loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return rig.result->done; }, 2000));
         EXPECT_EQ(rig.result->error, NWLoopbackListener::startAddressForeign());
     }
+}
+
+// A start address is answered with the consent page only when the check found the asker to be
+// the person. Another user's program, or one that could not be told, ends the sign-in, each with
+// what happened; one gone already is given nothing and the address stays the browser's.
+TEST(NWLoopbackListener, OnlyAnAskerFoundToBeThePersonGetsTheConsentPage) {
+    const QUrl consent("https://auth.example/authorize?client_id=c&state=S");
+    const auto get = [](quint16 port, const QUrl& start) {
+        return exchange(port, {"GET " + start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                               " HTTP/1.1\r\n\r\n"});
+    };
+    const QByteArray refused = loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired());
+    using A = LoopbackAsker;
+    const struct {
+        LoopbackAsker asker;
+        std::optional<MCPOAuthError> ending; // none: the sign-in goes on
+    } cases[] = {
+        {A::otherUser, NWLoopbackListener::startAddressForeign()},
+        {A::unfound, NWLoopbackListener::startAddressUnchecked(true)},
+        {A::unchecked, NWLoopbackListener::startAddressUnchecked(false)},
+        {A::gone, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.asker));
+        auto hand = std::make_shared<ManualSpeechClock>();
+        LoopbackAsker next = c.asker;
+        QList<LoopbackConnectionEnds> asked;
+        NWLoopbackListener listener{AgentClock::driven(hand, test::fixtureStart()), nullptr,
+                                    [&](const LoopbackConnectionEnds& ends) {
+                                        asked.append(ends);
+                                        return std::exchange(next, A::person);
+                                    }};
+        const quint16 port = listener.start({freePort()});
+        auto result = std::make_shared<WaitResult>();
+        waitInto(&listener, "S", 300s, result);
+        const QUrl start = listener.startAddress(consent, "S");
+        EXPECT_EQ(get(port, start), refused);
+        // The listener's own end of the connection: its address and port, and the asker's.
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].localAddress, 0x7f000001u);
+        EXPECT_EQ(asked[0].localPort, port);
+        EXPECT_EQ(asked[0].remoteAddress, 0x7f000001u);
+        EXPECT_NE(asked[0].remotePort, port);
+        if (c.ending) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return result->done; }, 2000));
+            EXPECT_EQ(result->error, *c.ending);
+            EXPECT_EQ(get(port, start), refused);
+        } else {
+            EXPECT_FALSE(result->done);
+            EXPECT_TRUE(get(port, start).startsWith("HTTP/1.1 302 Found\r\n"));
+            EXPECT_NO_THROW(listener.checkStartAddresses());
+        }
+    }
+    // The texts say what happened, and what the person can do.
+    EXPECT_TRUE(NWLoopbackListener::startAddressUnchecked(false).message().startsWith(
+        "Orvane could not check which program asked for the sign-in link"));
+    EXPECT_TRUE(NWLoopbackListener::startAddressUnchecked(false).message().contains("/proc/net/tcp"));
+    EXPECT_TRUE(NWLoopbackListener::startAddressUnchecked(true).message().startsWith(
+        "Orvane could not check which program asked for the sign-in link"));
+    EXPECT_FALSE(NWLoopbackListener::startAddressUnchecked(true).message().contains("Another user"));
 }
 
 // Idle connections are taken from the kernel's queue at once, so the two-second rule reaches
@@ -679,9 +829,9 @@ TEST(NWLoopbackListener, AStartAddressRedirectsOnceAndItsReplayEndsTheSignIn) {
     EXPECT_EQ(get(start), loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting->done; }, 2000));
     EXPECT_EQ(waiting->error, NWLoopbackListener::startAddressReused());
-    // Nothing of that sign-in is accepted after it.
-    EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n\r\n"})
-                    .startsWith("HTTP/1.1 404"));
+    // Nothing of that sign-in is accepted after it: its tabs learn it has expired.
+    EXPECT_EQ(exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=S HTTP/1.1\r\n\r\n"}),
+              loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
 
     rig.listener.stop();
     EXPECT_FALSE(rig.listener.startAddress(consent, "S").isValid());
@@ -693,8 +843,8 @@ TEST(NWLoopbackListener, AStartAddressRedirectsOnceAndItsReplayEndsTheSignIn) {
 TEST(NWLoopbackListener, TheFirstRedirectOfAnAddressUsedOnceFinishesTheSignIn) {
     ListenerRig rig;
     const QUrl page("https://auth.example/authorize");
-    const QUrl first = rig.listener.startAddress(page, "A");
-    const QUrl second = rig.listener.startAddress(page, "B");
+    QUrl first = rig.listener.startAddress(page, "A");
+    QUrl second = rig.listener.startAddress(page, "B");
     rig.wait("A");
     const auto get = [&](const QUrl& url) {
         return exchange(rig.port, {"GET " + url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
@@ -714,16 +864,93 @@ TEST(NWLoopbackListener, TheFirstRedirectOfAnAddressUsedOnceFinishesTheSignIn) {
     EXPECT_TRUE(redirect("from-b", "B").startsWith("HTTP/1.1 200 OK\r\n"));
     ASSERT_TRUE(rig.result->done);
     EXPECT_EQ(rig.result->callback, (LoopbackCallback{QString("from-b"), "B", std::nullopt, std::nullopt}));
-    // Later answers, of that page or of the first (which came late), are turned away; so is the
-    // first page's address itself, now that the sign-in was answered.
+    // Later answers, of that page or of the first (which came late), are not taken; nor is the
+    // first page's address itself now that the sign-in was answered: each learns how the
+    // sign-in ended once it has. The answered page's address used a second time (someone else
+    // may have had that page) ends it without connecting.
     EXPECT_TRUE(redirect("from-b", "B").startsWith("HTTP/1.1 200 OK\r\n"));
-    EXPECT_EQ(redirect("again", "B"), expired);
-    EXPECT_EQ(get(first), expired);
-    EXPECT_EQ(redirect("from-a", "A"), expired);
-    EXPECT_NO_THROW(rig.listener.checkStartAddresses());
-    // The answered page's address used a second time: someone else may have had that page.
-    EXPECT_EQ(get(second), expired);
-    EXPECT_THROW(rig.listener.checkStartAddresses(), MCPOAuthError);
+    const auto pending = [&](const QByteArray& target) {
+        return std::make_unique<Pending>(rig.port, "GET " + target + " HTTP/1.1\r\n\r\n");
+    };
+    for (const bool reused : {false, true}) {
+        SCOPED_TRACE(reused);
+        const QList<QByteArray> late{"/orvane/agent/callback?code=again&state=B",
+                                     first.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority),
+                                     "/orvane/agent/callback?code=from-a&state=A"};
+        std::vector<std::unique_ptr<Pending>> held;
+        for (const QByteArray& target : late)
+            held.push_back(pending(target));
+        test::spinEventLoop(200ms);
+        for (const auto& tab : held)
+            EXPECT_TRUE(tab->arrived().isEmpty());
+        EXPECT_NO_THROW(rig.listener.checkStartAddresses());
+        if (reused) {
+            EXPECT_EQ(get(second), expired);
+            EXPECT_THROW(rig.listener.checkStartAddresses(), MCPOAuthError);
+        }
+        rig.listener.finishSignIn(true);
+        for (const auto& tab : held)
+            EXPECT_EQ(tab->answer(),
+                      reused ? expired : loopbackHTTPResponse("200 OK", LoopbackPages::alreadyConnected()));
+        // The same again, for the next round.
+        rig.listener.start({rig.port});
+        first = rig.listener.startAddress(page, "A");
+        second = rig.listener.startAddress(page, "B");
+        rig.wait("A");
+        EXPECT_TRUE(get(second).startsWith("HTTP/1.1 302 Found\r\n"));
+        EXPECT_TRUE(redirect("from-b", "B").startsWith("HTTP/1.1 200 OK\r\n"));
+    }
+}
+
+// After the sign-in ends the listener answers its late tabs with how it ended, for a short
+// while on the agent clock, still cutting idle connections; then it stops.
+TEST(NWLoopbackListener, LateTabsLearnHowTheSignInEndedThenTheListenerStops) {
+    const QUrl consent("https://auth.example/authorize?state=A");
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected);
+        ListenerRig rig;
+        const QUrl start = rig.listener.startAddress(consent, "A");
+        const QUrl unopened = rig.listener.startAddress(consent, "B");
+        rig.wait("A");
+        const QByteArray startRequest =
+            "GET " + start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n\r\n";
+        EXPECT_TRUE(exchange(rig.port, {startRequest}).startsWith("HTTP/1.1 302 Found\r\n"));
+        EXPECT_TRUE(exchange(rig.port, {"GET /orvane/agent/callback?code=C&state=A HTTP/1.1\r\n\r\n"})
+                        .startsWith("HTTP/1.1 200 OK\r\n"));
+        rig.listener.finishSignIn(connected);
+        const QByteArray ended = connected
+                                     ? loopbackHTTPResponse("200 OK", LoopbackPages::alreadyConnected())
+                                     : loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired());
+        const struct {
+            QByteArray target;
+            QByteArray answer;
+        } tabs[] = {
+            {"/orvane/agent/callback?code=C&state=A", ended},
+            {"/orvane/agent/callback?code=D&state=B", ended},
+            {start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), ended},
+            {unopened.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), ended},
+            {"/orvane/agent/callback?code=C&state=Z",
+             loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired())},
+            {"/start/not-one-of-ours", loopbackHTTPResponse("404 Not Found", LoopbackPages::notFound())},
+            {"/favicon.ico", loopbackHTTPResponse("404 Not Found", LoopbackPages::notFound())},
+        };
+        QTcpSocket idle;
+        idle.connectToHost(QHostAddress::LocalHost, rig.port);
+        ASSERT_TRUE(idle.waitForConnected(2000));
+        for (const auto& tab : tabs)
+            EXPECT_EQ(exchange(rig.port, {"GET " + tab.target + " HTTP/1.1\r\n\r\n"}), tab.answer)
+                << tab.target.toStdString();
+        EXPECT_FALSE(LoopbackPages::alreadyConnected().contains("Connect again"));
+        EXPECT_FALSE(rig.listener.startAddress(consent, "C").isValid());
+        rig.hand->advance(NWLoopbackListener::idleLimit);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return idle.state() == QAbstractSocket::UnconnectedState; }, 2000));
+        EXPECT_NE(rig.listener.socketDescriptor(), -1);
+        rig.hand->advance(NWLoopbackListener::lateAnswerTime - NWLoopbackListener::idleLimit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.listener.socketDescriptor() == -1; }, 2000));
+        QTcpSocket refused;
+        refused.connectToHost(QHostAddress::LocalHost, rig.port);
+        EXPECT_FALSE(refused.waitForConnected(2000));
+    }
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -122,6 +122,12 @@ public:
             waiter->setError(std::make_exception_ptr(MCPOAuthError::cancelled()));
         waiter.reset();
     }
+    // How each sign-in ended, in order.
+    QList<bool> finished;
+    void finishSignIn(bool connected) override {
+        finished.append(connected);
+        stop();
+    }
 
     void redirect(std::optional<QString> code, std::optional<QString> error = std::nullopt,
                   std::optional<QString> description = std::nullopt) {

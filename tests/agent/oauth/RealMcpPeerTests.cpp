@@ -2,6 +2,7 @@
 // (tests/peers/mcp): these fail, never skip, when Node or the peer's packages are missing.
 
 #include "tests/agent/oauth/OAuthFixture.h"
+#include "tests/agent/oauth/OtherUserFixture.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
 
 #include "agent/inbox/AgentInboxTransport.h"
@@ -135,8 +136,9 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
         auto browser = std::make_shared<Browsers>();
         browser->road = road;
         auto listener = std::make_shared<NWLoopbackListener>(
-            AgentClock::live(), nullptr,
-            [browser](const LoopbackConnectionEnds&) { return browser->otherUserConnected; });
+            AgentClock::live(), nullptr, [browser](const LoopbackConnectionEnds&) {
+                return browser->otherUserConnected ? LoopbackAsker::otherUser : LoopbackAsker::person;
+            });
         QNetworkAccessManager network;
         auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, browser,
                                                       &network, ClientInfo::current(), AgentClock::live());
@@ -165,12 +167,128 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser->person.finished > 0; }, 5000));
         if (road == Road::pagesTogether) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return browser->second.finished > 0; }, 5000));
-            // One tab says connected; the other was turned away (or came after the listener
-            // stopped), and neither ended the sign-in.
-            EXPECT_TRUE(browser->person.lastPage.contains("connected") ||
-                        browser->second.lastPage.contains("connected"));
+            // One tab was answered first; the other learnt that Orvane is connected once the
+            // sign-in was over, and neither ended it.
+            EXPECT_TRUE(browser->person.lastPage.contains("connected"));
+            EXPECT_TRUE(browser->second.lastPage.contains("connected"));
+            EXPECT_FALSE(browser->second.lastPage.contains("Connect again"));
         } else {
             EXPECT_TRUE(browser->person.lastPage.contains("connected"));
+        }
+    }
+}
+
+// A program of another user of the computer, its socket bound to the loopback device (or made
+// IPv6, or from another loopback address), reads the start address off the browser's command
+// line and asks for it first. It never gets the consent page, so it cannot consent in a session
+// of its own and bring back a redirect; the sign-in ends and keeps no tokens.
+TEST(RealMcpPeerSignIn, AnotherUsersProgramBoundToTheLoopbackNeverConnectsTheAgent) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a connection of another user";
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    struct Opener : AgentBrowserOpener {
+        QList<QUrl> opened;
+        QCoro::Task<bool> open(QUrl url) override {
+            opened.append(url);
+            co_return true;
+        }
+    };
+    auto storage = std::make_shared<InMemoryAgentCredentialStorage>();
+    auto opener = std::make_shared<Opener>();
+    auto listener = std::make_shared<NWLoopbackListener>(AgentClock::live());
+    QNetworkAccessManager network;
+    auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, opener, &network,
+                                                  ClientInfo::current(), AgentClock::live());
+    using test::KernelShape;
+    const KernelShape shapes[] = {
+        {"bound to lo", KernelShape::User::other, true, 0, false},
+        {"IPv6 bound to lo", KernelShape::User::other, true, 0, true},
+        {"from 127.0.0.2 bound to lo", KernelShape::User::other, true, 0x7f000002, false},
+    };
+    for (const KernelShape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        auto connecting = oauth->authorize();
+        const qsizetype before = opener->opened.size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opener->opened.size() > before; }, 10000));
+        const QUrl start = opener->opened.last();
+        test::AsNobody asking(shape, quint16(start.port()),
+                              "GET " + start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                                  " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+                              true);
+        ASSERT_TRUE(asking.connected());
+        const QByteArray answer = asking.answer();
+        EXPECT_EQ(answer, loopbackHTTPResponse("400 Bad Request", LoopbackPages::expired()));
+        // Sent on, it would consent in its own session and bring the redirect back.
+        test::StandInBrowser otherSession;
+        const qsizetype location = answer.indexOf("\r\nLocation: ");
+        if (location >= 0) {
+            const qsizetype from = location + 12;
+            otherSession.open(QUrl::fromEncoded(answer.mid(from, answer.indexOf("\r\n", from) - from)));
+        }
+        // The person's browser comes second.
+        test::StandInBrowser person;
+        person.open(start);
+        EXPECT_EQ(test::awaitError<MCPOAuthError>(std::move(connecting)),
+                  NWLoopbackListener::startAddressForeign());
+        EXPECT_FALSE(storage->item(peer.environment().id) && storage->item(peer.environment().id)->tokens);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return person.finished > 0; }, 5000));
+        EXPECT_EQ(person.lastStatus, 400);
+        EXPECT_TRUE(person.lastPage.contains("This sign-in has expired"));
+        EXPECT_EQ(otherSession.finished, 0);
+    }
+}
+
+// Tabs of a sign-in that come 30 ms to a second after it ended learn how it ended: one that
+// connected says so, and the tab can be closed; one the check refused because it could read
+// neither the kernel nor its tables has expired, and the person was told why.
+TEST(RealMcpPeerSignIn, LateTabsLearnHowTheSignInEnded) {
+    for (const bool lookedAtNothing : {false, true}) {
+        SCOPED_TRACE(lookedAtNothing);
+        test::RealMcpPeer peer;
+        REQUIRE_PEER(peer);
+        auto storage = std::make_shared<InMemoryAgentCredentialStorage>();
+        auto browser = std::make_shared<test::StandInBrowser>();
+        const LoopbackSocketSources nothing{
+            [](const LoopbackConnectionEnds&) { return std::optional<QList<LoopbackSocket>>(); },
+            {QString("/nonexistent/tcp")}};
+        auto listener = std::make_shared<NWLoopbackListener>(
+            AgentClock::live(), nullptr, [lookedAtNothing, nothing](const LoopbackConnectionEnds& ends) {
+                return lookedAtNothing ? loopbackAsker(ends, nothing) : NWLoopbackListener::whoAsked(ends);
+            });
+        QNetworkAccessManager network;
+        auto oauth = std::make_shared<MCPOAuthClient>(peer.environment(), storage, listener, browser,
+                                                      &network, ClientInfo::current(), AgentClock::live());
+        if (lookedAtNothing) {
+            EXPECT_EQ(test::awaitError<MCPOAuthError>(oauth->authorize()),
+                      NWLoopbackListener::startAddressUnchecked(false));
+        } else {
+            EXPECT_TRUE(await(oauth->authorize()).tokens.has_value());
+        }
+        QElapsedTimer sinceEnd;
+        sinceEnd.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->finished > 0; }, 5000));
+        EXPECT_EQ(storage->item(peer.environment().id) && storage->item(peer.environment().id)->tokens,
+                  !lookedAtNothing);
+        // The page the browser ended on (the redirect, or the refused start address) reloaded,
+        // and the start address opened again in another tab.
+        const QUrl start = browser->opened.first();
+        const QUrl ended = browser->visited.last();
+        EXPECT_EQ(ended.path() == start.path(), lookedAtNothing);
+        const struct {
+            qint64 after; // ms
+            QUrl url;
+        } tabs[] = {{30, ended}, {300, start}, {1000, ended}};
+        std::vector<std::unique_ptr<test::StandInBrowser>> late;
+        for (const auto& tab : tabs) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sinceEnd.elapsed() >= tab.after; }, 5000));
+            test::StandInBrowser& next = *late.emplace_back(std::make_unique<test::StandInBrowser>());
+            next.open(tab.url);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return next.finished > 0; }, 5000)) << tab.after;
+            EXPECT_EQ(next.lastStatus, lookedAtNothing ? 400 : 200) << tab.after;
+            EXPECT_EQ(next.lastPage,
+                      lookedAtNothing ? LoopbackPages::expired() : LoopbackPages::alreadyConnected())
+                << tab.after;
         }
     }
 }
