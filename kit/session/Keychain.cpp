@@ -1,8 +1,8 @@
 #include "kit/session/Keychain.h"
 
-#include "api/core/BackendModule.h"
 #include "api/core/SharedOutcome.h"
-#include "kit/session/KeyringModule.h"
+#include "platform/BackendModule.h"
+#include "platform/KeyringModule.h"
 
 #include <optional>
 #include <utility>

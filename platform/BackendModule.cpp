@@ -1,4 +1,4 @@
-#include "api/core/BackendModule.h"
+#include "platform/BackendModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
