@@ -163,6 +163,10 @@ QString picturePath(const QString& picture) {
 
 } // namespace
 
+QString OrvaneSymbols::unavailableReason() {
+    return BackendModule::problem(QStringLiteral("pictures"));
+}
+
 QString OrvaneSymbols::resourcePath(const QString& symbol) {
     const auto it = symbolTable().constFind(symbol);
     if (it == symbolTable().constEnd()) {

@@ -56,6 +56,13 @@ TEST(BackendModule, AMissingOrForeignModuleSaysWhichAndWhy) {
     EXPECT_EQ(BackendModule::instance("absent", &error), nullptr);
     EXPECT_TRUE(error.endsWith("is missing from this installation"));
 
+    // What is known without loading: a missing file, or the first attempt's error.
+    for (const QString name : {"absent", "never-asked"})
+        EXPECT_EQ(BackendModule::problem(name),
+                  "the module " + BackendModule::path(name) + " is missing from this installation");
+    EXPECT_EQ(BackendModule::problem("charts"), "");
+    EXPECT_EQ(BackendModule::problem("pdf"), "");
+
     error.clear();
     EXPECT_EQ(BackendModule::load<AudioCaptureModule>("speech", &error), nullptr);
     EXPECT_EQ(error, "the module " + BackendModule::path("speech") +
