@@ -7,7 +7,8 @@ set(command "${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_BINDIR}/orvane")
 message(STATUS "Installing: $ENV{DESTDIR}${command} -> ${program}")
 file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_BINDIR}")
 file(CREATE_LINK "${program}" "$ENV{DESTDIR}${command}" SYMBOLIC)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "$ENV{DESTDIR}${command}")
+# The manifest lists what was installed without DESTDIR, as file(INSTALL) does.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${command}")
 
 file(READ "${ORVANE_DESKTOP_TEMPLATE}" entry)
 string(REPLACE "@ORVANE_EXEC@" "${command}" entry "${entry}")
