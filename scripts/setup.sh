@@ -14,7 +14,7 @@ packages=(
     dbus dbus-x11 gnome-keyring libglib2.0-bin
     qt6-multimedia-dev libpocketsphinx-dev pocketsphinx-en-us espeak-ng
     libecal2.0-dev evolution-data-server
-    xdg-utils
+    xdg-utils desktop-file-utils appstream
     xvfb xauth openbox
 )
 

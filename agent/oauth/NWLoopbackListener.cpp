@@ -3,7 +3,7 @@
 #include "agent/core/AgentLog.h"
 #include "agent/oauth/MCPOAuthError.h"
 #include "api/auth/MobileHandoff.h"
-#include "api/core/NetworkModule.h"
+#include "platform/NetworkModule.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "api/core/HTTPTransfer.h"
 
-#include "api/core/BackendModule.h"
 #include "api/core/NetworkRequests.h"
+#include "platform/NetworkModule.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -127,10 +127,6 @@ bool isConnectionError(QNetworkReply::NetworkError error) {
     const int code = static_cast<int>(error);
     return (code >= 1 && code < 200) || error == QNetworkReply::ProtocolFailure ||
            error == QNetworkReply::ContentReSendError;
-}
-
-NetworkModule* networkModule(QString* error) {
-    return BackendModule::load<NetworkModule>(QStringLiteral("network"), error);
 }
 
 std::unique_ptr<NetworkReply> sendRequest(QNetworkAccessManager* network, const QUrl& url,

@@ -2,7 +2,7 @@
 
 #include "api/core/APIError.h"
 #include "api/core/Cancellation.h"
-#include "api/core/Resend.h"
+#include "platform/Resend.h"
 
 #include <optional>
 #include <QByteArray>

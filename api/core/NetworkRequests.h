@@ -4,7 +4,7 @@
 
 #include "api/core/APIError.h"
 #include "api/core/HTTPTransfer.h"
-#include "api/core/NetworkModule.h"
+#include "platform/NetworkModule.h"
 
 #include <memory>
 #include <QPointer>

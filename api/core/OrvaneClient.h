@@ -12,7 +12,6 @@
 #include "api/core/HTTPTransfer.h"
 #include "api/core/OrvaneCoding.h"
 #include "api/core/RequestLog.h"
-#include "api/core/Resend.h"
 #include "api/core/ServerEnvironment.h"
 #include "api/core/WriteEndpoints.h"
 #include "api/crm/ClientsAPI.h"
@@ -25,6 +24,7 @@
 #include "api/issues/SearchAPI.h"
 #include "api/planning/PlanningAPI.h"
 #include "api/workspace/WorkspaceAPI.h"
+#include "platform/Resend.h"
 
 #include <functional>
 #include <memory>

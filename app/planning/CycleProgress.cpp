@@ -1,8 +1,7 @@
 #include "app/planning/CycleProgress.h"
 
-#include "app/planning/LineChartModule.h"
+#include "platform/LineChartModule.h"
 
-#include "api/core/BackendModule.h"
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
 #include "design/tokens/OrvaneColor.h"
@@ -11,6 +10,7 @@
 #include "design/views/TokenLabel.h"
 #include "kit/workspace/DateText.h"
 #include "kit/workspace/RowLabels.h"
+#include "platform/BackendModule.h"
 
 #include <QHash>
 #include <QHBoxLayout>

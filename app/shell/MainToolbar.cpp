@@ -74,7 +74,24 @@ MainToolbar::MainToolbar(MacRouter* router, std::function<bool()> assistantEnabl
     });
     if (m_router)
         connect(m_router, &MacRouter::changed, this, &MainToolbar::refresh);
+    if (const QString missing = OrvaneSymbols::unavailableReason(); !missing.isEmpty())
+        showSymbolsUnavailable(missing);
     refresh();
+}
+
+void MainToolbar::showSymbolsUnavailable(const QString& reason) {
+    m_symbolsUnavailable = reason;
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (QAction* action : {m_back, m_search, m_capture, m_properties})
+        action->setToolTip(tip(action->toolTip()));
+    refresh();
+}
+
+QString MainToolbar::tip(const QString& text) const {
+    if (m_symbolsUnavailable.isEmpty())
+        return text;
+    const QString why = QStringLiteral("Symbols cannot be shown: %1.").arg(m_symbolsUnavailable);
+    return text.isEmpty() ? why : text + u'\n' + why;
 }
 
 void MainToolbar::refresh() {
@@ -83,8 +100,9 @@ void MainToolbar::refresh() {
     const auto& path = m_router->path();
     m_back->setVisible(!path.isEmpty() && !m_router->triageIssueId());
     m_assistant->setVisible(!m_assistantEnabled || m_assistantEnabled());
-    m_assistant->setToolTip(m_router->assistantShown() ? QStringLiteral("Hide the assistant (Ctrl+Shift+A)")
-                                                       : QStringLiteral("Talk to Orvane (Ctrl+Shift+A)"));
+    m_assistant->setToolTip(tip(m_router->assistantShown()
+                                    ? QStringLiteral("Hide the assistant (Ctrl+Shift+A)")
+                                    : QStringLiteral("Talk to Orvane (Ctrl+Shift+A)")));
     const bool recordOnTop = !path.isEmpty() && (path.last().kind == ContentSelection::Kind::issue ||
                                                  path.last().kind == ContentSelection::Kind::project);
     m_properties->setEnabled(recordOnTop);

@@ -25,9 +25,15 @@ public:
 
     // Shows, hides and enables the buttons from the router and the assistant switch.
     void refresh();
+    // Without the symbols' pictures (`reason` says why, naming the file) the buttons show their
+    // names instead of blank icons, and their tips say why.
+    void showSymbolsUnavailable(const QString& reason);
 
 private:
+    QString tip(const QString& text) const;
+
     QPointer<MacRouter> m_router;
+    QString m_symbolsUnavailable;
     std::function<bool()> m_assistantEnabled;
     QAction* m_back = nullptr;
     QAction* m_search = nullptr;

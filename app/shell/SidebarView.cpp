@@ -6,6 +6,8 @@
 #include "app/shell/WorkspaceSwitcherMenu.h"
 #include "design/theme/OrvaneSymbols.h"
 #include "design/tokens/OrvaneColor.h"
+#include "design/tokens/OrvaneTokens.h"
+#include "design/views/TokenLabel.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ActionsStore.h"
@@ -94,6 +96,16 @@ SidebarView::SidebarView(AppModel* app, MacRouter* router, StoreAccess access, Q
     m_scroll->setWidget(list);
     column->addWidget(m_scroll, 1);
 
+    m_symbolsNotice = new TokenLabel(
+        QString(), OrvaneFont::subheadline(), [] { return OrvaneColor::textMuted(); }, this);
+    m_symbolsNotice->setObjectName(QStringLiteral("SidebarSymbolsUnavailable"));
+    m_symbolsNotice->setWordWrap(true);
+    m_symbolsNotice->setContentsMargins(12, 6, 12, 6);
+    m_symbolsNotice->hide();
+    column->addWidget(m_symbolsNotice);
+    if (const QString missing = OrvaneSymbols::unavailableReason(); !missing.isEmpty())
+        showSymbolsUnavailable(missing);
+
     m_footer = new AccountFooterView(app, router, this);
     column->addWidget(m_footer);
 
@@ -135,6 +147,11 @@ SidebarRow* SidebarView::addRow(QVBoxLayout* layout, QWidget* parent, const QStr
     layout->addWidget(row);
     m_rows.append({item, row, std::move(groupId)});
     return row;
+}
+
+void SidebarView::showSymbolsUnavailable(const QString& reason) {
+    m_symbolsNotice->setText(QStringLiteral("Symbols cannot be shown: %1.").arg(reason));
+    m_symbolsNotice->show();
 }
 
 void SidebarView::rebuild() {

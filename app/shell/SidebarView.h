@@ -11,6 +11,7 @@
 #include <optional>
 #include <QSet>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -57,6 +58,9 @@ public:
     QList<SidebarRow*> rows() const;
 
     WorkspaceSwitcherMenu* switcher() const { return m_switcher; }
+    // Without the symbols' pictures (`reason` says why, naming the file) the rows show no
+    // symbols; a line above the footer says why.
+    void showSymbolsUnavailable(const QString& reason);
     AccountFooterView* footer() const { return m_footer; }
 
 public Q_SLOTS:
@@ -87,6 +91,7 @@ private:
     QSet<QString> m_expandedTeams;
     bool m_inSettings = false;
     QScrollArea* m_scroll;
+    QLabel* m_symbolsNotice = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
     WorkspaceSwitcherMenu* m_switcher = nullptr;
     AccountFooterView* m_footer;

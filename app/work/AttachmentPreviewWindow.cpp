@@ -1,10 +1,10 @@
 #include "app/work/AttachmentPreviewWindow.h"
 
-#include "api/core/BackendModule.h"
-#include "app/work/PdfPreviewModule.h"
 #include "design/tokens/OrvaneColor.h"
 #include "design/tokens/OrvaneTokens.h"
 #include "kit/stores/AttachmentPreviewStore.h"
+#include "platform/BackendModule.h"
+#include "platform/PdfPreviewModule.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -5,7 +5,7 @@
 // includes GLib's headers first and Qt's after.
 #include <libecal/libecal.h>
 
-#include "kit/interactions/CalendarServiceModule.h"
+#include "platform/CalendarServiceModule.h"
 
 #include <QTimeZone>
 #include <QtPlugin>

@@ -1,6 +1,6 @@
 // The charts module: line charts drawn by Qt Charts. Loaded the first time a cycle's burn-up
 // chart is shown.
-#include "app/planning/LineChartModule.h"
+#include "platform/LineChartModule.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,6 +1,6 @@
 // The keyring module: the desktop's keyring (the Secret Service) through QtKeychain. Loaded the
 // first time a secret is read, written or removed.
-#include "kit/session/KeyringModule.h"
+#include "platform/KeyringModule.h"
 
 #include <qt6keychain/keychain.h>
 #include <QtPlugin>

@@ -1,6 +1,6 @@
 // The media module: the system's audio inputs through Qt Multimedia. Loaded the first time
 // dictation asks about or starts the microphone.
-#include "kit/speech/platform/AudioCaptureModule.h"
+#include "platform/AudioCaptureModule.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,6 +1,6 @@
 // The network module: Qt's network access, loaded the first time the application sends a
 // request, opens a listener or follows the network's state.
-#include "api/core/NetworkModule.h"
+#include "platform/NetworkModule.h"
 
 #include <algorithm>
 #include <cstring>

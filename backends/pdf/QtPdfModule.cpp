@@ -1,6 +1,6 @@
 // The PDF module: PDF attachments drawn by Qt PDF. Loaded the first time the preview window
 // shows a PDF document.
-#include "app/work/PdfPreviewModule.h"
+#include "platform/PdfPreviewModule.h"
 
 #include <QPdfDocument>
 #include <QPdfView>

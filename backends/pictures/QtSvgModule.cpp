@@ -1,6 +1,6 @@
 // The pictures module: the symbols' SVG files read and drawn by Qt SVG. Loaded the first time a
 // symbol is read, which the symbols' reading ahead does on a worker as the application starts.
-#include "design/theme/VectorPictureModule.h"
+#include "platform/VectorPictureModule.h"
 
 #include <QSvgRenderer>
 #include <QtPlugin>

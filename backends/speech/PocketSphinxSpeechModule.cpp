@@ -1,6 +1,6 @@
 // The speech module: the offline recogniser, PocketSphinx. Loaded by PocketSphinxDecoder the
 // first time dictation or the speech self-test needs a decoder.
-#include "kit/speech/platform/PocketSphinxDecoder.h"
+#include "platform/PocketSphinxModule.h"
 
 #include <QFile>
 #include <QtPlugin>

@@ -1,9 +1,9 @@
 #include "design/theme/OrvaneSymbols.h"
 
-#include "api/core/BackendModule.h"
 #include "api/core/ThreadPlacement.h"
 #include "api/core/WorkerPool.h"
-#include "design/theme/VectorPictureModule.h"
+#include "platform/BackendModule.h"
+#include "platform/VectorPictureModule.h"
 
 #include <algorithm>
 #include <memory>
@@ -162,6 +162,10 @@ QString picturePath(const QString& picture) {
 }
 
 } // namespace
+
+QString OrvaneSymbols::unavailableReason() {
+    return BackendModule::problem(QStringLiteral("pictures"));
+}
 
 QString OrvaneSymbols::resourcePath(const QString& symbol) {
     const auto it = symbolTable().constFind(symbol);

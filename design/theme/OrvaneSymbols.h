@@ -14,6 +14,10 @@ public:
     // The bundled picture for a symbol name; empty when the table has no row for it.
     static QString resourcePath(const QString& symbol);
     static bool has(const QString& symbol) { return !resourcePath(symbol).isEmpty(); }
+    // Why no symbol can be drawn in this installation (its pictures module is missing or cannot
+    // be loaded), naming the module's file; empty while they can. Known without loading the
+    // module, so the views that draw symbols can say it where the symbols would be.
+    static QString unavailableReason();
     // The symbol in one colour, `size` points square, for the given device pixel ratio.
     static QPixmap pixmap(const QString& symbol, int size, const QColor& color, qreal devicePixelRatio = 1.0);
     static QIcon icon(const QString& symbol, const QColor& color, int size = 16);

@@ -4,8 +4,8 @@
 // of its people and identifiers (CalendarEventSnapshot) into a recorded meeting.
 
 #include "api/inbox/InteractionRecords.h"
-#include "kit/interactions/CalendarEventSnapshot.h"
 #include "kit/interactions/InteractionDeviceSource.h"
+#include "platform/CalendarEventSnapshot.h"
 
 #include <optional>
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "kit/interactions/EvolutionCalendarSource.h"
 
 #include "api/core/APIError.h"
-#include "api/core/BackendModule.h"
 #include "api/core/WorkerPool.h"
-#include "kit/interactions/CalendarServiceModule.h"
 #include "kit/interactions/RecordedAddress.h"
+#include "platform/BackendModule.h"
+#include "platform/CalendarServiceModule.h"
 
 #include <algorithm>
 #include <atomic>

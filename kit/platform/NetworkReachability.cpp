@@ -1,6 +1,6 @@
 #include "kit/platform/NetworkReachability.h"
 
-#include "api/core/NetworkModule.h"
+#include "platform/NetworkModule.h"
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
 #include "kit/session/Keychain.h"
 
-#include "api/core/BackendModule.h"
 #include "api/core/SharedOutcome.h"
-#include "kit/session/KeyringModule.h"
+#include "platform/BackendModule.h"
+#include "platform/KeyringModule.h"
 
 #include <optional>
 #include <utility>
@@ -41,9 +41,7 @@ QCoro::Task<KeyringModule::Outcome> run(KeyringModule::Operation operation, cons
     QString unavailable;
     KeyringModule* keyring = BackendModule::load<KeyringModule>(QStringLiteral("keyring"), &unavailable);
     if (!keyring)
-        throw KeychainFailure::status(
-            KeychainFailure::notAvailableCode,
-            QStringLiteral("The keyring could not be reached: %1.").arg(unavailable));
+        throw KeychainFailure::moduleUnavailable(unavailable);
     SharedOutcome<KeyringModule::Outcome> finished;
     keyring->start(operation, service, account, data, [finished](KeyringModule::Outcome outcome) mutable {
         finished.setValue(std::move(outcome));
@@ -62,6 +60,13 @@ KeychainFailure::KeychainFailure(Kind kind, qint32 code, QString systemMessage)
 
 KeychainFailure KeychainFailure::status(qint32 code, QString systemMessage) {
     return KeychainFailure(Kind::status, code, std::move(systemMessage));
+}
+
+KeychainFailure KeychainFailure::moduleUnavailable(const QString& reason) {
+    KeychainFailure failure(Kind::status, notAvailableCode,
+                            QStringLiteral("The keyring could not be reached: %1.").arg(reason));
+    failure.m_moduleUnavailable = true;
+    return failure;
 }
 
 KeychainFailure KeychainFailure::badData() {

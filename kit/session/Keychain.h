@@ -23,12 +23,17 @@ public:
 
     static KeychainFailure status(qint32 code, QString systemMessage = {});
     static KeychainFailure badData();
+    // The keyring module of this installation could not be loaded, for `reason` (which names
+    // its file).
+    static KeychainFailure moduleUnavailable(const QString& reason);
 
     Kind kind() const { return m_kind; }
     qint32 osStatus() const { return m_kind == Kind::badData ? decodeCode : m_code; }
     bool isInteractionNotAllowed() const {
         return m_kind == Kind::status && m_code == interactionNotAllowedCode;
     }
+    // Whether this installation lacks its keyring module, rather than the desktop its keyring.
+    bool isModuleUnavailable() const { return m_moduleUnavailable; }
     // The sentence for the person; the keyring's own text when it gave one.
     QString message() const;
     const char* what() const noexcept override { return m_what.constData(); }
@@ -42,6 +47,7 @@ private:
     Kind m_kind;
     qint32 m_code;
     QString m_systemMessage;
+    bool m_moduleUnavailable = false;
     QByteArray m_what;
 };
 

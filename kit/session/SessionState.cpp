@@ -9,6 +9,9 @@ std::optional<QString> SignOutReason::message() const {
     case Kind::sessionRevoked:
         return QStringLiteral("Signed out. Sign in again to continue.");
     case Kind::keychainUnavailable:
+        if (!text.isEmpty())
+            return QStringLiteral("Orvane could not read its saved session. %1 Sign in again to continue.")
+                .arg(text);
         return QStringLiteral("Orvane could not read its saved session. Sign in again to continue.");
     case Kind::accountSuspended:
     case Kind::failed:

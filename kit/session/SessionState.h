@@ -32,14 +32,17 @@ struct Session {
 struct SignOutReason {
     enum class Kind { userRequested, sessionRevoked, accountSuspended, keychainUnavailable, failed };
     Kind kind = Kind::userRequested;
-    QString text; // the payload of accountSuspended and failed
+    QString text; // the payload of accountSuspended and failed; why, for keychainUnavailable
 
     static SignOutReason userRequested() { return {Kind::userRequested, {}}; }
     static SignOutReason sessionRevoked() { return {Kind::sessionRevoked, {}}; }
     static SignOutReason accountSuspended(QString message) {
         return {Kind::accountSuspended, std::move(message)};
     }
-    static SignOutReason keychainUnavailable() { return {Kind::keychainUnavailable, {}}; }
+    // `why` is said only where the person can act on it (a module missing from the installation).
+    static SignOutReason keychainUnavailable(QString why = {}) {
+        return {Kind::keychainUnavailable, std::move(why)};
+    }
     static SignOutReason failed(QString message) { return {Kind::failed, std::move(message)}; }
 
     std::optional<QString> message() const;

@@ -83,7 +83,7 @@ QCoro::Task<SessionRestoreOutcome> KeychainSessionStorage::restore(QString envir
         if (failure.isInteractionNotAllowed())
             co_return SessionRestoreOutcome::interactionNotAllowed();
         if (isMarked(environmentId))
-            co_return SessionRestoreOutcome::unavailable(failure.message());
+            co_return SessionRestoreOutcome::unavailable(failure.message(), failure.isModuleUnavailable());
         co_return SessionRestoreOutcome::absent();
     }
     if (!data)

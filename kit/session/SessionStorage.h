@@ -18,12 +18,15 @@ struct SessionRestoreOutcome {
     Kind kind = Kind::absent;
     std::optional<StoredSession> session; // for `session`
     QString message;                      // for `unavailable`: the keyring's message
+    // For `unavailable`: the installation lacks its keyring module (the message says which file),
+    // which the person is told.
+    bool moduleUnavailable = false;
 
     static SessionRestoreOutcome found(StoredSession stored) {
         return {Kind::session, std::move(stored), {}};
     }
-    static SessionRestoreOutcome unavailable(QString message) {
-        return {Kind::unavailable, std::nullopt, message};
+    static SessionRestoreOutcome unavailable(QString message, bool moduleUnavailable = false) {
+        return {Kind::unavailable, std::nullopt, message, moduleUnavailable};
     }
     static SessionRestoreOutcome absent() { return {Kind::absent, std::nullopt, {}}; }
     static SessionRestoreOutcome interactionNotAllowed() {

@@ -110,7 +110,10 @@ QCoro::Task<void> SessionStore::restore() {
         setState(SessionState::signedOut());
         co_return;
     case SessionRestoreOutcome::Kind::unavailable:
-        setState(SessionState::signedOut(SignOutReason::keychainUnavailable()));
+        // A keyring module missing from the installation is named; the desktop keyring's own
+        // failures read as before.
+        setState(SessionState::signedOut(
+            SignOutReason::keychainUnavailable(outcome.moduleUnavailable ? outcome.message : QString())));
         co_return;
     case SessionRestoreOutcome::Kind::interactionNotAllowed:
         // A locked keyring: keep waiting, retry now and then, and after a bounded wait let

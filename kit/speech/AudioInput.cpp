@@ -35,24 +35,7 @@ float sampleAt(const char* data, AudioBufferFormat::Sample kind) {
     return 0;
 }
 
-int bytesPerSample(AudioBufferFormat::Sample kind) {
-    switch (kind) {
-    case AudioBufferFormat::Sample::uint8:
-        return 1;
-    case AudioBufferFormat::Sample::int16:
-        return 2;
-    case AudioBufferFormat::Sample::int32:
-    case AudioBufferFormat::Sample::float32:
-        return 4;
-    }
-    return 2;
-}
-
 } // namespace
-
-int AudioBufferFormat::bytesPerFrame() const {
-    return bytesPerSample(sample) * channels;
-}
 
 AudioConverter::AudioConverter(AudioBufferFormat input, int outputRate)
     : m_input(input)
@@ -71,7 +54,7 @@ AudioQueue::Samples AudioConverter::convert(const QByteArray& bytes) {
         return out;
     // Mono: the channels of a frame averaged.
     std::vector<float> mono(size_t(frames), 0.0f);
-    const int sampleBytes = bytesPerSample(m_input.sample);
+    const int sampleBytes = AudioBufferFormat::bytesPerSample(m_input.sample);
     for (qsizetype f = 0; f < frames; ++f) {
         const char* frame = bytes.constData() + f * frameBytes;
         float sum = 0;

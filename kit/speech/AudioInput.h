@@ -2,6 +2,7 @@
 
 #include "kit/speech/AudioQueue.h"
 #include "kit/speech/SpeechClock.h"
+#include "platform/AudioBufferFormat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,18 +12,6 @@
 #include <mutex>
 
 namespace orvane {
-
-// The sample layout of audio as a device or a file delivers it.
-struct AudioBufferFormat {
-    enum class Sample { uint8, int16, int32, float32 };
-    int sampleRate = 0;
-    int channels = 0;
-    Sample sample = Sample::int16;
-
-    int bytesPerFrame() const;
-    bool isValid() const { return sampleRate > 0 && channels > 0; }
-    bool operator==(const AudioBufferFormat&) const = default;
-};
 
 // Turns delivered audio into mono 16-bit samples at the recogniser's rate. Keeps its place
 // between buffers, so a stream cut into buffers converts as one.

@@ -1,7 +1,7 @@
 #include "kit/speech/MicrophoneAccess.h"
 
-#include "api/core/BackendModule.h"
-#include "kit/speech/platform/AudioCaptureModule.h"
+#include "platform/AudioCaptureModule.h"
+#include "platform/BackendModule.h"
 
 namespace orvane::MicrophoneAccess {
 

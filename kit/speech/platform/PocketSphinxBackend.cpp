@@ -1,9 +1,9 @@
 #include "kit/speech/PocketSphinxBackend.h"
 
 #include "api/core/WorkerPool.h"
-#include "kit/speech/platform/PocketSphinxDecoder.h"
 #include "kit/speech/platform/QtMicrophoneInput.h"
 #include "kit/speech/SpeechTypes.h"
+#include "platform/PocketSphinxModule.h"
 
 #include <QDir>
 #include <QFileInfo>

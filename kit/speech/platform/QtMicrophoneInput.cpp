@@ -1,8 +1,8 @@
 #include "kit/speech/platform/QtMicrophoneInput.h"
 
-#include "api/core/BackendModule.h"
-#include "kit/speech/platform/AudioCaptureModule.h"
 #include "kit/speech/SpeechTypes.h"
+#include "platform/AudioCaptureModule.h"
+#include "platform/BackendModule.h"
 
 #include <stdexcept>
 

@@ -2,9 +2,9 @@
 
 #include "api/core/WorkerPool.h"
 #include "kit/speech/AudioFileInput.h"
-#include "kit/speech/platform/PocketSphinxDecoder.h"
 #include "kit/speech/PocketSphinxBackend.h"
 #include "kit/speech/SpeechTypes.h"
+#include "platform/PocketSphinxModule.h"
 
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>

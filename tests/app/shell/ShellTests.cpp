@@ -8,6 +8,7 @@
 #include "app/shell/ToastCenter.h"
 #include "app/shell/WindowSnapshots.h"
 #include "design/theme/OrvaneAppearance.h"
+#include "design/theme/OrvaneSymbols.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
@@ -187,6 +188,24 @@ TEST(MainToolbar, ButtonsFollowTheRouter) {
     EXPECT_EQ(router.path().size(), 1);
     router.push(ContentSelection::of(C::cycle, "Y"));
     EXPECT_FALSE(toolbar.propertiesAction()->isEnabled());
+}
+
+// Without the pictures module the icon-only buttons would be blank: they show their names, and
+// every tip, the assistant's as it changes too, says which file is missing.
+TEST(MainToolbar, WithoutTheSymbolsTheButtonsShowTheirNamesAndSayWhy) {
+    MacRouter router;
+    MainToolbar toolbar(&router, [] { return true; });
+    ASSERT_TRUE(OrvaneSymbols::unavailableReason().isEmpty());
+    EXPECT_EQ(toolbar.toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const QString reason = "the module /opt/orvane/backends/pictures.so is missing from this installation";
+    toolbar.showSymbolsUnavailable(reason);
+    EXPECT_EQ(toolbar.toolButtonStyle(), Qt::ToolButtonTextOnly);
+    const QString why = "Symbols cannot be shown: " + reason + ".";
+    EXPECT_EQ(toolbar.backAction()->toolTip(), "Back (Alt+\u2190)\n" + why);
+    EXPECT_EQ(toolbar.searchAction()->toolTip(), "Search and commands (Ctrl+K)\n" + why);
+    EXPECT_EQ(toolbar.captureAction()->text(), "Capture");
+    toolbar.assistantAction()->trigger();
+    EXPECT_EQ(toolbar.assistantAction()->toolTip(), "Hide the assistant (Ctrl+Shift+A)\n" + why);
 }
 
 TEST_F(ShellTest, TheWindowFollowsTheSessionAndCarriesOutSettingsActions) {

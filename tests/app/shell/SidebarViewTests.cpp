@@ -67,6 +67,20 @@ TEST_F(SidebarViewTest, ARowSelectsItsSectionWithAnEmptyStackAndFollowsTheRouter
         EXPECT_TRUE(view.row(SidebarItem::of(kind))) << int(kind);
 }
 
+// Without the pictures module the rows lose their symbols; the sidebar says why, naming the file.
+TEST_F(SidebarViewTest, WithoutTheSymbolsALineAboveTheFooterSaysWhy) {
+    SidebarView view(nullptr, nullptr);
+    auto* notice = view.findChild<QLabel*>("SidebarSymbolsUnavailable");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isHidden());
+    view.showSymbolsUnavailable(
+        "the module /opt/orvane/backends/pictures.so is missing from this installation");
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(),
+              "Symbols cannot be shown: the module /opt/orvane/backends/pictures.so is missing from this "
+              "installation.");
+}
+
 TEST_F(SidebarViewTest, BadgesShowOnlyWhileTheStoresExistAndAboveZero) {
     MacRouter router;
     qint64 inbox = 5;

@@ -176,6 +176,11 @@ TEST_F(SignInViewTest, TheNoticeFollowsWhyNobodyIsSignedIn) {
         {SignOutReason::sessionRevoked(), "Signed out. Sign in again to continue."},
         {SignOutReason::keychainUnavailable(),
          "Orvane could not read its saved session. Sign in again to continue."},
+        {SignOutReason::keychainUnavailable(
+             "The keyring could not be reached: the module "
+             "/opt/orvane/backends/keyring.so is missing from this installation."),
+         "Orvane could not read its saved session. The keyring could not be reached: the module "
+         "/opt/orvane/backends/keyring.so is missing from this installation. Sign in again to continue."},
         {SignOutReason::failed("Sign-in did not complete. Try again."),
          "Sign-in did not complete. Try again."},
         {SignOutReason::accountSuspended("This account is suspended."), "This account is suspended."},

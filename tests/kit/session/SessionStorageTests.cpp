@@ -71,6 +71,14 @@ TEST_F(StorageTest, RestoreOutcomes) {
 
     keychain->readFailure = KeychainFailure::status(-25293);
     EXPECT_EQ(await(storage.restore("production")), SessionRestoreOutcome::unavailable("OSStatus -25293"));
+    // Without its keyring module, the installation says which file it lacks.
+    keychain->readFailure = KeychainFailure::moduleUnavailable(
+        "the module /opt/orvane/backends/keyring.so is missing from this installation");
+    EXPECT_EQ(await(storage.restore("production")),
+              SessionRestoreOutcome::unavailable(
+                  "The keyring could not be reached: the module "
+                  "/opt/orvane/backends/keyring.so is missing from this installation.",
+                  true));
 
     keychain->readFailure = KeychainFailure::status(KeychainFailure::interactionNotAllowedCode);
     EXPECT_EQ(await(storage.restore("production")).kind, SessionRestoreOutcome::Kind::interactionNotAllowed);

@@ -153,6 +153,12 @@ TEST_F(SessionStoreTest, RestoreOutcomes) {
     memory->force(SessionRestoreOutcome::unavailable("locked"));
     await(store->restore());
     EXPECT_EQ(store->state(), SessionState::signedOut(SignOutReason::keychainUnavailable()));
+    // A module missing from the installation is named to the person; the keyring's own words are not.
+    const QString missing = "The keyring could not be reached: the module /opt/orvane/backends/keyring.so is "
+                            "missing from this installation.";
+    memory->force(SessionRestoreOutcome::unavailable(missing, true));
+    await(store->restore());
+    EXPECT_EQ(store->state(), SessionState::signedOut(SignOutReason::keychainUnavailable(missing)));
 
     memory->force(std::nullopt);
     await(memory->save(StoredSession{"tok", clock.addDays(-3), kServer.baseURL}, kServer.id));

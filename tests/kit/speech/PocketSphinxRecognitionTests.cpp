@@ -1,8 +1,8 @@
 #include "kit/speech/AudioFileInput.h"
-#include "kit/speech/platform/PocketSphinxDecoder.h"
 #include "kit/speech/PocketSphinxBackend.h"
 #include "kit/speech/SpeechSelfTest.h"
 #include "kit/speech/SpeechTranscriptionService.h"
+#include "platform/PocketSphinxModule.h"
 
 #include "tests/support/Await.h"
 

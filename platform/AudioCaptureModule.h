@@ -3,7 +3,7 @@
 // What the media module (backends/media) offers: the system's audio inputs through Qt
 // Multimedia, so that only the module links it.
 
-#include "kit/speech/AudioInput.h"
+#include "platform/AudioBufferFormat.h"
 
 #include <QByteArray>
 #include <QObject>

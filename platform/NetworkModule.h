@@ -6,7 +6,7 @@
 // the first window. The types handed over are QtNetwork's own; only their headers are used here,
 // none of their code.
 
-#include "api/core/Resend.h"
+#include "platform/Resend.h"
 
 #include <functional>
 #include <memory>

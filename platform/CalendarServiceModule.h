@@ -4,7 +4,7 @@
 // that only the module links the service's libraries. Plain copies only; the rules that make
 // meetings of them stay with EvolutionCalendarSource.
 
-#include "kit/interactions/CalendarEventSnapshot.h"
+#include "platform/CalendarEventSnapshot.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "kit/speech/platform/PocketSphinxDecoder.h"
+#include "platform/PocketSphinxModule.h"
 
-#include "api/core/BackendModule.h"
+#include "platform/BackendModule.h"
 
 #include <QDir>
 #include <QFileInfo>

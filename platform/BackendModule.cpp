@@ -1,4 +1,4 @@
-#include "api/core/BackendModule.h"
+#include "platform/BackendModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +32,21 @@ struct Loaded {
     QString error;
 };
 
+std::mutex& loadedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Never destroyed, so the loaders stay reachable until the process ends. Under loadedMutex().
+QHash<QString, Loaded>& loadedModules() {
+    static auto* const loaded = new QHash<QString, Loaded>;
+    return *loaded;
+}
+
+QString missingText(const QString& file) {
+    return QStringLiteral("the module %1 is missing from this installation").arg(file);
+}
+
 } // namespace
 
 QString BackendModule::folder() {
@@ -42,17 +57,26 @@ QString BackendModule::path(const QString& name) {
     return QDir(folder()).filePath(name + QStringLiteral(".so"));
 }
 
+QString BackendModule::problem(const QString& name) {
+    {
+        const std::lock_guard lock(loadedMutex());
+        const auto found = loadedModules().constFind(name);
+        if (found != loadedModules().constEnd())
+            return found->object ? QString() : found->error;
+    }
+    const QString file = path(name);
+    return QFileInfo(file).isFile() ? QString() : missingText(file);
+}
+
 QObject* BackendModule::instance(const QString& name, QString* error) {
-    static std::mutex mutex;
-    // Never destroyed, so the loaders stay reachable until the process ends.
-    static auto* const loaded = new QHash<QString, Loaded>;
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(loadedMutex());
+    QHash<QString, Loaded>* const loaded = &loadedModules();
     auto found = loaded->find(name);
     if (found == loaded->end()) {
         Loaded result;
         const QString file = path(name);
         if (!QFileInfo(file).isFile()) {
-            result.error = QStringLiteral("the module %1 is missing from this installation").arg(file);
+            result.error = missingText(file);
         } else {
             result.loader = new QPluginLoader(file);
             result.object = result.loader->instance();

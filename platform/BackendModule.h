@@ -21,6 +21,11 @@ QString path(const QString& name);
 // module /…/pdf.so is missing from this installation").
 // Any thread may ask.
 QObject* instance(const QString& name, QString* error);
+// Why module `name` cannot be used, as far as is known without loading it: the error of the
+// first attempt once one was made, else whether its file is missing; empty when nothing speaks
+// against it. For views that must say so where the feature is used without mapping the module's
+// libraries on the thread that draws them. Any thread may ask.
+QString problem(const QString& name);
 
 // The module's object as `Interface` (declared with Q_DECLARE_INTERFACE).
 template <class Interface>

@@ -1,0 +1,17 @@
+# Run by `cmake --install`: the command's link and the desktop entry, for the prefix installed to.
+# DESTDIR is left out of what they name and added where they are written.
+
+# bin/orvane, a relative link to the program, so the installation can be moved as a whole.
+file(RELATIVE_PATH program "/${ORVANE_INSTALL_BINDIR}" "/${ORVANE_INSTALL_PROGRAM_DIR}/orvane")
+set(command "${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_BINDIR}/orvane")
+message(STATUS "Installing: $ENV{DESTDIR}${command} -> ${program}")
+file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_BINDIR}")
+file(CREATE_LINK "${program}" "$ENV{DESTDIR}${command}" SYMBOLIC)
+# The manifest lists what was installed without DESTDIR, as file(INSTALL) does.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${command}")
+
+file(READ "${ORVANE_DESKTOP_TEMPLATE}" entry)
+string(REPLACE "@ORVANE_EXEC@" "${command}" entry "${entry}")
+file(WRITE "${ORVANE_STAGING}/orvane.desktop" "${entry}")
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_DATADIR}/applications" TYPE FILE
+     FILES "${ORVANE_STAGING}/orvane.desktop")
