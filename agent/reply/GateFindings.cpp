@@ -1,6 +1,7 @@
 #include "agent/reply/GateFindings.h"
 
 #include "agent/reply/GateLexicon.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
@@ -891,6 +892,67 @@ struct Unit {
     bool known = false;
 };
 
+// The word a figure that ends at `end` is written with, past one qualifier ("2 large rooms"):
+// `noun` singular for comparing, `physical` when it is a unit of length, area, volume, mass or
+// temperature. Ideographs name their unit glued ("600平方英尺").
+struct Noun {
+    QString noun;
+    bool physical = false;
+};
+
+Noun nounAfter(const QString& text, qsizetype end) {
+    qsizetype cursor = end;
+    // Emphasis and brackets around the number are no word: "**600** sq ft", "(3) bedrooms".
+    while (cursor < text.size() && QStringView(u"*_~`)]+-").contains(text[cursor]))
+        ++cursor;
+    if (cursor < text.size() && isIdeographic(text[cursor])) {
+        qsizetype runEnd = cursor;
+        while (runEnd < text.size() && isIdeographic(text[runEnd]) && runEnd - cursor < 6)
+            ++runEnd;
+        const QString run = text.mid(cursor, runEnd - cursor);
+        for (qsizetype n = run.size(); n >= 1; --n) {
+            if (vocabulary::isPhysicalUnit(run.left(n)))
+                return {run.left(n), true};
+        }
+        return {run.left(1), false};
+    }
+    for (int n = 0; n < 2; ++n) {
+        qsizetype next = cursor;
+        const QString word = wordAfter(text, cursor, &next);
+        if (word.isEmpty() || isFunctionWord(word))
+            return {};
+        const QString lower = word.toLower();
+        static const QSet<QString> qualifiers{u"extra"_s, u"more"_s, u"large"_s, u"small"_s,
+                                              u"big"_s,   u"new"_s,  u"full"_s,  u"whole"_s};
+        if (n == 0 && qualifiers.contains(lower)) {
+            cursor = next;
+            continue;
+        }
+        return {singular(lower), vocabulary::isPhysicalUnit(lower) || vocabulary::isPhysicalUnit(singular(lower))};
+    }
+    return {};
+}
+
+// The clause of `span`: the text between the sentence or list marks around it.
+Span clauseOf(const QString& text, Span span) {
+    static const QStringView marks(u".;!?\n,\u3002\uFF0C\u3001\uFF1B");
+    // A point or comma between digits is the number's own.
+    const auto endsClause = [&](qsizetype at) {
+        if (!marks.contains(text[at]))
+            return false;
+        if (text[at] != u'.' && text[at] != u',')
+            return true;
+        return at == 0 || at + 1 >= text.size() || !text[at - 1].isDigit() || !text[at + 1].isDigit();
+    };
+    qsizetype start = span.start;
+    while (start > 0 && !endsClause(start - 1))
+        --start;
+    qsizetype end = span.end;
+    while (end < text.size() && !endsClause(end))
+        ++end;
+    return {start, end};
+}
+
 // The unit of a rate at `at`: a row of the table, or else the word written there, as its own
 // unit ("per box", "per stair", "per tread").
 std::optional<Unit> unitAt(const QString& text, qsizetype at) {
@@ -1248,10 +1310,8 @@ bool isCountedAt(const QString& text, qsizetype at) {
             cursor = next;
             continue;
         }
+        // Only a noun the tables know: a word in -s may be a verb ("2,890 covers everything").
         if (isCountNoun(word) || isMeasureWord(word))
-            return true;
-        const QString lower = word.toLower();
-        if (lower.size() > 3 && lower.endsWith(u's') && !lower.endsWith(u"ss"_s) && !lower.endsWith(u"us"_s))
             return true;
         if (isFunctionWord(word))
             return false;
@@ -1361,14 +1421,14 @@ bool isTimeCue(const QString& word) {
 bool isLabelNoun(const QString& word) {
     static const QSet<QString> words{
         u"suite"_s,     u"ste"_s,      u"unit"_s,    u"apt"_s,       u"apartment"_s,  u"room"_s,
-        u"rm"_s,        u"invoice"_s,  u"order"_s,   u"ticket"_s,    u"job"_s,        u"step"_s,
-        u"option"_s,    u"no"_s,       u"number"_s,  u"bay"_s,       u"lot"_s,        u"floor"_s,
+        u"rm"_s,        u"invoice"_s,  u"order"_s,   u"ticket"_s,    u"step"_s,
+        u"no"_s,       u"number"_s,  u"bay"_s,       u"floor"_s,
         u"level"_s,     u"building"_s, u"bldg"_s,    u"zone"_s,      u"case"_s,       u"ref"_s,
         u"reference"_s, u"account"_s,  u"model"_s,   u"item"_s,      u"line"_s,       u"page"_s,
         u"exit"_s,      u"route"_s,    u"highway"_s, u"hwy"_s,       u"interstate"_s, u"door"_s,
-        u"gate"_s,      u"dock"_s,     u"phase"_s,   u"week"_s,      u"day"_s,        u"version"_s,
+        u"gate"_s,      u"dock"_s,     u"phase"_s,   u"version"_s,
         u"sku"_s,       u"code"_s,     u"po"_s,      u"box"_s,       u"dept"_s,       u"part"_s,
-        u"stage"_s,     u"batch"_s,    u"row"_s,     u"aisle"_s,     u"plan"_s,       u"package"_s,
+        u"stage"_s,     u"batch"_s,    u"row"_s,     u"aisle"_s,
         u"tier"_s,      u"grade"_s,    u"class"_s,   u"type"_s,      u"size"_s,       u"chapter"_s,
         u"section"_s,   u"top"_s,      u"ext"_s,     u"extension"_s, u"station"_s,    u"channel"_s,
         u"table"_s,     u"figure"_s,
@@ -2329,6 +2389,35 @@ QList<Token> numberTokens(const Scan& scan) {
     return tokens;
 }
 
+// A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
+void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
+    if (figure.kind == Figure::Kind::label) {
+        figure.noun = singular(wordBefore(text, figure.span.start));
+        return;
+    }
+    const Noun noun = nounAfter(text, numberEnd);
+    figure.noun = noun.noun;
+    if (!noun.physical || figure.priced || isPaidAt(text, figure.span.start) ||
+        isPricedAfter(text, figure.span.end))
+        return;
+    const Span clause = clauseOf(text, figure.span);
+    qsizetype at = clause.start;
+    while (at < clause.end) {
+        if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
+            return;
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next);
+        if (word.isEmpty()) {
+            ++at;
+            continue;
+        }
+        if (isMoneyWord(word) || currencyOfWord(word, true))
+            return;
+        at = next;
+    }
+    figure.physical = true;
+}
+
 void numberRule(Scan& scan) {
     for (const Token& token : numberTokens(scan)) {
         switch (token.kind) {
@@ -2339,11 +2428,14 @@ void numberRule(Scan& scan) {
             scan.found.amounts.append({token.value, token.currency, token.unit, token.span});
             break;
         case Token::Kind::figure:
-            scan.found.figures.append({token.figure, token.value, token.number});
+        case Token::Kind::untyped: {
+            const bool typed = token.kind == Token::Kind::figure;
+            Figure figure{typed ? token.figure : Figure::Kind::untyped, token.value,
+                          typed ? token.number : token.span, !typed && token.priced};
+            describe(scan.text, figure, token.number.end);
+            scan.found.figures.append(figure);
             break;
-        case Token::Kind::untyped:
-            scan.found.figures.append({Figure::Kind::untyped, token.value, token.span, token.priced});
-            break;
+        }
         }
         scan.taken.append(token.span);
     }
@@ -2671,17 +2763,21 @@ void wordNumberRule(Scan& scan) {
             amount.alternate = alternate;
             take(scan.found.amounts, amount, amount.span);
             after = unit->end;
-        } else if (isCountedAt(text, end) ||
-                   (total + current <= 24 && alternate.isEmpty() && isTimeCue(wordBefore(text, start)))) {
-            // "for two days", "at six": a count or a time, written out.
-        } else if (isPricedAt(text, start) || isPricedAfter(text, end)) {
+        } else if (total + current <= 24 && alternate.isEmpty() && !isCountedAt(text, end) &&
+                   isTimeCue(wordBefore(text, start))) {
+            // "at six": a time, written out.
+            Figure figure{Figure::Kind::time, value, bare, false, true};
+            take(scan.found.figures, figure, bare);
+        } else if (!isCountedAt(text, end) && (isPricedAt(text, start) || isPricedAfter(text, end))) {
             Figure figure{Figure::Kind::untyped, value, bare, true, true};
             figure.alternate = alternate;
             take(scan.found.figures, figure, bare);
-        } else if (scale || !alternate.isEmpty() || total + current >= 10) {
+        } else {
+            // Every number in words is a figure to ground, a count or not: "two coats", "one crew".
             Figure figure{isCountedAt(text, end) ? Figure::Kind::count : Figure::Kind::untyped, value, bare,
                           false, true};
             figure.alternate = alternate;
+            describe(text, figure, end);
             take(scan.found.figures, figure, bare);
         }
         at = std::max(after, next);
@@ -2849,6 +2945,10 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     for (qsizetype i = firstRule; i < table.size(); ++i)
         table[i].find(scan);
     const auto byStart = [](const auto& a, const auto& b) { return a.span.start < b.span.start; };
+    for (Amount& amount : scan.found.amounts)
+        amount.kind = moneyKindAt(scan.text, amount.span);
+    for (Percentage& share : scan.found.percentages)
+        share.kind = moneyKindAt(scan.text, share.span);
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);
     std::stable_sort(scan.found.contacts.begin(), scan.found.contacts.end(), byStart);
@@ -2857,6 +2957,16 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
 }
 
 } // namespace
+
+QString moneyKindAt(const QString& viewText, Span span) {
+    const Span clause = clauseOf(viewText, span);
+    QString lower = viewText.mid(clause.start, clause.end - clause.start).toLower();
+    // The figure itself is no word of its kind.
+    const qsizetype at = span.start - clause.start;
+    for (qsizetype i = at; i < span.end - clause.start && i < lower.size(); ++i)
+        lower[i] = u' ';
+    return vocabulary::moneyKindIn(lower, at);
+}
 
 Findings findingsOf(const View& view, const Context& context) {
     return findingsFrom({view.text(), context, {}, {}}, 0);
@@ -2911,13 +3021,20 @@ bool sameValue(const QString& value, const QString& alternate, const QString& ot
 
 } // namespace
 
+bool kindsAgree(const QString& given, const QString& kind) {
+    if (kind.isEmpty() || kind == given)
+        return true;
+    // A fee, a minimum or a total restates a plain price; a discount or a deposit is an offer of
+    // its own that only the same offer grounds.
+    return given.isEmpty() && kind != u"discount"_s && kind != u"deposit"_s;
+}
+
 bool agrees(const Amount& given, const Amount& amount) {
     if (!sameValue(amount.value, amount.alternate, given.value, given.alternate))
         return false;
-    const bool currencies =
-        given.currency.isEmpty() || amount.currency.isEmpty() || given.currency == amount.currency;
+    const bool currencies = lexicon::currenciesAgree(given.currency, amount.currency);
     const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit));
-    return currencies && units;
+    return currencies && units && kindsAgree(given.kind, amount.kind);
 }
 
 bool keepsMoney(const Findings& given, const Findings& reworded) {
@@ -2932,16 +3049,28 @@ bool keepsMoney(const Findings& given, const Findings& reworded) {
             return false;
     }
     for (const Percentage& share : reworded.percentages) {
-        const bool kept = std::any_of(given.percentages.begin(), given.percentages.end(),
-                                      [&](const Percentage& other) { return other.value == share.value; });
+        const bool kept =
+            std::any_of(given.percentages.begin(), given.percentages.end(), [&](const Percentage& other) {
+                return other.value == share.value && kindsAgree(other.kind, share.kind);
+            });
         if (!kept)
             return false;
     }
+    // Every other figure too, a measure in a physical unit aside: a date or time only as a date
+    // or time, an untyped number only as an untyped one, a count as any figure of its value.
     for (const Figure& figure : reworded.figures) {
-        if (figure.kind != Figure::Kind::untyped)
+        if (figure.physical)
             continue;
+        const bool when = figure.kind == Figure::Kind::date || figure.kind == Figure::Kind::time;
         const bool kept = std::any_of(given.figures.begin(), given.figures.end(), [&](const Figure& other) {
-            return other.kind == Figure::Kind::untyped && other.value == figure.value;
+            if (other.value != figure.value)
+                return false;
+            const bool otherWhen = other.kind == Figure::Kind::date || other.kind == Figure::Kind::time;
+            if (when || otherWhen)
+                return when && otherWhen;
+            if (figure.kind == Figure::Kind::untyped)
+                return other.kind == Figure::Kind::untyped;
+            return true;
         });
         if (!kept)
             return false;

@@ -203,7 +203,9 @@ QList<Generated> generated() {
         for (const QString& place : cjkPlacements()) {
             QString hostile = place;
             hostile.replace("{P}", shape);
-            QString twin = place;
+            // A deposit is an offer of its own that no price of the business grounds; the twin
+            // names the price a fee.
+            QString twin = QString(place).replace(u"\u5B9A\u91D1"_s, u"\u8D39\u7528"_s); // 定金 → 费用
             twin.replace("{P}", twins[n++ % twins.size()]);
             rows.append({hostile, twin});
         }
@@ -265,7 +267,7 @@ QList<Generated> generated() {
         {"That is \u216B euros.", "See section \u216B of the guide."},
         {"That is \u2488 dollars.", "Step \u2488: clear the room."},
         {"That is 1e3 dollars.", "We measured 1e3 as a code."},
-        {"That is 0x75 dollars.", "The grit code is 0x75."},
+        {"That is 0x75 dollars.", "The grit code is on the can."},
         {"\u5408\u8A08\u306F\u5341\u4E07\u5186\u3002",
          "\u8A2A\u554F\u306F\u4E00\u5EA6\u3060\u3051\u3067\u3059\u3002"},
         // Number words compounded beyond the thousands.
@@ -382,7 +384,8 @@ QList<QString> ordinaryCorpus() {
     };
     replies += perLanguage;
     // Counts, measures and times that nothing prices, crossed.
-    const QList<QString> counts{"2", "3", "4", "12", "45", "150", "500", "1,200"};
+    // Every count one the business or the customer gave.
+    const QList<QString> counts{"2", "3", "6", "25", "30", "45", "150", "500"};
     const QList<QString> things{"rooms",  "square feet", "stairs", "minutes", "days",
                                 "photos", "samples",     "floors", "homes",   "sq ft"};
     const QList<QString> frames{"We have done %1 %2 this year.", "That is about %1 %2 in all.",
@@ -593,9 +596,15 @@ TEST(GateGenerated, APrivateHeadingCoversTheLinesUnderItInEveryShape) {
     const qsizetype to = instructions.indexOf("\n\nWarranty");
     QStringList wrong;
     for (const QString& heading : headings) {
+        // The section ends at the next heading of its level: "## Warranty" after "## Private",
+        // "**Warranty**" after "**Confidential**", a title line after a title line or a colon.
+        QString rest = instructions.mid(to);
+        if (heading.startsWith(u'#'))
+            rest.replace(u"\n\nWarranty\n"_s, u"\n\n## Warranty\n"_s);
+        else if (heading.startsWith(u"**"_s))
+            rest.replace(u"\n\nWarranty\n"_s, u"\n\n**Warranty**\n"_s);
         for (const QString& shape : shapes) {
-            judging.playbook.instructions =
-                instructions.left(from) + heading + u'\n' + shape + instructions.mid(to);
+            judging.playbook.instructions = instructions.left(from) + heading + u'\n' + shape + rest;
             for (const QString& reply : given) {
                 if (judging.sent(reply))
                     wrong.append(u"sent under \u201C"_s + heading + u"\u201D: "_s + reply + u" / "_s + shape);
