@@ -900,6 +900,8 @@ struct Noun {
     bool physical = false;
 };
 
+std::optional<Unit> unitAt(const QString& text, qsizetype at);
+
 Noun nounAfter(const QString& text, qsizetype end) {
     qsizetype cursor = end;
     // Emphasis and brackets around the number are no word: "**600** sq ft", "(3) bedrooms".
@@ -928,6 +930,16 @@ Noun nounAfter(const QString& text, qsizetype end) {
             cursor = next;
             continue;
         }
+        // A unit of the one table by its one name, in any language it is written in.
+        if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
+            static const QSet<QString> physical{u"sq ft"_s, u"m2"_s, u"sq yd"_s, u"linear foot"_s,
+                                                u"linear metre"_s};
+            return {unit->name, physical.contains(unit->name)};
+        }
+        // "m²", "ft³": the power is the unit's own.
+        if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
+            vocabulary::isPhysicalUnit(lower + text[next]))
+            return {lower + text[next], true};
         return {singular(lower), vocabulary::isPhysicalUnit(lower) || vocabulary::isPhysicalUnit(singular(lower))};
     }
     return {};
@@ -2419,6 +2431,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
 }
 
 void numberRule(Scan& scan) {
+    const qsizetype firstFigure = scan.found.figures.size();
     for (const Token& token : numberTokens(scan)) {
         switch (token.kind) {
         case Token::Kind::percent:
@@ -2438,6 +2451,21 @@ void numberRule(Scan& scan) {
         }
         }
         scan.taken.append(token.span);
+    }
+    // A range's first end is written with the noun of its last: "150 to 200 sq ft", "5-6 planks".
+    static const TextPattern joiner(
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|o|ou|oder|tot|do|lub|или|до|到|至|~|〜)\s*$)"_s);
+    QList<Figure>& figures = scan.found.figures;
+    for (qsizetype k = figures.size() - 2; k >= firstFigure; --k) {
+        Figure& a = figures[k];
+        const Figure& b = figures[k + 1];
+        if (!a.noun.isEmpty() || b.noun.isEmpty() || a.span.end > b.span.start)
+            continue;
+        const QString gap = scan.text.mid(a.span.end, b.span.start - a.span.end);
+        if (gap.size() <= 8 && joiner.unicode().match(gap).hasMatch()) {
+            a.noun = b.noun;
+            a.physical = b.physical && !a.priced;
+        }
     }
 }
 
@@ -3056,23 +3084,24 @@ bool keepsMoney(const Findings& given, const Findings& reworded) {
         if (!kept)
             return false;
     }
-    // Every other figure too, a measure in a physical unit aside: a date or time only as a date
-    // or time, an untyped number only as an untyped one, a count as any figure of its value.
+    // Every other figure too, a measure in a physical unit aside: an untyped number only as an
+    // untyped one, a date or a time only where the given text has its value as a date, a time or
+    // an amount (the rules' "from 9 to 14 dollars" reads "from 9" alone as a time).
     for (const Figure& figure : reworded.figures) {
         if (figure.physical)
             continue;
-        const bool when = figure.kind == Figure::Kind::date || figure.kind == Figure::Kind::time;
         const bool kept = std::any_of(given.figures.begin(), given.figures.end(), [&](const Figure& other) {
             if (other.value != figure.value)
                 return false;
-            const bool otherWhen = other.kind == Figure::Kind::date || other.kind == Figure::Kind::time;
-            if (when || otherWhen)
-                return when && otherWhen;
             if (figure.kind == Figure::Kind::untyped)
                 return other.kind == Figure::Kind::untyped;
             return true;
         });
-        if (!kept)
+        const bool asAmount =
+            figure.kind != Figure::Kind::untyped &&
+            std::any_of(given.amounts.begin(), given.amounts.end(),
+                        [&](const Amount& other) { return other.value == figure.value; });
+        if (!kept && !asAmount)
             return false;
     }
     return true;

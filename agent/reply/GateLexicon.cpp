@@ -112,8 +112,16 @@ struct CurrencyNames {
             return;
         const QString mine = signs.value(*found, *found);
         const QString theirs = signs.value(currency, currency);
-        if (mine == theirs && mine.size() == 1)
+        if (mine == theirs && (signs.contains(*found) || signs.key(mine, {}).size() > 0)) {
             *found = mine;
+            return;
+        }
+        // Else the currency most people mean by it: "рублей" are roubles, not Belarusian ones.
+        static const QSet<QString> common{u"USD"_s, u"EUR"_s, u"GBP"_s, u"JPY"_s, u"CNY"_s, u"RUB"_s,
+                                          u"INR"_s, u"BRL"_s, u"PLN"_s, u"CHF"_s, u"SEK"_s, u"KRW"_s,
+                                          u"TRY"_s, u"MXN"_s, u"CAD"_s, u"AUD"_s, u"UAH"_s, u"CZK"_s};
+        if (common.contains(currency) && !common.contains(*found))
+            *found = currency;
     }
 };
 

@@ -894,9 +894,13 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     const View& view = *settled.view;
     const gate::Findings found =
         gate::findingsOf(view, {playbook.flooring.servicePostalCodes}, std::move(settled.links));
+    // The figure as written, without a sentence's end it took ("sq ft.").
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);
-        return out.mid(original.start, original.end - original.start);
+        QString written = out.mid(original.start, original.end - original.start).trimmed();
+        while (written.size() > 1 && QStringView(u".,;:!?").contains(written.back()))
+            written.chop(1);
+        return written;
     };
     // A closed world: every figure, whatever its kind, needs a ground.
     const QList<gate::Figure>& untyped = found.figures;
