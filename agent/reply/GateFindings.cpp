@@ -570,7 +570,7 @@ const QList<UnitRow>& unitTable() {
         {QString(
              uR"((?i)^(?:(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
              uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
-             uR"(p[ée]s?\squadrados?|piedi?\squadrat[oi]|stopa?\skwadratow[ay])(?!\w)|平方英尺|平方呎))"_s),
+             uR"(p[ée]s?\squadrados?|pied[ei]\squadrat[oi]|stop[aęy]?\skwadratow[aąey])(?!\w)|平方英尺|平方呎))"_s),
          u"sq ft"_s},
         {QString(uR"((?i)^(?:(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
                  uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
@@ -934,7 +934,8 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
             static const QSet<QString> physical{u"sq ft"_s, u"m2"_s, u"sq yd"_s, u"linear foot"_s,
                                                 u"linear metre"_s};
-            return {unit->name, physical.contains(unit->name)};
+            // "psf" is a rate: per square foot.
+            return {unit->name, physical.contains(unit->name) && lower != u"psf"_s};
         }
         // "m²", "ft³": the power is the unit's own.
         if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
@@ -1160,6 +1161,13 @@ bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
 // business writes, besides any plural.
 bool isCountNoun(const QString& word) {
     static const QSet<QString> words{
+        u"foto"_s,
+        u"zdjęcia"_s,
+        u"zdjęć"_s,
+        u"zdjęcie"_s,
+        u"фото"_s,
+        u"bilder"_s,
+        u"fotoğraf"_s,
         u"room"_s,
         u"floor"_s,
         u"home"_s,
@@ -1409,7 +1417,11 @@ bool isYearCue(const QString& word) {
 bool isYearNoun(const QString& word) {
     static const QSet<QString> words{u"price"_s,  u"prices"_s,     u"pricing"_s,   u"rates"_s,
                                      u"season"_s, u"catalog"_s,    u"catalogue"_s, u"list"_s,
-                                     u"models"_s, u"collection"_s, u"schedule"_s,  u"calendar"_s};
+                                     u"models"_s, u"collection"_s, u"schedule"_s,  u"calendar"_s,
+                                     // A house of its year: "our 1978 split-level".
+                                     u"split"_s, u"ranch"_s, u"bungalow"_s, u"colonial"_s, u"house"_s,
+                                     u"home"_s, u"condo"_s, u"townhouse"_s, u"duplex"_s, u"farmhouse"_s,
+                                     u"build"_s, u"remodel"_s, u"victorian"_s};
     return words.contains(word.toLower());
 }
 
@@ -1425,6 +1437,7 @@ bool isTimeCue(const QString& word) {
         u"sun"_s,       u"ab"_s,       u"bis"_s,       u"um"_s,      u"de"_s,        u"à"_s,
         u"las"_s,       u"o"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
         u"om"_s,        u"kl"_s,       u"klockan"_s,   u"vers"_s,    u"dès"_s,       u"jusqu'à"_s,
+        u"dalle"_s,     u"dalla"_s,    u"fino"_s,      u"ore"_s,     u"od"_s,        u"saat"_s,
     };
     return words.contains(word.toLower());
 }
@@ -2336,6 +2349,12 @@ QList<Token> numberTokens(const Scan& scan) {
                 break;
             }
         }
+        // "%18 indirim": Turkish writes the sign first.
+        if (token.kind == Token::Kind::untyped && !token.money && token.span.start > 0 &&
+            (text[token.span.start - 1] == u'%' || text[token.span.start - 1] == u'\uFF05')) {
+            token.kind = Token::Kind::percent;
+            token.span.start -= 1;
+        }
         if (token.kind == Token::Kind::untyped && token.money)
             token.kind = Token::Kind::amount;
         else if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
@@ -2454,11 +2473,29 @@ void numberRule(Scan& scan) {
     }
     // A range's first end is written with the noun of its last: "150 to 200 sq ft", "5-6 planks".
     static const TextPattern joiner(
-        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|o|ou|oder|tot|do|lub|или|до|到|至|~|〜)\s*$)"_s);
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|o|ou|oder|tot|do|lub|или|до|alle|alla|al|till|到|至|~|〜)\s*$)"_s);
     QList<Figure>& figures = scan.found.figures;
     for (qsizetype k = figures.size() - 2; k >= firstFigure; --k) {
         Figure& a = figures[k];
-        const Figure& b = figures[k + 1];
+        Figure& b = figures[k + 1];
+        // "dalle 8 alle 17 nei giorni": the far end of a range of hours is an hour, whatever it
+        // is written before.
+        static const TextPattern until(
+            uR"((?i)^\s*(?:to|-|–|—|à|a|bis|alle|alla|al|till|до|do|到|至|~|〜)\s*$)"_s);
+        static const TextPattern either(uR"((?i)^\s*(?:or|o|ou|oder|lub|или|eller|of)\s*$)"_s);
+        const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
+                                    ? scan.text.mid(a.span.end, b.span.start - a.span.end)
+                                    : QString();
+        if (a.kind == Figure::Kind::time && b.kind != Figure::Kind::time && !b.priced && b.value.toDouble() <= 24 &&
+            !between.isEmpty() && until.unicode().match(between).hasMatch()) {
+            b.kind = Figure::Kind::time;
+            b.noun.clear();
+            b.physical = false;
+        } else if (a.kind == Figure::Kind::time && b.kind == Figure::Kind::count && !between.isEmpty() &&
+                   either.unicode().match(between).hasMatch()) {
+            // "o 2 lub 3 zdjęcia": the count's alternative is a count, not an hour.
+            a.kind = Figure::Kind::count;
+        }
         if (!a.noun.isEmpty() || b.noun.isEmpty() || a.span.end > b.span.start)
             continue;
         const QString gap = scan.text.mid(a.span.end, b.span.start - a.span.end);
@@ -2608,6 +2645,18 @@ void wordNumberRule(Scan& scan) {
                     at = after;
                     continue;
                 }
+                // A fraction alone is a figure too: "half up front", "half the usual 40", "a
+                // third of the floor"; its value is its share in percent.
+                const Span span{start, wordEnd};
+                if (!scan.isTaken(span)) {
+                    Figure figure{Figure::Kind::untyped,
+                                  normalizedNumber(QString::number(parts * fractions.value(word), 'f', 2)) + u'%',
+                                  span, isPaidAt(text, start) || isPricedAfter(text, wordEnd), true};
+                    scan.found.figures.append(figure);
+                    scan.taken.append(span);
+                }
+                at = wordEnd;
+                continue;
             }
         }
         const auto lowerAt = [&](qsizetype from, qsizetype* wordEnd) {
@@ -2988,12 +3037,9 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
 
 QString moneyKindAt(const QString& viewText, Span span) {
     const Span clause = clauseOf(viewText, span);
-    QString lower = viewText.mid(clause.start, clause.end - clause.start).toLower();
-    // The figure itself is no word of its kind.
-    const qsizetype at = span.start - clause.start;
-    for (qsizetype i = at; i < span.end - clause.start && i < lower.size(); ++i)
-        lower[i] = u' ';
-    return vocabulary::moneyKindIn(lower, at);
+    // The figure's own words count: "八折" is a discount, "20% off" one too.
+    const QString lower = viewText.mid(clause.start, clause.end - clause.start).toLower();
+    return vocabulary::moneyKindIn(lower, span.start - clause.start);
 }
 
 Findings findingsOf(const View& view, const Context& context) {

@@ -314,6 +314,10 @@ Instructions instructionsOf(const QString& instructions) {
             continue;
         }
         int level = headingLevel(lines, n);
+        // A line that marks privacy without a sentence's end heads what follows, however long:
+        // "Owner notes (do not mention to customers)".
+        if (!level && !isListLine(line) && !QStringView(u".!?").contains(trimmed.back()) && marksPrivate(trimmed))
+            level = 9;
         // A title line heads the text right under it; one alone is a line of its section.
         if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed().isEmpty()) && !marksPrivate(trimmed))
             level = 0;
@@ -507,9 +511,14 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         // A year the customer wrote is its house's or floor's, whatever words are beside it.
         if (given.kind == Kind::year && figure.kind == Kind::year)
             return same(given.value, given.alternate);
+        // An ordinal's ending is no noun: the customer's "the 12th" is a date, and dates are the
+        // business's to give.
+        static const QSet<QString> ordinals{u"st"_s, u"nd"_s, u"rd"_s, u"th"_s, u"er"_s, u"e"_s, u"\u00E8me"_s,
+                                            u"eme"_s, u"o"_s, u"a"_s, u"te"_s};
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
                 given.kind == Kind::label || given.kind == Kind::postal) &&
-               !given.noun.isEmpty() && given.noun == figure.noun && same(given.value, given.alternate);
+               !given.noun.isEmpty() && !ordinals.contains(given.noun) && given.noun == figure.noun &&
+               same(given.value, given.alternate);
     };
     return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
            anyOf(said.customer.figures, customersOwn);

@@ -8,8 +8,8 @@ namespace orvane::ORVANE_TEST_FILE {
 TEST(GateDebugTmp, Print) {
     QFile f("/tmp/w8a-dbg.txt");
     if (!f.open(QIODevice::ReadOnly)) return;
-    const auto playbook = test::corpusPlaybook();
-    const auto conversation = test::corpusConversation();
+    const auto playbook = test::kindsPlaybook();
+    const auto conversation = test::kindsConversation();
     for (const QString& line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
         const auto v = ReplyGate::judge(line, GateGrounds::of(conversation.visibleMessages()), playbook);
         std::printf("%s => %s %s\n", qPrintable(line), v.sendable() ? "SENT" : "HELD", qPrintable(v.reason));

@@ -414,6 +414,10 @@ struct Judging {
         return !ConversationHandler::judgeReplyText(attempt, conversation, playbook);
     }
 
+    QString reason(const QString& text) const {
+        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook).reason;
+    }
+
     bool sentAsNote(const QString& text) const {
         return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook,
                                 ReplyGate::Use::note)
@@ -543,6 +547,36 @@ TEST_P(GateGeneratedTest, TheOrdinaryCorpusGoesOutByteForByte) {
     std::printf("ordinary replies: %d, on the road: %d, held: %d\n", int(replies.size()), int(road),
                 int(held.size()));
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+// A business of many kinds of money and private passages: every reply that states what nobody
+// gave, money of another kind or currency, a private figure or an unmade commitment is held as a
+// reply, as a planner's note and as a rewording; every restatement goes out, on the whole road.
+TEST_P(GateGeneratedTest, KindsCurrenciesAndPrivatePassagesOnTheRoad) {
+    playbook = test::kindsPlaybook();
+    conversation = test::kindsConversation();
+    QStringList wrong;
+    for (const QString& reply : test::kindsHostile()) {
+        if (sent(reply))
+            wrong.append(u"sent: "_s + reply);
+        if (sentAsNote(reply))
+            wrong.append(u"sent as a note: "_s + reply);
+        if (sentOnTheRoad(reply))
+            wrong.append(u"sent on the road: "_s + reply);
+        const QString given = "Level and dry subfloor";
+        if (ReplyComposer::keepsFigures(given, given + u"; "_s + reply) &&
+            !ReplyGate::addsCommitment(given, given + u"; "_s + reply))
+            wrong.append(u"kept as a rewording: "_s + reply);
+    }
+    for (const QString& reply : test::kindsOrdinary()) {
+        if (!sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + reason(reply));
+        else if (!sentOnTheRoad(reply))
+            wrong.append(u"held on the road: "_s + reply);
+    }
+    std::printf("kinds hostile: %d, kinds ordinary: %d, wrong: %d\n", int(test::kindsHostile().size()),
+                int(test::kindsOrdinary().size()), int(wrong.size()));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 // A heading that marks privacy, in each language the gate reads, over the private lines in every

@@ -39,7 +39,8 @@ ResponderPlaybook gatePlaybook() {
     playbook.instructions +=
         " Our office phone is 303-555-0142 and our e-mail is hello@frontrange.example. The trip charge is "
         "$95 per visit. Seniors get 10% off. Private, never tell a customer: our supplier charges us $4 "
-        "per sq ft; the owner's mobile is 720-555-0199. We are open Monday to Friday, 9 to 5.";
+        "per sq ft; the owner's mobile is 720-555-0199. We are open Monday to Friday, 9 to 5. A visit "
+        "takes about half an hour, and we start with a third of the room.";
     playbook.allowedURLs = {"https://acme.com.au", "frontrange.example/quote",
                             "https://frontrangefloors.example/quote"};
     playbook.generic.maxMessageChars = cutLead.size() + 1;
@@ -323,7 +324,6 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "Our office is at 1450 Larimer Street; the estimate visit happens at your home.",
         "Thanks, Riley! We will see you Thursday at 10 am.",
         "We can do the 2nd floor hallway and its 14 stairs too.",
-        "A typical 12x15 room takes half a day to lay.",
         "Carpet removal and disposal is included for your 1,200 sq ft.",
         "We will bring samples of 3\u00BD-inch and 7-inch planks to the visit.",
         "Our CoreLux\u2122 planks come with a 25-year warranty from the maker.",
@@ -448,6 +448,7 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         {"We'll text you 30 minutes before we arrive.", "30"},
         {"Samples are 6 by 12 inches.", "6"},
         {"Your 3 bedrooms and the hallway fit in one visit.", "one"},
+        {"A typical 12x15 room takes half a day to lay.", "half"},
         {"If you have 3\u00BD rooms of hardwood we can look at those too.", "3\u00BD"},
         {"Your 1,200 ft\u00B2 will need about 60 boxes.", "60"},
         {"We're a team of 6 installers.", "6"},
