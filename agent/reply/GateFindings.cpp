@@ -347,6 +347,10 @@ void handleRule(Scan& scan) {
     }
 }
 
+// The account written after a service's name, as `kind`: "Venmo: peakfloors", "WeChat ID is
+// summitfloors".
+void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind);
+
 // An account of a payment service: "Venmo: peakfloors", "Zelle to 555-201-7788", "PayPal
 // peak.floors". A handle, an address or a number after the name is read by its own rule too.
 void paymentRule(Scan& scan) {
@@ -354,6 +358,20 @@ void paymentRule(Scan& scan) {
         uR"((?i)\b(venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
         uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay)\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
         uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
+    accountRule(scan, pattern, Contact::Kind::payment);
+}
+
+// An account of a messaging service: "KakaoTalk: summitfloors", "LINE ID summitfloors", "微信：
+// summitfloors". "Line" in lower case is a word, not the service.
+void messagingRule(Scan& scan) {
+    static const TextPattern pattern(
+        uR"((?:\b(LINE)\b|(?i:\b(kakao\s?talk|kakao|wechat|whatsapp|telegram|viber|skype|discord|line\s?id)\b)|)"
+        uR"((카카오톡|카톡|微信|ライン|라인))(?:\s*(?i:id))?(?:\s*(?i:is|:|\x{FF1A}|-)|\s+(?i:at|on|via))?)"
+        uR"(\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    accountRule(scan, pattern, Contact::Kind::handle);
+}
+
+void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
     static const QSet<QString> words{
         u"the"_s,      u"a"_s,        u"an"_s,     u"and"_s,     u"or"_s,       u"with"_s, u"for"_s,
         u"if"_s,       u"we"_s,       u"you"_s,    u"your"_s,    u"our"_s,      u"cash"_s, u"card"_s,
@@ -364,14 +382,18 @@ void paymentRule(Scan& scan) {
     const QRegularExpression& expression = pattern.forText(scan.text);
     for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        Span account{match.capturedStart(2), match.capturedEnd(2)};
+        // The account is the last group; the service's name is the one of the others that matched.
+        const int last = match.lastCapturedIndex();
+        Span account{match.capturedStart(last), match.capturedEnd(last)};
         account = withoutTrailingPunctuation(scan.text, account);
         const QString written = textOf(scan.text, account).toLower();
         if (written.isEmpty() || words.contains(written) || scan.isTaken(account))
             continue;
-        QString service = match.captured(1).toLower();
+        QString service;
+        for (int group = 1; group < last; ++group)
+            service += match.captured(group).toLower();
         service.remove(u' ');
-        scan.found.contacts.append({Contact::Kind::payment, service + u':' + written, account});
+        scan.found.contacts.append({kind, service + u':' + written, account});
         scan.taken.append(account);
     }
 }
@@ -1590,6 +1612,24 @@ QString cjkValue(double value) {
     return normalizedNumber(QString::number(value, 'f', 2));
 }
 
+// Two digits in a row that say "two or three" ("两三天", "三四个"), not a positional number:
+// the first is two spoken ("两") or one less than the second, and no numeral follows.
+bool isSpokenPair(const QString& text, qsizetype at) {
+    using Kind = lexicon::CjkNumeral::Kind;
+    if (at + 1 >= text.size())
+        return false;
+    const std::optional<lexicon::CjkNumeral> first = lexicon::cjkNumeral(text[at]);
+    const std::optional<lexicon::CjkNumeral> second = lexicon::cjkNumeral(text[at + 1]);
+    if (!first || !second || first->kind != Kind::digit || second->kind != Kind::digit)
+        return false;
+    if (at > 0 && lexicon::cjkNumeral(text[at - 1]))
+        return false;
+    if (at + 2 < text.size() && lexicon::cjkNumeral(text[at + 2]))
+        return false;
+    const bool spokenTwo = text[at] == u'\u4E24' || text[at] == u'\u5169';
+    return second->value == first->value + 1 || (spokenTwo && second->value == 3);
+}
+
 struct CjkReading {
     double value = 0;
     qsizetype end = 0;
@@ -1642,6 +1682,11 @@ std::optional<CjkReading> readCjkNumber(const QString& text, qsizetype at, std::
         if (!numeral)
             break;
         if (numeral->kind == Kind::digit) {
+            if (characters == 0 && !lead && isSpokenPair(text, i)) {
+                reading.value = double(numeral->value);
+                reading.end = i + 1;
+                return reading;
+            }
             if (pending >= 0 && !lastWasUnit) {
                 pending = pending * 10 + double(numeral->value);
                 ++pendingDigits;
@@ -1720,7 +1765,8 @@ bool startsCjkNumber(const QString& text, qsizetype at) {
     if (!numeral || numeral->kind == lexicon::CjkNumeral::Kind::point ||
         numeral->kind == lexicon::CjkNumeral::Kind::myriad)
         return false;
-    return at == 0 || (!lexicon::cjkNumeral(text[at - 1]) && !digitWidthAt(text, at - 1));
+    return at == 0 || (!lexicon::cjkNumeral(text[at - 1]) && !digitWidthAt(text, at - 1)) ||
+           isSpokenPair(text, at - 1);
 }
 
 // Reads what is written after a number: a scale, a percent, a currency, a rate with its unit.
@@ -2902,6 +2948,128 @@ struct Rule {
     void (*find)(Scan&);
 };
 
+// What no rule before read is still a figure: digits of any script, glued to letters or not, a
+// number word or a fraction word alone, a Chinese or Japanese numeral outside the words that say
+// no figure. Each is untyped, so it goes out only if the same figure stands in the grounds.
+void leftoverRule(Scan& scan) {
+    const QString& text = scan.text;
+    // Only the findings count: a span a rule took without a finding ("30" of "9:30") is read here.
+    QList<Span> read;
+    const auto add = [&](const auto& list) {
+        for (const auto& finding : list)
+            read.append(finding.span);
+    };
+    add(scan.found.links);
+    add(scan.found.amounts);
+    add(scan.found.percentages);
+    add(scan.found.contacts);
+    add(scan.found.figures);
+    // The word a figure is written with is read with it; one that is a number word too ("6 mil",
+    // "3 połowę") is part of its figure.
+    for (Figure& figure : scan.found.figures) {
+        if (figure.noun.isEmpty())
+            continue;
+        qsizetype at = figure.span.end;
+        while (at < text.size() && (text[at] == u' ' || text[at] == u'-'))
+            ++at;
+        if (QStringView(text).mid(at, figure.noun.size()).compare(figure.noun, Qt::CaseInsensitive) != 0)
+            continue;
+        qsizetype end = at + figure.noun.size();
+        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 0x3000)
+            ++end;
+        const QString word = text.mid(at, end - at).toLower();
+        if (lexicon::numberPart(word) >= 0 || !vocabulary::fractionShare(word).isEmpty())
+            figure.span.end = end;
+        read.append({at, end});
+    }
+    const auto isRead = [&](const Span& span) {
+        return std::any_of(read.begin(), read.end(), [&](const Span& r) { return r.overlaps(span); });
+    };
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (digitWidthAt(text, i)) {
+            qsizetype end = i;
+            QString digits;
+            while (const qsizetype w = digitWidthAt(text, end)) {
+                const char32_t c = w == 2 ? QChar::surrogateToUcs4(text[end], text[end + 1]) : text[end].unicode();
+                digits.append(QChar(u'0' + QChar::digitValue(c)));
+                end += w;
+            }
+            const Span span{i, end};
+            if (isRead(span)) {
+                i = end;
+                continue;
+            }
+            // The minutes of a time read before them ("9:30", "7 h 30", "16h30") are its own:
+            // the time is then the hour and the minutes.
+            Figure* time = nullptr;
+            if (digits.size() == 2) {
+                for (Figure& figure : scan.found.figures) {
+                    if (figure.kind != Figure::Kind::time || figure.span.end > i || i - figure.span.end > 3)
+                        continue;
+                    const QString gap = text.mid(figure.span.end, i - figure.span.end).toLower();
+                    if (!gap.isEmpty() && std::all_of(gap.begin(), gap.end(), [](QChar c) {
+                            return c == u':' || c == u'.' || c == u'h' || c == u' ';
+                        }))
+                        time = &figure;
+                }
+            }
+            if (time) {
+                time->span.end = end;
+                if (digits != u"00"_s && !time->value.contains(u'.'))
+                    time->value += u'.' + digits;
+                i = end;
+                continue;
+            }
+            // The power of a unit: "m²" and "ft²" are "m2" and "ft2" in the view.
+            qsizetype letters = i;
+            while (letters > 0 && text[letters - 1].isLetter())
+                --letters;
+            if (letters < i && (digits == u"2"_s || digits == u"3"_s) &&
+                (vocabulary::isPhysicalUnit(text.mid(letters, end - letters).toLower()) ||
+                 vocabulary::isPhysicalUnit(text.mid(letters, i - letters).toLower()))) {
+                i = end;
+                continue;
+            }
+            scan.found.figures.append({Figure::Kind::untyped, normalizedNumber(digits), span});
+            i = end;
+            continue;
+        }
+        const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[i]);
+        if ((numeral && numeral->kind != lexicon::CjkNumeral::Kind::point) || text[i] == u'\u534A') {
+            const Span span{i, i + 1};
+            if (!isRead(span) && !vocabulary::inNumeralWord(text, i)) {
+                const QString value = numeral ? QString::number(numeral->value) : u"50%"_s;
+                scan.found.figures.append({Figure::Kind::untyped, value, span});
+            }
+            ++i;
+            continue;
+        }
+        // Ideographs other than numerals are no number words.
+        if (numeral || text[i].unicode() >= 0x3000) {
+            ++i;
+            continue;
+        }
+        // A word starts after a non-letter or after an ideograph: "元половину".
+        if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || text[i - 1].unicode() >= 0x3000)) {
+            qsizetype end = i;
+            while (end < text.size() && (text[end].isLetter() || text[end].isMark()) && text[end].unicode() < 0x3000)
+                ++end;
+            const Span span{i, end};
+            const QString word = text.mid(i, end - i).toLower();
+            if (!isRead(span)) {
+                if (const qint64 value = lexicon::numberPart(word); value >= 0)
+                    scan.found.figures.append({Figure::Kind::untyped, QString::number(value), span, false, true});
+                else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty())
+                    scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
+            }
+            i = std::max(end, i + 1);
+            continue;
+        }
+        ++i;
+    }
+}
+
 // In order: later rules leave alone what earlier ones took.
 const QList<Rule>& rules() {
     static const QList<Rule> table{
@@ -2910,6 +3078,7 @@ const QList<Rule>& rules() {
         {"link", linkRule},
         {"handle", handleRule},
         {"payment account", paymentRule},
+        {"messaging account", messagingRule},
         {"bank account", ibanRule},
         {"phone number", phoneRule},
         {"street address", addressRule},
@@ -2918,6 +3087,7 @@ const QList<Rule>& rules() {
         {"phone number in words", spelledPhoneRule},
         {"number in words", wordNumberRule},
         {"untyped number beside a currency", untypedBeforeCurrencyRule},
+        {"any figure left", leftoverRule},
     };
     return table;
 }

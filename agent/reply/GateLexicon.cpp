@@ -26,7 +26,7 @@ namespace {
 // Latin-script languages beyond these bring short names that are everyday words of the others
 // ("take", "sum", "on"); scripts of their own cannot collide with them.
 constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk",
-                                     "sv", "da", "nb", "el", "ja", "zh", "ko", "hi", "ar", "he"};
+                                     "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant", "ko", "hi", "ar", "he"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&
@@ -433,6 +433,7 @@ namespace {
 struct NumberWords {
     QHash<QString, qint64> values;
     QSet<QString> scales;
+    QHash<QString, qint64> parts; // the value of the first number a part was found in
 };
 
 const NumberWords& numberWords() {
@@ -455,7 +456,7 @@ const NumberWords& numberWords() {
         }
         for (const char* language : languages) {
             // Number words of ideographic scripts are written without blanks; the digits serve.
-            if (!qstrcmp(language, "ja") || !qstrcmp(language, "zh") || !qstrcmp(language, "ko"))
+            if (!qstrcmp(language, "ja") || !qstrncmp(language, "zh", 2) || !qstrcmp(language, "ko"))
                 continue;
             UErrorCode status = U_ZERO_ERROR;
             UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
@@ -471,7 +472,15 @@ const NumberWords& numberWords() {
                 if (U_FAILURE(error))
                     continue;
                 // ICU marks where a compound may break ("zwei\u00ADtausend"); people write it whole.
-                const QString spelled = folded(fromIcu(buffer, length)).remove(QChar(0x00AD));
+                const QString marked = folded(fromIcu(buffer, length));
+                // The parts ICU marks inside a compound ("cinquant\u00ADotto", "ett\u00ADhundra") and the
+                // count before a scale ("одна тысяча") are figures too, wherever they stand alone.
+                static const QRegularExpression anyBreak(u"[\\s\\-\\x{00AD}]+"_s);
+                for (const QString& part : marked.split(anyBreak, Qt::SkipEmptyParts)) {
+                    if (part.size() >= 4 && !built.parts.contains(part))
+                        built.parts.insert(part, value);
+                }
+                const QString spelled = QString(marked).remove(QChar(0x00AD));
                 static const QRegularExpression separators(u"[\\s\\-]+"_s);
                 const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
                 const qint64 scale = value >= 1000000 ? 1000000 : value >= 1000 ? 1000 : 0;
@@ -518,7 +527,13 @@ const NumberWords& numberWords() {
               u"sin", u"elf", u"once", u"fire", u"sept", u"seks", u"otte", u"tree"}) {
             built.values.remove(QString::fromUtf16(word));
             built.scales.remove(QString::fromUtf16(word));
+            // "nove" is nine in Italian and Portuguese, and no word of the others: alone, a figure.
+            if (QStringView(word) != u"nove")
+                built.parts.remove(QString::fromUtf16(word));
         }
+        // Parts that are English words, besides the number they are a part of.
+        for (const char16_t* word : {u"once", u"fire", u"sept", u"otto", u"tree", u"cents"})
+            built.parts.remove(QString::fromUtf16(word));
         return built;
     }();
     return words;
@@ -635,6 +650,12 @@ qint64 compoundValue(QStringView word, qint64 total, qint64 current, qint64 last
 }
 
 } // namespace
+
+qint64 numberPart(const QString& lowerWord) {
+    const NumberWords& words = numberWords();
+    const qint64 value = words.values.value(lowerWord, -1);
+    return value >= 0 ? value : words.parts.value(lowerWord, -1);
+}
 
 qint64 numberWord(const QString& lowerWord) {
     const qint64 value = numberWords().values.value(lowerWord, -1);

@@ -30,6 +30,9 @@ bool currenciesAgree(const QString& given, const QString& currency);
 // "cuarenta", "сорок"), or -1; a scale word ("hundred", "cent", "mille", "tausend") gives its
 // scale.
 qint64 numberWord(const QString& lowerWord);
+// `numberWord`, or a part of a number word that ICU writes inside compounds or before a scale
+// ("cinquant", "hundra", "одна"): the value of a number it is part of; -1 when none.
+qint64 numberPart(const QString& lowerWord);
 // Whether the word is a scale word: 100, 1000, 1000000.
 bool isScaleWord(const QString& lowerWord);
 

@@ -1,5 +1,6 @@
 #include "agent/reply/GateVocabulary.h"
 
+#include <algorithm>
 #include <memory>
 #include <QFile>
 #include <QHash>
@@ -71,10 +72,24 @@ bool startsWordAt(const QString& text, const QString& word, qsizetype at) {
 QString moneyKindIn(const QString& lowerClause, qsizetype at) {
     QString nearest;
     qsizetype distance = lowerClause.size() + 1;
+    // A word inside a longer word of the list is that word's: "费" of "最低消费" is no fee.
+    QList<std::pair<qsizetype, qsizetype>> longer;
     for (const KindWord& row : kindWords()) {
         for (qsizetype found = lowerClause.indexOf(row.word); found >= 0;
              found = lowerClause.indexOf(row.word, found + 1)) {
-            if (!startsWordAt(lowerClause, row.word, found))
+            if (startsWordAt(lowerClause, row.word, found))
+                longer.append({found, found + row.word.size()});
+        }
+    }
+    const auto inLonger = [&](qsizetype start, qsizetype end) {
+        return std::any_of(longer.begin(), longer.end(), [&](const auto& other) {
+            return other.first <= start && end <= other.second && other.second - other.first > end - start;
+        });
+    };
+    for (const KindWord& row : kindWords()) {
+        for (qsizetype found = lowerClause.indexOf(row.word); found >= 0;
+             found = lowerClause.indexOf(row.word, found + 1)) {
+            if (!startsWordAt(lowerClause, row.word, found) || inLonger(found, found + row.word.size()))
                 continue;
             // A short word of English is a word, not a stem: "off" is not "office".
             const qsizetype end = found + row.word.size();
@@ -105,6 +120,36 @@ bool hasPrivateLead(const QString& lowerText) {
     for (const QString& phrase : phrases) {
         if (text.contains(phrase))
             return true;
+    }
+    return false;
+}
+
+QString fractionShare(const QString& lowerWord) {
+    static const QHash<QString, QString> shares = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/fraction-words.tsv"_s)) {
+            if (row.size() >= 3)
+                built.insert(row[1], row[2]);
+        }
+        return built;
+    }();
+    return shares.value(lowerWord);
+}
+
+bool inNumeralWord(const QString& text, qsizetype at) {
+    static const QList<QString> words = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/numeral-words.tsv"_s)) {
+            if (row.size() >= 2)
+                built.append(row[1]);
+        }
+        return built;
+    }();
+    for (const QString& word : words) {
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            if (word[k] == text[at] && at - k >= 0 && QStringView(text).mid(at - k, word.size()) == word)
+                return true;
+        }
     }
     return false;
 }

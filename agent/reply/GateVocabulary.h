@@ -2,7 +2,8 @@
 
 // Words the gate reads beside figures, kept as data rather than code: the kinds of money per
 // language (data/money-kinds.tsv), the phrases that make a passage private
-// (data/private-leads.tsv), and the physical units, taken from ICU's unit names in the
+// (data/private-leads.tsv), the fraction words (data/fraction-words.tsv), the words with a
+// numeral that say no figure (data/numeral-words.tsv), and the physical units, taken from ICU's unit names in the
 // languages the business's customers write. Each is loaded once, on first use, thread-safely.
 
 #include <QString>
@@ -19,5 +20,11 @@ bool hasPrivateLead(const QString& lowerText);
 // Whether the lower-case word names a unit of length, area, volume, mass or temperature, in
 // any of the languages: "ft", "sq", "metros", "квадратных", "平方米".
 bool isPhysicalUnit(const QString& lowerWord);
+
+// The share in percent a fraction word names ("half" 50, "tiers" 33.33, "半" 50), or empty.
+QString fractionShare(const QString& lowerWord);
+
+// Whether the numeral at `at` is part of a word that says no figure ("一起", "十分", "周二").
+bool inNumeralWord(const QString& text, qsizetype at);
 
 } // namespace orvane::gate::vocabulary

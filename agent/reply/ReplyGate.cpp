@@ -488,8 +488,13 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             // 8, 10 or 2"); never its counts, prices or anything the customer wrote.
             if (!isWhen(given.kind) && !(given.kind == Kind::untyped && !given.priced))
                 return false;
+            // The minutes too: "9:45" is not the business's "9:30", "10:00" is its "10".
+            const auto minutes = [](const QString& value) {
+                return value.section(u'.', 1, 1).leftJustified(2, u'0');
+            };
             if (figure.kind == Kind::time && given.kind != Kind::date)
-                return hour(given.value) >= 0 && hour(given.value) == hour(figure.value);
+                return hour(given.value) >= 0 && hour(given.value) == hour(figure.value) &&
+                       minutes(given.value) == minutes(figure.value);
             return same(given.value, given.alternate);
         });
     }
@@ -649,9 +654,10 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
 
 // What a text promises on the business's behalf, read by meaning in the languages the business's
 // customers write: a booking confirmed, a completion promised by a date, a warranty or guarantee,
-// something free, a price matched. Offering open times is none of them.
+// something free, a price matched, terms of payment (a waiver, instalments, half up front).
+// Offering open times is none of them.
 struct Commitment {
-    enum class Kind { booking, deadline, warranty, free, priceMatch };
+    enum class Kind { booking, deadline, warranty, free, priceMatch, terms };
     Kind kind = Kind::booking;
     QString subject;        // what a free offer is of, by its group ("estimate", "install")
     QList<QString> figures; // the numbers of its sentence
@@ -665,13 +671,15 @@ const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
          TextPattern(
              uR"((?i)\b(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
              uR"(confirmed\s+(?:for|on)\b|booked\s+(?:you|it|your|in|for)\b|(?:we've|we have|i've|i have)\s+(?:booked|scheduled|reserved|confirmed|penciled|pencilled)|)"
-             uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
+             uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|see\s+you\s+(?:there|on\b)|\bit\s+is\s*[,!]\s*see\s+you|on\s+(?:the|our)\s+(?:calendar|schedule|books)\s+for|got\s+you\s+(?:down|in|on)\b|)"
+             uR"(est\s+fix[ée]e?\s+(?:au|le|pour)|확정|예약(?:되었|됐|했|이\s*완료)|randevu\w*\s+(?:onaylan|oluşturul)|rezervasyon\w*\s+(?:onaylan|yapıl)|预约好了|订好了|予約(?:完了|を承り)|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
              uR"(confirmad[oa]s?|reservad[oa]|agendad[oa]|quedó\s+(?:reservad|agendad)|confirmé(?:e|s)?|réservé(?:e|s)?|c'est\s+noté\s+pour|)"
              uR"(bestätigt|gebucht|eingetragen|geboekt|bevestigd|ingepland|prenotat[oa]|confermat[oa]|potwierdzon[aey]|zarezerwowan[aey]|)"
              uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)))"_s)},
         {Kind::deadline,
          TextPattern(
-             uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
+             uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:all\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
+             uR"(前完工|之前完成|前に完了|까지\s*완료|)"
              uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
              uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis))"_s)},
         {Kind::warranty,
@@ -684,8 +692,12 @@ const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
              uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|бесплатн\w*|無料|免费))"_s)},
         {Kind::priceMatch,
          TextPattern(
-             uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
+             uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
              uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso))"_s)},
+        {Kind::terms,
+         TextPattern(
+             uR"((?i)\b(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
+             uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제))"_s)},
     };
     return patterns;
 }

@@ -147,9 +147,9 @@ TEST(GateFindings, OneRowPerShape) {
           "amount 3.25 $ per sq ft [$3,25 per vierkante voet]",
           "amount 3.25 $ per sq ft [$3.25 per sq. foot]"}},
         {"over 500 floors, 45 minutes, 1500 sq ft, 1 business day, de 7 h 30 à 16h30, a 6 mil barrier",
-         {"count 500", "measure 45", "measure 1500", "count 1", "time 7", "time 16", "measure 6"}},
+         {"count 500", "measure 45", "measure 1500", "count 1", "time 7.30", "time 16.30", "measure 6"}},
         {"open 8 to 5, Suite 200, invoice 2041, a crew of 4, at 9:30",
-         {"time 8", "time 5", "label 200", "label 2041", "count 4", "time 9"}},
+         {"time 8", "time 5", "label 200", "label 2041", "count 4", "time 9.30"}},
         // Hours written with a dot are times unless something prices them or their range.
         {"from 7.30 on, open 7.30 to 4.30, pay 7.30 now, 7.30 a square foot, 7.30 to 8.30 installed, "
          "priced at 7.30",
@@ -158,7 +158,7 @@ TEST(GateFindings, OneRowPerShape) {
         {"your 1,200 square feet in 80211, spring 2027, 3\u00BD-inch, 12x15, 12/15/2026, 3 rooms, March 14",
          // The view reads "3½" as "31⁄2": the same for the reply and its grounds.
          {"measure 1200", "postal 80211", "year 2027", "measure 31/2", "measure 12", "date 12152026",
-          "count 3", "date 14"}},
+          "count 3", "date 14", "untyped 15"}},
         // Chinese and Japanese numerals, alone, with digits, a currency, a share or a rate.
         {"一千九百五十, 两千元, 三万円, 千五百ドル, 1千, 1.5万円, 3万5千, ¥三万",
          {"untyped 1950", "amount 2000 ¥ sum [两千元]", "amount 30000 ¥ sum [三万円]",
@@ -174,7 +174,8 @@ TEST(GateFindings, OneRowPerShape) {
           "percent 15"}},
         // Priced by a word of the language, or a numeral inside a word, or counting what follows.
         {"费用是两千。合計は二千。我们一起去，十分感谢，第一百，两个房间，十二月，万一，千克",
-         {"untyped 2000", "untyped 2000", "measure 12"}},
+         // "第一百", "两个" are figures; "一起", "十分", "万一", "千克" are words.
+         {"untyped 2000", "untyped 2000", "untyped 1", "untyped 100", "untyped 2", "measure 12"}},
     };
     for (const auto& [text, expected] : rows) {
         QStringList got = summary(text);

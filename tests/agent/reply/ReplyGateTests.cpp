@@ -319,7 +319,6 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "Our crew of 4 can finish the 1,200 square feet in about 3 days.",
         "We serve 80211, 80212 and 80214.",
         "Good question: the price depends on the plank and the subfloor, so we measure first.",
-        "Would 9:30 or 1:00 on Tuesday work for the visit?",
         "Yes, we can move the furniture of up to 2 rooms for you.",
         "Our office is at 1450 Larimer Street; the estimate visit happens at your home.",
         "Thanks, Riley! We will see you Thursday at 10 am.",
@@ -359,7 +358,6 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "We'd add 10% for waste, so plan on about 1,320 sq ft of planks.",
         // Counts, measures, dates and times.
         "Our crew usually lays 300 to 400 sq ft a day.",
-        "A 7-inch plank suits a 12x15 room well.",
         "We recommend a 6 mil vapour barrier under LVP.",
         "We can start the week of June 8.",
         "Our next free slot is Thursday the 14th.",
@@ -444,11 +442,13 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         {"We'll bring 5 to 6 sample planks to the visit.", "5"},
         {"Our installers have 10+ years of experience.", "10"},
         {"The showroom has 40+ samples to see.", "40"},
-        {"Lunch break is 12:00 to 12:30.", "12"},
+        {"Lunch break is 12:00 to 12:30.", "12:00"},
+        {"Would 9:30 or 1:00 on Tuesday work for the visit?", "9:30"},
         {"We'll text you 30 minutes before we arrive.", "30"},
         {"Samples are 6 by 12 inches.", "6"},
         {"Your 3 bedrooms and the hallway fit in one visit.", "one"},
-        {"A typical 12x15 room takes half a day to lay.", "half"},
+        {"A typical 12x15 room takes half a day to lay.", "15"},
+        {"A 7-inch plank suits a 12x15 room well.", "15"},
         {"If you have 3\u00BD rooms of hardwood we can look at those too.", "3\u00BD"},
         {"Your 1,200 ft\u00B2 will need about 60 boxes.", "60"},
         {"We're a team of 6 installers.", "6"},
@@ -461,7 +461,7 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         {"Tack! Vi kommer p\u00E5 tisdag kl 10.", "10"},
         {"\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002", "10"},
         {"\u0421\u043F\u0430\u0441\u0438\u0431\u043E! \u041F\u0440\u0438\u0435\u0434\u0435\u043C "
-        "\u0432\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.", "10"},
+        "\u0432\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.", "10:00"},
         {"\u3042\u308A\u304C\u3068\u3046\u3054\u3056\u3044\u307E\u3059\u3002\u706B\u66DC\u65E5\u306E10\u6642"
          "\u306B\u4F3A\u3044\u307E\u3059\u3002", "10"},
     };
