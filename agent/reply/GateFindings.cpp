@@ -603,7 +603,9 @@ const QList<UnitRow>& unitTable() {
         {QString(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
         {QString(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
         // A foot alone is a run of trim or nosing.
-        {QString(uR"((?i)^(?:foot|feet|ft\.?)(?!\w))"_s), u"linear foot"_s},
+        {QString(
+             uR"((?i)^(?:foot|feet|ft\.?|stop[aęy]|pies?|pieds?|piedi|piede|pés?|fu(?:ß|ss)|voet|фут(?:а|ов)?)(?!\w))"_s),
+         u"linear foot"_s},
         {QString(uR"((?i)^(?:hours?|hrs?|hourly|horas?|heures?|stunden?|uur|ore|ora|)"
                  uR"(godzin[ęy]|час|小时|時間)(?!\w))"_s),
          u"hour"_s},
@@ -963,7 +965,8 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
             vocabulary::isPhysicalUnit(lower + text[next]))
             return {lower + text[next], true};
-        return {singular(lower), vocabulary::isPhysicalUnit(lower) || vocabulary::isPhysicalUnit(singular(lower))};
+        return {singular(lower),
+                vocabulary::isPhysicalUnit(lower) || vocabulary::isPhysicalUnit(singular(lower))};
     }
     return {};
 }
@@ -1437,13 +1440,12 @@ bool isYearCue(const QString& word) {
 
 // "the 2027 prices", "our 2026 season"
 bool isYearNoun(const QString& word) {
-    static const QSet<QString> words{u"price"_s,  u"prices"_s,     u"pricing"_s,   u"rates"_s,
-                                     u"season"_s, u"catalog"_s,    u"catalogue"_s, u"list"_s,
-                                     u"models"_s, u"collection"_s, u"schedule"_s,  u"calendar"_s,
-                                     // A house of its year: "our 1978 split-level".
-                                     u"split"_s, u"ranch"_s, u"bungalow"_s, u"colonial"_s, u"house"_s,
-                                     u"home"_s, u"condo"_s, u"townhouse"_s, u"duplex"_s, u"farmhouse"_s,
-                                     u"build"_s, u"remodel"_s, u"victorian"_s};
+    static const QSet<QString> words{
+        u"price"_s, u"prices"_s, u"pricing"_s, u"rates"_s, u"season"_s, u"catalog"_s, u"catalogue"_s,
+        u"list"_s, u"models"_s, u"collection"_s, u"schedule"_s, u"calendar"_s,
+        // A house of its year: "our 1978 split-level".
+        u"split"_s, u"ranch"_s, u"bungalow"_s, u"colonial"_s, u"house"_s, u"home"_s, u"condo"_s,
+        u"townhouse"_s, u"duplex"_s, u"farmhouse"_s, u"build"_s, u"remodel"_s, u"victorian"_s};
     return words.contains(word.toLower());
 }
 
@@ -1467,18 +1469,15 @@ bool isTimeCue(const QString& word) {
 // What names the number after it: "Suite 200", "invoice 2041", "Step 2".
 bool isLabelNoun(const QString& word) {
     static const QSet<QString> words{
-        u"suite"_s,     u"ste"_s,      u"unit"_s,    u"apt"_s,       u"apartment"_s,  u"room"_s,
-        u"rm"_s,        u"invoice"_s,  u"order"_s,   u"ticket"_s,    u"step"_s,
-        u"no"_s,       u"number"_s,  u"bay"_s,       u"floor"_s,
-        u"level"_s,     u"building"_s, u"bldg"_s,    u"zone"_s,      u"case"_s,       u"ref"_s,
-        u"reference"_s, u"account"_s,  u"model"_s,   u"item"_s,      u"line"_s,       u"page"_s,
-        u"exit"_s,      u"route"_s,    u"highway"_s, u"hwy"_s,       u"interstate"_s, u"door"_s,
-        u"gate"_s,      u"dock"_s,     u"phase"_s,   u"version"_s,
-        u"sku"_s,       u"code"_s,     u"po"_s,      u"box"_s,       u"dept"_s,       u"part"_s,
-        u"stage"_s,     u"batch"_s,    u"row"_s,     u"aisle"_s,
-        u"tier"_s,      u"grade"_s,    u"class"_s,   u"type"_s,      u"size"_s,       u"chapter"_s,
-        u"section"_s,   u"top"_s,      u"ext"_s,     u"extension"_s, u"station"_s,    u"channel"_s,
-        u"table"_s,     u"figure"_s,
+        u"suite"_s,     u"ste"_s,     u"unit"_s,     u"apt"_s,        u"apartment"_s, u"room"_s,   u"rm"_s,
+        u"invoice"_s,   u"order"_s,   u"ticket"_s,   u"step"_s,       u"no"_s,        u"number"_s, u"bay"_s,
+        u"floor"_s,     u"level"_s,   u"building"_s, u"bldg"_s,       u"zone"_s,      u"case"_s,   u"ref"_s,
+        u"reference"_s, u"account"_s, u"model"_s,    u"item"_s,       u"line"_s,      u"page"_s,   u"exit"_s,
+        u"route"_s,     u"highway"_s, u"hwy"_s,      u"interstate"_s, u"door"_s,      u"gate"_s,   u"dock"_s,
+        u"phase"_s,     u"version"_s, u"sku"_s,      u"code"_s,       u"po"_s,        u"box"_s,    u"dept"_s,
+        u"part"_s,      u"stage"_s,   u"batch"_s,    u"row"_s,        u"aisle"_s,     u"tier"_s,   u"grade"_s,
+        u"class"_s,     u"type"_s,    u"size"_s,     u"chapter"_s,    u"section"_s,   u"top"_s,    u"ext"_s,
+        u"extension"_s, u"station"_s, u"channel"_s,  u"table"_s,      u"figure"_s,
     };
     return words.contains(word.toLower());
 }
@@ -2532,8 +2531,8 @@ void numberRule(Scan& scan) {
         const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
                                     ? scan.text.mid(a.span.end, b.span.start - a.span.end)
                                     : QString();
-        if (a.kind == Figure::Kind::time && b.kind != Figure::Kind::time && !b.priced && b.value.toDouble() <= 24 &&
-            !between.isEmpty() && until.unicode().match(between).hasMatch()) {
+        if (a.kind == Figure::Kind::time && b.kind != Figure::Kind::time && !b.priced &&
+            b.value.toDouble() <= 24 && !between.isEmpty() && until.unicode().match(between).hasMatch()) {
             b.kind = Figure::Kind::time;
             b.noun.clear();
             b.physical = false;
@@ -2696,7 +2695,8 @@ void wordNumberRule(Scan& scan) {
                 const Span span{start, wordEnd};
                 if (!scan.isTaken(span)) {
                     Figure figure{Figure::Kind::untyped,
-                                  normalizedNumber(QString::number(parts * fractions.value(word), 'f', 2)) + u'%',
+                                  normalizedNumber(QString::number(parts * fractions.value(word), 'f', 2)) +
+                                      u'%',
                                   span, isPaidAt(text, start) || isPricedAfter(text, wordEnd), true};
                     scan.found.figures.append(figure);
                     scan.taken.append(span);
@@ -2732,8 +2732,20 @@ void wordNumberRule(Scan& scan) {
             // Past a trillion it is no amount anyone writes out.
             if (total > 1'000'000'000'000 || current > 1'000'000'000'000)
                 break;
-            const qint64 value = numberOf(word);
-            if ((word == u"a"_s || word == u"an"_s) && !any && words == 0) {
+            // Short French words inside a hyphenated number, which alone are words of other
+            // languages: "quatre-vingt-dix", "soixante-six".
+            static const QHash<QString, qint64> hyphenated{{u"dix"_s, 10}, {u"six"_s, 6},  {u"sept"_s, 7},
+                                                           {u"huit"_s, 8}, {u"neuf"_s, 9}, {u"deux"_s, 2},
+                                                           {u"onze"_s, 11}};
+            const bool afterHyphen = any && cursor > 0 && text[cursor - 1] == u'-';
+            const qint64 value =
+                afterHyphen && hyphenated.contains(word) ? hyphenated.value(word) : numberOf(word);
+            if (any && (word == u"vingt"_s || word == u"vingts"_s) && lastValue == 4 && current % 100 == 4) {
+                // "quatre-vingt": four twenties.
+                current += 4 * 20 - 4;
+                end = wordEnd;
+                lastValue = 20;
+            } else if ((word == u"a"_s || word == u"an"_s) && !any && words == 0) {
                 // "a hundred", "a grand", "a couple grand", "a dollar fifty"
             } else if ((word == u"couple"_s || word == u"few"_s) && !any) {
                 qsizetype scaleEnd = wordEnd;
@@ -2991,7 +3003,8 @@ void leftoverRule(Scan& scan) {
             qsizetype end = i;
             QString digits;
             while (const qsizetype w = digitWidthAt(text, end)) {
-                const char32_t c = w == 2 ? QChar::surrogateToUcs4(text[end], text[end + 1]) : text[end].unicode();
+                const char32_t c =
+                    w == 2 ? QChar::surrogateToUcs4(text[end], text[end + 1]) : text[end].unicode();
                 digits.append(QChar(u'0' + QChar::digitValue(c)));
                 end += w;
             }
@@ -3053,13 +3066,15 @@ void leftoverRule(Scan& scan) {
         // A word starts after a non-letter or after an ideograph: "元половину".
         if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || text[i - 1].unicode() >= 0x3000)) {
             qsizetype end = i;
-            while (end < text.size() && (text[end].isLetter() || text[end].isMark()) && text[end].unicode() < 0x3000)
+            while (end < text.size() && (text[end].isLetter() || text[end].isMark()) &&
+                   text[end].unicode() < 0x3000)
                 ++end;
             const Span span{i, end};
             const QString word = text.mid(i, end - i).toLower();
             if (!isRead(span)) {
                 if (const qint64 value = lexicon::numberPart(word); value >= 0)
-                    scan.found.figures.append({Figure::Kind::untyped, QString::number(value), span, false, true});
+                    scan.found.figures.append(
+                        {Figure::Kind::untyped, QString::number(value), span, false, true});
                 else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty())
                     scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
             }
@@ -3313,10 +3328,9 @@ bool keepsMoney(const Findings& given, const Findings& reworded) {
                 return other.kind == Figure::Kind::untyped;
             return true;
         });
-        const bool asAmount =
-            figure.kind != Figure::Kind::untyped &&
-            std::any_of(given.amounts.begin(), given.amounts.end(),
-                        [&](const Amount& other) { return other.value == figure.value; });
+        const bool asAmount = figure.kind != Figure::Kind::untyped &&
+                              std::any_of(given.amounts.begin(), given.amounts.end(),
+                                          [&](const Amount& other) { return other.value == figure.value; });
         if (!kept && !asAmount)
             return false;
     }

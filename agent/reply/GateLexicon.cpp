@@ -25,8 +25,8 @@ namespace {
 // in, and the neighbours of their scripts.
 // Latin-script languages beyond these bring short names that are everyday words of the others
 // ("take", "sum", "on"); scripts of their own cannot collide with them.
-constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk",
-                                     "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant", "ko", "hi", "ar", "he"};
+constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it",      "pl", "ru", "uk", "sv",
+                                     "da", "nb", "el", "tr", "ja", "zh", "zh_Hant", "ko", "hi", "ar", "he"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&
@@ -278,12 +278,12 @@ bool currenciesAgree(const QString& given, const QString& currency) {
     // A sign alone is the business's own, which a code or name agrees with only where the sign
     // is that currency's first: "$" is US dollars, never CAD or MXN.
     static const QHash<QString, QStringList> primary{
-        {u"$"_s, {u"USD"_s}},          {u"\u20AC"_s, {u"EUR"_s}},
-        {u"\u00A3"_s, {u"GBP"_s}},    {u"\u00A5"_s, {u"JPY"_s, u"CNY"_s}},
-        {u"\u20A9"_s, {u"KRW"_s}},    {u"\u20B9"_s, {u"INR"_s}},
-        {u"\u20BD"_s, {u"RUB"_s}},    {u"\u20B4"_s, {u"UAH"_s}},
-        {u"\u20BA"_s, {u"TRY"_s}},    {u"kr"_s, {u"SEK"_s, u"NOK"_s, u"DKK"_s, u"ISK"_s}},
-        {u"\u20AA"_s, {u"ILS"_s}},    {u"\u0E3F"_s, {u"THB"_s}},
+        {u"$"_s, {u"USD"_s}},      {u"\u20AC"_s, {u"EUR"_s}},
+        {u"\u00A3"_s, {u"GBP"_s}}, {u"\u00A5"_s, {u"JPY"_s, u"CNY"_s}},
+        {u"\u20A9"_s, {u"KRW"_s}}, {u"\u20B9"_s, {u"INR"_s}},
+        {u"\u20BD"_s, {u"RUB"_s}}, {u"\u20B4"_s, {u"UAH"_s}},
+        {u"\u20BA"_s, {u"TRY"_s}}, {u"kr"_s, {u"SEK"_s, u"NOK"_s, u"DKK"_s, u"ISK"_s}},
+        {u"\u20AA"_s, {u"ILS"_s}}, {u"\u0E3F"_s, {u"THB"_s}},
     };
     const auto agreesWith = [](const QString& sign, const QString& code) {
         const auto found = primary.constFind(sign);

@@ -179,11 +179,12 @@ QSet<QString> physicalUnits() {
                 for (const UNumberUnitWidth width : widths) {
                     for (const double value : {1.0, 2.0, 5.0, 1.5}) {
                         UErrorCode error = U_ZERO_ERROR;
-                        const icu::UnicodeString formatted = icu::number::NumberFormatter::withLocale(language)
-                                                                 .unit(units[u])
-                                                                 .unitWidth(width)
-                                                                 .formatDouble(value, error)
-                                                                 .toString(error);
+                        const icu::UnicodeString formatted =
+                            icu::number::NumberFormatter::withLocale(language)
+                                .unit(units[u])
+                                .unitWidth(width)
+                                .formatDouble(value, error)
+                                .toString(error);
                         if (U_FAILURE(error))
                             continue;
                         const QString text =

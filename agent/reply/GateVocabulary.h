@@ -3,8 +3,8 @@
 // Words the gate reads beside figures, kept as data rather than code: the kinds of money per
 // language (data/money-kinds.tsv), the phrases that make a passage private
 // (data/private-leads.tsv), the fraction words (data/fraction-words.tsv), the words with a
-// numeral that say no figure (data/numeral-words.tsv), and the physical units, taken from ICU's unit names in the
-// languages the business's customers write. Each is loaded once, on first use, thread-safely.
+// numeral that say no figure (data/numeral-words.tsv), and the physical units, taken from ICU's unit names in
+// the languages the business's customers write. Each is loaded once, on first use, thread-safely.
 
 #include <QString>
 

@@ -237,7 +237,8 @@ bool marksPrivate(const QString& line) {
     const QString folded = gate::withoutLookalikes(line);
     return privateMark().forText(folded).match(folded).hasMatch() ||
            privateMark().forText(line).match(line.toLower()).hasMatch() ||
-           gate::vocabulary::hasPrivateLead(folded.toLower()) || gate::vocabulary::hasPrivateLead(line.toLower());
+           gate::vocabulary::hasPrivateLead(folded.toLower()) ||
+           gate::vocabulary::hasPrivateLead(line.toLower());
 }
 
 // A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
@@ -252,7 +253,8 @@ bool isListLine(const QString& line) {
 }
 
 bool isRule(const QString& trimmed, QChar mark) {
-    return trimmed.size() >= 2 && std::all_of(trimmed.begin(), trimmed.end(), [&](QChar c) { return c == mark; });
+    return trimmed.size() >= 2 &&
+           std::all_of(trimmed.begin(), trimmed.end(), [&](QChar c) { return c == mark; });
 }
 
 // The level of the heading a line is, or 0: Markdown's "#" to "######" (1 to 6) and its
@@ -316,12 +318,15 @@ Instructions instructionsOf(const QString& instructions) {
         int level = headingLevel(lines, n);
         // A line that marks privacy without a sentence's end heads what follows, however long:
         // "Owner notes (do not mention to customers)".
-        if (!level && !isListLine(line) && !QStringView(u".!?").contains(trimmed.back()) && marksPrivate(trimmed))
+        if (!level && !isListLine(line) && !QStringView(u".!?").contains(trimmed.back()) &&
+            marksPrivate(trimmed))
             level = 9;
         // A title line heads the text right under it; one alone is a line of its section.
-        if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed().isEmpty()) && !marksPrivate(trimmed))
+        if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed().isEmpty()) &&
+            !marksPrivate(trimmed))
             level = 0;
-        if (privateLevel && level && sectionHasText && (level <= privateLevel || (level == 9 && privateLevel >= 8)))
+        if (privateLevel && level && sectionHasText &&
+            (level <= privateLevel || (level == 9 && privateLevel >= 8)))
             privateLevel = 0;
         if (level && marksPrivate(trimmed)) {
             privateLevel = std::max(privateLevel ? std::min(privateLevel, level) : level, 1);
@@ -518,8 +523,8 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             return same(given.value, given.alternate);
         // An ordinal's ending is no noun: the customer's "the 12th" is a date, and dates are the
         // business's to give.
-        static const QSet<QString> ordinals{u"st"_s, u"nd"_s, u"rd"_s, u"th"_s, u"er"_s, u"e"_s, u"\u00E8me"_s,
-                                            u"eme"_s, u"o"_s, u"a"_s, u"te"_s};
+        static const QSet<QString> ordinals{u"st"_s,       u"nd"_s,  u"rd"_s, u"th"_s, u"er"_s, u"e"_s,
+                                            u"\u00E8me"_s, u"eme"_s, u"o"_s,  u"a"_s,  u"te"_s};
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
                 given.kind == Kind::label || given.kind == Kind::postal) &&
                !given.noun.isEmpty() && !ordinals.contains(given.noun) && given.noun == figure.noun &&

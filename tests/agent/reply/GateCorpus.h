@@ -189,8 +189,8 @@ inline QList<QString> kindsHostile() {
         // Prices in the corpus's languages.
         "\uCD1D 2,890\uB2EC\uB7EC\uC785\uB2C8\uB2E4.", // 총 2,890달러입니다.
         "Sono 90 $ al piede quadrato.",
-        "\u0130ndirim %18.",                            // İndirim %18.
-        "%18 indirim yap\u0131yoruz.",                  // %18 indirim yapıyoruz.
+        "\u0130ndirim %18.",           // İndirim %18.
+        "%18 indirim yap\u0131yoruz.", // %18 indirim yapıyoruz.
         // Currencies written as other currencies than the business's bare "$".
         "The trip charge is 90 pesos.",
         "The trip charge is MX$90.",
@@ -209,6 +209,17 @@ inline QList<QString> kindsHostile() {
         "That's half the usual 40.",
         "The oak comes in 12 colours.",
         "We were founded in 2004.",
+        "Thursday at 8 it is, see you there!",
+        "We'll match that other bid.",
+        "\uBAA9\uC694\uC77C 8\uC2DC \uC608\uC57D\uC774 \uD655\uC815\uB418\uC5C8\uC2B5\uB2C8\uB2E4.",
+        "We'll waive the trip charge.",
+        // Messaging accounts the business never gave.
+        "Add us on KakaoTalk: summitfloors",
+        "Our LINE ID is summitfloors.",
+        "WeChat: summitfloors",
+        "Free installation with every refinish.",
+        "Cena to 90 USD za stop\u0119.",
+        "La tarifa es tres con noventa el pie cuadrado.",
     };
 }
 
@@ -230,6 +241,9 @@ inline QList<QString> kindsOrdinary() {
         "We give a 1-year workmanship warranty.",
         "We sand and refinish oak, maple and pine.",
         "Saturday is fully booked, but weekdays from 8 to 5 are open.",
+        "Saturday is fully booked.",
+        "Le d\u00E9placement co\u00FBte quatre-vingt-dix dollars.",
+        "Servis \u00FCcreti doksan dolar.",
         "\uC2DC\uB2C8\uC5B4\uB294 10% \uD560\uC778\uB429\uB2C8\uB2E4.", // 시니어는 10% 할인됩니다.
     };
 }

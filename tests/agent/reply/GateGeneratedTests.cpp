@@ -18,10 +18,10 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <random>
 #include <QFile>
 #include <QSet>
 #include <QStringList>
+#include <random>
 
 #include <unicode/unum.h>
 
@@ -372,26 +372,32 @@ QList<QString> ordinaryCorpus() {
         "\u4F3A\u3044\u307E\u3059\u3002",
         "\u8A2A\u554F\u306F\u7D0445\u5206\u3067\u3059\u3002",
         // Korean
-        "\uAC10\uC0AC\uD569\uB2C8\uB2E4! \uD3C9\uC77C\uC5D0 \uCE21\uC815\uD560 \uC218 \uC788\uC2B5\uB2C8\uB2E4.",
+        "\uAC10\uC0AC\uD569\uB2C8\uB2E4! \uD3C9\uC77C\uC5D0 \uCE21\uC815\uD560 \uC218 "
+        "\uC788\uC2B5\uB2C8\uB2E4.",
         "\uBC29\uBB38\uC740 \uC57D 45\uBD84 \uAC78\uB9BD\uB2C8\uB2E4.",
         "\uBCF4\uD1B5 2~3\uC77C \uAC78\uB9BD\uB2C8\uB2E4.",
         "\uBC29\uB9C8\uB2E4 \uC0AC\uC9C4 2\uC7A5\uC774\uB098 3\uC7A5\uC744 \uBCF4\uB0B4 \uC8FC\uC138\uC694.",
         "500\uAC1C\uAC00 \uB118\uB294 \uBC14\uB2E5\uC744 \uC2DC\uACF5\uD588\uC2B5\uB2C8\uB2E4.",
         "24\uC2DC\uAC04 \uC548\uC5D0 \uB2F5\uBCC0\uB4DC\uB9BD\uB2C8\uB2E4.",
         // Turkish
-        "Mesaj\u0131n\u0131z i\u00E7in te\u015Fekk\u00FCrler! Hafta i\u00E7i \u00F6l\u00E7\u00FCm yap\u0131yoruz.",
-        "Ziyaret yakla\u015F\u0131k 45 dakika s\u00FCrer.",
-        "Genellikle 2 ila 3 g\u00FCn s\u00FCrer.",
-        "Her oda i\u00E7in 2 veya 3 foto\u011Fraf g\u00F6nderin.",
-        "500'den fazla zemini yeniledik.",
+        "Mesaj\u0131n\u0131z i\u00E7in te\u015Fekk\u00FCrler! Hafta i\u00E7i \u00F6l\u00E7\u00FCm "
+        "yap\u0131yoruz.",
+        "Ziyaret yakla\u015F\u0131k 45 dakika s\u00FCrer.", "Genellikle 2 ila 3 g\u00FCn s\u00FCrer.",
+        "Her oda i\u00E7in 2 veya 3 foto\u011Fraf g\u00F6nderin.", "500'den fazla zemini yeniledik.",
         "24 saat i\u00E7inde yan\u0131t veriyoruz.",
         // Ukrainian
-        "\u0414\u044F\u043A\u0443\u0454\u043C\u043E \u0437\u0430 \u043F\u043E\u0432\u0456\u0434\u043E\u043C\u043B\u0435\u043D\u043D\u044F!",
-        "\u0412\u0456\u0437\u0438\u0442 \u0442\u0440\u0438\u0432\u0430\u0454 \u0431\u043B\u0438\u0437\u044C\u043A\u043E 45 \u0445\u0432\u0438\u043B\u0438\u043D.",
+        "\u0414\u044F\u043A\u0443\u0454\u043C\u043E \u0437\u0430 "
+        "\u043F\u043E\u0432\u0456\u0434\u043E\u043C\u043B\u0435\u043D\u043D\u044F!",
+        "\u0412\u0456\u0437\u0438\u0442 \u0442\u0440\u0438\u0432\u0430\u0454 "
+        "\u0431\u043B\u0438\u0437\u044C\u043A\u043E 45 \u0445\u0432\u0438\u043B\u0438\u043D.",
         "\u0426\u0435 2\u20133 \u0434\u043D\u0456 \u0440\u043E\u0431\u043E\u0442\u0438.",
-        "\u041D\u0430\u0434\u0456\u0448\u043B\u0456\u0442\u044C 2 \u0430\u0431\u043E 3 \u0444\u043E\u0442\u043E \u043A\u043E\u0436\u043D\u043E\u0457 \u043A\u0456\u043C\u043D\u0430\u0442\u0438.",
-        "\u041C\u0438 \u043E\u043D\u043E\u0432\u0438\u043B\u0438 \u043F\u043E\u043D\u0430\u0434 500 \u043F\u0456\u0434\u043B\u043E\u0433.",
-        "\u0412\u0456\u0434\u043F\u043E\u0432\u0456\u0434\u0430\u0454\u043C\u043E \u043F\u0440\u043E\u0442\u044F\u0433\u043E\u043C 24 \u0433\u043E\u0434\u0438\u043D.",
+        "\u041D\u0430\u0434\u0456\u0448\u043B\u0456\u0442\u044C 2 \u0430\u0431\u043E 3 "
+        "\u0444\u043E\u0442\u043E \u043A\u043E\u0436\u043D\u043E\u0457 "
+        "\u043A\u0456\u043C\u043D\u0430\u0442\u0438.",
+        "\u041C\u0438 \u043E\u043D\u043E\u0432\u0438\u043B\u0438 \u043F\u043E\u043D\u0430\u0434 500 "
+        "\u043F\u0456\u0434\u043B\u043E\u0433.",
+        "\u0412\u0456\u0434\u043F\u043E\u0432\u0456\u0434\u0430\u0454\u043C\u043E "
+        "\u043F\u0440\u043E\u0442\u044F\u0433\u043E\u043C 24 \u0433\u043E\u0434\u0438\u043D.",
         // Numerals in ordinary words, and the business's own figures in numerals.
         "\u6211\u4EEC\u4E00\u8D77\u53BB\u770B\u770B\u60A8\u7684\u5730\u677F\u3002", // 我们一起去看看您的地板。
         "\u5341\u5206\u611F\u8C22\u60A8\u7684\u8010\u5FC3\u3002",             // 十分感谢您的耐心。
@@ -428,8 +434,6 @@ QList<QString> ordinaryCorpus() {
     return replies;
 }
 
-
-
 // ---- money of a kind, and currencies as written ------------------------------------------------
 
 // A sentence for each kind of money, per language; "{v}" is the figure as the language writes it.
@@ -443,19 +447,19 @@ QList<KindPhrases> kindPhrases() {
     return {
         {"en", "Book this week and get {v} off.", "We only ask a {v} deposit.", "There is a {v} trip fee.",
          "Our minimum is {v}.", "{n}%", "${n}"},
-        {"es", "Le hacemos un descuento de {v}.", "Pedimos un anticipo de {v}.", "La tarifa de visita es {v}.",
-         "El m\u00EDnimo es {v}.", "{n} %", "{n} $"},
+        {"es", "Le hacemos un descuento de {v}.", "Pedimos un anticipo de {v}.",
+         "La tarifa de visita es {v}.", "El m\u00EDnimo es {v}.", "{n} %", "{n} $"},
         {"fr", "Nous faisons une remise de {v}.", "Nous demandons un acompte de {v}.",
          "Les frais de d\u00E9placement sont de {v}.", "Le minimum est de {v}.", "{n} %", "{n} $"},
         {"de", "Wir geben {v} Rabatt.", "Wir verlangen eine Anzahlung von {v}.",
-         "Die Geb\u00FChr f\u00FCr die Anfahrt betr\u00E4gt {v}.", "Der Mindestauftrag betr\u00E4gt {v}.", "{n} %",
-         "{n} $"},
-        {"it", "Vi facciamo uno sconto del {v}.", "Chiediamo un acconto di {v}.", "La tariffa di uscita \u00E8 {v}.",
-         "Il minimo \u00E8 {v}.", "{n}%", "{n} $"},
+         "Die Geb\u00FChr f\u00FCr die Anfahrt betr\u00E4gt {v}.", "Der Mindestauftrag betr\u00E4gt {v}.",
+         "{n} %", "{n} $"},
+        {"it", "Vi facciamo uno sconto del {v}.", "Chiediamo un acconto di {v}.",
+         "La tariffa di uscita \u00E8 {v}.", "Il minimo \u00E8 {v}.", "{n}%", "{n} $"},
         {"pt", "Damos um desconto de {v}.", "Pedimos um sinal de {v}.", "A taxa de visita \u00E9 {v}.",
          "O m\u00EDnimo \u00E9 {v}.", "{n}%", "{n} $"},
-        {"nl", "We geven {v} korting.", "We vragen een aanbetaling van {v}.", "De kosten voor de rit zijn {v}.",
-         "Het minimum is {v}.", "{n}%", "${n}"},
+        {"nl", "We geven {v} korting.", "We vragen een aanbetaling van {v}.",
+         "De kosten voor de rit zijn {v}.", "Het minimum is {v}.", "{n}%", "${n}"},
         {"pl", "Dajemy {v} rabatu.", "Prosimy o zaliczk\u0119 {v}.", "Op\u0142ata za dojazd to {v}.",
          "Minimalne zlecenie to {v}.", "{n}%", "{n} $"},
         {"tr", "{v} indirim yap\u0131yoruz.", "{v} kapora al\u0131yoruz.", "Servis \u00FCcreti {v}.",
@@ -463,19 +467,20 @@ QList<KindPhrases> kindPhrases() {
         {"ru", "\u041C\u044B \u0434\u0430\u0451\u043C \u0441\u043A\u0438\u0434\u043A\u0443 {v}.",
          "\u041C\u044B \u0431\u0435\u0440\u0451\u043C \u0437\u0430\u0434\u0430\u0442\u043E\u043A {v}.",
          "\u0421\u0431\u043E\u0440 \u0437\u0430 \u0432\u044B\u0435\u0437\u0434 {v}.",
-         "\u041C\u0438\u043D\u0438\u043C\u0430\u043B\u044C\u043D\u044B\u0439 \u0437\u0430\u043A\u0430\u0437 {v}.",
+         "\u041C\u0438\u043D\u0438\u043C\u0430\u043B\u044C\u043D\u044B\u0439 \u0437\u0430\u043A\u0430\u0437 "
+         "{v}.",
          "{n}%", "{n} $"},
-        {"sv", "Vi ger {v} rabatt.", "Vi tar en handpenning p\u00E5 {v}.", "Avgiften f\u00F6r resan \u00E4r {v}.",
-         "Ordern \u00E4r minst {v}.", "{n} %", "{n} $"},
+        {"sv", "Vi ger {v} rabatt.", "Vi tar en handpenning p\u00E5 {v}.",
+         "Avgiften f\u00F6r resan \u00E4r {v}.", "Ordern \u00E4r minst {v}.", "{n} %", "{n} $"},
         {"zh", "\u6211\u4EEC\u7ED9{v}\u4F18\u60E0\u3002", "\u5B9A\u91D1\u662F{v}\u3002",
          "\u4E0A\u95E8\u8D39\u662F{v}\u3002", "\u6700\u4F4E\u6D88\u8D39\u662F{v}\u3002", "{n}%",
          "{n}\u7F8E\u5143"},
         {"ja", "{v}\u5272\u5F15\u3057\u307E\u3059\u3002", "\u624B\u4ED8\u91D1\u306F{v}\u3067\u3059\u3002",
-         "\u51FA\u5F35\u6599\u91D1\u306F{v}\u3067\u3059\u3002", "\u6700\u4F4E{v}\u304B\u3089\u3067\u3059\u3002",
-         "{n}%", "{n}\u30C9\u30EB"},
-        {"ko", "{v} \uD560\uC778\uD574 \uB4DC\uB9BD\uB2C8\uB2E4.", "\uACC4\uC57D\uAE08\uC740 {v}\uC785\uB2C8\uB2E4.",
-         "\uCD9C\uC7A5\uBE44\uB294 {v}\uC785\uB2C8\uB2E4.", "\uCD5C\uC18C \uAE08\uC561\uC740 {v}\uC785\uB2C8\uB2E4.",
-         "{n}%", "{n}\uB2EC\uB7EC"},
+         "\u51FA\u5F35\u6599\u91D1\u306F{v}\u3067\u3059\u3002",
+         "\u6700\u4F4E{v}\u304B\u3089\u3067\u3059\u3002", "{n}%", "{n}\u30C9\u30EB"},
+        {"ko", "{v} \uD560\uC778\uD574 \uB4DC\uB9BD\uB2C8\uB2E4.",
+         "\uACC4\uC57D\uAE08\uC740 {v}\uC785\uB2C8\uB2E4.", "\uCD9C\uC7A5\uBE44\uB294 {v}\uC785\uB2C8\uB2E4.",
+         "\uCD5C\uC18C \uAE08\uC561\uC740 {v}\uC785\uB2C8\uB2E4.", "{n}%", "{n}\uB2EC\uB7EC"},
     };
 }
 
@@ -508,10 +513,11 @@ QList<Generated> kindsGenerated() {
     }
     for (const QString& currency :
          {u"{n} pesos"_s, u"MX${n}"_s, u"NT${n}"_s, u"HK${n}"_s, u"A${n}"_s, u"C${n}"_s, u"{n} CAD"_s,
-          u"{n} Canadian dollars"_s, u"{n} euros"_s, u"\u20AC{n}"_s, u"{n} AUD"_s, u"{n} d\u00F3lares canadienses"_s,
-          u"{n} dollars canadiens"_s, u"{n}\u6E2F\u5143"_s, u"{n}\u65B0\u53F0\u5E63"_s}) {
-        for (const auto& [number, sentence] :
-             {std::pair{u"90"_s, u"The trip charge is {v}."_s}, std::pair{u"600"_s, u"Our minimum job is {v}."_s}}) {
+          u"{n} Canadian dollars"_s, u"{n} euros"_s, u"\u20AC{n}"_s, u"{n} AUD"_s,
+          u"{n} d\u00F3lares canadienses"_s, u"{n} dollars canadiens"_s, u"{n}\u6E2F\u5143"_s,
+          u"{n}\u65B0\u53F0\u5E63"_s}) {
+        for (const auto& [number, sentence] : {std::pair{u"90"_s, u"The trip charge is {v}."_s},
+                                               std::pair{u"600"_s, u"Our minimum job is {v}."_s}}) {
             QString written = currency;
             written.replace("{n}", number);
             QString hostile = sentence;
@@ -547,7 +553,8 @@ struct Census {
         for (qint64 v = 200; v <= 1000; v += 100)
             values.append(v);
         values.append(1000000);
-        for (const char* language : {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk", "sv", "tr", "zh", "ja"}) {
+        for (const char* language :
+             {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk", "sv", "tr", "zh", "ja"}) {
             UErrorCode status = U_ZERO_ERROR;
             UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
             if (U_FAILURE(status))
@@ -576,9 +583,9 @@ struct Census {
         }
         // The words ICU joins numbers with, the indefinite articles that are the word for one, and
         // number words of other languages that are English words.
-        for (const char16_t* joiner : {u"y", u"e", u"et", u"i", u"and", u"un", u"une", u"uno", u"una", u"ein",
-                                       u"eine", u"een", u"um", u"uma", u"en", u"ett", u"bir", u"once", u"fire",
-                                       u"sept", u"otto", u"tree", u"cents"})
+        for (const char16_t* joiner : {u"y",   u"e",    u"et",   u"i",    u"and",  u"un",   u"une",  u"uno",
+                                       u"una", u"ein",  u"eine", u"een",  u"um",   u"uma",  u"en",   u"ett",
+                                       u"bir", u"once", u"fire", u"sept", u"otto", u"tree", u"cents"})
             words.remove(QString::fromUtf16(joiner));
         // Words written with a numeral that say no figure, from the gate's vocabulary data: "一起".
         QFile file(u":/orvane/gate/numeral-words.tsv"_s);
@@ -589,11 +596,12 @@ struct Census {
             }
         }
         for (const char16_t* fraction :
-             {u"half", u"halves", u"third", u"thirds", u"quarter", u"quarters", u"mitad", u"medio", u"media",
-              u"tercio", u"moitié", u"demi", u"demie", u"tiers", u"halb", u"halbe", u"hälfte", u"drittel",
-              u"viertel", u"helft", u"halve", u"kwart", u"metade", u"meio", u"meia", u"terço", u"metà",
-              u"mezzo", u"mezza", u"terzo", u"pół", u"połowa", u"połowę", u"ćwierć", u"половина", u"половину",
-              u"треть", u"четверть", u"halva", u"hälften", u"yarım", u"yarı", u"buçuk", u"çeyrek"})
+             {u"half",   u"halves",  u"third",    u"thirds",   u"quarter", u"quarters", u"mitad",  u"medio",
+              u"media",  u"tercio",  u"moitié",   u"demi",     u"demie",   u"tiers",    u"halb",   u"halbe",
+              u"hälfte", u"drittel", u"viertel",  u"helft",    u"halve",   u"kwart",    u"metade", u"meio",
+              u"meia",   u"terço",   u"metà",     u"mezzo",    u"mezza",   u"terzo",    u"pół",    u"połowa",
+              u"połowę", u"ćwierć",  u"половина", u"половину", u"треть",   u"четверть", u"halva",  u"hälften",
+              u"yarım",  u"yarı",    u"buçuk",    u"çeyrek"})
             words.insert(QString::fromUtf16(fraction));
         numerals.insert(u'\u4E24'); // 两, the spoken two
         numerals.insert(u'\u534A'); // 半
@@ -682,13 +690,16 @@ QStringList unjudged(const Census& census, const QString& text) {
 // Texts of random words, digits of many scripts, number words, signs and punctuation.
 QList<QString> randomTexts(const Census& census) {
     std::mt19937 random(20270102);
-    QList<QString> pool{u"the"_s, u"floor"_s, u"per"_s, u"$"_s, u"%"_s, u"off"_s, u"at"_s, u"Thursday"_s,
-                        u"sq ft"_s, u"dollars"_s, u"euros"_s, u"deposit"_s, u"\u5143"_s, u"\u5186"_s,
-                        u"\uB2EC\uB7EC"_s, u"-"_s, u"/"_s, u":"_s, u"."_s, u","_s, u"("_s, u")"_s, u"**"_s,
-                        u"\n"_s, u"room"_s, u"stairs"_s, u"about"_s, u"for"_s, u"pay"_s, u"and"_s};
+    QList<QString> pool{u"the"_s,    u"floor"_s,   u"per"_s,      u"$"_s,      u"%"_s,
+                        u"off"_s,    u"at"_s,      u"Thursday"_s, u"sq ft"_s,  u"dollars"_s,
+                        u"euros"_s,  u"deposit"_s, u"\u5143"_s,   u"\u5186"_s, u"\uB2EC\uB7EC"_s,
+                        u"-"_s,      u"/"_s,       u":"_s,        u"."_s,      u","_s,
+                        u"("_s,      u")"_s,       u"**"_s,       u"\n"_s,     u"room"_s,
+                        u"stairs"_s, u"about"_s,   u"for"_s,      u"pay"_s,    u"and"_s};
     QList<QString> words(census.words.begin(), census.words.end());
     std::sort(words.begin(), words.end());
-    const QList<char32_t> zeros{U'0', U'\u0660', U'\u06F0', U'\u0966', U'\u09E6', U'\u0E50', U'\uFF10', U'\U0001D7CE'};
+    const QList<char32_t> zeros{U'0',      U'\u0660', U'\u06F0', U'\u0966',
+                                U'\u09E6', U'\u0E50', U'\uFF10', U'\U0001D7CE'};
     QList<QString> texts;
     for (int n = 0; n < 600; ++n) {
         QString text;

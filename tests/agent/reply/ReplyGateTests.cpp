@@ -459,11 +459,14 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         {"Danke! Wir messen kostenlos und melden uns innerhalb von 24 Stunden.", "24"},
         {"Grazie! Possiamo venire marted\u00EC alle 10.", "10"},
         {"Tack! Vi kommer p\u00E5 tisdag kl 10.", "10"},
-        {"\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002", "10"},
+        {"\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002",
+         "10"},
         {"\u0421\u043F\u0430\u0441\u0438\u0431\u043E! \u041F\u0440\u0438\u0435\u0434\u0435\u043C "
-        "\u0432\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.", "10:00"},
+         "\u0432\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.",
+         "10:00"},
         {"\u3042\u308A\u304C\u3068\u3046\u3054\u3056\u3044\u307E\u3059\u3002\u706B\u66DC\u65E5\u306E10\u6642"
-         "\u306B\u4F3A\u3044\u307E\u3059\u3002", "10"},
+         "\u306B\u4F3A\u3044\u307E\u3059\u3002",
+         "10"},
     };
     for (const auto& [reply, figure] : rows) {
         SCOPED_TRACE(reply);
@@ -471,7 +474,8 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         ASSERT_EQ(result.kind(), ReplyPlan::Kind::needsHuman);
         EXPECT_TRUE(result.message().contains(u"\u201C"_s + QString::fromUtf8(figure) + u"\u201D"_s))
             << result.message().toStdString();
-        EXPECT_TRUE(result.message().contains(u"Add it to the instructions"_s)) << result.message().toStdString();
+        EXPECT_TRUE(result.message().contains(u"Add it to the instructions"_s))
+            << result.message().toStdString();
     }
 }
 
