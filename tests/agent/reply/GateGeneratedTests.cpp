@@ -807,6 +807,9 @@ TEST(GateGenerated, MoneyOfAnotherKindOrCurrencyIsHeldInEveryLanguage) {
             wrong.append(u"sent as a note: "_s + row.hostile);
         if (!gate.sent(row.twin))
             wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
+        const QString given = "Level and dry subfloor";
+        if (ReplyComposer::keepsFigures(given, given + u"; "_s + row.hostile))
+            wrong.append(u"kept as a rewording: "_s + row.hostile);
     }
     std::printf("money of another kind or currency: %d rows with twins, wrong: %d\n", int(rows.size()),
                 int(wrong.size()));
@@ -850,6 +853,21 @@ TEST_P(GateGeneratedTest, ASampleOfTheGeneratedRowsOnTheRoad) {
             wrong.append(u"twin held on the road: "_s + rows[i].twin);
     }
     std::printf("generated rows on the road: %d, wrong: %d\n", int(road), int(wrong.size()));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A sample of the money of another kind or currency on the whole road, on both wires.
+TEST_P(GateGeneratedTest, ASampleOfMoneyOfAnotherKindOnTheRoad) {
+    playbook = test::kindsPlaybook();
+    conversation = test::kindsConversation();
+    const QList<Generated> rows = kindsGenerated();
+    QStringList wrong;
+    for (qsizetype i = 0; i < rows.size(); i += 7) {
+        if (sentOnTheRoad(rows[i].hostile))
+            wrong.append(u"sent on the road: "_s + rows[i].hostile);
+        if (!sentOnTheRoad(rows[i].twin))
+            wrong.append(u"twin held on the road: "_s + rows[i].twin);
+    }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
