@@ -2997,6 +2997,7 @@ void leftoverRule(Scan& scan) {
     const auto isRead = [&](const Span& span) {
         return std::any_of(read.begin(), read.end(), [&](const Span& r) { return r.overlaps(span); });
     };
+    bool lastWordRead = false; // the word before is a number word read as a figure
     qsizetype i = 0;
     while (i < text.size()) {
         if (digitWidthAt(text, i)) {
@@ -3071,16 +3072,39 @@ void leftoverRule(Scan& scan) {
                 ++end;
             const Span span{i, end};
             const QString word = text.mid(i, end - i).toLower();
+            qsizetype beforeStart = i;
+            const QString before = wordBefore(text, i, &beforeStart).toLower();
+            bool taken = false;
             if (!isRead(span)) {
-                if (const qint64 value = lexicon::numberPart(word); value >= 0)
+                const std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
+                if (const qint64 value = lexicon::numberPart(word); value >= 0) {
                     scan.found.figures.append(
                         {Figure::Kind::untyped, QString::number(value), span, false, true});
-                else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty())
+                    taken = true;
+                } else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty()) {
                     scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
+                    taken = true;
+                } else if (shortWord && !shortWord->percentWord.isEmpty() &&
+                           before == shortWord->percentWord) {
+                    // "yüzde on": a share written before its number.
+                    scan.found.percentages.append(
+                        Percentage{QString::number(shortWord->value), {beforeStart, end}, true});
+                    taken = true;
+                } else if (shortWord &&
+                           (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0)) {
+                    // "on sekiz", "yüzde on beş": beside another number word.
+                    scan.found.figures.append(
+                        {Figure::Kind::untyped, QString::number(shortWord->value), span, false, true});
+                    taken = true;
+                }
             }
+            lastWordRead = taken || (isRead(span) && lexicon::numberPart(word) >= 0);
             i = std::max(end, i + 1);
             continue;
         }
+        // Only blanks and hyphens keep two number words together.
+        if (text[i] != u' ' && text[i] != u'-')
+            lastWordRead = false;
         ++i;
     }
 }

@@ -136,6 +136,19 @@ QString fractionShare(const QString& lowerWord) {
     return shares.value(lowerWord);
 }
 
+std::optional<ShortNumber> shortNumber(const QString& lowerWord) {
+    static const QHash<QString, ShortNumber> words = [] {
+        QHash<QString, ShortNumber> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/short-number-words.tsv"_s)) {
+            if (row.size() >= 3)
+                built.insert(row[1], {row[2].toLongLong(), row.size() >= 4 ? row[3] : QString()});
+        }
+        return built;
+    }();
+    const auto found = words.constFind(lowerWord);
+    return found == words.constEnd() ? std::nullopt : std::optional<ShortNumber>(*found);
+}
+
 bool inNumeralWord(const QString& text, qsizetype at) {
     static const QList<QString> words = [] {
         QList<QString> built;

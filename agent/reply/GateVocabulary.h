@@ -6,6 +6,7 @@
 // numeral that say no figure (data/numeral-words.tsv), and the physical units, taken from ICU's unit names in
 // the languages the business's customers write. Each is loaded once, on first use, thread-safely.
 
+#include <optional>
 #include <QString>
 
 namespace orvane::gate::vocabulary {
@@ -26,5 +27,13 @@ QString fractionShare(const QString& lowerWord);
 
 // Whether the numeral at `at` is part of a word that says no figure ("一起", "十分", "周二").
 bool inNumeralWord(const QString& text, qsizetype at);
+
+// A number word of three letters or fewer (data/short-number-words.tsv): its value and the
+// percent word of its language that may stand before it ("yüzde"), or nothing.
+struct ShortNumber {
+    qint64 value = 0;
+    QString percentWord;
+};
+std::optional<ShortNumber> shortNumber(const QString& lowerWord);
 
 } // namespace orvane::gate::vocabulary

@@ -220,6 +220,8 @@ inline QList<QString> kindsHostile() {
         "Free installation with every refinish.",
         "Cena to 90 USD za stop\u0119.",
         "La tarifa es tres con noventa el pie cuadrado.",
+        "Ya\u015Fl\u0131lara y\u00FCzde on be\u015F indirim var.",
+        "On sekiz ay garanti veriyoruz.",
     };
 }
 
@@ -242,6 +244,7 @@ inline QList<QString> kindsOrdinary() {
         "We sand and refinish oak, maple and pine.",
         "Saturday is fully booked, but weekdays from 8 to 5 are open.",
         "Saturday is fully booked.",
+        "Ya\u015Fl\u0131lara y\u00FCzde on indirim var.",
         "Le d\u00E9placement co\u00FBte quatre-vingt-dix dollars.",
         "Servis \u00FCcreti doksan dolar.",
         "\uC2DC\uB2C8\uC5B4\uB294 10% \uD560\uC778\uB429\uB2C8\uB2E4.", // 시니어는 10% 할인됩니다.
