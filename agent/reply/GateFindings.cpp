@@ -3086,9 +3086,20 @@ void leftoverRule(Scan& scan) {
                     taken = true;
                 } else if (shortWord && !shortWord->percentWord.isEmpty() &&
                            before == shortWord->percentWord) {
-                    // "yüzde on": a share written before its number.
+                    // "yüzde on", "yüzde on beş": a share written before its number, tens and units.
+                    qint64 share = shortWord->value;
+                    qsizetype shareEnd = end;
+                    qsizetype unitsEnd = end;
+                    const QString units = wordAfter(text, end, &unitsEnd).toLower();
+                    const std::optional<vocabulary::ShortNumber> shortUnits = vocabulary::shortNumber(units);
+                    const qint64 unitsValue = shortUnits ? shortUnits->value : lexicon::numberPart(units);
+                    if (share % 10 == 0 && unitsValue > 0 && unitsValue < 10) {
+                        share += unitsValue;
+                        shareEnd = unitsEnd;
+                    }
                     scan.found.percentages.append(
-                        Percentage{QString::number(shortWord->value), {beforeStart, end}, true});
+                        Percentage{QString::number(share), {beforeStart, shareEnd}, true});
+                    read.append({beforeStart, shareEnd});
                     taken = true;
                 } else if (shortWord &&
                            (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0)) {

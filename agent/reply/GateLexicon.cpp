@@ -476,9 +476,13 @@ const NumberWords& numberWords() {
                 // The parts ICU marks inside a compound ("cinquant\u00ADotto", "ett\u00ADhundra") and the
                 // count before a scale ("одна тысяча") are figures too, wherever they stand alone.
                 static const QRegularExpression anyBreak(u"[\\s\\-\\x{00AD}]+"_s);
-                for (const QString& part : marked.split(anyBreak, Qt::SkipEmptyParts)) {
-                    if (part.size() >= 4 && !built.parts.contains(part))
-                        built.parts.insert(part, value);
+                const QStringList partsOf = marked.split(anyBreak, Qt::SkipEmptyParts);
+                for (qsizetype k = 0; k < partsOf.size(); ++k) {
+                    // The tens of a compound below a hundred lead it: "cinquant" of "cinquantuno".
+                    const qint64 partValue =
+                        partsOf.size() > 1 && k == 0 && value < 100 ? value - value % 10 : value;
+                    if (partsOf[k].size() >= 4 && !built.parts.contains(partsOf[k]))
+                        built.parts.insert(partsOf[k], partValue);
                 }
                 const QString spelled = QString(marked).remove(QChar(0x00AD));
                 static const QRegularExpression separators(u"[\\s\\-]+"_s);

@@ -99,6 +99,8 @@ TEST(GateFindings, OneRowPerShape) {
          "00",
          {"handle @peak-floors-co", "handle $peakfloorsco", "payment zelle:peakfloors",
           "iban DE89370400440532013000"}},
+        {"KakaoTalk: summitfloors, LINE ID is summitline, \u5FAE\u4FE1\uFF1Asummitwx",
+         {"handle kakaotalk:summitfloors", "handle line:summitline", "handle \u5FAE\u4FE1:summitwx"}},
         {"Our showroom is at 220 N. Main Street; the office at 1450 Larimer St, or Hauptstraße 12",
          {"address 220 n main st", "address 1450 larimer st", "address hauptstraße 12"}},
         {"see peakfloors,com/pay or +44 555 201 7788", {"link peakfloors.com", "phone +445552017788"}},
@@ -121,6 +123,10 @@ TEST(GateFindings, OneRowPerShape) {
         {"10%, ten percent, 5 per cent, half off", {"percent 10", "percent 10", "percent 5", "percent 50"}},
         {"20-percent, twenty-percent, 20pc, a third off, two thirds off",
          {"percent 20", "percent 20", "percent 20", "percent 33.33", "percent 66.67"}},
+        // What no rule types is still a figure: digits glued to letters, of any script, number
+        // words and their parts alone, fractions, short words beside number words, the minutes of a time.
+        {"y\u00FCzde on be\u015F, On sekiz, deposit\u0667\u0662\u0669, cinquant, half, at 9:45",
+         {"percent 15", "untyped 10", "untyped 8", "untyped 729", "untyped 50", "untyped 50%", "time 9.45"}},
         // What nothing written with it types is untyped, and held unless grounded.
         {"the whole floor for 900, the deposit is 50, about 5k, fifteen hundred",
          {"untyped 900", "untyped 50", "amount 5000 - sum [5k]", "untyped 1500"}},
