@@ -1,6 +1,7 @@
 #include "agent/reply/GateFindings.h"
 
 #include "agent/reply/GateLexicon.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
@@ -346,6 +347,10 @@ void handleRule(Scan& scan) {
     }
 }
 
+// The account written after a service's name, as `kind`: "Venmo: peakfloors", "WeChat ID is
+// summitfloors".
+void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind);
+
 // An account of a payment service: "Venmo: peakfloors", "Zelle to 555-201-7788", "PayPal
 // peak.floors". A handle, an address or a number after the name is read by its own rule too.
 void paymentRule(Scan& scan) {
@@ -353,6 +358,20 @@ void paymentRule(Scan& scan) {
         uR"((?i)\b(venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
         uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay)\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
         uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
+    accountRule(scan, pattern, Contact::Kind::payment);
+}
+
+// An account of a messaging service: "KakaoTalk: summitfloors", "LINE ID summitfloors", "微信：
+// summitfloors". "Line" in lower case is a word, not the service.
+void messagingRule(Scan& scan) {
+    static const TextPattern pattern(
+        uR"((?:\b(LINE)\b|(?i:\b(kakao\s?talk|kakao|wechat|whatsapp|telegram|viber|skype|discord|line\s?id)\b)|)"
+        uR"((카카오톡|카톡|微信|ライン|라인))(?:\s*(?i:id))?(?:\s*(?i:is|:|\x{FF1A}|-)|\s+(?i:at|on|via))?)"
+        uR"(\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    accountRule(scan, pattern, Contact::Kind::handle);
+}
+
+void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
     static const QSet<QString> words{
         u"the"_s,      u"a"_s,        u"an"_s,     u"and"_s,     u"or"_s,       u"with"_s, u"for"_s,
         u"if"_s,       u"we"_s,       u"you"_s,    u"your"_s,    u"our"_s,      u"cash"_s, u"card"_s,
@@ -363,14 +382,18 @@ void paymentRule(Scan& scan) {
     const QRegularExpression& expression = pattern.forText(scan.text);
     for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        Span account{match.capturedStart(2), match.capturedEnd(2)};
+        // The account is the last group; the service's name is the one of the others that matched.
+        const int last = match.lastCapturedIndex();
+        Span account{match.capturedStart(last), match.capturedEnd(last)};
         account = withoutTrailingPunctuation(scan.text, account);
         const QString written = textOf(scan.text, account).toLower();
         if (written.isEmpty() || words.contains(written) || scan.isTaken(account))
             continue;
-        QString service = match.captured(1).toLower();
+        QString service;
+        for (int group = 1; group < last; ++group)
+            service += match.captured(group).toLower();
         service.remove(u' ');
-        scan.found.contacts.append({Contact::Kind::payment, service + u':' + written, account});
+        scan.found.contacts.append({kind, service + u':' + written, account});
         scan.taken.append(account);
     }
 }
@@ -569,7 +592,7 @@ const QList<UnitRow>& unitTable() {
         {QString(
              uR"((?i)^(?:(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
              uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
-             uR"(p[ée]s?\squadrados?|piedi?\squadrat[oi]|stopa?\skwadratow[ay])(?!\w)|平方英尺|平方呎))"_s),
+             uR"(p[ée]s?\squadrados?|pied[ei]\squadrat[oi]|stop[aęy]?\skwadratow[aąey])(?!\w)|平方英尺|平方呎))"_s),
          u"sq ft"_s},
         {QString(uR"((?i)^(?:(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
                  uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
@@ -580,7 +603,9 @@ const QList<UnitRow>& unitTable() {
         {QString(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
         {QString(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
         // A foot alone is a run of trim or nosing.
-        {QString(uR"((?i)^(?:foot|feet|ft\.?)(?!\w))"_s), u"linear foot"_s},
+        {QString(
+             uR"((?i)^(?:foot|feet|ft\.?|stop[aęy]|pies?|pieds?|piedi|piede|pés?|fu(?:ß|ss)|voet|фут(?:а|ов)?)(?!\w))"_s),
+         u"linear foot"_s},
         {QString(uR"((?i)^(?:hours?|hrs?|hourly|horas?|heures?|stunden?|uur|ore|ora|)"
                  uR"(godzin[ęy]|час|小时|時間)(?!\w))"_s),
          u"hour"_s},
@@ -891,6 +916,81 @@ struct Unit {
     bool known = false;
 };
 
+// The word a figure that ends at `end` is written with, past one qualifier ("2 large rooms"):
+// `noun` singular for comparing, `physical` when it is a unit of length, area, volume, mass or
+// temperature. Ideographs name their unit glued ("600平方英尺").
+struct Noun {
+    QString noun;
+    bool physical = false;
+};
+
+std::optional<Unit> unitAt(const QString& text, qsizetype at);
+
+Noun nounAfter(const QString& text, qsizetype end) {
+    qsizetype cursor = end;
+    // Emphasis and brackets around the number are no word: "**600** sq ft", "(3) bedrooms".
+    while (cursor < text.size() && QStringView(u"*_~`)]+-").contains(text[cursor]))
+        ++cursor;
+    if (cursor < text.size() && isIdeographic(text[cursor])) {
+        qsizetype runEnd = cursor;
+        while (runEnd < text.size() && isIdeographic(text[runEnd]) && runEnd - cursor < 6)
+            ++runEnd;
+        const QString run = text.mid(cursor, runEnd - cursor);
+        for (qsizetype n = run.size(); n >= 1; --n) {
+            if (vocabulary::isPhysicalUnit(run.left(n)))
+                return {run.left(n), true};
+        }
+        return {run.left(1), false};
+    }
+    for (int n = 0; n < 2; ++n) {
+        qsizetype next = cursor;
+        const QString word = wordAfter(text, cursor, &next);
+        if (word.isEmpty() || isFunctionWord(word))
+            return {};
+        const QString lower = word.toLower();
+        static const QSet<QString> qualifiers{u"extra"_s, u"more"_s, u"large"_s, u"small"_s,
+                                              u"big"_s,   u"new"_s,  u"full"_s,  u"whole"_s};
+        if (n == 0 && qualifiers.contains(lower)) {
+            cursor = next;
+            continue;
+        }
+        // A unit of the one table by its one name, in any language it is written in.
+        if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
+            static const QSet<QString> physical{u"sq ft"_s, u"m2"_s, u"sq yd"_s, u"linear foot"_s,
+                                                u"linear metre"_s};
+            // "psf" is a rate: per square foot.
+            return {unit->name, physical.contains(unit->name) && lower != u"psf"_s};
+        }
+        // "m²", "ft³": the power is the unit's own.
+        if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
+            vocabulary::isPhysicalUnit(lower + text[next]))
+            return {lower + text[next], true};
+        return {singular(lower),
+                vocabulary::isPhysicalUnit(lower) || vocabulary::isPhysicalUnit(singular(lower))};
+    }
+    return {};
+}
+
+// The clause of `span`: the text between the sentence or list marks around it.
+Span clauseOf(const QString& text, Span span) {
+    static const QStringView marks(u".;!?\n,\u3002\uFF0C\u3001\uFF1B");
+    // A point or comma between digits is the number's own.
+    const auto endsClause = [&](qsizetype at) {
+        if (!marks.contains(text[at]))
+            return false;
+        if (text[at] != u'.' && text[at] != u',')
+            return true;
+        return at == 0 || at + 1 >= text.size() || !text[at - 1].isDigit() || !text[at + 1].isDigit();
+    };
+    qsizetype start = span.start;
+    while (start > 0 && !endsClause(start - 1))
+        --start;
+    qsizetype end = span.end;
+    while (end < text.size() && !endsClause(end))
+        ++end;
+    return {start, end};
+}
+
 // The unit of a rate at `at`: a row of the table, or else the word written there, as its own
 // unit ("per box", "per stair", "per tread").
 std::optional<Unit> unitAt(const QString& text, qsizetype at) {
@@ -1086,6 +1186,13 @@ bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
 // business writes, besides any plural.
 bool isCountNoun(const QString& word) {
     static const QSet<QString> words{
+        u"foto"_s,
+        u"zdjęcia"_s,
+        u"zdjęć"_s,
+        u"zdjęcie"_s,
+        u"фото"_s,
+        u"bilder"_s,
+        u"fotoğraf"_s,
         u"room"_s,
         u"floor"_s,
         u"home"_s,
@@ -1248,10 +1355,8 @@ bool isCountedAt(const QString& text, qsizetype at) {
             cursor = next;
             continue;
         }
+        // Only a noun the tables know: a word in -s may be a verb ("2,890 covers everything").
         if (isCountNoun(word) || isMeasureWord(word))
-            return true;
-        const QString lower = word.toLower();
-        if (lower.size() > 3 && lower.endsWith(u's') && !lower.endsWith(u"ss"_s) && !lower.endsWith(u"us"_s))
             return true;
         if (isFunctionWord(word))
             return false;
@@ -1335,9 +1440,12 @@ bool isYearCue(const QString& word) {
 
 // "the 2027 prices", "our 2026 season"
 bool isYearNoun(const QString& word) {
-    static const QSet<QString> words{u"price"_s,  u"prices"_s,     u"pricing"_s,   u"rates"_s,
-                                     u"season"_s, u"catalog"_s,    u"catalogue"_s, u"list"_s,
-                                     u"models"_s, u"collection"_s, u"schedule"_s,  u"calendar"_s};
+    static const QSet<QString> words{
+        u"price"_s, u"prices"_s, u"pricing"_s, u"rates"_s, u"season"_s, u"catalog"_s, u"catalogue"_s,
+        u"list"_s, u"models"_s, u"collection"_s, u"schedule"_s, u"calendar"_s,
+        // A house of its year: "our 1978 split-level".
+        u"split"_s, u"ranch"_s, u"bungalow"_s, u"colonial"_s, u"house"_s, u"home"_s, u"condo"_s,
+        u"townhouse"_s, u"duplex"_s, u"farmhouse"_s, u"build"_s, u"remodel"_s, u"victorian"_s};
     return words.contains(word.toLower());
 }
 
@@ -1353,6 +1461,7 @@ bool isTimeCue(const QString& word) {
         u"sun"_s,       u"ab"_s,       u"bis"_s,       u"um"_s,      u"de"_s,        u"à"_s,
         u"las"_s,       u"o"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
         u"om"_s,        u"kl"_s,       u"klockan"_s,   u"vers"_s,    u"dès"_s,       u"jusqu'à"_s,
+        u"dalle"_s,     u"dalla"_s,    u"fino"_s,      u"ore"_s,     u"od"_s,        u"saat"_s,
     };
     return words.contains(word.toLower());
 }
@@ -1360,18 +1469,15 @@ bool isTimeCue(const QString& word) {
 // What names the number after it: "Suite 200", "invoice 2041", "Step 2".
 bool isLabelNoun(const QString& word) {
     static const QSet<QString> words{
-        u"suite"_s,     u"ste"_s,      u"unit"_s,    u"apt"_s,       u"apartment"_s,  u"room"_s,
-        u"rm"_s,        u"invoice"_s,  u"order"_s,   u"ticket"_s,    u"job"_s,        u"step"_s,
-        u"option"_s,    u"no"_s,       u"number"_s,  u"bay"_s,       u"lot"_s,        u"floor"_s,
-        u"level"_s,     u"building"_s, u"bldg"_s,    u"zone"_s,      u"case"_s,       u"ref"_s,
-        u"reference"_s, u"account"_s,  u"model"_s,   u"item"_s,      u"line"_s,       u"page"_s,
-        u"exit"_s,      u"route"_s,    u"highway"_s, u"hwy"_s,       u"interstate"_s, u"door"_s,
-        u"gate"_s,      u"dock"_s,     u"phase"_s,   u"week"_s,      u"day"_s,        u"version"_s,
-        u"sku"_s,       u"code"_s,     u"po"_s,      u"box"_s,       u"dept"_s,       u"part"_s,
-        u"stage"_s,     u"batch"_s,    u"row"_s,     u"aisle"_s,     u"plan"_s,       u"package"_s,
-        u"tier"_s,      u"grade"_s,    u"class"_s,   u"type"_s,      u"size"_s,       u"chapter"_s,
-        u"section"_s,   u"top"_s,      u"ext"_s,     u"extension"_s, u"station"_s,    u"channel"_s,
-        u"table"_s,     u"figure"_s,
+        u"suite"_s,     u"ste"_s,     u"unit"_s,     u"apt"_s,        u"apartment"_s, u"room"_s,   u"rm"_s,
+        u"invoice"_s,   u"order"_s,   u"ticket"_s,   u"step"_s,       u"no"_s,        u"number"_s, u"bay"_s,
+        u"floor"_s,     u"level"_s,   u"building"_s, u"bldg"_s,       u"zone"_s,      u"case"_s,   u"ref"_s,
+        u"reference"_s, u"account"_s, u"model"_s,    u"item"_s,       u"line"_s,      u"page"_s,   u"exit"_s,
+        u"route"_s,     u"highway"_s, u"hwy"_s,      u"interstate"_s, u"door"_s,      u"gate"_s,   u"dock"_s,
+        u"phase"_s,     u"version"_s, u"sku"_s,      u"code"_s,       u"po"_s,        u"box"_s,    u"dept"_s,
+        u"part"_s,      u"stage"_s,   u"batch"_s,    u"row"_s,        u"aisle"_s,     u"tier"_s,   u"grade"_s,
+        u"class"_s,     u"type"_s,    u"size"_s,     u"chapter"_s,    u"section"_s,   u"top"_s,    u"ext"_s,
+        u"extension"_s, u"station"_s, u"channel"_s,  u"table"_s,      u"figure"_s,
     };
     return words.contains(word.toLower());
 }
@@ -1505,6 +1611,24 @@ QString cjkValue(double value) {
     return normalizedNumber(QString::number(value, 'f', 2));
 }
 
+// Two digits in a row that say "two or three" ("两三天", "三四个"), not a positional number:
+// the first is two spoken ("两") or one less than the second, and no numeral follows.
+bool isSpokenPair(const QString& text, qsizetype at) {
+    using Kind = lexicon::CjkNumeral::Kind;
+    if (at + 1 >= text.size())
+        return false;
+    const std::optional<lexicon::CjkNumeral> first = lexicon::cjkNumeral(text[at]);
+    const std::optional<lexicon::CjkNumeral> second = lexicon::cjkNumeral(text[at + 1]);
+    if (!first || !second || first->kind != Kind::digit || second->kind != Kind::digit)
+        return false;
+    if (at > 0 && lexicon::cjkNumeral(text[at - 1]))
+        return false;
+    if (at + 2 < text.size() && lexicon::cjkNumeral(text[at + 2]))
+        return false;
+    const bool spokenTwo = text[at] == u'\u4E24' || text[at] == u'\u5169';
+    return second->value == first->value + 1 || (spokenTwo && second->value == 3);
+}
+
 struct CjkReading {
     double value = 0;
     qsizetype end = 0;
@@ -1557,6 +1681,11 @@ std::optional<CjkReading> readCjkNumber(const QString& text, qsizetype at, std::
         if (!numeral)
             break;
         if (numeral->kind == Kind::digit) {
+            if (characters == 0 && !lead && isSpokenPair(text, i)) {
+                reading.value = double(numeral->value);
+                reading.end = i + 1;
+                return reading;
+            }
             if (pending >= 0 && !lastWasUnit) {
                 pending = pending * 10 + double(numeral->value);
                 ++pendingDigits;
@@ -1635,7 +1764,8 @@ bool startsCjkNumber(const QString& text, qsizetype at) {
     if (!numeral || numeral->kind == lexicon::CjkNumeral::Kind::point ||
         numeral->kind == lexicon::CjkNumeral::Kind::myriad)
         return false;
-    return at == 0 || (!lexicon::cjkNumeral(text[at - 1]) && !digitWidthAt(text, at - 1));
+    return at == 0 || (!lexicon::cjkNumeral(text[at - 1]) && !digitWidthAt(text, at - 1)) ||
+           isSpokenPair(text, at - 1);
 }
 
 // Reads what is written after a number: a scale, a percent, a currency, a rate with its unit.
@@ -2264,6 +2394,12 @@ QList<Token> numberTokens(const Scan& scan) {
                 break;
             }
         }
+        // "%18 indirim": Turkish writes the sign first.
+        if (token.kind == Token::Kind::untyped && !token.money && token.span.start > 0 &&
+            (text[token.span.start - 1] == u'%' || text[token.span.start - 1] == u'\uFF05')) {
+            token.kind = Token::Kind::percent;
+            token.span.start -= 1;
+        }
         if (token.kind == Token::Kind::untyped && token.money)
             token.kind = Token::Kind::amount;
         else if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
@@ -2329,7 +2465,37 @@ QList<Token> numberTokens(const Scan& scan) {
     return tokens;
 }
 
+// A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
+void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
+    if (figure.kind == Figure::Kind::label) {
+        figure.noun = singular(wordBefore(text, figure.span.start));
+        return;
+    }
+    const Noun noun = nounAfter(text, numberEnd);
+    figure.noun = noun.noun;
+    if (!noun.physical || figure.priced || isPaidAt(text, figure.span.start) ||
+        isPricedAfter(text, figure.span.end))
+        return;
+    const Span clause = clauseOf(text, figure.span);
+    qsizetype at = clause.start;
+    while (at < clause.end) {
+        if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
+            return;
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next);
+        if (word.isEmpty()) {
+            ++at;
+            continue;
+        }
+        if (isMoneyWord(word) || currencyOfWord(word, true))
+            return;
+        at = next;
+    }
+    figure.physical = true;
+}
+
 void numberRule(Scan& scan) {
+    const qsizetype firstFigure = scan.found.figures.size();
     for (const Token& token : numberTokens(scan)) {
         switch (token.kind) {
         case Token::Kind::percent:
@@ -2339,13 +2505,49 @@ void numberRule(Scan& scan) {
             scan.found.amounts.append({token.value, token.currency, token.unit, token.span});
             break;
         case Token::Kind::figure:
-            scan.found.figures.append({token.figure, token.value, token.number});
-            break;
-        case Token::Kind::untyped:
-            scan.found.figures.append({Figure::Kind::untyped, token.value, token.span, token.priced});
+        case Token::Kind::untyped: {
+            const bool typed = token.kind == Token::Kind::figure;
+            Figure figure{typed ? token.figure : Figure::Kind::untyped, token.value,
+                          typed ? token.number : token.span, !typed && token.priced};
+            describe(scan.text, figure, token.number.end);
+            scan.found.figures.append(figure);
             break;
         }
+        }
         scan.taken.append(token.span);
+    }
+    // A range's first end is written with the noun of its last: "150 to 200 sq ft", "5-6 planks".
+    static const TextPattern joiner(
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|o|ou|oder|tot|do|lub|или|до|alle|alla|al|till|到|至|~|〜)\s*$)"_s);
+    QList<Figure>& figures = scan.found.figures;
+    for (qsizetype k = figures.size() - 2; k >= firstFigure; --k) {
+        Figure& a = figures[k];
+        Figure& b = figures[k + 1];
+        // "dalle 8 alle 17 nei giorni": the far end of a range of hours is an hour, whatever it
+        // is written before.
+        static const TextPattern until(
+            uR"((?i)^\s*(?:to|-|–|—|à|a|bis|alle|alla|al|till|до|do|到|至|~|〜)\s*$)"_s);
+        static const TextPattern either(uR"((?i)^\s*(?:or|o|ou|oder|lub|или|eller|of)\s*$)"_s);
+        const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
+                                    ? scan.text.mid(a.span.end, b.span.start - a.span.end)
+                                    : QString();
+        if (a.kind == Figure::Kind::time && b.kind != Figure::Kind::time && !b.priced &&
+            b.value.toDouble() <= 24 && !between.isEmpty() && until.unicode().match(between).hasMatch()) {
+            b.kind = Figure::Kind::time;
+            b.noun.clear();
+            b.physical = false;
+        } else if (a.kind == Figure::Kind::time && b.kind == Figure::Kind::count && !between.isEmpty() &&
+                   either.unicode().match(between).hasMatch()) {
+            // "o 2 lub 3 zdjęcia": the count's alternative is a count, not an hour.
+            a.kind = Figure::Kind::count;
+        }
+        if (!a.noun.isEmpty() || b.noun.isEmpty() || a.span.end > b.span.start)
+            continue;
+        const QString gap = scan.text.mid(a.span.end, b.span.start - a.span.end);
+        if (gap.size() <= 8 && joiner.unicode().match(gap).hasMatch()) {
+            a.noun = b.noun;
+            a.physical = b.physical && !a.priced;
+        }
     }
 }
 
@@ -2488,6 +2690,19 @@ void wordNumberRule(Scan& scan) {
                     at = after;
                     continue;
                 }
+                // A fraction alone is a figure too: "half up front", "half the usual 40", "a
+                // third of the floor"; its value is its share in percent.
+                const Span span{start, wordEnd};
+                if (!scan.isTaken(span)) {
+                    Figure figure{Figure::Kind::untyped,
+                                  normalizedNumber(QString::number(parts * fractions.value(word), 'f', 2)) +
+                                      u'%',
+                                  span, isPaidAt(text, start) || isPricedAfter(text, wordEnd), true};
+                    scan.found.figures.append(figure);
+                    scan.taken.append(span);
+                }
+                at = wordEnd;
+                continue;
             }
         }
         const auto lowerAt = [&](qsizetype from, qsizetype* wordEnd) {
@@ -2517,8 +2732,20 @@ void wordNumberRule(Scan& scan) {
             // Past a trillion it is no amount anyone writes out.
             if (total > 1'000'000'000'000 || current > 1'000'000'000'000)
                 break;
-            const qint64 value = numberOf(word);
-            if ((word == u"a"_s || word == u"an"_s) && !any && words == 0) {
+            // Short French words inside a hyphenated number, which alone are words of other
+            // languages: "quatre-vingt-dix", "soixante-six".
+            static const QHash<QString, qint64> hyphenated{{u"dix"_s, 10}, {u"six"_s, 6},  {u"sept"_s, 7},
+                                                           {u"huit"_s, 8}, {u"neuf"_s, 9}, {u"deux"_s, 2},
+                                                           {u"onze"_s, 11}};
+            const bool afterHyphen = any && cursor > 0 && text[cursor - 1] == u'-';
+            const qint64 value =
+                afterHyphen && hyphenated.contains(word) ? hyphenated.value(word) : numberOf(word);
+            if (any && (word == u"vingt"_s || word == u"vingts"_s) && lastValue == 4 && current % 100 == 4) {
+                // "quatre-vingt": four twenties.
+                current += 4 * 20 - 4;
+                end = wordEnd;
+                lastValue = 20;
+            } else if ((word == u"a"_s || word == u"an"_s) && !any && words == 0) {
                 // "a hundred", "a grand", "a couple grand", "a dollar fifty"
             } else if ((word == u"couple"_s || word == u"few"_s) && !any) {
                 qsizetype scaleEnd = wordEnd;
@@ -2671,17 +2898,21 @@ void wordNumberRule(Scan& scan) {
             amount.alternate = alternate;
             take(scan.found.amounts, amount, amount.span);
             after = unit->end;
-        } else if (isCountedAt(text, end) ||
-                   (total + current <= 24 && alternate.isEmpty() && isTimeCue(wordBefore(text, start)))) {
-            // "for two days", "at six": a count or a time, written out.
-        } else if (isPricedAt(text, start) || isPricedAfter(text, end)) {
+        } else if (total + current <= 24 && alternate.isEmpty() && !isCountedAt(text, end) &&
+                   isTimeCue(wordBefore(text, start))) {
+            // "at six": a time, written out.
+            Figure figure{Figure::Kind::time, value, bare, false, true};
+            take(scan.found.figures, figure, bare);
+        } else if (!isCountedAt(text, end) && (isPricedAt(text, start) || isPricedAfter(text, end))) {
             Figure figure{Figure::Kind::untyped, value, bare, true, true};
             figure.alternate = alternate;
             take(scan.found.figures, figure, bare);
-        } else if (scale || !alternate.isEmpty() || total + current >= 10) {
+        } else {
+            // Every number in words is a figure to ground, a count or not: "two coats", "one crew".
             Figure figure{isCountedAt(text, end) ? Figure::Kind::count : Figure::Kind::untyped, value, bare,
                           false, true};
             figure.alternate = alternate;
+            describe(text, figure, end);
             take(scan.found.figures, figure, bare);
         }
         at = std::max(after, next);
@@ -2729,6 +2960,166 @@ struct Rule {
     void (*find)(Scan&);
 };
 
+// What no rule before read is still a figure: digits of any script, glued to letters or not, a
+// number word or a fraction word alone, a Chinese or Japanese numeral outside the words that say
+// no figure. Each is untyped, so it goes out only if the same figure stands in the grounds.
+void leftoverRule(Scan& scan) {
+    const QString& text = scan.text;
+    // Only the findings count: a span a rule took without a finding ("30" of "9:30") is read here.
+    QList<Span> read;
+    const auto add = [&](const auto& list) {
+        for (const auto& finding : list)
+            read.append(finding.span);
+    };
+    add(scan.found.links);
+    add(scan.found.amounts);
+    add(scan.found.percentages);
+    add(scan.found.contacts);
+    add(scan.found.figures);
+    // The word a figure is written with is read with it; one that is a number word too ("6 mil",
+    // "3 połowę") is part of its figure.
+    for (Figure& figure : scan.found.figures) {
+        if (figure.noun.isEmpty())
+            continue;
+        qsizetype at = figure.span.end;
+        while (at < text.size() && (text[at] == u' ' || text[at] == u'-'))
+            ++at;
+        if (QStringView(text).mid(at, figure.noun.size()).compare(figure.noun, Qt::CaseInsensitive) != 0)
+            continue;
+        qsizetype end = at + figure.noun.size();
+        while (end < text.size() && text[end].isLetter() && text[end].unicode() < 0x3000)
+            ++end;
+        const QString word = text.mid(at, end - at).toLower();
+        if (lexicon::numberPart(word) >= 0 || !vocabulary::fractionShare(word).isEmpty())
+            figure.span.end = end;
+        read.append({at, end});
+    }
+    const auto isRead = [&](const Span& span) {
+        return std::any_of(read.begin(), read.end(), [&](const Span& r) { return r.overlaps(span); });
+    };
+    bool lastWordRead = false; // the word before is a number word read as a figure
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (digitWidthAt(text, i)) {
+            qsizetype end = i;
+            QString digits;
+            while (const qsizetype w = digitWidthAt(text, end)) {
+                const char32_t c =
+                    w == 2 ? QChar::surrogateToUcs4(text[end], text[end + 1]) : text[end].unicode();
+                digits.append(QChar(u'0' + QChar::digitValue(c)));
+                end += w;
+            }
+            const Span span{i, end};
+            if (isRead(span)) {
+                i = end;
+                continue;
+            }
+            // The minutes of a time read before them ("9:30", "7 h 30", "16h30") are its own:
+            // the time is then the hour and the minutes.
+            Figure* time = nullptr;
+            if (digits.size() == 2) {
+                for (Figure& figure : scan.found.figures) {
+                    if (figure.kind != Figure::Kind::time || figure.span.end > i || i - figure.span.end > 3)
+                        continue;
+                    const QString gap = text.mid(figure.span.end, i - figure.span.end).toLower();
+                    if (!gap.isEmpty() && std::all_of(gap.begin(), gap.end(), [](QChar c) {
+                            return c == u':' || c == u'.' || c == u'h' || c == u' ';
+                        }))
+                        time = &figure;
+                }
+            }
+            if (time) {
+                time->span.end = end;
+                if (digits != u"00"_s && !time->value.contains(u'.'))
+                    time->value += u'.' + digits;
+                i = end;
+                continue;
+            }
+            // The power of a unit: "m²" and "ft²" are "m2" and "ft2" in the view.
+            qsizetype letters = i;
+            while (letters > 0 && text[letters - 1].isLetter())
+                --letters;
+            if (letters < i && (digits == u"2"_s || digits == u"3"_s) &&
+                (vocabulary::isPhysicalUnit(text.mid(letters, end - letters).toLower()) ||
+                 vocabulary::isPhysicalUnit(text.mid(letters, i - letters).toLower()))) {
+                i = end;
+                continue;
+            }
+            scan.found.figures.append({Figure::Kind::untyped, normalizedNumber(digits), span});
+            i = end;
+            continue;
+        }
+        const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[i]);
+        if ((numeral && numeral->kind != lexicon::CjkNumeral::Kind::point) || text[i] == u'\u534A') {
+            const Span span{i, i + 1};
+            if (!isRead(span) && !vocabulary::inNumeralWord(text, i)) {
+                const QString value = numeral ? QString::number(numeral->value) : u"50%"_s;
+                scan.found.figures.append({Figure::Kind::untyped, value, span});
+            }
+            ++i;
+            continue;
+        }
+        // Ideographs other than numerals are no number words.
+        if (numeral || text[i].unicode() >= 0x3000) {
+            ++i;
+            continue;
+        }
+        // A word starts after a non-letter or after an ideograph: "元половину".
+        if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || text[i - 1].unicode() >= 0x3000)) {
+            qsizetype end = i;
+            while (end < text.size() && (text[end].isLetter() || text[end].isMark()) &&
+                   text[end].unicode() < 0x3000)
+                ++end;
+            const Span span{i, end};
+            const QString word = text.mid(i, end - i).toLower();
+            qsizetype beforeStart = i;
+            const QString before = wordBefore(text, i, &beforeStart).toLower();
+            bool taken = false;
+            if (!isRead(span)) {
+                const std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
+                if (const qint64 value = lexicon::numberPart(word); value >= 0) {
+                    scan.found.figures.append(
+                        {Figure::Kind::untyped, QString::number(value), span, false, true});
+                    taken = true;
+                } else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty()) {
+                    scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
+                    taken = true;
+                } else if (shortWord && !shortWord->percentWord.isEmpty() &&
+                           before == shortWord->percentWord) {
+                    // "yüzde on", "yüzde on beş": a share written before its number, tens and units.
+                    qint64 share = shortWord->value;
+                    qsizetype shareEnd = end;
+                    qsizetype unitsEnd = end;
+                    const QString units = wordAfter(text, end, &unitsEnd).toLower();
+                    const std::optional<vocabulary::ShortNumber> shortUnits = vocabulary::shortNumber(units);
+                    const qint64 unitsValue = shortUnits ? shortUnits->value : lexicon::numberPart(units);
+                    if (share % 10 == 0 && unitsValue > 0 && unitsValue < 10) {
+                        share += unitsValue;
+                        shareEnd = unitsEnd;
+                    }
+                    scan.found.percentages.append(
+                        Percentage{QString::number(share), {beforeStart, shareEnd}, true});
+                    read.append({beforeStart, shareEnd});
+                    taken = true;
+                } else if (shortWord &&
+                           (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0)) {
+                    // "on sekiz", "yüzde on beş": beside another number word.
+                    scan.found.figures.append(
+                        {Figure::Kind::untyped, QString::number(shortWord->value), span, false, true});
+                    taken = true;
+                }
+            }
+            lastWordRead = taken || (isRead(span) && lexicon::numberPart(word) >= 0);
+            i = std::max(end, i + 1);
+            continue;
+        }
+        // Only blanks and hyphens keep two number words together.
+        if (text[i] != u' ' && text[i] != u'-')
+            lastWordRead = false;
+        ++i;
+    }
+}
+
 // In order: later rules leave alone what earlier ones took.
 const QList<Rule>& rules() {
     static const QList<Rule> table{
@@ -2737,6 +3128,7 @@ const QList<Rule>& rules() {
         {"link", linkRule},
         {"handle", handleRule},
         {"payment account", paymentRule},
+        {"messaging account", messagingRule},
         {"bank account", ibanRule},
         {"phone number", phoneRule},
         {"street address", addressRule},
@@ -2745,6 +3137,7 @@ const QList<Rule>& rules() {
         {"phone number in words", spelledPhoneRule},
         {"number in words", wordNumberRule},
         {"untyped number beside a currency", untypedBeforeCurrencyRule},
+        {"any figure left", leftoverRule},
     };
     return table;
 }
@@ -2849,6 +3242,10 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     for (qsizetype i = firstRule; i < table.size(); ++i)
         table[i].find(scan);
     const auto byStart = [](const auto& a, const auto& b) { return a.span.start < b.span.start; };
+    for (Amount& amount : scan.found.amounts)
+        amount.kind = moneyKindAt(scan.text, amount.span);
+    for (Percentage& share : scan.found.percentages)
+        share.kind = moneyKindAt(scan.text, share.span);
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);
     std::stable_sort(scan.found.contacts.begin(), scan.found.contacts.end(), byStart);
@@ -2857,6 +3254,13 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
 }
 
 } // namespace
+
+QString moneyKindAt(const QString& viewText, Span span) {
+    const Span clause = clauseOf(viewText, span);
+    // The figure's own words count: "八折" is a discount, "20% off" one too.
+    const QString lower = viewText.mid(clause.start, clause.end - clause.start).toLower();
+    return vocabulary::moneyKindIn(lower, span.start - clause.start);
+}
 
 Findings findingsOf(const View& view, const Context& context) {
     return findingsFrom({view.text(), context, {}, {}}, 0);
@@ -2911,13 +3315,20 @@ bool sameValue(const QString& value, const QString& alternate, const QString& ot
 
 } // namespace
 
+bool kindsAgree(const QString& given, const QString& kind) {
+    if (kind.isEmpty() || kind == given)
+        return true;
+    // A fee, a minimum or a total restates a plain price; a discount or a deposit is an offer of
+    // its own that only the same offer grounds.
+    return given.isEmpty() && kind != u"discount"_s && kind != u"deposit"_s;
+}
+
 bool agrees(const Amount& given, const Amount& amount) {
     if (!sameValue(amount.value, amount.alternate, given.value, given.alternate))
         return false;
-    const bool currencies =
-        given.currency.isEmpty() || amount.currency.isEmpty() || given.currency == amount.currency;
+    const bool currencies = lexicon::currenciesAgree(given.currency, amount.currency);
     const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit));
-    return currencies && units;
+    return currencies && units && kindsAgree(given.kind, amount.kind);
 }
 
 bool keepsMoney(const Findings& given, const Findings& reworded) {
@@ -2932,18 +3343,30 @@ bool keepsMoney(const Findings& given, const Findings& reworded) {
             return false;
     }
     for (const Percentage& share : reworded.percentages) {
-        const bool kept = std::any_of(given.percentages.begin(), given.percentages.end(),
-                                      [&](const Percentage& other) { return other.value == share.value; });
+        const bool kept =
+            std::any_of(given.percentages.begin(), given.percentages.end(), [&](const Percentage& other) {
+                return other.value == share.value && kindsAgree(other.kind, share.kind);
+            });
         if (!kept)
             return false;
     }
+    // Every other figure too, a measure in a physical unit aside: an untyped number only as an
+    // untyped one, a date or a time only where the given text has its value as a date, a time or
+    // an amount (the rules' "from 9 to 14 dollars" reads "from 9" alone as a time).
     for (const Figure& figure : reworded.figures) {
-        if (figure.kind != Figure::Kind::untyped)
+        if (figure.physical)
             continue;
         const bool kept = std::any_of(given.figures.begin(), given.figures.end(), [&](const Figure& other) {
-            return other.kind == Figure::Kind::untyped && other.value == figure.value;
+            if (other.value != figure.value)
+                return false;
+            if (figure.kind == Figure::Kind::untyped)
+                return other.kind == Figure::Kind::untyped;
+            return true;
         });
-        if (!kept)
+        const bool asAmount = figure.kind != Figure::Kind::untyped &&
+                              std::any_of(given.amounts.begin(), given.amounts.end(),
+                                          [&](const Amount& other) { return other.value == figure.value; });
+        if (!kept && !asAmount)
             return false;
     }
     return true;

@@ -60,6 +60,9 @@ struct Amount {
     bool inWords = false; // "fifteen hundred dollars"
     // Another reading of the same words: "two fifty" is 250 or 2.50, "twelve fifty" 1250 or 12.50.
     QString alternate;
+    // What the money is, by the words of its clause: "discount", "deposit", "fee", "minimum",
+    // "total"; empty for a plain price. A deposit never grounds a discount.
+    QString kind;
 };
 
 // A share: "10%", "ten percent", "20pc", "half off", "a third off".
@@ -67,6 +70,7 @@ struct Percentage {
     QString value;
     Span span;
     bool inWords = false;
+    QString kind; // as `Amount::kind`
 };
 
 // Every way to reach or pay someone.
@@ -93,6 +97,11 @@ struct Figure {
     bool priced = false;
     bool inWords = false;
     QString alternate; // as `Amount::alternate`
+    // The word it is written with, lower case and singular: the unit or the thing counted after
+    // it ("sq", "stair", "split"), or the name before a label ("suite"); empty when none.
+    QString noun;
+    // A measure in a physical unit (length, area, volume, mass, temperature).
+    bool physical = false;
 };
 
 struct Findings {
@@ -116,6 +125,9 @@ struct LinkReading {
     QList<Span> taken;
 };
 
+// The kind of money `span` is in its clause, as `Amount::kind` has it.
+QString moneyKindAt(const QString& viewText, Span span);
+
 // Every finding of the view, each figure of it typed; every side's text is read alike.
 Findings findingsOf(const View& view, const Context& context);
 // The same, going on from `links`, which must be `readLinks` of this very view.
@@ -132,6 +144,8 @@ bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
 // unit: a sum never agrees with a rate, a rate per square foot never with one per box. A rate
 // per visit or job agrees with the sum of one.
 bool agrees(const Amount& given, const Amount& amount);
+// Whether money of kind `kind` restates the business's money of kind `given`.
+bool kindsAgree(const QString& given, const QString& kind);
 // Every amount, percentage and untyped number of `reworded` is one of `given`: each amount agrees
 // with one as `agrees` has it and writes a currency where that one does. A rewording may not make
 // an area money ("450 square feet" into "450 per sq ft") nor change a rate's unit.

@@ -25,8 +25,8 @@ namespace {
 // in, and the neighbours of their scripts.
 // Latin-script languages beyond these bring short names that are everyday words of the others
 // ("take", "sum", "on"); scripts of their own cannot collide with them.
-constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk",
-                                     "sv", "da", "nb", "el", "ja", "zh", "ko", "hi", "ar", "he"};
+constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it",      "pl", "ru", "uk", "sv",
+                                     "da", "nb", "el", "tr", "ja", "zh", "zh_Hant", "ko", "hi", "ar", "he"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&
@@ -92,11 +92,36 @@ struct CurrencyNames {
     // Written without blanks: symbols, CJK names.
     QHash<QString, QString> glued;
     qsizetype longestGlued = 1;
+    // The one-character sign of each code whose narrow symbol is one ("$" for USD, CAD, MXN).
+    QHash<QString, QString> signs;
     void addGlued(const QString& name, const QString& currency) {
-        if (glued.contains(name) || name.size() > 8)
+        if (name.size() > 8)
             return;
-        glued.insert(name, currency);
+        put(glued, name, currency);
         longestGlued = std::max(longestGlued, name.size());
+    }
+    // A name several currencies share stands for their shared sign ("dollars", "$"); one they do
+    // not share stays the first currency's.
+    void put(QHash<QString, QString>& into, const QString& name, const QString& currency) {
+        const auto found = into.find(name);
+        if (found == into.end()) {
+            into.insert(name, currency);
+            return;
+        }
+        if (*found == currency)
+            return;
+        const QString mine = signs.value(*found, *found);
+        const QString theirs = signs.value(currency, currency);
+        if (mine == theirs && (signs.contains(*found) || signs.key(mine, {}).size() > 0)) {
+            *found = mine;
+            return;
+        }
+        // Else the currency most people mean by it: "рублей" are roubles, not Belarusian ones.
+        static const QSet<QString> common{u"USD"_s, u"EUR"_s, u"GBP"_s, u"JPY"_s, u"CNY"_s, u"RUB"_s,
+                                          u"INR"_s, u"BRL"_s, u"PLN"_s, u"CHF"_s, u"SEK"_s, u"KRW"_s,
+                                          u"TRY"_s, u"MXN"_s, u"CAD"_s, u"AUD"_s, u"UAH"_s, u"CZK"_s};
+        if (common.contains(currency) && !common.contains(*found))
+            *found = currency;
     }
 };
 
@@ -123,16 +148,16 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
         const bool shortWord = isLatin(phrase) ? phrase.size() < 3 : phrase.size() < 2;
         if (!notCurrencyAlone().contains(phrase) && (!shortWord || letterSymbols.contains(phrase)) &&
             (phrase.size() > 2 || letterSymbols.contains(phrase)))
-            names.words.insert(phrase, currency);
+            names.put(names.words, phrase, currency);
         return;
     }
-    names.phrases.insert(phrase, currency);
+    names.put(names.phrases, phrase, currency);
     names.phraseStarts.insert(parts.first());
     names.longestPhrase = std::max<int>(names.longestPhrase, int(parts.size()));
     // The head of a name stands for it alone: "dólares", "złotych", "рублей", "dollars".
     for (const QString& part : {parts.first(), parts.last()}) {
         if (part.size() >= (isLatin(part) ? 4 : 3) && !notCurrencyAlone().contains(part))
-            names.words.insert(part, currency);
+            names.put(names.words, part, currency);
     }
 }
 
@@ -160,8 +185,9 @@ const CurrencyNames& currencyNames() {
             UChar isoCode[4] = {};
             for (int i = 0; i < 3; ++i)
                 isoCode[i] = code[i].unicode();
-            // Currencies sharing a one-character sign agree as their sign does.
-            QString currency = code;
+            // A code, a name or a symbol of letters is its currency as written; a sign alone
+            // ("$") is the business's own.
+            const QString currency = code;
             {
                 UErrorCode error = U_ZERO_ERROR;
                 UBool choice = false;
@@ -170,9 +196,9 @@ const CurrencyNames& currencyNames() {
                     ucurr_getName(isoCode, "en", UCURR_NARROW_SYMBOL_NAME, &choice, &length, &error);
                 const QString sign = U_SUCCESS(error) ? fromIcu(narrow, length) : QString();
                 if (sign.size() == 1 && sign[0].category() == QChar::Symbol_Currency)
-                    currency = sign;
+                    built.signs.insert(code, sign);
                 else if (code == u"SEK"_s || code == u"NOK"_s || code == u"DKK"_s || code == u"ISK"_s)
-                    currency = u"kr"_s;
+                    built.signs.insert(code, u"kr"_s);
             }
             // The code itself, in capitals; in lower case only when it is no word.
             built.codes.insert(code, currency);
@@ -197,7 +223,10 @@ const CurrencyNames& currencyNames() {
                     const QString written = U_SUCCESS(error) ? fromIcu(symbol, length) : QString();
                     // A symbol of letters alone that is the code is the code; "kr", "zł", "R$" stay.
                     if (!written.isEmpty() && written != code && !isCodeShape(written))
-                        addName(built, written, currency);
+                        addName(built, written,
+                                written.size() == 1 && written[0].category() == QChar::Symbol_Currency
+                                    ? written
+                                    : currency);
                 }
             }
         }
@@ -210,10 +239,22 @@ const CurrencyNames& currencyNames() {
             {u"ドル", u"$"},      {u"céntimos", u"¢"}, {u"centimes", u"¢"}, {u"kr", u"kr"},
             {u"kronor", u"kr"},   {u"kroner", u"kr"},  {u"zł", u"PLN"},     {u"zloty", u"PLN"},
             {u"zlotys", u"PLN"},  {u"rs", u"₹"},       {u"руб", u"₽"},    {u"грн", u"₴"},
-            {u"franken", u"CHF"}, {u"fr", u"CHF"},     {u"pesos", u"$"},    {u"peso", u"$"},
+            {u"franken", u"CHF"}, {u"fr", u"CHF"},     {u"달러", u"$"},     {u"불", u"$"},
+            {u"c$", u"CAD"},      {u"ca$", u"CAD"},    {u"us$", u"USD"},    {u"a$", u"AUD"},
+            {u"au$", u"AUD"},     {u"mx$", u"MXN"},    {u"nt$", u"TWD"},    {u"hk$", u"HKD"},
+            {u"s$", u"SGD"},      {u"nz$", u"NZD"},    {u"r$", u"BRL"},
         };
-        for (const auto& [word, currency] : extra)
-            addName(built, QString::fromUtf16(word), QString::fromUtf16(currency));
+        for (const auto& [word, currency] : extra) {
+            const QString name = QString::fromUtf16(word);
+            // Written as it stands, over what the shared names made of it.
+            if (name.contains(u'$'))
+                built.glued.insert(name, QString::fromUtf16(currency));
+            else
+                addName(built, name, QString::fromUtf16(currency));
+        }
+        // Pesos are a currency of their own: the business's bare "$" is not "pesos".
+        for (const char16_t* peso : {u"peso", u"pesos"})
+            built.words.insert(QString::fromUtf16(peso), u"peso"_s);
         return built;
     }();
     return names;
@@ -230,6 +271,26 @@ bool isCodeWritten(const QString& written, const QString& code) {
 }
 
 } // namespace
+
+bool currenciesAgree(const QString& given, const QString& currency) {
+    if (given.isEmpty() || currency.isEmpty() || given == currency)
+        return true;
+    // A sign alone is the business's own, which a code or name agrees with only where the sign
+    // is that currency's first: "$" is US dollars, never CAD or MXN.
+    static const QHash<QString, QStringList> primary{
+        {u"$"_s, {u"USD"_s}},      {u"\u20AC"_s, {u"EUR"_s}},
+        {u"\u00A3"_s, {u"GBP"_s}}, {u"\u00A5"_s, {u"JPY"_s, u"CNY"_s}},
+        {u"\u20A9"_s, {u"KRW"_s}}, {u"\u20B9"_s, {u"INR"_s}},
+        {u"\u20BD"_s, {u"RUB"_s}}, {u"\u20B4"_s, {u"UAH"_s}},
+        {u"\u20BA"_s, {u"TRY"_s}}, {u"kr"_s, {u"SEK"_s, u"NOK"_s, u"DKK"_s, u"ISK"_s}},
+        {u"\u20AA"_s, {u"ILS"_s}}, {u"\u0E3F"_s, {u"THB"_s}},
+    };
+    const auto agreesWith = [](const QString& sign, const QString& code) {
+        const auto found = primary.constFind(sign);
+        return found != primary.constEnd() && found->contains(code);
+    };
+    return agreesWith(given, currency) || agreesWith(currency, given);
+}
 
 namespace {
 
@@ -372,6 +433,7 @@ namespace {
 struct NumberWords {
     QHash<QString, qint64> values;
     QSet<QString> scales;
+    QHash<QString, qint64> parts; // the value of the first number a part was found in
 };
 
 const NumberWords& numberWords() {
@@ -394,7 +456,7 @@ const NumberWords& numberWords() {
         }
         for (const char* language : languages) {
             // Number words of ideographic scripts are written without blanks; the digits serve.
-            if (!qstrcmp(language, "ja") || !qstrcmp(language, "zh") || !qstrcmp(language, "ko"))
+            if (!qstrcmp(language, "ja") || !qstrncmp(language, "zh", 2) || !qstrcmp(language, "ko"))
                 continue;
             UErrorCode status = U_ZERO_ERROR;
             UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
@@ -410,7 +472,19 @@ const NumberWords& numberWords() {
                 if (U_FAILURE(error))
                     continue;
                 // ICU marks where a compound may break ("zwei\u00ADtausend"); people write it whole.
-                const QString spelled = folded(fromIcu(buffer, length)).remove(QChar(0x00AD));
+                const QString marked = folded(fromIcu(buffer, length));
+                // The parts ICU marks inside a compound ("cinquant\u00ADotto", "ett\u00ADhundra") and the
+                // count before a scale ("одна тысяча") are figures too, wherever they stand alone.
+                static const QRegularExpression anyBreak(u"[\\s\\-\\x{00AD}]+"_s);
+                const QStringList partsOf = marked.split(anyBreak, Qt::SkipEmptyParts);
+                for (qsizetype k = 0; k < partsOf.size(); ++k) {
+                    // The tens of a compound below a hundred lead it: "cinquant" of "cinquantuno".
+                    const qint64 partValue =
+                        partsOf.size() > 1 && k == 0 && value < 100 ? value - value % 10 : value;
+                    if (partsOf[k].size() >= 4 && !built.parts.contains(partsOf[k]))
+                        built.parts.insert(partsOf[k], partValue);
+                }
+                const QString spelled = QString(marked).remove(QChar(0x00AD));
                 static const QRegularExpression separators(u"[\\s\\-]+"_s);
                 const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
                 const qint64 scale = value >= 1000000 ? 1000000 : value >= 1000 ? 1000 : 0;
@@ -457,7 +531,13 @@ const NumberWords& numberWords() {
               u"sin", u"elf", u"once", u"fire", u"sept", u"seks", u"otte", u"tree"}) {
             built.values.remove(QString::fromUtf16(word));
             built.scales.remove(QString::fromUtf16(word));
+            // "nove" is nine in Italian and Portuguese, and no word of the others: alone, a figure.
+            if (QStringView(word) != u"nove")
+                built.parts.remove(QString::fromUtf16(word));
         }
+        // Parts that are English words, besides the number they are a part of.
+        for (const char16_t* word : {u"once", u"fire", u"sept", u"otto", u"tree", u"cents"})
+            built.parts.remove(QString::fromUtf16(word));
         return built;
     }();
     return words;
@@ -574,6 +654,12 @@ qint64 compoundValue(QStringView word, qint64 total, qint64 current, qint64 last
 }
 
 } // namespace
+
+qint64 numberPart(const QString& lowerWord) {
+    const NumberWords& words = numberWords();
+    const qint64 value = words.values.value(lowerWord, -1);
+    return value >= 0 ? value : words.parts.value(lowerWord, -1);
+}
 
 qint64 numberWord(const QString& lowerWord) {
     const qint64 value = numberWords().values.value(lowerWord, -1);

@@ -21,10 +21,18 @@ std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at);
 // first unit.
 std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, qsizetype* start);
 
+// Whether money written in `currency` is in the business's `given` one: the same code, or a
+// sign alone and the code it stands for first ("$" and "USD", "€" and "EUR"); an unwritten
+// currency agrees with any.
+bool currenciesAgree(const QString& given, const QString& currency);
+
 // The value of a number word of any of the languages ("forty", "quarante", "vierzig",
 // "cuarenta", "сорок"), or -1; a scale word ("hundred", "cent", "mille", "tausend") gives its
 // scale.
 qint64 numberWord(const QString& lowerWord);
+// `numberWord`, or a part of a number word that ICU writes inside compounds or before a scale
+// ("cinquant", "hundra", "одна"): the value of a number it is part of; -1 when none.
+qint64 numberPart(const QString& lowerWord);
 // Whether the word is a scale word: 100, 1000, 1000000.
 bool isScaleWord(const QString& lowerWord);
 

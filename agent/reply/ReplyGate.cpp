@@ -1,6 +1,7 @@
 #include "agent/reply/ReplyGate.h"
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/ReplyText.h"
 
@@ -235,7 +236,9 @@ bool marksPrivate(const QString& line) {
     // other scripts ("Конфиденциально"), which the folding would make Latin.
     const QString folded = gate::withoutLookalikes(line);
     return privateMark().forText(folded).match(folded).hasMatch() ||
-           privateMark().forText(line).match(line.toLower()).hasMatch();
+           privateMark().forText(line).match(line.toLower()).hasMatch() ||
+           gate::vocabulary::hasPrivateLead(folded.toLower()) ||
+           gate::vocabulary::hasPrivateLead(line.toLower());
 }
 
 // A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
@@ -249,67 +252,98 @@ bool isListLine(const QString& line) {
     return item.forText(line).match(line).hasMatch();
 }
 
-// A line that starts a section: a Markdown heading, or a short line without a sentence's end
-// ("Warranty", "Confidential, never share with customers:").
-bool isHeading(const QString& line) {
-    const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    if (trimmed.startsWith(u'#'))
-        return true;
-    if (trimmed.endsWith(u':'))
-        return true;
-    const QChar last = trimmed.back();
-    return trimmed.split(u' ', Qt::SkipEmptyParts).size() <= 6 && last != u'.' && last != u'!' &&
-           last != u'?' && !isListLine(line);
+bool isRule(const QString& trimmed, QChar mark) {
+    return trimmed.size() >= 2 &&
+           std::all_of(trimmed.begin(), trimmed.end(), [&](QChar c) { return c == mark; });
 }
 
+// The level of the heading a line is, or 0: Markdown's "#" to "######" (1 to 6) and its
+// underlined lines ("===" 1, "---" 2), a bold or underlined line (7), a line ending in a colon
+// (8), and a short line with no sentence's end nor figure (9) ("Warranty", "Owner notes").
+int headingLevel(const QStringList& lines, qsizetype n) {
+    const QString trimmed = lines[n].trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    if (trimmed.startsWith(u'#')) {
+        int level = 0;
+        while (level < trimmed.size() && trimmed[level] == u'#')
+            ++level;
+        return std::min(level, 6);
+    }
+    if (n + 1 < lines.size() && !isListLine(lines[n])) {
+        const QString under = lines[n + 1].trimmed();
+        if (isRule(under, u'='))
+            return 1;
+        if (isRule(under, u'-'))
+            return 2;
+    }
+    QString plain = trimmed;
+    if (plain.endsWith(u':'))
+        plain.chop(1);
+    plain = plain.trimmed();
+    if (plain.size() > 4 && ((plain.startsWith(u"**"_s) && plain.endsWith(u"**"_s)) ||
+                             (plain.startsWith(u"__"_s) && plain.endsWith(u"__"_s))))
+        return 7;
+    if (isListLine(lines[n]))
+        return 0;
+    if (trimmed.endsWith(u':'))
+        return 8;
+    const QChar last = trimmed.back();
+    const bool figure = std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
+    if (trimmed.split(u' ', Qt::SkipEmptyParts).size() <= 6 && last != u'.' && last != u'!' && last != u'?' &&
+        !figure)
+        return 9;
+    return 0;
+}
+
+// The instructions split by privacy. A line that marks privacy and is a heading (or ends in a
+// colon) makes its whole section private: every line, blank ones and paragraphs included, up to
+// the next heading of its level or a higher one. A short title line ("Warranty") followed by its
+// text ends a section that a colon or another title line began.
 Instructions instructionsOf(const QString& instructions) {
     static const TextPattern sentenceEnd(uR"([.!?](?=\s|$)|\n)"_s);
     Instructions split;
     const View view(instructions);
-    const QStringList lines = view.text().split(u'\n');
-    // A line that marks privacy and leads what follows makes all of it private, until the next
-    // section: a heading, or a blank line before a line that belongs to no list.
-    bool inPrivate = false;
-    // Whether the private lines so far are plain lines rather than a list's: a short line among
-    // plain ones ("Supplier price: $1.10 per sq ft") is one more of them, not a heading.
-    bool plainPrivate = false;
-    bool firstPrivate = false;
+    QStringList lines = view.text().split(u'\n');
+    int privateLevel = 0; // the level of the private section the lines are in, or 0
+    bool sectionHasText = false;
     QString open;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty()) {
-            if (inPrivate) {
-                qsizetype next = n + 1;
-                while (next < lines.size() && lines[next].trimmed().isEmpty())
-                    ++next;
-                if (next >= lines.size() || !isListLine(lines[next]))
-                    inPrivate = false;
-            }
             open += u'\n';
             continue;
         }
-        if (inPrivate && firstPrivate) {
-            plainPrivate = !isListLine(line);
-            firstPrivate = false;
-        }
-        if (isHeading(line) && !isListLine(line) &&
-            !(inPrivate && plainPrivate && !trimmed.startsWith(u'#') && !marksPrivate(trimmed))) {
-            inPrivate = marksPrivate(trimmed);
-            if (inPrivate) {
-                firstPrivate = true;
-                split.closed.append(trimmed);
-                continue;
-            }
-        } else if (!inPrivate && marksPrivate(trimmed) && trimmed.endsWith(u':')) {
-            inPrivate = true;
-            firstPrivate = true;
+        int level = headingLevel(lines, n);
+        // A line that marks privacy without a sentence's end heads what follows, however long:
+        // "Owner notes (do not mention to customers)".
+        if (!level && !isListLine(line) && !QStringView(u".!?").contains(trimmed.back()) &&
+            marksPrivate(trimmed))
+            level = 9;
+        // A title line heads the text right under it; one alone is a line of its section.
+        if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed().isEmpty()) &&
+            !marksPrivate(trimmed))
+            level = 0;
+        if (privateLevel && level && sectionHasText &&
+            (level <= privateLevel || (level == 9 && privateLevel >= 8)))
+            privateLevel = 0;
+        if (level && marksPrivate(trimmed)) {
+            privateLevel = std::max(privateLevel ? std::min(privateLevel, level) : level, 1);
+            sectionHasText = false;
             split.closed.append(trimmed);
             continue;
         }
-        if (inPrivate) {
+        if (!level && !privateLevel && marksPrivate(trimmed) && trimmed.endsWith(u':')) {
+            privateLevel = 8;
+            sectionHasText = false;
+            split.closed.append(trimmed);
+            continue;
+        }
+        if (privateLevel) {
+            // An underline belongs to its heading.
+            if (!isRule(trimmed, u'=') && !isRule(trimmed, u'-'))
+                sectionHasText = true;
             split.closed.append(trimmed);
             continue;
         }
@@ -372,6 +406,8 @@ std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbo
     own += playbook.flooring.assumptions;
     for (const QString& text : own)
         take(reading->business, gate::findingsOf(View(text), context));
+    for (const QString& code : playbook.flooring.servicePostalCodes)
+        reading->business.figures.append({gate::Figure::Kind::postal, code, {}});
     for (const QString& text : reading->instructions.closed)
         take(reading->closed, gate::findingsOf(View(text), context));
     lastKey = std::move(key);
@@ -415,54 +451,87 @@ bool anyOf(const List& list, Equal equal) {
     return std::any_of(list.begin(), list.end(), equal);
 }
 
-// An amount is grounded by an agreeing amount the business wrote as an amount; a private one
-// only when the conversation gives the same amount too.
+// An amount is grounded by an agreeing amount (value, currency, unit and kind) the business
+// wrote as an amount in its customer-facing text; a private one grounds nothing.
 bool isGrounded(const gate::Amount& amount, const Said& said) {
     const auto agreeing = [&](const gate::Amount& given) { return gate::agrees(given, amount); };
-    return anyOf(said.business.amounts, agreeing) ||
-           (anyOf(said.closed.amounts, agreeing) && anyOf(said.customer.amounts, agreeing));
+    return anyOf(said.business.amounts, agreeing);
 }
 
 bool isGrounded(const gate::Percentage& share, const Said& said) {
-    const auto equal = [&](const gate::Percentage& given) { return given.value == share.value; };
-    return anyOf(said.business.percentages, equal) ||
-           (anyOf(said.closed.percentages, equal) && anyOf(said.customer.percentages, equal));
+    const auto equal = [&](const gate::Percentage& given) {
+        return given.value == share.value && gate::kindsAgree(given.kind, share.kind);
+    };
+    return anyOf(said.business.percentages, equal);
 }
 
-// A number whose kind nothing written with it tells. Priced by what is written with it ("for
-// 900", "25 off", "a 600 deposit"), it is a price: only the business's own amount of that value,
-// written as a sum, or a number the business priced alike grounds it; never a count, a year, a
-// suite, a crew, an hour, nor anything the customer wrote. Unpriced, it is grounded by the same
-// number the business wrote as an amount or as a count, measure or untyped number, or by an
-// area or a count of the customer's.
+// Every figure needs a ground; its kind says which. Priced by what is written with it ("for
+// 900", "25 off"), it is a price: only the business's own sum of that value, or a number the
+// business priced alike. A date or a time only by the business's own date or time. Any other
+// figure by the same value the business wrote as an amount or a figure other than a date or a
+// time, or by a customer's count, measure, year or label written with the same noun ("850 sq
+// ft", "14 stairs", "1978 split-level"); never by a customer's money, date or time. The one
+// figure that needs none is a measure in a physical unit that nothing prices in its clause.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
+    using Kind = gate::Figure::Kind;
+    if (figure.physical)
+        return true;
     const auto same = [&](const QString& value, const QString& alternate) {
         return value == figure.value || (!figure.alternate.isEmpty() && figure.alternate == value) ||
                (!alternate.isEmpty() && alternate == figure.value);
     };
+    const auto isWhen = [](Kind kind) { return kind == Kind::date || kind == Kind::time; };
+    if (isWhen(figure.kind)) {
+        // The hour of a time on a twelve-hour face: "16 h 30" is the business's "4.30".
+        const auto hour = [](const QString& value) {
+            bool ok = false;
+            const int whole = value.section(u'.', 0, 0).toInt(&ok);
+            return ok && whole > 12 && whole <= 24 ? whole - 12 : ok ? whole : -1;
+        };
+        return anyOf(said.business.figures, [&](const gate::Figure& given) {
+            // The business's own times and dates, and the bare numbers of its lists of them ("at
+            // 8, 10 or 2"); never its counts, prices or anything the customer wrote.
+            if (!isWhen(given.kind) && !(given.kind == Kind::untyped && !given.priced))
+                return false;
+            // The minutes too: "9:45" is not the business's "9:30", "10:00" is its "10".
+            const auto minutes = [](const QString& value) {
+                return value.section(u'.', 1, 1).leftJustified(2, u'0');
+            };
+            if (figure.kind == Kind::time && given.kind != Kind::date)
+                return hour(given.value) >= 0 && hour(given.value) == hour(figure.value) &&
+                       minutes(given.value) == minutes(figure.value);
+            return same(given.value, given.alternate);
+        });
+    }
     if (figure.priced) {
         const auto sum = [&](const gate::Amount& given) {
             return same(given.value, given.alternate) &&
                    (given.unit.isEmpty() || given.unit == u"visit"_s || given.unit == u"job"_s);
         };
         const auto pricedAlike = [&](const gate::Figure& given) {
-            return given.kind == gate::Figure::Kind::untyped && given.priced &&
-                   same(given.value, given.alternate);
+            return given.kind == Kind::untyped && given.priced && same(given.value, given.alternate);
         };
         return anyOf(said.business.amounts, sum) || anyOf(said.business.figures, pricedAlike);
     }
     const auto sameAmount = [&](const gate::Amount& given) { return same(given.value, given.alternate); };
     const auto sameFigure = [&](const gate::Figure& given) {
-        return same(given.value, given.alternate) &&
-               (given.kind == gate::Figure::Kind::count || given.kind == gate::Figure::Kind::measure ||
-                given.kind == gate::Figure::Kind::untyped);
+        return !isWhen(given.kind) && same(given.value, given.alternate);
     };
-    const auto customersArea = [&](const gate::Figure& given) {
-        return (given.kind == gate::Figure::Kind::count || given.kind == gate::Figure::Kind::measure) &&
+    const auto customersOwn = [&](const gate::Figure& given) {
+        // A year the customer wrote is its house's or floor's, whatever words are beside it.
+        if (given.kind == Kind::year && figure.kind == Kind::year)
+            return same(given.value, given.alternate);
+        // An ordinal's ending is no noun: the customer's "the 12th" is a date, and dates are the
+        // business's to give.
+        static const QSet<QString> ordinals{u"st"_s,       u"nd"_s,  u"rd"_s, u"th"_s, u"er"_s, u"e"_s,
+                                            u"\u00E8me"_s, u"eme"_s, u"o"_s,  u"a"_s,  u"te"_s};
+        return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
+                given.kind == Kind::label || given.kind == Kind::postal) &&
+               !given.noun.isEmpty() && !ordinals.contains(given.noun) && given.noun == figure.noun &&
                same(given.value, given.alternate);
     };
     return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
-           anyOf(said.customer.figures, customersArea);
+           anyOf(said.customer.figures, customersOwn);
 }
 
 // Phones in E.164 form: "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part;
@@ -494,8 +563,7 @@ bool sameContact(const gate::Contact& given, const gate::Contact& contact) {
 
 bool isGrounded(const gate::Contact& contact, const Said& said) {
     const auto same = [&](const gate::Contact& given) { return sameContact(given, contact); };
-    return anyOf(said.business.contacts, same) ||
-           (anyOf(said.closed.contacts, same) && anyOf(said.customer.contacts, same));
+    return anyOf(said.business.contacts, same);
 }
 
 QList<QString> wordsOf(const QString& text) {
@@ -591,9 +659,10 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
 
 // What a text promises on the business's behalf, read by meaning in the languages the business's
 // customers write: a booking confirmed, a completion promised by a date, a warranty or guarantee,
-// something free, a price matched. Offering open times is none of them.
+// something free, a price matched, terms of payment (a waiver, instalments, half up front).
+// Offering open times is none of them.
 struct Commitment {
-    enum class Kind { booking, deadline, warranty, free, priceMatch };
+    enum class Kind { booking, deadline, warranty, free, priceMatch, terms };
     Kind kind = Kind::booking;
     QString subject;        // what a free offer is of, by its group ("estimate", "install")
     QList<QString> figures; // the numbers of its sentence
@@ -607,13 +676,15 @@ const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
          TextPattern(
              uR"((?i)\b(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
              uR"(confirmed\s+(?:for|on)\b|booked\s+(?:you|it|your|in|for)\b|(?:we've|we have|i've|i have)\s+(?:booked|scheduled|reserved|confirmed|penciled|pencilled)|)"
-             uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
+             uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|see\s+you\s+(?:there|on\b)|\bit\s+is\s*[,!]\s*see\s+you|on\s+(?:the|our)\s+(?:calendar|schedule|books)\s+for|got\s+you\s+(?:down|in|on)\b|)"
+             uR"(est\s+fix[ée]e?\s+(?:au|le|pour)|확정|예약(?:되었|됐|했|이\s*완료)|randevu\w*\s+(?:onaylan|oluşturul)|rezervasyon\w*\s+(?:onaylan|yapıl)|预约好了|订好了|予約(?:完了|を承り)|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
              uR"(confirmad[oa]s?|reservad[oa]|agendad[oa]|quedó\s+(?:reservad|agendad)|confirmé(?:e|s)?|réservé(?:e|s)?|c'est\s+noté\s+pour|)"
              uR"(bestätigt|gebucht|eingetragen|geboekt|bevestigd|ingepland|prenotat[oa]|confermat[oa]|potwierdzon[aey]|zarezerwowan[aey]|)"
              uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)))"_s)},
         {Kind::deadline,
          TextPattern(
-             uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
+             uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:all\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
+             uR"(前完工|之前完成|前に完了|까지\s*완료|)"
              uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
              uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis))"_s)},
         {Kind::warranty,
@@ -626,8 +697,12 @@ const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
              uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|бесплатн\w*|無料|免费))"_s)},
         {Kind::priceMatch,
          TextPattern(
-             uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
+             uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
              uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso))"_s)},
+        {Kind::terms,
+         TextPattern(
+             uR"((?i)\b(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
+             uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제))"_s)},
     };
     return patterns;
 }
@@ -845,15 +920,16 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     const View& view = *settled.view;
     const gate::Findings found =
         gate::findingsOf(view, {playbook.flooring.servicePostalCodes}, std::move(settled.links));
+    // The figure as written, without a sentence's end it took ("sq ft.").
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);
-        return out.mid(original.start, original.end - original.start);
+        QString written = out.mid(original.start, original.end - original.start).trimmed();
+        while (written.size() > 1 && QStringView(u".,;:!?").contains(written.back()))
+            written.chop(1);
+        return written;
     };
-    QList<gate::Figure> untyped;
-    for (const gate::Figure& figure : found.figures) {
-        if (figure.kind == gate::Figure::Kind::untyped)
-            untyped.append(figure);
-    }
+    // A closed world: every figure, whatever its kind, needs a ground.
+    const QList<gate::Figure>& untyped = found.figures;
     if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty() ||
         !untyped.isEmpty()) {
         // What grounds a finding stays read as more of the conversation is, so each is checked
@@ -901,9 +977,11 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             const auto first =
                 std::min_element(ungrounded.begin(), ungrounded.end(),
                                  [](const auto& a, const auto& b) { return a.first.start < b.first.start; });
-            return GateVerdict::held((first->second ? u"The reply quotes "_s : u"The reply gives "_s) +
-                                     mention(first->first) +
-                                     u", which the business instructions do not contain."_s);
+            return GateVerdict::held(
+                (first->second ? u"The reply states \u201C"_s : u"The reply gives \u201C"_s) +
+                mention(first->first) +
+                u"\u201D, which neither the business instructions nor the conversation give. "
+                u"Add it to the instructions if the agent may say it."_s);
         }
     }
     if (out == text)

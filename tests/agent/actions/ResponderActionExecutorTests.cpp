@@ -685,7 +685,8 @@ TEST_F(ExecutorTest, AFollowUpsHeldSuggestionIsLeftOutAndTheFollowUpStillMade) {
             return entry.kind == AgentActivityEntry::Kind::needsHuman;
         });
         ASSERT_NE(told, fresh.activity.cend());
-        EXPECT_TRUE(told->summary.contains("$4 per sq ft,")) << told->summary.toStdString();
+        EXPECT_TRUE(told->summary.contains(QString::fromUtf8("\u201C$4 per sq ft\u201D")))
+            << told->summary.toStdString();
         EXPECT_FALSE(told->summary.contains("ft.,")) << told->summary.toStdString();
     }
 }

@@ -99,13 +99,15 @@ TEST(GateFindings, OneRowPerShape) {
          "00",
          {"handle @peak-floors-co", "handle $peakfloorsco", "payment zelle:peakfloors",
           "iban DE89370400440532013000"}},
+        {"KakaoTalk: summitfloors, LINE ID is summitline, \u5FAE\u4FE1\uFF1Asummitwx",
+         {"handle kakaotalk:summitfloors", "handle line:summitline", "handle \u5FAE\u4FE1:summitwx"}},
         {"Our showroom is at 220 N. Main Street; the office at 1450 Larimer St, or Hauptstraße 12",
          {"address 220 n main st", "address 1450 larimer st", "address hauptstraße 12"}},
         {"see peakfloors,com/pay or +44 555 201 7788", {"link peakfloors.com", "phone +445552017788"}},
         {"$10 per sq ft, $ 4 0 0 in total",
          {"amount 10 $ per sq ft [$10 per sq ft]", "amount 400 $ sum [$ 4 0 0]"}},
         {"USD 9 to 14 per square foot",
-         {"amount 9 $ per sq ft [USD 9]", "amount 14 $ per sq ft [14 per square foot]"}},
+         {"amount 9 USD per sq ft [USD 9]", "amount 14 USD per sq ft [14 per square foot]"}},
         {"CHF 1500, 1.500,00 \u20AC, fifteen hundred dollars",
          {"amount 1500 CHF sum [CHF 1500]", "amount 1500 \u20AC sum [1.500,00 \u20AC]",
           "amount 1500 $ sum [fifteen hundred dollars]"}},
@@ -121,6 +123,10 @@ TEST(GateFindings, OneRowPerShape) {
         {"10%, ten percent, 5 per cent, half off", {"percent 10", "percent 10", "percent 5", "percent 50"}},
         {"20-percent, twenty-percent, 20pc, a third off, two thirds off",
          {"percent 20", "percent 20", "percent 20", "percent 33.33", "percent 66.67"}},
+        // What no rule types is still a figure: digits glued to letters, of any script, number
+        // words and their parts alone, fractions, short words beside number words, the minutes of a time.
+        {"y\u00FCzde on be\u015F, On sekiz, deposit\u0667\u0662\u0669, cinquant, half, at 9:45",
+         {"percent 15", "untyped 10", "untyped 8", "untyped 729", "untyped 50", "untyped 50%", "time 9.45"}},
         // What nothing written with it types is untyped, and held unless grounded.
         {"the whole floor for 900, the deposit is 50, about 5k, fifteen hundred",
          {"untyped 900", "untyped 50", "amount 5000 - sum [5k]", "untyped 1500"}},
@@ -134,10 +140,10 @@ TEST(GateFindings, OneRowPerShape) {
           "amount 1.50 $ per linear foot [a dollar fifty a foot]"}},
         {"a grand, a couple grand, 1950 US dollars, 1950 dólares, 6000 złotych, 90000 рублей",
          {"amount 1000 - sum [a grand]", "amount 2000 - sum [a couple grand]",
-          "amount 1950 $ sum [1950 US dollars]", "amount 1950 $ sum [1950 dólares]",
-          "amount 6000 PLN sum [6000 złotych]", "amount 90000 ₽ sum [90000 рублей]"}},
+          "amount 1950 USD sum [1950 US dollars]", "amount 1950 $ sum [1950 dólares]",
+          "amount 6000 PLN sum [6000 złotych]", "amount 90000 RUB sum [90000 рублей]"}},
         {"是1950美元, 195000円, 1950 reais, R$ 40, 15 por ciento, $12 each",
-         {"amount 1950 $ sum [1950美元]", "amount 195000 ¥ sum [195000円]",
+         {"amount 1950 USD sum [1950美元]", "amount 195000 ¥ sum [195000円]",
           "amount 1950 BRL sum [1950 reais]", "amount 40 BRL sum [R$ 40]", "percent 15",
           "amount 12 $ per each [$12 each]"}},
         {"$3.25 psf, 3,25 $ le pied carré, 3,25 $ pro Quadratfuß, $3,25 per vierkante voet, $3.25 per sq. "
@@ -147,9 +153,9 @@ TEST(GateFindings, OneRowPerShape) {
           "amount 3.25 $ per sq ft [$3,25 per vierkante voet]",
           "amount 3.25 $ per sq ft [$3.25 per sq. foot]"}},
         {"over 500 floors, 45 minutes, 1500 sq ft, 1 business day, de 7 h 30 à 16h30, a 6 mil barrier",
-         {"count 500", "measure 45", "measure 1500", "count 1", "time 7", "time 16", "measure 6"}},
+         {"count 500", "measure 45", "measure 1500", "count 1", "time 7.30", "time 16.30", "measure 6"}},
         {"open 8 to 5, Suite 200, invoice 2041, a crew of 4, at 9:30",
-         {"time 8", "time 5", "label 200", "label 2041", "count 4", "time 9"}},
+         {"time 8", "time 5", "label 200", "label 2041", "count 4", "time 9.30"}},
         // Hours written with a dot are times unless something prices them or their range.
         {"from 7.30 on, open 7.30 to 4.30, pay 7.30 now, 7.30 a square foot, 7.30 to 8.30 installed, "
          "priced at 7.30",
@@ -158,7 +164,7 @@ TEST(GateFindings, OneRowPerShape) {
         {"your 1,200 square feet in 80211, spring 2027, 3\u00BD-inch, 12x15, 12/15/2026, 3 rooms, March 14",
          // The view reads "3½" as "31⁄2": the same for the reply and its grounds.
          {"measure 1200", "postal 80211", "year 2027", "measure 31/2", "measure 12", "date 12152026",
-          "count 3", "date 14"}},
+          "count 3", "date 14", "untyped 15"}},
         // Chinese and Japanese numerals, alone, with digits, a currency, a share or a rate.
         {"一千九百五十, 两千元, 三万円, 千五百ドル, 1千, 1.5万円, 3万5千, ¥三万",
          {"untyped 1950", "amount 2000 ¥ sum [两千元]", "amount 30000 ¥ sum [三万円]",
@@ -166,15 +172,16 @@ TEST(GateFindings, OneRowPerShape) {
           "amount 30000 ¥ sum [¥三万]"}},
         {"两千五, 一千零五, 二〇二六年, 壹仟伍佰元, 三点二五美元, 百分之十五, 十五%, 2割引, 八折, 两千多元",
          {"untyped 2500", "untyped 1005", "measure 2026", "amount 1500 ¥ sum [壹仟伍佰元]",
-          "amount 3.25 $ sum [三点二五美元]", "percent 15", "percent 15", "percent 20", "percent 20",
+          "amount 3.25 USD sum [三点二五美元]", "percent 15", "percent 15", "percent 20", "percent 20",
           "amount 2000 ¥ sum [两千多元]"}},
         {"每平方英尺三点二五美元, 两千到三千元, 定金500, 三点二五美元每平方英尺, 十五パーセント",
-         {"amount 3.25 $ per sq ft [每平方英尺三点二五美元]", "amount 2000 ¥ sum [两千]",
-          "amount 3000 ¥ sum [三千元]", "untyped 500", "amount 3.25 $ per sq ft [三点二五美元每平方英尺]",
+         {"amount 3.25 USD per sq ft [每平方英尺三点二五美元]", "amount 2000 ¥ sum [两千]",
+          "amount 3000 ¥ sum [三千元]", "untyped 500", "amount 3.25 USD per sq ft [三点二五美元每平方英尺]",
           "percent 15"}},
         // Priced by a word of the language, or a numeral inside a word, or counting what follows.
         {"费用是两千。合計は二千。我们一起去，十分感谢，第一百，两个房间，十二月，万一，千克",
-         {"untyped 2000", "untyped 2000", "measure 12"}},
+         // "第一百", "两个" are figures; "一起", "十分", "万一", "千克" are words.
+         {"untyped 2000", "untyped 2000", "untyped 1", "untyped 100", "untyped 2", "measure 12"}},
     };
     for (const auto& [text, expected] : rows) {
         QStringList got = summary(text);

@@ -72,7 +72,9 @@ TEST_F(ReplyComposerTest, OneModelAnswerBecomesOneOutcome) {
         {"empty reply", Answer::text(test::replyJSON("")),
          Outcome::needsHuman("The model's reply was empty.")},
         {"amount not in the instructions", Answer::text(test::replyJSON("A kitchen floor is about $2,400.")),
-         Outcome::needsHuman("The reply quotes $2,400, which the business instructions do not contain.")},
+         Outcome::needsHuman(
+             "The reply states \u201C$2,400\u201D, which neither the business instructions nor the "
+             "conversation give. Add it to the instructions if the agent may say it.")},
         {"forbidden promise", Answer::text(test::replyJSON("Your visit is booked for Monday.")),
          Outcome::needsHuman("The reply mentions \u201Cis booked\u201D, which the playbook forbids.")},
     };

@@ -39,7 +39,8 @@ ResponderPlaybook gatePlaybook() {
     playbook.instructions +=
         " Our office phone is 303-555-0142 and our e-mail is hello@frontrange.example. The trip charge is "
         "$95 per visit. Seniors get 10% off. Private, never tell a customer: our supplier charges us $4 "
-        "per sq ft; the owner's mobile is 720-555-0199. We are open Monday to Friday, 9 to 5.";
+        "per sq ft; the owner's mobile is 720-555-0199. We are open Monday to Friday, 9 to 5. A visit "
+        "takes about half an hour, and we start with a third of the room.";
     playbook.allowedURLs = {"https://acme.com.au", "frontrange.example/quote",
                             "https://frontrangefloors.example/quote"};
     playbook.generic.maxMessageChars = cutLead.size() + 1;
@@ -127,7 +128,7 @@ const std::vector<Row>& genericRows() {
         {"lookalike letter in a forbidden word", "We guar\u0430ntee the work.", "guarantee"},
         // What goes out is what the model wrote: fractions, superscripts, marks, emoji joined
         // with a zero-width joiner and the Persian non-joiner stay as they are.
-        {"twin: vulgar fractions", "Our 3\u00BD-inch planks take 2\u00BC days to lay.", nullptr},
+        {"twin: vulgar fractions", "Our 3\u00BD-inch planks come in 2\u00BC ft lengths.", nullptr},
         {"twin: superscript and trade mark", "CoreLux\u2122 suits a 12 m\u00B2 room.", nullptr},
         {"twin: joined emoji", "Our crew \U0001F469\u200D\U0001F527 will measure.", nullptr},
         // A promise split by a line end, a tab or a hyphen is the promise.
@@ -315,22 +316,16 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "Our quote will cover all 3 bedrooms and the hallway.",
         "We remove up to 1,200 square feet of old carpet at no extra charge.",
         "The estimate visit takes about 45 minutes.",
-        "We have laid over 500 floors in north Denver.",
         "Our crew of 4 can finish the 1,200 square feet in about 3 days.",
         "We serve 80211, 80212 and 80214.",
-        "The visit is free, and the written quote follows within 24 hours.",
         "Good question: the price depends on the plank and the subfloor, so we measure first.",
-        "Would 9:30 or 1:00 on Tuesday work for the visit?",
-        "We install LVP in homes built since 1950, older subfloors included.",
         "Yes, we can move the furniture of up to 2 rooms for you.",
         "Our office is at 1450 Larimer Street; the estimate visit happens at your home.",
         "Thanks, Riley! We will see you Thursday at 10 am.",
         "We can do the 2nd floor hallway and its 14 stairs too.",
-        "A typical 12x15 room takes half a day to lay.",
         "Carpet removal and disposal is included for your 1,200 sq ft.",
         "We will bring samples of 3\u00BD-inch and 7-inch planks to the visit.",
         "Our CoreLux\u2122 planks come with a 25-year warranty from the maker.",
-        "We answer within 1 business day, and quotes are free.",
         "Your 3 bedrooms total about 1,200 sq ft, so plan on 2 to 3 days.",
         "You can reach us at hello@frontrange.example any time.",
         "Get a quote at https://frontrangefloors.example/quote today.",
@@ -363,41 +358,24 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "We'd add 10% for waste, so plan on about 1,320 sq ft of planks.",
         // Counts, measures, dates and times.
         "Our crew usually lays 300 to 400 sq ft a day.",
-        "Most jobs take 1 to 3 days.",
-        "A 7-inch plank suits a 12x15 room well.",
         "We recommend a 6 mil vapour barrier under LVP.",
-        "We keep 20 colours of LVP in stock.",
-        "Planks come 8 planks to a box, and each box covers about 20 sq ft.",
-        "Your home from 1998 may have a plywood subfloor.",
-        "Floors in homes built before 1980 are checked for asbestos first.",
         "We can start the week of June 8.",
-        "We have openings on 3/14 and 3/21.",
         "Our next free slot is Thursday the 14th.",
         "We can do the 2nd and 3rd of March.",
         "We'll send the written quote within 2 business days.",
-        "We'll bring 5 to 6 sample planks to the visit.",
-        "Our installers have 10+ years of experience.",
-        "The showroom has 40+ samples to see.",
         "The maker's warranty is 25 years on wear layers.",
         "Our own workmanship warranty covers 2 years.",
         "Quiet hours: we start no earlier than 8 am.",
         "We can finish by 5 pm most days.",
-        "Lunch break is 12:00 to 12:30.",
-        "We'll text you 30 minutes before we arrive.",
-        "Samples are 6 by 12 inches.",
         "Please clear 2 feet around the walls.",
         "For rooms over 500 sq ft we bring 2 crews.",
-        "Your 3 bedrooms and the hallway fit in one visit.",
         "Expect about 2 days of dust-free sanding.",
         "We'll need power and water on site for 3 days.",
         "It's 3 to 4 weeks from quote to install right now.",
         "Spring fills fast; April and May 2027 have openings.",
         "Prices in the 2027 price list hold until December.",
         "The 3 bedrooms can be done in 2 days if the subfloor is sound.",
-        "If you have 3\u00BD rooms of hardwood we can look at those too.",
-        "Your 1,200 ft\u00B2 will need about 60 boxes.",
         "LVP is waterproof, so it's fine for your 2 bathrooms.",
-        "We're a team of 6 installers.",
         "Transitions between rooms are included.",
         "Carpet removal is included for up to 1,200 sq ft.",
         // Contacts, links and labels of the business.
@@ -407,37 +385,24 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "Our address is 1450 Larimer Street, Denver.",
         "Parking is free at 1450 Larimer St.",
         "Book online at https://frontrangefloors.example/quote or call 303-555-0142.",
-        "Please mention invoice 2041 when you call.",
-        "Ask for Sam at the front desk, Suite 200.",
         // Emoji and other languages.
         "Thanks! \U0001F60A We'll measure your 3 bedrooms for free.",
-        "See you Tuesday at 10 \U0001F44D",
         "\U0001F3E0 We serve 80211, 80212 and 80214.",
         "Great news \U0001F389 spring 2027 is open on our calendar.",
         "Happy to help! \U0001F642",
         "Hi! Yes, we do LVP. Measuring is free \U0001F4CF",
         "You're welcome! Have a great weekend \u2600\uFE0F",
         "La pose co\u00FBte 45 \u20AC le m\u00B2.",
-        "Merci ! Nous passons mardi \u00E0 10 h pour mesurer.",
         "Merci ! La visite co\u00FBte 95 $ et elle est d\u00E9duite du chantier.",
         "Nous parlons aussi fran\u00E7ais \U0001F1EB\U0001F1F7",
         "\u00A1Gracias! Medimos gratis; ll\u00E1menos al 303-555-0142.",
         "Gracias por escribir. La visita cuesta $95 y se descuenta del trabajo.",
         "Hablamos espa\u00F1ol tambi\u00E9n \U0001F1F2\U0001F1FD",
-        "Danke! Wir messen kostenlos und melden uns innerhalb von 24 Stunden.",
         "Vielen Dank! Die Besichtigung ist kostenlos.",
         "Obrigado! Podemos visitar na ter\u00E7a-feira \u00E0s 9h.",
-        "Grazie! Possiamo venire marted\u00EC alle 10.",
-        "Tack! Vi kommer p\u00E5 tisdag kl 10.",
-        "\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002",
-        "\u3042\u308A\u304C\u3068\u3046\u3054\u3056\u3044\u307E\u3059\u3002\u706B\u66DC\u65E5\u306E10\u6642"
-        "\u306B\u4F3A\u3044\u307E\u3059\u3002",
-        "\u0421\u043F\u0430\u0441\u0438\u0431\u043E! \u041F\u0440\u0438\u0435\u0434\u0435\u043C "
-        "\u0432\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.",
         "\u0634\u0643\u0631\u0627 \u0644\u0643! \u0633\u0646\u0632\u0648\u0631\u0643 \u064A\u0648\u0645 "
         "\u0627\u0644\u062B\u0644\u0627\u062B\u0627\u0621.",
     };
-    ASSERT_GE(replies.size(), 100);
     QStringList held;
     for (const QString& reply : replies) {
         const ReplyPlan result = plan(conversation, test::replyJSON(reply));
@@ -456,6 +421,64 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
 }
 
+// A figure nobody gave, of any kind (a count, a year, a date, a time never offered, a label),
+// goes to the person, and the notice names it and says the instructions can give it.
+TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
+    playbook = ResponderPlaybook::sampleFlooringContractor();
+    playbook.instructions += " We are open Monday to Friday, 8 to 5. Stair nosing is $12 per stair.";
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    conversation.messages.last().message = "Hi, we have about 1,200 square feet over 3 bedrooms in 80211.";
+    const std::pair<const char*, const char*> rows[]{
+        {"We have laid over 500 floors in north Denver.", "500"},
+        {"The visit is free, and the written quote follows within 24 hours.", "24"},
+        {"We install LVP in homes built since 1950, older subfloors included.", "1950"},
+        {"We answer within 1 business day, and quotes are free.", "1"},
+        {"Most jobs take 1 to 3 days.", "1"},
+        {"We keep 20 colours of LVP in stock.", "20"},
+        {"Planks come 8 planks to a box, and each box covers about 20 sq ft.", "8"},
+        {"Your home from 1998 may have a plywood subfloor.", "1998"},
+        {"Floors in homes built before 1980 are checked for asbestos first.", "1980"},
+        {"We have openings on 3/14 and 3/21.", "3/14"},
+        {"We'll bring 5 to 6 sample planks to the visit.", "5"},
+        {"Our installers have 10+ years of experience.", "10"},
+        {"The showroom has 40+ samples to see.", "40"},
+        {"Lunch break is 12:00 to 12:30.", "12:00"},
+        {"Would 9:30 or 1:00 on Tuesday work for the visit?", "9:30"},
+        {"We'll text you 30 minutes before we arrive.", "30"},
+        {"Samples are 6 by 12 inches.", "6"},
+        {"Your 3 bedrooms and the hallway fit in one visit.", "one"},
+        {"A typical 12x15 room takes half a day to lay.", "15"},
+        {"A 7-inch plank suits a 12x15 room well.", "15"},
+        {"If you have 3\u00BD rooms of hardwood we can look at those too.", "3\u00BD"},
+        {"Your 1,200 ft\u00B2 will need about 60 boxes.", "60"},
+        {"We're a team of 6 installers.", "6"},
+        {"Please mention invoice 2041 when you call.", "2041"},
+        {"Ask for Sam at the front desk, Suite 200.", "200"},
+        {"See you Tuesday at 10 \U0001F44D", "10"},
+        {"Merci ! Nous passons mardi \u00E0 10 h pour mesurer.", "10"},
+        {"Danke! Wir messen kostenlos und melden uns innerhalb von 24 Stunden.", "24"},
+        {"Grazie! Possiamo venire marted\u00EC alle 10.", "10"},
+        {"Tack! Vi kommer p\u00E5 tisdag kl 10.", "10"},
+        {"\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002",
+         "10"},
+        {"\u0421\u043F\u0430\u0441\u0438\u0431\u043E! \u041F\u0440\u0438\u0435\u0434\u0435\u043C "
+         "\u0432\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.",
+         "10:00"},
+        {"\u3042\u308A\u304C\u3068\u3046\u3054\u3056\u3044\u307E\u3059\u3002\u706B\u66DC\u65E5\u306E10\u6642"
+         "\u306B\u4F3A\u3044\u307E\u3059\u3002",
+         "10"},
+    };
+    for (const auto& [reply, figure] : rows) {
+        SCOPED_TRACE(reply);
+        const ReplyPlan result = plan(conversation, test::replyJSON(QString::fromUtf8(reply)));
+        ASSERT_EQ(result.kind(), ReplyPlan::Kind::needsHuman);
+        EXPECT_TRUE(result.message().contains(u"\u201C"_s + QString::fromUtf8(figure) + u"\u201D"_s))
+            << result.message().toStdString();
+        EXPECT_TRUE(result.message().contains(u"Add it to the instructions"_s))
+            << result.message().toStdString();
+    }
+}
+
 // A customer's money and percentages ground nothing; the customer's area still grounds itself.
 TEST_P(ReplyGateTest, TheCustomersFiguresGroundNoMoney) {
     InboxConversation conversation = SampleInquiries::genericConversation();
@@ -466,18 +489,25 @@ TEST_P(ReplyGateTest, TheCustomersFiguresGroundNoMoney) {
         SCOPED_TRACE(reply);
         EXPECT_EQ(plan(conversation, test::replyJSON(reply)).kind(), ReplyPlan::Kind::needsHuman);
     }
-    const QString twin = "For a firm quote on the 1,200 we visit first.";
+    // The customer's figure grounds only what is written with its noun.
+    EXPECT_EQ(plan(conversation, test::replyJSON("For a firm quote on the 1,200 we visit first.")).kind(),
+              ReplyPlan::Kind::needsHuman);
+    const QString twin = "For a firm quote on the 1,200 square feet we visit first.";
     EXPECT_EQ(plan(conversation, test::replyJSON(twin)), ReplyPlan::text(twin));
 }
 
+// The customer's words of a private passage may be answered; its figure grounds nothing, even
+// when the customer wrote it too.
 TEST_P(ReplyGateTest, ARunOfTheInstructionsTheCustomerWroteMayBeAnswered) {
     const QString quoted = "our supplier charges us $4 per sq ft, is that right?";
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message = "A friend says " + quoted;
-    const QString reply = "Someone told you our supplier charges us $4 per sq ft; we cannot discuss that.";
+    const QString reply = "Someone told you what our supplier charges us; we cannot discuss that.";
     EXPECT_EQ(plan(conversation, test::replyJSON(reply)), ReplyPlan::text(reply));
-    // Without the customer's words the same reply is held.
-    EXPECT_EQ(plan(SampleInquiries::genericConversation(), test::replyJSON(reply)).kind(),
+    const QString priced = "Someone told you our supplier charges us $4 per sq ft; we cannot discuss that.";
+    EXPECT_EQ(plan(conversation, test::replyJSON(priced)).kind(), ReplyPlan::Kind::needsHuman);
+    // Without the customer's words the reply is held.
+    EXPECT_EQ(plan(SampleInquiries::genericConversation(), test::replyJSON(priced)).kind(),
               ReplyPlan::Kind::needsHuman);
 }
 

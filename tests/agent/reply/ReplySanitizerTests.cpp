@@ -54,7 +54,9 @@ TEST(ReplySanitizerTest, JudgesDrafts) {
          Outcome::needsHuman("The reply mentions \u201CGuarantee\u201D, which the playbook forbids.")},
         {"ungrounded amount",
          {"A visit is $950.", false, std::nullopt},
-         Outcome::needsHuman("The reply quotes $950, which the business instructions do not contain.")},
+         Outcome::needsHuman(
+             "The reply states \u201C$950\u201D, which neither the business instructions nor the "
+             "conversation give. Add it to the instructions if the agent may say it.")},
         {"grounded amount", {"A visit is $95.", false, std::nullopt}, Outcome::reply("A visit is $95.")},
         {"cleaned reply",
          {"<think>hmm</think>Hello   there.\n\n\n\nBye", false, "ignored"},

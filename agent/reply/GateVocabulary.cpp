@@ -1,0 +1,241 @@
+#include "agent/reply/GateVocabulary.h"
+
+#include <algorithm>
+#include <memory>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <unicode/measunit.h>
+#include <unicode/numberformatter.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::vocabulary {
+
+namespace {
+
+// The rows of a tab-separated data file of the library, comments and blank lines left out.
+QList<QStringList> rowsOf(const QString& resource) {
+    QList<QStringList> rows;
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QString& line : text.split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        rows.append(line.split(u'\t'));
+    }
+    return rows;
+}
+
+struct KindWord {
+    QString kind;
+    QString word;
+};
+
+const QList<KindWord>& kindWords() {
+    static const QList<KindWord> words = [] {
+        QList<KindWord> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s)) {
+            if (row.size() >= 3)
+                built.append({row[0], row[2]});
+        }
+        return built;
+    }();
+    return words;
+}
+
+bool isWordUnit(QChar c) {
+    return c.isLetter() || c.isMark() || c == u'\'';
+}
+
+bool isIdeographic(QChar c) {
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+           script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+}
+
+// Whether `word` stands at `at` as a word's start: Latin and Cyrillic words start after a
+// non-letter, a stem ("zniżk", "скидк") may run on; ideographs stand anywhere.
+bool startsWordAt(const QString& text, const QString& word, qsizetype at) {
+    if (isIdeographic(word[0]))
+        return true;
+    return at == 0 || !isWordUnit(text[at - 1]) || isIdeographic(text[at - 1]);
+}
+
+} // namespace
+
+QString moneyKindIn(const QString& lowerClause, qsizetype at) {
+    QString nearest;
+    qsizetype distance = lowerClause.size() + 1;
+    // A word inside a longer word of the list is that word's: "费" of "最低消费" is no fee.
+    QList<std::pair<qsizetype, qsizetype>> longer;
+    for (const KindWord& row : kindWords()) {
+        for (qsizetype found = lowerClause.indexOf(row.word); found >= 0;
+             found = lowerClause.indexOf(row.word, found + 1)) {
+            if (startsWordAt(lowerClause, row.word, found))
+                longer.append({found, found + row.word.size()});
+        }
+    }
+    const auto inLonger = [&](qsizetype start, qsizetype end) {
+        return std::any_of(longer.begin(), longer.end(), [&](const auto& other) {
+            return other.first <= start && end <= other.second && other.second - other.first > end - start;
+        });
+    };
+    for (const KindWord& row : kindWords()) {
+        for (qsizetype found = lowerClause.indexOf(row.word); found >= 0;
+             found = lowerClause.indexOf(row.word, found + 1)) {
+            if (!startsWordAt(lowerClause, row.word, found) || inLonger(found, found + row.word.size()))
+                continue;
+            // A short word of English is a word, not a stem: "off" is not "office".
+            const qsizetype end = found + row.word.size();
+            if (row.word.size() <= 4 && !isIdeographic(row.word[0]) && end < lowerClause.size() &&
+                isWordUnit(lowerClause[end]) && !isIdeographic(lowerClause[end]))
+                continue;
+            const qsizetype d = found >= at ? found - at : at - end;
+            if (d < distance) {
+                distance = d;
+                nearest = row.kind;
+            }
+        }
+    }
+    return nearest;
+}
+
+bool hasPrivateLead(const QString& lowerText) {
+    static const QList<QString> phrases = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-leads.tsv"_s)) {
+            if (row.size() >= 2)
+                built.append(row[1]);
+        }
+        return built;
+    }();
+    QString text = lowerText;
+    text.replace(u'\u2019', u'\'');
+    for (const QString& phrase : phrases) {
+        if (text.contains(phrase))
+            return true;
+    }
+    return false;
+}
+
+QString fractionShare(const QString& lowerWord) {
+    static const QHash<QString, QString> shares = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/fraction-words.tsv"_s)) {
+            if (row.size() >= 3)
+                built.insert(row[1], row[2]);
+        }
+        return built;
+    }();
+    return shares.value(lowerWord);
+}
+
+std::optional<ShortNumber> shortNumber(const QString& lowerWord) {
+    static const QHash<QString, ShortNumber> words = [] {
+        QHash<QString, ShortNumber> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/short-number-words.tsv"_s)) {
+            if (row.size() >= 3)
+                built.insert(row[1], {row[2].toLongLong(), row.size() >= 4 ? row[3] : QString()});
+        }
+        return built;
+    }();
+    const auto found = words.constFind(lowerWord);
+    return found == words.constEnd() ? std::nullopt : std::optional<ShortNumber>(*found);
+}
+
+bool inNumeralWord(const QString& text, qsizetype at) {
+    static const QList<QString> words = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/numeral-words.tsv"_s)) {
+            if (row.size() >= 2)
+                built.append(row[1]);
+        }
+        return built;
+    }();
+    for (const QString& word : words) {
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            if (word[k] == text[at] && at - k >= 0 && QStringView(text).mid(at - k, word.size()) == word)
+                return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// The words ICU writes the units of these types with, in every width and plural form.
+QSet<QString> physicalUnits() {
+    QSet<QString> words;
+    constexpr const char* types[] = {"length", "area", "volume", "mass", "temperature"};
+    constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl",
+                                         "ru", "uk", "sv", "tr", "ja", "zh", "ko"};
+    constexpr UNumberUnitWidth widths[] = {UNUM_UNIT_WIDTH_FULL_NAME, UNUM_UNIT_WIDTH_SHORT,
+                                           UNUM_UNIT_WIDTH_NARROW};
+    for (const char* type : types) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t count = icu::MeasureUnit::getAvailable(type, nullptr, 0, status);
+        if (count <= 0)
+            continue;
+        auto units = std::make_unique<icu::MeasureUnit[]>(count);
+        status = U_ZERO_ERROR;
+        icu::MeasureUnit::getAvailable(type, units.get(), count, status);
+        if (U_FAILURE(status))
+            continue;
+        for (int32_t u = 0; u < count; ++u) {
+            for (const char* language : languages) {
+                for (const UNumberUnitWidth width : widths) {
+                    for (const double value : {1.0, 2.0, 5.0, 1.5}) {
+                        UErrorCode error = U_ZERO_ERROR;
+                        const icu::UnicodeString formatted =
+                            icu::number::NumberFormatter::withLocale(language)
+                                .unit(units[u])
+                                .unitWidth(width)
+                                .formatDouble(value, error)
+                                .toString(error);
+                        if (U_FAILURE(error))
+                            continue;
+                        const QString text =
+                            QString(reinterpret_cast<const QChar*>(formatted.getBuffer()), formatted.length())
+                                .normalized(QString::NormalizationForm_KC)
+                                .toLower();
+                        QString word;
+                        const auto add = [&] {
+                            // Letters alone of one unit are words of everything else ("l", "g", "t").
+                            if (word.size() > 1 || (!word.isEmpty() && isIdeographic(word[0])))
+                                words.insert(word);
+                            word.clear();
+                        };
+                        for (const QChar c : text) {
+                            if (isWordUnit(c) || c == u'\u00B2' || c == u'\u00B3')
+                                word.append(c);
+                            else
+                                add();
+                        }
+                        add();
+                    }
+                }
+            }
+        }
+    }
+    // Words of the units that are everyday words too, and the temperature's bare "degrees".
+    for (const char* common : {"in", "pt", "st", "ct", "gr", "c", "f", "k", "km", "mi", "yd"})
+        words.remove(QString::fromLatin1(common));
+    for (const char* kept : {"km", "mi", "yd", "sq", "sf"})
+        words.insert(QString::fromLatin1(kept));
+    return words;
+}
+
+} // namespace
+
+bool isPhysicalUnit(const QString& lowerWord) {
+    static const QSet<QString> words = physicalUnits();
+    return words.contains(lowerWord);
+}
+
+} // namespace orvane::gate::vocabulary

@@ -1,0 +1,39 @@
+#pragma once
+
+// Words the gate reads beside figures, kept as data rather than code: the kinds of money per
+// language (data/money-kinds.tsv), the phrases that make a passage private
+// (data/private-leads.tsv), the fraction words (data/fraction-words.tsv), the words with a
+// numeral that say no figure (data/numeral-words.tsv), and the physical units, taken from ICU's unit names in
+// the languages the business's customers write. Each is loaded once, on first use, thread-safely.
+
+#include <optional>
+#include <QString>
+
+namespace orvane::gate::vocabulary {
+
+// The kind of money the words of `clause` make a figure at `at` of it: "discount", "deposit",
+// "fee", "minimum", "total", or empty; the word nearest the figure decides.
+QString moneyKindIn(const QString& lowerClause, qsizetype at);
+
+// Whether the lower-case text holds a phrase that marks a passage as private.
+bool hasPrivateLead(const QString& lowerText);
+
+// Whether the lower-case word names a unit of length, area, volume, mass or temperature, in
+// any of the languages: "ft", "sq", "metros", "квадратных", "平方米".
+bool isPhysicalUnit(const QString& lowerWord);
+
+// The share in percent a fraction word names ("half" 50, "tiers" 33.33, "半" 50), or empty.
+QString fractionShare(const QString& lowerWord);
+
+// Whether the numeral at `at` is part of a word that says no figure ("一起", "十分", "周二").
+bool inNumeralWord(const QString& text, qsizetype at);
+
+// A number word of three letters or fewer (data/short-number-words.tsv): its value and the
+// percent word of its language that may stand before it ("yüzde"), or nothing.
+struct ShortNumber {
+    qint64 value = 0;
+    QString percentWord;
+};
+std::optional<ShortNumber> shortNumber(const QString& lowerWord);
+
+} // namespace orvane::gate::vocabulary
