@@ -62,12 +62,6 @@ void IssueStore::setItems(QList<IssueListItem> value) {
         return;
     m_items = std::move(value);
     Q_EMIT itemsChanged();
-}
-
-void IssueStore::setGroups(QList<IssueGroup> value) {
-    if (m_groups == value)
-        return;
-    m_groups = std::move(value);
     Q_EMIT groupsChanged();
 }
 
@@ -107,7 +101,6 @@ void IssueStore::publish(const QList<IssueListItem>& list) {
             kept.append(item);
     }
     setItems(std::move(kept));
-    setGroups(IssueGrouping::group(m_items, lookup()));
     setPublishedFilter(m_filter);
 }
 
