@@ -26,12 +26,15 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/IssueStore.h"
 #include "kit/stores/SearchStore.h"
 
 #include <algorithm>
 #include <memory>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -227,6 +230,63 @@ void BM_PaletteSearchLargeWorkspace(benchmark::State& state) {
     App::settle(100);
 }
 BENCHMARK(BM_PaletteSearchLargeWorkspace)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->ArgName("issues")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
+
+// Return in the Issues page's search with the same workspaces: the text typed beforehand, the
+// key pressed, then the demo service's answer (its scan of every issue), the page's rows for
+// it and their paint. Each iteration's text is new, as in the palette's benchmark, so no answer
+// is reused. The counters as above; rows is the number of issues the last search showed.
+void BM_IssuesSearchReturnLargeWorkspace(benchmark::State& state) {
+    App& a = app(int(state.range(0)));
+    a.visit(SidebarItem::Kind::issues, warmUpMs);
+    IssueStore* store = a.model->services()->stores()->issues();
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : a.window->findChildren<QLineEdit*>()) {
+        if (edit->placeholderText() == QStringLiteral("Find issues") && edit->isVisible())
+            field = edit;
+    }
+    if (!field || !store) {
+        state.SkipWithError("the Issues page has no search field");
+        return;
+    }
+    bench::StallRecord record;
+    int query = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString text = QStringLiteral("%1)").arg(11 + 37 * query++);
+        field->setText(text);
+        App::settle(50);
+        state.ResumeTiming();
+        bench::StallProbe probe;
+        QTimer::singleShot(0, field, [field] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &release);
+        });
+        bench::spinUntil(
+            [&] {
+                return store->publishedFilter() && store->publishedFilter()->query == text &&
+                       !store->load().isRefreshing;
+            },
+            5'000);
+        // The page's rows for the answer, and their paint.
+        App::settle(50);
+        record.add(probe);
+        if (!store->publishedFilter() || store->publishedFilter()->query != text || store->items().isEmpty())
+            state.SkipWithError("the search found nothing");
+    }
+    state.counters["rows"] = double(store->items().size());
+    record.report(state);
+    field->clear();
+    App::settle(200);
+    a.visit(SidebarItem::Kind::work);
+}
+BENCHMARK(BM_IssuesSearchReturnLargeWorkspace)
     ->Arg(10'000)
     ->Arg(50'000)
     ->ArgName("issues")

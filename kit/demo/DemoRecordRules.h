@@ -4,8 +4,8 @@
 // filters, offset paging, partial updates, the archive flag, slugs and newest-first orders.
 
 #include "api/core/ListQueries.h"
-#include "api/core/RecordIds.h"
 #include "api/core/Patch.h"
+#include "api/core/RecordIds.h"
 
 #include <algorithm>
 #include <optional>

@@ -158,7 +158,9 @@ IssueTableRowCache::Build IssueTableRowCache::build(const History& history, cons
     // Each row is written in its own place; nothing else touches the list meanwhile.
     IssueTableRow* out = result.data();
     const IssueListItem* in = items.constData();
-    const auto make = [&](qsizetype at) { out[at] = IssueTableRow::make(in[order[size_t(at)]], lookup, zone); };
+    const auto make = [&](qsizetype at) {
+        out[at] = IssueTableRow::make(in[order[size_t(at)]], lookup, zone);
+    };
     if (qsizetype(missing.size()) >= parallelFrom) {
         WorkerPool::forEach(qsizetype(missing.size()), [&](qsizetype at) { make(missing[size_t(at)]); });
     } else {
@@ -172,7 +174,7 @@ IssueTableRowCache::Build IssueTableRowCache::build(const History& history, cons
     // What the list holds of its own: its rows, its items (once the caller lets go of them)
     // and its index; their strings are shared.
     shown->bytes = result.size() * qsizetype(sizeof(IssueTableRow) + sizeof(IssueListItem) + sizeof(int) +
-                                            sizeof(QString) + 2 * sizeof(int) + sizeof(void*));
+                                             sizeof(QString) + 2 * sizeof(int) + sizeof(void*));
     Build made;
     for (qsizetype list = 0; list < history.size(); ++list) {
         if (held[size_t(list)] == history.at(list)->rows.size())
@@ -191,9 +193,10 @@ void IssueTableRowCache::keep(const Build& build) {
     // A list the new one holds whole, every row as it was, is kept in it: returning to it
     // takes every row from the new one.
     m_shown.removeIf([&build](const std::shared_ptr<const Shown>& list) {
-        return list == build.m_shown ||
-               std::any_of(build.m_covered.begin(), build.m_covered.end(),
-                           [&list](const std::weak_ptr<const Shown>& covered) { return covered.lock() == list; });
+        return list == build.m_shown || std::any_of(build.m_covered.begin(), build.m_covered.end(),
+                                                    [&list](const std::weak_ptr<const Shown>& covered) {
+                                                        return covered.lock() == list;
+                                                    });
     });
     m_shown.prepend(build.m_shown);
     // The lists shown before are kept, the newest first, while their bytes stay within the

@@ -2,13 +2,13 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 #include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QTimeZone>
+#include <vector>
 
 #include "api/core/CalendarDay.h"
 #include "api/issues/IssueRecords.h"

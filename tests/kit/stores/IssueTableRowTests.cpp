@@ -161,11 +161,13 @@ TEST(IssueTableRowCache, AListGrownByAPageStandsForTheListItGrewFrom) {
             grown[7].issue.title = "Renamed";
         IssueTableRowCache cache;
         cache.rows(first, lookup, QTimeZone::utc());
-        EXPECT_EQ(cache.rows(grown, lookup, QTimeZone::utc()), IssueTableRow::rows(grown, lookup, QTimeZone::utc()))
+        EXPECT_EQ(cache.rows(grown, lookup, QTimeZone::utc()),
+                  IssueTableRow::rows(grown, lookup, QTimeZone::utc()))
             << c.what;
         EXPECT_EQ(cache.madeLast(), c.editEarlier ? 51 : 50) << c.what;
         EXPECT_EQ(cache.keptLists(), c.kept) << c.what;
-        EXPECT_EQ(cache.rows(first, lookup, QTimeZone::utc()), IssueTableRow::rows(first, lookup, QTimeZone::utc()))
+        EXPECT_EQ(cache.rows(first, lookup, QTimeZone::utc()),
+                  IssueTableRow::rows(first, lookup, QTimeZone::utc()))
             << c.what;
         EXPECT_EQ(cache.madeLast(), 0) << c.what;
     }
