@@ -315,7 +315,15 @@ QCoro::Task<void> IssueDetailStore::restoreAndRefresh() {
     const bool kept =
         co_await restoreCached<IssueDetail>(cacheKey(), std::move(showsNothing), std::move(show),
                                             std::move(noWriteSince), shownBy(u"IssueDetailStore", m_issueId));
-    if (kept)
+    if (!kept)
+        co_return;
+    // The copy shown paints before the answer: a quick service answers within the same turn,
+    // and the page would then build for both in one.
+    const bool restored = m_detail.has_value();
+    QPointer<IssueDetailStore> self(this);
+    if (restored)
+        co_await afterPaints();
+    if (self)
         co_await refresh();
 }
 
