@@ -1,12 +1,15 @@
 // The reply composer's own work around one model call: drafts of 500 to 8,000 characters judged
 // by the reply gate against one 200-message conversation (the cost should grow in step with the
-// reply: s_per_kchar is the time per 1,000 characters, in seconds), and the prompt of that conversation.
+// reply: s_per_kchar is the time per 1,000 characters, in seconds), with one playbook and with the
+// playbook changing between drafts, and the prompt of that conversation.
 #include <benchmark/benchmark.h>
 
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyPrompt.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/SampleInquiries.h"
+
+#include <vector>
 
 using namespace orvane;
 
@@ -66,6 +69,37 @@ void BM_ReplyGate(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReplyGate)
+    ->Arg(500)
+    ->Arg(1'200)
+    ->Arg(2'000)
+    ->Arg(4'000)
+    ->Arg(8'000)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMicrosecond);
+
+// The same drafts judged as the playbook changes between replies, as it does while its owner
+// edits it or one person's replies go out under several playbooks: each judgement comes with a
+// playbook other than the last one's (16 in turn, each with instructions of its own), so the
+// gate reads the playbook each time rather than once.
+void BM_ReplyGateChangingPlaybook(benchmark::State& state) {
+    std::vector<ResponderPlaybook> rules;
+    for (int i = 0; i < 16; ++i) {
+        ResponderPlaybook changed = playbook();
+        changed.instructions += QStringLiteral(" Quotes made in week %1 hold for 30 days.").arg(i + 1);
+        rules.push_back(std::move(changed));
+    }
+    const InquiryReplyDraft reply = draft(state.range(0));
+    const GateGrounds grounds = GateGrounds::of(conversation().messages);
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const auto verdict = ReplyGate::judge(reply.message, grounds, rules[at++ % rules.size()]);
+        benchmark::DoNotOptimize(verdict);
+    }
+    state.counters["s_per_kchar"] =
+        benchmark::Counter(double(state.iterations()) * double(reply.message.size()) / 1e3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReplyGateChangingPlaybook)
     ->Arg(500)
     ->Arg(1'200)
     ->Arg(2'000)

@@ -26,12 +26,16 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/IssueStore.h"
 #include "kit/stores/SearchStore.h"
 
 #include <algorithm>
 #include <memory>
+#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
@@ -116,7 +120,14 @@ struct App {
         }
         QElapsedTimer clock;
         clock.start();
-        bench::spinUntil([&] { return clock.elapsed() >= ms; }, ms + 1'000);
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            // What the application's own event loop does as it is returned to: the widgets let
+            // go with deleteLater go. Polled from outside any loop, they stayed, each one still
+            // answering the router (an inspector column left behind made an inspector for every
+            // issue opened after it).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 };
 
@@ -230,6 +241,149 @@ BENCHMARK(BM_PaletteSearchLargeWorkspace)
     ->Arg(10'000)
     ->Arg(50'000)
     ->ArgName("issues")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
+
+// Return in the Issues page's search with the same workspaces: the text typed beforehand, the
+// key pressed, then the demo service's answer (its scan of every issue), the page's rows for
+// it and their paint. Each iteration's text is new, as in the palette's benchmark, so no answer
+// is reused. The counters as above; rows is the number of issues the last search showed.
+void BM_IssuesSearchReturnLargeWorkspace(benchmark::State& state) {
+    App& a = app(int(state.range(0)));
+    a.visit(SidebarItem::Kind::issues, warmUpMs);
+    IssueStore* store = a.model->services()->stores()->issues();
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : a.window->findChildren<QLineEdit*>()) {
+        if (edit->placeholderText() == QStringLiteral("Find issues") && edit->isVisible())
+            field = edit;
+    }
+    if (!field || !store) {
+        state.SkipWithError("the Issues page has no search field");
+        return;
+    }
+    bench::StallRecord record;
+    int query = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString text = QStringLiteral("%1)").arg(11 + 37 * query++);
+        field->setText(text);
+        App::settle(50);
+        state.ResumeTiming();
+        bench::StallProbe probe;
+        QTimer::singleShot(0, field, [field] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &release);
+        });
+        bench::spinUntil(
+            [&] {
+                return store->publishedFilter() && store->publishedFilter()->query == text &&
+                       !store->load().isRefreshing;
+            },
+            5'000);
+        // The page's rows for the answer, and their paint.
+        App::settle(50);
+        record.add(probe);
+        if (!store->publishedFilter() || store->publishedFilter()->query != text || store->items().isEmpty())
+            state.SkipWithError("the search found nothing");
+    }
+    state.counters["rows"] = double(store->items().size());
+    record.report(state);
+    field->clear();
+    App::settle(200);
+    a.visit(SidebarItem::Kind::work);
+}
+BENCHMARK(BM_IssuesSearchReturnLargeWorkspace)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->ArgName("issues")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
+
+// The roads a click takes to a record and away, with the same workspaces: `road` 0 opens an
+// issue from the Issues page as a click on its row does (the router, the issue's page and its
+// inspector, the copy kept on disk, the answer and the paints); 1 goes from an open issue back
+// to the Focus page; 2 opens the command palette by its key (Ctrl+K) over the Focus page. The
+// issues are the list's first 32, each opened once before, so the disk keeps a copy of each;
+// more than the issue stores kept in memory, so each one opened comes back from the disk. The counters as
+// above: the longest hold of the main thread in each iteration, its median and least, and the processor time
+// in it.
+void BM_RecordRoadLargeWorkspace(benchmark::State& state) {
+    App& a = app(int(state.range(0)));
+    const int road = int(state.range(1));
+    static const char* const names[] = {"open an issue", "back to Focus", "palette by Ctrl+K"};
+    state.SetLabel(names[road]);
+    MacRouter* router = a.window->router();
+    a.visit(SidebarItem::Kind::issues, warmUpMs);
+    IssueStore* store = a.model->services()->stores()->issues();
+    QStringList ids;
+    for (const IssueListItem& item : store->items().mid(0, 32))
+        ids.append(item.issue.id);
+    QAction* palette = nullptr;
+    // The command its key triggers (the menus' commands belong to AppCommands).
+    for (QAction* action : a.commands->findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+K")))
+            palette = action;
+    }
+    if (ids.isEmpty() || !palette) {
+        state.SkipWithError("no issues, or no palette command");
+        return;
+    }
+    const auto open = [&](const QString& id) {
+        QTimer::singleShot(0, a.window.get(), [router, id] {
+            router->push(ContentSelection::of(ContentSelection::Kind::issue, id));
+        });
+        App::settle(settleMs);
+    };
+    for (const QString& id : ids) {
+        open(id);
+        router->pop();
+        App::settle(50);
+    }
+    bench::StallRecord record;
+    int at = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString id = ids.at(at++ % ids.size());
+        if (road == 0)
+            a.visit(SidebarItem::Kind::issues);
+        else if (road == 1)
+            open(id);
+        else
+            a.visit(SidebarItem::Kind::work);
+        state.ResumeTiming();
+        bench::StallProbe probe;
+        if (road == 0)
+            open(id);
+        else if (road == 1)
+            a.visit(SidebarItem::Kind::work);
+        else {
+            QTimer::singleShot(0, a.window.get(), [palette] { palette->trigger(); });
+            App::settle(settleMs);
+        }
+        record.add(probe);
+        state.PauseTiming();
+        if (road == 2) {
+            router->setPaletteShown(false);
+            App::settle(50);
+        } else if (road == 0) {
+            router->pop();
+            App::settle(50);
+        }
+        state.ResumeTiming();
+    }
+    record.report(state);
+    a.visit(SidebarItem::Kind::work);
+}
+void roads(benchmark::internal::Benchmark* bench) {
+    for (const int issues : {10'000, 50'000})
+        for (int road = 0; road < 3; ++road)
+            bench->Args({issues, road});
+}
+BENCHMARK(BM_RecordRoadLargeWorkspace)
+    ->Apply(roads)
+    ->ArgNames({"issues", "road"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(12);
 

@@ -8,8 +8,10 @@
 // - to the picture: from starting the process to its main.png being written (with no delay,
 //   the application takes it as soon as its window is shown).
 // The paired benchmarks alternate the two programs within each iteration, so both see the same
-// machine load, and report the ratio. The programs are the ones beside this benchmark in its own
-// build tree (bench/orvane_bare_window and app/orvane), wherever that tree was moved or copied.
+// machine load, and report the ratio; each run is timed from outside, from the process's start
+// to its exit. The returning one gives each program the folders it kept on its runs before. The programs are
+// the ones beside this benchmark in its own build tree (bench/orvane_bare_window and app/orvane), wherever
+// that tree was moved or copied.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -167,21 +169,35 @@ void BM_StartupBareQtWindowFirstPaint(benchmark::State& state) {
 
 // One iteration: the label window and the application, one after the other (which one goes
 // first alternates), each to its exit; the iteration's time is the application's, and the
-// counters give both and their ratio.
-void runPaired(benchmark::State& state, const QStringList& appArguments) {
+// counters give both and their ratio. Each program starts with fresh empty folders, or with
+// `returning` as a returning person's: each program keeps its own folders across the
+// iterations, once run before the first (not timed), so it finds what it kept last time (its
+// settings, its cache of the workspace, its state).
+void runPaired(benchmark::State& state, const QStringList& appArguments, bool returning = false) {
     double app = 0;
     double bare = 0;
     std::vector<double> ratios;
+    std::optional<Home> appHome;
+    std::optional<Home> bareHome;
+    if (returning) {
+        appHome.emplace();
+        bareHome.emplace();
+        if (!startToExit(appPath(), appArguments, *appHome) ||
+            !startToExit(barePath(), labelToFirstPaint, *bareHome)) {
+            state.SkipWithError("a program did not end well on its first run");
+            return;
+        }
+    }
     for (auto _ : state) {
         const bool appFirst = ratios.size() % 2 == 1;
         std::optional<double> appSeconds;
         std::optional<double> bareSeconds;
         for (int turn = 0; turn < 2; ++turn) {
-            Home home;
+            Home fresh;
             if ((turn == 0) == appFirst)
-                appSeconds = startToExit(appPath(), appArguments, home);
+                appSeconds = startToExit(appPath(), appArguments, appHome ? *appHome : fresh);
             else
-                bareSeconds = startToExit(barePath(), labelToFirstPaint, home);
+                bareSeconds = startToExit(barePath(), labelToFirstPaint, bareHome ? *bareHome : fresh);
         }
         if (!appSeconds || !bareSeconds) {
             state.SkipWithError(appSeconds ? "the bare window did not end well"
@@ -210,6 +226,10 @@ void BM_StartupPairedFirstPaint(benchmark::State& state) {
 void BM_StartupPairedContentPaint(benchmark::State& state) {
     runPaired(state, appToContent);
 }
+// The same with a returning person's folders: what the application kept on its last run.
+void BM_StartupPairedReturningContentPaint(benchmark::State& state) {
+    runPaired(state, appToContent, true);
+}
 
 } // namespace
 
@@ -220,3 +240,7 @@ BENCHMARK(BM_StartupDemoFocusFirstPaint)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_StartupDemoFocusContentPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupPairedFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupPairedContentPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupPairedReturningContentPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);

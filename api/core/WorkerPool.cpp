@@ -69,6 +69,13 @@ void coalesceFreesWhereTheyHappen() {
     // thread cache in front of them still serves the small blocks that come and go quickly.
     mallopt(M_MXFAST, 0);
 #endif
+#ifdef M_MMAP_THRESHOLD
+    // Large blocks (a list's buffer of thousands of rows) mapped of their own and handed back
+    // whole when freed. Left to glibc, the threshold rises to the largest block freed (up to
+    // 32 MiB), so each list replaced left its buffer free in the heap, still resident: loading
+    // 50,000 issues in pages of 50 left 630 MiB resident for 94 MiB in use.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 } // namespace orvane::WorkerPool

@@ -33,6 +33,7 @@ void leaveGlobalPoolToPainting();
 // it, instead of keeping it aside to be merged on a later allocation. Lists made on the main
 // thread are freed on the workers (10,000 issues are hundreds of thousands of blocks); kept
 // aside, they were all merged by the main thread's next larger allocation, 40 to 200 ms of it.
+// Large blocks are mapped of their own, so that a long list freed gives its pages back at once.
 // Called once, before long lists are made.
 void coalesceFreesWhereTheyHappen();
 

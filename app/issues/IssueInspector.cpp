@@ -125,8 +125,6 @@ IssueInspector::IssueInspector(AppModel* app, std::shared_ptr<IssueDetailStore> 
     root->setContentsMargins(0, 0, 0, 0);
     m_loading = new LoadingRow(u"Loading properties…"_s, this);
     root->addWidget(m_loading);
-    build();
-    root->addWidget(m_scroll, 1);
 
     IssueDetailStore* detail = m_store.get();
     connect(detail, &IssueDetailStore::detailChanged, this, &IssueInspector::sync);
@@ -140,6 +138,8 @@ IssueInspector::IssueInspector(AppModel* app, std::shared_ptr<IssueDetailStore> 
     connect(m_stores->projects(), &ProjectStore::changed, this, &IssueInspector::sync);
     connect(m_stores->initiatives(), &InitiativeStore::changed, this, &IssueInspector::sync);
     connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] {
+        if (!m_scroll)
+            return;
         QPalette palette = m_scroll->widget()->palette();
         palette.setColor(QPalette::Window, OrvaneColor::groupedBackground());
         m_scroll->widget()->setPalette(palette);
@@ -335,8 +335,10 @@ void IssueInspector::build() {
     column->addWidget(m_attachments);
     column->addStretch(1);
     m_scroll->setWidget(canvas);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_scroll, 1);
+}
 
-    // The due-date popover.
+void IssueInspector::buildDuePopover() {
     m_duePopover = new QWidget(this, Qt::Popup);
     m_duePopover->setObjectName(u"DuePopover"_s);
     auto* pop = new QVBoxLayout(m_duePopover);
@@ -399,6 +401,8 @@ bool IssueInspector::showsLoading() const {
 
 QStringList IssueInspector::rowTitles() const {
     QStringList titles;
+    if (!m_properties)
+        return titles;
     for (QFormLayout* form : {m_properties, m_projectRows}) {
         for (int row = 0; row < form->rowCount(); ++row) {
             QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
@@ -416,9 +420,13 @@ void IssueInspector::sync() {
     const LoadState& load = m_store->load();
     const bool failed = !loaded && load.error.has_value() && !load.isRefreshing;
     m_loading->setVisible(!loaded && !failed);
-    m_scroll->setVisible(loaded);
+    if (m_scroll)
+        m_scroll->setVisible(loaded);
     if (!loaded)
         return;
+    // The form is made once there is an issue to show in it, not while the column waits.
+    if (!m_scroll)
+        build();
     // The choices load once the form is on screen; the Initiative row once it is shown.
     if (isVisible())
         startLoads();
@@ -560,6 +568,8 @@ void IssueInspector::openDuePopover() {
     const auto issue = m_store->issue();
     if (!issue)
         return;
+    if (!m_duePopover)
+        buildDuePopover();
     m_dueDraft = issue->dueDate ? issue->dueDate->date(QTimeZone::systemTimeZone()).toLocalTime()
                                 : QDateTime::currentDateTime();
     m_dueCalendar->setSelectedDate(m_dueDraft.date());
@@ -577,14 +587,16 @@ void IssueInspector::setDue() {
     UpdateIssueInput input;
     const QDateTime noon(m_dueDraft.date(), QTime(12, 0), QTimeZone::systemTimeZone());
     input.dueDate = Patch<CalendarDay>(CalendarDay::fromDate(noon, QTimeZone::systemTimeZone()));
-    m_duePopover->hide();
+    if (m_duePopover)
+        m_duePopover->hide();
     send(input, IssueField::dueDate);
 }
 
 void IssueInspector::clearDue() {
     UpdateIssueInput input;
     input.dueDate = Patch<CalendarDay>::null();
-    m_duePopover->hide();
+    if (m_duePopover)
+        m_duePopover->hide();
     send(input, IssueField::dueDate);
 }
 

@@ -45,7 +45,8 @@ public:
     // issue; a failure is a toast. Never throws.
     QCoro::Task<void> save(UpdateIssueInput input, QSet<IssueField> fields);
 
-    // The controls of the rows, for tests and the snapshot tree; null while loading.
+    // The controls of the rows, for tests and the snapshot tree; null while loading. The
+    // due-date popover and its calendar are null until it is first opened.
     bool showsLoading() const;
     StatusMenu* statusMenu() const { return m_statusMenu; }
     QToolButton* priorityButton() const { return m_priority; }
@@ -73,7 +74,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The form, once the issue is there to show; the due-date popover, once it is opened.
     void build();
+    void buildDuePopover();
     void startLoads();
     void sync();
     void syncProperties();

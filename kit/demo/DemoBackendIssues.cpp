@@ -1,9 +1,12 @@
+#include "api/core/WorkerPool.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
 #include "kit/workspace/WorkspaceLookup.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <QSet>
 #include <tuple>
 
@@ -27,7 +30,7 @@ bool passesFilters(const IssueListItem& row, const IssueListQuery& query, const 
         if (team == lookup.teamsById().cend() || team->key != *query.teamKey)
             return false;
     }
-    if (text && !issue.title.toLower().contains(*text) && !issue.identifier.toLower().contains(*text))
+    if (text && !matches(issue.title, *text) && !matches(issue.identifier, *text))
         return false;
     if (query.statusId && issue.statusId != *query.statusId)
         return false;
@@ -50,21 +53,9 @@ bool passesFilters(const IssueListItem& row, const IssueListQuery& query, const 
     return query.includeArchived || !issue.isArchived();
 }
 
-} // namespace
-
-std::pair<qsizetype, IssueListItem> DemoBackend::issueIndex(const QString& id) const {
-    for (qsizetype i = 0; i < issues.size(); ++i) {
-        if (issues.at(i).issue.id == id)
-            return {i, issues.at(i)};
-    }
-    throw notFound(QStringLiteral("Issue"));
-}
-
-QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, CancellationToken cancel) {
-    // The only wait of the demo back end, and it comes before anything is read.
-    co_await waitListLatency(cancel);
-
-    const WorkspaceLookup& lookup = DemoData::lookup();
+// The page of `issues` that `query` asks for.
+QList<IssueListItem> listPage(const QList<IssueListItem>& issues, const IssueListQuery& query,
+                              const WorkspaceLookup& lookup) {
     std::optional<QString> text;
     if (query.q && !query.q->toLower().isEmpty())
         text = query.q->toLower();
@@ -80,7 +71,7 @@ QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, 
     };
     const std::optional<IssueListQuery::KeysetCursor> cursor = query.before;
     QList<Ranked> rows;
-    for (const IssueListItem& row : std::as_const(issues)) {
+    for (const IssueListItem& row : issues) {
         if (!passesFilters(row, query, lookup, text))
             continue;
         if (cursor) {
@@ -108,6 +99,38 @@ QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, 
     page.reserve(std::max<qint64>(0, reach - skip));
     for (qint64 i = skip; i < reach; ++i)
         page.append(*rows[i].row);
+    return page;
+}
+
+} // namespace
+
+std::pair<qsizetype, IssueListItem> DemoBackend::issueIndex(const QString& id) const {
+    for (qsizetype i = 0; i < issues.size(); ++i) {
+        if (issues.at(i).issue.id == id)
+            return {i, issues.at(i)};
+    }
+    throw notFound(QStringLiteral("Issue"));
+}
+
+QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, CancellationToken cancel) {
+    // The only wait of the demo back end, and it comes before anything is read.
+    co_await waitListLatency(cancel);
+
+    // The scan runs on a worker, as the service answers off this thread, over a copy of the
+    // list that shares its issues: with tens of thousands of issues it held the main thread
+    // for tens of milliseconds a search or a filter.
+    struct Held {
+        IssueListQuery query;
+        QList<IssueListItem> issues;
+        WorkspaceLookup lookup;
+        QList<IssueListItem> page;
+    };
+    const auto state = std::make_shared<Held>(Held{std::move(query), issues, DemoData::lookup(), {}});
+    const std::function<void()> scan = [state] {
+        state->page = listPage(state->issues, state->query, state->lookup);
+    };
+    co_await WorkerPool::run(scan);
+    QList<IssueListItem> page = std::move(state->page);
     co_return page;
 }
 

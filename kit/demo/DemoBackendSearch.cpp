@@ -1,4 +1,5 @@
 #include "kit/demo/DemoBackend.h"
+#include "kit/demo/DemoRecordRules.h"
 
 #include "api/core/WorkerPool.h"
 
@@ -10,12 +11,9 @@ namespace orvane {
 
 namespace {
 
-// `query` is lower-cased. For ASCII text, lower-casing and Qt's case folding agree, so the
-// field is compared as it is rather than lower-cased into a copy.
+// `query` is lower-cased.
 bool containsQuery(const QString& field, const QString& query) {
-    if (QtPrivate::isAscii(query) && QtPrivate::isAscii(field))
-        return field.contains(query, Qt::CaseInsensitive);
-    return field.toLower().contains(query);
+    return DemoRules::matches(field, query);
 }
 
 bool containsQuery(const std::optional<QString>& field, const QString& query) {

@@ -4,8 +4,8 @@
 // filters, offset paging, partial updates, the archive flag, slugs and newest-first orders.
 
 #include "api/core/ListQueries.h"
-#include "api/core/RecordIds.h"
 #include "api/core/Patch.h"
+#include "api/core/RecordIds.h"
 
 #include <algorithm>
 #include <optional>
@@ -39,7 +39,11 @@ inline std::optional<QString> activeQuery(const std::optional<QString>& q) {
     return lowered;
 }
 
+// Whether `value` holds the lower-cased query. For ASCII text lower-casing and Qt's case
+// folding agree, so the value is compared as it is rather than lower-cased into a copy.
 inline bool matches(const QString& value, const QString& loweredQuery) {
+    if (QtPrivate::isAscii(loweredQuery) && QtPrivate::isAscii(value))
+        return value.contains(loweredQuery, Qt::CaseInsensitive);
     return value.toLower().contains(loweredQuery);
 }
 

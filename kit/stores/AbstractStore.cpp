@@ -4,6 +4,8 @@
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
 
+#include <chrono>
+#include <qcoro/qcorotimer.h>
 #include <QJsonObject>
 
 namespace orvane {
@@ -41,6 +43,11 @@ AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, W
     , m_cache(std::move(cache))
     , m_workspace(workspace)
     , m_session(session) {}
+
+QCoro::Task<void> AbstractStore::afterPaints() {
+    // A timer runs after the posted events, the widgets' update requests included.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
 
 QList<AbstractStore::Load> AbstractStore::loads() {
     return {{QStringLiteral("refresh"), false, [this] { return refresh(); }}};

@@ -168,25 +168,37 @@ protected:
     }
 
     // The first step of a load. While `showsNothing` holds, the copy cached under `key` is
-    // read; it is handed to `show` and the load marked restored when it was found, nothing was
-    // shown meanwhile and `fits` (when given) still holds. False when the store went away
-    // meanwhile, and the load ends there.
+    // read on the cache's thread; it is handed to `show` and the load marked restored when it
+    // was found, nothing was shown meanwhile, no write of the records `shown` names
+    // (`shownBy`) was answered meanwhile and `fits` (when given) still holds. The copy is shown
+    // in an event-loop turn of its own, after the paints already asked for: the page first
+    // paints what it has. False when the store went away meanwhile, and the load ends there.
     template <class T>
     QCoro::Task<bool> restoreCached(std::optional<CacheKey> key, std::function<bool()> showsNothing,
-                                    std::function<void(T)> show, std::function<bool()> fits = {}) {
+                                    std::function<void(T)> show, std::function<bool()> fits = {},
+                                    QStringList shown = {}) {
         QPointer<AbstractStore> self(this);
         if (!key || !m_cache || !showsNothing())
             co_return true;
+        const quint64 askedAt = road().clock();
         std::shared_ptr<DiskCache> cache = m_cache;
         std::optional<T> cached = co_await cache->read<T>(*key);
         if (!self)
             co_return false;
-        if (cached && showsNothing() && (!fits || fits())) {
+        if (cached)
+            co_await afterPaints();
+        if (!self)
+            co_return false;
+        if (cached && showsNothing() && (!fits || fits()) &&
+            (shown.isEmpty() || !road().writtenSince(shown, askedAt))) {
             show(std::move(*cached));
             updateLoad([](LoadState& load) { load.markRestored(); });
         }
         co_return true;
     }
+
+    // Resumes once the events already waiting, the paints among them, have run.
+    static QCoro::Task<void> afterPaints();
 
     // The answer of a request for the content is handed to `show` and the load marked loaded
     // now; a failure is kept in the load beside what is shown. True when there was an answer.

@@ -304,11 +304,26 @@ void IssueDetailStore::countSaving(const QSet<IssueField>& fields, int step) {
 // ---- loading -------------------------------------------------------------------------------
 
 QCoro::Task<void> IssueDetailStore::restoreAndRefresh() {
-    // A refresh that answered meanwhile is newer than the cache.
-    const bool kept = co_await restoreCached<IssueDetail>(
-        cacheKey(), [this] { return !m_detail; },
-        [this](IssueDetail cached) { setDetail(std::move(cached)); });
-    if (kept)
+    // A refresh that answered meanwhile is newer than the cache, and so is a write begun or
+    // answered meanwhile; writes still running before the read show over the copy.
+    const quint64 writesAsked = m_nextWriteTicket;
+    std::function<bool()> showsNothing = [this] { return !m_detail; };
+    std::function<void(IssueDetail)> show = [this](IssueDetail cached) {
+        setDetail(landed(std::move(cached)));
+    };
+    std::function<bool()> noWriteSince = [this, writesAsked] { return m_nextWriteTicket == writesAsked; };
+    const bool kept =
+        co_await restoreCached<IssueDetail>(cacheKey(), std::move(showsNothing), std::move(show),
+                                            std::move(noWriteSince), shownBy(u"IssueDetailStore", m_issueId));
+    if (!kept)
+        co_return;
+    // The copy shown paints before the answer: a quick service answers within the same turn,
+    // and the page would then build for both in one.
+    const bool restored = m_detail.has_value();
+    QPointer<IssueDetailStore> self(this);
+    if (restored)
+        co_await afterPaints();
+    if (self)
         co_await refresh();
 }
 

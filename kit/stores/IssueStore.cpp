@@ -1,5 +1,7 @@
 #include "kit/stores/IssueStore.h"
 
+#include <algorithm>
+
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
@@ -62,12 +64,6 @@ void IssueStore::setItems(QList<IssueListItem> value) {
         return;
     m_items = std::move(value);
     Q_EMIT itemsChanged();
-}
-
-void IssueStore::setGroups(QList<IssueGroup> value) {
-    if (m_groups == value)
-        return;
-    m_groups = std::move(value);
     Q_EMIT groupsChanged();
 }
 
@@ -100,14 +96,21 @@ void IssueStore::setPublishedFilter(std::optional<IssueFilter> value) {
 
 void IssueStore::publish(const QList<IssueListItem>& list) {
     const QDateTime at = now();
-    QList<IssueListItem> kept;
-    kept.reserve(list.size());
-    for (const IssueListItem& item : list) {
-        if (m_filter.includes(item, at))
-            kept.append(item);
+    // Mostly the service has filtered already: a list the local filter keeps whole is taken
+    // as it is, shared rather than copied.
+    const auto first = std::find_if(list.cbegin(), list.cend(),
+                                    [&](const IssueListItem& item) { return !m_filter.includes(item, at); });
+    if (first == list.cend()) {
+        setItems(list);
+    } else {
+        QList<IssueListItem> kept;
+        kept.reserve(list.size());
+        for (const IssueListItem& item : list) {
+            if (m_filter.includes(item, at))
+                kept.append(item);
+        }
+        setItems(std::move(kept));
     }
-    setItems(std::move(kept));
-    setGroups(IssueGrouping::group(m_items, lookup()));
     setPublishedFilter(m_filter);
 }
 

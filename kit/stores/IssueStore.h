@@ -51,7 +51,8 @@ public:
     void editFilter(const std::function<void(IssueFilter&)>& edit);
 
     const QList<IssueListItem>& items() const { return m_items; }
-    const QList<IssueGroup>& groups() const { return m_groups; }
+    // Grouped when asked: a second copy of every item held with the list cost as much as the list.
+    QList<IssueGroup> groups() const { return IssueGrouping::group(m_items, lookup()); }
     bool hasMore() const { return m_hasMore; }
     const LoadState& load() const { return m_load; }
     bool isLoadingMore() const { return m_isLoadingMore; }
@@ -115,7 +116,6 @@ private:
     void markIssueLanded(const QString& id);
 
     void setItems(QList<IssueListItem> value);
-    void setGroups(QList<IssueGroup> value);
     void setHasMore(bool value);
     void setLoad(LoadState value);
     void setLoadingMore(bool value);
@@ -128,7 +128,6 @@ private:
 
     IssueFilter m_filter;
     QList<IssueListItem> m_items;
-    QList<IssueGroup> m_groups;
     bool m_hasMore = false;
     LoadState m_load;
     bool m_isLoadingMore = false;

@@ -130,20 +130,26 @@ IssueTableRowCache::Build IssueTableRowCache::build(const History& history, cons
         else
             delete list;
     });
-    shown->items.reserve(qsizetype(order.size()));
+    shown->items = items;
+    shown->itemOf.reserve(qsizetype(order.size()));
     for (const qsizetype at : order)
-        shown->items.append(items.at(at));
+        shown->itemOf.append(int(at));
     QList<IssueTableRow> result(qsizetype(order.size()));
     std::vector<qsizetype> missing; // positions in `result` whose row is made anew
-    for (qsizetype at = 0; at < shown->items.size(); ++at) {
-        const IssueListItem& item = shown->items.at(at);
+    // Per list kept: how many of its rows the new list holds as they were.
+    std::vector<qsizetype> held(size_t(history.size()), 0);
+    for (qsizetype at = 0; at < qsizetype(order.size()); ++at) {
+        const IssueListItem& item = items.at(order[size_t(at)]);
         bool kept = false;
-        for (const std::shared_ptr<const Shown>& before : history) {
-            const auto found = before->index.constFind(item.issue.id);
-            if (found != before->index.cend() && before->items.at(*found) == item) {
-                result[at] = before->rows.at(*found);
+        for (qsizetype list = 0; list < history.size(); ++list) {
+            const Shown& before = *history.at(list);
+            const auto found = before.index.constFind(item.issue.id);
+            if (found == before.index.cend() || !(before.itemAtRow(*found) == item))
+                continue;
+            ++held[size_t(list)];
+            if (!kept) {
+                result[at] = before.rows.at(*found);
                 kept = true;
-                break;
             }
         }
         if (!kept)
@@ -151,8 +157,10 @@ IssueTableRowCache::Build IssueTableRowCache::build(const History& history, cons
     }
     // Each row is written in its own place; nothing else touches the list meanwhile.
     IssueTableRow* out = result.data();
-    const IssueListItem* in = shown->items.constData();
-    const auto make = [&](qsizetype at) { out[at] = IssueTableRow::make(in[at], lookup, zone); };
+    const IssueListItem* in = items.constData();
+    const auto make = [&](qsizetype at) {
+        out[at] = IssueTableRow::make(in[order[size_t(at)]], lookup, zone);
+    };
     if (qsizetype(missing.size()) >= parallelFrom) {
         WorkerPool::forEach(qsizetype(missing.size()), [&](qsizetype at) { make(missing[size_t(at)]); });
     } else {
@@ -160,10 +168,18 @@ IssueTableRowCache::Build IssueTableRowCache::build(const History& history, cons
             make(at);
     }
     shown->rows = result;
-    shown->index.reserve(shown->items.size());
-    for (qsizetype at = 0; at < shown->items.size(); ++at)
-        shown->index.insert(shown->items.at(at).issue.id, at);
+    shown->index.reserve(result.size());
+    for (qsizetype at = 0; at < result.size(); ++at)
+        shown->index.insert(result.at(at).id, int(at));
+    // What the list holds of its own: its rows, its items (once the caller lets go of them)
+    // and its index; their strings are shared.
+    shown->bytes = result.size() * qsizetype(sizeof(IssueTableRow) + sizeof(IssueListItem) + sizeof(int) +
+                                             sizeof(QString) + 2 * sizeof(int) + sizeof(void*));
     Build made;
+    for (qsizetype list = 0; list < history.size(); ++list) {
+        if (held[size_t(list)] == history.at(list)->rows.size())
+            made.m_covered.push_back(history.at(list));
+    }
     made.m_rows = std::move(result);
     made.m_shown = std::move(shown);
     made.m_made = qsizetype(missing.size());
@@ -174,19 +190,35 @@ void IssueTableRowCache::keep(const Build& build) {
     if (build.m_generation != m_generation || !build.m_shown)
         return;
     m_madeLast = build.m_made;
+    // A list the new one holds whole, every row as it was, is kept in it: returning to it
+    // takes every row from the new one.
+    m_shown.removeIf([&build](const std::shared_ptr<const Shown>& list) {
+        return list == build.m_shown || std::any_of(build.m_covered.begin(), build.m_covered.end(),
+                                                    [&list](const std::weak_ptr<const Shown>& covered) {
+                                                        return covered.lock() == list;
+                                                    });
+    });
     m_shown.prepend(build.m_shown);
-    // The lists shown before are kept while they hold, with this one, a few times its rows.
-    const qsizetype bound = 6 * std::max<qsizetype>(build.m_shown->items.size(), 1'000);
-    qsizetype held = 0;
-    for (qsizetype i = 0; i < m_shown.size(); ++i) {
-        held += m_shown.at(i)->items.size();
-        if (i > 0 && held > bound) {
+    // The lists shown before are kept, the newest first, while their bytes stay within the
+    // newest list's.
+    const qsizetype bound = std::max(build.m_shown->bytes, keptFloorBytes);
+    qsizetype before = 0;
+    for (qsizetype i = 1; i < m_shown.size(); ++i) {
+        before += m_shown.at(i)->bytes;
+        if (before > bound) {
             // Freeing the rows of a list of 10,000 takes longer than a frame: on a worker, by
             // the lists' own deleter, wherever their last holder lets go.
             m_shown.resize(i);
             break;
         }
     }
+}
+
+qsizetype IssueTableRowCache::keptBytes() const {
+    qsizetype bytes = 0;
+    for (const std::shared_ptr<const Shown>& list : m_shown)
+        bytes += list->bytes;
+    return bytes;
 }
 
 QList<IssueTableRow> IssueTableRowCache::rows(const QList<IssueListItem>& items,

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QTimeZone>
+#include <vector>
 
 #include "api/core/CalendarDay.h"
 #include "api/issues/IssueRecords.h"
@@ -65,9 +66,11 @@ struct IssueTableRow {
 // filter that narrows or widens the list builds only the rows of issues it has not shown yet.
 // Many new rows are made on the worker threads, the caller waiting for them.
 //
-// What is kept are the lists themselves, as shown: each call's items and the rows it returned,
-// shared with the caller rather than copied, with an index by id. A list whose every issue is
-// new so costs no copying at all; the lists shown before are kept within bounds.
+// What is kept are the lists themselves, as shown: each call's items as they came (shared with
+// the caller, not copied or reordered) and the rows it returned (shared with the caller), with
+// an index by id. A row taken from a list kept shares its strings with it. A list every row of
+// which the new one holds as it was (a list grown by a later page) is let go, the new one
+// standing for it; the others are kept while their bytes stay within the newest list's.
 class IssueTableRowCache {
     struct Shown;
 
@@ -80,6 +83,13 @@ public:
                               const QTimeZone& zone = QTimeZone::systemTimeZone());
     // Rows made (not taken from the cache) by the last call, or the last build kept.
     qsizetype madeLast() const { return m_madeLast; }
+    // The lists kept, the newest among them, and the bytes they hold of their own (their
+    // strings, shared with the items, are not counted).
+    qsizetype keptLists() const { return m_shown.size(); }
+    qsizetype keptBytes() const;
+    // The lists before the newest are kept while their bytes stay within the newest list's,
+    // or within this much when the newest is smaller.
+    static constexpr qsizetype keptFloorBytes = 4 * 1024 * 1024;
 
     // The rows of a list made on a worker thread, from what the cache held when it began.
     class Build {
@@ -90,6 +100,7 @@ public:
         friend class IssueTableRowCache;
         QList<IssueTableRow> m_rows;
         std::shared_ptr<const Shown> m_shown;
+        std::vector<std::weak_ptr<const Shown>> m_covered; // lists kept whose every row this one holds
         qsizetype m_made = 0;
         quint64 m_generation = 0;
     };
@@ -103,9 +114,12 @@ public:
 
 private:
     struct Shown {
-        QList<IssueListItem> items; // in the rows' order
-        QList<IssueTableRow> rows;
-        QHash<QString, qsizetype> index; // issue id -> position
+        QList<IssueListItem> items; // as the list came
+        QList<IssueTableRow> rows;  // in the table's base order
+        QList<int> itemOf;          // row position -> position in `items`
+        QHash<QString, int> index;  // issue id -> row position
+        qsizetype bytes = 0;
+        const IssueListItem& itemAtRow(qsizetype row) const { return items.at(itemOf.at(row)); }
     };
     using History = QList<std::shared_ptr<const Shown>>; // newest first
     static Build build(const History& history, const QList<IssueListItem>& items,

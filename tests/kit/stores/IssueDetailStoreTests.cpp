@@ -113,6 +113,50 @@ TEST_F(IssueDetailStoreTest, ShowsTheCachedDetailUntilTheAnswerAndCachesTheAnswe
     await(std::move(again));
 }
 
+// The kept copy comes after the page has shown what it has: a write running as it is read shows
+// over it, and one made while it is read (newer than the copy) keeps it from showing at all.
+TEST_F(IssueDetailStoreTest, TheKeptCopyNeverUndoesAWrite) {
+    const IssueDetail cached = makeDetail("Cached");
+    await(cache->write(cached, detailKey()));
+    answerDetail(makeDetail("Fresh"));
+    issues->onUpdate = [](const QString& id, const UpdateIssueInput&) {
+        Issue saved = makeIssue(id, "s-todo");
+        saved.priority = IssuePriority::urgent;
+        return saved;
+    };
+    UpdateIssueInput input;
+    input.priority = IssuePriority::urgent;
+
+    // Running before the read: the copy shows with the write on it.
+    issues->updateGate.hold = true;
+    issues->fetchGate.hold = true;
+    auto running = store->update(input, {IssueField::priority});
+    auto loading = store->restoreAndRefresh();
+    ASSERT_TRUE(settle([&] { return store->detail().has_value(); }));
+    EXPECT_EQ(store->detail()->issue.title, "Cached");
+    EXPECT_EQ(store->detail()->issue.priority, IssuePriority::urgent);
+    issues->updateGate.hold = false;
+    issues->updateGate.releaseAll();
+    issues->fetchGate.hold = false;
+    issues->fetchGate.releaseAll();
+    await(std::move(running));
+    await(std::move(loading));
+
+    // Made while the copy is read: the copy is older than the write and is not shown.
+    store = std::make_unique<IssueDetailStore>("i1", api, cache, workspace.get(), session.get());
+    store->now = [] { return kNow; };
+    await(cache->write(cached, detailKey()));
+    issues->fetchGate.hold = true;
+    auto reading = store->restoreAndRefresh();
+    await(store->update(input, {IssueField::priority}));
+    ASSERT_TRUE(settle([&] { return issues->fetchGate.parked() == 1; }));
+    EXPECT_FALSE(store->detail().has_value());
+    issues->fetchGate.hold = false;
+    issues->fetchGate.releaseAll();
+    await(std::move(reading));
+    EXPECT_EQ(store->detail()->issue.title, "Fresh");
+}
+
 TEST_F(IssueDetailStoreTest, FailuresKeepWhatIsShownAndTheBriefSaysItIsUnavailable) {
     IssueResumeContext brief;
     brief.issue = makeIssue("i1", "s-todo");

@@ -144,6 +144,64 @@ TEST(IssueTableRowCache, GivesTheRowsOfAFreshBuildAndMakesOnlyWhatChanged) {
     EXPECT_EQ(cache.madeLast(), narrowed.size());
 }
 
+// A list grown by a later page holds every row of the list it grew from: that one is let go,
+// and returning to it takes every row from the grown one. A list whose issues changed on the
+// way stays kept beside it.
+TEST(IssueTableRowCache, AListGrownByAPageStandsForTheListItGrewFrom) {
+    const WorkspaceLookup lookup = tableLookup();
+    const QList<IssueListItem> first = test::makeItems(0, 120);
+    struct Case {
+        const char* what;
+        bool editEarlier;
+        qsizetype kept;
+    };
+    for (const Case& c : {Case{"grown by a page", false, 1}, Case{"an earlier issue changed too", true, 2}}) {
+        QList<IssueListItem> grown = first + test::makeItems(120, 50);
+        if (c.editEarlier)
+            grown[7].issue.title = "Renamed";
+        IssueTableRowCache cache;
+        cache.rows(first, lookup, QTimeZone::utc());
+        EXPECT_EQ(cache.rows(grown, lookup, QTimeZone::utc()),
+                  IssueTableRow::rows(grown, lookup, QTimeZone::utc()))
+            << c.what;
+        EXPECT_EQ(cache.madeLast(), c.editEarlier ? 51 : 50) << c.what;
+        EXPECT_EQ(cache.keptLists(), c.kept) << c.what;
+        EXPECT_EQ(cache.rows(first, lookup, QTimeZone::utc()),
+                  IssueTableRow::rows(first, lookup, QTimeZone::utc()))
+            << c.what;
+        EXPECT_EQ(cache.madeLast(), 0) << c.what;
+    }
+}
+
+// The lists before the newest are kept while their bytes stay within the newest list's: with
+// three lists of as many distinct issues, the oldest is let go and the one before kept.
+TEST(IssueTableRowCache, ListsShownBeforeAreBoundedByBytesOldestFirst) {
+    const WorkspaceLookup lookup = tableLookup();
+    constexpr int size = 6'000;
+    const QList<QList<IssueListItem>> lists{test::makeItems(0, size), test::makeItems(size, size),
+                                            test::makeItems(2 * size, size)};
+    IssueTableRowCache cache;
+    cache.rows(lists[0], lookup, QTimeZone::utc());
+    const qsizetype one = cache.keptBytes();
+    ASSERT_GT(one, IssueTableRowCache::keptFloorBytes) << "the lists must outgrow the floor";
+    cache.rows(lists[1], lookup, QTimeZone::utc());
+    cache.rows(lists[2], lookup, QTimeZone::utc());
+    EXPECT_EQ(cache.keptLists(), 2);
+    EXPECT_LE(cache.keptBytes(), 2 * one);
+    struct Step {
+        qsizetype list;
+        qsizetype made;
+    };
+    // The second list is kept; the first was let go; the third is kept behind the second.
+    for (const Step& step : {Step{1, 0}, Step{0, size}, Step{1, 0}}) {
+        EXPECT_EQ(cache.rows(lists[step.list], lookup, QTimeZone::utc()),
+                  IssueTableRow::rows(lists[step.list], lookup, QTimeZone::utc()))
+            << "list " << step.list;
+        EXPECT_EQ(cache.madeLast(), step.made) << "list " << step.list;
+        EXPECT_LE(cache.keptBytes(), 2 * one);
+    }
+}
+
 // A build on the worker threads gives the same rows and is kept for the next list, unless the
 // directory changed while it ran.
 TEST(IssueTableRowCache, ABuildOffThisThreadIsKeptOnlyForTheDirectoryItBeganWith) {
