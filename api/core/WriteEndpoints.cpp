@@ -15,7 +15,7 @@ const QList<WriteEndpoint>& writeEndpoints() {
     static const QList<WriteEndpoint> declared = {
         // Issues, their threads, links and files.
         {u"createIssue", {post}, safe, answer}, // keyed
-        {u"updateIssue", {patch}, safe, record},
+        {u"updateIssue", {patch}, safe, record, false, true},
         {u"setFollowing", {put}, safe, record},
         {u"addComment", {post}, once, list},
         {u"editComment", {patch}, safe, record},
@@ -46,11 +46,11 @@ const QList<WriteEndpoint>& writeEndpoints() {
         {u"editInitiativeUpdate", {patch}, safe, record},
         // Clients.
         {u"createCompany", {post}, once, list},
-        {u"updateCompany", {patch}, safe, record},
+        {u"updateCompany", {patch}, safe, record, false, true},
         {u"createContact", {post}, once, list},
-        {u"updateContact", {patch}, safe, record},
+        {u"updateContact", {patch}, safe, record, false, true},
         {u"createDeal", {post}, once, list},
-        {u"updateDeal", {patch}, safe, record},
+        {u"updateDeal", {patch}, safe, record, false, true},
         {u"moveDeal", {post}, once, record},
         {u"createNote", {post}, once, list},
         {u"updateNote", {patch}, safe, record},

@@ -2,6 +2,7 @@
 #include "app/clients/ContactsTableView.h"
 #include "app/clients/DealFormSheet.h"
 #include "app/notes/NoteComposerSheet.h"
+#include "app/planning/InitiativeFormSheet.h"
 #include "app/work/FollowUpFormSheet.h"
 #include "design/fields/CrmFields.h"
 #include "design/page/FormSheetChrome.h"
@@ -9,6 +10,7 @@
 #include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/FormChanges.h"
+#include "kit/stores/InitiativeStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
 #include <QCheckBox>
@@ -95,6 +97,13 @@ public:
         co_return activity;
     }
 
+    QCoro::Task<Initiative> createInitiative(CreateInitiativeInput input, CancellationToken cancel) override {
+        loseBefore(QStringLiteral("createInitiative"));
+        Initiative initiative = co_await DemoBackend::createInitiative(input, cancel);
+        loseAfter(QStringLiteral("createInitiative"));
+        co_return initiative;
+    }
+
     // A creation named in `answerLost` loses its answer: after the demo made the record when
     // `madeWhenLost`, before it otherwise.
     void loseBefore(const QString& name) const {
@@ -124,7 +133,8 @@ protected:
         WorkViewsFixture::SetUp();
         signIn();
         await(stores->clients()->refresh());
-        await(stores->actions()->refresh()); // where a follow-up made is looked for
+        await(stores->actions()->refresh());     // where a follow-up made is looked for
+        await(stores->initiatives()->refresh()); // where an initiative made is looked for
     }
 
     std::shared_ptr<ClientFormsBackend> forms;
@@ -270,6 +280,17 @@ TEST_F(ClientFormSheetsTest, ACreationSheetAfterAnUnconfirmedCreateOffersNoSecon
                           [](const WaitingItem& item) { return item.subjectKind == u"follow_up"; });
                   return count;
               }},
+        Sheet{"initiative", "createInitiative",
+              [this] { return new InitiativeFormSheet(app.get(), router.get(), stores, std::nullopt); },
+              [](QDialog* sheet, const QString& text) {
+                  static_cast<InitiativeFormSheet*>(sheet)->nameField()->setText(text);
+              },
+              [](QDialog* sheet) {
+                  return static_cast<InitiativeFormSheet*>(sheet)->chrome()->saveButton()->isEnabled();
+              },
+              [](QDialog* sheet) { return static_cast<InitiativeFormSheet*>(sheet)->isSaving(); },
+              [](QDialog* sheet) { static_cast<InitiativeFormSheet*>(sheet)->save(); },
+              [this] { return stores->initiatives()->initiatives().size(); }},
     };
     for (const Sheet& row : sheets) {
         for (const bool made : {true, false}) {
