@@ -216,9 +216,33 @@ void InitiativeFormSheet::syncCompanies() {
         m_companyIds = *existing;
     }
     QList<MultiSelectMenu::Option> options;
+    QSet<QString> offered;
     for (const Company& company : m_stores->clients()->companies()) {
-        if (!company.archivedAt)
+        if (!company.archivedAt) {
             options.append({company.id, company.name});
+            offered.insert(company.id);
+        }
+    }
+    // A target the companies list does not hold (archived, or made since it was read) is still the
+    // initiative's: offered as the service named it, so that it shows and is sent back unless the
+    // person takes it off.
+    if (m_existing) {
+        const auto detail = m_stores->initiatives()->details().constFind(m_existing->id);
+        if (detail != m_stores->initiatives()->details().cend()) {
+            for (const Company& company : detail->targetCompanies) {
+                if (!offered.contains(company.id) && m_companyIds.contains(company.id)) {
+                    options.append({company.id, company.name.isEmpty() ? company.id : company.name});
+                    offered.insert(company.id);
+                }
+            }
+        }
+    }
+    // An id no record names: shown as the id it is.
+    for (const QString& id : std::as_const(m_companyIds)) {
+        if (!offered.contains(id)) {
+            options.append({id, id});
+            offered.insert(id);
+        }
     }
     QLayout* layout = m_companiesSection->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {

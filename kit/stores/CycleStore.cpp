@@ -111,8 +111,9 @@ QCoro::Task<std::optional<Cycle>> CycleStore::cycle(QString id) {
     }
     ServiceAPI api = m_api;
     // Fenced by the cycles' writes: a cycle asked before one landed is asked again.
-    std::optional<Attempt<Cycle>> read = co_await readShown(QStringList{QString(RecordKey::cycle.name)},
-                                                            [&] { return api.planning().fetchCycle(id); });
+    const QStringList cycles(QString(RecordKey::cycle.name));
+    std::optional<Attempt<Cycle>> read =
+        co_await readShown(cycles, [&] { return api.planning().fetchCycle(id); });
     std::optional<Cycle> found = read ? std::move(read->answer) : std::nullopt;
     co_return found;
 }
