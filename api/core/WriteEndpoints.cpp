@@ -41,7 +41,7 @@ const QList<WriteEndpoint>& writeEndpoints() {
         {u"updateCycle", {patch}, safe, record},
         {u"closeCycle", {post}, once, record},
         {u"createInitiative", {post}, once, list},
-        {u"updateInitiative", {patch}, safe, record},
+        {u"updateInitiative", {patch}, safe, record, false, true},
         {u"postInitiativeUpdate", {post}, once, list},
         {u"editInitiativeUpdate", {patch}, safe, record},
         // Clients.

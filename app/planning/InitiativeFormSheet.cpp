@@ -24,7 +24,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -215,35 +214,24 @@ void InitiativeFormSheet::syncCompanies() {
         m_companiesSeeded = true;
         m_companyIds = *existing;
     }
-    QList<MultiSelectMenu::Option> options;
-    QSet<QString> offered;
-    for (const Company& company : m_stores->clients()->companies()) {
-        if (!company.archivedAt) {
-            options.append({company.id, company.name});
-            offered.insert(company.id);
-        }
-    }
     // A target the companies list does not hold (archived, or made since it was read) is still the
-    // initiative's: offered as the service named it, so that it shows and is sent back unless the
-    // person takes it off.
+    // initiative's: offered as the service named it, so that it shows and is sent back.
+    QList<RecordChoice> listed;
+    for (const Company& company : m_stores->clients()->companies()) {
+        if (!company.archivedAt)
+            listed.append({company.id, company.name});
+    }
+    QList<RecordChoice> given;
     if (m_existing) {
         const auto detail = m_stores->initiatives()->details().constFind(m_existing->id);
         if (detail != m_stores->initiatives()->details().cend()) {
-            for (const Company& company : detail->targetCompanies) {
-                if (!offered.contains(company.id) && m_companyIds.contains(company.id)) {
-                    options.append({company.id, company.name.isEmpty() ? company.id : company.name});
-                    offered.insert(company.id);
-                }
-            }
+            for (const Company& company : detail->targetCompanies)
+                given.append({company.id, company.name});
         }
     }
-    // An id no record names: shown as the id it is.
-    for (const QString& id : std::as_const(m_companyIds)) {
-        if (!offered.contains(id)) {
-            options.append({id, id});
-            offered.insert(id);
-        }
-    }
+    QList<MultiSelectMenu::Option> options;
+    for (const RecordChoice& choice : choicesKeeping(listed, given, m_companyIds))
+        options.append({choice.id, choice.label});
     QLayout* layout = m_companiesSection->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (item->widget()) {

@@ -37,6 +37,7 @@
 #include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/CycleStore.h"
+#include "kit/stores/FormChanges.h"
 #include "kit/stores/InboxStore.h"
 #include "kit/stores/InitiativeStore.h"
 #include "kit/stores/IssueDetailStore.h"
@@ -3595,6 +3596,18 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
              EXPECT_FALSE(other.domains || other.categories || other.dealIds) << "a change of the name alone";
              draft.dealIds.removeFirst();
              EXPECT_EQ(draft.updateInput(company, dealIds).dealIds, QList<QString>{"d-unknown"});
+         }},
+        {"updateInitiative",
+         [&] {
+             // The sheet's target companies: the companies list's, then the initiative's own that
+             // the list lacks, as the service named them, or by id.
+             const QList<RecordChoice> choices =
+                 choicesKeeping({{"k1", "Alder"}, {"k2", "Birch"}}, {{"k9", "Cedar"}, {"k1", "Old Alder"}},
+                                {"k1", "k9", "k-unknown"});
+             QStringList shown;
+             for (const RecordChoice& choice : choices)
+                 shown.append(choice.id + "=" + choice.label);
+             EXPECT_EQ(shown.join(", "), "k1=Alder, k2=Birch, k9=Cedar, k-unknown=k-unknown");
          }},
         {"updateDeal",
          [&] {
