@@ -106,6 +106,20 @@ QCoro::Task<void> reloadCycleIssues(QPointer<CycleStore> cycles, QString cycleId
     }
 }
 
+// An initiative's details list its projects, deals and companies: each held detail that lists
+// the record `id` of that kind is read again.
+void rereadInitiativesListing(InitiativeStore* initiatives, QStringView kind, const QString& id) {
+    const QHash<QString, InitiativeDetail> details = initiatives->details();
+    for (auto it = details.cbegin(); it != details.cend(); ++it) {
+        const bool lists = kind == u"project" ? indexOfId(it->projects, id) >= 0
+                           : kind == u"deal"  ? indexOfId(it->deals, id) >= 0
+                                              : indexOfId(it->targetCompanies, id) >= 0 ||
+                                                   indexOfId(it->derivedCompanies, id) >= 0;
+        if (lists)
+            initiatives->loadDetail(it.key());
+    }
+}
+
 bool holdsIssue(const QList<IssueListItem>& items, const QString& id) {
     return std::any_of(items.cbegin(), items.cend(),
                        [&](const IssueListItem& item) { return item.issue.id == id; });
@@ -206,6 +220,8 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
                     reloadDeal(QPointer(m_clients), it.key());
             }
         }
+        if (is("project") && part.isEmpty() && !id.isEmpty() && other(m_initiatives))
+            rereadInitiativesListing(m_initiatives, u"project", id);
         // The list shows the project's own fields, not its milestones, updates or notes.
         if (!is("project") || !part.isEmpty() || !other(m_projects))
             return;
@@ -250,6 +266,8 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
     } else if (is("deal") || is("contact") || is("company") || is("note")) {
         if (other(m_clients))
             refreshShown(QPointer(m_clients));
+        if ((is("deal") || is("company")) && !id.isEmpty() && other(m_initiatives))
+            rereadInitiativesListing(m_initiatives, is("deal") ? u"deal" : u"company", id);
         if (!is("note"))
             return;
         // A project's page lists the notes filed under it: the one the note names, or with no

@@ -1628,6 +1628,21 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
     const auto firstName = [](const auto& list) {
         return list.isEmpty() ? QString("none") : list.first().name;
     };
+    // The initiative's detail lists, under `key`, the record `listed` gives as the service holds it.
+    const auto listedInInitiative = [&](const QString& key, std::function<QJsonValue()> listed) {
+        service.before = [&, key, listed](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            if (request.method != "GET" || request.path() != "/api/initiatives/i1")
+                return std::nullopt;
+            QJsonObject answer = QJsonDocument::fromJson(service.read(request).body).object();
+            answer.insert(key, QJsonArray{listed()});
+            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        };
+    };
+    const auto initiativeListed = [&](auto member) {
+        const auto detail = stores->initiatives()->details().constFind("i1");
+        return detail == stores->initiatives()->details().cend() ? QString("none")
+                                                                 : firstName((*detail).*member);
+    };
     const QList<Case> cases = {
         {"IssueDetailStore", "issue page, renamed from the list", "/api/issues/a",
          [&]() -> QCoro::Task<void> { co_await issuePage->refresh(); },
@@ -1924,6 +1939,40 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
                                                                          : firstName(detail->projects);
          },
          "New name", true},
+        // An initiative's details list its projects, deals and companies as the service holds them.
+        {"InitiativeStore", "initiative detail, its projects", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> {
+             listedInInitiative("projects", [&] { return service.held["/api/projects/p1"].record; });
+             co_await stores->initiatives()->loadDetail("i1");
+         },
+         [&]() -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = "New name";
+             co_await projectPage->update(input);
+         },
+         [&] { return initiativeListed(&InitiativeDetail::projects); }, "New name", true},
+        {"InitiativeStore", "initiative detail, its deals", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> {
+             listedInInitiative("deals", [&] { return encoded(service.deal); });
+             co_await stores->initiatives()->loadDetail("i1");
+         },
+         [&]() -> QCoro::Task<void> {
+             UpdateDealInput input;
+             input.name = QString("Birch");
+             co_await stores->clients()->updateDeal("d1", input);
+         },
+         [&] { return initiativeListed(&InitiativeDetail::deals); }, "Birch", true},
+        {"InitiativeStore", "initiative detail, its companies", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> {
+             listedInInitiative("targetCompanies", [&] { return service.held["/api/companies/co1"].record; });
+             co_await stores->initiatives()->loadDetail("i1");
+         },
+         [&]() -> QCoro::Task<void> {
+             UpdateCompanyInput input;
+             input.name = QString("Alder Group");
+             co_await stores->clients()->updateCompany("co1", input);
+         },
+         [&] { return initiativeListed(&InitiativeDetail::targetCompanies); }, "Alder Group", true},
         {"AccountStore", "profile", "/api/account",
          [&]() -> QCoro::Task<void> { co_await account.refreshProfile(); },
          [&]() -> QCoro::Task<void> {
