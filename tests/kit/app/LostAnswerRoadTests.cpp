@@ -3696,7 +3696,6 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchAwayAndBackEnds
         late.append(outcome);
         toldStoresBeforeThePerson = toldStores;
     });
-    QStringList seeding;
     for (const PageRow& row : rows()) {
         if (row.noPage)
             continue;
@@ -3706,12 +3705,16 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchAwayAndBackEnds
         };
         stores = services->stores();
         reset();
+        const Service::State unset = service.state();
+        const QString unsetDigest = service.digest();
         await(row.load());
         ASSERT_EQ(row.shown(), row.values[0]);
         late.clear();
         toldStores = 0;
         toldStoresBeforeThePerson = -1;
-        const Service::State before = service.state();
+        // A load that sets up what the service holds (the relation a removal starts from) sets it
+        // up again on the return: it starts from the service as it was before it.
+        const Service::State before = service.digest() != unsetDigest ? unset : service.state();
         service.hold = std::make_shared<test::AnswerHold>();
         service.holdWhen = sameWrite;
         QCoro::Task<void> written = row.write(row.inputs[0]);
@@ -3724,21 +3727,8 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchAwayAndBackEnds
         await(services->workspace()->switchTo("ws2"));
         await(services->workspace()->switchTo("ws1"));
         stores = services->stores();
-        const QString heldBefore = service.digest();
         await(row.load());
-        // A load that sets up what the service holds (the relations a removal starts from) did so
-        // again: the return does not read the state before the write.
-        const bool seededAgain = service.digest() != heldBefore;
         service.restore(acted);
-        if (seededAgain) {
-            seeding.append(row.call);
-            service.hold->release();
-            try {
-                await(std::move(written));
-            } catch (...) {
-            }
-            continue;
-        }
         EXPECT_EQ(row.shown(), row.values[0]) << "the return, before the service acted";
         service.server.clear();
         service.hold->release();
@@ -3755,7 +3745,6 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchAwayAndBackEnds
             << row.held().toStdString();
         EXPECT_EQ(row.held(), row.values[1]);
     }
-    std::cout << "page rows whose load sets up the service: " << seeding.join(", ").toStdString() << "\n";
 }
 
 // The composer's dictated comment follows its issue's creation only in the turn it was asked in.
