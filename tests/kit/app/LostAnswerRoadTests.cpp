@@ -3680,6 +3680,45 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
     }
 }
 
+// A label added just before a switch away and back, whose answer comes after the return's page
+// read the issue: that page ends on the label, and its next change keeps it at the service.
+TEST_F(LostAnswerRoadPageTest, ALabelAddedBeforeASwitchAwayAndBackIsKeptByTheReturnsNextChange) {
+    const auto names = [](const QList<Label>& labels) {
+        QStringList all;
+        for (const Label& label : labels)
+            all.append(label.name);
+        return all.join(", ");
+    };
+    stores = services->stores();
+    reset();
+    service.labels = {service.allLabels[0]}; // Tooling
+    await(openIssue());
+    const Service::State before = service.state();
+    const auto sent = [](const RecordedRequest& request) {
+        return request.method == "PATCH" && request.path() == "/api/issues/a";
+    };
+    service.hold = std::make_shared<test::AnswerHold>();
+    service.holdWhen = sent;
+    QCoro::Task<void> adding = issuePage->changeLabels({"Fieldwork"}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::ranges::any_of(service.server.requests(), sent); }, 5000));
+    // The service acts only after the return read the issue.
+    const Service::State acted = service.state();
+    service.restore(before);
+    const auto ws1 = std::tuple(stores, issuePage); // the page that made it stays open
+    await(services->workspace()->switchTo("ws2"));
+    await(services->workspace()->switchTo("ws1"));
+    stores = services->stores();
+    await(openIssue());
+    ASSERT_EQ(names(issuePage->detail()->labels), "Tooling");
+    service.restore(acted);
+    service.hold->release();
+    await(std::move(adding));
+    EXPECT_TRUE(waitUntil([&] { return names(issuePage->detail()->labels) == "Tooling, Fieldwork"; }))
+        << names(issuePage->detail()->labels).toStdString();
+    await(issuePage->changeLabels({"Survey 2027"}, {}));
+    EXPECT_EQ(names(service.labels), "Tooling, Fieldwork, Survey 2027");
+}
+
 // Every page write answered only after the person switched away and back: the service acts on it
 // after the return's stores read the record (as a slow line has it), so they show the state before
 // it, and its answer comes in a turn of the same person in the same workspace. Those stores hear of
