@@ -185,6 +185,16 @@ QList<Label> WorkspaceLookup::labelsEdited(const QList<Label>& held, const QList
         }
         result.append(known);
     }
+    // Shown in the directory's order; a label it does not know follows those it does, as it came.
+    const auto position = [this](const Label& label) {
+        for (qsizetype i = 0; i < m_labels.size(); ++i) {
+            if (!label.id.isEmpty() && m_labels[i].id == label.id)
+                return i;
+        }
+        return m_labels.size();
+    };
+    std::stable_sort(result.begin(), result.end(),
+                     [&](const Label& one, const Label& other) { return position(one) < position(other); });
     return result;
 }
 

@@ -63,7 +63,8 @@ public:
     // whose name is among them stays as it came, whether the directory knows it or not; a name
     // none of them carries is the directory's label of that name, or, when the directory has
     // none, a label holding only the name, shown as such. Nothing the record held and still
-    // wants is ever dropped, so what is sent back from it is what the service holds.
+    // wants is ever dropped, so what is sent back from it is what the service holds. In the
+    // directory's order, those it does not know last.
     QList<Label> labelsEdited(const QList<Label>& held, const QList<QString>& names) const;
 
     TriageTargets triageTargets(const std::optional<QString>& teamId) const;

@@ -3602,11 +3602,11 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
         EXPECT_EQ(names(issuePage->detail()->labels), "Tooling, Survey 2027, Fieldwork") << "the page";
         await(issuePage->changeLabels({}, {"Tooling"}));
         EXPECT_EQ(names(service.labels), "Survey 2027, Fieldwork") << "the service";
-        EXPECT_EQ(names(issuePage->detail()->labels), "Survey 2027, Fieldwork") << "the page";
+        EXPECT_EQ(names(issuePage->detail()->labels), "Fieldwork, Survey 2027") << "the page";
         // The next change is built on the page as the first left it.
         await(issuePage->changeLabels({"Tooling"}, {"Fieldwork"}));
         EXPECT_EQ(names(service.labels), "Survey 2027, Tooling") << "the service";
-        EXPECT_EQ(names(issuePage->detail()->labels), "Survey 2027, Tooling") << "the page";
+        EXPECT_EQ(names(issuePage->detail()->labels), "Tooling, Survey 2027") << "the page";
         service.before = nullptr;
     };
     // The CRM forms send a list only when the person changed it, and then the form's own, which
