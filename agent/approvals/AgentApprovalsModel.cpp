@@ -4,6 +4,7 @@
 #include "agent/responder/OwnAnswers.h"
 #include "api/core/OrvaneClient.h"
 #include "kit/errors/PresentableError.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 namespace orvane {
@@ -301,7 +302,7 @@ QCoro::Task<void> AgentApprovalsModel::decide(AgentDraftReview review, bool appr
         co_return decided;
     };
     const QString what = u"the draft reply in \u201c%1\u201d"_s.arg(review.formName);
-    RecordWrite<Decided> write{u"agent-conversation/"_s + id,
+    RecordWrite<Decided> write{RecordKey::agentConversation(id),
                                what,
                                approving ? u"approveDraft" : u"rejectDraft",
                                send,

@@ -3,6 +3,7 @@
 #include "agent/approvals/AgentInboxEndpoints.h"
 #include "api/core/APIError.h"
 #include "api/core/OrvaneClient.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 namespace orvane {
@@ -185,7 +186,7 @@ QCoro::Task<void> LeadFormsModel::assignResponder(LeadFormSummary form, std::opt
         Q_EMIT self->changed();
     };
     RecordWrite<LeadFormSummary> write{
-        u"lead-form/"_s + id,
+        RecordKey::leadForm(id),
         u"the responder of \u201c%1\u201d"_s.arg(form.name),
         u"assignLeadFormResponder",
         send,

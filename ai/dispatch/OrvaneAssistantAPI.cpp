@@ -178,7 +178,7 @@ QCoro::Task<IssueDetail> OrvaneAssistantAPI::fetchIssue(QString issueId) {
 QCoro::Task<Issue> OrvaneAssistantAPI::createIssue(CreateIssueInput input, QUuid idempotencyKey) {
     const ServiceAPI service = m_service;
     RecordWrite<Issue> write{
-        u"issues"_s,
+        RecordKey::issue.list(),
         u"the new issue \u201c%1\u201d"_s.arg(input.title),
         u"createIssue",
         [service, input, idempotencyKey] { return service.issues().createIssue(input, idempotencyKey); },
@@ -318,7 +318,7 @@ QCoro::Task<ProjectDetail> OrvaneAssistantAPI::fetchProject(QString projectId) {
 }
 QCoro::Task<Project> OrvaneAssistantAPI::createProject(CreateProjectInput input) {
     const ServiceAPI service = m_service;
-    RecordWrite<Project> write{u"projects"_s,
+    RecordWrite<Project> write{RecordKey::project.list(),
                                u"the new project \u201c%1\u201d"_s.arg(input.name),
                                u"createProject",
                                [service, input] { return service.planning().createProject(input); },
@@ -419,7 +419,7 @@ QCoro::Task<InitiativeDetail> OrvaneAssistantAPI::fetchInitiative(QString initia
 }
 QCoro::Task<Initiative> OrvaneAssistantAPI::createInitiative(CreateInitiativeInput input) {
     const ServiceAPI service = m_service;
-    RecordWrite<Initiative> write{u"initiatives"_s,
+    RecordWrite<Initiative> write{RecordKey::initiative.list(),
                                   u"the new initiative \u201c%1\u201d"_s.arg(input.name),
                                   u"createInitiative",
                                   [service, input] { return service.planning().createInitiative(input); },
@@ -471,7 +471,7 @@ QCoro::Task<QList<Cycle>> OrvaneAssistantAPI::listCycles(std::optional<QString> 
 }
 QCoro::Task<Cycle> OrvaneAssistantAPI::createCycle(CreateCycleInput input) {
     const ServiceAPI service = m_service;
-    RecordWrite<Cycle> write{u"cycles"_s,
+    RecordWrite<Cycle> write{RecordKey::cycle.list(),
                              u"the new cycle"_s,
                              u"createCycle",
                              [service, input] { return service.planning().createCycle(input); },
@@ -528,7 +528,7 @@ QCoro::Task<Deal> OrvaneAssistantAPI::moveDeal(QString dealId, MoveDealInput inp
 QCoro::Task<Deal> OrvaneAssistantAPI::createDeal(AssistantDealInput input) {
     const ServiceAPI service = m_service;
     const CreateDealInput converted = dealCreation(input);
-    RecordWrite<Deal> write{u"deals"_s,
+    RecordWrite<Deal> write{RecordKey::deal.list(),
                             u"the new deal \u201c%1\u201d"_s.arg(converted.name),
                             u"createDeal",
                             [service, converted] { return service.clients().createDeal(converted); },
@@ -559,7 +559,7 @@ QCoro::Task<QList<Contact>> OrvaneAssistantAPI::listContacts(std::optional<QStri
 QCoro::Task<Contact> OrvaneAssistantAPI::createContact(AssistantContactInput input) {
     const ServiceAPI service = m_service;
     const CreateContactInput converted = contactCreation(input);
-    RecordWrite<Contact> write{u"contacts"_s,
+    RecordWrite<Contact> write{RecordKey::contact.list(),
                                u"the new contact \u201c%1\u201d"_s.arg(converted.name),
                                u"createContact",
                                [service, converted] { return service.clients().createContact(converted); },
@@ -594,7 +594,7 @@ QCoro::Task<Company> OrvaneAssistantAPI::createCompany(AssistantCompanyInput inp
     const ServiceAPI service = m_service;
     const CreateCompanyInput converted = companyCreation(input);
     // The name the clients page queues its company creations under.
-    RecordWrite<Company> write{u"companys"_s,
+    RecordWrite<Company> write{RecordKey::company.list(),
                                u"the new company \u201c%1\u201d"_s.arg(converted.name),
                                u"createCompany",
                                [service, converted] { return service.clients().createCompany(converted); },

@@ -84,8 +84,10 @@ struct Label {
 
     friend bool operator==(const Label&, const Label&) = default;
 };
-ORVANE_CODING(Label, field("id", &Label::id), field("name", &Label::name), field("slug", &Label::slug),
-              field("color", &Label::color))
+// The slug is only a label's address in links: a label sent without one is still the label, and
+// an issue's list keeps it, so that a change sent from that list does not take it off.
+ORVANE_CODING(Label, field("id", &Label::id), field("name", &Label::name),
+              tolerant("slug", &Label::slug, QString()), field("color", &Label::color))
 
 struct User {
     QString id;

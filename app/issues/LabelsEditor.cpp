@@ -86,8 +86,11 @@ void LabelsEditor::rebuild() {
     }
     for (const Label& label : shown) {
         const QString id = label.id;
+        const QString name = label.name;
+        // A label the directory could not place has no id: its chip removes it by its name.
         auto* chip = new LabelChipView(
-            labelChip(label), [this, id] { removeLabel(id); }, m_chips);
+            labelChip(label), [this, id, name] { id.isEmpty() ? removeNamed(name) : removeLabel(id); },
+            m_chips);
         layout->addWidget(chip);
         chip->show();
     }
@@ -121,6 +124,10 @@ void LabelsEditor::removeLabel(const QString& labelId) {
             removed.append(label.name);
     }
     write({}, std::move(removed));
+}
+
+void LabelsEditor::removeNamed(const QString& name) {
+    write({}, {name});
 }
 
 void LabelsEditor::toggleLabel(const Label& toggled) {

@@ -38,6 +38,7 @@ public:
 
     // What the chips' remove controls and the menu's entries do.
     void removeLabel(const QString& labelId);
+    void removeNamed(const QString& name);
     void toggleLabel(const Label& label);
 
 private:

@@ -39,6 +39,7 @@ public:
     std::optional<CreateCycleInput> createInput() const;
     UpdateCycleInput updateInput() const;
     void save();
+    bool isSaving() const { return m_saving; }
 
     QComboBox* teamField() const { return m_team; }
     QLineEdit* nameField() const { return m_name; }

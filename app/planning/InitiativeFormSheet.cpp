@@ -24,7 +24,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -122,8 +121,12 @@ InitiativeFormSheet::InitiativeFormSheet(AppModel* app, MacRouter* router,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_chrome);
-    auto refresh = [this] { m_chrome->setCanSave(!trimSpacesAndTabs(m_name->text()).isEmpty()); };
+    auto refresh = [this] { m_chrome->setCanSave(canSave()); };
     connect(m_name, &QLineEdit::textChanged, this, refresh);
+    connect(m_objective, &QPlainTextEdit::textChanged, this, refresh);
+    for (QComboBox* field : {m_status, m_health, m_priority, m_owner, m_parent})
+        connect(field, &QComboBox::currentIndexChanged, this, refresh);
+    connect(m_target, &OptionalDayPicker::dayChanged, this, refresh);
     refresh();
 
     connect(m_stores->initiatives(), &InitiativeStore::changed, this, [this] {
@@ -198,6 +201,8 @@ bool InitiativeFormSheet::offersCompanies() const {
 
 void InitiativeFormSheet::setCompanyIds(const QStringList& ids) {
     m_companyIds = ids;
+    if (m_chrome)
+        m_chrome->setCanSave(canSave());
 }
 
 void InitiativeFormSheet::syncCompanies() {
@@ -209,11 +214,24 @@ void InitiativeFormSheet::syncCompanies() {
         m_companiesSeeded = true;
         m_companyIds = *existing;
     }
-    QList<MultiSelectMenu::Option> options;
+    // A target the companies list does not hold (archived, or made since it was read) is still the
+    // initiative's: offered as the service named it, so that it shows and is sent back.
+    QList<RecordChoice> listed;
     for (const Company& company : m_stores->clients()->companies()) {
         if (!company.archivedAt)
-            options.append({company.id, company.name});
+            listed.append({company.id, company.name});
     }
+    QList<RecordChoice> given;
+    if (m_existing) {
+        const auto detail = m_stores->initiatives()->details().constFind(m_existing->id);
+        if (detail != m_stores->initiatives()->details().cend()) {
+            for (const Company& company : detail->targetCompanies)
+                given.append({company.id, company.name});
+        }
+    }
+    QList<MultiSelectMenu::Option> options;
+    for (const RecordChoice& choice : choicesKeeping(listed, given, m_companyIds))
+        options.append({choice.id, choice.label});
     QLayout* layout = m_companiesSection->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (item->widget()) {
@@ -289,8 +307,14 @@ UpdateInitiativeInput InitiativeFormSheet::updateInput() const {
     return input;
 }
 
+bool InitiativeFormSheet::canSave() const {
+    if (trimSpacesAndTabs(m_name->text()).isEmpty())
+        return false;
+    return m_existing || m_creation.offers(createInput());
+}
+
 void InitiativeFormSheet::save() {
-    if (m_saving || trimSpacesAndTabs(m_name->text()).isEmpty())
+    if (m_saving || !canSave())
         return;
     // An edit sends only what the person changed against the initiative as the sheet was opened on
     // it; a field changed elsewhere meanwhile is refused rather than overwritten. The companies are
@@ -327,6 +351,8 @@ void InitiativeFormSheet::save() {
     }
     m_saving = true;
     m_chrome->setSaving(true);
+    if (!m_existing)
+        m_creation.sending(createInput(), m_stores->initiatives()->initiatives());
     send(this, m_stores, m_router, m_existing ? std::optional<QString>(m_existing->id) : std::nullopt,
          createInput(), std::move(update));
 }
@@ -337,6 +363,7 @@ QCoro::Task<void> InitiativeFormSheet::send(QPointer<InitiativeFormSheet> self,
                                             CreateInitiativeInput create, UpdateInitiativeInput update) {
     QPointer<InitiativeStore> initiatives = stores->initiatives();
     std::optional<QString> error;
+    std::exception_ptr failure;
     std::optional<Initiative> created;
     try {
         if (id)
@@ -344,7 +371,14 @@ QCoro::Task<void> InitiativeFormSheet::send(QPointer<InitiativeFormSheet> self,
         else
             created = co_await initiatives->create(std::move(create));
     } catch (...) {
-        error = PresentableError::from(std::current_exception()).message();
+        failure = std::current_exception();
+        error = PresentableError::from(failure).message();
+    }
+    // The list was read again: a new initiative there named as the one sent is the one made.
+    if (error && !id && self && initiatives) {
+        created = self->m_creation.settle(failure, initiatives->initiatives(), madeByName<Initiative>);
+        if (created)
+            error.reset();
     }
     if (!error) {
         if (created && router)
@@ -354,12 +388,14 @@ QCoro::Task<void> InitiativeFormSheet::send(QPointer<InitiativeFormSheet> self,
     }
     if (!self)
         co_return;
-    if (error)
-        self->m_chrome->setError(error);
-    else
-        self->accept();
     self->m_saving = false;
     self->m_chrome->setSaving(false);
+    if (error) {
+        self->m_chrome->setError(error);
+        self->m_chrome->setCanSave(self->canSave());
+    } else {
+        self->accept();
+    }
 }
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 
 #include "api/planning/InitiativeRecords.h"
 #include "api/planning/PlanningInputs.h"
+#include "kit/writes/UnconfirmedCreation.h"
 
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ public:
     CreateInitiativeInput createInput() const;
     UpdateInitiativeInput updateInput() const;
     void save();
+    bool isSaving() const { return m_saving; }
+    // Whether Create (or Save changes) may be pressed: a name, and never the input of a creation
+    // whose answer was lost and that the list read again does not show.
+    bool canSave() const;
 
     // The initiatives the parent picker offers, by id, after "None".
     QStringList parentChoices() const;
@@ -71,6 +76,7 @@ private:
     std::shared_ptr<WorkspaceStores> m_stores;
     std::optional<Initiative> m_existing;
     bool m_saving = false;
+    UnconfirmedCreation m_creation;
     QStringList m_companyIds;
     bool m_companiesSeeded = false;
 

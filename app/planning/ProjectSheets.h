@@ -63,6 +63,7 @@ public:
     MilestoneInput createInput() const;
     UpdateMilestoneInput updateInput() const;
     void save();
+    bool isSaving() const { return m_saving; }
     // "Delete milestone…": asks, then deletes.
     void askToDelete();
 

@@ -80,6 +80,46 @@ std::optional<Issue> issueIn(const std::any& answer) {
     return std::nullopt;
 }
 
+// Reads again whether one follows the page's issue, while its page is open.
+QCoro::Task<void> reloadFollowState(std::shared_ptr<IssueDetailStore> page) {
+    if (page && page->following())
+        co_await page->loadFollowState();
+}
+
+// Reads again a company's or a deal's details while the store holds them.
+QCoro::Task<void> reloadCompany(QPointer<ClientsStore> clients, QString id) {
+    if (clients)
+        co_await clients->companyDetail(id);
+}
+QCoro::Task<void> reloadDeal(QPointer<ClientsStore> clients, QString id) {
+    if (clients)
+        co_await clients->dealDetail(id);
+}
+
+// Reads a cycle's issues again while its store is there; a failure leaves what it showed.
+QCoro::Task<void> reloadCycleIssues(QPointer<CycleStore> cycles, QString cycleId) {
+    if (!cycles)
+        co_return;
+    try {
+        co_await cycles->loadIssues(cycleId);
+    } catch (...) {
+    }
+}
+
+// An initiative's details list its projects, deals and companies: each held detail that lists
+// the record `id` of that kind is read again.
+void rereadInitiativesListing(InitiativeStore* initiatives, QStringView kind, const QString& id) {
+    const QHash<QString, InitiativeDetail> details = initiatives->details();
+    for (auto it = details.cbegin(); it != details.cend(); ++it) {
+        const bool lists = kind == u"project" ? indexOfId(it->projects, id) >= 0
+                           : kind == u"deal"  ? indexOfId(it->deals, id) >= 0
+                                              : indexOfId(it->targetCompanies, id) >= 0 ||
+                                                   indexOfId(it->derivedCompanies, id) >= 0;
+        if (lists)
+            initiatives->loadDetail(it.key());
+    }
+}
+
 bool holdsIssue(const QList<IssueListItem>& items, const QString& id) {
     return std::any_of(items.cbegin(), items.cend(),
                        [&](const IssueListItem& item) { return item.issue.id == id; });
@@ -130,6 +170,22 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
             if (other(m_work) && holdsIssue(m_work->items(), id))
                 refreshShown(QPointer(m_work));
         }
+        // A project's page lists its issues: read again where it holds the issue, or where the
+        // answer puts it.
+        for (const std::shared_ptr<ProjectDetailStore>& page : m_projects->openDetailStores()) {
+            if (other(page.get()) &&
+                (holdsIssue(page->issues(), id) || (issue && issue->projectId == page->projectId())))
+                refreshHeld(page);
+        }
+        // A cycle's list of issues shows their fields too: read again where it holds the issue, or
+        // where the answer puts it.
+        if (other(m_cycles)) {
+            const QHash<QString, QList<IssueListItem>> listed = m_cycles->issuesByCycle();
+            for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+                if (holdsIssue(*it, id) || (issue && issue->cycleId == it.key()))
+                    reloadCycleIssues(QPointer(m_cycles), it.key());
+            }
+        }
         // A triage row leaves the inbox when its status changes: only the same status is taken.
         if (other(m_inbox) && holdsIssue(m_inbox->triage(), id)) {
             if (!issue || !m_inbox->applyIssueUpdate(*issue))
@@ -152,6 +208,20 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
         // The notes list holds a project's notes too.
         if (part == QLatin1StringView("notes") && other(m_clients))
             refreshShown(QPointer(m_clients));
+        // A company's and a deal's details list the projects they take part in.
+        if (is("project") && part.isEmpty() && !id.isEmpty() && other(m_clients)) {
+            for (auto it = m_clients->companyDetails().cbegin(); it != m_clients->companyDetails().cend();
+                 ++it) {
+                if (indexOfId(it->projects, id) >= 0)
+                    reloadCompany(QPointer(m_clients), it.key());
+            }
+            for (auto it = m_clients->dealDetails().cbegin(); it != m_clients->dealDetails().cend(); ++it) {
+                if (indexOfId(it->projects, id) >= 0)
+                    reloadDeal(QPointer(m_clients), it.key());
+            }
+        }
+        if (is("project") && part.isEmpty() && !id.isEmpty() && other(m_initiatives))
+            rereadInitiativesListing(m_initiatives, u"project", id);
         // The list shows the project's own fields, not its milestones, updates or notes.
         if (!is("project") || !part.isEmpty() || !other(m_projects))
             return;
@@ -165,12 +235,39 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
         refreshShown(QPointer(m_initiatives));
         if (!id.isEmpty() && m_initiatives->details().contains(id))
             m_initiatives->loadDetail(id);
+    } else if (kind == QLatin1StringView("initiative-update")) {
+        // A status update names no initiative: each detail held that lists it is read again.
+        if (!other(m_initiatives))
+            return;
+        const QHash<QString, InitiativeDetail> details = m_initiatives->details();
+        for (auto it = details.cbegin(); it != details.cend(); ++it) {
+            if (indexOfId(it->updates, id) >= 0)
+                m_initiatives->loadDetail(it.key());
+        }
+    } else if (kind == QLatin1StringView("following")) {
+        if (const std::shared_ptr<IssueDetailStore> page = m_issues->openDetailStore(id);
+            page && other(page.get()))
+            reloadFollowState(page);
+    } else if (is("notification")) {
+        if (other(m_inbox))
+            refreshShown(QPointer(m_inbox));
+    } else if (kind == QLatin1StringView("preferences")) {
+        if (other(m_preferences))
+            refreshShown(QPointer(m_preferences));
+    } else if (kind == QLatin1StringView("attachments")) {
+        // By the record's store key, which may hold a "/" of its own.
+        const std::shared_ptr<RecordAttachmentsStore> links =
+            m_attachmentStores.existing(record.mid(kind.size() + 1));
+        if (links && other(links.get()))
+            refreshHeld(links);
     } else if (is("cycle")) {
         if (other(m_cycles))
             refreshShown(QPointer(m_cycles));
     } else if (is("deal") || is("contact") || is("company") || is("note")) {
         if (other(m_clients))
             refreshShown(QPointer(m_clients));
+        if ((is("deal") || is("company")) && !id.isEmpty() && other(m_initiatives))
+            rereadInitiativesListing(m_initiatives, is("deal") ? u"deal" : u"company", id);
         if (!is("note"))
             return;
         // A project's page lists the notes filed under it: the one the note names, or with no
@@ -182,7 +279,7 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
             if (holds && other(page.get()))
                 refreshHeld(page);
         }
-    } else if (kind == QLatin1StringView("waiting") || kind == QLatin1StringView("follow-ups")) {
+    } else if (kind == QLatin1StringView("waiting") || is("follow-up")) {
         if (!other(m_actions))
             return;
         refreshShown(QPointer(m_actions));

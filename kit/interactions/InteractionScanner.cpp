@@ -4,6 +4,7 @@
 #include "kit/app/Settings.h"
 #include "kit/interactions/InteractionScanAggregate.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <QElapsedTimer>
@@ -93,7 +94,7 @@ namespace {
 
 // The line of one source's batches and its forgetting: one at a time, in the order asked.
 QString sourceRecord(RecordedInteractionSource source) {
-    return u"interactions/"_s + toWire(source);
+    return RecordKey::interactions(toWire(source));
 }
 
 // A batch sent again after its answer was lost: what the second copy finds already recorded,

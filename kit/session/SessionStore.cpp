@@ -2,6 +2,7 @@
 
 #include "api/core/OrvaneClient.h"
 #include "kit/errors/PresentableError.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include <QPointer>
@@ -379,7 +380,7 @@ QCoro::Task<void> SessionStore::signOut() {
         // is slow; the writes still waiting are dropped, and told, as the state moves on. Ending
         // the session at the service is worth one more try after a lost answer; signing out here
         // happens whatever it answers.
-        RecordWrite<bool> write{QStringLiteral("sign-out/%1").arg(++m_signOuts),
+        RecordWrite<bool> write{RecordKey::signOut(QString::number(++m_signOuts)),
                                 QStringLiteral("signing out"),
                                 u"signOut",
                                 resentOnceAfterLoss(send),

@@ -4,6 +4,7 @@
 #include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
 
@@ -14,10 +15,10 @@ namespace orvane {
 
 namespace {
 
-const QString profileRecord = QStringLiteral("account/profile");
-const QString sessionsRecord = QStringLiteral("account/sessions");
-const QString pushRecord = QStringLiteral("account/push-device");
-const QString accountRecord = QStringLiteral("account");
+const QString profileRecord = RecordKey::accountProfile();
+const QString sessionsRecord = RecordKey::accountSessions();
+const QString pushRecord = RecordKey::accountPushDevice();
+const QString accountRecord = RecordKey::account();
 
 std::shared_ptr<AccountAPI> required(std::shared_ptr<AccountAPI> api) {
     if (!api)

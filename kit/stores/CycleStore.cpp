@@ -111,8 +111,9 @@ QCoro::Task<std::optional<Cycle>> CycleStore::cycle(QString id) {
     }
     ServiceAPI api = m_api;
     // Fenced by the cycles' writes: a cycle asked before one landed is asked again.
+    const QStringList cycles(QString(RecordKey::cycle.name));
     std::optional<Attempt<Cycle>> read =
-        co_await readShown(shownBy(u"CycleStore"), [&] { return api.planning().fetchCycle(id); });
+        co_await readShown(cycles, [&] { return api.planning().fetchCycle(id); });
     std::optional<Cycle> found = read ? std::move(read->answer) : std::nullopt;
     co_return found;
 }
@@ -122,9 +123,16 @@ QCoro::Task<QList<IssueListItem>> CycleStore::loadIssues(QString cycleId) {
     ServiceAPI api = m_api;
     IssueListQuery query;
     query.cycleId = cycleId;
-    // Every issue of the cycle, page by page: its progress counts them all.
-    QList<IssueListItem> items = co_await PageWalker::collectIssues(
-        std::shared_ptr<IssuesAPI>(api.owner(), &api.issues()), std::move(query), pageLimit, issuePageLimit);
+    // Every issue of the cycle, page by page: its progress counts them all. Fenced by the writes of
+    // the issues it lists as of the cycles: a list asked before an issue's change landed is asked
+    // again, never shown over it.
+    std::optional<Attempt<QList<IssueListItem>>> read = co_await readShown(shownBy(u"CycleStore"), [&] {
+        return PageWalker::collectIssues(std::shared_ptr<IssuesAPI>(api.owner(), &api.issues()), query,
+                                         pageLimit, issuePageLimit);
+    });
+    if (!read) // writes kept overtaking it: what they left stands
+        co_return self ? self->m_issuesByCycle.value(cycleId) : QList<IssueListItem>();
+    QList<IssueListItem> items = answerOrThrow(*read);
     if (self) {
         m_issuesByCycle.insert(cycleId, items);
         Q_EMIT changed();

@@ -3,6 +3,8 @@
 #include "kit/errors/PresentableError.h"
 #include "kit/stores/AbstractStore.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -51,6 +53,25 @@ QJsonObject jsonChangedSince(const QJsonObject& sent, const QJsonValue& opened, 
     if (movedElsewhere)
         std::rethrow_exception(changedElsewhereFailure(what));
     return changed;
+}
+
+QList<RecordChoice> choicesKeeping(QList<RecordChoice> listed, const QList<RecordChoice>& given,
+                                   const QStringList& chosen) {
+    const auto holds = [](const QList<RecordChoice>& choices, const QString& id) {
+        return std::any_of(choices.cbegin(), choices.cend(),
+                           [&](const RecordChoice& choice) { return choice.id == id; });
+    };
+    for (const QString& id : chosen) {
+        if (holds(listed, id))
+            continue;
+        RecordChoice kept{id, id};
+        for (const RecordChoice& named : given) {
+            if (named.id == id && !named.label.isEmpty())
+                kept.label = named.label;
+        }
+        listed.append(kept);
+    }
+    return listed;
 }
 
 } // namespace orvane

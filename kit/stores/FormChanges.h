@@ -8,6 +8,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace orvane {
 
@@ -34,6 +35,20 @@ std::optional<Input> changedSince(const Input& input, const Record& opened, cons
         return std::nullopt;
     return decodeValue<Input>(QJsonValue(changed));
 }
+
+// A choice of a picker over records: the record's id and the text it shows.
+struct RecordChoice {
+    QString id;
+    QString label;
+    friend bool operator==(const RecordChoice&, const RecordChoice&) = default;
+};
+
+// The choices of a picker over a list of ids a record holds (an initiative's target companies):
+// `listed` (what a list of the page holds), then each id of `chosen` that `listed` lacks, under
+// the name the service gave with the record (`given`) or, without one, under the id itself. What
+// the record holds always shows as what it is, and is sent back unless the person takes it off.
+QList<RecordChoice> choicesKeeping(QList<RecordChoice> listed, const QList<RecordChoice>& given,
+                                   const QStringList& chosen);
 
 // For a form that already sends only what the person changed: throws `changedElsewhereFailure`
 // naming `what` when one of the fields `input` sends differs in `now` from `opened`.

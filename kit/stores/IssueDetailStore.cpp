@@ -282,7 +282,7 @@ Issue IssueDetailStore::withPendingWrites(Issue issue, std::optional<QList<Label
     for (const PendingWrite& write : m_pendingWrites) {
         issue = applying(issue, write.input, now(), lookup.statusType(write.input.statusId));
         if (labels && write.input.labels)
-            *labels = lookup.labelsNamed(*write.input.labels);
+            *labels = lookup.labelsEdited(**labels, *write.input.labels);
     }
     return issue;
 }
@@ -511,7 +511,7 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
         const QList<ActivityEvent> changes = changeEvents(input, next.issue);
         next.issue = applying(next.issue, input, now(), lookup.statusType(input.statusId));
         if (input.labels)
-            next.labels = lookup.labelsNamed(*input.labels);
+            next.labels = lookup.labelsEdited(next.labels, *input.labels);
         // Newest first: the change goes on top of the thread.
         for (const ActivityEvent& change : changes) {
             noteLocalEvent(change.id);
@@ -598,11 +598,14 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
     }
     const Issue saved = std::get<Issue>(*outcome.held);
     if (input.labels) {
-        // What this write sent is what the service holds now.
+        // What this write sent is what the service holds now: the labels it held before, as it
+        // gave them, edited by this write's names.
         WorkspaceLookup lookup;
         if (m_workspace)
             lookup = m_workspace->lookup();
-        m_confirmedLabels = lookup.labelsNamed(*input.labels);
+        const QList<Label> heldBefore =
+            m_confirmedLabels.value_or(m_detail ? m_detail->labels : QList<Label>());
+        m_confirmedLabels = lookup.labelsEdited(heldBefore, *input.labels);
         std::optional<QList<Label>> labels = m_confirmedLabels;
         withPendingWrites(saved, &labels);
         patchDetail([&](IssueDetail& detail) { detail.labels = *labels; });

@@ -381,7 +381,7 @@ QCoro::Task<Issue> IssueStore::createIssue(CreateIssueInput input) {
     m_pendingCreates.removeIf([&](const PendingCreate& pending) { return pending.key == key; });
 
     const WorkspaceLookup directory = lookup();
-    const QList<Label> labels = input.labels ? directory.labelsNamed(*input.labels) : QList<Label>();
+    const QList<Label> labels = input.labels ? directory.labelsEdited({}, *input.labels) : QList<Label>();
     bool listed = indexOfIssue(m_items, created.id).has_value();
     const QList<WorkflowStatusType> types = IssueFilter::statusTypes(m_filter.view);
     if (!types.isEmpty()) {
@@ -483,7 +483,7 @@ IssueListItem IssueStore::applyingToRow(const IssueListItem& item, const UpdateI
     const WorkspaceLookup directory = lookup();
     std::optional<QList<Label>> labels;
     if (input.labels)
-        labels = directory.labelsNamed(*input.labels);
+        labels = directory.labelsEdited(item.labels, *input.labels);
     return applying(item, input, labels, now(), directory.statusType(input.statusId));
 }
 

@@ -1,5 +1,6 @@
 #include "kit/stores/PreferencesStore.h"
 
+#include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
 
 #include "kit/cache/DiskCache.h"
@@ -177,7 +178,7 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
 
     // After a lost answer the preferences read again say whether the service holds the change.
     RecordWrite<AccountPreferencesResponse> write{
-        QStringLiteral("preferences"),
+        RecordKey::preferences(),
         QStringLiteral("your preferences"),
         u"updatePreferences",
         [&] { return api.workspace().updatePreferences(input); },

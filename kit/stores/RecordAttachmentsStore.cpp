@@ -198,7 +198,7 @@ QCoro::Task<DownloadTicket> downloadTicket(ServiceAPI api, WorkspaceStore* works
                                            AttachmentTarget record, QString fileId) {
     const bool issue = record.kind == AttachmentTarget::Kind::issue;
     RecordWrite<DownloadTicket> write{
-        QStringLiteral("download/") + record.storeKey() + u'/' + fileId,
+        RecordKey::download(record.storeKey() + u'/' + fileId),
         QStringLiteral("the file's download"),
         issue ? QStringView(u"createDownloadTicket") : QStringView(u"createRecordDownloadTicket"),
         [api, record, fileId, issue]() -> QCoro::Task<DownloadTicket> {

@@ -160,6 +160,44 @@ QList<Label> WorkspaceLookup::labelsNamed(const QList<QString>& names) const {
     return result;
 }
 
+QList<Label> WorkspaceLookup::labelsEdited(const QList<Label>& held, const QList<QString>& names) const {
+    QSet<QString> wanted;
+    for (const QString& name : names)
+        wanted.insert(name.toLower());
+    QList<Label> result;
+    QSet<QString> placed; // the names already carried, lower-cased
+    for (const Label& label : held) {
+        if (wanted.contains(label.name.toLower())) {
+            result.append(label);
+            placed.insert(label.name.toLower());
+        }
+    }
+    for (const QString& name : names) {
+        const QString folded = name.toLower();
+        if (placed.contains(folded))
+            continue;
+        placed.insert(folded);
+        QList<Label> known = labelsNamed({name});
+        if (known.isEmpty()) {
+            Label unplaced;
+            unplaced.name = name;
+            known.append(unplaced);
+        }
+        result.append(known);
+    }
+    // Shown in the directory's order; a label it does not know follows those it does, as it came.
+    const auto position = [this](const Label& label) {
+        for (qsizetype i = 0; i < m_labels.size(); ++i) {
+            if (!label.id.isEmpty() && m_labels[i].id == label.id)
+                return i;
+        }
+        return m_labels.size();
+    };
+    std::stable_sort(result.begin(), result.end(),
+                     [&](const Label& one, const Label& other) { return position(one) < position(other); });
+    return result;
+}
+
 WorkspaceLookup::TriageTargets WorkspaceLookup::triageTargets(const std::optional<QString>& teamId) const {
     TriageTargets targets;
     for (const WorkflowStatus& status : m_statuses) {

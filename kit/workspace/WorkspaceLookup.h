@@ -59,6 +59,13 @@ public:
     // The labels whose names match, ignoring letter case; each once, in `labels()` order.
     QList<Label> labelsNamed(const QList<QString>& names) const;
     QList<Label> lowercasedUnique(const QList<QString>& names) const { return labelsNamed(names); }
+    // A record's labels (`held`, as the service gave them) edited to carry `names`: each held label
+    // whose name is among them stays as it came, whether the directory knows it or not; a name
+    // none of them carries is the directory's label of that name, or, when the directory has
+    // none, a label holding only the name, shown as such. Nothing the record held and still
+    // wants is ever dropped, so what is sent back from it is what the service holds. In the
+    // directory's order, those it does not know last.
+    QList<Label> labelsEdited(const QList<Label>& held, const QList<QString>& names) const;
 
     TriageTargets triageTargets(const std::optional<QString>& teamId) const;
     // Teams whose new captures cannot reach the inbox: no active triage status applies to them.

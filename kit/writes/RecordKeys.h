@@ -26,6 +26,21 @@ struct Part {
     QString operator()(const QString& id) const { return of(id) + QLatin1Char('/') + part; }
 };
 
+// A record of which the person has one (their account, their preferences): named without an id.
+struct Single {
+    QLatin1StringView name;
+
+    QString operator()() const { return QString(name); }
+};
+
+// A part of such a record, written in a line of its own.
+struct SinglePart {
+    Single of;
+    QLatin1StringView part;
+
+    QString operator()() const { return of() + QLatin1Char('/') + part; }
+};
+
 inline constexpr Kind issue{QLatin1StringView("issue")};
 // Its comments, relations and links: the page's thread, which the issue's own fields do not carry.
 inline constexpr Part issueThread{issue, QLatin1StringView("thread")};
@@ -49,5 +64,19 @@ inline constexpr Kind followUp{QLatin1StringView("follow-up")};
 inline constexpr Kind notification{QLatin1StringView("notification")};
 // The links and files of a project or initiative, by its `AttachmentTarget::storeKey`.
 inline constexpr Kind attachments{QLatin1StringView("attachments")};
+inline constexpr Single preferences{QLatin1StringView("preferences")};
+inline constexpr Single account{QLatin1StringView("account")};
+inline constexpr SinglePart accountProfile{account, QLatin1StringView("profile")};
+inline constexpr SinglePart accountSessions{account, QLatin1StringView("sessions")};
+inline constexpr SinglePart accountPushDevice{account, QLatin1StringView("push-device")};
+// The interaction scanner's batches and forgetting of one source, by the source's wire name.
+inline constexpr Kind interactions{QLatin1StringView("interactions")};
+// The local agent's conversations, whose drafts are approved or rejected, and its lead forms.
+inline constexpr Kind agentConversation{QLatin1StringView("agent-conversation")};
+inline constexpr Kind leadForm{QLatin1StringView("lead-form")};
+// A file's download ticket, by its record's `AttachmentTarget::storeKey` and the file's id.
+inline constexpr Kind download{QLatin1StringView("download")};
+// One sign-out, by its count: each is a line of its own.
+inline constexpr Kind signOut{QLatin1StringView("sign-out")};
 
 } // namespace orvane::RecordKey

@@ -219,6 +219,15 @@ std::exception_ptr RecordWrites::followUpDropped(const Asked& asked, const QStri
     return dropped;
 }
 
+bool RecordWrites::reachesCurrentStores(const Turn& turn) {
+    const RecordWrites* road = turn.m_road;
+    if (!road || !road->m_bound || !turn.scope() || road->isCurrent(turn.asked()))
+        return true;
+    // A later turn of the same person in the same workspace (a switch away and back) may show
+    // that very record, read before the service acted.
+    return road->currentScope() == turn.scope();
+}
+
 bool RecordWrites::toldAfterItsTurn(Turn& turn, const QString& what, const std::exception_ptr& failure) {
     RecordWrites* road = turn.m_road;
     // As for a write dropped before it went: a write made with no workspace chosen belongs to none.
@@ -303,12 +312,13 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
             failure = unconfirmedWriteFailure();
     }
     held->answered();
-    const bool late = toldAfterItsTurn(*held, removal.what, landed ? nullptr : failure);
+    const bool toStores = reachesCurrentStores(*held);
     const std::function<void()> shown = landed ? removal.show : nullptr;
     // Read back or not, a removal whose answer was lost may have changed what the stores show.
     if (landed || lost)
         told(*held, removal.record, removal.from, {}, shown, landed ? Display::removed : Display::asNewest,
-             !late);
+             toStores);
+    toldAfterItsTurn(*held, removal.what, landed ? nullptr : failure);
     if (!landed)
         std::rethrow_exception(failure);
 }

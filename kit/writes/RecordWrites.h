@@ -242,8 +242,9 @@ Q_SIGNALS:
     void writeDropped(const QString& message);
     // A write was answered after the turn it was made in ended (another workspace was chosen, the
     // person signed out, or left its workspace and came back): what became of it, named with the
-    // workspace it went to. Only the page that made it, which belongs to that turn, shows its
-    // answer; no store of the current turn hears of it, so this is all the person hears.
+    // workspace it went to. The page that made it, which belongs to that turn, shows its answer;
+    // the stores of the current turn hear of it (`recordWritten`, before this) only when that turn
+    // is in the same workspace of the same person, after a switch away and back.
     void answeredAfterItsTurn(RecordWrites::LateOutcome outcome, const QString& title,
                               const QString& message);
     // A write left `record` as the service holds it now, or may have: it landed, was read back,
@@ -368,9 +369,10 @@ public:
             outcome.failure = sent.failure;
         }
         held->answered();
-        // Answered after its turn ended: the person hears what became of it, the page that made it
-        // (of that turn) shows it, and no store of the current turn is told.
-        const bool late = toldAfterItsTurn(*held, write.what, outcome.failure);
+        // Answered after its turn ended: the page that made it (of that turn) shows it, the stores of
+        // the current turn are told only when that turn is in the same workspace of the same
+        // person (they may show the record), and the person hears what became of it after them.
+        const bool toStores = reachesCurrentStores(*held);
         // A creation's record is its own: an answer that made one is shown whatever waits behind
         // it, as the newer writes of its line make others.
         const Display display = declared.landing == WriteLanding::list ? Display::atOnce : Display::asNewest;
@@ -383,8 +385,9 @@ public:
                 if (outcome.held)
                     answer = *outcome.held;
             }
-            told(*held, write.record, write.from, std::move(answer), std::move(shown), display, !late);
+            told(*held, write.record, write.from, std::move(answer), std::move(shown), display, toStores);
         }
+        toldAfterItsTurn(*held, write.what, outcome.failure);
         co_return outcome;
     }
 
@@ -411,9 +414,13 @@ private:
     // Shows `shown` (when given) and, with `toStores`, tells `recordWritten`, as `display` says.
     static void told(Turn& turn, const QString& record, QPointer<QObject> sender, std::any answer,
                      std::function<void()> shown, Display display, bool toStores);
+    // Whether the stores of the current turn hear what the write `turn` holds left: always in its own
+    // turn; after it, when the current turn is one of the same person in the same workspace (a
+    // switch away and back), whose stores may show that record and must not keep the state before.
+    static bool reachesCurrentStores(const Turn& turn);
     // When the turn `turn` was made in is no longer current, tells what became of its write
     // (`what`, which failed with `failure` or, without one, landed) by `answeredAfterItsTurn`
-    // and says so: then the stores, which belong to another turn now, are told nothing of it.
+    // and says so. The stores of the current turn heard of it first where `reachesCurrentStores`.
     static bool toldAfterItsTurn(Turn& turn, const QString& what, const std::exception_ptr& failure);
 
     // Starts `send` in the turn: its request is addressed to the turn's workspace and sent as the

@@ -12,8 +12,9 @@ const QList<ShownRecords>& recordShowingStores() {
         {u"InboxStore", {u"issue", u"notification"}},
         {u"ProjectStore", {u"project"}},
         {u"ProjectDetailStore", {u"project/%1", u"milestone", u"project-update", u"note", u"issue"}},
-        {u"CycleStore", {u"cycle"}},
-        {u"InitiativeStore", {u"initiative", u"initiative-update"}},
+        {u"CycleStore", {u"cycle", u"issue"}}, // the cycles, and the issues each lists
+        // An initiative's detail lists its projects, deals and companies.
+        {u"InitiativeStore", {u"initiative", u"initiative-update", u"project", u"deal", u"company"}},
         // The contacts page's lists and details; a company's and a deal's details list projects.
         {u"ClientsStore", {u"contact", u"company", u"deal", u"note", u"project"}},
         {u"ActionsStore", {u"waiting", u"follow-up"}},

@@ -1,14 +1,23 @@
+#include "api/core/WriteEndpoints.h"
 #include "app/clients/ClientFormSheets.h"
 #include "app/clients/ContactsTableView.h"
 #include "app/clients/DealFormSheet.h"
 #include "app/notes/NoteComposerSheet.h"
+#include "app/planning/CycleFormSheet.h"
+#include "app/planning/InitiativeFormSheet.h"
+#include "app/planning/ProjectSheets.h"
 #include "app/work/FollowUpFormSheet.h"
 #include "design/fields/CrmFields.h"
 #include "design/page/FormSheetChrome.h"
 #include "design/views/TokenLabel.h"
+#include "kit/demo/DemoData.h"
 #include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/stores/CycleStore.h"
 #include "kit/stores/FormChanges.h"
+#include "kit/stores/InitiativeStore.h"
+#include "kit/stores/ProjectDetailStore.h"
+#include "kit/stores/ProjectStore.h"
 #include "tests/app/work/WorkViewsFixture.h"
 
 #include <QCheckBox>
@@ -95,6 +104,28 @@ public:
         co_return activity;
     }
 
+    QCoro::Task<Initiative> createInitiative(CreateInitiativeInput input, CancellationToken cancel) override {
+        loseBefore(QStringLiteral("createInitiative"));
+        Initiative initiative = co_await DemoBackend::createInitiative(input, cancel);
+        loseAfter(QStringLiteral("createInitiative"));
+        co_return initiative;
+    }
+
+    QCoro::Task<Cycle> createCycle(CreateCycleInput input, CancellationToken cancel) override {
+        loseBefore(QStringLiteral("createCycle"));
+        Cycle cycle = co_await DemoBackend::createCycle(input, cancel);
+        loseAfter(QStringLiteral("createCycle"));
+        co_return cycle;
+    }
+
+    QCoro::Task<ProjectMilestone> createMilestone(QString projectId, MilestoneInput input,
+                                                  CancellationToken cancel) override {
+        loseBefore(QStringLiteral("createMilestone"));
+        ProjectMilestone milestone = co_await DemoBackend::createMilestone(projectId, input, cancel);
+        loseAfter(QStringLiteral("createMilestone"));
+        co_return milestone;
+    }
+
     // A creation named in `answerLost` loses its answer: after the demo made the record when
     // `madeWhenLost`, before it otherwise.
     void loseBefore(const QString& name) const {
@@ -124,7 +155,9 @@ protected:
         WorkViewsFixture::SetUp();
         signIn();
         await(stores->clients()->refresh());
-        await(stores->actions()->refresh()); // where a follow-up made is looked for
+        await(stores->actions()->refresh());     // where a follow-up made is looked for
+        await(stores->initiatives()->refresh()); // where an initiative made is looked for
+        await(stores->cycles()->refresh());      // where a cycle made is looked for
     }
 
     std::shared_ptr<ClientFormsBackend> forms;
@@ -198,6 +231,9 @@ TEST_F(ClientFormSheetsTest, AnEditSendsOnlyWhatThePersonChanged) {
 // sheet closes on it; when it does not, the sheet offers no second Create of the same input until
 // the person changes something.
 TEST_F(ClientFormSheetsTest, ACreationSheetAfterAnUnconfirmedCreateOffersNoSecondCreate) {
+    const std::shared_ptr<ProjectDetailStore> project =
+        stores->projects()->detailStore(DemoData::kitchenProjectID);
+    await(project->refresh());
     struct Sheet {
         const char* name;
         QString create; // the write
@@ -270,7 +306,48 @@ TEST_F(ClientFormSheetsTest, ACreationSheetAfterAnUnconfirmedCreateOffersNoSecon
                           [](const WaitingItem& item) { return item.subjectKind == u"follow_up"; });
                   return count;
               }},
+        Sheet{"initiative", "createInitiative",
+              [this] { return new InitiativeFormSheet(app.get(), router.get(), stores, std::nullopt); },
+              [](QDialog* sheet, const QString& text) {
+                  static_cast<InitiativeFormSheet*>(sheet)->nameField()->setText(text);
+              },
+              [](QDialog* sheet) {
+                  return static_cast<InitiativeFormSheet*>(sheet)->chrome()->saveButton()->isEnabled();
+              },
+              [](QDialog* sheet) { return static_cast<InitiativeFormSheet*>(sheet)->isSaving(); },
+              [](QDialog* sheet) { static_cast<InitiativeFormSheet*>(sheet)->save(); },
+              [this] { return stores->initiatives()->initiatives().size(); }},
+        Sheet{"cycle", "createCycle", [this] { return new CycleFormSheet(app.get(), stores, std::nullopt); },
+              [](QDialog* sheet, const QString& text) {
+                  static_cast<CycleFormSheet*>(sheet)->nameField()->setText(text);
+              },
+              [](QDialog* sheet) {
+                  return static_cast<CycleFormSheet*>(sheet)->chrome()->saveButton()->isEnabled();
+              },
+              [](QDialog* sheet) { return static_cast<CycleFormSheet*>(sheet)->isSaving(); },
+              [](QDialog* sheet) { static_cast<CycleFormSheet*>(sheet)->save(); },
+              [this] { return stores->cycles()->cycles().size(); }},
+        Sheet{"milestone", "createMilestone", [project] { return new MilestoneSheet(project, std::nullopt); },
+              [](QDialog* sheet, const QString& text) {
+                  static_cast<MilestoneSheet*>(sheet)->nameField()->setText(text);
+              },
+              [](QDialog* sheet) {
+                  return static_cast<MilestoneSheet*>(sheet)->chrome()->saveButton()->isEnabled();
+              },
+              [](QDialog* sheet) { return static_cast<MilestoneSheet*>(sheet)->isSaving(); },
+              [](QDialog* sheet) { static_cast<MilestoneSheet*>(sheet)->save(); },
+              [project] { return project->detail() ? project->detail()->milestones.size() : qsizetype(-1); }},
     };
+    // Every plain creation the service declares has a sheet here, but a project's, which no sheet
+    // makes (the assistant does, and looks before it makes a second).
+    for (const WriteEndpoint& declared : writeEndpoints()) {
+        if (declared.repeat != WriteRepeat::sendOnce || declared.landing != WriteLanding::list ||
+            !declared.name.startsWith(u"create") || declared.name == u"createProject")
+            continue;
+        EXPECT_TRUE(
+            std::ranges::any_of(sheets, [&](const Sheet& row) { return row.create == declared.name; }))
+            << "no sheet row for " << declared.name.toString().toStdString();
+    }
     for (const Sheet& row : sheets) {
         for (const bool made : {true, false}) {
             SCOPED_TRACE(std::string(row.name) +

@@ -185,6 +185,28 @@ TEST_F(PlanningPagesTest, CompaniesAreNeitherOfferedNorSentUntilTheCurrentOnesAr
     EXPECT_EQ(seen.updateInput().companyIds, added);
 }
 
+// A target company the companies list does not hold (archived, or made since the list was read)
+// is shown under the name the service gave and sent back with the next change of the targets.
+TEST_F(PlanningPagesTest, ATargetCompanyTheCompaniesListLacksIsShownAndKept) {
+    await(stores->initiatives()->restoreAndRefresh());
+    await(stores->clients()->restoreAndRefresh());
+    ASSERT_FALSE(stores->clients()->companies().isEmpty());
+    const Company listed = stores->clients()->companies().first();
+    Company unlisted;
+    unlisted.id = "company-made-since";
+    unlisted.name = "Made Since";
+    backend->targetCompanies = {listed, unlisted};
+    const Initiative fall = stores->initiatives()->initiatives().first();
+    await(stores->initiatives()->loadDetail(fall.id));
+
+    InitiativeFormSheet sheet(nullptr, &router, stores, fall);
+    ASSERT_TRUE(sheet.offersCompanies());
+    EXPECT_EQ(sheet.companiesField()->summary(), listed.name + ", Made Since");
+    sheet.setCompanyIds({unlisted.id});
+    EXPECT_EQ(sheet.updateInput().companyIds, QList<QString>{unlisted.id}) << "the one taken off goes alone";
+    backend->targetCompanies.clear();
+}
+
 TEST_F(PlanningPagesTest, AnInitiativeEditsItsParentFromItsPage) {
     await(stores->initiatives()->restoreAndRefresh());
     CreateInitiativeInput other;

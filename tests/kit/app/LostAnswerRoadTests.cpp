@@ -24,6 +24,9 @@
 #include "kit/app/WorkspaceStores.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/composer/ComposerModel.h"
+#include "kit/crm/CompanyDraft.h"
+#include "kit/crm/ContactDraft.h"
+#include "kit/crm/DealDraft.h"
 #include "kit/errors/PresentableError.h"
 #include "kit/session/AppleSignInCoordinator.h"
 #include "kit/session/PasskeyCoordinator.h"
@@ -34,6 +37,7 @@
 #include "kit/stores/ActionsStore.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/CycleStore.h"
+#include "kit/stores/FormChanges.h"
 #include "kit/stores/InboxStore.h"
 #include "kit/stores/InitiativeStore.h"
 #include "kit/stores/IssueDetailStore.h"
@@ -142,6 +146,14 @@ public:
         return d;
     }();
     QList<IssueComment> comments;
+    // The labels on issue "a", and every label the service holds: the directory read at the start
+    // (`directoryLabels`) does not hold those a colleague made since.
+    QList<Label> labels;
+    QList<Label> allLabels = {label("l1", "Tooling"), label("l2", "Fieldwork"), label("l3", "Survey 2027")};
+    QList<Label> directoryLabels = {label("l1", "Tooling"), label("l2", "Fieldwork")};
+    static Label label(const QString& id, const QString& name) {
+        return Label{id, name, name.toLower().replace(' ', '-'), std::nullopt};
+    }
     QList<IssueAttachment> links;
     QList<RecordAttachment> projectLinks; // the links of project "p1"
     // The other stores' records, as the service encodes them, by the path that reads and changes
@@ -326,6 +338,7 @@ public:
             todo.name = "Todo";
             todo.type = WorkflowStatusType(WorkflowStatusType::unstarted);
             meta.statuses.append(todo);
+            meta.labels = directoryLabels;
             return ok(OrvaneCoding::encode(meta));
         }
         if (path == "/api/issues") {
@@ -368,6 +381,7 @@ public:
             detail.comments = comments;
             detail.attachments = links;
             detail.relations = relations;
+            detail.labels = labels;
             return ok(OrvaneCoding::encode(detail));
         }
         return ScriptedResponse::json(404, R"({"error":{"message":"Not found"}})");
@@ -484,6 +498,17 @@ public:
                 issue.title = input.value("title").toString();
             if (input.contains("statusId"))
                 issue.statusId = input.value("statusId").toString();
+            if (input.contains("labels")) { // by name, as the service knows them
+                QList<Label> next;
+                for (const QJsonValue& name : input.value("labels").toArray()) {
+                    for (const Label& one : allLabels) {
+                        if (one.name.compare(name.toString(), Qt::CaseInsensitive) == 0 &&
+                            indexOfId(next, one.id) < 0)
+                            next.append(one);
+                    }
+                }
+                labels = next;
+            }
             if (input.contains("assigneeId"))
                 issue.assigneeId = input.value("assigneeId").isNull()
                                        ? std::nullopt
@@ -603,6 +628,62 @@ public:
             } else
                 record.insert(it.key(), it.value());
         }
+    }
+
+    // What the service holds, to be put back: a write it acts on only later, after other reads.
+    struct State {
+        Issue issue;
+        Deal deal;
+        QList<IssueComment> comments;
+        QList<Label> labels;
+        QList<IssueAttachment> links;
+        QList<RecordAttachment> projectLinks;
+        QHash<QString, Held> held;
+        int made = 0;
+        QList<IssueRelation> relations;
+        QList<Issue> madeIssues;
+        QHash<QString, QByteArray> lastPut;
+        bool waitingResolved = false;
+        QHash<QString, QByteArray> keyed;
+        int created = 0;
+        QSet<QString> removed;
+    };
+    State state() const {
+        return {issue,     deal,       comments, labels,          links, projectLinks, held,   made,
+                relations, madeIssues, lastPut,  waitingResolved, keyed, created,      removed};
+    }
+    // What it holds, as one text: whether a page's load changed it.
+    QString digest() const {
+        QStringList parts;
+        for (const QString& key : sortedKeys())
+            parts.append(key + QJsonDocument(held[key].record).toJson(QJsonDocument::Compact));
+        for (const IssueRelation& one : relations)
+            parts.append(one.id);
+        for (const IssueAttachment& one : links)
+            parts.append(one.id);
+        for (const RecordAttachment& one : projectLinks)
+            parts.append(one.id);
+        for (const IssueComment& one : comments)
+            parts.append(one.id + one.bodyMd);
+        parts.append(issue.title);
+        return parts.join('|');
+    }
+    void restore(const State& at) {
+        issue = at.issue;
+        deal = at.deal;
+        comments = at.comments;
+        labels = at.labels;
+        links = at.links;
+        projectLinks = at.projectLinks;
+        held = at.held;
+        made = at.made;
+        relations = at.relations;
+        madeIssues = at.madeIssues;
+        lastPut = at.lastPut;
+        waitingResolved = at.waitingResolved;
+        keyed = at.keyed;
+        created = at.created;
+        removed = at.removed;
     }
 
     // Requests that reached the service, by method and path.
@@ -1499,6 +1580,34 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
     projectDetail.remove("project");
     QJsonObject initiativeDetail = encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false});
     initiativeDetail.remove("initiative");
+    ProjectMilestone milestone;
+    milestone.id = "ms1";
+    milestone.projectId = "p1";
+    milestone.name = "Beta";
+    milestone.createdAt = milestone.updatedAt = kThen;
+    ProjectUpdate projectUpdate;
+    projectUpdate.id = "u1";
+    projectUpdate.projectId = "p1";
+    projectUpdate.health = Health(Health::onTrack);
+    projectUpdate.bodyMd = "Old name";
+    projectUpdate.createdAt = projectUpdate.updatedAt = kThen;
+    InitiativeUpdate initiativeUpdate;
+    initiativeUpdate.id = "iu1";
+    initiativeUpdate.initiativeId = "i1";
+    initiativeUpdate.health = Health(Health::onTrack);
+    initiativeUpdate.bodyMd = "Old name";
+    initiativeUpdate.createdAt = initiativeUpdate.updatedAt = kThen;
+    Note note = noteTitled("Old name");
+    note.projectId = QString("p1");
+    NotificationInboxEntry notification;
+    notification.id = "m1";
+    notification.createdAt = kThen;
+    notification.payload.title = "Mentioned";
+    AccountProfile profile;
+    profile.userId = "u1";
+    profile.email = "ada@example.com";
+    profile.name = QString("Ada");
+    const FollowState follow{NotificationSubjectType::issue, "a", false, false};
 
     const std::shared_ptr<WorkspaceStores> stores = services->stores();
     std::shared_ptr<IssueDetailStore> issuePage;
@@ -1520,6 +1629,8 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
         std::function<QCoro::Task<void>()> write;
         std::function<QString()> shown;
         QString after;
+        // Shown once read again, after the write, rather than taken from its answer at once.
+        bool readAgain = false;
     };
     const auto refreshed = [](auto* store) -> std::function<QCoro::Task<void>()> {
         return [store]() -> QCoro::Task<void> { co_await store->refresh(); };
@@ -1534,6 +1645,21 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
     };
     const auto firstName = [](const auto& list) {
         return list.isEmpty() ? QString("none") : list.first().name;
+    };
+    // The initiative's detail lists, under `key`, the record `listed` gives as the service holds it.
+    const auto listedInInitiative = [&](const QString& key, std::function<QJsonValue()> listed) {
+        service.before = [&, key, listed](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            if (request.method != "GET" || request.path() != "/api/initiatives/i1")
+                return std::nullopt;
+            QJsonObject answer = QJsonDocument::fromJson(service.read(request).body).object();
+            answer.insert(key, QJsonArray{listed()});
+            return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        };
+    };
+    const auto initiativeListed = [&](auto member) {
+        const auto detail = stores->initiatives()->details().constFind("i1");
+        return detail == stores->initiatives()->details().cend() ? QString("none")
+                                                                 : firstName((*detail).*member);
     };
     const QList<Case> cases = {
         {"IssueDetailStore", "issue page, renamed from the list", "/api/issues/a",
@@ -1592,6 +1718,9 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
              return cycles.isEmpty() ? QString("none") : cycles.first().name.value_or(QString());
          },
          "New name"},
+        {"CycleStore", "a cycle's issues", "/api/issues?cycleId",
+         [&]() -> QCoro::Task<void> { co_await stores->cycles()->loadIssues("y1"); }, renamedOnItsPage,
+         [&] { return firstTitle(stores->cycles()->issuesByCycle().value("y1")); }, "New name", true},
         {"InitiativeStore", "initiatives", "/api/initiatives", refreshed(stores->initiatives()),
          [&]() -> QCoro::Task<void> {
              UpdateInitiativeInput input;
@@ -1696,6 +1825,15 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
              return ids.join(", ");
          },
          "s1"},
+        {"ActionsStore", "waiting list, an item resolved", "/api/waiting", refreshed(stores->actions()),
+         [&]() -> QCoro::Task<void> {
+             co_await stores->actions()->resolve("w1", WaitingResolution::noActionNeeded());
+         },
+         [&] {
+             return QStringLiteral("%1 waiting")
+                 .arg(stores->actions()->list() ? stores->actions()->list()->items.size() : -1);
+         },
+         "0 waiting"},
         {"ActionsStore", "waiting list", "/api/waiting", refreshed(stores->actions()),
          [&]() -> QCoro::Task<void> {
              const WaitingItem item = stores->actions()->list()->items.first();
@@ -1709,13 +1847,175 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
         {"PreferencesStore", "preferences", "/api/account/preferences", refreshed(stores->preferences()),
          [&]() -> QCoro::Task<void> { co_await stores->preferences()->setFirstDayOfWeek(3); },
          [&] { return QString::number(stores->preferences()->firstDayOfWeek()); }, "3"},
+        {"IssueDetailStore", "issue page, followed", "/api/follows/issue/a",
+         [&]() -> QCoro::Task<void> { co_await issuePage->loadFollowState(); },
+         [&]() -> QCoro::Task<void> { co_await issuePage->setFollowing(true); },
+         [&] {
+             return QString(issuePage->following() && issuePage->following()->following ? "following"
+                                                                                        : "not");
+         },
+         "following"},
+        {"InboxStore", "notifications", "/api/notifications",
+         [&]() -> QCoro::Task<void> { co_await stores->inbox()->loadNotifications(); },
+         [&]() -> QCoro::Task<void> { co_await stores->inbox()->setRead("m1", true); },
+         [&] {
+             const QList<NotificationInboxEntry>& listed = stores->inbox()->notifications();
+             return listed.isEmpty() ? QString("none")
+                                     : QString(listed.first().isUnread() ? "unread" : "read");
+         },
+         "read"},
+        {"ProjectDetailStore", "project page, a milestone", "/api/projects/p1",
+         [&]() -> QCoro::Task<void> { co_await projectPage->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             UpdateMilestoneInput input;
+             input.name = "Gamma";
+             co_await projectPage->updateMilestone("ms1", input);
+         },
+         [&] { return firstName(projectPage->detail()->milestones); }, "Gamma"},
+        {"ProjectDetailStore", "project page, a status update", "/api/projects/p1",
+         [&]() -> QCoro::Task<void> { co_await projectPage->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             co_await projectPage->editStatusUpdate("u1", Health(Health::onTrack), "New name");
+         },
+         [&] {
+             const auto& updates = projectPage->detail()->updates;
+             return updates.isEmpty() ? QString("none") : updates.first().bodyMd;
+         },
+         "New name"},
+        {"ProjectDetailStore", "project page, its issues", "/api/issues?projectId",
+         [&]() -> QCoro::Task<void> { co_await projectPage->refresh(); }, renamedOnItsPage,
+         [&] { return firstTitle(projectPage->issues()); }, "New name", true},
+        {"ProjectDetailStore", "project page, its notes", "/api/notes?projectId",
+         [&]() -> QCoro::Task<void> { co_await projectPage->refresh(); },
+         [&]() -> QCoro::Task<void> {
+             UpdateNoteInput input;
+             input.title = QString("New name");
+             co_await stores->clients()->updateNote("n1", input);
+         },
+         [&] {
+             const QList<Note>& notes = projectPage->notes();
+             return notes.isEmpty() ? QString("none") : notes.first().title;
+         },
+         "New name", true},
+        {"InitiativeStore", "initiative detail, a status update", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> { co_await stores->initiatives()->loadDetail("i1"); },
+         [&]() -> QCoro::Task<void> {
+             co_await stores->initiatives()->editUpdate("i1", "iu1", Health(Health::onTrack), "New name");
+         },
+         [&] {
+             const auto detail = stores->initiatives()->details().constFind("i1");
+             return detail == stores->initiatives()->details().cend() || detail->updates.isEmpty()
+                        ? QString("none")
+                        : detail->updates.first().bodyMd;
+         },
+         "New name"},
+        {"ClientsStore", "companies list", "/api/companies", refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> {
+             UpdateCompanyInput input;
+             input.name = QString("Alder Group");
+             co_await stores->clients()->updateCompany("co1", input);
+         },
+         [&] { return firstName(stores->clients()->companies()); }, "Alder Group"},
+        {"ClientsStore", "deals list", "/api/deals", refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> {
+             UpdateDealInput input;
+             input.name = QString("Birch");
+             co_await stores->clients()->updateDeal("d1", input);
+         },
+         [&] { return firstName(stores->clients()->deals()); }, "Birch"},
+        {"ClientsStore", "notes list", "/api/notes", refreshed(stores->clients()),
+         [&]() -> QCoro::Task<void> {
+             UpdateNoteInput input;
+             input.title = QString("New name");
+             co_await stores->clients()->updateNote("n1", input);
+         },
+         [&] {
+             const QList<Note>& notes = stores->clients()->notes();
+             return notes.isEmpty() ? QString("none") : notes.first().title;
+         },
+         "New name"},
+        {"ClientsStore", "company's details, its projects", "/api/companies/co1",
+         [&]() -> QCoro::Task<void> {
+             // The details list the projects as the service holds them.
+             service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                 if (request.method != "GET" || request.path() != "/api/companies/co1")
+                     return std::nullopt;
+                 QJsonObject answer = QJsonDocument::fromJson(service.read(request).body).object();
+                 answer.insert("projects", QJsonArray{service.held["/api/projects/p1"].record});
+                 return ok(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+             };
+             co_await stores->clients()->companyDetail("co1");
+         },
+         [&]() -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = "New name";
+             co_await projectPage->update(input);
+         },
+         [&] {
+             const auto detail = stores->clients()->companyDetails().constFind("co1");
+             return detail == stores->clients()->companyDetails().cend() ? QString("none")
+                                                                         : firstName(detail->projects);
+         },
+         "New name", true},
+        // An initiative's details list its projects, deals and companies as the service holds them.
+        {"InitiativeStore", "initiative detail, its projects", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> {
+             listedInInitiative("projects", [&] { return service.held["/api/projects/p1"].record; });
+             co_await stores->initiatives()->loadDetail("i1");
+         },
+         [&]() -> QCoro::Task<void> {
+             UpdateProjectInput input;
+             input.name = "New name";
+             co_await projectPage->update(input);
+         },
+         [&] { return initiativeListed(&InitiativeDetail::projects); }, "New name", true},
+        {"InitiativeStore", "initiative detail, its deals", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> {
+             listedInInitiative("deals", [&] { return encoded(service.deal); });
+             co_await stores->initiatives()->loadDetail("i1");
+         },
+         [&]() -> QCoro::Task<void> {
+             UpdateDealInput input;
+             input.name = QString("Birch");
+             co_await stores->clients()->updateDeal("d1", input);
+         },
+         [&] { return initiativeListed(&InitiativeDetail::deals); }, "Birch", true},
+        {"InitiativeStore", "initiative detail, its companies", "/api/initiatives/i1",
+         [&]() -> QCoro::Task<void> {
+             listedInInitiative("targetCompanies", [&] { return service.held["/api/companies/co1"].record; });
+             co_await stores->initiatives()->loadDetail("i1");
+         },
+         [&]() -> QCoro::Task<void> {
+             UpdateCompanyInput input;
+             input.name = QString("Alder Group");
+             co_await stores->clients()->updateCompany("co1", input);
+         },
+         [&] { return initiativeListed(&InitiativeDetail::targetCompanies); }, "Alder Group", true},
+        {"AccountStore", "profile", "/api/account",
+         [&]() -> QCoro::Task<void> { co_await account.refreshProfile(); },
+         [&]() -> QCoro::Task<void> {
+             service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                 if (request.method != "PATCH" || request.path() != "/api/account/profile")
+                     return std::nullopt;
+                 Service::Held& held = service.held["/api/account"];
+                 Service::merge(held.record, QJsonDocument::fromJson(request.body).object());
+                 return ok(Service::answerOf(held));
+             };
+             UpdateProfileInput input;
+             input.name = QString("Ada Lovelace");
+             co_await account.updateProfile(input);
+         },
+         [&] { return account.profile() ? account.profile()->name.value_or(QString()) : QString("none"); },
+         "Ada Lovelace"},
     };
-    QSet<QString> rowed;
-    for (const Case& c : cases)
-        rowed.insert(c.store);
-    for (const ShownRecords& listed : recordShowingStores())
-        EXPECT_TRUE(rowed.contains(listed.store.toString()))
-            << "no row for " << listed.store.toString().toStdString();
+    // What each case's write left, as the roads tell the stores: the records its row covers.
+    QHash<QString, QStringList> covered; // store -> the records its cases wrote
+    QStringList written;
+    QObject hearing;
+    for (RecordWrites* road :
+         {&RecordWrites::of(services->workspace(), services.get()), &services->session()->writes()})
+        QObject::connect(road, &RecordWrites::recordWritten, &hearing,
+                         [&](const QString& record) { written.append(record); });
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1737,7 +2037,15 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
              {"preferences", {}, encoded(preferences), {{"capabilities", QJsonValue::Null}}}},
             {"/api/account/sessions/s1", {"session", "sessions", signedIn("s1"), {}}},
             {"/api/account/sessions/s2", {"session", "sessions", signedIn("s2"), {}}},
+            {"/api/projects/p1/milestones/ms1", {"milestone", {}, encoded(milestone), {}}},
+            {"/api/projects/p1/updates/u1", {"update", {}, encoded(projectUpdate), {}}},
+            {"/api/initiatives/i1/updates/iu1", {"update", {}, encoded(initiativeUpdate), {}}},
+            {"/api/notes/n1", {"note", "notes", encoded(note), {}}},
+            {"/api/notifications/m1", {"notification", "notifications", encoded(notification), {}}},
+            {"/api/follows/issue/a", {{}, {}, encoded(follow), {}}},
+            {"/api/account", {"account", {}, encoded(profile), {}}},
         };
+        service.deal.name = "Alder";
         service.before = nullptr;
         service.projectLinks.clear();
         service.links.clear();
@@ -1766,16 +2074,37 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
         };
         QCoro::Task<void> reading = c.read();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !service.holdWhen; }, 5000));
+        written.clear();
         await(c.write());
+        covered[c.store].append(written);
         // A record that only the late read brings (a later page) is not shown before it comes.
         if (const QString during = c.shown(); during != "none") {
-            EXPECT_EQ(during, c.after);
+            if (c.readAgain) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return c.shown() == c.after; }, 5000))
+                    << c.shown().toStdString();
+            } else {
+                EXPECT_EQ(during, c.after);
+            }
         }
         service.hold->release();
         await(std::move(reading));
         EXPECT_EQ(c.shown(), c.after) << "was " << before.toStdString();
     }
     service.before = nullptr;
+    // Every store that shows records has a case for each record it shows ("issue/%1": one of them).
+    for (const ShownRecords& listed : recordShowingStores()) {
+        for (const QStringView shown : listed.records) {
+            const QString name = shown.toString();
+            const QString prefix = name.left(name.indexOf(u"%1"));
+            const QStringList& wrote = covered.value(listed.store.toString());
+            const bool rowed = std::ranges::any_of(wrote, [&](const QString& record) {
+                return name.contains(u"%1") ? record.startsWith(prefix)
+                                            : RecordWrites::isShown({name}, record);
+            });
+            EXPECT_TRUE(rowed) << "no case for " << listed.store.toString().toStdString() << " showing "
+                               << name.toStdString();
+        }
+    }
 }
 
 TEST_F(LostAnswerRoadTest, AWriteQueuedBehindA401NeverGoesOutWithTheEndedSessionsToken) {
@@ -1963,6 +2292,7 @@ protected:
         comment.createdAt = comment.updatedAt = kThen;
         service.comments = {comment};
         service.relations.clear();
+        service.labels.clear();
         service.links.clear();
         service.projectLinks.clear();
     }
@@ -3254,6 +3584,228 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchIsToldAndNeithe
             EXPECT_EQ(documents("ws2"), cachedThere);
             await(services->workspace()->switchTo("ws1"));
         }
+    }
+}
+
+// Every declared write whose body carries a list sent whole: an element of the record the
+// directory does not know (a label a colleague made since it was read, one sent without its slug,
+// a linked record no list of the page holds) is on the page as it came and survives the next
+// change of that list at the service; the change sends only what the person changed.
+TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKnow) {
+    stores = services->stores();
+    const auto names = [](const QList<Label>& labels) {
+        QStringList all;
+        for (const Label& label : labels)
+            all.append(label.name);
+        return all.join(", ");
+    };
+    const Label tooling = service.allLabels[0], fieldwork = service.allLabels[1],
+                survey = service.allLabels[2];
+    const auto labelsRow = [&](bool withoutSlug) {
+        SCOPED_TRACE(withoutSlug ? "sent without its slug" : "made after the directory was read");
+        reset();
+        service.labels = {tooling, survey, fieldwork};
+        if (withoutSlug) {
+            service.before = [this](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+                if (request.method != "GET" || request.path() != "/api/issues/a")
+                    return std::nullopt;
+                QJsonObject detail = QJsonDocument::fromJson(service.read(request).body).object();
+                QJsonArray labels;
+                for (const QJsonValue& one : detail.value("labels").toArray()) {
+                    QJsonObject label = one.toObject();
+                    if (label.value("name") == "Survey 2027")
+                        label.remove("slug");
+                    labels.append(label);
+                }
+                detail.insert("labels", labels);
+                return ok(QJsonDocument(detail).toJson(QJsonDocument::Compact));
+            };
+        }
+        await(openIssue());
+        EXPECT_EQ(names(issuePage->detail()->labels), "Tooling, Survey 2027, Fieldwork") << "the page";
+        await(issuePage->changeLabels({}, {"Tooling"}));
+        EXPECT_EQ(names(service.labels), "Survey 2027, Fieldwork") << "the service";
+        EXPECT_EQ(names(issuePage->detail()->labels), "Fieldwork, Survey 2027") << "the page";
+        // The next change is built on the page as the first left it.
+        await(issuePage->changeLabels({"Tooling"}, {"Fieldwork"}));
+        EXPECT_EQ(names(service.labels), "Survey 2027, Tooling") << "the service";
+        EXPECT_EQ(names(issuePage->detail()->labels), "Tooling, Survey 2027") << "the page";
+        service.before = nullptr;
+    };
+    // The CRM forms send a list only when the person changed it, and then the form's own, which
+    // starts from the record's.
+    Contact contact = contactNamed("Old name");
+    contact.emails = {"ada@example.com", "ada@elsewhere.example"};
+    contact.phones = {"+1 555 0100"};
+    Company company = companyNamed("k1", "Old name");
+    company.domains = {"example.com", "example.org"};
+    Deal deal = service.deal;
+    deal.contactIds = {"c1", "c-unknown"};
+    const QList<QString> dealIds = {"d1", "d-unknown"};
+    const QHash<QString, std::function<void()>> rows = {
+        {"updateIssue",
+         [&] {
+             labelsRow(false);
+             labelsRow(true);
+         }},
+        {"updateContact",
+         [&] {
+             ContactDraft draft(contact, dealIds);
+             draft.name = "New name";
+             const UpdateContactInput other = draft.updateInput(contact, dealIds);
+             EXPECT_FALSE(other.emails || other.phones || other.dealIds) << "a change of the name alone";
+             draft.emails.removeFirst();
+             draft.dealIds.removeFirst();
+             const UpdateContactInput edited = draft.updateInput(contact, dealIds);
+             EXPECT_EQ(edited.emails, QList<QString>{"ada@elsewhere.example"});
+             EXPECT_EQ(edited.dealIds, QList<QString>{"d-unknown"});
+         }},
+        {"updateCompany",
+         [&] {
+             CompanyDraft draft(company, dealIds);
+             draft.name = "New name";
+             const UpdateCompanyInput other = draft.updateInput(company, dealIds);
+             EXPECT_FALSE(other.domains || other.categories || other.dealIds) << "a change of the name alone";
+             draft.dealIds.removeFirst();
+             EXPECT_EQ(draft.updateInput(company, dealIds).dealIds, QList<QString>{"d-unknown"});
+         }},
+        {"updateInitiative",
+         [&] {
+             // The sheet's target companies: the companies list's, then the initiative's own that
+             // the list lacks, as the service named them, or by id.
+             const QList<RecordChoice> choices =
+                 choicesKeeping({{"k1", "Alder"}, {"k2", "Birch"}}, {{"k9", "Cedar"}, {"k1", "Old Alder"}},
+                                {"k1", "k9", "k-unknown"});
+             QStringList shown;
+             for (const RecordChoice& choice : choices)
+                 shown.append(choice.id + "=" + choice.label);
+             EXPECT_EQ(shown.join(", "), "k1=Alder, k2=Birch, k9=Cedar, k-unknown=k-unknown");
+         }},
+        {"updateDeal",
+         [&] {
+             DealDraft draft(deal);
+             draft.name = "New name";
+             EXPECT_FALSE(draft.updateInput(deal).contactIds) << "a change of the name alone";
+             draft.contactIds.removeFirst();
+             EXPECT_EQ(draft.updateInput(deal).contactIds, QList<QString>{"c-unknown"});
+         }},
+    };
+    for (const WriteEndpoint& declared : writeEndpoints()) {
+        if (!declared.sendsList)
+            continue;
+        SCOPED_TRACE(declared.name.toString().toStdString());
+        const auto row = rows.constFind(declared.name.toString());
+        if (row == rows.cend()) {
+            ADD_FAILURE() << "a write sending a list has no row here";
+            continue;
+        }
+        (*row)();
+    }
+}
+
+// A label added just before a switch away and back, whose answer comes after the return's page
+// read the issue: that page ends on the label, and its next change keeps it at the service.
+TEST_F(LostAnswerRoadPageTest, ALabelAddedBeforeASwitchAwayAndBackIsKeptByTheReturnsNextChange) {
+    const auto names = [](const QList<Label>& labels) {
+        QStringList all;
+        for (const Label& label : labels)
+            all.append(label.name);
+        return all.join(", ");
+    };
+    stores = services->stores();
+    reset();
+    service.labels = {service.allLabels[0]}; // Tooling
+    await(openIssue());
+    const Service::State before = service.state();
+    const auto sent = [](const RecordedRequest& request) {
+        return request.method == "PATCH" && request.path() == "/api/issues/a";
+    };
+    service.hold = std::make_shared<test::AnswerHold>();
+    service.holdWhen = sent;
+    QCoro::Task<void> adding = issuePage->changeLabels({"Fieldwork"}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::ranges::any_of(service.server.requests(), sent); }, 5000));
+    // The service acts only after the return read the issue.
+    const Service::State acted = service.state();
+    service.restore(before);
+    const auto ws1 = std::tuple(stores, issuePage); // the page that made it stays open
+    await(services->workspace()->switchTo("ws2"));
+    await(services->workspace()->switchTo("ws1"));
+    stores = services->stores();
+    await(openIssue());
+    ASSERT_EQ(names(issuePage->detail()->labels), "Tooling");
+    service.restore(acted);
+    service.hold->release();
+    await(std::move(adding));
+    EXPECT_TRUE(waitUntil([&] { return names(issuePage->detail()->labels) == "Tooling, Fieldwork"; }))
+        << names(issuePage->detail()->labels).toStdString();
+    await(issuePage->changeLabels({"Survey 2027"}, {}));
+    EXPECT_EQ(names(service.labels), "Tooling, Fieldwork, Survey 2027");
+}
+
+// Every page write answered only after the person switched away and back: the service acts on it
+// after the return's stores read the record (as a slow line has it), so they show the state before
+// it, and its answer comes in a turn of the same person in the same workspace. Those stores hear of
+// it before the person is told, and the page ends on what the service holds.
+TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchAwayAndBackEndsShowingTheServicesState) {
+    using Late = RecordWrites::LateOutcome;
+    RecordWrites& road = RecordWrites::of(services->workspace(), services.get());
+    QList<Late> late;
+    int toldStores = 0;
+    int toldStoresBeforeThePerson = -1;
+    QObject hearing;
+    QObject::connect(&road, &RecordWrites::recordWritten, &hearing, [&] { ++toldStores; });
+    QObject::connect(&road, &RecordWrites::answeredAfterItsTurn, &hearing, [&](Late outcome) {
+        late.append(outcome);
+        toldStoresBeforeThePerson = toldStores;
+    });
+    for (const PageRow& row : rows()) {
+        if (row.noPage)
+            continue;
+        SCOPED_TRACE(row.call);
+        const auto sameWrite = [path = row.path](const RecordedRequest& request) {
+            return request.method != "GET" && request.path() == path;
+        };
+        stores = services->stores();
+        reset();
+        const Service::State unset = service.state();
+        const QString unsetDigest = service.digest();
+        await(row.load());
+        ASSERT_EQ(row.shown(), row.values[0]);
+        late.clear();
+        toldStores = 0;
+        toldStoresBeforeThePerson = -1;
+        // A load that sets up what the service holds (the relation a removal starts from) sets it
+        // up again on the return: it starts from the service as it was before it.
+        const Service::State before = service.digest() != unsetDigest ? unset : service.state();
+        service.hold = std::make_shared<test::AnswerHold>();
+        service.holdWhen = sameWrite;
+        QCoro::Task<void> written = row.write(row.inputs[0]);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return std::ranges::any_of(service.server.requests(), sameWrite); }, 5000));
+        const auto ws1 = std::tuple(stores, projectPage, issuePage, projectLinks); // the page stays open
+        // The service acts only after the return's reads.
+        const Service::State acted = service.state();
+        service.restore(before);
+        await(services->workspace()->switchTo("ws2"));
+        await(services->workspace()->switchTo("ws1"));
+        stores = services->stores();
+        await(row.load());
+        service.restore(acted);
+        EXPECT_EQ(row.shown(), row.values[0]) << "the return, before the service acted";
+        service.server.clear();
+        service.hold->release();
+        try {
+            await(std::move(written));
+        } catch (...) { // the page that made it tells its own outcome
+        }
+        ASSERT_EQ(late.size(), 1);
+        if (late.first() == Late::landed) {
+            EXPECT_GE(toldStoresBeforeThePerson, 1) << "the person was told before the stores";
+        }
+        EXPECT_TRUE(waitUntil([&] { return row.shown() == row.held(); }))
+            << "the page shows " << row.shown().toStdString() << ", the service holds "
+            << row.held().toStdString();
+        EXPECT_EQ(row.held(), row.values[1]);
     }
 }
 

@@ -352,8 +352,11 @@ TEST_F(IssueDetailStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
     QSet<IssueField> statusField{IssueField::status};
     auto moving = store->update(move, statusField);
     auto labels = store->setLabels({"BUG", "unknown"});
-    ASSERT_EQ(store->detail()->labels.size(), 1);
-    EXPECT_EQ(store->detail()->labels[0].name, "Bug"); // the workspace's label
+    // The workspace's label, then the name it does not know, shown as sent.
+    ASSERT_EQ(store->detail()->labels.size(), 2);
+    EXPECT_EQ(store->detail()->labels[0].name, "Bug");
+    EXPECT_EQ(store->detail()->labels[1].name, "unknown");
+    EXPECT_TRUE(store->detail()->labels[1].id.isEmpty());
     EXPECT_EQ(store->saving(), (QSet<IssueField>{IssueField::labels, IssueField::status}));
 
     // A comment and the status change land before the label change fails.
@@ -362,7 +365,7 @@ TEST_F(IssueDetailStoreTest, AFailedUpdateUndoesOnlyItsOwnChange) {
     issues->updateGate.release();
     const Issue saved = await(std::move(moving));
     EXPECT_EQ(saved.revision, 9);
-    EXPECT_EQ(store->detail()->labels.size(), 1); // still being saved, still shown
+    EXPECT_EQ(store->detail()->labels.size(), 2); // still being saved, still shown
     ASSERT_TRUE(settle([&] { return issues->updateGate.parked() == 1; }));
     issues->updateGate.releaseAll();
     awaitError<APIError>(std::move(labels));

@@ -231,8 +231,10 @@ TEST_F(IssueStoreTest, CreatedIssuesGoOnTopOnlyWhenTheViewListsThem) {
     await(store->createIssue(input));
     await(store->createIssue(input)); // the service answers with the same issue
     EXPECT_EQ(ids(store->items()), (QList<QString>{"i90", "i1", "i2"}));
-    ASSERT_EQ(store->items().first().labels.size(), 1);
+    // The workspace's label, then the name it does not know, shown as sent.
+    ASSERT_EQ(store->items().first().labels.size(), 2);
     EXPECT_EQ(store->items().first().labels.first().name, "Bug");
+    EXPECT_EQ(store->items().first().labels.last().name, "nope");
 }
 
 TEST_F(IssueStoreTest, AnIdempotencyKeyIsReusedOnlyToRetryTheSameInput) {

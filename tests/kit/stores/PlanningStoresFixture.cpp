@@ -144,6 +144,7 @@ QCoro::Task<InitiativeDetail> HeldDemoBackend::fetchInitiative(QString initiativ
                                                                CancellationToken cancel) {
     co_await enter(QStringLiteral("fetchInitiative"));
     InitiativeDetail answer = co_await DemoBackend::fetchInitiative(initiativeId, cancel);
+    answer.targetCompanies = targetCompanies;
     co_return answer;
 }
 

@@ -128,6 +128,8 @@ public:
                                                    bool archivedOnly, OffsetPage page,
                                                    CancellationToken cancel) override;
     QCoro::Task<InitiativeDetail> fetchInitiative(QString initiativeId, CancellationToken cancel) override;
+    // The target companies every initiative's detail carries: the demo keeps none.
+    QList<Company> targetCompanies;
     QCoro::Task<GenericResumeContext> fetchPlanningResume(EntityType kind, QString id,
                                                           CancellationToken cancel) override;
     QCoro::Task<QList<Project>> listProjects(std::optional<QString> q, std::optional<QString> teamKey,
