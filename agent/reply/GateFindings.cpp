@@ -1,3 +1,7 @@
+// The reply gate's reader: the view of a text, the scan and the words around a number that the
+// rules of every finding kind share, and the rules in the order they run. Each kind's rules are in
+// a file of their own (GateFindingsAmounts.cpp, GateFindingsContacts.cpp and so on).
+
 #include "agent/reply/GateFindingsParts.h"
 
 #include <algorithm>
