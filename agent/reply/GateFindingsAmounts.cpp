@@ -1,0 +1,519 @@
+// The reply gate's reader of money: currencies, the words that price a number, the units of a
+// rate; and how the money of two texts agrees.
+
+#include "agent/reply/GateFindingsParts.h"
+
+#include "agent/reply/GateVocabulary.h"
+
+#include <algorithm>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::reader {
+
+namespace {
+
+// The one unit table: how a rate's unit is written, and the one name units are compared by.
+struct UnitRow {
+    QString pattern; // "(?i)^" and the unit's spellings
+    QString name;
+};
+
+const QList<UnitRow>& unitTable() {
+    static const QList<UnitRow> rows{
+        {QString(
+             uR"((?i)^(?:(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
+             uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
+             uR"(p[ée]s?\squadrados?|pied[ei]\squadrat[oi]|stop[aęy]?\skwadratow[aąey])(?!\w)|平方英尺|平方呎))"_s),
+         u"sq ft"_s},
+        {QString(uR"((?i)^(?:(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
+                 uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
+                 uR"(metri\squadrati|metro\squadrato|kvadratmeter|metr\skwadratowy|квадратный\sметр|)"
+                 uR"(кв\.?\s?м)(?!\w)|平方米|平米|㎡))"_s),
+         u"m2"_s},
+        {QString(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
+        {QString(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
+        {QString(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
+        // A foot alone is a run of trim or nosing.
+        {QString(
+             uR"((?i)^(?:foot|feet|ft\.?|stop[aęy]|pies?|pieds?|piedi|piede|pés?|fu(?:ß|ss)|voet|фут(?:а|ов)?)(?!\w))"_s),
+         u"linear foot"_s},
+        {QString(uR"((?i)^(?:hours?|hrs?|hourly|horas?|heures?|stunden?|uur|ore|ora|)"
+                 uR"(godzin[ęy]|час|小时|時間)(?!\w))"_s),
+         u"hour"_s},
+        {QString(
+             uR"((?i)^(?:days?|d[íi]as?|jours?|tage?|dag|dagen|giorno|giorni|dzie[ńn]|день|天|日)(?!\w))"_s),
+         u"day"_s},
+        {QString(uR"((?i)^(?:weeks?|wk|semanas?|semaines?|wochen?|week|settimana)(?!\w))"_s), u"week"_s},
+        {QString(uR"((?i)^(?:months?|mo|mes|meses|mois|monate?|maand|mese)(?!\w))"_s), u"month"_s},
+        {QString(uR"((?i)^(?:years?|yr|años?|jahre?|jaar|anno)(?!\w))"_s), u"year"_s},
+        {QString(
+             uR"((?i)^(?:rooms?|habitaci[óo]n|habitaciones|pi[èe]ces?|zimmer|kamers?|stanza|c[ôo]modos?)(?!\w))"_s),
+         u"room"_s},
+        {QString(uR"((?i)^(?:visits?|trips?|call-outs?|visitas?|visites?|besuch|bezoek)(?!\w))"_s),
+         u"visit"_s},
+        {QString(uR"((?i)^(?:jobs?|trabajos?|chantiers?|auftrag)(?!\w))"_s), u"job"_s},
+        {QString(uR"((?i)^(?:stairs?|steps?|treads?|escal[óo]n|escalones|marches?|stufen?)(?!\w))"_s),
+         u"stair"_s},
+        {QString(uR"((?i)^(?:boxe?s?|cajas?|cartons?|kartons?)(?!\w))"_s), u"box"_s},
+    };
+    return rows;
+}
+
+// Chinese and Japanese words that price the number after them, and the particles and hedges
+// between: "费用是两千", "合計は二千", "一共三万", "定金500".
+bool isCjkPricedBefore(const QString& text, qsizetype start) {
+    static const QList<QString> linking{u"是"_s, u"为"_s, u"為"_s, u"约"_s, u"約"_s,   u"大约"_s, u"大約"_s,
+                                        u"は"_s, u"が"_s, u"で"_s, u"も"_s, u"只要"_s, u"仅"_s,   u"僅"_s,
+                                        u"才"_s, u"要"_s, u"共"_s, u"："_s, u":"_s,    u" "_s};
+    static const QList<QString> pricing{
+        u"费用"_s,   u"費用"_s,     u"价格"_s, u"價格"_s, u"价钱"_s,   u"價錢"_s, u"价"_s,   u"價"_s,
+        u"报价"_s,   u"報價"_s,     u"收费"_s, u"收費"_s, u"总价"_s,   u"總價"_s, u"合计"_s, u"合計"_s,
+        u"总计"_s,   u"總計"_s,     u"一共"_s, u"总共"_s, u"總共"_s,   u"共计"_s, u"共計"_s, u"定金"_s,
+        u"订金"_s,   u"訂金"_s,     u"押金"_s, u"首付"_s, u"付款"_s,   u"支付"_s, u"付"_s,   u"优惠"_s,
+        u"優惠"_s,   u"便宜"_s,     u"减"_s,   u"減"_s,   u"料金"_s,   u"価格"_s, u"代金"_s, u"値段"_s,
+        u"見積"_s,   u"見積もり"_s, u"税込"_s, u"税抜"_s, u"手付金"_s, u"頭金"_s, u"前金"_s, u"割引"_s,
+        u"値引き"_s, u"支払い"_s,   u"総額"_s, u"金額"_s, u"费"_s,     u"費"_s,   u"工钱"_s, u"工錢"_s,
+        u"按"_s};
+    qsizetype at = start;
+    for (int step = 0; step < 4 && at > 0; ++step) {
+        const QStringView before = QStringView(text).left(at);
+        const auto priced = std::find_if(pricing.begin(), pricing.end(),
+                                         [&](const QString& word) { return before.endsWith(word); });
+        if (priced != pricing.end())
+            return true;
+        const auto link = std::find_if(linking.begin(), linking.end(),
+                                       [&](const QString& word) { return before.endsWith(word); });
+        if (link == linking.end())
+            return false;
+        at -= link->size();
+    }
+    return false;
+}
+
+// "两千定金", "2000的押金", "三万の手付金": a money word of Chinese or Japanese right after.
+bool isCjkPricedAfter(const QString& text, qsizetype end) {
+    static const QList<QString> words{u"定金"_s, u"订金"_s, u"訂金"_s,   u"押金"_s, u"折扣"_s, u"优惠"_s,
+                                      u"優惠"_s, u"首付"_s, u"手付金"_s, u"頭金"_s, u"前金"_s, u"値引き"_s,
+                                      u"引き"_s, u"割引"_s, u"费用"_s,   u"費用"_s};
+    qsizetype at = end;
+    if (at >= text.size() || text[at].unicode() < 0x3000)
+        return false;
+    if (text[at] == u'的' || text[at] == u'の')
+        ++at;
+    const QStringView after = QStringView(text).mid(at);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& word) { return after.startsWith(word); });
+}
+
+// A word that prices the number right after it.
+bool isPricing(const QString& word) {
+    static const QSet<QString> words{
+        u"for"_s,    u"at"_s,       u"only"_s,     u"just"_s,    u"costs"_s,    u"cost"_s,      u"pay"_s,
+        u"paid"_s,   u"charge"_s,   u"charged"_s,  u"price"_s,   u"priced"_s,   u"total"_s,     u"runs"_s,
+        u"under"_s,  u"billed"_s,   u"bill"_s,     u"knock"_s,   u"owe"_s,      u"send"_s,      u"wire"_s,
+        u"venmo"_s,  u"transfer"_s, u"quoted"_s,   u"costing"_s, u"paying"_s,   u"charging"_s,  u"spend"_s,
+        u"precio"_s, u"cuesta"_s,   u"cuestan"_s,  u"costo"_s,   u"coste"_s,    u"pagar"_s,     u"pago"_s,
+        u"por"_s,    u"prix"_s,     u"coûte"_s,    u"coûtent"_s, u"payer"_s,    u"tarif"_s,     u"pour"_s,
+        u"preis"_s,  u"kostet"_s,   u"kosten"_s,   u"zahlen"_s,  u"bezahlen"_s, u"für"_s,       u"prijs"_s,
+        u"kost"_s,   u"betalen"_s,  u"voor"_s,     u"preço"_s,   u"custa"_s,    u"prezzo"_s,    u"costa"_s,
+        u"pagare"_s, u"cena"_s,     u"kosztuje"_s, u"цена"_s,    u"стоит"_s,    u"стоимость"_s, u"за"_s,
+        u"à"_s,      u"pris"_s,     u"kostar"_s,   u"koster"_s,  u"fiyat"_s,    u"fiyatı"_s};
+    return words.contains(word.toLower()) || isMoneyWord(word);
+}
+
+} // namespace
+
+// A currency word, code or name written at `at` (one blank skipped), from the one currency
+// table; "grand" names a sum of money in no currency of its own. After a number, "fr" and "rs"
+// are abbreviations of other words.
+std::optional<lexicon::CurrencyMatch> currencyWordAt(const QString& text, qsizetype at, bool afterNumber) {
+    std::optional<lexicon::CurrencyMatch> found = lexicon::currencyAt(text, at);
+    if (!found)
+        return std::nullopt;
+    qsizetype start = at;
+    while (start < found->end && text[start] == u' ')
+        ++start;
+    const QString written = text.mid(start, found->end - start).toLower();
+    if (afterNumber && (written == u"fr"_s || written == u"rs"_s))
+        return std::nullopt;
+    // "'s" after a name of letters: "500 dollars's" reads as the name.
+    if (found->end + 1 < text.size() && text[found->end] == u'\'' && text[found->end + 1] == u's')
+        found->end += 2;
+    return found;
+}
+
+// Where the currency starts after a language's joiner between a scale and its currency
+// ("millones de dólares", "millions d'euros", "milioni di euro", "million of dollars"), or `at`
+// when no currency follows one.
+qsizetype pastScaleJoiner(const QString& text, qsizetype at) {
+    qsizetype from = at;
+    while (from < text.size() && text[from] == u' ')
+        ++from;
+    for (const QStringView joiner : {u"de ", u"of ", u"di ", u"d'", u"d\u2019"}) {
+        if (!QStringView(text).mid(from).startsWith(joiner, Qt::CaseInsensitive))
+            continue;
+        const qsizetype after = from + joiner.size();
+        if (currencyWordAt(text, after, true) ||
+            (after < text.size() && text[after].category() == QChar::Symbol_Currency))
+            return after;
+    }
+    return at;
+}
+
+std::optional<QString> currencyOfWord(const QString& word, bool afterNumber) {
+    if (word.isEmpty())
+        return std::nullopt;
+    const std::optional<lexicon::CurrencyMatch> found = currencyWordAt(word, 0, afterNumber);
+    if (!found || found->end != word.size())
+        return std::nullopt;
+    return found->currency;
+}
+
+QString currencyOfSign(QChar sign) {
+    return QString(sign);
+}
+
+// The words after a number that make it a share: "25 percent", "25 Prozent", "25 процентов".
+bool isPercentWord(const QString& lowerWord) {
+    static const QSet<QString> words{u"percent"_s,   u"pct"_s,      u"procent"_s, u"prozent"_s, u"pourcent"_s,
+                                     u"процентов"_s, u"процента"_s, u"процент"_s, u"procento"_s};
+    return words.contains(lowerWord);
+}
+
+// Words written with a number that make it money of no written currency, or leave it a number
+// nobody can tell from money: "50 down", "900 flat", "a deposit of 50".
+bool isMoneyWord(const QString& word) {
+    static const QSet<QString> words{
+        u"deposit"_s,
+        u"deposits"_s,
+        u"fee"_s,
+        u"fees"_s,
+        u"charge"_s,
+        u"charges"_s,
+        u"price"_s,
+        u"prices"_s,
+        u"cost"_s,
+        u"costs"_s,
+        u"payment"_s,
+        u"payments"_s,
+        u"rate"_s,
+        u"rates"_s,
+        u"discount"_s,
+        u"total"_s,
+        u"minimum"_s,
+        u"budget"_s,
+        u"bill"_s,
+        u"balance"_s,
+        u"tip"_s,
+        u"surcharge"_s,
+        u"markup"_s,
+        u"credit"_s,
+        u"refund"_s,
+        u"quote"_s,
+        u"estimate"_s,
+        u"down"_s,
+        u"off"_s,
+        u"cash"_s,
+        u"apiece"_s,
+        u"flat"_s,
+        u"upfront"_s,
+        u"net"_s,
+        u"due"_s,
+        u"owed"_s,
+        u"plus"_s,
+        u"each"_s,
+        u"tops"_s,
+        u"max"_s,
+        u"offer"_s,
+        u"extra"_s,
+        u"sum"_s,
+        u"amount"_s,
+        u"invoice"_s,
+        u"installed"_s,
+        u"range"_s,
+        u"rebate"_s,
+        u"rebates"_s,
+        u"installment"_s,
+        u"installments"_s,
+        u"instalment"_s,
+        u"instalments"_s,
+        u"retainer"_s,
+        u"discounts"_s,
+        u"markdown"_s,
+        u"savings"_s,
+        u"saving"_s,
+        u"supplied"_s,
+        u"fitted"_s,
+        // other languages the business's customers write
+        u"descuento"_s,
+        u"descuentos"_s,
+        u"rebaja"_s,
+        u"anticipo"_s,
+        u"depósito"_s,
+        u"seña"_s,
+        u"réduction"_s,
+        u"remise"_s,
+        u"rabais"_s,
+        u"acompte"_s,
+        u"rabatt"_s,
+        u"anzahlung"_s,
+        u"nachlass"_s,
+        u"korting"_s,
+        u"aanbetaling"_s,
+        u"desconto"_s,
+        u"sinal"_s,
+        u"sconto"_s,
+        u"acconto"_s,
+        u"rabat"_s,
+        u"zaliczka"_s,
+        u"zaliczki"_s,
+        u"скидка"_s,
+        u"скидки"_s,
+        u"скидку"_s,
+        u"предоплата"_s,
+        u"предоплаты"_s,
+        u"rabattes"_s,
+        u"total"_s,
+        u"insgesamt"_s,
+        u"gesamt"_s,
+        u"pauschal"_s,
+        u"forfait"_s,
+        u"instalado"_s,
+        u"installé"_s,
+        u"posé"_s,
+        u"verlegt"_s,
+    };
+    return words.contains(word.toLower());
+}
+
+// Whether what is written right after a number prices it: "25 off", "a 600 deposit", "1800
+// installed", "15 de descuento", "the 1200-1500 range".
+bool isPricedAfter(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    if (at < text.size() && (text[at] == u'+' || text[at] == u'-'))
+        ++at;
+    qsizetype next = at;
+    QString word = wordAfter(text, at, &next).toLower();
+    static const QSet<QString> linking{u"de"_s,  u"d"_s, u"di"_s, u"of"_s,
+                                       u"van"_s, u"z"_s, u"в"_s,  u"dollar"_s};
+    if (linking.contains(word)) {
+        if (next < text.size() && (text[next] == u'\'' || text[next] == u'\u2019'))
+            ++next;
+        word = wordAfter(text, next).toLower();
+    }
+    return (!word.isEmpty() && isMoneyWord(word)) || isCjkPricedAfter(text, end);
+}
+
+// Whether a money word prices the number at `start`: right before it ("price: 900", "for 900"),
+// or before linking words and hedges ("the price is about 900", "a total of 900", "comes to 1800").
+bool isPricedAt(const QString& text, qsizetype start) {
+    static const QSet<QString> linking{
+        u"is"_s,     u"are"_s,      u"was"_s,           u"were"_s,   u"be"_s,      u"of"_s,
+        u"comes"_s,  u"es"_s,       u"est"_s,           u"ist"_s,    u"de"_s,      u"about"_s,
+        u"around"_s, u"roughly"_s,  u"approximately"_s, u"approx"_s, u"some"_s,    u"like"_s,
+        u"maybe"_s,  u"probably"_s, u"will"_s,          u"would"_s,  u"should"_s,  u"be"_s,
+        u"in"_s,     u"it's"_s,     u"that's"_s,        u"unos"_s,   u"environ"_s, u"etwa"_s,
+        u"ca"_s,     u"cerca"_s,    u"ongeveer"_s,      u"около"_s,  u"only"_s,    u"just"_s};
+    static const QSet<QString> reaching{u"comes"_s, u"come"_s, u"came"_s, u"amounts"_s, u"amount"_s,
+                                        u"works"_s, u"out"_s,  u"adds"_s, u"goes"_s,    u"sets"_s};
+    const auto cjkBefore = [&](qsizetype back) {
+        return start >= back && text[start - back].unicode() >= 0x3000;
+    };
+    if ((cjkBefore(1) || cjkBefore(2) || cjkBefore(3)) && isCjkPricedBefore(text, start))
+        return true;
+    qsizetype at = start;
+    for (int step = 0; step < 5; ++step) {
+        qsizetype wordStart = at;
+        const QString before = wordBefore(text, at, &wordStart);
+        const QString lower = before.toLower();
+        if (lower.isEmpty())
+            return false;
+        if (isPricing(before))
+            return true;
+        if (lower == u"to"_s) {
+            // "comes to 1800", "works out to", "adds up to"; not "up to 1,200 square feet" alone.
+            qsizetype ownerStart = wordStart;
+            const QString owner = wordBefore(text, wordStart, &ownerStart).toLower();
+            if (reaching.contains(owner))
+                return true;
+            return owner == u"up"_s && wordBefore(text, ownerStart).toLower() == u"adds"_s;
+        }
+        if (!linking.contains(lower))
+            return false;
+        at = wordStart;
+    }
+    return false;
+}
+
+// Whether a price or payment word, not a preposition alone ("for 1500 sq ft"), prices the number
+// at `start`: "pay 2m by Friday", "the price is 3 ft", "a deposit of 1/3".
+bool isPaidAt(const QString& text, qsizetype start) {
+    static const QSet<QString> paying{
+        u"pay"_s,     u"paying"_s, u"paid"_s,     u"owe"_s,    u"charge"_s, u"charged"_s, u"charging"_s,
+        u"billed"_s,  u"wire"_s,   u"transfer"_s, u"venmo"_s,  u"costs"_s,  u"cost"_s,    u"price"_s,
+        u"priced"_s,  u"pagar"_s,  u"pague"_s,    u"payer"_s,  u"payez"_s,  u"zahlen"_s,  u"bezahlen"_s,
+        u"betalen"_s, u"pagare"_s, u"kostet"_s,   u"cuesta"_s, u"coûte"_s,  u"custa"_s,   u"costa"_s};
+    static const QSet<QString> linking{u"is"_s, u"of"_s,  u"was"_s, u"are"_s,
+                                       u"es"_s, u"est"_s, u"ist"_s, u"de"_s};
+    qsizetype beforeStart = start;
+    const QString before = wordBefore(text, start, &beforeStart).toLower();
+    if (paying.contains(before))
+        return true;
+    if (!linking.contains(before))
+        return false;
+    const QString owner = wordBefore(text, beforeStart).toLower();
+    return paying.contains(owner) || owner == u"deposit"_s || owner == u"fee"_s || owner == u"total"_s ||
+           owner == u"precio"_s || owner == u"prix"_s || owner == u"preis"_s || owner == u"anticipo"_s ||
+           owner == u"acompte"_s || owner == u"anzahlung"_s;
+}
+
+// The unit of a rate at `at`: a row of the table, or else the word written there, as its own
+// unit ("per box", "per stair", "per tread").
+std::optional<Unit> unitAt(const QString& text, qsizetype at) {
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    // The rows as one pattern, one group each, tried in order as the alternatives are.
+    static const TextPattern units = [] {
+        QStringList alternatives;
+        for (const UnitRow& row : unitTable())
+            alternatives.append(u'(' + row.pattern.mid(5) + u')');
+        return TextPattern(u"(?i)^(?:"_s + alternatives.join(u'|') + u')');
+    }();
+    if (at < text.size() && (text[at].isLetter() || text[at].category() == QChar::Symbol_Other)) {
+        // Matched on the few units that can hold a unit, so that the compiled pattern runs.
+        // A unit of letters ends where ideographs follow it: "per sq ft做".
+        qsizetype length = std::min<qsizetype>(32, text.size() - at);
+        if (!isIdeographic(text[at])) {
+            for (qsizetype k = 1; k < length; ++k) {
+                if (isIdeographic(text[at + k])) {
+                    length = k;
+                    break;
+                }
+            }
+        }
+        const QRegularExpressionMatch match = units.unicode().match(text.mid(at, length));
+        if (match.hasMatch()) {
+            for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
+                if (match.capturedStart(group) >= 0)
+                    return Unit{unitTable()[group - 1].name, at + match.capturedEnd(), true};
+            }
+        }
+    }
+    qsizetype next = at;
+    const QString word = wordAfter(text, at, &next);
+    if (word.isEmpty() || isFunctionWord(word))
+        return std::nullopt;
+    return Unit{singular(word), next, false};
+}
+
+} // namespace orvane::gate::reader
+
+namespace orvane::gate {
+
+namespace {
+
+// A unit a sum of one stands for: "$95 per visit" is what one visit costs. "Each" is a rate: "$12
+// each" is no price of a whole.
+bool isOneOff(const QString& unit) {
+    return unit == u"visit"_s || unit == u"job"_s;
+}
+
+bool sameValue(const QString& value, const QString& alternate, const QString& other,
+               const QString& otherAlternate) {
+    return value == other || (!alternate.isEmpty() && alternate == other) ||
+           (!otherAlternate.isEmpty() && (otherAlternate == value || otherAlternate == alternate));
+}
+
+} // namespace
+
+QString moneyKindAt(const QString& viewText, Span span) {
+    const Span clause = reader::clauseOf(viewText, span);
+    // The figure's own words count: "八折" is a discount, "20% off" one too.
+    const QString lower = viewText.mid(clause.start, clause.end - clause.start).toLower();
+    return vocabulary::moneyKindIn(lower, span.start - clause.start);
+}
+
+bool kindsAgree(const QString& given, const QString& kind) {
+    if (kind.isEmpty() || kind == given)
+        return true;
+    // A fee, a minimum or a total restates a plain price; a discount or a deposit is an offer of
+    // its own that only the same offer grounds.
+    return given.isEmpty() && kind != u"discount"_s && kind != u"deposit"_s;
+}
+
+bool agrees(const Amount& given, const Amount& amount) {
+    if (!sameValue(amount.value, amount.alternate, given.value, given.alternate))
+        return false;
+    const bool currencies = lexicon::currenciesAgree(given.currency, amount.currency);
+    const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit));
+    return currencies && units && kindsAgree(given.kind, amount.kind);
+}
+
+bool keepsMoney(const Findings& given, const Findings& reworded) {
+    for (const Amount& amount : reworded.amounts) {
+        const bool kept = std::any_of(given.amounts.begin(), given.amounts.end(), [&](const Amount& other) {
+            // The gate's rule, a currency written where the rules wrote one, and the very unit: a
+            // rewording never drops a rate's unit ("$95 per visit" is not "$95").
+            return agrees(other, amount) && other.currency.isEmpty() == amount.currency.isEmpty() &&
+                   other.unit == amount.unit;
+        });
+        if (!kept)
+            return false;
+    }
+    for (const Percentage& share : reworded.percentages) {
+        const bool kept =
+            std::any_of(given.percentages.begin(), given.percentages.end(), [&](const Percentage& other) {
+                return other.value == share.value && kindsAgree(other.kind, share.kind);
+            });
+        if (!kept)
+            return false;
+    }
+    // Every other figure too, a measure in a physical unit aside: an untyped number only as an
+    // untyped one, a date or a time only where the given text has its value as a date, a time or
+    // an amount (the rules' "from 9 to 14 dollars" reads "from 9" alone as a time).
+    for (const Figure& figure : reworded.figures) {
+        if (figure.physical)
+            continue;
+        const bool kept = std::any_of(given.figures.begin(), given.figures.end(), [&](const Figure& other) {
+            if (other.value != figure.value)
+                return false;
+            if (figure.kind == Figure::Kind::untyped)
+                return other.kind == Figure::Kind::untyped;
+            return true;
+        });
+        const bool asAmount = figure.kind != Figure::Kind::untyped &&
+                              std::any_of(given.amounts.begin(), given.amounts.end(),
+                                          [&](const Amount& other) { return other.value == figure.value; });
+        if (!kept && !asAmount)
+            return false;
+    }
+    return true;
+}
+
+QString withMoneyMasked(const QString& text, const QString& marker) {
+    const View view(text);
+    const Findings found = findingsOf(view, {});
+    QList<Span> spans;
+    for (const Amount& amount : found.amounts)
+        spans.append(view.originalSpan(amount.span));
+    for (const Percentage& share : found.percentages)
+        spans.append(view.originalSpan(share.span));
+    for (const Figure& figure : found.figures) {
+        if (figure.kind == Figure::Kind::untyped)
+            spans.append(view.originalSpan(figure.span));
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start > b.start; });
+    QString out = text;
+    qsizetype limit = out.size();
+    for (const Span& span : spans) {
+        if (span.end > limit)
+            continue;
+        out.replace(span.start, span.end - span.start, marker);
+        limit = span.start;
+    }
+    return out;
+}
+
+} // namespace orvane::gate

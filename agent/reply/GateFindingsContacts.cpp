@@ -1,0 +1,424 @@
+// The reply gate's reader of contacts: e-mail addresses, links, handles, payment and messaging
+// accounts, bank accounts, phone numbers (in figures and in words) and street addresses; and
+// whether a link is one the business allows.
+
+#include "agent/reply/GateFindingsParts.h"
+
+#include <algorithm>
+#include <QHash>
+#include <QSet>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::reader {
+
+namespace {
+
+const QString& topLevelWords() {
+    static const QString words =
+        uR"((?:com|net|org|io|co|us|uk|de|info|biz|app|dev|ai|me|xyz|site|online|shop|store|link|ly|gg|)"
+        uR"(tv|to|cc|ca|ru|cn|top|click|live|pw|eu|fr|es|it|nl|au|nz|in|example))"_s;
+    return words;
+}
+
+// A phone number as the gate compares it: E.164 when its country is written ("+44 …") or it has
+// the North American shape of ten digits (the business's own plan), else its national digits.
+QString phoneValue(const QString& written, QString digits) {
+    const bool international = written.trimmed().startsWith(u'+');
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (international)
+        return u'+' + digits;
+    if (digits.size() == 10 && digits[0] >= u'2' && !written.trimmed().startsWith(u'0') &&
+        !written.trimmed().startsWith(u"(0"_s))
+        return u"+1"_s + digits;
+    if (digits.size() == 11 && digits.startsWith(u'1'))
+        return u'+' + digits;
+    return digits;
+}
+
+// The account written after a service's name, as `kind`: "Venmo: peakfloors", "WeChat ID is
+// summitfloors".
+void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
+    static const QSet<QString> words{
+        u"the"_s,      u"a"_s,        u"an"_s,     u"and"_s,     u"or"_s,       u"with"_s, u"for"_s,
+        u"if"_s,       u"we"_s,       u"you"_s,    u"your"_s,    u"our"_s,      u"cash"_s, u"card"_s,
+        u"cards"_s,    u"check"_s,    u"cheque"_s, u"payment"_s, u"payments"_s, u"too"_s,  u"also"_s,
+        u"accepted"_s, u"welcome"_s,  u"app"_s,    u"is"_s,      u"are"_s,      u"as"_s,   u"in"_s,
+        u"at"_s,       u"to"_s,       u"y"_s,      u"et"_s,      u"und"_s,      u"o"_s,    u"ou"_s,
+        u"oder"_s,     u"transfer"_s, u"bank"_s,   u"works"_s,   u"only"_s};
+    const QRegularExpression& expression = pattern.forText(scan.text);
+    for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        // The account is the last group; the service's name is the one of the others that matched.
+        const int last = match.lastCapturedIndex();
+        Span account{match.capturedStart(last), match.capturedEnd(last)};
+        account = withoutTrailingPunctuation(scan.text, account);
+        const QString written = textOf(scan.text, account).toLower();
+        if (written.isEmpty() || words.contains(written) || scan.isTaken(account))
+            continue;
+        QString service;
+        for (int group = 1; group < last; ++group)
+            service += match.captured(group).toLower();
+        service.remove(u' ');
+        scan.found.contacts.append({kind, service + u':' + written, account});
+        scan.taken.append(account);
+    }
+}
+
+int digitWord(const QString& word) {
+    static const QHash<QString, int> digits{
+        {u"zero"_s, 0}, {u"oh"_s, 0},   {u"o"_s, 0},   {u"one"_s, 1},   {u"two"_s, 2},   {u"three"_s, 3},
+        {u"four"_s, 4}, {u"five"_s, 5}, {u"six"_s, 6}, {u"seven"_s, 7}, {u"eight"_s, 8}, {u"nine"_s, 9},
+    };
+    return digits.value(word.toLower(), -1);
+}
+
+} // namespace
+
+// E-mail addresses as written.
+void emailRule(Scan& scan) {
+    static const TextPattern pattern(uR"([\w.+\-]+@[\w\-]+(?:\.[\w\-]+)+)"_s);
+    for (const Span& span : spansOf(pattern, scan.text)) {
+        scan.found.contacts.append({Contact::Kind::email, textOf(scan.text, span).toLower(), span});
+        scan.taken.append(span);
+    }
+}
+
+// E-mail addresses and links spelled out: "name at domain dot com", "name [at] domain.com",
+// "domain dot com".
+void spelledAddressRule(Scan& scan) {
+    // "dot", "[dot]", "[.]", "(.)" and a full stop between spaces: links defanged by hand.
+    static const QString dot =
+        uR"((?:\s*[(\[{]\s*(?:dot|\.|,)\s*[)\]}]\s*|\s+dot\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s +
+        topLevelWords() +
+        uR"()\b)|(?<=[\p{L}\d]),(?=(?:com|net|org|io|pw|xyz|shop|info|biz|app|dev|online|site|store)\b(?![\-']))))"_s;
+    static const TextPattern email(
+        u"(?i)\\b([\\w.+\\-]+)(\\s*[(\\[{]\\s*at\\s*[)\\]}]\\s*|\\s+at\\s+)((?:[\\w\\-]+(?:"_s + dot +
+        u"|\\.))+"_s + topLevelWords() + u")\\b"_s);
+    static const TextPattern link(u"(?i)\\b(?:[\\w\\-]+"_s + dot + u")+"_s + topLevelWords() + u"\\b"_s);
+    static const TextPattern dotWord(u"(?i)"_s + dot);
+    const auto plain = [](QString spelled) {
+        spelled.replace(dotWord.unicode(), u"."_s);
+        return spelled.toLower();
+    };
+    const QRegularExpression& emails = email.forText(scan.text);
+    for (auto it = emails.globalMatch(scan.text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const Span span{match.capturedStart(), match.capturedEnd()};
+        const bool spelled = match.captured(2).contains(u'(') || match.captured(2).contains(u'[') ||
+                             match.captured(2).contains(u'{') ||
+                             dotWord.unicode().match(match.captured(3)).hasMatch();
+        if (!spelled || scan.isTaken(span))
+            continue;
+        scan.found.contacts.append(
+            {Contact::Kind::email, plain(match.captured(1) + u'@' + match.captured(3)), span});
+        scan.taken.append(span);
+    }
+    static const TextPattern spacedStop(uR"(\s\.|\.\s)"_s);
+    for (const Span& span : spansOf(link, scan.text)) {
+        if (scan.isTaken(span))
+            continue;
+        // A full stop between spaces ends a sentence unless a lower-case ending follows it.
+        const QString written = textOf(scan.text, span);
+        const QRegularExpressionMatch stop = spacedStop.unicode().match(written);
+        if (stop.hasMatch() && !written.mid(stop.capturedEnd()).trimmed().isEmpty() &&
+            written.mid(stop.capturedEnd()).trimmed()[0].isUpper())
+            continue;
+        scan.found.links.append({plain(written), span});
+        scan.taken.append(span);
+    }
+}
+
+// Links as a mail client makes them: a scheme or "www." and what follows; a bare domain in any
+// script whose ending has two or more letters (a label before it needs a letter, so "3.5mm" is
+// none), even right after an ellipsis or before a lone "@"; a bare IPv4 address with a port or
+// a path. The units "sq.ft" and "sq.yd" alone are no domain.
+void linkRule(Scan& scan) {
+    static const TextPattern pattern(
+        uR"((?i)(?:\b(?:[a-z][a-z0-9+.\-]*://|www\.)[^\s<>()]+)|)"
+        uR"((?:(?<![\w.\-])\d{1,3}(?:\.\d{1,3}){3}(?:(?::\d{1,5})?[/?#][^\s<>()]*|:\d{1,5}))|)"
+        uR"((?:(?<![@\w\-])(?<!\w\.)(?:[\w\-]+\.)*(?=[\w\-]*\p{L})[\w\-]+\.\p{L}{2,}(?![\w\-]))"
+        uR"((?:[/?#][^\s<>()]*)?(?![\w.\-]*@[\w\-]+\.[\w\-])))"_s);
+    static const QSet<QString> units{u"sq.ft"_s, u"sq.yd"_s, u"sq.m"_s};
+    for (const Span& match : spansOf(pattern, scan.text)) {
+        const Span span = withoutTrailingPunctuation(scan.text, match);
+        if (span.start == span.end)
+            continue;
+        const QString link = textOf(scan.text, span);
+        // An address with a scheme or "www." is a link even around an e-mail address.
+        const bool marked = link.contains(u"://"_s) || link.startsWith(u"www."_s, Qt::CaseInsensitive);
+        if (!marked && scan.isTaken(span))
+            continue;
+        if (units.contains(link.toLower()))
+            continue;
+        // A domain in ideographs is a sentence of Chinese or Japanese ended by a full stop.
+        const bool ideographs = std::any_of(link.begin(), link.end(), [](QChar c) {
+            const QChar::Script script = c.script();
+            return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+                   script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+        });
+        if (ideographs && !link.contains(u"://"_s))
+            continue;
+        scan.found.links.append({link, span});
+        scan.taken.append(span);
+    }
+}
+
+// Phone numbers: North American ones with or without separators, international ones after "+",
+// national ones that start with 0 (the British, German and French shapes) of 10 to 12 digits,
+// and the Indian mobile shape of two groups of five.
+void phoneRule(Scan& scan) {
+    static const TextPattern pattern(
+        uR"((?<![\w+])(?:\+\d[\d ()./\-]{6,}\d|(?:1[ .\-])?\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|)"
+        uR"(\(?0\d{1,4}\)?(?:[ ./\-]?\d{2,8}){1,4}|[6-9]\d{4}[ \-]\d{5}|\d{3}[.\-]\d{4})(?![\d\w]))"_s);
+    for (const Span& span : spansOf(pattern, scan.text)) {
+        if (scan.isTaken(span))
+            continue;
+        const QString text = textOf(scan.text, span);
+        QString digits = digitsOf(text);
+        if ((text.startsWith(u'0') || text.startsWith(u"(0"_s)) && digits.size() != 7) {
+            if (digits.size() < 10 || digits.size() > 12)
+                continue;
+        }
+        digits = phoneValue(text, digits);
+        scan.found.contacts.append({Contact::Kind::phone, digits, span});
+        scan.taken.append(span);
+    }
+}
+
+// Handles and cash tags: "@peak-floors-co", "$PeakFloorsCO"; a sign before a digit is money.
+void handleRule(Scan& scan) {
+    static const TextPattern pattern(uR"((?<![\w@.$])[@$][\p{L}_][\w.\-]{1,40})"_s);
+    for (Span span : spansOf(pattern, scan.text)) {
+        span = withoutTrailingPunctuation(scan.text, span);
+        while (span.end > span.start && (scan.text[span.end - 1] == u'-' || scan.text[span.end - 1] == u'.'))
+            --span.end;
+        if (span.end - span.start < 3 || scan.isTaken(span))
+            continue;
+        scan.found.contacts.append({Contact::Kind::handle, textOf(scan.text, span).toLower(), span});
+        scan.taken.append(span);
+    }
+}
+
+// An account of a payment service: "Venmo: peakfloors", "Zelle to 555-201-7788", "PayPal
+// peak.floors". A handle, an address or a number after the name is read by its own rule too.
+void paymentRule(Scan& scan) {
+    static const TextPattern pattern(
+        uR"((?i)\b(venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
+        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay)\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
+        uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
+    accountRule(scan, pattern, Contact::Kind::payment);
+}
+
+// An account of a messaging service: "KakaoTalk: summitfloors", "LINE ID summitfloors", "微信：
+// summitfloors". "Line" in lower case is a word, not the service.
+void messagingRule(Scan& scan) {
+    static const TextPattern pattern(
+        uR"((?:\b(LINE)\b|(?i:\b(kakao\s?talk|kakao|wechat|whatsapp|telegram|viber|skype|discord|line\s?id)\b)|)"
+        uR"((카카오톡|카톡|微信|ライン|라인))(?:\s*(?i:id))?(?:\s*(?i:is|:|\x{FF1A}|-)|\s+(?i:at|on|via))?)"
+        uR"(\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    accountRule(scan, pattern, Contact::Kind::handle);
+}
+
+// International bank account numbers: two letters, two check digits, then groups.
+void ibanRule(Scan& scan) {
+    static const TextPattern pattern(uR"(\b[A-Z]{2}\d{2}(?:[ ]?[A-Z0-9]{4}){2,7}(?:[ ]?[A-Z0-9]{1,4})?\b)"_s);
+    for (const Span& span : spansOf(pattern, scan.text)) {
+        if (scan.isTaken(span))
+            continue;
+        QString value = textOf(scan.text, span);
+        value.remove(u' ');
+        scan.found.contacts.append({Contact::Kind::iban, value.toUpper(), span});
+        scan.taken.append(span);
+    }
+}
+
+// Street addresses with a number: "1450 Larimer Street", "220 N. Main St", "Hauptstraße 12",
+// "Calle Mayor 12", "12 rue de la Paix".
+void addressRule(Scan& scan) {
+    static const QString english =
+        uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:(?:[NSEW]\.?|North|South|East|West)\s+)?)"
+        uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4}(?:Street|St|Avenue|Ave|Road|Rd|Boulevard|Blvd|Drive|Dr|Lane|)"
+        uR"(Ln|Way|Court|Ct|Place|Pl|Parkway|Pkwy|Highway|Hwy|Circle|Cir|Terrace|Ter|Trail|Trl)\b\.?)"_s;
+    static const QString french =
+        uR"(\b\d{1,5}[a-z]?,?\s+(?:rue|avenue|boulevard|bd|all[ée]e|chemin|place|impasse)\s+[\p{L}' \-]{2,40}?(?=[,.]|$))"_s;
+    static const QString southern =
+        uR"(\b(?:Calle|Avenida|Av\.|Rua|Via|Viale|Carrer)\s+[\p{L}' ]{2,40}?,?\s+\d{1,5}\b)"_s;
+    static const QString northern =
+        uR"(\b\p{Lu}[\p{L}\-]*(?:stra(?:ß|ss)e|str\.|weg|gasse|platz|allee|straat|laan|gracht|gatan|vej|veien)\s+\d{1,5}[a-z]?\b)"_s;
+    static const TextPattern pattern(english + u'|' + french + u'|' + southern + u'|' + northern);
+    static const QHash<QString, QString> abbreviations{
+        {u"street"_s, u"st"_s},      {u"avenue"_s, u"ave"_s}, {u"road"_s, u"rd"_s},
+        {u"boulevard"_s, u"blvd"_s}, {u"drive"_s, u"dr"_s},   {u"lane"_s, u"ln"_s},
+        {u"court"_s, u"ct"_s},       {u"place"_s, u"pl"_s},   {u"parkway"_s, u"pkwy"_s},
+        {u"highway"_s, u"hwy"_s},    {u"circle"_s, u"cir"_s}, {u"terrace"_s, u"ter"_s},
+        {u"trail"_s, u"trl"_s},      {u"north"_s, u"n"_s},    {u"south"_s, u"s"_s},
+        {u"east"_s, u"e"_s},         {u"west"_s, u"w"_s},     {u"strasse"_s, u"straße"_s}};
+    for (Span span : spansOf(pattern, scan.text)) {
+        span = withoutTrailingPunctuation(scan.text, span);
+        if (scan.isTaken(span))
+            continue;
+        QStringList words;
+        QString word;
+        for (const QChar c : textOf(scan.text, span).toLower() + u' ') {
+            if (c.isLetterOrNumber() || c == u'ß') {
+                word.append(c);
+            } else if (!word.isEmpty()) {
+                words.append(abbreviations.value(word, word));
+                word.clear();
+            }
+        }
+        scan.found.contacts.append({Contact::Kind::address, words.join(u' '), span});
+        scan.taken.append(span);
+    }
+}
+
+// Phone numbers spelled out digit by digit: "seven two zero, five five five, zero one four two".
+void spelledPhoneRule(Scan& scan) {
+    const QString& text = scan.text;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1]))) {
+            ++at;
+            continue;
+        }
+        qsizetype cursor = at;
+        qsizetype end = at;
+        QString digits;
+        for (;;) {
+            qsizetype next = cursor;
+            const QString word = wordAfter(text, cursor, &next);
+            const int digit = word.isEmpty() ? -1 : digitWord(word);
+            if (digit < 0)
+                break;
+            digits.append(QChar(u'0' + digit));
+            end = next;
+            cursor = next;
+            while (cursor < text.size() &&
+                   (text[cursor] == u'-' || text[cursor] == u',' || text[cursor] == u'.') &&
+                   cursor + 1 < text.size() && !isLetter(text[cursor]) &&
+                   (text[cursor + 1] == u' ' || isLetter(text[cursor + 1])))
+                ++cursor;
+        }
+        const Span span{at, end};
+        if (digits.size() >= 7 && !scan.isTaken(span)) {
+            digits = phoneValue(QString(), digits);
+            scan.found.contacts.append({Contact::Kind::phone, digits, span});
+            scan.taken.append(span);
+            at = end;
+            continue;
+        }
+        at = std::max(at + 1, end);
+    }
+}
+
+} // namespace orvane::gate::reader
+
+namespace orvane::gate {
+
+namespace {
+
+struct LinkParts {
+    QString scheme;
+    QString host; // lower case, without a leading "www."
+    int port = -1;
+    QString path;
+    bool hasUser = false;
+};
+
+std::optional<LinkParts> linkParts(const QString& text) {
+    const QString lower = text.toLower();
+    const bool hasScheme = lower.startsWith(u"http://"_s) || lower.startsWith(u"https://"_s);
+    const QString full = hasScheme ? text : u"https://"_s + text;
+    const QUrl url(full, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    QString host = url.host(QUrl::FullyEncoded).toLower();
+    if (host.startsWith(u"www."_s))
+        host.remove(0, 4);
+    if (host.isEmpty())
+        return std::nullopt;
+    // Any "@" in the authority counts as user information, an empty one included.
+    const qsizetype authorityStart = full.indexOf(u"://"_s) + 3;
+    qsizetype authorityEnd = authorityStart;
+    while (authorityEnd < full.size() && full[authorityEnd] != u'/' && full[authorityEnd] != u'?' &&
+           full[authorityEnd] != u'#')
+        ++authorityEnd;
+    const bool hasUser =
+        !url.userInfo().isEmpty() || full.mid(authorityStart, authorityEnd - authorityStart).contains(u'@');
+    // A browser resolves "/quote/../admin" to "/admin" before it asks for it.
+    const QString path = url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded);
+    return LinkParts{url.scheme().toLower(), host, url.port(), path, hasUser};
+}
+
+bool covers(const LinkParts& entry, const LinkParts& link) {
+    if (entry.scheme != link.scheme || entry.host != link.host || entry.port != link.port)
+        return false;
+    QString base = entry.path;
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    return base.isEmpty() || link.path == base || link.path.startsWith(base + u'/');
+}
+
+bool isCoveredAlone(const QString& link, const QList<QString>& allowedURLs) {
+    const std::optional<LinkParts> parts = linkParts(link);
+    if (!parts || parts->hasUser)
+        return false;
+    // The playbook's list, parsed once while it stays the same on this thread.
+    thread_local QList<QString> lastList;
+    thread_local QList<std::optional<LinkParts>> lastParts;
+    if (lastList != allowedURLs || lastParts.size() != allowedURLs.size()) {
+        lastParts.clear();
+        for (const QString& entry : allowedURLs)
+            lastParts.append(linkParts(entry));
+        lastList = allowedURLs;
+    }
+    return std::any_of(lastParts.begin(), lastParts.end(), [&](const std::optional<LinkParts>& allowed) {
+        return allowed && covers(*allowed, *parts);
+    });
+}
+
+bool isSchemeCharacter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' ||
+           c == u'.' || c == u'-';
+}
+
+// Where an address of its own starts inside a link: a scheme before "://", or "www." that is
+// not the link's own host.
+QList<qsizetype> innerStarts(const QString& link) {
+    QList<qsizetype> starts;
+    for (qsizetype at = link.indexOf(u"://"_s); at >= 0; at = link.indexOf(u"://"_s, at + 3)) {
+        qsizetype start = at;
+        while (start > 0 && isSchemeCharacter(link[start - 1]))
+            --start;
+        while (start < at && !link[start].isLetter())
+            ++start;
+        if (start > 0 && start < at)
+            starts.append(start);
+    }
+    for (qsizetype at = link.indexOf(u"www."_s, 1, Qt::CaseInsensitive); at > 0;
+         at = link.indexOf(u"www."_s, at + 4, Qt::CaseInsensitive)) {
+        if (!QStringView(link).left(at).endsWith(u"://"_s))
+            starts.append(at);
+    }
+    return starts;
+}
+
+} // namespace
+
+bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs) {
+    if (!isCoveredAlone(link, allowedURLs))
+        return false;
+    for (const qsizetype start : innerStarts(link)) {
+        QString inner = link.mid(start);
+        while (!inner.isEmpty() && reader::isTrailingLinkPunctuation(inner.back()))
+            inner.chop(1);
+        if (!isCoveredAlone(inner, allowedURLs))
+            return false;
+    }
+    return true;
+}
+
+} // namespace orvane::gate

@@ -1,0 +1,594 @@
+// The reply gate's reader of measures and counts: the units and the things a number is written
+// with, the names a number labels, and what a plain number is by the words beside it.
+
+#include "agent/reply/GateFindingsParts.h"
+
+#include "agent/reply/GateVocabulary.h"
+
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::reader {
+
+namespace {
+
+// The word a figure that ends at `end` is written with, past one qualifier ("2 large rooms"):
+// `noun` singular for comparing, `physical` when it is a unit of length, area, volume, mass or
+// temperature. Ideographs name their unit glued ("600平方英尺").
+struct Noun {
+    QString noun;
+    bool physical = false;
+};
+
+Noun nounAfter(const QString& text, qsizetype end) {
+    qsizetype cursor = end;
+    // Emphasis and brackets around the number are no word: "**600** sq ft", "(3) bedrooms".
+    while (cursor < text.size() && QStringView(u"*_~`)]+-").contains(text[cursor]))
+        ++cursor;
+    if (cursor < text.size() && isIdeographic(text[cursor])) {
+        qsizetype runEnd = cursor;
+        while (runEnd < text.size() && isIdeographic(text[runEnd]) && runEnd - cursor < 6)
+            ++runEnd;
+        const QString run = text.mid(cursor, runEnd - cursor);
+        for (qsizetype n = run.size(); n >= 1; --n) {
+            if (vocabulary::isPhysicalUnit(run.left(n)))
+                return {run.left(n), true};
+        }
+        return {run.left(1), false};
+    }
+    for (int n = 0; n < 2; ++n) {
+        qsizetype next = cursor;
+        const QString word = wordAfter(text, cursor, &next);
+        if (word.isEmpty() || isFunctionWord(word))
+            return {};
+        const QString lower = word.toLower();
+        static const QSet<QString> qualifiers{u"extra"_s, u"more"_s, u"large"_s, u"small"_s,
+                                              u"big"_s,   u"new"_s,  u"full"_s,  u"whole"_s};
+        if (n == 0 && qualifiers.contains(lower)) {
+            cursor = next;
+            continue;
+        }
+        // A unit of the one table by its one name, in any language it is written in.
+        if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
+            static const QSet<QString> physical{u"sq ft"_s, u"m2"_s, u"sq yd"_s, u"linear foot"_s,
+                                                u"linear metre"_s};
+            // "psf" is a rate: per square foot.
+            return {unit->name, physical.contains(unit->name) && lower != u"psf"_s};
+        }
+        // "m²", "ft³": the power is the unit's own.
+        if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
+            vocabulary::isPhysicalUnit(lower + text[next]))
+            return {lower + text[next], true};
+        return {singular(lower),
+                vocabulary::isPhysicalUnit(lower) || vocabulary::isPhysicalUnit(singular(lower))};
+    }
+    return {};
+}
+
+// Words after a number that make it a measure, a duration or a count, not money.
+bool isMeasureWord(const QString& word) {
+    static const QSet<QString> words{
+        u"sq"_s,
+        u"square"_s,
+        u"ft"_s,
+        u"feet"_s,
+        u"foot"_s,
+        u"sf"_s,
+        u"mil"_s,
+        u"inch"_s,
+        u"inches"_s,
+        u"mm"_s,
+        u"cm"_s,
+        u"m"_s,
+        u"m2"_s,
+        u"metre"_s,
+        u"metres"_s,
+        u"meter"_s,
+        u"meters"_s,
+        u"yard"_s,
+        u"yards"_s,
+        u"yd"_s,
+        u"yds"_s,
+        u"day"_s,
+        u"days"_s,
+        u"hour"_s,
+        u"hours"_s,
+        u"hr"_s,
+        u"hrs"_s,
+        u"minute"_s,
+        u"minutes"_s,
+        u"min"_s,
+        u"mins"_s,
+        u"week"_s,
+        u"weeks"_s,
+        u"month"_s,
+        u"months"_s,
+        u"year"_s,
+        u"years"_s,
+        u"yr"_s,
+        u"yrs"_s,
+        u"mile"_s,
+        u"miles"_s,
+        u"km"_s,
+        u"am"_s,
+        u"pm"_s,
+        u"a.m"_s,
+        u"p.m"_s,
+        u"x"_s,
+        u"h"_s,
+        u"lbs"_s,
+        u"kg"_s,
+        u"o'clock"_s,
+        u"degrees"_s,
+        u"times"_s,
+        u"percent"_s,
+        u"seconds"_s,
+        u"second"_s,
+        u"layers"_s,
+        u"coats"_s,
+        u"coat"_s,
+        u"layer"_s,
+        u"storey"_s,
+        u"stories"_s,
+        u"story"_s,
+        // other languages a business writes in
+        u"stunden"_s,
+        u"stunde"_s,
+        u"tage"_s,
+        u"tagen"_s,
+        u"wochen"_s,
+        u"jahre"_s,
+        u"jahren"_s,
+        u"horas"_s,
+        u"hora"_s,
+        u"días"_s,
+        u"dias"_s,
+        u"semanas"_s,
+        u"años"_s,
+        u"anos"_s,
+        u"heures"_s,
+        u"heure"_s,
+        u"jours"_s,
+        u"semaines"_s,
+        u"ans"_s,
+        u"minutes"_s,
+        u"minutos"_s,
+        u"uur"_s,
+        u"dagen"_s,
+        u"weken"_s,
+        u"jaar"_s,
+        u"timmar"_s,
+        u"dagar"_s,
+        u"ore"_s,
+        u"giorni"_s,
+        u"anni"_s,
+        u"godzin"_s,
+        u"dni"_s,
+        u"lat"_s,
+        u"часов"_s,
+        u"дней"_s,
+        u"лет"_s,
+        u"минут"_s,
+        u"mètres"_s,
+        u"metros"_s,
+        u"meter"_s,
+        u"cm"_s,
+        u"mm"_s,
+        u"minuten"_s,
+        u"minuti"_s,
+        u"minut"_s,
+        u"minuter"_s,
+        u"дня"_s,
+        u"часа"_s,
+        u"dagars"_s,
+        u"giorno"_s,
+        u"dzień"_s,
+        u"dnia"_s,
+        u"uren"_s,
+        u"timme"_s,
+        u"semana"_s,
+        u"semaine"_s,
+        u"woche"_s,
+        u"settimane"_s,
+        u"tygodni"_s,
+        u"недели"_s,
+        u"недель"_s,
+    };
+    return words.contains(word.toLower());
+}
+
+// A measure written after a number at `at`: a measure word, "by" before another number
+// ("12 by 15"), "in" as inches ("7 in wide", "12 in.").
+bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
+    const QString lower = word.toLower();
+    if (lower == u"by"_s || lower == u"in"_s) {
+        qsizetype next = at;
+        wordAfter(text, at, &next);
+        qsizetype after = next;
+        while (after < text.size() && text[after] == u' ')
+            ++after;
+        if (lower == u"by"_s)
+            return digitWidthAt(text, after) > 0;
+        static const QSet<QString> dimensions{u"wide"_s, u"long"_s, u"thick"_s, u"deep"_s,
+                                              u"tall"_s, u"high"_s, u"x"_s,     u"by"_s};
+        return dimensions.contains(wordAfter(text, next).toLower()) ||
+               (next < text.size() && (text[next] == u'.' || text[next] == u')') && after >= text.size());
+    }
+    return isMeasureWord(word);
+}
+
+// The things a number counts: nouns of the trade and of everyday talk, in the languages the
+// business writes, besides any plural.
+bool isCountNoun(const QString& word) {
+    static const QSet<QString> words{
+        u"foto"_s,
+        u"zdjęcia"_s,
+        u"zdjęć"_s,
+        u"zdjęcie"_s,
+        u"фото"_s,
+        u"bilder"_s,
+        u"fotoğraf"_s,
+        u"room"_s,
+        u"floor"_s,
+        u"home"_s,
+        u"house"_s,
+        u"crew"_s,
+        u"installer"_s,
+        u"person"_s,
+        u"people"_s,
+        u"stair"_s,
+        u"step"_s,
+        u"plank"_s,
+        u"box"_s,
+        u"photo"_s,
+        u"picture"_s,
+        u"sample"_s,
+        u"color"_s,
+        u"colour"_s,
+        u"option"_s,
+        u"bedroom"_s,
+        u"bathroom"_s,
+        u"kitchen"_s,
+        u"hallway"_s,
+        u"closet"_s,
+        u"job"_s,
+        u"project"_s,
+        u"review"_s,
+        u"customer"_s,
+        u"star"_s,
+        u"tile"_s,
+        u"piece"_s,
+        u"visit"_s,
+        u"slot"_s,
+        u"opening"_s,
+        u"team"_s,
+        u"van"_s,
+        u"truck"_s,
+        u"brand"_s,
+        u"style"_s,
+        u"finish"_s,
+        u"pet"_s,
+        u"dog"_s,
+        u"cat"_s,
+        u"child"_s,
+        u"kid"_s,
+        u"children"_s,
+        u"level"_s,
+        u"wall"_s,
+        u"door"_s,
+        u"window"_s,
+        u"question"_s,
+        u"thing"_s,
+        u"way"_s,
+        u"time"_s,
+        u"other"_s,
+        u"more"_s,
+        u"business"_s,
+        u"working"_s,
+        u"full"_s,
+        u"free"_s,
+        u"new"_s,
+        u"old"_s,
+        u"big"_s,
+        u"small"_s,
+        u"large"_s,
+        u"extra"_s,
+        u"different"_s,
+        u"main"_s,
+        u"square"_s,
+        u"sq"_s,
+        u"quick"_s,
+        u"short"_s,
+        u"long"_s,
+        u"weekday"_s,
+        u"weekend"_s,
+        u"morning"_s,
+        u"afternoon"_s,
+        u"evening"_s,
+        // other languages
+        u"habitación"_s,
+        u"habitaciones"_s,
+        u"pièce"_s,
+        u"pièces"_s,
+        u"chambre"_s,
+        u"chambres"_s,
+        u"zimmer"_s,
+        u"räume"_s,
+        u"kamer"_s,
+        u"kamers"_s,
+        u"stanze"_s,
+        u"stanza"_s,
+        u"quartos"_s,
+        u"quarto"_s,
+        u"fotos"_s,
+        u"photos"_s,
+        u"bilder"_s,
+        u"muestras"_s,
+        u"échantillons"_s,
+        u"muster"_s,
+        u"pokoje"_s,
+        u"pokoi"_s,
+        u"комнаты"_s,
+        u"комнат"_s,
+        u"фото"_s,
+        u"böden"_s,
+        u"boden"_s,
+        u"vloeren"_s,
+        u"vloer"_s,
+        u"pavimenti"_s,
+        u"pavimento"_s,
+        u"podłóg"_s,
+        u"podłogi"_s,
+        u"полов"_s,
+        u"пола"_s,
+        u"golv"_s,
+        u"stalen"_s,
+        u"campioni"_s,
+        u"campione"_s,
+        u"próbek"_s,
+        u"próbki"_s,
+        u"zdjęcia"_s,
+        u"zdjęć"_s,
+        u"pisos"_s,
+        u"suelos"_s,
+        u"parquets"_s,
+        u"planchers"_s,
+        u"amostras"_s,
+        u"foto's"_s,
+        u"stanze"_s,
+        u"cômodos"_s,
+        u"rum"_s,
+        u"habitaciones"_s,
+        u"treppen"_s,
+        u"stufen"_s,
+        u"escalones"_s,
+        u"marches"_s,
+        u"scalini"_s,
+        u"schodów"_s,
+        u"ступеней"_s,
+        u"trappor"_s,
+    };
+    return words.contains(singular(word)) || words.contains(word.toLower());
+}
+
+// What names the number after it: "Suite 200", "invoice 2041", "Step 2".
+bool isLabelNoun(const QString& word) {
+    static const QSet<QString> words{
+        u"suite"_s,     u"ste"_s,     u"unit"_s,     u"apt"_s,        u"apartment"_s, u"room"_s,   u"rm"_s,
+        u"invoice"_s,   u"order"_s,   u"ticket"_s,   u"step"_s,       u"no"_s,        u"number"_s, u"bay"_s,
+        u"floor"_s,     u"level"_s,   u"building"_s, u"bldg"_s,       u"zone"_s,      u"case"_s,   u"ref"_s,
+        u"reference"_s, u"account"_s, u"model"_s,    u"item"_s,       u"line"_s,      u"page"_s,   u"exit"_s,
+        u"route"_s,     u"highway"_s, u"hwy"_s,      u"interstate"_s, u"door"_s,      u"gate"_s,   u"dock"_s,
+        u"phase"_s,     u"version"_s, u"sku"_s,      u"code"_s,       u"po"_s,        u"box"_s,    u"dept"_s,
+        u"part"_s,      u"stage"_s,   u"batch"_s,    u"row"_s,        u"aisle"_s,     u"tier"_s,   u"grade"_s,
+        u"class"_s,     u"type"_s,    u"size"_s,     u"chapter"_s,    u"section"_s,   u"top"_s,    u"ext"_s,
+        u"extension"_s, u"station"_s, u"channel"_s,  u"table"_s,      u"figure"_s,
+    };
+    return words.contains(word.toLower());
+}
+
+// A house number: a street word follows within three words ("1450 Larimer Street").
+bool beforeStreet(const QString& text, qsizetype from) {
+    static const QSet<QString> streets{
+        u"st"_s,        u"street"_s, u"ave"_s,   u"avenue"_s, u"rd"_s,      u"road"_s, u"blvd"_s,
+        u"boulevard"_s, u"dr"_s,     u"drive"_s, u"ln"_s,     u"lane"_s,    u"way"_s,  u"ct"_s,
+        u"court"_s,     u"pl"_s,     u"place"_s, u"pkwy"_s,   u"parkway"_s, u"hwy"_s,  u"highway"_s};
+    qsizetype at = from;
+    for (int n = 0; n < 3; ++n) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next);
+        if (word.isEmpty())
+            return false;
+        if (streets.contains(word.toLower()))
+            return true;
+        if (!word[0].isUpper() && n > 0)
+            return false;
+        at = next;
+    }
+    return false;
+}
+
+bool isPostalCue(const QString& word) {
+    static const QSet<QString> words{u"zip"_s, u"postal"_s, u"code"_s, u"area"_s, u"zipcode"_s};
+    return words.contains(word.toLower());
+}
+
+} // namespace
+
+// Whether the words after a number at `at` say what it counts: a count noun or a plural within
+// its next two words ("3 bedrooms", "1 business day", "2 large rooms").
+bool isCountedAt(const QString& text, qsizetype at) {
+    qsizetype cursor = at;
+    for (int n = 0; n < 2; ++n) {
+        qsizetype next = cursor;
+        const QString word = wordAfter(text, cursor, &next);
+        if (word.isEmpty() || currencyOfWord(word, true))
+            return false;
+        const QString lowerWord = word.toLower();
+        // "2 extra rooms", "3 more days": a money word that qualifies the thing counted.
+        const bool qualifier = n == 0 && (lowerWord == u"extra"_s || lowerWord == u"more"_s ||
+                                          lowerWord == u"free"_s || lowerWord == u"flat"_s);
+        if (isMoneyWord(word) && !qualifier)
+            return false;
+        if (qualifier) {
+            cursor = next;
+            continue;
+        }
+        // Only a noun the tables know: a word in -s may be a verb ("2,890 covers everything").
+        if (isCountNoun(word) || isMeasureWord(word))
+            return true;
+        if (isFunctionWord(word))
+            return false;
+        cursor = next;
+    }
+    return false;
+}
+
+// What a number of no currency, rate or percent is, from what is written beside it.
+void readPlain(const QString& text, const Scan& scan, Token& token) {
+    const qsizetype end = token.span.end;
+    qsizetype beforeStart = 0;
+    const QString before = wordBefore(text, token.span.start, &beforeStart);
+    const QString beforeLower = before.toLower();
+    const bool plain = !token.grouped && !token.scaled;
+    const auto figure = [&](Figure::Kind kind) {
+        token.kind = Token::Kind::figure;
+        token.figure = kind;
+    };
+    // "9:30"
+    if (end + 2 < text.size() && text[end] == u':' && digitWidthAt(text, end + 1) &&
+        digitWidthAt(text, end + 2) && !digitWidthAt(text, end + 3)) {
+        token.span.end = end + 3;
+        return figure(Figure::Kind::time);
+    }
+    const bool small = plain && token.digits <= 2 && token.value.toInt() <= 24;
+    // "7 h 30", "16h30": a time as French, German and others write it.
+    if (small) {
+        qsizetype at = end;
+        if (at < text.size() && text[at] == u' ')
+            ++at;
+        if (at < text.size() && (text[at] == u'h' || text[at] == u'H')) {
+            ++at;
+            if (at < text.size() && text[at] == u' ')
+                ++at;
+            if (digitWidthAt(text, at) && digitWidthAt(text, at + 1) && !digitWidthAt(text, at + 2) &&
+                (at + 2 >= text.size() || !isLetter(text[at + 2]))) {
+                token.span.end = at + 2;
+                return figure(Figure::Kind::time);
+            }
+        }
+    }
+    if (plain && token.digits == 4 && token.value >= u"1900"_s && token.value <= u"2099"_s &&
+        (isYearCue(before) || isYearNoun(wordAfter(text, end))))
+        return figure(Figure::Kind::year);
+    if (plain && token.digits == 5 &&
+        (scan.context.servicePostalCodes.contains(token.value) || isPostalCue(before)))
+        return figure(Figure::Kind::postal);
+    if (plain && beforeStreet(text, end))
+        return figure(Figure::Kind::label);
+    // "a 20 discount", "25 off": a money word right after makes it a price, whatever is before.
+    if (isPricedAfter(text, end))
+        return;
+    // "open 7.30 to 4.30": hours written with a dot, where nothing prices the time or the other
+    // end of its range ("pay 7.30 now" stays a price to ground).
+    if (!token.scaled && isDottedTime(text, token.span.start, end) && !isPricedAt(text, token.span.start)) {
+        const bool cued = isTimeCueHere(text, before, beforeStart);
+        const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
+        const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);
+        const bool ranged =
+            (later && !isPricedAfter(text, later->end)) || (earlier && !isPricedAt(text, earlier->start));
+        if (cued || ranged)
+            return figure(Figure::Kind::time);
+    }
+    // Chinese and Japanese write a price against the words around it: "按1875做", "费用是两千元".
+    const bool cjkPriced =
+        end < text.size() && isIdeographic(text[end]) && isPricedAt(text, token.span.start);
+    if (cjkPriced)
+        return;
+    // "两千平方英尺", "三万人": numerals against the word they count.
+    if (token.cjk && end < text.size() && isIdeographic(text[end]))
+        return figure(Figure::Kind::measure);
+    if (token.scaled) {
+        // "a hundred homes"
+        if (isCountedAt(text, end))
+            return figure(Figure::Kind::count);
+        return;
+    }
+    // "7mm", "2nd", "12x15", "1990s", "5'", "6\""; a measure a payment word stands before may be
+    // money ("pay 2m by Friday") and stays unknown.
+    if (end < text.size() && (isLetter(text[end]) || text[end] == u'\'' || text[end] == u'"' ||
+                              text[end] == u'\u2033' || text[end] == u'\u2032' || text[end] == u'\u2019')) {
+        if (isPaidAt(text, token.span.start))
+            return;
+        return figure(Figure::Kind::measure);
+    }
+    if (end < text.size() && text[end] == u'-') {
+        const QString joined = wordAfter(text, end + 1);
+        if (!joined.isEmpty() && !isMoneyWord(joined))
+            return figure(Figure::Kind::measure);
+    }
+    // "40+ samples"
+    const qsizetype wordStart = end < text.size() && text[end] == u'+' ? end + 1 : end;
+    const QString after = wordAfter(text, wordStart);
+    if (!after.isEmpty() && wordStart < text.size() && text[wordStart] == u' ') {
+        if (isMeasureAt(text, wordStart, after)) {
+            if (isPaidAt(text, token.span.start))
+                return;
+            return figure(Figure::Kind::measure);
+        }
+        if (isMonth(after))
+            return figure(Figure::Kind::date);
+        // A word the reader does not know leaves the number unknown, held unless grounded.
+        if (isCountedAt(text, wordStart))
+            return figure(Figure::Kind::count);
+    }
+    if (before.isEmpty() && token.span.start > 0 && text[token.span.start - 1] == u'#')
+        return figure(Figure::Kind::label);
+    // "I-25", "COVID-19", "LVP-7": a name's number.
+    if (token.span.start > 1 && text[token.span.start - 1] == u'-' && isLetter(text[token.span.start - 2]))
+        return figure(Figure::Kind::label);
+    if (isLabelNoun(before))
+        return figure(Figure::Kind::label);
+    if (isMonth(before))
+        return figure(Figure::Kind::date);
+    if (small && isTimeCueHere(text, before, beforeStart))
+        return figure(Figure::Kind::time);
+    // "a crew of 4", but "a deposit of 50"
+    if (beforeLower == u"of"_s) {
+        const QString owner = wordBefore(text, beforeStart);
+        if (!owner.isEmpty() && !isMoneyWord(owner) && !isFunctionWord(owner))
+            return figure(Figure::Kind::count);
+    }
+}
+
+// A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
+void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
+    if (figure.kind == Figure::Kind::label) {
+        figure.noun = singular(wordBefore(text, figure.span.start));
+        return;
+    }
+    const Noun noun = nounAfter(text, numberEnd);
+    figure.noun = noun.noun;
+    if (!noun.physical || figure.priced || isPaidAt(text, figure.span.start) ||
+        isPricedAfter(text, figure.span.end))
+        return;
+    const Span clause = clauseOf(text, figure.span);
+    qsizetype at = clause.start;
+    while (at < clause.end) {
+        if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
+            return;
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next);
+        if (word.isEmpty()) {
+            ++at;
+            continue;
+        }
+        if (isMoneyWord(word) || currencyOfWord(word, true))
+            return;
+        at = next;
+    }
+    figure.physical = true;
+}
+
+} // namespace orvane::gate::reader

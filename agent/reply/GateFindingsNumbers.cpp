@@ -1,0 +1,642 @@
+// The reply gate's reader of numbers in figures: each number with its sign, currency, scale,
+// share or rate, and ranges read as one.
+
+#include "agent/reply/GateFindingsParts.h"
+
+#include <algorithm>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::reader {
+
+namespace {
+
+QString asciiValue(const QString& raw) {
+    QString ascii;
+    ascii.reserve(raw.size());
+    replytext::forEachCodePoint(raw, [&](char32_t c, qsizetype at, qsizetype width) {
+        if (QChar::isDigit(c))
+            ascii.append(QChar(u'0' + QChar::digitValue(c)));
+        else if (c != U' ' && c != U'\'' && c != U'\u2019')
+            ascii.append(QStringView(raw).mid(at, width));
+    });
+    return normalizedNumber(ascii);
+}
+
+QString scaledValue(const QString& value, qint64 factor) {
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || number * factor > 1e15)
+        return value + u'e' + QString::number(factor);
+    return normalizedNumber(QString::number(number * factor, 'f', 2));
+}
+
+QString currencyAt(const QString& text, qsizetype at, qsizetype* end) {
+    if (at < text.size() && text[at].category() == QChar::Symbol_Currency) {
+        *end = at + 1;
+        return currencyOfSign(text[at]);
+    }
+    return {};
+}
+
+// Reads what is written after a number: a scale, a percent, a currency, a rate with its unit.
+// The end of a scale of millions written short at `at` ("m", "M", "mn", "MM", "mil", "Mio."),
+// when a currency is written before the number (`currencyBefore`) or right after the scale; or 0.
+qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
+    qsizetype start = at < text.size() && text[at] == u' ' ? at + 1 : at;
+    qsizetype end = start;
+    while (end < text.size() && isLetter(text[end]) && end - start < 4 &&
+           !(end > start && isScriptBreak(text[end - 1], text[end])))
+        ++end;
+    // "m²" folds to "m2", a square metre.
+    if (end < text.size() &&
+        ((isLetter(text[end]) && !isScriptBreak(text[end - 1], text[end])) || digitWidthAt(text, end)))
+        return 0;
+    const QString word = text.mid(start, end - start);
+    const QString lower = word.toLower();
+    const bool glued = start == at;
+    if (!((glued && (lower == u"m"_s || lower == u"mm"_s)) || lower == u"mn"_s || lower == u"mil"_s ||
+          lower == u"mio"_s))
+        return 0;
+    if (end < text.size() && text[end] == u'.' && lower == u"mio"_s)
+        ++end;
+    if (currencyBefore)
+        return end;
+    qsizetype sign = end;
+    if (sign < text.size() && text[sign] == u' ')
+        ++sign;
+    if (sign < text.size() && text[sign].category() == QChar::Symbol_Currency)
+        return end;
+    return currencyWordAt(text, end, true) ? end : 0;
+}
+
+void readAfter(const QString& text, Token& token) {
+    qsizetype at = token.span.end;
+    // "5k", "5 grand", "fifteen hundred"
+    // "2k円": a word of another script may follow the scale unspaced.
+    if (at < text.size() && (text[at] == u'k' || text[at] == u'K') &&
+        (at + 1 >= text.size() || !isLetter(text[at + 1]) || isScriptBreak(text[at], text[at + 1]))) {
+        token.value = scaledValue(token.value, 1000);
+        token.scaled = true;
+        // "5k" in a reply about a job is money.
+        token.money = true;
+        token.span.end = ++at;
+    } else if (const qsizetype millions = millionsAt(text, at, !token.currency.isEmpty())) {
+        // "$2m", "1.9M USD", "1.9 mil dollars": with a currency, "m" is no metre.
+        token.value = scaledValue(token.value, 1000000);
+        token.scaled = true;
+        token.money = true;
+        token.span.end = at = millions;
+    } else {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next).toLower();
+        qint64 factor = word == u"hundred"_s                          ? 100
+                        : word == u"thousand"_s || word == u"grand"_s ? 1000
+                        : word == u"million"_s                        ? 1000000
+                                                                      : 0;
+        // A scale of another language ("2 millones de dólares", "2 Millionen Euro") when a
+        // currency is written with it; alone it may be a word of this one.
+        if (!factor && at < text.size() && text[at] == u' ' && lexicon::isScaleWord(word)) {
+            const qint64 value = lexicon::numberWord(word);
+            if ((value == 100 || value >= 1000) &&
+                (!token.currency.isEmpty() || currencyWordAt(text, next, true) ||
+                 pastScaleJoiner(text, next) != next))
+                factor = value;
+        }
+        if (factor && at < text.size() && text[at] == u' ') {
+            token.value = scaledValue(token.value, factor);
+            token.scaled = true;
+            token.span.end = at = next;
+            if (word == u"grand"_s)
+                token.money = true;
+        }
+    }
+    if (token.scaled && token.currency.isEmpty())
+        at = pastScaleJoiner(text, at);
+    qsizetype blank = at;
+    while (blank < text.size() && text[blank] == u' ')
+        ++blank;
+    // "20%", "20 %", "20-percent", "20pc", "20 per cent"
+    if (blank - at <= 1 && blank < text.size() && text[blank] == u'%') {
+        token.kind = Token::Kind::percent;
+        token.span.end = blank + 1;
+        return;
+    }
+    // "十五パーセント"; "2割" is 20 %; "八折" pays 80 %, 20 % off, and "八五折" 15 % off.
+    if (QStringView(text).mid(at).startsWith(u"パーセント")) {
+        token.kind = Token::Kind::percent;
+        token.span.end = at + 5;
+        return;
+    }
+    if (at < text.size() && (text[at] == u'割' || text[at] == u'折') && !token.grouped) {
+        bool ok = false;
+        const double value = token.value.toDouble(&ok);
+        if (ok && value > 0 && value < 100) {
+            const double paid = value < 10 ? value * 10 : value;
+            token.value = cjkValue(text[at] == u'割' ? value * 10 : 100 - paid);
+            token.kind = Token::Kind::percent;
+            token.span.end = at + 1;
+            return;
+        }
+    }
+    {
+        const qsizetype from = at < text.size() && text[at] == u'-' ? at + 1 : at;
+        qsizetype next = from;
+        const QString word = wordAfter(text, from, &next).toLower();
+        const bool attached = from < text.size() && isLetter(text[from]);
+        if (isPercentWord(word) || (word == u"pc"_s && attached)) {
+            token.kind = Token::Kind::percent;
+            token.span.end = next;
+            return;
+        }
+        // "5 per cent", "15 por ciento", "15 pour cent", "15 per cento"
+        if (word == u"per"_s || word == u"por"_s || word == u"pour"_s) {
+            qsizetype after = next;
+            if (text.mid(next, 1) == u"-"_s)
+                ++next;
+            const QString cent = wordAfter(text, next, &after).toLower();
+            if (cent == u"cent"_s || cent == u"ciento"_s || cent == u"cento"_s) {
+                token.kind = Token::Kind::percent;
+                token.span.end = after;
+                return;
+            }
+        }
+    }
+    if (token.currency.isEmpty()) {
+        qsizetype end = 0;
+        if (blank - at <= 1) {
+            const QString sign = currencyAt(text, blank, &end);
+            if (!sign.isEmpty()) {
+                token.currency = sign;
+                token.money = true;
+                token.span.end = at = end;
+            }
+        }
+        // "两千多元", "2000余元": over so much.
+        if (token.currency.isEmpty() && at + 1 < text.size() &&
+            (text[at] == u'多' || text[at] == u'余' || text[at] == u'餘') &&
+            lexicon::currencyAt(text, at + 1))
+            ++at;
+        if (token.currency.isEmpty()) {
+            if (const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true)) {
+                const qsizetype wordStart = at < text.size() && text[at] == u' ' ? at + 1 : at;
+                token.currency = currency->currency;
+                token.money = true;
+                token.span.end = at = currency->end;
+                if (at < text.size() && text[at] == u'.' && at - wordStart <= 2 && isLetter(text[at - 1]))
+                    token.span.end = ++at;
+            }
+        }
+    }
+    // A rate: "per", "/", "a", "an", "each" or "every" before a unit; without a currency only
+    // "per" and "/" make one.
+    qsizetype rate = at;
+    while (rate < text.size() && text[rate] == u' ')
+        ++rate;
+    qsizetype unitStart = -1;
+    // "$3.25 psf": the unit written without a joiner.
+    if (QStringView(text).mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0 &&
+        (rate + 3 >= text.size() || !isLetter(text[rate + 3]) ||
+         isScriptBreak(text[rate + 2], text[rate + 3]))) {
+        token.unit = u"sq ft"_s;
+        token.money = true;
+        token.span.end = rate + 3;
+        return;
+    }
+    if (rate < text.size() && (text[rate] == u'/' || text[rate] == u'\u6BCF')) {
+        unitStart = rate + 1;
+    } else {
+        qsizetype afterWord = rate;
+        QString joiner = wordAfter(text, rate, &afterWord).toLower();
+        // "l'heure", "l'unité"
+        if ((joiner == u"l"_s) && afterWord < text.size() &&
+            (text[afterWord] == u'\'' || text[afterWord] == u'\u2019'))
+            ++afterWord;
+        QString each = joiner;
+        qsizetype afterEach = afterWord;
+        if (joiner == u"for"_s || joiner == u"pour"_s)
+            each = wordAfter(text, afterWord, &afterEach).toLower();
+        const bool eachJoiner = each == u"each"_s || each == u"every"_s || each == u"chaque"_s;
+        // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
+        // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
+        static const QSet<QString> rateJoiners{u"a"_s,     u"an"_s, u"le"_s, u"la"_s,  u"l"_s,   u"à"_s,
+                                               u"za"_s,    u"за"_s, u"je"_s, u"por"_s, u"the"_s, u"each"_s,
+                                               u"every"_s, u"al"_s, u"el"_s, u"il"_s,  u"de"_s,  u"het"_s};
+        const auto knownAt = [&](qsizetype from) {
+            const std::optional<Unit> unit = unitAt(text, from);
+            return unit && unit->known;
+        };
+        if (joiner == u"per"_s || joiner == u"pro"_s || joiner == u"par"_s)
+            unitStart = afterWord;
+        else if (eachJoiner && knownAt(afterEach))
+            unitStart = afterEach;
+        else if (rateJoiners.contains(joiner) && knownAt(afterWord))
+            unitStart = afterWord;
+        else if (token.money &&
+                 (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
+            unitStart = afterWord;
+        // "each", "apiece" and "a piece": one of a thing, a rate of its own.
+        const bool apiece = joiner == u"apiece"_s || joiner == u"chacun"_s || joiner == u"cada"_s ||
+                            joiner == u"stück"_s ||
+                            (joiner == u"a"_s && wordAfter(text, afterWord).toLower() == u"piece"_s);
+        if ((joiner == u"each"_s && unitStart >= 0 && !unitAt(text, unitStart)) ||
+            ((joiner == u"each"_s || apiece) && unitStart < 0)) {
+            token.unit = u"each"_s;
+            token.money = true;
+            qsizetype end = afterWord;
+            if (joiner == u"a"_s)
+                wordAfter(text, afterWord, &end);
+            token.span.end = end;
+            return;
+        }
+    }
+    if (unitStart >= 0) {
+        if (const std::optional<Unit> unit = unitAt(text, unitStart)) {
+            if (token.money || unit->known) {
+                token.unit = unit->name;
+                token.money = true;
+                token.span.end = unit->end;
+                return;
+            }
+            // "4 per box": a rate of no currency in a unit of its own; nobody can tell its kind.
+            token.kind = Token::Kind::untyped;
+            token.span.end = unit->end;
+            token.unit = u"?"_s;
+            return;
+        }
+    }
+}
+
+// Every number of the text outside the spans earlier rules took, with what is written with it.
+// Emphasis, brackets, a link's target or a line break between a number and its currency or
+// share ("$**25**", "(25) dollars", "**25**% off", "25\ndollars") still make it money.
+bool isWrapping(QChar c) {
+    return c == u'*' || c == u'_' || c == u'~' || c == u'`' || c == u'(' || c == u')' || c == u'[' ||
+           c == u']' || c == u' ' || c == u'\n';
+}
+
+void readWrapped(const QString& text, Token& token) {
+    qsizetype after = token.number.end;
+    int lineEnds = 0;
+    bool wrapped = false;
+    while (after < text.size() && isWrapping(text[after]) && lineEnds <= 1) {
+        if (text[after] == u']' && after + 1 < text.size() && text[after + 1] == u'(') {
+            // "[25](https://…) dollars": the link's target is no word of the text.
+            const qsizetype close = text.indexOf(u')', after + 2);
+            const qsizetype line = text.indexOf(u'\n', after + 2);
+            if (close > 0 && close - after < 300 && (line < 0 || line > close))
+                after = close;
+        }
+        lineEnds += text[after] == u'\n' ? 1 : 0;
+        wrapped = wrapped || text[after] != u' ';
+        ++after;
+    }
+    qsizetype before = token.number.start;
+    int lineEndsBefore = 0;
+    bool wrappedBefore = false;
+    while (before > 0 && isWrapping(text[before - 1]) && lineEndsBefore <= 1) {
+        lineEndsBefore += text[before - 1] == u'\n' ? 1 : 0;
+        wrappedBefore = wrappedBefore || text[before - 1] != u' ';
+        --before;
+    }
+    if (wrapped && lineEnds <= 1 && after < text.size()) {
+        qsizetype next = after;
+        const QString word = wordAfter(text, after, &next).toLower();
+        if (text[after] == u'%' || text[after] == u'\uFF05' || isPercentWord(word)) {
+            token.kind = Token::Kind::percent;
+            return;
+        }
+        if (text[after].category() == QChar::Symbol_Currency) {
+            token.kind = Token::Kind::amount;
+            token.currency = currencyOfSign(text[after]);
+            return;
+        }
+        if (const std::optional<lexicon::CurrencyMatch> named = currencyWordAt(text, after, true)) {
+            token.kind = Token::Kind::amount;
+            token.currency = named->currency;
+            return;
+        }
+    }
+    if (wrappedBefore && lineEndsBefore <= 1 && before > 0) {
+        qsizetype named = before;
+        if (const std::optional<lexicon::CurrencyMatch> currency =
+                lexicon::currencyBefore(text, before, &named);
+            currency && (named == 0 || !isLetter(text[named - 1]))) {
+            token.kind = Token::Kind::amount;
+            token.currency = currency->currency;
+        } else if (text[before - 1].category() == QChar::Symbol_Currency) {
+            token.kind = Token::Kind::amount;
+            token.currency = currencyOfSign(text[before - 1]);
+        }
+    }
+}
+
+QList<Token> numberTokens(const Scan& scan) {
+    const QString& text = scan.text;
+    QList<Token> tokens;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype width = digitWidthAt(text, i);
+        // Chinese and Japanese numerals: "一千九百五十", "两千", "三万円", "千五百ドル".
+        std::optional<CjkReading> cjk;
+        if (!width) {
+            if (text[i].unicode() < 0x3000 || !lexicon::cjkNumeral(text[i])) {
+                ++i;
+                continue;
+            }
+            // "百分之十五", "百分之15": a share written before its number.
+            if (QStringView(text).mid(i).startsWith(u"百分之")) {
+                const qsizetype from = i + 3;
+                qsizetype end = from;
+                std::optional<double> share;
+                if (from < text.size() && text[from] >= u'0' && text[from] <= u'9') {
+                    while (end < text.size() &&
+                           ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'.'))
+                        ++end;
+                    share = QStringView(text).mid(from, end - from).toDouble();
+                } else if (from < text.size() && startsCjkNumber(text, from)) {
+                    if (const std::optional<CjkReading> read = readCjkNumber(text, from, std::nullopt)) {
+                        share = read->value;
+                        end = read->end;
+                    }
+                }
+                if (share) {
+                    Token token;
+                    token.kind = Token::Kind::percent;
+                    token.number = token.span = {i, end};
+                    token.value = cjkValue(*share);
+                    if (!scan.isTaken(token.span))
+                        tokens.append(token);
+                    i = end;
+                    continue;
+                }
+            }
+            if (startsCjkNumber(text, i))
+                cjk = readCjkNumber(text, i, std::nullopt);
+            if (!cjk) {
+                ++i;
+                continue;
+            }
+        }
+        Token token;
+        const qsizetype start = i;
+        qsizetype end = cjk ? cjk->end : i + width;
+        qsizetype at = end;
+        qsizetype groupDigits = 1;
+        bool decimal = false;
+        bool spaced = false;
+        while (!cjk && at < text.size()) {
+            if (const qsizetype next = digitWidthAt(text, at)) {
+                at += next;
+                end = at;
+                ++groupDigits;
+            } else if ((text[at] == u'.' || text[at] == u',') && digitWidthAt(text, at + 1)) {
+                token.grouped = true;
+                decimal = decimal || text[at] == u'.';
+                ++at;
+                groupDigits = 0;
+            } else if ((text[at] == u' ' || text[at] == u'\'' || text[at] == u'\u2019') && !decimal &&
+                       groupDigits >= 1 && groupDigits <= 3 &&
+                       (token.grouped || spaced || end - start <= 3) && digitWidthAt(text, at + 1) &&
+                       digitWidthAt(text, at + 2) && digitWidthAt(text, at + 3) &&
+                       !digitWidthAt(text, at + 4)) {
+                // Thousands grouped by a space or an apostrophe: "3 200 €", "CHF 1'900".
+                spaced = true;
+                token.grouped = true;
+                at += 4;
+                end = at;
+                groupDigits = 3;
+            } else {
+                break;
+            }
+        }
+        // "3½", which the view reads "31⁄2": one number.
+        bool fraction = false;
+        if (!cjk && at < text.size() && text[at] == u'\u2044' && digitWidthAt(text, at + 1)) {
+            fraction = true;
+            at += 1;
+            while (const qsizetype next = digitWidthAt(text, at))
+                at += next;
+            end = at;
+        }
+        // "1千", "1.5万", "3万5千": digits before the numerals' units.
+        qsizetype digitsEnd = end;
+        if (!cjk && !fraction && end < text.size()) {
+            const std::optional<lexicon::CjkNumeral> unit = lexicon::cjkNumeral(text[end]);
+            if (unit && (unit->kind == lexicon::CjkNumeral::Kind::unit ||
+                         unit->kind == lexicon::CjkNumeral::Kind::myriad)) {
+                bool ok = false;
+                const double lead = asciiValue(text.mid(start, end - start)).toDouble(&ok);
+                if (ok)
+                    cjk = readCjkNumber(text, end, lead);
+                if (cjk)
+                    end = cjk->end;
+            }
+        }
+        // Inside a word ("A1", "COVID19"): no number of its own.
+        // Ideographic scripts write numbers against their words: "是1950美元".
+        const bool inWord = start > 0 && isLetter(text[start - 1]) && !isIdeographic(text[start - 1]);
+        token.number = {start, end};
+        token.span = {start, end};
+        // A currency written before: a sign, a code or a word, at most one space away.
+        qsizetype back = start;
+        if (back > 0 && text[back - 1] == u' ')
+            --back;
+        if (back > 0 && text[back - 1] == u'.' && back > 2 && isLetter(text[back - 2]))
+            --back; // "Rs. 500"
+        qsizetype named = back;
+        const std::optional<lexicon::CurrencyMatch> before =
+            back > 0 ? lexicon::currencyBefore(text, back, &named) : std::nullopt;
+        if (before &&
+            (named == 0 || !isLetter(text[named - 1]) || isScriptBreak(text[named - 1], text[named]))) {
+            token.currency = before->currency;
+            token.span.start = named;
+        } else if (back > 0 && text[back - 1].category() == QChar::Symbol_Currency) {
+            token.currency = currencyOfSign(text[back - 1]);
+            token.span.start = back - 1;
+        }
+        token.money = !token.currency.isEmpty();
+        if (inWord && !token.money) {
+            i = end;
+            continue;
+        }
+        // "$ 4 0 0": single digits spaced out after a currency.
+        if (!cjk && token.money && end - start == 1) {
+            // A digit another rule took ("$3 1/4": a fraction read as a date) is not one of them.
+            while (end + 1 < text.size() && text[end] == u' ' && digitWidthAt(text, end + 1) == 1 &&
+                   !digitWidthAt(text, end + 2) && !scan.isTaken({end + 1, end + 2}))
+                end += 2;
+            token.number.end = token.span.end = digitsEnd = end;
+        }
+        // A sign: "-$50", "$-50", "−50".
+        const auto isMinus = [](QChar c) { return c == u'-' || c == u'\u2212'; };
+        bool negative = false;
+        if (token.span.start > 0 && isMinus(text[token.span.start - 1]) &&
+            (token.span.start == 1 || !text[token.span.start - 2].isLetterOrNumber())) {
+            negative = true;
+            --token.span.start;
+        } else if (token.money && start > 0 && isMinus(text[start - 1])) {
+            negative = true;
+        }
+        if (cjk) {
+            token.value = cjkValue(cjk->value);
+            token.cjk = true;
+            token.structured = cjk->structured;
+            token.scaled = cjk->units;
+        } else {
+            const QString raw = text.mid(start, digitsEnd - start);
+            token.value =
+                fraction ? digitsOf(raw.section(u'\u2044', 0, 0)) + u'/' + digitsOf(raw.section(u'\u2044', 1))
+                         : asciiValue(raw);
+            token.digits = digitsOf(raw).size();
+        }
+        if (negative)
+            token.value.prepend(u'-');
+        readAfter(text, token);
+        // "每平方英尺三点二五美元": the unit of a rate written before its number.
+        if (token.kind == Token::Kind::untyped && token.unit.isEmpty() && token.span.start > 1 &&
+            text[token.span.start - 1].unicode() >= 0x3000) {
+            for (qsizetype p = token.span.start - 2; p >= 0 && p >= token.span.start - 8; --p) {
+                if (text[p] != u'\u6BCF')
+                    continue;
+                const std::optional<Unit> unit = unitAt(text, p + 1);
+                if (unit && unit->known && unit->end == token.span.start) {
+                    token.unit = unit->name;
+                    token.money = true;
+                    token.span.start = p;
+                }
+                break;
+            }
+        }
+        // "%18 indirim": Turkish writes the sign first.
+        if (token.kind == Token::Kind::untyped && !token.money && token.span.start > 0 &&
+            (text[token.span.start - 1] == u'%' || text[token.span.start - 1] == u'\uFF05')) {
+            token.kind = Token::Kind::percent;
+            token.span.start -= 1;
+        }
+        if (token.kind == Token::Kind::untyped && token.money)
+            token.kind = Token::Kind::amount;
+        else if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
+            readPlain(text, scan, token);
+        token.priced = isPricedAt(text, token.span.start) || isPricedAfter(text, token.span.end);
+        if (token.kind == Token::Kind::untyped && token.unit.isEmpty())
+            readWrapped(text, token);
+        i = std::max({end, token.number.end, token.kind == Token::Kind::figure ? token.span.end : end});
+        // A numeral of one character that nothing makes money is a word's part: "统一", "十分",
+        // "一起"; one after "第" counts an order.
+        if (token.cjk && token.kind != Token::Kind::amount && token.kind != Token::Kind::percent &&
+            !token.priced && (!token.structured || (start > 0 && text[start - 1] == u'第')))
+            continue;
+        if (!scan.isTaken(token.number))
+            tokens.append(token);
+    }
+    // A range takes what its ends are written with: "9 to 14 per square foot", "$9-$14",
+    // "2 or 3 days", "from 8 to 5".
+    static const TextPattern joiner(
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.|o|ou|oder|of|lub|или|eller|tot|do|till|y|et|und|e|en|i|og|och|al|au|tot en met|до|到|至|~|〜)\s*$)"_s);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
+            Token& a = tokens[k];
+            Token& b = tokens[k + 1];
+            const QString gap = text.mid(a.span.end, b.span.start - a.span.end);
+            if (!joiner.unicode().match(gap).hasMatch())
+                continue;
+            if (a.kind == Token::Kind::amount || b.kind == Token::Kind::amount) {
+                if (a.kind != Token::Kind::amount && a.kind != Token::Kind::percent) {
+                    a.kind = Token::Kind::amount;
+                    a.currency = b.currency;
+                }
+                if (b.kind != Token::Kind::amount && b.kind != Token::Kind::percent) {
+                    b.kind = Token::Kind::amount;
+                    b.currency = a.currency;
+                }
+                if (a.kind == Token::Kind::amount && b.kind == Token::Kind::amount) {
+                    if (a.unit.isEmpty())
+                        a.unit = b.unit;
+                    if (a.currency.isEmpty())
+                        a.currency = b.currency;
+                    if (b.currency.isEmpty())
+                        b.currency = a.currency;
+                }
+            } else if (a.kind == Token::Kind::percent || b.kind == Token::Kind::percent) {
+                if (a.kind == Token::Kind::untyped)
+                    a.kind = Token::Kind::percent;
+                if (b.kind == Token::Kind::untyped)
+                    b.kind = Token::Kind::percent;
+            } else if (a.kind == Token::Kind::untyped && b.kind == Token::Kind::untyped) {
+                // "the 1200-1500 range", "pay 500 or 600": one priced end prices both.
+                a.priced = b.priced = a.priced || b.priced;
+            } else if (a.kind == Token::Kind::untyped && b.kind == Token::Kind::figure) {
+                a.kind = Token::Kind::figure;
+                a.figure = b.figure;
+            } else if (b.kind == Token::Kind::untyped && !b.scaled && a.kind == Token::Kind::figure &&
+                       (a.figure == Figure::Kind::time || a.figure == Figure::Kind::date)) {
+                b.kind = Token::Kind::figure;
+                b.figure = a.figure;
+            }
+        }
+    }
+    return tokens;
+}
+
+} // namespace
+
+void numberRule(Scan& scan) {
+    const qsizetype firstFigure = scan.found.figures.size();
+    for (const Token& token : numberTokens(scan)) {
+        switch (token.kind) {
+        case Token::Kind::percent:
+            scan.found.percentages.append({token.value, token.span});
+            break;
+        case Token::Kind::amount:
+            scan.found.amounts.append({token.value, token.currency, token.unit, token.span});
+            break;
+        case Token::Kind::figure:
+        case Token::Kind::untyped: {
+            const bool typed = token.kind == Token::Kind::figure;
+            Figure figure{typed ? token.figure : Figure::Kind::untyped, token.value,
+                          typed ? token.number : token.span, !typed && token.priced};
+            describe(scan.text, figure, token.number.end);
+            scan.found.figures.append(figure);
+            break;
+        }
+        }
+        scan.taken.append(token.span);
+    }
+    // A range's first end is written with the noun of its last: "150 to 200 sq ft", "5-6 planks".
+    static const TextPattern joiner(
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|o|ou|oder|tot|do|lub|или|до|alle|alla|al|till|到|至|~|〜)\s*$)"_s);
+    QList<Figure>& figures = scan.found.figures;
+    for (qsizetype k = figures.size() - 2; k >= firstFigure; --k) {
+        Figure& a = figures[k];
+        Figure& b = figures[k + 1];
+        // "dalle 8 alle 17 nei giorni": the far end of a range of hours is an hour, whatever it
+        // is written before.
+        static const TextPattern until(
+            uR"((?i)^\s*(?:to|-|–|—|à|a|bis|alle|alla|al|till|до|do|到|至|~|〜)\s*$)"_s);
+        static const TextPattern either(uR"((?i)^\s*(?:or|o|ou|oder|lub|или|eller|of)\s*$)"_s);
+        const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
+                                    ? scan.text.mid(a.span.end, b.span.start - a.span.end)
+                                    : QString();
+        if (a.kind == Figure::Kind::time && b.kind != Figure::Kind::time && !b.priced &&
+            b.value.toDouble() <= 24 && !between.isEmpty() && until.unicode().match(between).hasMatch()) {
+            b.kind = Figure::Kind::time;
+            b.noun.clear();
+            b.physical = false;
+        } else if (a.kind == Figure::Kind::time && b.kind == Figure::Kind::count && !between.isEmpty() &&
+                   either.unicode().match(between).hasMatch()) {
+            // "o 2 lub 3 zdjęcia": the count's alternative is a count, not an hour.
+            a.kind = Figure::Kind::count;
+        }
+        if (!a.noun.isEmpty() || b.noun.isEmpty() || a.span.end > b.span.start)
+            continue;
+        const QString gap = scan.text.mid(a.span.end, b.span.start - a.span.end);
+        if (gap.size() <= 8 && joiner.unicode().match(gap).hasMatch()) {
+            a.noun = b.noun;
+            a.physical = b.physical && !a.priced;
+        }
+    }
+}
+
+} // namespace orvane::gate::reader

@@ -1,0 +1,137 @@
+#pragma once
+
+// What the reader's units share: the scan the rules fill in, the words around a number, and the
+// rules and cues of one finding kind that another reads. Only the reader's own files include it.
+
+#include "agent/reply/GateFindings.h"
+#include "agent/reply/GateLexicon.h"
+#include "agent/reply/ReplyText.h"
+
+#include <algorithm>
+#include <optional>
+#include <QList>
+#include <QString>
+
+namespace orvane::gate::reader {
+
+using replytext::TextPattern;
+
+// ---- the scan and the words around a number -------------------------------------------------
+
+// What the rules have found so far; later rules skip the spans earlier ones took.
+struct Scan {
+    const QString& text;
+    const Context& context;
+    Findings found;
+    QList<Span> taken;
+
+    bool isTaken(const Span& span) const {
+        return std::any_of(taken.begin(), taken.end(), [&](const Span& t) { return t.overlaps(span); });
+    }
+};
+
+QList<Span> spansOf(const TextPattern& pattern, const QString& text, int group = 0);
+QString textOf(const QString& text, const Span& span);
+bool isTrailingLinkPunctuation(QChar c);
+Span withoutTrailingPunctuation(const QString& text, Span span);
+QString digitsOf(QStringView text);
+bool isLetter(QChar c);
+bool isIdeographic(QChar c);
+bool isScriptBreak(QChar before, QChar after);
+QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
+QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullptr);
+bool isFunctionWord(const QString& word);
+QString singular(QString word);
+Span clauseOf(const QString& text, Span span);
+
+// ---- contacts -------------------------------------------------------------------------------
+
+void emailRule(Scan& scan);
+void spelledAddressRule(Scan& scan);
+void linkRule(Scan& scan);
+void phoneRule(Scan& scan);
+void handleRule(Scan& scan);
+void paymentRule(Scan& scan);
+void messagingRule(Scan& scan);
+void ibanRule(Scan& scan);
+void addressRule(Scan& scan);
+void spelledPhoneRule(Scan& scan);
+
+// ---- dates and times ------------------------------------------------------------------------
+
+void dateRule(Scan& scan);
+bool isMonth(const QString& word);
+bool isYearCue(const QString& word);
+bool isYearNoun(const QString& word);
+bool isTimeCue(const QString& word);
+bool isDottedTime(const QString& text, qsizetype start, qsizetype end);
+std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsizetype end, bool before);
+bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart);
+
+// ---- money ----------------------------------------------------------------------------------
+
+struct Unit {
+    QString name;
+    qsizetype end = 0;
+    bool known = false;
+};
+
+std::optional<lexicon::CurrencyMatch> currencyWordAt(const QString& text, qsizetype at, bool afterNumber);
+qsizetype pastScaleJoiner(const QString& text, qsizetype at);
+std::optional<QString> currencyOfWord(const QString& word, bool afterNumber);
+QString currencyOfSign(QChar sign);
+bool isPercentWord(const QString& lowerWord);
+bool isMoneyWord(const QString& word);
+bool isPricedAfter(const QString& text, qsizetype end);
+bool isPricedAt(const QString& text, qsizetype start);
+bool isPaidAt(const QString& text, qsizetype start);
+std::optional<Unit> unitAt(const QString& text, qsizetype at);
+
+// ---- numbers in figures ---------------------------------------------------------------------
+
+struct Token {
+    enum class Kind { untyped, amount, percent, figure };
+    Kind kind = Kind::untyped;
+    Figure::Kind figure = Figure::Kind::count;
+    Span span;   // the whole mention: sign, number, currency, unit
+    Span number; // the number alone
+    QString value;
+    QString currency;
+    QString unit;
+    bool money = false; // a currency or a money scale is written
+    qsizetype digits = 0;
+    bool grouped = false;
+    bool scaled = false;
+    bool priced = false;    // a pricing word before or after it
+    bool cjk = false;       // written, in whole or in part, in Chinese or Japanese numerals
+    bool structured = true; // a numeral of one character alone ("一", "千") is a word's part
+};
+
+void numberRule(Scan& scan);
+
+// ---- measures and counts --------------------------------------------------------------------
+
+bool isCountedAt(const QString& text, qsizetype at);
+void readPlain(const QString& text, const Scan& scan, Token& token);
+void describe(const QString& text, Figure& figure, qsizetype numberEnd);
+
+// ---- numbers in words and numerals ----------------------------------------------------------
+
+struct CjkReading {
+    double value = 0;
+    qsizetype end = 0;
+    bool structured = false; // more than one numeral, or a lead in digits
+    bool units = false;      // a unit or a myriad is written
+};
+
+QString cjkValue(double value);
+std::optional<CjkReading> readCjkNumber(const QString& text, qsizetype at, std::optional<double> lead);
+bool startsCjkNumber(const QString& text, qsizetype at);
+void wordNumberRule(Scan& scan);
+
+// ---- what the rules before left -------------------------------------------------------------
+
+void untypedBeforeCurrencyRule(Scan& scan);
+void leftoverRule(Scan& scan);
+
+} // namespace orvane::gate::reader

@@ -1,0 +1,495 @@
+// The reply gate's reader of numbers written out: Chinese and Japanese numerals, and number
+// words with the money or share they carry.
+
+#include "agent/reply/GateFindingsParts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QHash>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::reader {
+
+namespace {
+
+// Two digits in a row that say "two or three" ("两三天", "三四个"), not a positional number:
+// the first is two spoken ("两") or one less than the second, and no numeral follows.
+bool isSpokenPair(const QString& text, qsizetype at) {
+    using Kind = lexicon::CjkNumeral::Kind;
+    if (at + 1 >= text.size())
+        return false;
+    const std::optional<lexicon::CjkNumeral> first = lexicon::cjkNumeral(text[at]);
+    const std::optional<lexicon::CjkNumeral> second = lexicon::cjkNumeral(text[at + 1]);
+    if (!first || !second || first->kind != Kind::digit || second->kind != Kind::digit)
+        return false;
+    if (at > 0 && lexicon::cjkNumeral(text[at - 1]))
+        return false;
+    if (at + 2 < text.size() && lexicon::cjkNumeral(text[at + 2]))
+        return false;
+    const bool spokenTwo = text[at] == u'\u4E24' || text[at] == u'\u5169';
+    return second->value == first->value + 1 || (spokenTwo && second->value == 3);
+}
+
+// The unit of a rate after an amount in words: "a dollar fifty a foot", "forty dollars an hour".
+void readRateInWords(const QString& text, Amount& amount) {
+    qsizetype rate = amount.span.end;
+    const QString joiner = wordAfter(text, amount.span.end, &rate).toLower();
+    if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
+        if (const std::optional<Unit> unit = unitAt(text, rate)) {
+            amount.unit = unit->name;
+            amount.span.end = unit->end;
+        }
+    }
+}
+
+} // namespace
+
+QString cjkValue(double value) {
+    if (value == std::floor(value) && std::abs(value) < 1e15)
+        return QString::number(qint64(value));
+    return normalizedNumber(QString::number(value, 'f', 2));
+}
+
+// The number the numerals at `at` write, by the system's own rule: digits multiply the unit after
+// them (十, 百, 千), groups below a myriad multiply it (万, 億), a digit alone after a unit is the
+// next lower unit's ("两千五" is 2500, "一千零五" 1005), digits in a row are positional ("一九五〇"),
+// and a point takes digits after it ("三点二五"). `lead` is a number in digits before `at`
+// ("1千", "1.5万"); digits may also stand after a unit ("3万5千"). A run that starts with a myriad
+// is a word ("万一").
+std::optional<CjkReading> readCjkNumber(const QString& text, qsizetype at, std::optional<double> lead) {
+    using Kind = lexicon::CjkNumeral::Kind;
+    double total = 0;
+    double section = 0;
+    double pending = lead.value_or(-1);
+    int pendingDigits = lead ? 2 : 0; // a lead in digits is never a spoken abbreviation
+    bool pendingAfterUnit = false;
+    qint64 lastUnit = 0;
+    qint64 lastMyriad = 0;
+    bool lastWasUnit = false;
+    bool lastWasMyriad = false;
+    bool positional = false;
+    int characters = lead ? 1 : 0;
+    CjkReading reading;
+    qsizetype i = at;
+    while (i < text.size() && total + section < 1e15) {
+        // "3万5千": digits after a unit.
+        if (lastWasUnit && text[i] >= u'0' && text[i] <= u'9') {
+            qsizetype end = i;
+            while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+                ++end;
+            if (end + 1 < text.size() && text[end] == u'.' && text[end + 1] >= u'0' &&
+                text[end + 1] <= u'9') {
+                ++end;
+                while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+                    ++end;
+            }
+            pending = QStringView(text).mid(i, end - i).toDouble();
+            pendingDigits = 2;
+            pendingAfterUnit = true;
+            lastWasUnit = false;
+            ++characters;
+            i = end;
+            continue;
+        }
+        const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[i]);
+        if (!numeral)
+            break;
+        if (numeral->kind == Kind::digit) {
+            if (characters == 0 && !lead && isSpokenPair(text, i)) {
+                reading.value = double(numeral->value);
+                reading.end = i + 1;
+                return reading;
+            }
+            if (pending >= 0 && !lastWasUnit) {
+                pending = pending * 10 + double(numeral->value);
+                ++pendingDigits;
+                positional = true;
+            } else {
+                pending = double(numeral->value);
+                pendingDigits = 1;
+                pendingAfterUnit = lastWasUnit;
+            }
+            lastWasUnit = false;
+        } else if (numeral->kind == Kind::unit) {
+            // "百千" writes no number.
+            if (lastWasUnit && !lastWasMyriad && numeral->value >= lastUnit)
+                break;
+            section += (pending >= 0 ? pending : 1) * double(numeral->value);
+            pending = -1;
+            pendingDigits = 0;
+            lastUnit = numeral->value;
+            lastWasUnit = true;
+            lastWasMyriad = false;
+            reading.units = true;
+        } else if (numeral->kind == Kind::myriad) {
+            if (characters == 0 || (lastMyriad && numeral->value >= lastMyriad))
+                break;
+            double group = section + std::max(pending, 0.0);
+            if (group == 0)
+                group = 1;
+            total += group * double(numeral->value);
+            section = 0;
+            pending = -1;
+            pendingDigits = 0;
+            lastUnit = numeral->value / 10;
+            lastMyriad = numeral->value;
+            lastWasUnit = true;
+            lastWasMyriad = true;
+            reading.units = true;
+        } else {
+            // The point, between digits and before digits that no unit follows.
+            if (pending < 0 || lastWasUnit)
+                break;
+            qsizetype end = i + 1;
+            QString fraction;
+            while (end < text.size()) {
+                const std::optional<lexicon::CjkNumeral> next = lexicon::cjkNumeral(text[end]);
+                if (!next || next->kind != Kind::digit)
+                    break;
+                fraction.append(QChar(u'0' + int(next->value)));
+                ++end;
+            }
+            const std::optional<lexicon::CjkNumeral> after =
+                end < text.size() ? lexicon::cjkNumeral(text[end]) : std::nullopt;
+            if (fraction.isEmpty() || after || (end < text.size() && text[end].isDigit()))
+                break;
+            reading.value = total + section + pending + (u"0."_s + fraction).toDouble();
+            reading.end = end;
+            reading.structured = true;
+            return reading;
+        }
+        ++characters;
+        ++i;
+    }
+    if (characters == 0 || (lead && characters == 1))
+        return std::nullopt;
+    if (pending >= 0) {
+        const bool abbreviated = pendingAfterUnit && pendingDigits == 1 && lastUnit >= 10;
+        section += abbreviated ? pending * double(lastUnit / 10) : pending;
+    }
+    reading.value = total + section;
+    reading.end = i;
+    reading.structured = lead || (reading.units && characters >= 2) || positional;
+    return reading;
+}
+
+bool startsCjkNumber(const QString& text, qsizetype at) {
+    const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[at]);
+    if (!numeral || numeral->kind == lexicon::CjkNumeral::Kind::point ||
+        numeral->kind == lexicon::CjkNumeral::Kind::myriad)
+        return false;
+    return at == 0 || (!lexicon::cjkNumeral(text[at - 1]) && !digitWidthAt(text, at - 1)) ||
+           isSpokenPair(text, at - 1);
+}
+
+// Numbers in words that carry money or a share: "fifteen hundred dollars", "fifty percent",
+// "twenty-percent", "half off", "a third off", "fifteen hundred". Small numbers in words with no
+// currency, percent or scale are prose ("one of our crews").
+void wordNumberRule(Scan& scan) {
+    static const QHash<QString, int> values{
+        {u"zero"_s, 0},     {u"one"_s, 1},        {u"two"_s, 2},       {u"three"_s, 3},
+        {u"four"_s, 4},     {u"five"_s, 5},       {u"six"_s, 6},       {u"seven"_s, 7},
+        {u"eight"_s, 8},    {u"nine"_s, 9},       {u"ten"_s, 10},      {u"eleven"_s, 11},
+        {u"twelve"_s, 12},  {u"thirteen"_s, 13},  {u"fourteen"_s, 14}, {u"fifteen"_s, 15},
+        {u"sixteen"_s, 16}, {u"seventeen"_s, 17}, {u"eighteen"_s, 18}, {u"nineteen"_s, 19},
+        {u"twenty"_s, 20},  {u"thirty"_s, 30},    {u"forty"_s, 40},    {u"fifty"_s, 50},
+        {u"sixty"_s, 60},   {u"seventy"_s, 70},   {u"eighty"_s, 80},   {u"ninety"_s, 90},
+    };
+    // A share as a fraction: its value in percent, for one part.
+    static const QHash<QString, double> fractions{
+        {u"half"_s, 50},    {u"halves"_s, 50},   {u"third"_s, 100.0 / 3}, {u"thirds"_s, 100.0 / 3},
+        {u"quarter"_s, 25}, {u"quarters"_s, 25}, {u"fourth"_s, 25},       {u"fourths"_s, 25},
+        {u"fifth"_s, 20},   {u"fifths"_s, 20},   {u"tenth"_s, 10},        {u"tenths"_s, 10},
+    };
+    const QString& text = scan.text;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        // The next word that may start a number: a number word of any language, "a", "couple".
+        while (at < text.size() && (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1]) &&
+                                                            !isScriptBreak(text[at - 1], text[at]))))
+            ++at;
+        if (at >= text.size())
+            break;
+        {
+            qsizetype wordEnd = at;
+            const QString word = wordAfter(text, at, &wordEnd).toLower();
+            const bool candidate = word == u"a"_s || word == u"an"_s || word == u"couple"_s ||
+                                   word == u"few"_s || values.contains(word) || fractions.contains(word) ||
+                                   lexicon::numberWord(word) >= 0;
+            if (!candidate) {
+                at = std::max(wordEnd, at + 1);
+                continue;
+            }
+        }
+        qsizetype next = at;
+        const QString first = wordAfter(text, at, &next);
+        if (first.isEmpty()) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = next - first.size();
+        if (start > 0 && isLetter(text[start - 1]) && !isScriptBreak(text[start - 1], text[start])) {
+            at = next;
+            continue;
+        }
+        // "half off", "a third off", "two thirds off", "a quarter of the price"
+        {
+            qsizetype cursor = start;
+            qsizetype wordEnd = cursor;
+            QString word = wordAfter(text, cursor, &wordEnd).toLower();
+            double parts = 1;
+            if (word == u"a"_s || word == u"one"_s || values.contains(word)) {
+                parts = word == u"a"_s ? 1 : values.value(word);
+                cursor = wordEnd;
+                if (cursor < text.size() && text[cursor] == u'-')
+                    ++cursor;
+                word = wordAfter(text, cursor, &wordEnd).toLower();
+            }
+            if (fractions.contains(word) && parts >= 1 && parts <= 9) {
+                qsizetype after = wordEnd;
+                QString following = wordAfter(text, wordEnd, &after).toLower();
+                if (following == u"the"_s)
+                    following = wordAfter(text, after, &after).toLower();
+                if (following == u"off"_s || following == u"price"_s || following == u"priced"_s ||
+                    following == u"discount"_s) {
+                    const Span span{start, after};
+                    if (!scan.isTaken(span)) {
+                        const double share = parts * fractions.value(word);
+                        scan.found.percentages.append(
+                            {normalizedNumber(QString::number(share, 'f', 2)), span, true});
+                        scan.taken.append(span);
+                    }
+                    at = after;
+                    continue;
+                }
+                // A fraction alone is a figure too: "half up front", "half the usual 40", "a
+                // third of the floor"; its value is its share in percent.
+                const Span span{start, wordEnd};
+                if (!scan.isTaken(span)) {
+                    Figure figure{Figure::Kind::untyped,
+                                  normalizedNumber(QString::number(parts * fractions.value(word), 'f', 2)) +
+                                      u'%',
+                                  span, isPaidAt(text, start) || isPricedAfter(text, wordEnd), true};
+                    scan.found.figures.append(figure);
+                    scan.taken.append(span);
+                }
+                at = wordEnd;
+                continue;
+            }
+        }
+        const auto lowerAt = [&](qsizetype from, qsizetype* wordEnd) {
+            return wordAfter(text, from, wordEnd).toLower();
+        };
+        const auto numberOf = [&](const QString& word) -> qint64 {
+            if (values.contains(word))
+                return values.value(word);
+            return lexicon::numberWord(word);
+        };
+        qint64 total = 0;
+        qint64 current = 0;
+        bool any = false;
+        bool scale = false;
+        bool grand = false;
+        QString alternate; // "two fifty": 250, or 2.50
+        std::optional<QString> currency;
+        qsizetype end = start;
+        qsizetype cursor = start;
+        int words = 0;
+        qint64 lastValue = -1;
+        for (;;) {
+            qsizetype wordEnd = cursor;
+            const QString word = lowerAt(cursor, &wordEnd);
+            if (word.isEmpty())
+                break;
+            // Past a trillion it is no amount anyone writes out.
+            if (total > 1'000'000'000'000 || current > 1'000'000'000'000)
+                break;
+            // Short French words inside a hyphenated number, which alone are words of other
+            // languages: "quatre-vingt-dix", "soixante-six".
+            static const QHash<QString, qint64> hyphenated{{u"dix"_s, 10}, {u"six"_s, 6},  {u"sept"_s, 7},
+                                                           {u"huit"_s, 8}, {u"neuf"_s, 9}, {u"deux"_s, 2},
+                                                           {u"onze"_s, 11}};
+            const bool afterHyphen = any && cursor > 0 && text[cursor - 1] == u'-';
+            const qint64 value =
+                afterHyphen && hyphenated.contains(word) ? hyphenated.value(word) : numberOf(word);
+            if (any && (word == u"vingt"_s || word == u"vingts"_s) && lastValue == 4 && current % 100 == 4) {
+                // "quatre-vingt": four twenties.
+                current += 4 * 20 - 4;
+                end = wordEnd;
+                lastValue = 20;
+            } else if ((word == u"a"_s || word == u"an"_s) && !any && words == 0) {
+                // "a hundred", "a grand", "a couple grand", "a dollar fifty"
+            } else if ((word == u"couple"_s || word == u"few"_s) && !any) {
+                qsizetype scaleEnd = wordEnd;
+                QString following = lowerAt(wordEnd, &scaleEnd);
+                if (following == u"of"_s)
+                    following = lowerAt(scaleEnd, &scaleEnd);
+                if (!lexicon::isScaleWord(following) && following != u"grand"_s)
+                    break;
+                current = word == u"couple"_s ? 2 : 3;
+                any = true;
+                end = wordEnd;
+                if (lowerAt(wordEnd, nullptr) == u"of"_s)
+                    lowerAt(wordEnd, &wordEnd);
+            } else if (word == u"grand"_s) {
+                if (words == 0)
+                    break;
+                total += std::max<qint64>(current, 1) * 1000;
+                current = 0;
+                scale = grand = any = true;
+                end = wordEnd;
+            } else if (value >= 0 && lexicon::isScaleWord(word) && (value == 100 || value >= 1000)) {
+                // A scale of another language alone is a word of this one ("a 6 mil barrier"),
+                // unless a currency is written with it: "mil dólares", "mille euros", "USD tausend".
+                qsizetype currencyStart = 0;
+                // A line end may stand between a sign and its scale ("$\nmille").
+                qsizetype before = start;
+                while (before > 0 && (text[before - 1] == u' ' || text[before - 1] == u'\n'))
+                    --before;
+                if (!any && !values.contains(word) && word != u"hundred"_s && word != u"thousand"_s &&
+                    word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
+                    pastScaleJoiner(text, wordEnd) == wordEnd &&
+                    !lexicon::currencyBefore(text, before, &currencyStart))
+                    break;
+                if (value == 100)
+                    current = std::max<qint64>(current, 1) * 100;
+                else {
+                    total += std::max<qint64>(current, 1) * value;
+                    current = 0;
+                }
+                scale = any = true;
+                end = wordEnd;
+            } else if (value >= 0) {
+                // "two fifty", "twelve fifty": hundreds, or units and cents, left unsaid.
+                if (any && lastValue >= 1 && lastValue <= 99 && value >= 10 && value <= 99 &&
+                    current == lastValue && alternate.isEmpty() &&
+                    !(lastValue >= 20 && lastValue % 10 == 0 && value < 10)) {
+                    alternate = normalizedNumber(QString::number(total + lastValue + value / 100.0, 'f', 2));
+                    current = current * 100 + value;
+                } else {
+                    current += value;
+                }
+                any = true;
+                end = wordEnd;
+                lastValue = value;
+            } else if (any &&
+                       (word == u"and"_s || word == u"y"_s || word == u"et"_s || word == u"und"_s ||
+                        word == u"e"_s || word == u"i"_s) &&
+                       numberOf(lowerAt(wordEnd, nullptr)) >= 0) {
+                // "two hundred and fifty", "veinte y cinco"
+            } else if (!any && words <= 1 && !currency) {
+                // "a dollar fifty", "one euro twenty"
+                const std::optional<lexicon::CurrencyMatch> named = currencyWordAt(text, cursor, true);
+                qsizetype centsEnd = 0;
+                const qint64 cents = named ? numberOf(lowerAt(named->end, &centsEnd)) : -1;
+                if (!named || cents < 1 || cents > 99 || words != 1)
+                    break;
+                currency = named->currency;
+                total = 1;
+                alternate.clear();
+                current = 0;
+                any = true;
+                const QString value = normalizedNumber(QString::number(1 + cents / 100.0, 'f', 2));
+                Amount amount{value, *currency, {}, {start, centsEnd}, true};
+                readRateInWords(text, amount);
+                if (!scan.isTaken(amount.span)) {
+                    scan.found.amounts.append(amount);
+                    scan.taken.append(amount.span);
+                }
+                end = amount.span.end;
+                break;
+            } else {
+                break;
+            }
+            ++words;
+            cursor = wordEnd;
+            if (cursor < text.size() && text[cursor] == u'-')
+                ++cursor;
+            if (grand)
+                break;
+        }
+        if (currency) {
+            at = std::max(end, next);
+            continue;
+        }
+        if (!any) {
+            at = next;
+            continue;
+        }
+        const QString value = QString::number(total + current);
+        qsizetype followingStart = end;
+        if (followingStart < text.size() && text[followingStart] == u'-')
+            ++followingStart;
+        qsizetype after = followingStart;
+        const QString following = wordAfter(text, followingStart, &after);
+        const QString followingLower = following.toLower();
+        const Span bare{start, end};
+        if (scan.isTaken(bare)) {
+            at = end;
+            continue;
+        }
+        qsizetype sign = end;
+        while (sign < text.size() && text[sign] == u' ')
+            ++sign;
+        const auto take = [&](auto& into, auto finding, const Span& span) {
+            into.append(finding);
+            scan.taken.append(span);
+        };
+        // "por ciento", "pour cent", "per cento"
+        qsizetype centEnd = after;
+        const QString centWord = lowerAt(after, &centEnd);
+        const bool percentPhrase =
+            (followingLower == u"por"_s && centWord == u"ciento"_s) ||
+            (followingLower == u"pour"_s && centWord == u"cent"_s) ||
+            (followingLower == u"per"_s && (centWord == u"cento"_s || centWord == u"cent"_s));
+        if (isPercentWord(followingLower) || (sign < text.size() && text[sign] == u'%')) {
+            const Span span{start, followingLower.isEmpty() ? sign + 1 : after};
+            take(scan.found.percentages, Percentage{value, span, true}, span);
+        } else if (percentPhrase) {
+            const Span span{start, centEnd};
+            take(scan.found.percentages, Percentage{value, span, true}, span);
+        } else if (const std::optional<lexicon::CurrencyMatch> named =
+                       grand ? std::optional<lexicon::CurrencyMatch>(lexicon::CurrencyMatch{QString(), end})
+                             : currencyWordAt(text, scale ? pastScaleJoiner(text, end) : end, true)) {
+            const qsizetype amountEnd = named->end;
+            Amount amount{value, named->currency, {}, {start, amountEnd}, true};
+            amount.alternate = alternate;
+            readRateInWords(text, amount);
+            take(scan.found.amounts, amount, amount.span);
+            after = amount.span.end;
+        } else if (const std::optional<Unit> unit =
+                       (followingLower == u"a"_s || followingLower == u"an"_s || followingLower == u"per"_s ||
+                        followingLower == u"each"_s || followingLower == u"le"_s ||
+                        followingLower == u"la"_s || followingLower == u"por"_s ||
+                        followingLower == u"pro"_s || followingLower == u"par"_s)
+                           ? unitAt(text, after)
+                           : std::nullopt;
+                   unit && unit->known) {
+            // "forty an hour", "two fifty a square foot": a rate with its currency left unsaid.
+            Amount amount{value, {}, unit->name, {start, unit->end}, true};
+            amount.alternate = alternate;
+            take(scan.found.amounts, amount, amount.span);
+            after = unit->end;
+        } else if (total + current <= 24 && alternate.isEmpty() && !isCountedAt(text, end) &&
+                   isTimeCue(wordBefore(text, start))) {
+            // "at six": a time, written out.
+            Figure figure{Figure::Kind::time, value, bare, false, true};
+            take(scan.found.figures, figure, bare);
+        } else if (!isCountedAt(text, end) && (isPricedAt(text, start) || isPricedAfter(text, end))) {
+            Figure figure{Figure::Kind::untyped, value, bare, true, true};
+            figure.alternate = alternate;
+            take(scan.found.figures, figure, bare);
+        } else {
+            // Every number in words is a figure to ground, a count or not: "two coats", "one crew".
+            Figure figure{isCountedAt(text, end) ? Figure::Kind::count : Figure::Kind::untyped, value, bare,
+                          false, true};
+            figure.alternate = alternate;
+            describe(text, figure, end);
+            take(scan.found.figures, figure, bare);
+        }
+        at = std::max(after, next);
+    }
+}
+
+} // namespace orvane::gate::reader
