@@ -274,6 +274,16 @@ void MainWindowView::hideEvent(QHideEvent* event) {
 }
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_heldTab && !m_heldTabQueued && event->type() == QEvent::Show && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        // After the showing turn, once the shown part's layout and visibility have settled.
+        m_heldTabQueued = true;
+        QPointer<MainWindowView> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->landHeldTab();
+        });
+    }
     // A sheet of this window that ends may let a waiting request through.
     if (event->type() == QEvent::Hide) {
         auto* dialog = qobject_cast<QDialog*>(watched);
@@ -286,6 +296,33 @@ bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindowView::focusNextPrevChild(bool next) {
+    const bool moved = QMainWindow::focusNextPrevChild(next);
+    // Nothing takes the keyboard yet (the page's controls come with its answer): the key is
+    // kept for them rather than lost, so the person need not press it again.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == this)
+        m_heldTab = next;
+    else
+        m_heldTab.reset();
+    return moved;
+}
+
+void MainWindowView::landHeldTab() {
+    m_heldTabQueued = false;
+    if (!m_heldTab)
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if ((focus && focus != this) || !isActiveWindow()) {
+        // The keyboard went somewhere meanwhile (a click, a sheet): the held key is spent.
+        m_heldTab.reset();
+        return;
+    }
+    const bool next = *m_heldTab;
+    m_heldTab.reset();
+    focusNextPrevChild(next); // holds it again while still nothing can take it
 }
 
 bool MainWindowView::showsSheetOfAnotherKind() const {

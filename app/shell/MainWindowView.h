@@ -73,8 +73,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Gives a held Tab to the first control that can take it, if the keyboard is still nowhere.
+    void landHeldTab();
+
     Screen chooseScreen() const;
     void showScreen();
     void sessionChanged(const SessionState& old, const SessionState& now);
@@ -95,6 +99,10 @@ private:
     bool m_frameFitted = false;
     // The snapshot folder of a snapshot due before the window was first shown.
     std::optional<QString> m_snapshotFolderOnShow;
+    // A Tab (true) or Shift+Tab that found nothing to land on, as on a page still loading: it
+    // goes to the page's first control once one is shown.
+    std::optional<bool> m_heldTab;
+    bool m_heldTabQueued = false;
 };
 
 // Shown while the session is being restored: the icon over "Finding your place…". Its

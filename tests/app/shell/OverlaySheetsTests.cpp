@@ -1,4 +1,5 @@
 #include "app/composer/ComposerView.h"
+#include "app/issues/IssueDetailView.h"
 #include "app/shell/AppCommands.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/CommandPaletteView.h"
@@ -14,7 +15,9 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
 #include "kit/stores/ActionsStore.h"
+#include "kit/stores/IssueDetailStore.h"
 #include "tests/app/shell/ShellFixture.h"
+#include "tests/kit/stores/IssueStoresFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +40,27 @@ namespace orvane::ORVANE_TEST_FILE {
 
 namespace {
 
+// The demo service, whose single-issue reads wait while `detailReads` holds, as a slow
+// service's would.
+class LateDetailDemo : public DemoBackend {
+public:
+    test::IssueGate detailReads;
+
+    QCoro::Task<IssueDetail> fetchIssue(QString issueId, CancellationToken cancel) override {
+        co_await detailReads.pass();
+        IssueDetail detail = co_await DemoBackend::fetchIssue(std::move(issueId), cancel);
+        co_return detail;
+    }
+};
+
 // The palette and the composer over the main window of a demo session.
 class OverlaySheetsTest : public ::testing::Test, public test::DemoWindowFixture {
 protected:
     OverlaySheetsTest() {
+        app->makeDemoBackend = [this] {
+            demo = std::make_shared<LateDetailDemo>();
+            return ServiceAPI(demo);
+        };
         makeWindow();
         // The application's menus and their keys, as main() gives them to the window.
         commands = std::make_unique<AppCommands>(app.get());
@@ -101,6 +121,14 @@ protected:
         }
     }
 
+    ~OverlaySheetsTest() override {
+        if (demo) {
+            demo->detailReads.hold = false;
+            demo->detailReads.releaseAll();
+        }
+    }
+
+    std::shared_ptr<LateDetailDemo> demo;
     std::unique_ptr<AppCommands> commands;
     int quits = 0;
 };
@@ -304,6 +332,33 @@ TEST_F(OverlaySheetsTest, TheKeyboardLandsOnAControlNotOnTheSidebarOrThePage) {
     EXPECT_EQ(ring.target(), nullptr);
     press(Qt::Key_Tab);
     expectRingedControl();
+}
+
+// A Tab pressed while an issue's page waits for its answer, with nothing on it yet to take the
+// keyboard, is not lost: once the answer comes, the keyboard is on the page's first control.
+TEST_F(OverlaySheetsTest, ATabBeforeTheIssueArrivesLandsOnItsFirstControl) {
+    FocusRing& ring = FocusRing::install();
+    demo->detailReads.hold = true;
+    window->router()->push(ContentSelection::of(ContentSelection::Kind::issue, "issue-ab-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return demo->detailReads.parked() == 1; }, 5000));
+    auto* page = window->findChild<IssueDetailView*>();
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->store()->detail());
+    press(Qt::Key_Tab);
+
+    demo->detailReads.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->store()->detail().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 2000));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus->window(), window.get());
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_EQ(ring.target(), focus) << focus->metaObject()->className();
+    // The keyboard goes on from there, and a Tab that lands stays where it landed.
+    press(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), focus);
+    focus = QApplication::focusWidget();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), focus);
 }
 
 // Every sheet a page opens comes up inside the 960 × 600 window over its dimmed backdrop, whole
