@@ -1,11 +1,10 @@
 #include "kit/stores/AbstractStore.h"
 
+#include "api/core/TimerAwait.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
 
-#include <chrono>
-#include <qcoro/qcorotimer.h>
 #include <QJsonObject>
 
 namespace orvane {
@@ -46,7 +45,10 @@ AbstractStore::AbstractStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, W
 
 QCoro::Task<void> AbstractStore::afterPaints() {
     // A timer runs after the posted events, the widgets' update requests included.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(0);
+    co_await timedOut(timer);
 }
 
 QList<AbstractStore::Load> AbstractStore::loads() {
