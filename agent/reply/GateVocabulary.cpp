@@ -139,11 +139,31 @@ bool hasPrivateLead(const QString& lowerText) {
         }
         return built;
     }();
+    // The phrases by their first character, so that the text is read once rather than once a
+    // phrase; an empty phrase is in every text.
+    static const QHash<char16_t, QList<QString>> byFirst = [] {
+        QHash<char16_t, QList<QString>> built;
+        for (const QString& phrase : phrases) {
+            if (!phrase.isEmpty())
+                built[phrase[0].unicode()].append(phrase);
+        }
+        return built;
+    }();
+    static const bool anyEmpty =
+        std::any_of(phrases.begin(), phrases.end(), [](const QString& p) { return p.isEmpty(); });
+    if (anyEmpty)
+        return true;
     QString text = lowerText;
     text.replace(u'\u2019', u'\'');
-    for (const QString& phrase : phrases) {
-        if (text.contains(phrase))
-            return true;
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const auto starting = byFirst.constFind(view[i].unicode());
+        if (starting == byFirst.cend())
+            continue;
+        for (const QString& phrase : *starting) {
+            if (view.sliced(i).startsWith(phrase))
+                return true;
+        }
     }
     return false;
 }
