@@ -370,7 +370,18 @@ std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype 
         if (firstEnd - at > 3 || firstEnd >= text.size() || text[firstEnd] == u' ' || isCjk(text[firstEnd]))
             return std::nullopt;
     }
-    // Symbols and names written without blanks: "R$", "US$", "円", "美元".
+    // Symbols and names written without blanks: "R$", "US$", "円", "美元". Their first units, so
+    // that a place no name starts at is not cut and lowered at every length.
+    static const QSet<char16_t> gluedStarts = [&names] {
+        QSet<char16_t> built;
+        for (auto it = names.glued.cbegin(); it != names.glued.cend(); ++it) {
+            if (!it.key().isEmpty())
+                built.insert(it.key()[0].unicode());
+        }
+        return built;
+    }();
+    if (!text[at].isSurrogate() && !gluedStarts.contains(QString(text[at]).toLower()[0].unicode()))
+        return std::nullopt;
     for (qsizetype length = std::min(names.longestGlued, text.size() - at); length >= 1; --length) {
         const auto found = names.glued.constFind(text.mid(at, length).toLower());
         if (found == names.glued.constEnd())

@@ -70,37 +70,61 @@ bool startsWordAt(const QString& text, const QString& word, qsizetype at) {
 } // namespace
 
 QString moneyKindIn(const QString& lowerClause, qsizetype at) {
+    // The rows by their first character, so that the clause is read once rather than once a row.
+    static const QHash<char16_t, QList<qsizetype>> byFirst = [] {
+        QHash<char16_t, QList<qsizetype>> built;
+        const QList<KindWord>& words = kindWords();
+        for (qsizetype row = 0; row < words.size(); ++row) {
+            if (!words[row].word.isEmpty())
+                built[words[row].word[0].unicode()].append(row);
+        }
+        return built;
+    }();
+    const QList<KindWord>& words = kindWords();
+    // Every place a row's word stands, in the rows' order and then the text's.
+    struct Hit {
+        qsizetype row;
+        qsizetype found;
+    };
+    QList<Hit> hits;
+    const QStringView clause(lowerClause);
+    for (qsizetype i = 0; i < clause.size(); ++i) {
+        const auto rows = byFirst.constFind(clause[i].unicode());
+        if (rows == byFirst.cend())
+            continue;
+        for (const qsizetype row : *rows) {
+            if (clause.sliced(i).startsWith(words[row].word))
+                hits.append({row, i});
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.row < b.row; });
     QString nearest;
     qsizetype distance = lowerClause.size() + 1;
     // A word inside a longer word of the list is that word's: "费" of "最低消费" is no fee.
     QList<std::pair<qsizetype, qsizetype>> longer;
-    for (const KindWord& row : kindWords()) {
-        for (qsizetype found = lowerClause.indexOf(row.word); found >= 0;
-             found = lowerClause.indexOf(row.word, found + 1)) {
-            if (startsWordAt(lowerClause, row.word, found))
-                longer.append({found, found + row.word.size()});
-        }
+    for (const Hit& hit : hits) {
+        if (startsWordAt(lowerClause, words[hit.row].word, hit.found))
+            longer.append({hit.found, hit.found + words[hit.row].word.size()});
     }
     const auto inLonger = [&](qsizetype start, qsizetype end) {
         return std::any_of(longer.begin(), longer.end(), [&](const auto& other) {
             return other.first <= start && end <= other.second && other.second - other.first > end - start;
         });
     };
-    for (const KindWord& row : kindWords()) {
-        for (qsizetype found = lowerClause.indexOf(row.word); found >= 0;
-             found = lowerClause.indexOf(row.word, found + 1)) {
-            if (!startsWordAt(lowerClause, row.word, found) || inLonger(found, found + row.word.size()))
-                continue;
-            // A short word of English is a word, not a stem: "off" is not "office".
-            const qsizetype end = found + row.word.size();
-            if (row.word.size() <= 4 && !isIdeographic(row.word[0]) && end < lowerClause.size() &&
-                isWordUnit(lowerClause[end]) && !isIdeographic(lowerClause[end]))
-                continue;
-            const qsizetype d = found >= at ? found - at : at - end;
-            if (d < distance) {
-                distance = d;
-                nearest = row.kind;
-            }
+    for (const Hit& hit : hits) {
+        const KindWord& row = words[hit.row];
+        const qsizetype found = hit.found;
+        if (!startsWordAt(lowerClause, row.word, found) || inLonger(found, found + row.word.size()))
+            continue;
+        // A short word of English is a word, not a stem: "off" is not "office".
+        const qsizetype end = found + row.word.size();
+        if (row.word.size() <= 4 && !isIdeographic(row.word[0]) && end < lowerClause.size() &&
+            isWordUnit(lowerClause[end]) && !isIdeographic(lowerClause[end]))
+            continue;
+        const qsizetype d = found >= at ? found - at : at - end;
+        if (d < distance) {
+            distance = d;
+            nearest = row.kind;
         }
     }
     return nearest;
@@ -115,11 +139,31 @@ bool hasPrivateLead(const QString& lowerText) {
         }
         return built;
     }();
+    // The phrases by their first character, so that the text is read once rather than once a
+    // phrase; an empty phrase is in every text.
+    static const QHash<char16_t, QList<QString>> byFirst = [] {
+        QHash<char16_t, QList<QString>> built;
+        for (const QString& phrase : phrases) {
+            if (!phrase.isEmpty())
+                built[phrase[0].unicode()].append(phrase);
+        }
+        return built;
+    }();
+    static const bool anyEmpty =
+        std::any_of(phrases.begin(), phrases.end(), [](const QString& p) { return p.isEmpty(); });
+    if (anyEmpty)
+        return true;
     QString text = lowerText;
     text.replace(u'\u2019', u'\'');
-    for (const QString& phrase : phrases) {
-        if (text.contains(phrase))
-            return true;
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const auto starting = byFirst.constFind(view[i].unicode());
+        if (starting == byFirst.cend())
+            continue;
+        for (const QString& phrase : *starting) {
+            if (view.sliced(i).startsWith(phrase))
+                return true;
+        }
     }
     return false;
 }

@@ -315,26 +315,32 @@ Instructions instructionsOf(const QString& instructions) {
             open += u'\n';
             continue;
         }
+        // Read once a line: the checks below ask it up to four times.
+        std::optional<bool> marked;
+        const auto marksPrivateLine = [&] {
+            if (!marked)
+                marked = marksPrivate(trimmed);
+            return *marked;
+        };
         int level = headingLevel(lines, n);
         // A line that marks privacy without a sentence's end heads what follows, however long:
         // "Owner notes (do not mention to customers)".
         if (!level && !isListLine(line) && !QStringView(u".!?").contains(trimmed.back()) &&
-            marksPrivate(trimmed))
+            marksPrivateLine())
             level = 9;
         // A title line heads the text right under it; one alone is a line of its section.
-        if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed().isEmpty()) &&
-            !marksPrivate(trimmed))
+        if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed().isEmpty()) && !marksPrivateLine())
             level = 0;
         if (privateLevel && level && sectionHasText &&
             (level <= privateLevel || (level == 9 && privateLevel >= 8)))
             privateLevel = 0;
-        if (level && marksPrivate(trimmed)) {
+        if (level && marksPrivateLine()) {
             privateLevel = std::max(privateLevel ? std::min(privateLevel, level) : level, 1);
             sectionHasText = false;
             split.closed.append(trimmed);
             continue;
         }
-        if (!level && !privateLevel && marksPrivate(trimmed) && trimmed.endsWith(u':')) {
+        if (!level && !privateLevel && marksPrivateLine() && trimmed.endsWith(u':')) {
             privateLevel = 8;
             sectionHasText = false;
             split.closed.append(trimmed);
