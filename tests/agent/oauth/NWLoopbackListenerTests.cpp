@@ -592,7 +592,7 @@ TEST(NWLoopbackListener, TellsWhoAskedFromTheKernelWhateverTheSocketIsBound) {
     }
     ::close(server);
     if (!root)
-        GTEST_SKIP() << "only root can make a connection of another user";
+        GTEST_FAIL() << "these tests make connections as another user, which needs root: run them as root";
 }
 
 // With no descriptor left the check can open neither netlink nor a table: it says so.
@@ -622,7 +622,7 @@ TEST(NWLoopbackListener, ACheckWithNoDescriptorLeftLookedAtNothing) {
 // idle or not, never stop the person's browser.
 TEST(NWLoopbackListener, AnotherUsersProgramNeverGetsTheConsentPage) {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make a connection of another user";
+        GTEST_FAIL() << "these tests make connections as another user, which needs root: run them as root";
     const QUrl consent("https://auth.example/authorize?client_id=c&state=S");
     const auto request = [](const QUrl& start) {
         return "GET " + start.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + " HTTP/1.1\r\n\r\n";

@@ -184,7 +184,7 @@ TEST(RealMcpPeerSignIn, OnlyThePersonsBrowsersFinishTheSignIn) {
 // of its own and bring back a redirect; the sign-in ends and keeps no tokens.
 TEST(RealMcpPeerSignIn, AnotherUsersProgramBoundToTheLoopbackNeverConnectsTheAgent) {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make a connection of another user";
+        GTEST_FAIL() << "these tests make connections as another user, which needs root: run them as root";
     test::RealMcpPeer peer;
     REQUIRE_PEER(peer);
     struct Opener : AgentBrowserOpener {
