@@ -3,6 +3,7 @@
 // a file of their own (GateFindingsAmounts.cpp, GateFindingsContacts.cpp and so on).
 
 #include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
 #include <QHash>
@@ -49,10 +50,24 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     for (qsizetype i = firstRule; i < table.size(); ++i)
         table[i].find(scan);
     const auto byStart = [](const auto& a, const auto& b) { return a.span.start < b.span.start; };
+    // The kind of money each figure is, from its clause's words, its own among them ("八折" is a
+    // discount, "20% off" one too); a clause's words are read once for all the figures it holds.
+    QList<std::pair<Span, vocabulary::MoneyKinds>> clauses;
+    const auto kindAt = [&](const Span& span) {
+        const Span clause = clauseOf(scan.text, span);
+        auto read = std::find_if(clauses.begin(), clauses.end(),
+                                 [&](const auto& known) { return known.first == clause; });
+        if (read == clauses.end()) {
+            const QString lower = scan.text.mid(clause.start, clause.end - clause.start).toLower();
+            clauses.append({clause, vocabulary::MoneyKinds(lower)});
+            read = clauses.end() - 1;
+        }
+        return read->second.nearest(span.start - clause.start);
+    };
     for (Amount& amount : scan.found.amounts)
-        amount.kind = moneyKindAt(scan.text, amount.span);
+        amount.kind = kindAt(amount.span);
     for (Percentage& share : scan.found.percentages)
-        share.kind = moneyKindAt(scan.text, share.span);
+        share.kind = kindAt(share.span);
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);
     std::stable_sort(scan.found.contacts.begin(), scan.found.contacts.end(), byStart);

@@ -125,9 +125,6 @@ struct LinkReading {
     QList<Span> taken;
 };
 
-// The kind of money `span` is in its clause, as `Amount::kind` has it.
-QString moneyKindAt(const QString& viewText, Span span);
-
 // Every finding of the view, each figure of it typed; every side's text is read alike.
 Findings findingsOf(const View& view, const Context& context);
 // The same, going on from `links`, which must be `readLinks` of this very view.

@@ -428,13 +428,6 @@ bool sameValue(const QString& value, const QString& alternate, const QString& ot
 
 } // namespace
 
-QString moneyKindAt(const QString& viewText, Span span) {
-    const Span clause = reader::clauseOf(viewText, span);
-    // The figure's own words count: "八折" is a discount, "20% off" one too.
-    const QString lower = viewText.mid(clause.start, clause.end - clause.start).toLower();
-    return vocabulary::moneyKindIn(lower, span.start - clause.start);
-}
-
 bool kindsAgree(const QString& given, const QString& kind) {
     if (kind.isEmpty() || kind == given)
         return true;

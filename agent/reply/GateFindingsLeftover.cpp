@@ -22,6 +22,46 @@ bool isRomanNumeral(QStringView token) {
     });
 }
 
+// Spans kept sorted and merged, so that whether a span meets any of them is a binary search:
+// the last rule asks it of every word.
+class SpanSet {
+public:
+    void add(const Span& span) {
+        if (span.start < span.end)
+            m_spans.append(span);
+        m_sorted = false;
+    }
+
+    bool meets(const Span& span) {
+        if (span.start >= span.end)
+            return false;
+        settle();
+        const auto after = std::upper_bound(m_spans.begin(), m_spans.end(), span.start,
+                                            [](qsizetype at, const Span& s) { return at < s.end; });
+        return after != m_spans.end() && after->start < span.end;
+    }
+
+private:
+    void settle() {
+        if (m_sorted)
+            return;
+        std::sort(m_spans.begin(), m_spans.end(),
+                  [](const Span& a, const Span& b) { return a.start < b.start; });
+        QList<Span> merged;
+        for (const Span& span : m_spans) {
+            if (!merged.isEmpty() && span.start <= merged.last().end)
+                merged.last().end = std::max(merged.last().end, span.end);
+            else
+                merged.append(span);
+        }
+        m_spans = std::move(merged);
+        m_sorted = true;
+    }
+
+    QList<Span> m_spans;
+    bool m_sorted = true;
+};
+
 } // namespace
 
 void untypedBeforeCurrencyRule(Scan& scan) {
@@ -29,9 +69,7 @@ void untypedBeforeCurrencyRule(Scan& scan) {
     for (qsizetype at = 1; at < text.size(); ++at) {
         if (text[at - 1] != u' ' || !isLetter(text[at]))
             continue;
-        const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true);
-        if (!currency)
-            continue;
+        // The figure before the word first: it is cheap to look at, a currency is not.
         qsizetype tokenEnd = at - 1;
         qsizetype tokenStart = tokenEnd;
         while (tokenStart > 0 && !text[tokenStart - 1].isSpace())
@@ -39,6 +77,9 @@ void untypedBeforeCurrencyRule(Scan& scan) {
         const QStringView token = QStringView(text).mid(tokenStart, tokenEnd - tokenStart);
         const bool numeric = std::any_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
         if (!numeric && !isRomanNumeral(token))
+            continue;
+        const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true);
+        if (!currency)
             continue;
         const Span span{tokenStart, currency->end};
         const bool read = std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(),
@@ -57,10 +98,10 @@ void untypedBeforeCurrencyRule(Scan& scan) {
 void leftoverRule(Scan& scan) {
     const QString& text = scan.text;
     // Only the findings count: a span a rule took without a finding ("30" of "9:30") is read here.
-    QList<Span> read;
+    SpanSet read;
     const auto add = [&](const auto& list) {
         for (const auto& finding : list)
-            read.append(finding.span);
+            read.add(finding.span);
     };
     add(scan.found.links);
     add(scan.found.amounts);
@@ -83,11 +124,9 @@ void leftoverRule(Scan& scan) {
         const QString word = text.mid(at, end - at).toLower();
         if (lexicon::numberPart(word) >= 0 || !vocabulary::fractionShare(word).isEmpty())
             figure.span.end = end;
-        read.append({at, end});
+        read.add({at, end});
     }
-    const auto isRead = [&](const Span& span) {
-        return std::any_of(read.begin(), read.end(), [&](const Span& r) { return r.overlaps(span); });
-    };
+    const auto isRead = [&](const Span& span) { return read.meets(span); };
     bool lastWordRead = false; // the word before is a number word read as a figure
     qsizetype i = 0;
     while (i < text.size()) {
@@ -163,8 +202,6 @@ void leftoverRule(Scan& scan) {
                 ++end;
             const Span span{i, end};
             const QString word = text.mid(i, end - i).toLower();
-            qsizetype beforeStart = i;
-            const QString before = wordBefore(text, i, &beforeStart).toLower();
             bool taken = false;
             if (!isRead(span)) {
                 const std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
@@ -175,8 +212,9 @@ void leftoverRule(Scan& scan) {
                 } else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty()) {
                     scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
                     taken = true;
-                } else if (shortWord && !shortWord->percentWord.isEmpty() &&
-                           before == shortWord->percentWord) {
+                } else if (qsizetype beforeStart = i;
+                           shortWord && !shortWord->percentWord.isEmpty() &&
+                           wordBefore(text, i, &beforeStart).toLower() == shortWord->percentWord) {
                     // "yüzde on", "yüzde on beş": a share written before its number, tens and units.
                     qint64 share = shortWord->value;
                     qsizetype shareEnd = end;
@@ -190,7 +228,7 @@ void leftoverRule(Scan& scan) {
                     }
                     scan.found.percentages.append(
                         Percentage{QString::number(share), {beforeStart, shareEnd}, true});
-                    read.append({beforeStart, shareEnd});
+                    read.add({beforeStart, shareEnd});
                     taken = true;
                 } else if (shortWord &&
                            (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0)) {

@@ -49,6 +49,9 @@ QString folded(const QString& text) {
 }
 
 bool isCjk(QChar c) {
+    // Below Hangul's jamo no character is of these scripts.
+    if (c.unicode() < 0x1100)
+        return false;
     const QChar::Script script = c.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
            script == QChar::Script_Katakana || script == QChar::Script_Hangul;
@@ -319,6 +322,81 @@ std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
 
 namespace {
 
+// A currency name, phrase or code whose first word is the one from `at` to `firstEnd`.
+std::optional<CurrencyMatch> namedAt(const QString& text, qsizetype at, qsizetype firstEnd) {
+    const CurrencyNames& names = currencyNames();
+    const QString firstWord = text.mid(at, firstEnd - at);
+    const QString firstLower = folded(firstWord);
+    if (names.phraseStarts.contains(firstLower)) {
+        QStringList words{firstLower};
+        QList<qsizetype> ends{firstEnd};
+        qsizetype cursor = firstEnd;
+        for (int n = 1; n < names.longestPhrase && cursor < text.size(); ++n) {
+            qsizetype start = cursor;
+            while (start < text.size() && (text[start] == u' ' || text[start] == u'-'))
+                ++start;
+            if (start == cursor)
+                break;
+            qsizetype end = start;
+            while (end < text.size() && (isWordUnit(text[end]) && !isCjk(text[end])))
+                ++end;
+            if (end == start)
+                break;
+            words.append(folded(text.mid(start, end - start)));
+            ends.append(end);
+            cursor = end;
+        }
+        for (qsizetype n = words.size(); n >= 2; --n) {
+            const auto found = names.phrases.constFind(words.mid(0, n).join(u' '));
+            if (found != names.phrases.constEnd())
+                return CurrencyMatch{*found, ends[n - 1]};
+        }
+    }
+    if (firstWord.size() == 3) {
+        const QString upper = firstWord.toUpper();
+        const auto code = names.codes.constFind(upper);
+        if (code != names.codes.constEnd() && isCodeWritten(firstWord, code.key()))
+            return CurrencyMatch{*code, firstEnd};
+    }
+    const auto found = names.words.constFind(firstLower);
+    if (found != names.words.constEnd())
+        return CurrencyMatch{*found, firstEnd};
+    return std::nullopt;
+}
+
+// The length, first and last letter of an ASCII word, lower case, or nothing for another word.
+std::optional<quint32> asciiShapeOf(QStringView word) {
+    if (word.isEmpty() || word.size() > 0xFFFF)
+        return std::nullopt;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (const QChar c : word) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+    }
+    return quint32(word.size()) << 16 | quint32(lower(word.front().unicode())) << 8 |
+           quint32(lower(word.back().unicode()));
+}
+
+// The shapes of every ASCII word a name, a phrase or a code starts with.
+const QSet<quint32>& asciiNameShapes() {
+    static const QSet<quint32> shapes = [] {
+        const CurrencyNames& names = currencyNames();
+        QSet<quint32> built;
+        const auto add = [&](const QString& word) {
+            if (const std::optional<quint32> shape = asciiShapeOf(word))
+                built.insert(*shape);
+        };
+        for (auto it = names.words.cbegin(); it != names.words.cend(); ++it)
+            add(it.key());
+        for (const QString& start : names.phraseStarts)
+            add(start);
+        for (auto it = names.codes.cbegin(); it != names.codes.cend(); ++it)
+            add(it.key().toLower());
+        return built;
+    }();
+    return shapes;
+}
+
 std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype at) {
     if (at < text.size() && text[at] == u' ')
         ++at;
@@ -330,45 +408,19 @@ std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype 
     if (isWordUnit(text[at]) && !isCjk(text[at])) {
         while (firstEnd < text.size() && isWordUnit(text[firstEnd]) && !isCjk(text[firstEnd]))
             ++firstEnd;
-        const QString firstWord = text.mid(at, firstEnd - at);
-        const QString firstLower = folded(firstWord);
-        if (names.phraseStarts.contains(firstLower)) {
-            QStringList words{firstLower};
-            QList<qsizetype> ends{firstEnd};
-            qsizetype cursor = firstEnd;
-            for (int n = 1; n < names.longestPhrase && cursor < text.size(); ++n) {
-                qsizetype start = cursor;
-                while (start < text.size() && (text[start] == u' ' || text[start] == u'-'))
-                    ++start;
-                if (start == cursor)
-                    break;
-                qsizetype end = start;
-                while (end < text.size() && (isWordUnit(text[end]) && !isCjk(text[end])))
-                    ++end;
-                if (end == start)
-                    break;
-                words.append(folded(text.mid(start, end - start)));
-                ends.append(end);
-                cursor = end;
-            }
-            for (qsizetype n = words.size(); n >= 2; --n) {
-                const auto found = names.phrases.constFind(words.mid(0, n).join(u' '));
-                if (found != names.phrases.constEnd())
-                    return CurrencyMatch{*found, ends[n - 1]};
-            }
-        }
-        if (firstWord.size() == 3) {
-            const QString upper = firstWord.toUpper();
-            const auto code = names.codes.constFind(upper);
-            if (code != names.codes.constEnd() && isCodeWritten(firstWord, code.key()))
-                return CurrencyMatch{*code, firstEnd};
-        }
-        const auto found = names.words.constFind(firstLower);
-        if (found != names.words.constEnd())
-            return CurrencyMatch{*found, firstEnd};
-        // A name of letters glued to a sign ("US$", "R$") is all that is left to find.
-        if (firstEnd - at > 3 || firstEnd >= text.size() || text[firstEnd] == u' ' || isCjk(text[firstEnd]))
+        // Most words are plain ASCII and start no name: their length, first and last letter say
+        // so without a copy of the word.
+        if (const std::optional<quint32> shape = asciiShapeOf(QStringView(text).mid(at, firstEnd - at));
+            shape && !asciiNameShapes().contains(*shape)) {
+            if (firstEnd - at > 3 || firstEnd >= text.size() || text[firstEnd] == u' ' ||
+                isCjk(text[firstEnd]))
+                return std::nullopt;
+        } else if (std::optional<CurrencyMatch> named = namedAt(text, at, firstEnd)) {
+            return named;
+        } else if (firstEnd - at > 3 || firstEnd >= text.size() || text[firstEnd] == u' ' ||
+                   isCjk(text[firstEnd])) {
             return std::nullopt;
+        }
     }
     // Symbols and names written without blanks: "R$", "US$", "円", "美元". Their first units, so
     // that a place no name starts at is not cut and lowered at every length.
@@ -380,7 +432,10 @@ std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype 
         }
         return built;
     }();
-    if (!text[at].isSurrogate() && !gluedStarts.contains(QString(text[at]).toLower()[0].unicode()))
+    const char16_t first = text[at].unicode();
+    const char16_t lowerFirst =
+        first < 0x80 ? QChar::toLower(first) : QString(text[at]).toLower()[0].unicode();
+    if (!text[at].isSurrogate() && !gluedStarts.contains(lowerFirst))
         return std::nullopt;
     for (qsizetype length = std::min(names.longestGlued, text.size() - at); length >= 1; --length) {
         const auto found = names.glued.constFind(text.mid(at, length).toLower());
@@ -424,8 +479,20 @@ std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, 
             return found;
         }
     }
-    // A glued symbol or name right before.
+    // A glued symbol or name right before. A plain letter or digit that ends none is looked at no
+    // further: it is what most words end with.
     const CurrencyNames& names = currencyNames();
+    static const QSet<char16_t> gluedEnds = [&names] {
+        QSet<char16_t> built;
+        for (auto it = names.glued.cbegin(); it != names.glued.cend(); ++it) {
+            if (!it.key().isEmpty())
+                built.insert(it.key().back().unicode());
+        }
+        return built;
+    }();
+    if (stop > 0 && text[stop - 1].unicode() < 0x80 &&
+        !gluedEnds.contains(text[stop - 1].toLower().unicode()))
+        return std::nullopt;
     for (qsizetype length = std::min(names.longestGlued, stop); length >= 1; --length) {
         const qsizetype from = stop - length;
         const auto found = names.glued.constFind(text.mid(from, length).toLower());

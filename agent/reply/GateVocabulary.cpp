@@ -69,7 +69,7 @@ bool startsWordAt(const QString& text, const QString& word, qsizetype at) {
 
 } // namespace
 
-QString moneyKindIn(const QString& lowerClause, qsizetype at) {
+MoneyKinds::MoneyKinds(const QString& lowerClause) {
     // The rows by their first character, so that the clause is read once rather than once a row.
     static const QHash<char16_t, QList<qsizetype>> byFirst = [] {
         QHash<char16_t, QList<qsizetype>> built;
@@ -89,6 +89,11 @@ QString moneyKindIn(const QString& lowerClause, qsizetype at) {
     QList<Hit> hits;
     const QStringView clause(lowerClause);
     for (qsizetype i = 0; i < clause.size(); ++i) {
+        // Inside a word only an ideograph starts one of the list's words: the others are read
+        // where a word starts, and a place no word of the list starts at is passed over.
+        const bool ideographic = clause[i].unicode() >= 0x1100 && isIdeographic(clause[i]);
+        if (!ideographic && i > 0 && isWordUnit(clause[i - 1]) && !isIdeographic(clause[i - 1]))
+            continue;
         const auto rows = byFirst.constFind(clause[i].unicode());
         if (rows == byFirst.cend())
             continue;
@@ -98,8 +103,6 @@ QString moneyKindIn(const QString& lowerClause, qsizetype at) {
         }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.row < b.row; });
-    QString nearest;
-    qsizetype distance = lowerClause.size() + 1;
     // A word inside a longer word of the list is that word's: "费" of "最低消费" is no fee.
     QList<std::pair<qsizetype, qsizetype>> longer;
     for (const Hit& hit : hits) {
@@ -111,6 +114,7 @@ QString moneyKindIn(const QString& lowerClause, qsizetype at) {
             return other.first <= start && end <= other.second && other.second - other.first > end - start;
         });
     };
+    m_farthest = lowerClause.size() + 1;
     for (const Hit& hit : hits) {
         const KindWord& row = words[hit.row];
         const qsizetype found = hit.found;
@@ -121,10 +125,18 @@ QString moneyKindIn(const QString& lowerClause, qsizetype at) {
         if (row.word.size() <= 4 && !isIdeographic(row.word[0]) && end < lowerClause.size() &&
             isWordUnit(lowerClause[end]) && !isIdeographic(lowerClause[end]))
             continue;
-        const qsizetype d = found >= at ? found - at : at - end;
+        m_words.append({found, end, row.kind});
+    }
+}
+
+QString MoneyKinds::nearest(qsizetype at) const {
+    QString nearest;
+    qsizetype distance = m_farthest;
+    for (const Word& word : m_words) {
+        const qsizetype d = word.start >= at ? word.start - at : at - word.end;
         if (d < distance) {
             distance = d;
-            nearest = row.kind;
+            nearest = word.kind;
         }
     }
     return nearest;

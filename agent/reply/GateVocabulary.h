@@ -7,13 +7,28 @@
 // the languages the business's customers write. Each is loaded once, on first use, thread-safely.
 
 #include <optional>
+#include <QList>
 #include <QString>
 
 namespace orvane::gate::vocabulary {
 
-// The kind of money the words of `clause` make a figure at `at` of it: "discount", "deposit",
-// "fee", "minimum", "total", or empty; the word nearest the figure decides.
-QString moneyKindIn(const QString& lowerClause, qsizetype at);
+// The words of a lower-case clause that name a kind of money, read once for all its figures.
+class MoneyKinds {
+public:
+    explicit MoneyKinds(const QString& lowerClause);
+    // The kind of money the clause's words make a figure at `at` of it: "discount", "deposit",
+    // "fee", "minimum", "total", or empty; the word nearest the figure decides.
+    QString nearest(qsizetype at) const;
+
+private:
+    struct Word {
+        qsizetype start;
+        qsizetype end;
+        QString kind;
+    };
+    QList<Word> m_words;
+    qsizetype m_farthest = 0;
+};
 
 // Whether the lower-case text holds a phrase that marks a passage as private.
 bool hasPrivateLead(const QString& lowerText);

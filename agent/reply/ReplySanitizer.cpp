@@ -138,6 +138,8 @@ bool isDash(QChar c) {
 QString joined(const QString& folded, QList<qsizetype>* from = nullptr) {
     QString out;
     out.reserve(folded.size());
+    if (from)
+        from->reserve(from->size() + folded.size());
     for (qsizetype i = 0; i < folded.size(); ++i) {
         const QChar c = folded[i];
         if (replytext::isWhitespaceOrNewline(c) || isDash(c))

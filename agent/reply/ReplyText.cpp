@@ -67,7 +67,10 @@ QString clipped(const QString& text, qsizetype cap) {
 }
 
 bool isWhitespace(QChar c) {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
+    // Of ASCII only the tab and the space; most text is ASCII, and the category is a lookup.
+    if (c.unicode() < 0x80)
+        return c == u'\t' || c == u' ';
+    return c.category() == QChar::Separator_Space;
 }
 
 bool isWhitespaceOrNewline(QChar c) {
