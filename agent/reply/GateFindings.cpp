@@ -134,6 +134,10 @@ bool isScriptBreak(QChar before, QChar after) {
 // The word (letters, and "'" inside) that starts at `start`, skipping blanks first; `next` is
 // set past it.
 QString wordAfter(const QString& text, qsizetype start, qsizetype* next) {
+    return wordViewAfter(text, start, next).toString();
+}
+
+QStringView wordViewAfter(const QString& text, qsizetype start, qsizetype* next) {
     qsizetype at = start;
     while (at < text.size() && text[at] == u' ')
         ++at;
@@ -144,7 +148,7 @@ QString wordAfter(const QString& text, qsizetype start, qsizetype* next) {
         ++at;
     if (next)
         *next = at;
-    return text.mid(wordStart, at - wordStart);
+    return QStringView(text).mid(wordStart, at - wordStart);
 }
 
 // The word that ends at `end`, skipping blanks and one comma or colon first.
@@ -331,6 +335,11 @@ QString withoutLookalikes(const QString& viewText) {
     };
     QString out = viewText;
     for (QChar& c : out) {
+        if (c.unicode() < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + 32);
+            continue;
+        }
         c = c.toLower();
         if (c.unicode() >= 0x80) {
             const auto found = table.constFind(c.unicode());

@@ -3,6 +3,7 @@
 // whether a link is one the business allows.
 
 #include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateWordShapes.h"
 
 #include <algorithm>
 #include <QHash>
@@ -67,12 +68,15 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
     }
 }
 
-int digitWord(const QString& word) {
+int digitWord(QStringView word) {
     static const QHash<QString, int> digits{
         {u"zero"_s, 0}, {u"oh"_s, 0},   {u"o"_s, 0},   {u"one"_s, 1},   {u"two"_s, 2},   {u"three"_s, 3},
         {u"four"_s, 4}, {u"five"_s, 5}, {u"six"_s, 6}, {u"seven"_s, 7}, {u"eight"_s, 8}, {u"nine"_s, 9},
     };
-    return digits.value(word.toLower(), -1);
+    static const WordShapes shapes = WordShapes::of(digits.keys());
+    if (!shapes.mayHold(word))
+        return -1;
+    return digits.value(word.toString().toLower(), -1);
 }
 
 } // namespace
@@ -289,7 +293,7 @@ void spelledPhoneRule(Scan& scan) {
         QString digits;
         for (;;) {
             qsizetype next = cursor;
-            const QString word = wordAfter(text, cursor, &next);
+            const QStringView word = wordViewAfter(text, cursor, &next);
             const int digit = word.isEmpty() ? -1 : digitWord(word);
             if (digit < 0)
                 break;

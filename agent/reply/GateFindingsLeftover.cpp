@@ -201,7 +201,14 @@ void leftoverRule(Scan& scan) {
                    text[end].unicode() < 0x3000)
                 ++end;
             const Span span{i, end};
-            const QString word = text.mid(i, end - i).toLower();
+            // Most words are no number word of any kind, which their shape tells without a copy.
+            const QStringView written = QStringView(text).mid(i, end - i);
+            if (!lexicon::mayBeNumberPart(written) && !vocabulary::mayBeFractionOrShortNumber(written)) {
+                lastWordRead = false;
+                i = std::max(end, i + 1);
+                continue;
+            }
+            const QString word = written.toString().toLower();
             bool taken = false;
             if (!isRead(span)) {
                 const std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);

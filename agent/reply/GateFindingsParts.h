@@ -39,6 +39,7 @@ bool isLetter(QChar c);
 bool isIdeographic(QChar c);
 bool isScriptBreak(QChar before, QChar after);
 QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
+QStringView wordViewAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
 QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullptr);
 bool isFunctionWord(const QString& word);
 QString singular(QString word);

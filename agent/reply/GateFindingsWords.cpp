@@ -2,6 +2,7 @@
 // words with the money or share they carry.
 
 #include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateWordShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,11 +213,23 @@ void wordNumberRule(Scan& scan) {
         if (at >= text.size())
             break;
         {
+            static const WordShapes own = [] {
+                WordShapes built = WordShapes::of(values.keys());
+                for (const QString& word : fractions.keys())
+                    built.add(word);
+                for (const QStringView word : {u"a", u"an", u"couple", u"few"})
+                    built.add(word);
+                return built;
+            }();
             qsizetype wordEnd = at;
-            const QString word = wordAfter(text, at, &wordEnd).toLower();
-            const bool candidate = word == u"a"_s || word == u"an"_s || word == u"couple"_s ||
-                                   word == u"few"_s || values.contains(word) || fractions.contains(word) ||
-                                   lexicon::numberWord(word) >= 0;
+            const QStringView written = wordViewAfter(text, at, &wordEnd);
+            bool candidate = own.mayHold(written) || lexicon::mayBeNumberWord(written);
+            if (candidate) {
+                const QString word = written.toString().toLower();
+                candidate = word == u"a"_s || word == u"an"_s || word == u"couple"_s || word == u"few"_s ||
+                            values.contains(word) || fractions.contains(word) ||
+                            lexicon::numberWord(word) >= 0;
+            }
             if (!candidate) {
                 at = std::max(wordEnd, at + 1);
                 continue;

@@ -1,8 +1,10 @@
 #include "agent/reply/GateLexicon.h"
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateWordShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <QHash>
 #include <QList>
@@ -364,34 +366,15 @@ std::optional<CurrencyMatch> namedAt(const QString& text, qsizetype at, qsizetyp
     return std::nullopt;
 }
 
-// The length, first and last letter of an ASCII word, lower case, or nothing for another word.
-std::optional<quint32> asciiShapeOf(QStringView word) {
-    if (word.isEmpty() || word.size() > 0xFFFF)
-        return std::nullopt;
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    for (const QChar c : word) {
-        if (c.unicode() >= 0x80)
-            return std::nullopt;
-    }
-    return quint32(word.size()) << 16 | quint32(lower(word.front().unicode())) << 8 |
-           quint32(lower(word.back().unicode()));
-}
-
-// The shapes of every ASCII word a name, a phrase or a code starts with.
-const QSet<quint32>& asciiNameShapes() {
-    static const QSet<quint32> shapes = [] {
+// Every first word of a name, a phrase or a code.
+const WordShapes& nameShapes() {
+    static const WordShapes shapes = [] {
         const CurrencyNames& names = currencyNames();
-        QSet<quint32> built;
-        const auto add = [&](const QString& word) {
-            if (const std::optional<quint32> shape = asciiShapeOf(word))
-                built.insert(*shape);
-        };
-        for (auto it = names.words.cbegin(); it != names.words.cend(); ++it)
-            add(it.key());
+        WordShapes built = WordShapes::of(names.words.keys());
         for (const QString& start : names.phraseStarts)
-            add(start);
+            built.add(start);
         for (auto it = names.codes.cbegin(); it != names.codes.cend(); ++it)
-            add(it.key().toLower());
+            built.add(it.key().toLower());
         return built;
     }();
     return shapes;
@@ -410,8 +393,7 @@ std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype 
             ++firstEnd;
         // Most words are plain ASCII and start no name: their length, first and last letter say
         // so without a copy of the word.
-        if (const std::optional<quint32> shape = asciiShapeOf(QStringView(text).mid(at, firstEnd - at));
-            shape && !asciiNameShapes().contains(*shape)) {
+        if (!nameShapes().mayHold(QStringView(text).mid(at, firstEnd - at))) {
             if (firstEnd - at > 3 || firstEnd >= text.size() || text[firstEnd] == u' ' ||
                 isCjk(text[firstEnd]))
                 return std::nullopt;
@@ -479,20 +461,36 @@ std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, 
             return found;
         }
     }
-    // A glued symbol or name right before. A plain letter or digit that ends none is looked at no
-    // further: it is what most words end with.
+    // A glued symbol or name right before. After an ASCII unit only the lengths of the names that
+    // end in it are tried, longest first: most words end in a letter no name ends in.
     const CurrencyNames& names = currencyNames();
-    static const QSet<char16_t> gluedEnds = [&names] {
-        QSet<char16_t> built;
+    static const std::array<QList<qsizetype>, 0x80> lengthsByEnd = [&names] {
+        std::array<QList<qsizetype>, 0x80> built;
         for (auto it = names.glued.cbegin(); it != names.glued.cend(); ++it) {
-            if (!it.key().isEmpty())
-                built.insert(it.key().back().unicode());
+            const QString& name = it.key();
+            if (!name.isEmpty() && name.back().unicode() < 0x80 &&
+                !built[name.back().unicode()].contains(name.size()))
+                built[name.back().unicode()].append(name.size());
         }
+        for (QList<qsizetype>& lengths : built)
+            std::sort(lengths.begin(), lengths.end(), std::greater<>());
         return built;
     }();
-    if (stop > 0 && text[stop - 1].unicode() < 0x80 &&
-        !gluedEnds.contains(text[stop - 1].toLower().unicode()))
+    if (stop > 0 && text[stop - 1].unicode() < 0x80) {
+        for (const qsizetype length : lengthsByEnd[QChar::toLower(text[stop - 1].unicode())]) {
+            if (length > stop)
+                continue;
+            const qsizetype from = stop - length;
+            const auto found = names.glued.constFind(text.mid(from, length).toLower());
+            if (found == names.glued.constEnd())
+                continue;
+            if (isWordUnit(text[from]) && !isCjk(text[from]) && from > 0 && isWordUnit(text[from - 1]))
+                continue;
+            *start = from;
+            return CurrencyMatch{*found, stop};
+        }
         return std::nullopt;
+    }
     for (qsizetype length = std::min(names.longestGlued, stop); length >= 1; --length) {
         const qsizetype from = stop - length;
         const auto found = names.glued.constFind(text.mid(from, length).toLower());
@@ -732,6 +730,22 @@ qint64 compoundValue(QStringView word, qint64 total, qint64 current, qint64 last
 }
 
 } // namespace
+
+bool mayBeNumberWord(QStringView word) {
+    // Seven letters or more may be a compound, which no list holds.
+    static const WordShapes shapes = WordShapes::of(numberWords().values.keys());
+    return word.size() >= 7 || shapes.mayHold(word);
+}
+
+bool mayBeNumberPart(QStringView word) {
+    static const WordShapes shapes = [] {
+        WordShapes built = WordShapes::of(numberWords().values.keys());
+        for (const QString& part : numberWords().parts.keys())
+            built.add(part);
+        return built;
+    }();
+    return shapes.mayHold(word);
+}
 
 qint64 numberPart(const QString& lowerWord) {
     const NumberWords& words = numberWords();

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <QString>
+#include <QStringView>
 
 namespace orvane::gate::lexicon {
 
@@ -33,6 +34,10 @@ qint64 numberWord(const QString& lowerWord);
 // `numberWord`, or a part of a number word that ICU writes inside compounds or before a scale
 // ("cinquant", "hundra", "одна"): the value of a number it is part of; -1 when none.
 qint64 numberPart(const QString& lowerWord);
+// False only when `numberWord` or `numberPart` of the word, lowered, is certainly -1: a quick
+// look that makes no copy of the word.
+bool mayBeNumberWord(QStringView word);
+bool mayBeNumberPart(QStringView word);
 // Whether the word is a scale word: 100, 1000, 1000000.
 bool isScaleWord(const QString& lowerWord);
 

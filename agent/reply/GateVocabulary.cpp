@@ -1,6 +1,9 @@
 #include "agent/reply/GateVocabulary.h"
 
+#include "agent/reply/GateWordShapes.h"
+
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <QFile>
 #include <QHash>
@@ -31,6 +34,29 @@ QList<QStringList> rowsOf(const QString& resource) {
     }
     return rows;
 }
+
+// Entries by the first unit of their text: ASCII ones straight from a table, as a text is read
+// unit by unit for them.
+template <class Entry>
+class FirstUnits {
+public:
+    void add(char16_t first, Entry entry) {
+        if (first < 0x80)
+            m_ascii[first].append(std::move(entry));
+        else
+            m_other[first].append(std::move(entry));
+    }
+    const QList<Entry>* startingWith(char16_t first) const {
+        if (first < 0x80)
+            return m_ascii[first].isEmpty() ? nullptr : &m_ascii[first];
+        const auto found = m_other.constFind(first);
+        return found == m_other.cend() ? nullptr : &*found;
+    }
+
+private:
+    std::array<QList<Entry>, 0x80> m_ascii;
+    QHash<char16_t, QList<Entry>> m_other;
+};
 
 struct KindWord {
     QString kind;
@@ -71,12 +97,12 @@ bool startsWordAt(const QString& text, const QString& word, qsizetype at) {
 
 MoneyKinds::MoneyKinds(const QString& lowerClause) {
     // The rows by their first character, so that the clause is read once rather than once a row.
-    static const QHash<char16_t, QList<qsizetype>> byFirst = [] {
-        QHash<char16_t, QList<qsizetype>> built;
+    static const FirstUnits<qsizetype> byFirst = [] {
+        FirstUnits<qsizetype> built;
         const QList<KindWord>& words = kindWords();
         for (qsizetype row = 0; row < words.size(); ++row) {
             if (!words[row].word.isEmpty())
-                built[words[row].word[0].unicode()].append(row);
+                built.add(words[row].word[0].unicode(), row);
         }
         return built;
     }();
@@ -94,8 +120,8 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
         const bool ideographic = clause[i].unicode() >= 0x1100 && isIdeographic(clause[i]);
         if (!ideographic && i > 0 && isWordUnit(clause[i - 1]) && !isIdeographic(clause[i - 1]))
             continue;
-        const auto rows = byFirst.constFind(clause[i].unicode());
-        if (rows == byFirst.cend())
+        const QList<qsizetype>* rows = byFirst.startingWith(clause[i].unicode());
+        if (!rows)
             continue;
         for (const qsizetype row : *rows) {
             if (clause.sliced(i).startsWith(words[row].word))
@@ -153,11 +179,11 @@ bool hasPrivateLead(const QString& lowerText) {
     }();
     // The phrases by their first character, so that the text is read once rather than once a
     // phrase; an empty phrase is in every text.
-    static const QHash<char16_t, QList<QString>> byFirst = [] {
-        QHash<char16_t, QList<QString>> built;
+    static const FirstUnits<QString> byFirst = [] {
+        FirstUnits<QString> built;
         for (const QString& phrase : phrases) {
             if (!phrase.isEmpty())
-                built[phrase[0].unicode()].append(phrase);
+                built.add(phrase[0].unicode(), phrase);
         }
         return built;
     }();
@@ -169,8 +195,8 @@ bool hasPrivateLead(const QString& lowerText) {
     text.replace(u'\u2019', u'\'');
     const QStringView view(text);
     for (qsizetype i = 0; i < view.size(); ++i) {
-        const auto starting = byFirst.constFind(view[i].unicode());
-        if (starting == byFirst.cend())
+        const QList<QString>* starting = byFirst.startingWith(view[i].unicode());
+        if (!starting)
             continue;
         for (const QString& phrase : *starting) {
             if (view.sliced(i).startsWith(phrase))
@@ -180,7 +206,9 @@ bool hasPrivateLead(const QString& lowerText) {
     return false;
 }
 
-QString fractionShare(const QString& lowerWord) {
+namespace {
+
+const QHash<QString, QString>& fractionShares() {
     static const QHash<QString, QString> shares = [] {
         QHash<QString, QString> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/fraction-words.tsv"_s)) {
@@ -189,10 +217,10 @@ QString fractionShare(const QString& lowerWord) {
         }
         return built;
     }();
-    return shares.value(lowerWord);
+    return shares;
 }
 
-std::optional<ShortNumber> shortNumber(const QString& lowerWord) {
+const QHash<QString, ShortNumber>& shortNumbers() {
     static const QHash<QString, ShortNumber> words = [] {
         QHash<QString, ShortNumber> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/short-number-words.tsv"_s)) {
@@ -201,8 +229,29 @@ std::optional<ShortNumber> shortNumber(const QString& lowerWord) {
         }
         return built;
     }();
+    return words;
+}
+
+} // namespace
+
+QString fractionShare(const QString& lowerWord) {
+    return fractionShares().value(lowerWord);
+}
+
+std::optional<ShortNumber> shortNumber(const QString& lowerWord) {
+    const QHash<QString, ShortNumber>& words = shortNumbers();
     const auto found = words.constFind(lowerWord);
     return found == words.constEnd() ? std::nullopt : std::optional<ShortNumber>(*found);
+}
+
+bool mayBeFractionOrShortNumber(QStringView word) {
+    static const WordShapes shapes = [] {
+        WordShapes built = WordShapes::of(fractionShares().keys());
+        for (const QString& short_ : shortNumbers().keys())
+            built.add(short_);
+        return built;
+    }();
+    return shapes.mayHold(word);
 }
 
 bool inNumeralWord(const QString& text, qsizetype at) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace orvane::gate::vocabulary {
 
@@ -50,5 +51,9 @@ struct ShortNumber {
     QString percentWord;
 };
 std::optional<ShortNumber> shortNumber(const QString& lowerWord);
+
+// False only when the word, lowered, is certainly neither a fraction word nor a short number
+// word: a quick look that makes no copy of the word.
+bool mayBeFractionOrShortNumber(QStringView word);
 
 } // namespace orvane::gate::vocabulary

@@ -235,10 +235,14 @@ bool marksPrivate(const QString& line) {
     // The lookalikes folded for words written to slip past, the line as written for the words of
     // other scripts ("Конфиденциально"), which the folding would make Latin.
     const QString folded = gate::withoutLookalikes(line);
-    return privateMark().forText(folded).match(folded).hasMatch() ||
-           privateMark().forText(line).match(line.toLower()).hasMatch() ||
-           gate::vocabulary::hasPrivateLead(folded.toLower()) ||
-           gate::vocabulary::hasPrivateLead(line.toLower());
+    const QString lower = line.toLower();
+    if (privateMark().forText(folded).match(folded).hasMatch() ||
+        privateMark().forText(line).match(lower).hasMatch())
+        return true;
+    // A line without lookalikes is read for the lead phrases once.
+    const QString foldedLower = folded.toLower();
+    return gate::vocabulary::hasPrivateLead(foldedLower) ||
+           (foldedLower != lower && gate::vocabulary::hasPrivateLead(lower));
 }
 
 // A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
