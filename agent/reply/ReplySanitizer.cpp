@@ -136,18 +136,26 @@ bool isDash(QChar c) {
 // The folded text without blanks, line ends and dashes, each unit knowing where it stood: a
 // promise split by a line end, a tab or a hyphen reads as one.
 QString joined(const QString& folded, QList<qsizetype>* from = nullptr) {
-    QString out;
-    out.reserve(folded.size());
+    // Written in place rather than appended unit by unit: the whole reply goes through here.
+    QString out(folded.size(), Qt::Uninitialized);
+    QChar* written = out.data();
+    const qsizetype first = from ? from->size() : 0;
     if (from)
-        from->reserve(from->size() + folded.size());
+        from->resize(first + folded.size());
+    qsizetype* where = from ? from->data() + first : nullptr;
+    qsizetype kept = 0;
     for (qsizetype i = 0; i < folded.size(); ++i) {
         const QChar c = folded[i];
         if (replytext::isWhitespaceOrNewline(c) || isDash(c))
             continue;
-        out.append(c);
-        if (from)
-            from->append(i);
+        written[kept] = c;
+        if (where)
+            where[kept] = i;
+        ++kept;
     }
+    out.truncate(kept);
+    if (from)
+        from->resize(first + kept);
     return out;
 }
 
