@@ -1,7 +1,8 @@
 // The reply composer's own work around one model call: drafts of 500 to 8,000 characters judged
 // by the reply gate against one 200-message conversation (the cost should grow in step with the
-// reply: s_per_kchar is the time per 1,000 characters, in seconds), with one playbook and with the
-// playbook changing between drafts, and the prompt of that conversation.
+// reply: s_per_kchar is the time per 1,000 characters, in seconds), with one playbook, with the
+// playbook changing between drafts and with a conversation not read before, and the prompt of
+// that conversation.
 #include <benchmark/benchmark.h>
 
 #include "agent/reply/ReplyGate.h"
@@ -40,7 +41,7 @@ InquiryReplyDraft draft(qsizetype length) {
     return {message, false, std::nullopt};
 }
 
-InboxConversation conversation() {
+InboxConversation conversation(int variant = 0) {
     InboxConversation conversation = SampleInquiries::genericConversation();
     InboxMessage message = conversation.messages.first();
     conversation.messages.clear();
@@ -50,7 +51,7 @@ InboxConversation conversation() {
         message.message =
             QStringLiteral("Message %1: we have about 450 sq ft in two rooms, budget near $6,000,\n"
                            "and would like a visit on a weekday morning, end data.")
-                .arg(i);
+                .arg(i + variant * 1000);
         conversation.messages.append(message);
     }
     return conversation;
@@ -74,6 +75,33 @@ BENCHMARK(BM_ReplyGate)
     ->Arg(2'000)
     ->Arg(4'000)
     ->Arg(8'000)
+    ->ArgName("chars")
+    ->Unit(benchmark::kMicrosecond);
+
+// The judgement of a reply to a conversation the gate has not read before, which it then reads
+// whole: each draft (as above, with one figure at its end that nobody gave, so that no message
+// grounds everything) comes with a conversation other than the last one's (16 in turn, each of
+// 200 messages).
+void BM_ReplyGateNewConversation(benchmark::State& state) {
+    const ResponderPlaybook rules = playbook();
+    QString message = draft(state.range(0)).message;
+    message += QStringLiteral(" Our price for yours is $7,777.");
+    std::vector<GateGrounds> conversations;
+    for (int i = 0; i < 16; ++i)
+        conversations.push_back(GateGrounds::of(conversation(i + 1).messages));
+    std::size_t at = 0;
+    for (auto _ : state) {
+        const auto verdict = ReplyGate::judge(message, conversations[at++ % conversations.size()], rules);
+        benchmark::DoNotOptimize(verdict);
+    }
+    state.counters["s_per_kchar"] =
+        benchmark::Counter(double(state.iterations()) * double(message.size()) / 1e3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReplyGateNewConversation)
+    ->Arg(500)
+    ->Arg(2'000)
+    ->Arg(4'000)
     ->ArgName("chars")
     ->Unit(benchmark::kMicrosecond);
 

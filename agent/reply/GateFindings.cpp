@@ -196,10 +196,26 @@ QString singular(QString word) {
 
 // The clause of `span`: the text between the sentence or list marks around it.
 Span clauseOf(const QString& text, Span span) {
-    static const QStringView marks(u".;!?\n,\u3002\uFF0C\u3001\uFF1B");
+    const auto isMark = [](QChar c) {
+        switch (c.unicode()) {
+        case u'.':
+        case u';':
+        case u'!':
+        case u'?':
+        case u'\n':
+        case u',':
+        case u'\u3002':
+        case u'\uFF0C':
+        case u'\u3001':
+        case u'\uFF1B':
+            return true;
+        default:
+            return false;
+        }
+    };
     // A point or comma between digits is the number's own.
     const auto endsClause = [&](qsizetype at) {
-        if (!marks.contains(text[at]))
+        if (!isMark(text[at]))
             return false;
         if (text[at] != u'.' && text[at] != u',')
             return true;
