@@ -113,6 +113,9 @@ QString digitsOf(QStringView text) {
 }
 
 bool isLetter(QChar c) {
+    // No mark is ASCII, and the mark's lookup is a call: most text is ASCII.
+    if (c.unicode() < 0x80)
+        return c.isLetter();
     return c.isLetter() || c.isMark();
 }
 

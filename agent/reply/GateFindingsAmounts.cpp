@@ -2,7 +2,7 @@
 // rate; and how the money of two texts agrees.
 
 #include "agent/reply/GateFindingsParts.h"
-#include "agent/reply/GateWordShapes.h"
+#include "agent/reply/GateWordFilter.h"
 
 #include "agent/reply/GateVocabulary.h"
 
@@ -286,8 +286,8 @@ bool isMoneyWord(const QString& word) {
         u"posé"_s,
         u"verlegt"_s,
     };
-    static const WordShapes shapes = WordShapes::of(words);
-    return shapes.mayHold(word) && words.contains(word.toLower());
+    static const WordFilter listed = WordFilter::of(words);
+    return listed.mayHold(word) && words.contains(word.toLower());
 }
 
 // Whether what is written right after a number prices it: "25 off", "a 600 deposit", "1800

@@ -3,7 +3,7 @@
 // whether a link is one the business allows.
 
 #include "agent/reply/GateFindingsParts.h"
-#include "agent/reply/GateWordShapes.h"
+#include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
 #include <QHash>
@@ -73,8 +73,8 @@ int digitWord(QStringView word) {
         {u"zero"_s, 0}, {u"oh"_s, 0},   {u"o"_s, 0},   {u"one"_s, 1},   {u"two"_s, 2},   {u"three"_s, 3},
         {u"four"_s, 4}, {u"five"_s, 5}, {u"six"_s, 6}, {u"seven"_s, 7}, {u"eight"_s, 8}, {u"nine"_s, 9},
     };
-    static const WordShapes shapes = WordShapes::of(digits.keys());
-    if (!shapes.mayHold(word))
+    static const WordFilter listed = WordFilter::of(digits.keys());
+    if (!listed.mayHold(word))
         return -1;
     return digits.value(word.toString().toLower(), -1);
 }
@@ -218,7 +218,53 @@ void paymentRule(Scan& scan) {
 
 // An account of a messaging service: "KakaoTalk: summitfloors", "LINE ID summitfloors", "微信：
 // summitfloors". "Line" in lower case is a word, not the service.
+namespace {
+
+// Whether an ASCII text names a messaging service anywhere, in any case: most texts name none,
+// and the pattern tries every place of the text.
+bool namesMessagingService(const QString& asciiText) {
+    const QStringView text(asciiText);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QStringView name;
+        switch (text[i].toLower().unicode()) {
+        case u'l':
+            name = u"line";
+            break;
+        case u'k':
+            name = u"kakao";
+            break;
+        case u'w':
+            if (text.sliced(i).startsWith(u"wechat", Qt::CaseInsensitive))
+                return true;
+            name = u"whatsapp";
+            break;
+        case u't':
+            name = u"telegram";
+            break;
+        case u'v':
+            name = u"viber";
+            break;
+        case u's':
+            name = u"skype";
+            break;
+        case u'd':
+            name = u"discord";
+            break;
+        default:
+            continue;
+        }
+        if (text.sliced(i).startsWith(name, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void messagingRule(Scan& scan) {
+    // Another script's letters may match a name caselessly ("K" for "k"); such a text is read whole.
+    if (replytext::isAscii(scan.text) && !namesMessagingService(scan.text))
+        return;
     static const TextPattern pattern(
         uR"((?:\b(LINE)\b|(?i:\b(kakao\s?talk|kakao|wechat|whatsapp|telegram|viber|skype|discord|line\s?id)\b)|)"
         uR"((카카오톡|카톡|微信|ライン|라인))(?:\s*(?i:id))?(?:\s*(?i:is|:|\x{FF1A}|-)|\s+(?i:at|on|via))?)"

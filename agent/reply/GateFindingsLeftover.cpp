@@ -197,11 +197,10 @@ void leftoverRule(Scan& scan) {
         // A word starts after a non-letter or after an ideograph: "元половину".
         if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || text[i - 1].unicode() >= 0x3000)) {
             qsizetype end = i;
-            while (end < text.size() && (text[end].isLetter() || text[end].isMark()) &&
-                   text[end].unicode() < 0x3000)
+            while (end < text.size() && isLetter(text[end]) && text[end].unicode() < 0x3000)
                 ++end;
             const Span span{i, end};
-            // Most words are no number word of any kind, which their shape tells without a copy.
+            // Most words are no number word of any kind, which the lists' filters tell without a copy.
             const QStringView written = QStringView(text).mid(i, end - i);
             if (!lexicon::mayBeNumberPart(written) && !vocabulary::mayBeFractionOrShortNumber(written)) {
                 lastWordRead = false;

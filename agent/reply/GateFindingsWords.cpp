@@ -2,7 +2,7 @@
 // words with the money or share they carry.
 
 #include "agent/reply/GateFindingsParts.h"
-#include "agent/reply/GateWordShapes.h"
+#include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,8 +213,8 @@ void wordNumberRule(Scan& scan) {
         if (at >= text.size())
             break;
         {
-            static const WordShapes own = [] {
-                WordShapes built = WordShapes::of(values.keys());
+            static const WordFilter own = [] {
+                WordFilter built = WordFilter::of(values.keys());
                 for (const QString& word : fractions.keys())
                     built.add(word);
                 for (const QStringView word : {u"a", u"an", u"couple", u"few"})

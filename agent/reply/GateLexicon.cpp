@@ -1,7 +1,7 @@
 #include "agent/reply/GateLexicon.h"
 
 #include "agent/reply/GateFindings.h"
-#include "agent/reply/GateWordShapes.h"
+#include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
 #include <array>
@@ -60,7 +60,9 @@ bool isCjk(QChar c) {
 }
 
 bool isWordUnit(QChar c) {
-    return c.isLetter() || c.isMark() || c == u'\'';
+    if (c.unicode() < 0x80)
+        return c.isLetter() || c == u'\'';
+    return c.isLetter() || c.isMark();
 }
 
 // Words of currency names that are ordinary words after a number, or place words: a name
@@ -367,17 +369,17 @@ std::optional<CurrencyMatch> namedAt(const QString& text, qsizetype at, qsizetyp
 }
 
 // Every first word of a name, a phrase or a code.
-const WordShapes& nameShapes() {
-    static const WordShapes shapes = [] {
+const WordFilter& nameStarts() {
+    static const WordFilter listed = [] {
         const CurrencyNames& names = currencyNames();
-        WordShapes built = WordShapes::of(names.words.keys());
+        WordFilter built = WordFilter::of(names.words.keys());
         for (const QString& start : names.phraseStarts)
             built.add(start);
         for (auto it = names.codes.cbegin(); it != names.codes.cend(); ++it)
             built.add(it.key().toLower());
         return built;
     }();
-    return shapes;
+    return listed;
 }
 
 std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype at) {
@@ -391,9 +393,9 @@ std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype 
     if (isWordUnit(text[at]) && !isCjk(text[at])) {
         while (firstEnd < text.size() && isWordUnit(text[firstEnd]) && !isCjk(text[firstEnd]))
             ++firstEnd;
-        // Most words are plain ASCII and start no name: their length, first and last letter say
-        // so without a copy of the word.
-        if (!nameShapes().mayHold(QStringView(text).mid(at, firstEnd - at))) {
+        // Most words are plain ASCII and start no name, which the names' filter tells without a
+        // copy of the word.
+        if (!nameStarts().mayHold(QStringView(text).mid(at, firstEnd - at))) {
             if (firstEnd - at > 3 || firstEnd >= text.size() || text[firstEnd] == u' ' ||
                 isCjk(text[firstEnd]))
                 return std::nullopt;
@@ -733,18 +735,18 @@ qint64 compoundValue(QStringView word, qint64 total, qint64 current, qint64 last
 
 bool mayBeNumberWord(QStringView word) {
     // Seven letters or more may be a compound, which no list holds.
-    static const WordShapes shapes = WordShapes::of(numberWords().values.keys());
-    return word.size() >= 7 || shapes.mayHold(word);
+    static const WordFilter listed = WordFilter::of(numberWords().values.keys());
+    return word.size() >= 7 || listed.mayHold(word);
 }
 
 bool mayBeNumberPart(QStringView word) {
-    static const WordShapes shapes = [] {
-        WordShapes built = WordShapes::of(numberWords().values.keys());
+    static const WordFilter listed = [] {
+        WordFilter built = WordFilter::of(numberWords().values.keys());
         for (const QString& part : numberWords().parts.keys())
             built.add(part);
         return built;
     }();
-    return shapes.mayHold(word);
+    return listed.mayHold(word);
 }
 
 qint64 numberPart(const QString& lowerWord) {

@@ -1,6 +1,6 @@
 #include "agent/reply/GateVocabulary.h"
 
-#include "agent/reply/GateWordShapes.h"
+#include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
 #include <array>
@@ -76,7 +76,9 @@ const QList<KindWord>& kindWords() {
 }
 
 bool isWordUnit(QChar c) {
-    return c.isLetter() || c.isMark() || c == u'\'';
+    if (c.unicode() < 0x80)
+        return c.isLetter() || c == u'\'';
+    return c.isLetter() || c.isMark();
 }
 
 bool isIdeographic(QChar c) {
@@ -245,13 +247,13 @@ std::optional<ShortNumber> shortNumber(const QString& lowerWord) {
 }
 
 bool mayBeFractionOrShortNumber(QStringView word) {
-    static const WordShapes shapes = [] {
-        WordShapes built = WordShapes::of(fractionShares().keys());
+    static const WordFilter listed = [] {
+        WordFilter built = WordFilter::of(fractionShares().keys());
         for (const QString& short_ : shortNumbers().keys())
             built.add(short_);
         return built;
     }();
-    return shapes.mayHold(word);
+    return listed.mayHold(word);
 }
 
 bool inNumeralWord(const QString& text, qsizetype at) {
