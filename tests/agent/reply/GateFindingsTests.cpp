@@ -2,14 +2,18 @@
 // shape the rules find.
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateWordFilter.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
+#include <random>
 
 #include <unicode/unum.h>
 
 namespace orvane::ORVANE_TEST_FILE {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 using gate::Amount;
 using gate::Figure;
@@ -205,6 +209,32 @@ TEST(GateFindings, TheViewMapsBackToTheTextAsWritten) {
     // Removing the folded link takes the original one, the joiner before it stays.
     EXPECT_EQ(view.originalWithout({{7, 15}}), "Pay\u200B at  \u00BD\r\nok");
     EXPECT_EQ(withoutLookalikes(View("GU\u0410RANTEE").text()), "guarantee");
+}
+
+// A word list's filter rules out only what the list lacks: every word of it passes in any case,
+// and a word of other letters always does, since the filter reads ASCII only.
+TEST(GateFindings, AWordListsFilterLetsEveryWordOfItThrough) {
+    QStringList words;
+    std::mt19937 random(7);
+    for (int n = 0; n < 3000; ++n) {
+        QString word;
+        for (int length = 1 + int(random() % 12); length > 0; --length)
+            word += QChar(u'a' + char16_t(random() % 26));
+        words.append(word);
+    }
+    words += {u"d'or"_s, u"x-y"_s};
+    const gate::WordFilter filter = gate::WordFilter::of(words);
+    for (const QString& word : words) {
+        EXPECT_TRUE(filter.mayHold(word)) << qPrintable(word);
+        EXPECT_TRUE(filter.mayHold(word.toUpper())) << qPrintable(word);
+    }
+    for (const QString& other : {u"d\u00F3lar"_s, u"\u0434\u043E\u043B\u043B\u0430\u0440"_s, u"\u5143"_s})
+        EXPECT_TRUE(filter.mayHold(other)) << qPrintable(other);
+    // And it rules out most of what the list lacks, or it would save nothing.
+    int passed = 0;
+    for (int n = 0; n < 1000; ++n)
+        passed += filter.mayHold(u"zz"_s + QString::number(n)) ? 1 : 0;
+    EXPECT_LT(passed, 100);
 }
 
 } // namespace
