@@ -367,15 +367,19 @@ public:
     // ==== end of PlanningAPI (RECORDS) =============================================
 
 private:
-    // The positions of `projects`, newest update first, as the listing orders them. Sorted when
-    // the list is asked for, and kept while the list is unchanged: `m_projectsSorted` shares the
-    // list it was sorted for, so any change to `projects` detaches it onto other storage.
-    const QList<qsizetype>& projectsNewestFirst();
+    // The positions of a list of projects, newest update first, as the listing orders them,
+    // kept with the list they were sorted for while that list is unchanged: `projects` shares
+    // its storage with `sortedFor` until it changes, and any change detaches it onto other
+    // storage. Made on a worker by the listing and kept by it on the main thread; shared with
+    // the listings under way, so that one ending after the back end went still has it.
+    struct ProjectsOrder {
+        QList<Project> sortedFor;
+        QList<qsizetype> positions;
+    };
 
     SeedFiles m_seedFiles = SeedFiles::atOnce;
     bool m_filesPending = false;
-    QList<Project> m_projectsSorted;
-    QList<qsizetype> m_projectsOrder;
+    std::shared_ptr<ProjectsOrder> m_projectsOrder = std::make_shared<ProjectsOrder>();
 };
 
 } // namespace orvane
