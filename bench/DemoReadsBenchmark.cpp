@@ -5,9 +5,9 @@
 // creation event), `size` projects and `size` cycles. Each iteration asks once and lets the
 // event loop run until the answer is back; each issue read names another issue, from the
 // middle of the list. main_cpu_median_ms, its least and its most are the main thread's
-// processor time from the call to the answer (what the window could not spend answering a
-// person; a loaded machine does not stretch it); stall_ms and cpu_ms as in the other
-// benchmarks: the longest hold of the main thread meanwhile (a probe every millisecond).
+// processor time from the call to the answer, the event loop asleep meanwhile: what the
+// window could not spend answering a person, which a loaded machine does not stretch. The
+// time is the whole wait for the answer, the worker's scan included.
 #include "bench/BenchApplication.h"
 #include "bench/DemoWorkspace.h"
 #include <benchmark/benchmark.h>
@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 #include <qcoro/qcorotask.h>
+#include <QEventLoop>
+#include <QTimer>
 #include <utility>
 #include <vector>
 
@@ -44,35 +46,39 @@ std::shared_ptr<DemoBackend> demoOf(int size) {
     return shared;
 }
 
-// Ends `task`, whatever it ends with, and then sets `done`.
+// Ends `task`, whatever it ends with, then sets `done` and ends `loop`.
 template <class T>
-QCoro::Task<void> finish(QCoro::Task<T> task, bool* done, bool* failed) {
+QCoro::Task<void> finish(QCoro::Task<T> task, bool* done, bool* failed, QEventLoop* loop) {
     try {
         co_await std::move(task);
     } catch (...) {
         *failed = true;
     }
     *done = true;
+    loop->quit();
 }
 
-QCoro::Task<void> ask(DemoBackend& demo, int read, const QString& issueId) {
+QCoro::Task<void> ask(DemoBackend& demo, int read, QString issueId) {
+    const CancellationToken never;
+    const OffsetPage projects{50, 0};
+    const OffsetPage cycles{100, 0};
     switch (read) {
     case 0: {
-        co_await demo.fetchIssue(issueId, {});
+        co_await demo.fetchIssue(issueId, never);
         break;
     }
     case 1: {
-        co_await demo.listIssueActivity(issueId, std::nullopt, 50, {});
+        co_await demo.listIssueActivity(issueId, std::nullopt, 50, never);
         break;
     }
     case 2:
     case 3: {
-        co_await demo.listProjects(std::nullopt, std::nullopt, false, std::nullopt, false, false,
-                                   OffsetPage{50, 0}, {});
+        co_await demo.listProjects(std::nullopt, std::nullopt, false, std::nullopt, false, false, projects,
+                                   never);
         break;
     }
     default: {
-        co_await demo.listCycles(std::nullopt, std::nullopt, OffsetPage{100, 0}, {});
+        co_await demo.listCycles(std::nullopt, std::nullopt, cycles, never);
         break;
     }
     }
@@ -85,7 +91,6 @@ void BM_DemoReadLargeWorkspace(benchmark::State& state) {
                                         "list projects after an edit", "list cycles"};
     state.SetLabel(names[read]);
     std::shared_ptr<DemoBackend> demo = demoOf(size);
-    bench::StallRecord record;
     std::vector<double> mainCpu;
     int at = 0;
     bool failed = false;
@@ -95,17 +100,20 @@ void BM_DemoReadLargeWorkspace(benchmark::State& state) {
         if (read == 3)
             demo->projects[at % demo->projects.size()].updatedAt = DemoBackend::systemNow();
         state.ResumeTiming();
+        // The event loop sleeps until the answer is back, so the main thread's processor time
+        // is only what the read costs it.
+        QEventLoop loop;
+        QTimer::singleShot(10'000, &loop, &QEventLoop::quit);
         bool done = false;
-        bench::StallProbe probe;
         const qint64 cpu = bench::threadCpuNs();
-        auto running = finish(ask(*demo, read, id), &done, &failed);
-        bench::spinUntil([&] { return done; }, 10'000);
+        auto running = finish(ask(*demo, read, id), &done, &failed, &loop);
+        if (!done)
+            loop.exec();
         mainCpu.push_back(double(bench::threadCpuNs() - cpu) / 1e6);
-        record.add(probe);
+        failed = failed || !done;
     }
     if (failed)
         state.SkipWithError("a read failed");
-    record.report(state);
     std::sort(mainCpu.begin(), mainCpu.end());
     if (!mainCpu.empty()) {
         state.counters["main_cpu_median_ms"] = mainCpu[mainCpu.size() / 2];
@@ -122,6 +130,7 @@ BENCHMARK(BM_DemoReadLargeWorkspace)
     ->Apply(reads)
     ->ArgNames({"size", "read"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(24);
+    ->Iterations(24)
+    ->UseRealTime();
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kit/workspace/WorkspaceLookup.h"
 
 #include <algorithm>
+#include <utility>
 
 // Projects, their milestones and their status updates. None of these writes records
 // activity, and nothing is validated beyond finding the records an operation names.
@@ -96,6 +97,8 @@ QCoro::Task<QList<Project>> DemoBackend::listProjects(std::optional<QString> q,
         QList<Project> projects;
         std::optional<QList<qsizetype>> order;
         WorkspaceLookup lookup;
+        // The list an order was kept for before it changed, let go on the worker.
+        QList<Project> stale;
     };
     struct Answer {
         QList<Project> page;
@@ -104,13 +107,24 @@ QCoro::Task<QList<Project>> DemoBackend::listProjects(std::optional<QString> q,
     };
     const std::shared_ptr<ProjectsOrder> kept = m_projectsOrder;
     std::optional<QList<qsizetype>> order;
+    QList<Project> stale;
     if (kept->sortedFor.isSharedWith(projects) && kept->positions.size() == projects.size())
         order = kept->positions;
+    else
+        stale = std::exchange(kept->sortedFor, {});
     // The list the order is made for, kept with it once made: it shares the list's storage.
     const QList<Project> listed = projects;
-    Held held{activeQuery(q),   std::move(teamKey), unassignedOnly, std::move(initiativeId),
-              includeArchived,  archivedOnly,       page,           listed,
-              std::move(order), DemoData::lookup()};
+    Held held{activeQuery(q),
+              std::move(teamKey),
+              unassignedOnly,
+              std::move(initiativeId),
+              includeArchived,
+              archivedOnly,
+              page,
+              listed,
+              std::move(order),
+              DemoData::lookup(),
+              std::move(stale)};
     const auto scan = [](const Held& held) {
         Answer answer;
         if (!held.order)

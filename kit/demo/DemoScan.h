@@ -26,12 +26,18 @@ QCoro::Task<std::invoke_result_t<const Scan&, const Held&>> scanOnWorker(Held he
     using Answer = std::invoke_result_t<const Scan&, const Held&>;
     // The worker may still hold this a moment after the answer has been taken.
     struct State {
-        Held held;
+        std::optional<Held> held;
         Scan scan;
         std::optional<Answer> answer;
     };
     const auto state = std::make_shared<State>(State{std::move(held), std::move(scan), std::nullopt});
-    const std::function<void()> work = [state] { state->answer.emplace(state->scan(state->held)); };
+    // The copies are let go on the worker as well: once the back end has changed a list, its
+    // copy is the last to hold the old items, and freeing tens of thousands of them here would
+    // hold this thread as long as the scan.
+    const std::function<void()> work = [state] {
+        state->answer.emplace(state->scan(*state->held));
+        state->held.reset();
+    };
     co_await WorkerPool::run(work);
     Answer answer = std::move(*state->answer);
     co_return answer;
