@@ -47,9 +47,12 @@ size_t qHash(const RecordedRow& row, size_t seed = 0);
 
 // An in-process stand-in for the hosted service: one whole demo workspace held in memory,
 // answering the service's API interfaces. It lives on the main thread like every actor of
-// the client; its state changes only between co_awaits, and only the issue listing ever
-// suspends (for `listLatency`, before it reads anything). Everything is public so that the
-// owner can set `listLatency` and tests can read the state.
+// the client; its state changes only there, and every write is done before it answers. A
+// read whose cost grows with the workspace (an issue's page, a list, a search) takes copies
+// of the collections it reads, which share their items, scans them on a worker and answers
+// once back, reading nothing of the back end once the scan is under way; the issue listing
+// first waits `listLatency`. Everything is public so that the owner can set `listLatency`
+// and tests can read the state.
 class DemoBackend : public std::enable_shared_from_this<DemoBackend>,
                     public AccountAPI,
                     public WorkspaceAPI,

@@ -1,4 +1,3 @@
-#include "api/core/WorkerPool.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -6,8 +5,6 @@
 #include "kit/workspace/WorkspaceLookup.h"
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <QSet>
 #include <tuple>
 
@@ -135,14 +132,10 @@ QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, 
         IssueListQuery query;
         QList<IssueListItem> issues;
         WorkspaceLookup lookup;
-        QList<IssueListItem> page;
     };
-    const auto state = std::make_shared<Held>(Held{std::move(query), issues, DemoData::lookup(), {}});
-    const std::function<void()> scan = [state] {
-        state->page = listPage(state->issues, state->query, state->lookup);
-    };
-    co_await WorkerPool::run(scan);
-    QList<IssueListItem> page = std::move(state->page);
+    Held held{std::move(query), issues, DemoData::lookup()};
+    const auto scan = [](const Held& held) { return listPage(held.issues, held.query, held.lookup); };
+    QList<IssueListItem> page = co_await scanOnWorker(std::move(held), scan);
     co_return page;
 }
 
