@@ -57,14 +57,14 @@ QCoro::Task<NotificationInboxPage> DemoBackend::listNotifications(NotificationQu
         page.unreadCount = countUnread(held.notifications);
         return page;
     };
-    NotificationInboxPage page = co_await scanOnWorker(std::move(held), scan);
+    NotificationInboxPage page = co_await DemoRules::scanOnWorker(std::move(held), scan);
     co_return page;
 }
 
 QCoro::Task<qint64> DemoBackend::unreadCount(CancellationToken) {
     const QList<NotificationInboxEntry> held = notifications;
     const auto scan = [](const QList<NotificationInboxEntry>& entries) { return countUnread(entries); };
-    const qint64 count = co_await scanOnWorker(held, scan);
+    const qint64 count = co_await DemoRules::scanOnWorker(held, scan);
     co_return count;
 }
 

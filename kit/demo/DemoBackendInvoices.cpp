@@ -150,7 +150,7 @@ QCoro::Task<InvoiceListPage> DemoBackend::listInvoices(InvoiceListQuery query, C
         page.totals = totals;
         return page;
     };
-    InvoiceListPage page = co_await scanOnWorker(std::move(held), scan);
+    InvoiceListPage page = co_await DemoRules::scanOnWorker(std::move(held), scan);
     co_return page;
 }
 
