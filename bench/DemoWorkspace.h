@@ -2,6 +2,7 @@
 
 #include "kit/demo/DemoBackend.h"
 
+#include <algorithm>
 #include <QString>
 
 namespace orvane::bench {
@@ -36,6 +37,24 @@ inline void enlargeDemo(DemoBackend& demo, int issueCount, int projectCount, int
         for (QString& email : contact.emails)
             email = QStringLiteral("%1.").arg(i) + email;
         demo.contacts.append(contact);
+    }
+}
+
+// The demo's cycles grown to `cycleCount`: copies of the seeded ones under new ids and numbers,
+// each starting a week before the one made before it.
+inline void enlargeDemoCycles(DemoBackend& demo, int cycleCount) {
+    const QList<Cycle> cycles = demo.cycles;
+    qint64 number = 0;
+    for (const Cycle& cycle : cycles)
+        number = std::max(number, cycle.number);
+    for (qsizetype i = cycles.size(); i < cycleCount; ++i) {
+        Cycle cycle = cycles[i % cycles.size()];
+        cycle.id = QStringLiteral("bulk-cycle-%1").arg(i);
+        cycle.number = ++number;
+        cycle.name.reset();
+        cycle.startsAt = cycle.startsAt.addDays(-7 * i);
+        cycle.endsAt = cycle.endsAt.addDays(-7 * i);
+        demo.cycles.append(cycle);
     }
 }
 

@@ -47,9 +47,12 @@ size_t qHash(const RecordedRow& row, size_t seed = 0);
 
 // An in-process stand-in for the hosted service: one whole demo workspace held in memory,
 // answering the service's API interfaces. It lives on the main thread like every actor of
-// the client; its state changes only between co_awaits, and only the issue listing ever
-// suspends (for `listLatency`, before it reads anything). Everything is public so that the
-// owner can set `listLatency` and tests can read the state.
+// the client; its state changes only there, and every write is done before it answers. A
+// read whose cost grows with the workspace (an issue's page, a list, a search) takes copies
+// of the collections it reads, which share their items, scans them on a worker and answers
+// once back, reading nothing of the back end once the scan is under way; the issue listing
+// first waits `listLatency`. Everything is public so that the owner can set `listLatency`
+// and tests can read the state.
 class DemoBackend : public std::enable_shared_from_this<DemoBackend>,
                     public AccountAPI,
                     public WorkspaceAPI,
@@ -367,15 +370,19 @@ public:
     // ==== end of PlanningAPI (RECORDS) =============================================
 
 private:
-    // The positions of `projects`, newest update first, as the listing orders them. Sorted when
-    // the list is asked for, and kept while the list is unchanged: `m_projectsSorted` shares the
-    // list it was sorted for, so any change to `projects` detaches it onto other storage.
-    const QList<qsizetype>& projectsNewestFirst();
+    // The positions of a list of projects, newest update first, as the listing orders them,
+    // kept with the list they were sorted for while that list is unchanged: `projects` shares
+    // its storage with `sortedFor` until it changes, and any change detaches it onto other
+    // storage. Made on a worker by the listing and kept by it on the main thread; shared with
+    // the listings under way, so that one ending after the back end went still has it.
+    struct ProjectsOrder {
+        QList<Project> sortedFor;
+        QList<qsizetype> positions;
+    };
 
     SeedFiles m_seedFiles = SeedFiles::atOnce;
     bool m_filesPending = false;
-    QList<Project> m_projectsSorted;
-    QList<qsizetype> m_projectsOrder;
+    std::shared_ptr<ProjectsOrder> m_projectsOrder = std::make_shared<ProjectsOrder>();
 };
 
 } // namespace orvane

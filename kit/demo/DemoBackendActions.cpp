@@ -1,5 +1,6 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
+#include "kit/demo/DemoScan.h"
 
 #include <algorithm>
 
@@ -12,70 +13,94 @@ constexpr qint64 followUpWindowSeconds = 7 * secondsPerDay;
 
 // Waiting items are not stored: they are derived on every call from the CRM follow-ups due
 // within a week and the two seeded items, minus the resolved ones.
-QList<WaitingItem> currentWaitingItems(const DemoBackend& backend) {
-    const QDateTime now = backend.now();
+QList<WaitingItem> currentWaitingItems(const QList<CrmActivity>& activities, const QSet<QString>& resolved,
+                                       const QDateTime& now) {
     const QDateTime horizon = now.addSecs(followUpWindowSeconds);
     QList<WaitingItem> items;
-    for (const CrmActivity& activity : backend.activities) {
+    for (const CrmActivity& activity : activities) {
         if (activity.status == ActivityStatus::completed || activity.archivedAt || activity.dueAt > horizon)
             continue;
         items.append(DemoData::followUpWaitingItem(activity));
     }
     items.append(DemoData::inquiryWaitingItem());
     items.append(DemoData::quoteWaitingItem());
-    items.removeIf([&backend](const WaitingItem& item) { return backend.resolved.contains(item.key); });
+    items.removeIf([&resolved](const WaitingItem& item) { return resolved.contains(item.key); });
     return items;
 }
 
+QList<WaitingItem> currentWaitingItems(const DemoBackend& backend) {
+    return currentWaitingItems(backend.activities, backend.resolved, backend.now());
+}
+
+bool isSnoozedAt(const QMap<QString, QDateTime>& snoozed, const QString& key, const QDateTime& now) {
+    const auto it = snoozed.constFind(key);
+    return it != snoozed.cend() && *it > now;
+}
+
 bool isSnoozedAt(const DemoBackend& backend, const QString& key, const QDateTime& now) {
-    const auto it = backend.snoozed.constFind(key);
-    return it != backend.snoozed.cend() && *it > now;
+    return isSnoozedAt(backend.snoozed, key, now);
 }
 
 } // namespace
 
 QCoro::Task<WaitingList> DemoBackend::listWaiting(WaitingQuery query, CancellationToken) {
-    const QDateTime current = now();
-    QList<WaitingItem> items = currentWaitingItems(*this);
-    if (query.view == WaitingView::mine) {
-        items.removeIf(
-            [](const WaitingItem& item) { return item.ownerId && *item.ownerId != DemoData::currentUserID; });
-    }
-    if (!query.types.isEmpty())
-        items.removeIf([&query](const WaitingItem& item) { return !query.types.contains(item.type); });
-
-    const QDateTime dueSoon = current.addSecs(secondsPerDay);
-    QList<WaitingItem> snoozedItems;
-    QList<WaitingItem> open;
-    QList<WaitingItem> upcoming;
-    for (const WaitingItem& item : items) {
-        if (isSnoozedAt(*this, item.key, current)) {
-            WaitingItem copy = item;
-            copy.snoozedUntil = snoozed.value(item.key);
-            snoozedItems.append(copy);
-            continue;
+    // Derived and sorted into its groups on a worker, from copies of the follow-ups, the
+    // resolved keys and the snoozes, at the time of the call.
+    struct Held {
+        WaitingQuery query;
+        QDateTime now;
+        QList<CrmActivity> activities;
+        QSet<QString> resolved;
+        QMap<QString, QDateTime> snoozed;
+    };
+    Held held{std::move(query), now(), activities, resolved, snoozed};
+    const auto scan = [](const Held& held) {
+        const WaitingQuery& query = held.query;
+        const QDateTime& current = held.now;
+        QList<WaitingItem> items = currentWaitingItems(held.activities, held.resolved, current);
+        if (query.view == WaitingView::mine) {
+            items.removeIf([](const WaitingItem& item) {
+                return item.ownerId && *item.ownerId != DemoData::currentUserID;
+            });
         }
-        const bool followUp = item.type == WaitingItemType::followUp;
-        if (followUp && item.dueAt.value_or(current) > dueSoon)
-            upcoming.append(item);
-        else
-            open.append(item);
-    }
+        if (!query.types.isEmpty())
+            items.removeIf([&query](const WaitingItem& item) { return !query.types.contains(item.type); });
 
-    WaitingList list;
-    list.view = query.view;
-    list.canSeeEveryone = true;
-    list.timeZone = QStringLiteral("America/Los_Angeles");
-    list.items = query.state == WaitingQuery::State::snoozed ? snoozedItems : open;
-    list.counts.total = open.size();
-    for (const WaitingItem& item : open)
-        list.counts.byType[item.type.wireValue()] += 1;
-    for (const User& user : DemoData::users())
-        list.members.append(NamedRef{user.id, user.name.value_or(user.email)});
-    if (query.include.contains(WaitingQuery::includeUpcoming))
-        list.upcoming = upcoming;
-    if (query.include.contains(WaitingQuery::includeNoNextStep))
-        list.noNextStep = DemoData::noNextStep();
+        const QDateTime dueSoon = current.addSecs(secondsPerDay);
+        QList<WaitingItem> snoozedItems;
+        QList<WaitingItem> open;
+        QList<WaitingItem> upcoming;
+        for (const WaitingItem& item : std::as_const(items)) {
+            if (isSnoozedAt(held.snoozed, item.key, current)) {
+                WaitingItem copy = item;
+                copy.snoozedUntil = held.snoozed.value(item.key);
+                snoozedItems.append(copy);
+                continue;
+            }
+            const bool followUp = item.type == WaitingItemType::followUp;
+            if (followUp && item.dueAt.value_or(current) > dueSoon)
+                upcoming.append(item);
+            else
+                open.append(item);
+        }
+
+        WaitingList list;
+        list.view = query.view;
+        list.canSeeEveryone = true;
+        list.timeZone = QStringLiteral("America/Los_Angeles");
+        list.items = query.state == WaitingQuery::State::snoozed ? snoozedItems : open;
+        list.counts.total = open.size();
+        for (const WaitingItem& item : std::as_const(open))
+            list.counts.byType[item.type.wireValue()] += 1;
+        for (const User& user : DemoData::users())
+            list.members.append(NamedRef{user.id, user.name.value_or(user.email)});
+        if (query.include.contains(WaitingQuery::includeUpcoming))
+            list.upcoming = upcoming;
+        if (query.include.contains(WaitingQuery::includeNoNextStep))
+            list.noNextStep = DemoData::noNextStep();
+        return list;
+    };
+    WaitingList list = co_await DemoRules::scanOnWorker(std::move(held), scan);
     co_return list;
 }
 

@@ -1,6 +1,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 
 #include <algorithm>
 #include <tuple>
@@ -66,120 +67,185 @@ void DemoBackend::relinkDealsToCompany(const QString& companyId, const QList<QSt
 
 QCoro::Task<QList<Company>> DemoBackend::listCompanies(std::optional<QString> search, bool includeArchived,
                                                        OffsetPage page, CancellationToken) {
-    const std::optional<QString> query = activeQuery(search);
-    QList<Company> kept;
-    for (const Company& company : companies) {
-        if (query && !matches(company.name, *query))
-            continue;
-        if (!includeArchived && company.archivedAt)
-            continue;
-        kept.append(company);
-    }
-    co_return offsetPage(kept, page.offset, page.limit);
+    struct Held {
+        std::optional<QString> query;
+        bool includeArchived;
+        OffsetPage page;
+        QList<Company> companies;
+    };
+    Held held{activeQuery(search), includeArchived, page, companies};
+    const auto scan = [](const Held& held) {
+        QList<Company> kept;
+        for (const Company& company : held.companies) {
+            if (held.query && !matches(company.name, *held.query))
+                continue;
+            if (!held.includeArchived && company.archivedAt)
+                continue;
+            kept.append(company);
+        }
+        return offsetPage(kept, held.page.offset, held.page.limit);
+    };
+    QList<Company> listed = co_await scanOnWorker(std::move(held), scan);
+    co_return listed;
 }
 
 QCoro::Task<CompanyDetail> DemoBackend::getCompany(QString id, CancellationToken) {
-    const qsizetype position = indexOfId(companies, id);
-    if (position < 0)
+    struct Held {
+        QString id;
+        QList<Company> companies;
+        QList<Contact> contacts;
+        QList<Deal> deals;
+        QList<Note> notes;
+        QList<Project> projects;
+    };
+    Held held{std::move(id), companies, contacts, deals, notes, projects};
+    const auto scan = [](const Held& held) -> std::optional<CompanyDetail> {
+        const QString& id = held.id;
+        const qsizetype position = indexOfId(held.companies, id);
+        if (position < 0)
+            return std::nullopt;
+        CompanyDetail detail;
+        detail.company = held.companies.at(position);
+        for (const Contact& contact : held.contacts) {
+            if (contact.companyId == id)
+                detail.contacts.append(contact);
+        }
+        for (const Deal& deal : held.deals) {
+            if (deal.companyId == id)
+                detail.deals.append(deal);
+        }
+        for (const Note& note : held.notes) {
+            if (note.companyId == id)
+                detail.notes.append(note);
+        }
+        for (const Project& project : held.projects) {
+            if (project.companyId == id)
+                detail.projects.append(project);
+        }
+        return detail;
+    };
+    std::optional<CompanyDetail> detail = co_await scanOnWorker(std::move(held), scan);
+    if (!detail)
         throw notFound(QStringLiteral("Company"));
-    CompanyDetail detail;
-    detail.company = companies.at(position);
-    for (const Contact& contact : contacts) {
-        if (contact.companyId == id)
-            detail.contacts.append(contact);
-    }
-    for (const Deal& deal : deals) {
-        if (deal.companyId == id)
-            detail.deals.append(deal);
-    }
-    for (const Note& note : notes) {
-        if (note.companyId == id)
-            detail.notes.append(note);
-    }
-    for (const Project& project : projects) {
-        if (project.companyId == id)
-            detail.projects.append(project);
-    }
-    co_return detail;
+    co_return std::move(*detail);
 }
 
 // Built from the records, not from the stored activity; the cursor is not used, every call
 // answers the first page.
 QCoro::Task<ActivityPage> DemoBackend::listCompanyActivity(QString companyId, std::optional<HistoryCursor>,
                                                            qint64 limit, CancellationToken) {
-    const qsizetype position = indexOfId(companies, companyId);
-    if (position < 0)
-        throw notFound(QStringLiteral("Company"));
-
-    const QString prefix = QStringLiteral("activity-") + companyId + u'-';
-    auto entry = [&](const QString& suffix, const QString& summary, const QDateTime& at) {
-        ActivityEvent event;
-        event.id = prefix + suffix;
-        event.actorId = DemoData::currentUserID;
-        event.entityType = ActivityEntityType::company;
-        event.entityId = companyId;
-        event.eventType = QStringLiteral("company.updated");
-        event.summary = summary;
-        event.createdAt = at;
-        return event;
+    struct Held {
+        QString companyId;
+        qint64 limit;
+        QList<Company> companies;
+        QList<Contact> contacts;
+        QList<Project> projects;
     };
-    QList<ActivityEvent> feed{entry(QStringLiteral("created"), QStringLiteral("Created this company."),
-                                    companies.at(position).createdAt)};
-    for (const Contact& contact : contacts) {
-        if (contact.companyId == companyId)
-            feed.append(entry(QStringLiteral("contact-") + contact.id,
-                              QStringLiteral("Linked the contact “") + contact.name + QStringLiteral("”."),
-                              contact.createdAt));
-    }
-    for (const Project& project : projects) {
-        if (project.companyId == companyId)
-            feed.append(entry(QStringLiteral("project-") + project.id,
-                              QStringLiteral("Linked the project “") + project.name + QStringLiteral("”."),
-                              project.createdAt));
-    }
-    sortNewestFirst(feed, [](const ActivityEvent& event) { return event.createdAt; });
-    ActivityPage page;
-    std::tie(page.activity, page.hasMore) = firstRows(feed, limit);
-    co_return page;
+    Held held{std::move(companyId), limit, companies, contacts, projects};
+    const auto scan = [](const Held& held) -> std::optional<ActivityPage> {
+        const QString& companyId = held.companyId;
+        const qsizetype position = indexOfId(held.companies, companyId);
+        if (position < 0)
+            return std::nullopt;
+        const QString prefix = QStringLiteral("activity-") + companyId + u'-';
+        auto entry = [&](const QString& suffix, const QString& summary, const QDateTime& at) {
+            ActivityEvent event;
+            event.id = prefix + suffix;
+            event.actorId = DemoData::currentUserID;
+            event.entityType = ActivityEntityType::company;
+            event.entityId = companyId;
+            event.eventType = QStringLiteral("company.updated");
+            event.summary = summary;
+            event.createdAt = at;
+            return event;
+        };
+        QList<ActivityEvent> feed{entry(QStringLiteral("created"), QStringLiteral("Created this company."),
+                                        held.companies.at(position).createdAt)};
+        for (const Contact& contact : held.contacts) {
+            if (contact.companyId == companyId)
+                feed.append(
+                    entry(QStringLiteral("contact-") + contact.id,
+                          QStringLiteral("Linked the contact “") + contact.name + QStringLiteral("”."),
+                          contact.createdAt));
+        }
+        for (const Project& project : held.projects) {
+            if (project.companyId == companyId)
+                feed.append(
+                    entry(QStringLiteral("project-") + project.id,
+                          QStringLiteral("Linked the project “") + project.name + QStringLiteral("”."),
+                          project.createdAt));
+        }
+        sortNewestFirst(feed, [](const ActivityEvent& event) { return event.createdAt; });
+        ActivityPage page;
+        std::tie(page.activity, page.hasMore) = firstRows(feed, held.limit);
+        return page;
+    };
+    std::optional<ActivityPage> page = co_await scanOnWorker(std::move(held), scan);
+    if (!page)
+        throw notFound(QStringLiteral("Company"));
+    co_return std::move(*page);
 }
 
 QCoro::Task<QList<Contact>> DemoBackend::listContacts(std::optional<QString> search,
                                                       std::optional<QString> companyId, bool includeArchived,
                                                       OffsetPage page, CancellationToken) {
-    const std::optional<QString> query = activeQuery(search);
-    // Only the page's contacts are copied, not every one that passes.
-    qint64 skip = std::max<qint64>(0, page.offset);
-    const qint64 limit = std::max<qint64>(0, page.limit);
-    QList<Contact> kept;
-    for (const Contact& contact : contacts) {
-        if (kept.size() >= limit)
-            break;
-        if (query && !matches(contact.name, *query))
-            continue;
-        if (!linkMatches(contact.companyId, companyId))
-            continue;
-        if (!includeArchived && contact.archivedAt)
-            continue;
-        if (skip > 0) {
-            --skip;
-            continue;
+    struct Held {
+        std::optional<QString> query;
+        std::optional<QString> companyId;
+        bool includeArchived;
+        OffsetPage page;
+        QList<Contact> contacts;
+    };
+    Held held{activeQuery(search), std::move(companyId), includeArchived, page, contacts};
+    const auto scan = [](const Held& held) {
+        // Only the page's contacts are copied, not every one that passes.
+        qint64 skip = std::max<qint64>(0, held.page.offset);
+        const qint64 limit = std::max<qint64>(0, held.page.limit);
+        QList<Contact> kept;
+        for (const Contact& contact : held.contacts) {
+            if (kept.size() >= limit)
+                break;
+            if (held.query && !matches(contact.name, *held.query))
+                continue;
+            if (!linkMatches(contact.companyId, held.companyId))
+                continue;
+            if (!held.includeArchived && contact.archivedAt)
+                continue;
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            kept.append(contact);
         }
-        kept.append(contact);
-    }
-    co_return kept;
+        return kept;
+    };
+    QList<Contact> listed = co_await scanOnWorker(std::move(held), scan);
+    co_return listed;
 }
 
 QCoro::Task<ContactDetail> DemoBackend::getContact(QString id, CancellationToken) {
-    const qsizetype position = indexOfId(contacts, id);
-    if (position < 0)
+    struct Held {
+        QString id;
+        QList<Contact> contacts;
+        QList<Deal> deals;
+    };
+    Held held{std::move(id), contacts, deals};
+    const auto scan = [](const Held& held) -> std::optional<ContactDetail> {
+        const qsizetype position = indexOfId(held.contacts, held.id);
+        if (position < 0)
+            return std::nullopt;
+        ContactDetail detail;
+        detail.contact = held.contacts.at(position);
+        for (const Deal& deal : held.deals) {
+            if (deal.contactIds.contains(held.id))
+                detail.deals.append(deal);
+        }
+        return detail;
+    };
+    std::optional<ContactDetail> detail = co_await scanOnWorker(std::move(held), scan);
+    if (!detail)
         throw notFound(QStringLiteral("Contact"));
-    ContactDetail detail;
-    detail.contact = contacts.at(position);
-    for (const Deal& deal : deals) {
-        if (deal.contactIds.contains(id))
-            detail.deals.append(deal);
-    }
-    co_return detail;
+    co_return std::move(*detail);
 }
 
 QCoro::Task<Company> DemoBackend::createCompany(CreateCompanyInput input, CancellationToken) {

@@ -1,6 +1,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 #include "kit/workspace/LocalIssueUpdates.h"
 #include "kit/workspace/WorkspaceLookup.h"
 
@@ -42,21 +43,33 @@ Cycle DemoBackend::updatingCycle(const QString& id, const UpdateCycleInput& inpu
 
 QCoro::Task<QList<Cycle>> DemoBackend::listCycles(std::optional<QString> q, std::optional<QString> teamKey,
                                                   OffsetPage page, CancellationToken) {
-    const WorkspaceLookup& lookup = DemoData::lookup();
-    const std::optional<QString> query = activeQuery(q);
-    QList<Cycle> kept;
-    for (const Cycle& cycle : cycles) {
-        if (teamKey) {
-            const auto team = lookup.teamsById().constFind(cycle.teamId);
-            if (team == lookup.teamsById().cend() || team->key != *teamKey)
+    // On a worker, over a copy of the list: every cycle is filtered and sorted.
+    struct Held {
+        std::optional<QString> query;
+        std::optional<QString> teamKey;
+        OffsetPage page;
+        QList<Cycle> cycles;
+        WorkspaceLookup lookup;
+    };
+    Held held{activeQuery(q), std::move(teamKey), page, cycles, DemoData::lookup()};
+    const auto scan = [](const Held& held) {
+        const WorkspaceLookup& lookup = held.lookup;
+        QList<Cycle> kept;
+        for (const Cycle& cycle : held.cycles) {
+            if (held.teamKey) {
+                const auto team = lookup.teamsById().constFind(cycle.teamId);
+                if (team == lookup.teamsById().cend() || team->key != *held.teamKey)
+                    continue;
+            }
+            if (held.query && !matches(cycle.displayName(), *held.query))
                 continue;
+            kept.append(cycle);
         }
-        if (query && !matches(cycle.displayName(), *query))
-            continue;
-        kept.append(cycle);
-    }
-    sortNewestFirst(kept, [](const Cycle& cycle) { return cycle.startsAt; });
-    co_return offsetPage(kept, page.offset, page.limit);
+        sortNewestFirst(kept, [](const Cycle& cycle) { return cycle.startsAt; });
+        return offsetPage(kept, held.page.offset, held.page.limit);
+    };
+    QList<Cycle> listed = co_await scanOnWorker(std::move(held), scan);
+    co_return listed;
 }
 
 QCoro::Task<Cycle> DemoBackend::fetchCycle(QString cycleId, CancellationToken) {

@@ -1,6 +1,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 
 // The pipeline: the seed's fixed stages, and deals listed, read, created, edited and moved.
 
@@ -48,33 +49,64 @@ QCoro::Task<QList<Deal>> DemoBackend::listDeals(std::optional<QString> search, s
                                                 std::optional<QString> companyId,
                                                 std::optional<QString> ownerId, bool includeArchived,
                                                 OffsetPage page, CancellationToken) {
-    const std::optional<QString> query = activeQuery(search);
-    QList<Deal> kept;
-    for (const Deal& deal : deals) {
-        if (query && !matches(deal.name, *query))
-            continue;
-        if (stageId && deal.stageId != *stageId)
-            continue;
-        if (!linkMatches(deal.companyId, companyId) || !linkMatches(deal.ownerId, ownerId))
-            continue;
-        if (!includeArchived && deal.archivedAt)
-            continue;
-        kept.append(deal);
-    }
-    co_return offsetPage(kept, page.offset, page.limit);
+    struct Held {
+        std::optional<QString> query;
+        std::optional<QString> stageId;
+        std::optional<QString> companyId;
+        std::optional<QString> ownerId;
+        bool includeArchived;
+        OffsetPage page;
+        QList<Deal> deals;
+    };
+    Held held{activeQuery(search),
+              std::move(stageId),
+              std::move(companyId),
+              std::move(ownerId),
+              includeArchived,
+              page,
+              deals};
+    const auto scan = [](const Held& held) {
+        QList<Deal> kept;
+        for (const Deal& deal : held.deals) {
+            if (held.query && !matches(deal.name, *held.query))
+                continue;
+            if (held.stageId && deal.stageId != *held.stageId)
+                continue;
+            if (!linkMatches(deal.companyId, held.companyId) || !linkMatches(deal.ownerId, held.ownerId))
+                continue;
+            if (!held.includeArchived && deal.archivedAt)
+                continue;
+            kept.append(deal);
+        }
+        return offsetPage(kept, held.page.offset, held.page.limit);
+    };
+    QList<Deal> listed = co_await scanOnWorker(std::move(held), scan);
+    co_return listed;
 }
 
 QCoro::Task<DealDetail> DemoBackend::getDeal(QString id, CancellationToken) {
-    const qsizetype position = indexOfId(deals, id);
-    if (position < 0)
+    struct Held {
+        QString id;
+        QList<Deal> deals;
+        QList<Project> projects;
+    };
+    Held held{std::move(id), deals, projects};
+    const auto scan = [](const Held& held) -> std::optional<DealDetail> {
+        const qsizetype position = indexOfId(held.deals, held.id);
+        if (position < 0)
+            return std::nullopt;
+        DealDetail detail;
+        detail.deal = held.deals.at(position);
+        for (const Project& project : held.projects) {
+            if (project.dealId == held.id)
+                detail.projects.append(project);
+        }
+        return detail;
+    };
+    std::optional<DealDetail> detail = co_await scanOnWorker(std::move(held), scan);
+    if (!detail)
         throw notFound(QStringLiteral("Deal"));
-    DealDetail detail;
-    detail.deal = deals.at(position);
-    for (const Project& project : projects) {
-        if (project.dealId == id)
-            detail.projects.append(project);
-    }
-    co_return detail;
+    co_return std::move(*detail);
 }
 
 QCoro::Task<Deal> DemoBackend::moveDeal(QString id, MoveDealInput input, CancellationToken) {

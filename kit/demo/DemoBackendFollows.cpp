@@ -1,6 +1,9 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
+
+#include <algorithm>
 
 // Following subjects, and the resume context of an issue for someone coming back to it.
 
@@ -31,27 +34,60 @@ QList<T> lastOf(const QList<T>& rows, qsizetype count) {
 } // namespace
 
 QCoro::Task<IssueResumeContext> DemoBackend::fetchIssueResume(QString issueId, CancellationToken) {
-    const Issue issue = issueIndex(issueId).second.issue;
+    // The issue, its comments, events and relations are found on a worker, over copies of the
+    // collections; the rest is put together here once they are back.
+    struct Held {
+        QString issueId;
+        QList<IssueListItem> issues;
+        QList<IssueComment> comments;
+        QList<ActivityEvent> activity;
+        QList<IssueRelation> relations;
+    };
+    struct Found {
+        Issue issue;
+        QList<IssueComment> latestComments;
+        QList<ActivityEvent> recentActivity;
+        QList<IssueRelation> relations;
+    };
     const QDateTime at = now();
+    Held held{std::move(issueId), issues, comments, activity, relations};
+    const auto scan = [](const Held& held) -> std::optional<Found> {
+        const auto row =
+            std::find_if(held.issues.cbegin(), held.issues.cend(),
+                         [&held](const IssueListItem& item) { return item.issue.id == held.issueId; });
+        if (row == held.issues.cend())
+            return std::nullopt;
+        Found found;
+        found.issue = row->issue;
+        const QString& id = found.issue.id;
+        QList<IssueComment> issueComments;
+        for (const IssueComment& comment : held.comments) {
+            if (comment.issueId == id)
+                issueComments.append(comment);
+        }
+        found.latestComments = lastOf(issueComments, 3);
+        QList<ActivityEvent> events;
+        for (const ActivityEvent& event : held.activity) {
+            if (event.entityId == id)
+                events.append(event);
+        }
+        found.recentActivity = lastOf(events, 5);
+        for (const IssueRelation& relation : held.relations) {
+            if (relation.sourceIssueId == id || relation.targetIssueId == id)
+                found.relations.append(relation);
+        }
+        return found;
+    };
+    std::optional<Found> found = co_await scanOnWorker(std::move(held), scan);
+    if (!found)
+        throw notFound(QStringLiteral("Issue"));
+    const Issue& issue = found->issue;
 
     IssueResumeContext context;
     context.issue = issue;
-    QList<IssueComment> issueComments;
-    for (const IssueComment& comment : comments) {
-        if (comment.issueId == issue.id)
-            issueComments.append(comment);
-    }
-    context.latestComments = lastOf(issueComments, 3);
-    QList<ActivityEvent> events;
-    for (const ActivityEvent& event : activity) {
-        if (event.entityId == issue.id)
-            events.append(event);
-    }
-    context.recentActivity = lastOf(events, 5);
-    for (const IssueRelation& relation : relations) {
-        if (relation.sourceIssueId == issue.id || relation.targetIssueId == issue.id)
-            context.relations.append(relation);
-    }
+    context.latestComments = std::move(found->latestComments);
+    context.recentActivity = std::move(found->recentActivity);
+    context.relations = std::move(found->relations);
     context.lastTouchedAt = issue.updatedAt;
     context.staleForDays = staleDays(issue.updatedAt, at);
     context.currentStateSummary =

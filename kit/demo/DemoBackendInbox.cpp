@@ -1,4 +1,5 @@
 #include "kit/demo/DemoBackend.h"
+#include "kit/demo/DemoScan.h"
 
 #include <algorithm>
 
@@ -21,37 +22,50 @@ qint64 countUnread(const QList<NotificationInboxEntry>& entries) {
 
 QCoro::Task<NotificationInboxPage> DemoBackend::listNotifications(NotificationQuery query,
                                                                   CancellationToken) {
-    // The demo answers one page: the cursor is not read and no next cursor is given.
-    QList<NotificationInboxEntry> sorted = notifications;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const NotificationInboxEntry& a, const NotificationInboxEntry& b) {
-                         return a.createdAt > b.createdAt;
-                     });
-    NotificationInboxPage page;
-    const qint64 limit = std::max<qint64>(query.limit, 0);
-    for (const NotificationInboxEntry& entry : sorted) {
-        if (page.notifications.size() >= limit)
-            break;
-        switch (query.filter.kind()) {
-        case NotificationFilter::unread:
-            if (!entry.isUnread())
-                continue;
-            break;
-        case NotificationFilter::mentions:
-            if (!mentionsPerson(entry))
-                continue;
-            break;
-        default:
-            break;
+    // The demo answers one page: the cursor is not read and no next cursor is given. On a
+    // worker, over a copy of the entries.
+    struct Held {
+        NotificationQuery query;
+        QList<NotificationInboxEntry> notifications;
+    };
+    Held held{std::move(query), notifications};
+    const auto scan = [](const Held& held) {
+        QList<NotificationInboxEntry> sorted = held.notifications;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const NotificationInboxEntry& a, const NotificationInboxEntry& b) {
+                             return a.createdAt > b.createdAt;
+                         });
+        NotificationInboxPage page;
+        const qint64 limit = std::max<qint64>(held.query.limit, 0);
+        for (const NotificationInboxEntry& entry : std::as_const(sorted)) {
+            if (page.notifications.size() >= limit)
+                break;
+            switch (held.query.filter.kind()) {
+            case NotificationFilter::unread:
+                if (!entry.isUnread())
+                    continue;
+                break;
+            case NotificationFilter::mentions:
+                if (!mentionsPerson(entry))
+                    continue;
+                break;
+            default:
+                break;
+            }
+            page.notifications.append(entry);
         }
-        page.notifications.append(entry);
-    }
-    page.unreadCount = countUnread(notifications);
+        page.unreadCount = countUnread(held.notifications);
+        return page;
+    };
+    NotificationInboxPage page = co_await DemoRules::scanOnWorker(std::move(held), scan);
     co_return page;
 }
 
 QCoro::Task<qint64> DemoBackend::unreadCount(CancellationToken) {
-    co_return countUnread(notifications);
+    const QList<NotificationInboxEntry> held = notifications;
+    const auto scan = [](const QList<NotificationInboxEntry>& entries) { return countUnread(entries); };
+    const qint64 count = co_await DemoRules::scanOnWorker(held, scan);
+    co_return count;
 }
 
 QCoro::Task<void> DemoBackend::setNotificationRead(QString id, bool read, CancellationToken) {

@@ -1,8 +1,10 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 #include "kit/demo/DemoStatusUpdates.h"
 
+#include <algorithm>
 #include <QSet>
 
 // Initiatives with their status updates, and the resume context of a project, an
@@ -44,47 +46,73 @@ Initiative DemoBackend::updatingInitiative(qsizetype position, const UpdateIniti
 QCoro::Task<QList<Initiative>> DemoBackend::listInitiatives(std::optional<QString> q, bool includeArchived,
                                                             bool archivedOnly, OffsetPage page,
                                                             CancellationToken) {
-    const std::optional<QString> query = activeQuery(q);
-    QList<Initiative> kept;
-    for (const Initiative& initiative : initiatives) {
-        if (query && !matches(initiative.name, *query))
-            continue;
-        if (archivedOnly ? !initiative.archivedAt : (!includeArchived && initiative.archivedAt))
-            continue;
-        kept.append(initiative);
-    }
-    co_return offsetPage(kept, page.offset, page.limit);
+    struct Held {
+        std::optional<QString> query;
+        bool includeArchived;
+        bool archivedOnly;
+        OffsetPage page;
+        QList<Initiative> initiatives;
+    };
+    Held held{activeQuery(q), includeArchived, archivedOnly, page, initiatives};
+    const auto scan = [](const Held& held) {
+        QList<Initiative> kept;
+        for (const Initiative& initiative : held.initiatives) {
+            if (held.query && !matches(initiative.name, *held.query))
+                continue;
+            if (held.archivedOnly ? !initiative.archivedAt : (!held.includeArchived && initiative.archivedAt))
+                continue;
+            kept.append(initiative);
+        }
+        return offsetPage(kept, held.page.offset, held.page.limit);
+    };
+    QList<Initiative> listed = co_await scanOnWorker(std::move(held), scan);
+    co_return listed;
 }
 
 QCoro::Task<InitiativeDetail> DemoBackend::fetchInitiative(QString initiativeId, CancellationToken) {
-    const qsizetype position = indexOfId(initiatives, initiativeId);
-    if (position < 0)
-        throw notFound(QStringLiteral("Initiative"));
-
-    InitiativeDetail detail;
-    detail.initiative = initiatives.at(position);
-    for (const Project& project : projects) {
-        if (project.initiativeId == initiativeId)
-            detail.projects.append(project);
-    }
-    QSet<QString> companyIds;
-    for (const Deal& deal : deals) {
-        if (deal.initiativeId != initiativeId)
-            continue;
-        detail.deals.append(deal);
-        if (deal.companyId)
-            companyIds.insert(*deal.companyId);
-    }
-    for (const Company& company : companies) {
-        if (companyIds.contains(company.id)) {
-            detail.derivedCompanies.append(company);
-            companyIds.remove(company.id); // each company once
+    struct Held {
+        QString initiativeId;
+        QList<Initiative> initiatives;
+        QList<Project> projects;
+        QList<Deal> deals;
+        QList<Company> companies;
+        QList<InitiativeUpdate> initiativeUpdates;
+    };
+    Held held{std::move(initiativeId), initiatives, projects, deals, companies, initiativeUpdates};
+    const auto scan = [](const Held& held) -> std::optional<InitiativeDetail> {
+        const QString& id = held.initiativeId;
+        const qsizetype position = indexOfId(held.initiatives, id);
+        if (position < 0)
+            return std::nullopt;
+        InitiativeDetail detail;
+        detail.initiative = held.initiatives.at(position);
+        for (const Project& project : held.projects) {
+            if (project.initiativeId == id)
+                detail.projects.append(project);
         }
-    }
-    splitUpdates(initiativeUpdates, &InitiativeUpdate::initiativeId, initiativeId, detail.updates,
-                 detail.deletedUpdates);
-    detail.updatesHasMore = false;
-    co_return detail;
+        QSet<QString> companyIds;
+        for (const Deal& deal : held.deals) {
+            if (deal.initiativeId != id)
+                continue;
+            detail.deals.append(deal);
+            if (deal.companyId)
+                companyIds.insert(*deal.companyId);
+        }
+        for (const Company& company : held.companies) {
+            if (companyIds.contains(company.id)) {
+                detail.derivedCompanies.append(company);
+                companyIds.remove(company.id); // each company once
+            }
+        }
+        splitUpdates(held.initiativeUpdates, &InitiativeUpdate::initiativeId, id, detail.updates,
+                     detail.deletedUpdates);
+        detail.updatesHasMore = false;
+        return detail;
+    };
+    std::optional<InitiativeDetail> detail = co_await scanOnWorker(std::move(held), scan);
+    if (!detail)
+        throw notFound(QStringLiteral("Initiative"));
+    co_return std::move(*detail);
 }
 
 // Archived updates included; the initiative is not looked up.
@@ -162,6 +190,8 @@ QCoro::Task<GenericResumeContext> DemoBackend::fetchPlanningResume(EntityType ki
                                                                    CancellationToken) {
     // The latest status update wins (posting inserts at the front, archived ones count),
     // then the record's own text.
+    // Read before the count below, which may wait: nothing of the back end is read after it.
+    const QDateTime at = now();
     const QString noUpdates = QStringLiteral("No updates posted yet.");
     ResumeSource source;
     switch (kind.kind()) {
@@ -169,16 +199,23 @@ QCoro::Task<GenericResumeContext> DemoBackend::fetchPlanningResume(EntityType ki
         const qsizetype position = indexOfId(cycles, id);
         if (position < 0)
             throw notFound(QStringLiteral("Cycle"));
-        const Cycle& cycle = cycles.at(position);
+        const Cycle cycle = cycles.at(position);
         source = {cycle.displayName(), cycle.status.wireValue(), cycle.updatedAt, QString()};
         if (cycle.descriptionMd) {
             source.summary = *cycle.descriptionMd;
         } else {
-            qsizetype count = 0;
-            for (const IssueListItem& row : issues) {
-                if (row.issue.cycleId == id)
-                    ++count;
-            }
+            // Counted on a worker, over a copy of the list.
+            struct Held {
+                QString cycleId;
+                QList<IssueListItem> issues;
+            };
+            Held held{id, issues};
+            const auto scan = [](const Held& held) {
+                return std::count_if(
+                    held.issues.cbegin(), held.issues.cend(),
+                    [&held](const IssueListItem& row) { return row.issue.cycleId == held.cycleId; });
+            };
+            const qsizetype count = co_await scanOnWorker(std::move(held), scan);
             source.summary = QString::number(count) + QStringLiteral(" issues in this cycle.");
         }
         break;
@@ -214,7 +251,7 @@ QCoro::Task<GenericResumeContext> DemoBackend::fetchPlanningResume(EntityType ki
     context.entity.status = source.status;
     context.entity.updatedAt = source.updatedAt;
     context.lastTouchedAt = source.updatedAt;
-    context.staleForDays = staleDays(source.updatedAt, now());
+    context.staleForDays = staleDays(source.updatedAt, at);
     context.currentStateSummary = source.summary;
     context.suggestedNextActions = {QStringLiteral("Post an update on where it stands."),
                                     QStringLiteral("Check the open issues for anything stuck.")};

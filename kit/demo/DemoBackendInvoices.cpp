@@ -1,4 +1,5 @@
 #include "kit/demo/DemoBackend.h"
+#include "kit/demo/DemoScan.h"
 
 #include "design/helpers/PageHelpers.h"
 #include "kit/demo/DemoData.h"
@@ -104,42 +105,52 @@ QStringList invoiceLines(const CustomerInvoice& invoice) {
 
 QCoro::Task<InvoiceListPage> DemoBackend::listInvoices(InvoiceListQuery query, CancellationToken) {
     // The demo answers the whole filtered list at once: paging, dates and the archive flag
-    // are not read.
-    InvoiceListPage page;
-    // Like the service, the figures are per kind, keyed by the kind's wire value.
-    struct Sums {
-        qint64 outstanding = 0;
-        qint64 overdue = 0;
-        qint64 paid = 0;
+    // are not read. On a worker, over a copy of the list.
+    struct Held {
+        InvoiceListQuery query;
+        QList<CustomerInvoice> invoices;
     };
-    QMap<QString, Sums> sums;
-    for (const CustomerInvoice& invoice : invoices) {
-        if (query.kind && !(invoice.kind == *query.kind))
-            continue;
-        if (query.status && invoice.displayStatus.wireValue() != *query.status)
-            continue;
-        if (query.companyId && invoice.companyId != query.companyId)
-            continue;
-        page.invoices.append(invoice);
-        Sums& sum = sums[invoice.kind.wireValue()];
-        if (invoice.kind == InvoiceKind::invoice && invoice.status == InvoiceStatus::sent)
-            addSaturating(sum.outstanding, wholeAmount(invoice.amountDue));
-        if (invoice.kind == InvoiceKind::invoice && invoice.displayStatus == InvoiceStatus::overdue)
-            addSaturating(sum.overdue, wholeAmount(invoice.amountDue));
-        if (invoice.status == InvoiceStatus::paid)
-            addSaturating(sum.paid, wholeAmount(invoice.amountPaid));
-    }
-    if (query.kind)
-        sums[query.kind->wireValue()]; // a kind asked for has figures, if only zeros
-    QMap<QString, InvoiceTotals> totals;
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        InvoiceTotals figures;
-        figures.outstanding = QString::number(it->outstanding);
-        figures.overdue = QString::number(it->overdue);
-        figures.paid = QString::number(it->paid);
-        totals.insert(it.key(), figures);
-    }
-    page.totals = totals;
+    Held held{std::move(query), invoices};
+    const auto scan = [](const Held& held) {
+        const InvoiceListQuery& query = held.query;
+        InvoiceListPage page;
+        // Like the service, the figures are per kind, keyed by the kind's wire value.
+        struct Sums {
+            qint64 outstanding = 0;
+            qint64 overdue = 0;
+            qint64 paid = 0;
+        };
+        QMap<QString, Sums> sums;
+        for (const CustomerInvoice& invoice : held.invoices) {
+            if (query.kind && !(invoice.kind == *query.kind))
+                continue;
+            if (query.status && invoice.displayStatus.wireValue() != *query.status)
+                continue;
+            if (query.companyId && invoice.companyId != query.companyId)
+                continue;
+            page.invoices.append(invoice);
+            Sums& sum = sums[invoice.kind.wireValue()];
+            if (invoice.kind == InvoiceKind::invoice && invoice.status == InvoiceStatus::sent)
+                addSaturating(sum.outstanding, wholeAmount(invoice.amountDue));
+            if (invoice.kind == InvoiceKind::invoice && invoice.displayStatus == InvoiceStatus::overdue)
+                addSaturating(sum.overdue, wholeAmount(invoice.amountDue));
+            if (invoice.status == InvoiceStatus::paid)
+                addSaturating(sum.paid, wholeAmount(invoice.amountPaid));
+        }
+        if (query.kind)
+            sums[query.kind->wireValue()]; // a kind asked for has figures, if only zeros
+        QMap<QString, InvoiceTotals> totals;
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+            InvoiceTotals figures;
+            figures.outstanding = QString::number(it->outstanding);
+            figures.overdue = QString::number(it->overdue);
+            figures.paid = QString::number(it->paid);
+            totals.insert(it.key(), figures);
+        }
+        page.totals = totals;
+        return page;
+    };
+    InvoiceListPage page = co_await DemoRules::scanOnWorker(std::move(held), scan);
     co_return page;
 }
 

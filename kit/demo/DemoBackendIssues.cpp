@@ -1,12 +1,10 @@
-#include "api/core/WorkerPool.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 #include "kit/workspace/WorkspaceLookup.h"
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <QSet>
 #include <tuple>
 
@@ -102,6 +100,17 @@ QList<IssueListItem> listPage(const QList<IssueListItem>& issues, const IssueLis
     return page;
 }
 
+// The events about the issue, newest first.
+QList<ActivityEvent> eventsOf(const QList<ActivityEvent>& activity, const QString& issueId) {
+    QList<ActivityEvent> events;
+    for (const ActivityEvent& event : activity) {
+        if (event.entityId == issueId)
+            events.append(event);
+    }
+    sortNewestFirst(events, [](const ActivityEvent& event) { return event.createdAt; });
+    return events;
+}
+
 } // namespace
 
 std::pair<qsizetype, IssueListItem> DemoBackend::issueIndex(const QString& id) const {
@@ -123,77 +132,98 @@ QCoro::Task<QList<IssueListItem>> DemoBackend::listIssues(IssueListQuery query, 
         IssueListQuery query;
         QList<IssueListItem> issues;
         WorkspaceLookup lookup;
-        QList<IssueListItem> page;
     };
-    const auto state = std::make_shared<Held>(Held{std::move(query), issues, DemoData::lookup(), {}});
-    const std::function<void()> scan = [state] {
-        state->page = listPage(state->issues, state->query, state->lookup);
-    };
-    co_await WorkerPool::run(scan);
-    QList<IssueListItem> page = std::move(state->page);
+    Held held{std::move(query), issues, DemoData::lookup()};
+    const auto scan = [](const Held& held) { return listPage(held.issues, held.query, held.lookup); };
+    QList<IssueListItem> page = co_await scanOnWorker(std::move(held), scan);
     co_return page;
 }
 
 QCoro::Task<IssueDetail> DemoBackend::fetchIssue(QString issueId, CancellationToken) {
     seedFiles();
-    const IssueListItem row = issueIndex(issueId).second;
+    // Every relation, issue, event, comment and attachment is walked: on a worker, over
+    // copies of the collections, as the list is.
+    struct Held {
+        QString issueId;
+        QList<IssueListItem> issues;
+        QList<IssueRelation> relations;
+        QList<ActivityEvent> activity;
+        QList<IssueComment> comments;
+        QList<IssueAttachment> attachments;
+    };
+    Held held{std::move(issueId), issues, relations, activity, comments, attachments};
+    const auto scan = [](const Held& held) -> std::optional<IssueDetail> {
+        const QString& id = held.issueId;
+        const auto row = std::find_if(held.issues.cbegin(), held.issues.cend(),
+                                      [&id](const IssueListItem& item) { return item.issue.id == id; });
+        if (row == held.issues.cend())
+            return std::nullopt;
+        IssueDetail detail;
+        detail.issue = row->issue;
+        detail.labels = row->labels;
 
-    IssueDetail detail;
-    detail.issue = row.issue;
-    detail.labels = row.labels;
+        QSet<QString> relatedIds;
+        for (const IssueRelation& relation : held.relations) {
+            if (relation.sourceIssueId != id && relation.targetIssueId != id)
+                continue;
+            detail.relations.append(relation);
+            relatedIds.insert(relation.sourceIssueId);
+            relatedIds.insert(relation.targetIssueId);
+        }
+        relatedIds.remove(id);
+        if (!relatedIds.isEmpty()) {
+            for (const IssueListItem& other : held.issues) {
+                if (relatedIds.contains(other.issue.id))
+                    detail.relatedIssues.append(other.issue);
+            }
+        }
 
-    QSet<QString> relatedIds;
-    for (const IssueRelation& relation : relations) {
-        if (relation.sourceIssueId != issueId && relation.targetIssueId != issueId)
-            continue;
-        detail.relations.append(relation);
-        relatedIds.insert(relation.sourceIssueId);
-        relatedIds.insert(relation.targetIssueId);
-    }
-    relatedIds.remove(issueId);
-    for (const IssueListItem& other : issues) {
-        if (relatedIds.contains(other.issue.id))
-            detail.relatedIssues.append(other.issue);
-    }
+        std::tie(detail.activity, detail.activityHasMore) =
+            firstRows(eventsOf(held.activity, id), detailActivityLimit);
 
-    QList<ActivityEvent> events;
-    for (const ActivityEvent& event : activity) {
-        if (event.entityId == issueId)
-            events.append(event);
-    }
-    sortNewestFirst(events, [](const ActivityEvent& event) { return event.createdAt; });
-    std::tie(detail.activity, detail.activityHasMore) = firstRows(events, detailActivityLimit);
+        for (const IssueComment& comment : held.comments) {
+            if (comment.issueId == id)
+                detail.comments.append(comment);
+        }
+        std::stable_sort(
+            detail.comments.begin(), detail.comments.end(),
+            [](const IssueComment& a, const IssueComment& b) { return a.createdAt < b.createdAt; });
 
-    for (const IssueComment& comment : comments) {
-        if (comment.issueId == issueId)
-            detail.comments.append(comment);
-    }
-    std::stable_sort(detail.comments.begin(), detail.comments.end(),
-                     [](const IssueComment& a, const IssueComment& b) { return a.createdAt < b.createdAt; });
-
-    for (const IssueAttachment& attachment : attachments) {
-        if (attachment.issueId == issueId)
-            detail.attachments.append(attachment);
-    }
-    co_return detail;
+        for (const IssueAttachment& attachment : held.attachments) {
+            if (attachment.issueId == id)
+                detail.attachments.append(attachment);
+        }
+        return detail;
+    };
+    std::optional<IssueDetail> detail = co_await scanOnWorker(std::move(held), scan);
+    if (!detail)
+        throw notFound(QStringLiteral("Issue"));
+    co_return std::move(*detail);
 }
 
 // The issue itself is not looked up: an identifier that names none gives an empty page.
 QCoro::Task<ActivityPage> DemoBackend::listIssueActivity(QString issueId, std::optional<HistoryCursor> cursor,
                                                          qint64 limit, CancellationToken) {
-    QList<ActivityEvent> events;
-    for (const ActivityEvent& event : activity) {
-        if (event.entityId == issueId)
-            events.append(event);
-    }
-    sortNewestFirst(events, [](const ActivityEvent& event) { return event.createdAt; });
-    if (cursor) {
-        events.removeIf([&cursor](const ActivityEvent& event) {
-            return !isAfterCursor(event.createdAt, event.id, *cursor);
-        });
-    }
-    ActivityPage page;
-    std::tie(page.activity, page.hasMore) = firstRows(events, limit);
+    struct Held {
+        QString issueId;
+        std::optional<HistoryCursor> cursor;
+        qint64 limit;
+        QList<ActivityEvent> activity;
+    };
+    Held held{std::move(issueId), std::move(cursor), limit, activity};
+    const auto scan = [](const Held& held) {
+        QList<ActivityEvent> events = eventsOf(held.activity, held.issueId);
+        if (held.cursor) {
+            const HistoryCursor& cursor = *held.cursor;
+            events.removeIf([&cursor](const ActivityEvent& event) {
+                return !isAfterCursor(event.createdAt, event.id, cursor);
+            });
+        }
+        ActivityPage page;
+        std::tie(page.activity, page.hasMore) = firstRows(events, held.limit);
+        return page;
+    };
+    ActivityPage page = co_await scanOnWorker(std::move(held), scan);
     co_return page;
 }
 

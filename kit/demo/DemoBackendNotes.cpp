@@ -1,6 +1,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 
 // CRM notes: listed with their link and favourite filters, read, written and edited. Note
 // writes record no activity.
@@ -15,20 +16,42 @@ QCoro::Task<QList<Note>> DemoBackend::listNotes(std::optional<QString> search,
                                                 std::optional<QString> dealId,
                                                 std::optional<QString> projectId, bool favoritesOnly,
                                                 OffsetPage page, CancellationToken) {
-    const std::optional<QString> query = activeQuery(search);
-    QList<Note> kept;
-    for (const Note& note : notes) {
-        if (query && !matches(note.title, *query) && !matches(note.bodyMd, *query))
-            continue;
-        if (!linkMatches(note.companyId, companyId) || !linkMatches(note.contactId, contactId) ||
-            !linkMatches(note.dealId, dealId) || !linkMatches(note.projectId, projectId))
-            continue;
-        if (favoritesOnly && !note.isFavorite)
-            continue;
-        kept.append(note);
-    }
-    sortNewestFirst(kept, [](const Note& note) { return note.updatedAt; });
-    co_return offsetPage(kept, page.offset, page.limit);
+    struct Held {
+        std::optional<QString> query;
+        std::optional<QString> companyId;
+        std::optional<QString> contactId;
+        std::optional<QString> dealId;
+        std::optional<QString> projectId;
+        bool favoritesOnly;
+        OffsetPage page;
+        QList<Note> notes;
+    };
+    Held held{activeQuery(search),
+              std::move(companyId),
+              std::move(contactId),
+              std::move(dealId),
+              std::move(projectId),
+              favoritesOnly,
+              page,
+              notes};
+    const auto scan = [](const Held& held) {
+        QList<Note> kept;
+        for (const Note& note : held.notes) {
+            if (held.query && !matches(note.title, *held.query) && !matches(note.bodyMd, *held.query))
+                continue;
+            if (!linkMatches(note.companyId, held.companyId) ||
+                !linkMatches(note.contactId, held.contactId) || !linkMatches(note.dealId, held.dealId) ||
+                !linkMatches(note.projectId, held.projectId))
+                continue;
+            if (held.favoritesOnly && !note.isFavorite)
+                continue;
+            kept.append(note);
+        }
+        sortNewestFirst(kept, [](const Note& note) { return note.updatedAt; });
+        return offsetPage(kept, held.page.offset, held.page.limit);
+    };
+    QList<Note> listed = co_await scanOnWorker(std::move(held), scan);
+    co_return listed;
 }
 
 QCoro::Task<Note> DemoBackend::getNote(QString id, CancellationToken) {

@@ -1,10 +1,12 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 #include "kit/demo/DemoStatusUpdates.h"
 #include "kit/workspace/WorkspaceLookup.h"
 
 #include <algorithm>
+#include <utility>
 
 // Projects, their milestones and their status updates. None of these writes records
 // activity, and nothing is validated beyond finding the records an operation names.
@@ -48,86 +50,154 @@ Project DemoBackend::updatingProject(qsizetype position, const UpdateProjectInpu
     return project;
 }
 
-const QList<qsizetype>& DemoBackend::projectsNewestFirst() {
-    if (!m_projectsSorted.isSharedWith(projects) || m_projectsOrder.size() != projects.size()) {
-        // The same order as a stable sort by update time, newest first: an invalid time is
-        // older than any, and equal times keep the list's order.
-        struct Ranked {
-            bool valid;
-            qint64 msecs;
-            qsizetype position;
-        };
-        QList<Ranked> ranked;
-        ranked.reserve(projects.size());
-        for (qsizetype i = 0; i < projects.size(); ++i) {
-            const QDateTime& at = projects.at(i).updatedAt;
-            ranked.append(Ranked{at.isValid(), at.isValid() ? at.toMSecsSinceEpoch() : 0, i});
-        }
-        std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-            if (a.valid != b.valid)
-                return a.valid;
-            return a.msecs > b.msecs;
-        });
-        m_projectsOrder.clear();
-        m_projectsOrder.reserve(ranked.size());
-        for (const Ranked& entry : std::as_const(ranked))
-            m_projectsOrder.append(entry.position);
-        m_projectsSorted = projects;
+namespace {
+
+// The positions of `projects`, newest update first: the same order as a stable sort by update
+// time, where an invalid time is older than any and equal times keep the list's order.
+QList<qsizetype> newestFirst(const QList<Project>& projects) {
+    struct Ranked {
+        bool valid;
+        qint64 msecs;
+        qsizetype position;
+    };
+    QList<Ranked> ranked;
+    ranked.reserve(projects.size());
+    for (qsizetype i = 0; i < projects.size(); ++i) {
+        const QDateTime& at = projects.at(i).updatedAt;
+        ranked.append(Ranked{at.isValid(), at.isValid() ? at.toMSecsSinceEpoch() : 0, i});
     }
-    return m_projectsOrder;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.valid != b.valid)
+            return a.valid;
+        return a.msecs > b.msecs;
+    });
+    QList<qsizetype> order;
+    order.reserve(ranked.size());
+    for (const Ranked& entry : std::as_const(ranked))
+        order.append(entry.position);
+    return order;
 }
+
+} // namespace
 
 QCoro::Task<QList<Project>> DemoBackend::listProjects(std::optional<QString> q,
                                                       std::optional<QString> teamKey, bool unassignedOnly,
                                                       std::optional<QString> initiativeId,
                                                       bool includeArchived, bool archivedOnly,
                                                       OffsetPage page, CancellationToken) {
-    const WorkspaceLookup& lookup = DemoData::lookup();
-    const std::optional<QString> query = activeQuery(q);
-    // Walked in the kept order, so only the page's projects are copied (a listing of 2,000
-    // projects otherwise copies and sorts every one of them for a page of 50).
-    qint64 skip = std::max<qint64>(0, page.offset);
-    const qint64 limit = std::max<qint64>(0, page.limit);
-    QList<Project> kept;
-    for (const qsizetype position : projectsNewestFirst()) {
-        if (kept.size() >= limit)
-            break;
-        const Project& project = projects.at(position);
-        if (query && !matches(project.name, *query))
-            continue;
-        if (teamKey) {
-            // Even an empty key filters: only a project of a known team with that exact key passes.
-            if (!project.teamId)
+    // On a worker, over a copy of the list, in the order kept for it when there is one.
+    struct Held {
+        std::optional<QString> query;
+        std::optional<QString> teamKey;
+        bool unassignedOnly;
+        std::optional<QString> initiativeId;
+        bool includeArchived;
+        bool archivedOnly;
+        OffsetPage page;
+        QList<Project> projects;
+        std::optional<QList<qsizetype>> order;
+        WorkspaceLookup lookup;
+        // The list an order was kept for before it changed, let go on the worker.
+        QList<Project> stale;
+    };
+    struct Answer {
+        QList<Project> page;
+        // The order made for the held list, when none was kept for it.
+        std::optional<QList<qsizetype>> order;
+    };
+    const std::shared_ptr<ProjectsOrder> kept = m_projectsOrder;
+    std::optional<QList<qsizetype>> order;
+    QList<Project> stale;
+    if (kept->sortedFor.isSharedWith(projects) && kept->positions.size() == projects.size())
+        order = kept->positions;
+    else
+        stale = std::exchange(kept->sortedFor, {});
+    // The list the order is made for, kept with it once made: it shares the list's storage.
+    const QList<Project> listed = projects;
+    Held held{activeQuery(q),
+              std::move(teamKey),
+              unassignedOnly,
+              std::move(initiativeId),
+              includeArchived,
+              archivedOnly,
+              page,
+              listed,
+              std::move(order),
+              DemoData::lookup(),
+              std::move(stale)};
+    const auto scan = [](const Held& held) {
+        Answer answer;
+        if (!held.order)
+            answer.order = newestFirst(held.projects);
+        const QList<qsizetype>& order = held.order ? *held.order : *answer.order;
+        const WorkspaceLookup& lookup = held.lookup;
+        // Walked in that order, so only the page's projects are copied (a listing of 2,000
+        // projects otherwise copies and sorts every one of them for a page of 50).
+        qint64 skip = std::max<qint64>(0, held.page.offset);
+        const qint64 limit = std::max<qint64>(0, held.page.limit);
+        for (const qsizetype position : order) {
+            if (answer.page.size() >= limit)
+                break;
+            const Project& project = held.projects.at(position);
+            if (held.query && !matches(project.name, *held.query))
                 continue;
-            const auto team = lookup.teamsById().constFind(*project.teamId);
-            if (team == lookup.teamsById().cend() || team->key != *teamKey)
+            if (held.teamKey) {
+                // Even an empty key filters: only a project of a known team with that exact key passes.
+                if (!project.teamId)
+                    continue;
+                const auto team = lookup.teamsById().constFind(*project.teamId);
+                if (team == lookup.teamsById().cend() || team->key != *held.teamKey)
+                    continue;
+            }
+            if (held.unassignedOnly && project.teamId)
                 continue;
+            if (held.initiativeId && project.initiativeId != held.initiativeId)
+                continue;
+            if (held.archivedOnly ? !project.archivedAt : (!held.includeArchived && project.archivedAt))
+                continue;
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            answer.page.append(project);
         }
-        if (unassignedOnly && project.teamId)
-            continue;
-        if (initiativeId && project.initiativeId != initiativeId)
-            continue;
-        if (archivedOnly ? !project.archivedAt : (!includeArchived && project.archivedAt))
-            continue;
-        if (skip > 0) {
-            --skip;
-            continue;
-        }
-        kept.append(project);
+        return answer;
+    };
+    Answer answer = co_await scanOnWorker(std::move(held), scan);
+    if (answer.order) {
+        kept->sortedFor = listed;
+        kept->positions = std::move(*answer.order);
     }
-    co_return kept;
+    co_return std::move(answer.page);
 }
 
 QCoro::Task<ProjectDetail> DemoBackend::fetchProject(QString projectId, CancellationToken) {
-    ProjectDetail detail;
-    detail.project = locateProject(projectId).second;
-    for (const ProjectMilestone& milestone : milestones) {
-        if (milestone.projectId == projectId)
-            detail.milestones.append(milestone);
-    }
-    splitUpdates(projectUpdates, &ProjectUpdate::projectId, projectId, detail.updates, detail.deletedUpdates);
-    detail.updatesHasMore = false;
-    co_return detail;
+    struct Held {
+        QString projectId;
+        QList<Project> projects;
+        QList<ProjectMilestone> milestones;
+        QList<ProjectUpdate> projectUpdates;
+    };
+    Held held{std::move(projectId), projects, milestones, projectUpdates};
+    const auto scan = [](const Held& held) -> std::optional<ProjectDetail> {
+        const qsizetype position = indexOfId(held.projects, held.projectId);
+        if (position < 0)
+            return std::nullopt;
+        ProjectDetail detail;
+        detail.project = held.projects.at(position);
+        for (const ProjectMilestone& milestone : held.milestones) {
+            if (milestone.projectId == held.projectId)
+                detail.milestones.append(milestone);
+        }
+        splitUpdates(held.projectUpdates, &ProjectUpdate::projectId, held.projectId, detail.updates,
+                     detail.deletedUpdates);
+        detail.updatesHasMore = false;
+        return detail;
+    };
+    std::optional<ProjectDetail> detail = co_await scanOnWorker(std::move(held), scan);
+    if (!detail)
+        throw notFound(QStringLiteral("Project"));
+    co_return std::move(*detail);
 }
 
 // Archived updates included; the project is not looked up, so an unknown id gives an empty page.

@@ -144,8 +144,9 @@ Verdict verdict(const DemoBackend& backend, const RecordedInteractionItem& item,
         for (const Contact& contact : backend.contacts) {
             if (contact.archivedAt)
                 continue;
-            if (std::any_of(contact.emails.cbegin(), contact.emails.cend(),
-                            [&address](const QString& email) { return email.toLower() == address; }))
+            if (std::any_of(contact.emails.cbegin(), contact.emails.cend(), [&address](const QString& email) {
+                    return email.compare(address, Qt::CaseInsensitive) == 0;
+                }))
                 candidates.append(&contact);
         }
         if (candidates.size() == 1) {

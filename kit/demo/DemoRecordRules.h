@@ -39,12 +39,11 @@ inline std::optional<QString> activeQuery(const std::optional<QString>& q) {
     return lowered;
 }
 
-// Whether `value` holds the lower-cased query. For ASCII text lower-casing and Qt's case
-// folding agree, so the value is compared as it is rather than lower-cased into a copy.
-inline bool matches(const QString& value, const QString& loweredQuery) {
-    if (QtPrivate::isAscii(loweredQuery) && QtPrivate::isAscii(value))
-        return value.contains(loweredQuery, Qt::CaseInsensitive);
-    return value.toLower().contains(loweredQuery);
+// Whether `value` holds the query, whatever the case of either, as the palette compares: the
+// value is folded as it is compared, never lowered into a copy (a scan of every title did
+// that tens of thousands of times).
+inline bool matches(QStringView value, QStringView query) {
+    return value.contains(query, Qt::CaseInsensitive);
 }
 
 // A link filter passes every record when absent, otherwise only records that carry exactly

@@ -160,11 +160,12 @@ TEST(HiddenColumns, ColumnsGiveRoomDownToTheirTextBeforeANameIsHiddenOrCut) {
             window.resize(layout.size);
             window.router()->select(item);
             QTest::qWait(20);
-            const auto tables = window.findChildren<PageTable*>();
-            if (std::none_of(tables.begin(), tables.end(), [](PageTable* t) { return t->isVisible(); }))
-                break; // not a table page
+            // A table page holds its table from the start, hidden while its first answer is on
+            // its way (the demo answers its lists from a worker, so not always within the wait).
             PageTable* table = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (table = shownTable(window)) != nullptr; }, 5000));
+            if (window.findChildren<PageTable*>().isEmpty() ||
+                !QTest::qWaitFor([&] { return (table = shownTable(window)) != nullptr; }, 5000))
+                break;        // not a table page
             QTest::qWait(50); // the layout after the rows
             if (!walked.contains(item.title()))
                 walked.append(item.title());

@@ -122,6 +122,34 @@ TEST_F(DemoIssues, DetailGathersRelationsActivityCommentsAndAttachments) {
     EXPECT_TRUE(walkthrough.relatedIssues.isEmpty());
 }
 
+// The reads scan copies on a worker: each answers the state it was asked in, whatever is
+// written meanwhile, and still answers when the back end has gone.
+TEST_F(DemoIssues, ReadsAnswerTheStateTheyWereAskedInEvenWithTheBackEndGone) {
+    const QString id = QStringLiteral("issue-ab-1");
+    const auto [position, row] = backend->issueIndex(id);
+    const qsizetype projectCount = backend->projects.size();
+    const qsizetype cycleCount = backend->cycles.size();
+    const OffsetPage page{100, 0};
+    auto detail = issuesAPI().fetchIssue(id);
+    auto activity = issuesAPI().listIssueActivity(id, std::nullopt, 100);
+    auto projects =
+        planning().listProjects(std::nullopt, std::nullopt, false, std::nullopt, true, false, page);
+    auto cycles = planning().listCycles(std::nullopt, std::nullopt, page);
+    auto missing = issuesAPI().fetchIssue(QStringLiteral("issue-none"));
+
+    backend->issues[position].issue.title = QStringLiteral("Written meanwhile");
+    backend->activity.clear();
+    backend->projects.clear();
+    backend->cycles.clear();
+    backend.reset();
+
+    EXPECT_EQ(run(std::move(detail)).issue.title, row.issue.title);
+    EXPECT_FALSE(run(std::move(activity)).activity.isEmpty());
+    EXPECT_EQ(run(std::move(projects)).size(), projectCount);
+    EXPECT_EQ(run(std::move(cycles)).size(), cycleCount);
+    expectNotFound(std::move(missing), QStringLiteral("Issue"));
+}
+
 TEST_F(DemoIssues, DetailCarriesAtMostFiftyEvents) {
     const QString id = QStringLiteral("issue-ab-8");
     auto addEvents = [this, &id](int count) {
