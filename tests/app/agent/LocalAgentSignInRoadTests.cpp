@@ -311,13 +311,14 @@ TEST_P(RealMcpPeerLocalAgentSignIn, OnlyThePersonsBrowserConnectsTheAgentAndLate
         ASSERT_FALSE(visited.isEmpty());
         later << visited.last();
     }
-    sendTab(first.last());
+    // The first tab's redirect is answered at once, before its code is exchanged.
+    const test::StandInBrowser& firstTab = openTab(first.last());
+    EXPECT_EQ(firstTab.lastStatus, 200);
+    EXPECT_EQ(firstTab.lastPage, refused ? LoopbackPages::notConnected() : LoopbackPages::connected());
     // While the late token answer is awaited, a second tab's redirect waits for the sign-in's end.
     test::StandInBrowser* during = nullptr;
-    if (road.answer == Answer::late) {
-        QTest::qWait(100);
+    if (road.answer == Answer::late)
         during = &sendTab(later.takeLast());
-    }
     // The sign-in ends where the store has its outcome; Connect goes on to start the agent.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
