@@ -328,26 +328,11 @@ TEST_P(RealMcpPeerLocalAgentSignIn, OnlyThePersonsBrowserConnectsTheAgentAndLate
         30000));
     QElapsedTimer sinceEnd;
     sinceEnd.start();
-    waitForConnectEnd();
-    if (refused) {
-        expectNotConnected(denied.message());
-    } else {
-        ASSERT_EQ(agent->connectError(), std::nullopt);
-        ASSERT_TRUE(agent->store() && agent->store()->isConnected());
-    }
-    const std::optional<MCPAgentCredentials> connected = agentSignIn();
-    const int tokenRequests = peerCounter(u"tokenRequests"_s);
-    EXPECT_EQ(tokenRequests, tokenRequestsBefore + (refused ? 0 : 1));
 
-    // Tabs 30 ms to a second after the sign-in ended: a page that says how it ended, never a
-    // refused connection.
+    // Tabs 30 ms to a second after the sign-in ended (while Connect goes on to start the agent):
+    // a page that says how it ended, never a refused connection.
     const QByteArray& endedPage = refused ? LoopbackPages::expired() : LoopbackPages::alreadyConnected();
     const int endedStatus = refused ? 400 : 200;
-    if (during) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return during->finished > 0; }, 10000));
-        EXPECT_EQ(during->lastStatus, endedStatus);
-        EXPECT_EQ(during->lastPage, endedPage);
-    }
     const int after[] = {30, 300, 1000};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(after[i]);
@@ -356,16 +341,25 @@ TEST_P(RealMcpPeerLocalAgentSignIn, OnlyThePersonsBrowserConnectsTheAgentAndLate
         EXPECT_EQ(tab.lastStatus, endedStatus);
         EXPECT_EQ(tab.lastPage, endedPage);
     }
+    if (during) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return during->finished > 0; }, 10000));
+        EXPECT_EQ(during->lastStatus, endedStatus);
+        EXPECT_EQ(during->lastPage, endedPage);
+    }
 
-    // None of them connected the agent a second time, or ended its connection.
-    EXPECT_EQ(peerCounter(u"tokenRequests"_s), tokenRequests);
+    // The first tab's code alone was exchanged; none of the others connected the agent again or
+    // ended its connection.
+    waitForConnectEnd();
+    EXPECT_EQ(peerCounter(u"tokenRequests"_s), tokenRequestsBefore + (refused ? 0 : 1));
     if (refused) {
-        EXPECT_FALSE(keepsTokens());
+        expectNotConnected(denied.message());
         personConnects(false);
     } else {
+        ASSERT_EQ(agent->connectError(), std::nullopt);
+        ASSERT_TRUE(agent->store() && agent->store()->isConnected());
         ASSERT_TRUE(waitForState(LocalAgentState::listening()));
+        const std::optional<MCPAgentCredentials> connected = agentSignIn();
         ASSERT_TRUE(connected && connected->tokens);
-        EXPECT_EQ(agentSignIn(), connected);
     }
     EXPECT_EQ(peerCounter(u"registrations"_s), 1);
 }
