@@ -189,7 +189,10 @@ AgentResponderStore::~AgentResponderStore() {
     // So would a sign-in waiting for the browser, keeping the listener's port and, for its code
     // exchange, that network manager. It is cancelled once the store has gone: its end is
     // reported to the store's connect, which must find the store gone.
-    QTimer::singleShot(0, [oauth = m_oauth] { oauth->cancelAuthorization(); });
+    QTimer::singleShot(0, [oauth = std::weak_ptr<MCPOAuthClient>(m_oauth)] {
+        if (const std::shared_ptr<MCPOAuthClient> signingIn = oauth.lock())
+            signingIn->cancelAuthorization();
+    });
     QObject::disconnect(m_responder.get(), nullptr, this, nullptr);
     // A run holds the responder until it ends; stop it so it ends at its next wait.
     m_responder->cancelLoop();
