@@ -17,6 +17,7 @@
 #include "agent/store/AgentStoreFiles.h"
 
 #include <QMutexLocker>
+#include <QTimer>
 
 namespace orvane {
 
@@ -185,6 +186,13 @@ AgentResponderStore::~AgentResponderStore() {
     // A refresh waiting on the service would otherwise wait on after the store (and, at quit,
     // the network manager its request is on) had gone, and never end.
     m_gone.cancel();
+    // So would a sign-in waiting for the browser: it would keep the listener's port, and a
+    // redirect that still came would save tokens for a store that had gone. It is cancelled once
+    // the store has gone: its end is reported to the store's connect, which must find it gone.
+    QTimer::singleShot(0, [oauth = std::weak_ptr<MCPOAuthClient>(m_oauth)] {
+        if (const std::shared_ptr<MCPOAuthClient> signingIn = oauth.lock())
+            signingIn->cancelAuthorization();
+    });
     QObject::disconnect(m_responder.get(), nullptr, this, nullptr);
     // A run holds the responder until it ends; stop it so it ends at its next wait.
     m_responder->cancelLoop();

@@ -31,7 +31,10 @@ StandInDesktopBrowser::~StandInDesktopBrowser() {
 }
 
 void StandInDesktopBrowser::open(const QUrl& url) {
-    (void)browser.open(url);
+    if (take)
+        take(url);
+    else
+        (void)browser.open(url);
 }
 
 void LocalAgentRoad::SetUp() {

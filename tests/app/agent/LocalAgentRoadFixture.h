@@ -18,6 +18,7 @@
 #include "tests/kit/keyring/PrivateKeyringFixture.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <functional>
 #include <memory>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -32,6 +33,9 @@ public:
     StandInDesktopBrowser();
     ~StandInDesktopBrowser() override;
     StandInBrowser browser;
+    // When set, the pages the application opens are handed to it instead (a test that opens
+    // them in tabs of its own, at its own time).
+    std::function<void(const QUrl&)> take;
 
 public Q_SLOTS:
     void open(const QUrl& url);
