@@ -449,6 +449,13 @@ void wordNumberRule(Scan& scan) {
             into.append(finding);
             scan.taken.append(span);
         };
+        // Whether a thing counted follows, read once for the questions below.
+        std::optional<bool> countedAfter;
+        const auto counted = [&] {
+            if (!countedAfter)
+                countedAfter = isCountedAt(text, end);
+            return *countedAfter;
+        };
         // "por ciento", "pour cent", "per cento"
         qsizetype centEnd = after;
         const QString centWord = lowerAt(after, &centEnd);
@@ -484,19 +491,18 @@ void wordNumberRule(Scan& scan) {
             amount.alternate = alternate;
             take(scan.found.amounts, amount, amount.span);
             after = unit->end;
-        } else if (total + current <= 24 && alternate.isEmpty() && !isCountedAt(text, end) &&
+        } else if (total + current <= 24 && alternate.isEmpty() && !counted() &&
                    isTimeCue(wordBefore(text, start))) {
             // "at six": a time, written out.
             Figure figure{Figure::Kind::time, value, bare, false, true};
             take(scan.found.figures, figure, bare);
-        } else if (!isCountedAt(text, end) && (isPricedAt(text, start) || isPricedAfter(text, end))) {
+        } else if (!counted() && (isPricedAt(text, start) || isPricedAfter(text, end))) {
             Figure figure{Figure::Kind::untyped, value, bare, true, true};
             figure.alternate = alternate;
             take(scan.found.figures, figure, bare);
         } else {
             // Every number in words is a figure to ground, a count or not: "two coats", "one crew".
-            Figure figure{isCountedAt(text, end) ? Figure::Kind::count : Figure::Kind::untyped, value, bare,
-                          false, true};
+            Figure figure{counted() ? Figure::Kind::count : Figure::Kind::untyped, value, bare, false, true};
             figure.alternate = alternate;
             describe(text, figure, end);
             take(scan.found.figures, figure, bare);
