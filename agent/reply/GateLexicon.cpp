@@ -478,30 +478,28 @@ std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, 
             std::sort(lengths.begin(), lengths.end(), std::greater<>());
         return built;
     }();
+    const auto gluedOf = [&](qsizetype length) -> std::optional<CurrencyMatch> {
+        const qsizetype from = stop - length;
+        const auto found = names.glued.constFind(text.mid(from, length).toLower());
+        if (found == names.glued.constEnd())
+            return std::nullopt;
+        if (isWordUnit(text[from]) && !isCjk(text[from]) && from > 0 && isWordUnit(text[from - 1]))
+            return std::nullopt;
+        *start = from;
+        return CurrencyMatch{*found, stop};
+    };
     if (stop > 0 && text[stop - 1].unicode() < 0x80) {
         for (const qsizetype length : lengthsByEnd[QChar::toLower(text[stop - 1].unicode())]) {
             if (length > stop)
                 continue;
-            const qsizetype from = stop - length;
-            const auto found = names.glued.constFind(text.mid(from, length).toLower());
-            if (found == names.glued.constEnd())
-                continue;
-            if (isWordUnit(text[from]) && !isCjk(text[from]) && from > 0 && isWordUnit(text[from - 1]))
-                continue;
-            *start = from;
-            return CurrencyMatch{*found, stop};
+            if (std::optional<CurrencyMatch> found = gluedOf(length))
+                return found;
         }
         return std::nullopt;
     }
     for (qsizetype length = std::min(names.longestGlued, stop); length >= 1; --length) {
-        const qsizetype from = stop - length;
-        const auto found = names.glued.constFind(text.mid(from, length).toLower());
-        if (found == names.glued.constEnd())
-            continue;
-        if (isWordUnit(text[from]) && !isCjk(text[from]) && from > 0 && isWordUnit(text[from - 1]))
-            continue;
-        *start = from;
-        return CurrencyMatch{*found, stop};
+        if (std::optional<CurrencyMatch> found = gluedOf(length))
+            return found;
     }
     return std::nullopt;
 }
