@@ -302,7 +302,8 @@ TEST_F(OverlaySheetsTest, TheKeyboardLandsOnAControlNotOnTheSidebarOrThePage) {
     // A ringed control, not a box holding them.
     const auto expectRingedControl = [&] {
         // A Tab pressed before the opened issue's answer is kept until its controls come.
-        QTest::qWaitFor([&] { return ring.target() && ring.target() == QApplication::focusWidget(); }, 5000);
+        (void)QTest::qWaitFor([&] { return ring.target() && ring.target() == QApplication::focusWidget(); },
+                              5000);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
         EXPECT_EQ(focus->window(), window.get());
