@@ -8,6 +8,7 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/session/SessionStorage.h"
+#include "kit/stores/SearchStore.h"
 #include "tests/app/shell/ShellFixture.h"
 #include "tests/support/Await.h"
 
@@ -50,11 +51,20 @@ protected:
             return {};
         }
         CommandPaletteView* shown = palette();
+        // The search waits for a pause in the typing, then asks the service: it has answered once
+        // a search has run for the whole text (one still running for an earlier text keeps
+        // searching on until the newest answers). A loaded machine can take longer than the
+        // pause to come back to the timer.
+        SearchStore* store = app->services()->stores()->search();
+        QString searchedFor;
+        const QMetaObject::Connection watch = QObject::connect(store, &SearchStore::changed, [&] {
+            if (store->isSearching())
+                searchedFor = store->query();
+        });
         QTest::keyClicks(shown->searchField(), query);
-        // The search waits for a pause in the typing, then asks the service.
-        QTest::qWait(400);
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !app->services()->stores()->search()->isSearching(); }, 3000));
+            QTest::qWaitFor([&] { return searchedFor == store->query() && !store->isSearching(); }, 5000));
+        QObject::disconnect(watch);
         if (!shown->results().isEmpty())
             return shown->results().first().title;
         return shown->filteredCommands().isEmpty() ? QString() : shown->filteredCommands().first().title;
