@@ -418,16 +418,12 @@ void IssueDetailView::syncHeader() {
         status ? orvaneStatusTypeFromWire(status->type.wireValue()) : OrvaneStatusType::unstarted;
     const QString name = status ? status->name : u"Unknown"_s;
     const std::optional<QString> color = status ? status->color : std::nullopt;
-    auto* label = new StatusLabel(type, name, color);
     if (m_statusLabel) {
-        // The old widget's layout item comes back to us to delete.
-        delete m_statusSlot->layout()->replaceWidget(m_statusLabel, label);
-        m_statusLabel->hide();
-        m_statusLabel->deleteLater();
+        m_statusLabel->setStatus(type, name, color);
     } else {
-        m_statusSlot->layout()->addWidget(label);
+        m_statusLabel = new StatusLabel(type, name, color);
+        m_statusSlot->layout()->addWidget(m_statusLabel);
     }
-    m_statusLabel = label;
 
     m_identifier->setText(issue->identifier);
 
@@ -491,12 +487,8 @@ void IssueDetailView::syncEditor() {
 }
 
 void IssueDetailView::syncBrief() {
-    if (m_briefContent) {
-        m_briefBox->removeWidget(m_briefContent);
-        m_briefContent->hide();
-        m_briefContent->deleteLater();
-        m_briefContent = nullptr;
-    }
+    // One of three contents: the brief (made again only when what it says changed), or the
+    // error's line with its retry, or the rebuilding line; the last two are made once and kept.
     QWidget* content = nullptr;
     m_briefMeta.clear();
     m_briefStale.clear();
@@ -517,34 +509,55 @@ void IssueDetailView::syncBrief() {
             }
         }
         const ReentryBriefModel model = briefLine(current);
-        content = new ReentryBriefView(model);
-        content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        if (!m_briefView || m_briefModel != model) {
+            if (m_briefView) {
+                m_briefBox->removeWidget(m_briefView);
+                m_briefView->hide();
+                m_briefView->deleteLater();
+            }
+            m_briefView = new ReentryBriefView(model);
+            m_briefView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            m_briefBox->addWidget(m_briefView);
+            m_briefModel = model;
+        }
+        content = m_briefView;
         m_briefText = model.title;
         m_briefMeta = model.meta;
         m_briefStale = model.stale ? model.stale->text() : QString();
     } else if (const auto& error = m_store->briefError()) {
-        content = new QWidget;
-        auto* row = new QHBoxLayout(content);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
-        row->addWidget(new TokenLabel(u"Brief unavailable."_s, OrvaneFont::callout(),
-                                      [] { return OrvaneColor::textSecondary(); }));
-        QPushButton* retry = smallButton(u"Retry"_s, content);
-        retry->setObjectName(u"BriefRetry"_s);
-        connect(retry, &QPushButton::clicked, this, [this] {
-            m_store->reloadBrief(); // not kept: the store guards itself
-        });
-        row->addWidget(retry);
-        row->addStretch(1);
-        content->setToolTip(error->message());
+        if (!m_briefError) {
+            m_briefError = new QWidget;
+            auto* row = new QHBoxLayout(m_briefError);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(8);
+            row->addWidget(new TokenLabel(u"Brief unavailable."_s, OrvaneFont::callout(),
+                                          [] { return OrvaneColor::textSecondary(); }));
+            QPushButton* retry = smallButton(u"Retry"_s, m_briefError);
+            retry->setObjectName(u"BriefRetry"_s);
+            connect(retry, &QPushButton::clicked, this, [this] {
+                m_store->reloadBrief(); // not kept: the store guards itself
+            });
+            row->addWidget(retry);
+            row->addStretch(1);
+            m_briefBox->addWidget(m_briefError);
+        }
+        m_briefError->setToolTip(error->message());
+        content = m_briefError;
         m_briefText = u"Brief unavailable."_s;
     } else {
-        content = new TokenLabel(u"Rebuilding the thread…"_s, OrvaneFont::callout(),
-                                 [] { return OrvaneColor::textTertiary(); });
+        if (!m_briefRebuilding) {
+            m_briefRebuilding = new TokenLabel(u"Rebuilding the thread…"_s, OrvaneFont::callout(),
+                                               [] { return OrvaneColor::textTertiary(); });
+            m_briefBox->addWidget(m_briefRebuilding);
+        }
+        content = m_briefRebuilding;
         m_briefText = u"Rebuilding the thread…"_s;
     }
-    m_briefContent = content;
-    m_briefBox->addWidget(content);
+    for (QWidget* shown : std::initializer_list<QWidget*>{m_briefView, m_briefError, m_briefRebuilding}) {
+        if (shown && shown != content)
+            shown->hide();
+    }
+    content->show();
 }
 
 QString IssueDetailView::identifierText() const {

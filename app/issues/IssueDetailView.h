@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "api/issues/IssueRecords.h"
+#include "design/views/ReentryViews.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ class IssueDetailStore;
 class LoadStateView;
 class MacRouter;
 class MarkdownTextView;
+class ReentryBriefView;
+class StatusLabel;
 class TokenLabel;
 class WorkspaceStores;
 
@@ -127,7 +130,7 @@ private:
     QHBoxLayout* m_headerRow = nullptr;
     QWidget* m_headerFacts = nullptr;
     QWidget* m_statusSlot = nullptr;
-    QWidget* m_statusLabel = nullptr;
+    StatusLabel* m_statusLabel = nullptr;
     TokenLabel* m_identifier = nullptr;
     TokenLabel* m_cycle = nullptr;
     TokenLabel* m_team = nullptr;
@@ -145,7 +148,11 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QWidget* m_savingIndicator = nullptr;
     QVBoxLayout* m_briefBox = nullptr;
-    QWidget* m_briefContent = nullptr;
+    // The brief's contents, each made when first shown; the brief's model as it was made.
+    ReentryBriefView* m_briefView = nullptr;
+    ReentryBriefModel m_briefModel;
+    QWidget* m_briefError = nullptr;
+    TokenLabel* m_briefRebuilding = nullptr;
     QString m_briefText;
     QString m_briefMeta;
     QString m_briefStale;

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,12 +65,24 @@ QToolButton* menuButton(QWidget* parent) {
     return button;
 }
 
-void setTitle(QToolButton* button, const QString& text, const QIcon& icon, const QColor& color) {
+// What a button was last given: the form is synced on every change of the issue and of the
+// lists it names, and a title, picture and colour shown already are not made again.
+constexpr const char* titleKeyProperty = "orvaneTitleKey";
+
+// The title, and the picture `icon` makes (named by `iconKey`), in `color`.
+void setTitle(QToolButton* button, const QString& text, const QString& iconKey,
+              const std::function<QIcon()>& icon, const QColor& color) {
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QString key = text + u'\x1f' + iconKey + u'\x1f' + QString::number(color.rgba(), 16) + u'\x1f' +
+                        QString::number(ratio);
+    if (button->property(titleKeyProperty).toString() == key)
+        return;
+    button->setProperty(titleKeyProperty, key);
     const QString fitted = button->fontMetrics().elidedText(text, Qt::ElideRight, menuTextWidth);
     button->setText(IssueMenus::literalText(fitted));
     button->setToolTip(fitted == text ? QString() : text);
     button->setAccessibleName(text);
-    button->setIcon(icon);
+    button->setIcon(icon ? icon() : QIcon());
     OrvaneStyle::spaceIconFromText(button);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, color);
@@ -143,8 +156,7 @@ IssueInspector::IssueInspector(AppModel* app, std::shared_ptr<IssueDetailStore> 
         QPalette palette = m_scroll->widget()->palette();
         palette.setColor(QPalette::Window, OrvaneColor::groupedBackground());
         m_scroll->widget()->setPalette(palette);
-        m_statusMenu = nullptr; // rebuilt in its colours
-        sync();
+        sync(); // the status menu follows the appearance itself
     });
     sync();
 }
@@ -365,19 +377,48 @@ void IssueInspector::buildDuePopover() {
 
 void IssueInspector::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // While the issue is on its way the form is made, hidden, in a turn of its own after the
+    // column's first paint: the turn that shows the issue then only fills it in.
+    if (!m_scroll && !m_buildPosted) {
+        m_buildPosted = true;
+        QTimer::singleShot(0, this, [this] {
+            m_buildPosted = false;
+            if (m_scroll || !isVisible())
+                return;
+            build();
+            sync();
+        });
+    }
     startLoads();
 }
 
 void IssueInspector::startLoads() {
-    if (!m_loadedChoices && m_store->issue()) {
-        m_loadedChoices = true;
-        loadChoices(); // not kept: each store guards itself
-    }
-    if (!m_loadedInitiatives && m_store->issue() && m_stores->workspace() &&
-        m_stores->workspace()->showInitiatives()) {
-        m_loadedInitiatives = true;
-        loadInitiatives(); // not kept
-    }
+    // Asked for in a turn of their own, once the form has painted: the lists' answers are shown
+    // (and the form synced to them) after the issue is, not in the turn that shows it.
+    if (m_loadsPosted || !loadsDue())
+        return;
+    m_loadsPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_loadsPosted = false;
+        if (!isVisible())
+            return; // the next show asks again
+        if (!m_loadedChoices && m_store->issue()) {
+            m_loadedChoices = true;
+            loadChoices(); // not kept: each store guards itself
+        }
+        if (!m_loadedInitiatives && m_store->issue() && m_stores->workspace() &&
+            m_stores->workspace()->showInitiatives()) {
+            m_loadedInitiatives = true;
+            loadInitiatives(); // not kept
+        }
+    });
+}
+
+bool IssueInspector::loadsDue() const {
+    if (!m_store->issue())
+        return false;
+    return !m_loadedChoices ||
+           (!m_loadedInitiatives && m_stores->workspace() && m_stores->workspace()->showInitiatives());
 }
 
 QCoro::Task<void> IssueInspector::loadChoices() {
@@ -424,7 +465,7 @@ void IssueInspector::sync() {
         m_scroll->setVisible(loaded);
     if (!loaded)
         return;
-    // The form is made once there is an issue to show in it, not while the column waits.
+    // Made now when the issue came before the column's own turn for it.
     if (!m_scroll)
         build();
     // The choices load once the form is on screen; the Initiative row once it is shown.
@@ -448,12 +489,16 @@ void IssueInspector::syncProperties() {
     fields.name = status ? status->name : u"Add status"_s;
     fields.colorHex = status ? status->color : std::nullopt;
     fields.disabled = saving.contains(IssueField::status);
-    const bool sameStatus =
-        m_statusMenu && m_statusMenu->fields().issueId == fields.issueId &&
-        m_statusMenu->fields().statusId == fields.statusId && m_statusMenu->fields().name == fields.name &&
-        m_statusMenu->fields().type == fields.type && m_statusMenu->fields().colorHex == fields.colorHex &&
-        m_statusMenu->fields().disabled == fields.disabled;
-    if (!sameStatus) {
+    if (m_statusMenu) {
+        // Shown in place: a status changed or saved is a new text and glyph, not a new control.
+        const StatusMenu::Fields& shown = m_statusMenu->fields();
+        const bool sameStatus = shown.issueId == fields.issueId && shown.teamId == fields.teamId &&
+                                shown.statusId == fields.statusId && shown.name == fields.name &&
+                                shown.type == fields.type && shown.colorHex == fields.colorHex &&
+                                shown.disabled == fields.disabled;
+        if (!sameStatus)
+            m_statusMenu->setFields(fields);
+    } else {
         auto* menu = new StatusMenu(m_app, m_stores, fields);
         QLayoutItem* old = m_properties->itemAt(0, QFormLayout::FieldRole);
         if (QWidget* previous = old ? old->widget() : nullptr) {
@@ -466,9 +511,14 @@ void IssueInspector::syncProperties() {
     }
 
     const OrvanePriority priority = priorityRank(issue.priority);
-    setTitle(m_priority, priority == OrvanePriority::noPriority ? u"Add priority"_s : priorityLabel(priority),
-             painted([priority](QPainter& p, const QRectF& r) { PriorityGlyph::paint(p, r, priority); }),
-             OrvaneColor::textBody());
+    setTitle(
+        m_priority, priority == OrvanePriority::noPriority ? u"Add priority"_s : priorityLabel(priority),
+        QString::number(int(priority)),
+        [priority] {
+            return painted(
+                [priority](QPainter& p, const QRectF& r) { PriorityGlyph::paint(p, r, priority); });
+        },
+        OrvaneColor::textBody());
     m_priority->setEnabled(!saving.contains(IssueField::priority));
 
     // A finished issue has no time left to count: its due day shows, plainly.
@@ -480,22 +530,29 @@ void IssueInspector::syncProperties() {
         dueTone = std::nullopt;
     }
     const QColor dueColor = dueTone ? toneColor(*dueTone) : OrvaneColor::textBody();
-    setTitle(m_due, dueText, OrvaneSymbols::icon(u"calendar"_s, dueColor), dueColor);
+    setTitle(
+        m_due, dueText, u"calendar"_s, [dueColor] { return OrvaneSymbols::icon(u"calendar"_s, dueColor); },
+        dueColor);
     m_dueDay->setText(issue.dueDate ? RelativeDate::dueDay(*issue.dueDate) : QString());
     m_dueDay->setVisible(issue.dueDate.has_value() && !finished);
     m_due->parentWidget()->setEnabled(!saving.contains(IssueField::dueDate));
 
     const std::optional<Team> team = lookup.team(issue.teamId);
-    setTitle(m_estimate, issue.estimate ? Estimates::label(*issue.estimate, team) : u"Add estimate"_s,
-             QIcon(), OrvaneColor::textBody());
+    setTitle(m_estimate, issue.estimate ? Estimates::label(*issue.estimate, team) : u"Add estimate"_s, {}, {},
+             OrvaneColor::textBody());
     m_estimate->setEnabled(!saving.contains(IssueField::estimate));
 
     const std::optional<User> assignee = lookup.user(issue.assigneeId);
     const std::optional<QString> name = assignee ? assignee->name : std::nullopt;
     const std::optional<QString> email = assignee ? std::optional<QString>(assignee->email) : std::nullopt;
-    setTitle(m_assignee, assignee ? assignee->name.value_or(assignee->email) : u"Add assignee"_s,
-             painted([name, email](QPainter& p, const QRectF& r) { AvatarView::paint(p, r, name, email); }),
-             OrvaneColor::textBody());
+    setTitle(
+        m_assignee, assignee ? assignee->name.value_or(assignee->email) : u"Add assignee"_s,
+        name.value_or(QString()) + u'\x1f' + email.value_or(QString()),
+        [name, email] {
+            return painted(
+                [name, email](QPainter& p, const QRectF& r) { AvatarView::paint(p, r, name, email); });
+        },
+        OrvaneColor::textBody());
     m_assignee->setEnabled(!saving.contains(IssueField::assignee));
 
     QString cycle = u"Add cycle"_s;
@@ -507,7 +564,7 @@ void IssueInspector::syncProperties() {
             }
         }
     }
-    setTitle(m_cycle, cycle, QIcon(), OrvaneColor::textBody());
+    setTitle(m_cycle, cycle, {}, {}, OrvaneColor::textBody());
     m_cycle->setEnabled(!saving.contains(IssueField::cycle));
 }
 
@@ -523,8 +580,10 @@ void IssueInspector::syncProject() {
             }
         }
     }
-    setTitle(m_project, project, OrvaneSymbols::icon(u"folder"_s, OrvaneColor::textSecondary()),
-             OrvaneColor::textBody());
+    const QColor symbolColor = OrvaneColor::textSecondary();
+    setTitle(
+        m_project, project, u"folder"_s + symbolColor.name(QColor::HexArgb),
+        [symbolColor] { return OrvaneSymbols::icon(u"folder"_s, symbolColor); }, OrvaneColor::textBody());
     m_project->setEnabled(!saving.contains(IssueField::project));
 
     const bool showInitiatives = m_stores->workspace()->showInitiatives();
@@ -540,8 +599,9 @@ void IssueInspector::syncProject() {
         }
     }
     // Not disabled while its write runs: a second choice may follow the first.
-    setTitle(m_initiative, initiative, OrvaneSymbols::icon(u"flag"_s, OrvaneColor::textSecondary()),
-             OrvaneColor::textBody());
+    setTitle(
+        m_initiative, initiative, u"flag"_s + symbolColor.name(QColor::HexArgb),
+        [symbolColor] { return OrvaneSymbols::icon(u"flag"_s, symbolColor); }, OrvaneColor::textBody());
 }
 
 // ---- writing ---------------------------------------------------------------------------------

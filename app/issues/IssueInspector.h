@@ -45,8 +45,9 @@ public:
     // issue; a failure is a toast. Never throws.
     QCoro::Task<void> save(UpdateIssueInput input, QSet<IssueField> fields);
 
-    // The controls of the rows, for tests and the snapshot tree; null while loading. The
-    // due-date popover and its calendar are null until it is first opened.
+    // The controls of the rows, for tests and the snapshot tree; null until the form is made
+    // (the status menu until there is an issue). The due-date popover and its calendar are null
+    // until it is first opened.
     bool showsLoading() const;
     StatusMenu* statusMenu() const { return m_statusMenu; }
     QToolButton* priorityButton() const { return m_priority; }
@@ -74,10 +75,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The form, once the issue is there to show; the due-date popover, once it is opened.
+    // The form, once the column is shown or the issue is there; the due-date popover, once it
+    // is opened.
     void build();
     void buildDuePopover();
     void startLoads();
+    bool loadsDue() const;
     void sync();
     void syncProperties();
     void syncProject();
@@ -91,6 +94,8 @@ private:
     QDateTime m_dueDraft;
     bool m_loadedChoices = false;
     bool m_loadedInitiatives = false;
+    bool m_loadsPosted = false;
+    bool m_buildPosted = false;
 
     QWidget* m_loading = nullptr;
     QScrollArea* m_scroll = nullptr;

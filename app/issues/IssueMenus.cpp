@@ -240,11 +240,20 @@ StatusLabel::StatusLabel(OrvaneStatusType type, const QString& name, const std::
                          QWidget* parent)
     : QWidget(parent) {
     QHBoxLayout* row = glyphRow(this);
-    row->addWidget(new StatusGlyph(type, overrideColor(colorHex), IssueMenus::statusGlyphSize(), this));
-    auto* label = new TokenLabel(
+    m_glyph = new StatusGlyph(type, overrideColor(colorHex), IssueMenus::statusGlyphSize(), this);
+    row->addWidget(m_glyph);
+    m_name = new TokenLabel(
         name, OrvaneFont::body(), [] { return OrvaneColor::textBody(); }, this);
-    label->setElided(true);
-    row->addWidget(label);
+    m_name->setElided(true);
+    row->addWidget(m_name);
+    setAccessibleName(u"Status: "_s + name);
+}
+
+void StatusLabel::setStatus(OrvaneStatusType type, const QString& name,
+                            const std::optional<QString>& colorHex) {
+    m_glyph->setStatus(type, overrideColor(colorHex));
+    if (m_name->text() != name)
+        m_name->setText(name);
     setAccessibleName(u"Status: "_s + name);
 }
 
@@ -254,8 +263,9 @@ StatusMenu::StatusMenu(AppModel* app, std::shared_ptr<WorkspaceStores> stores, F
     , m_stores(std::move(stores))
     , m_fields(std::move(fields)) {
     QHBoxLayout* row = glyphRow(this);
-    row->addWidget(new StatusGlyph(m_fields.type, overrideColor(m_fields.colorHex),
-                                   IssueMenus::statusGlyphSize(), this));
+    m_glyph =
+        new StatusGlyph(m_fields.type, overrideColor(m_fields.colorHex), IssueMenus::statusGlyphSize(), this);
+    row->addWidget(m_glyph);
 
     m_button = new QToolButton(this);
     m_button->setText(IssueMenus::literalText(m_fields.name));
@@ -284,6 +294,18 @@ StatusMenu::StatusMenu(AppModel* app, std::shared_ptr<WorkspaceStores> stores, F
     connect(m_menu, &QMenu::aboutToShow, this, &StatusMenu::fillMenu);
 }
 
+void StatusMenu::setFields(Fields fields) {
+    m_fields = std::move(fields);
+    m_glyph->setStatus(m_fields.type, overrideColor(m_fields.colorHex));
+    const QString text = IssueMenus::literalText(m_fields.name);
+    if (m_button->text() != text)
+        m_button->setText(text);
+    m_button->setEnabled(!m_fields.disabled);
+    const QString accessible = u"Status: "_s + m_fields.name;
+    setAccessibleName(accessible);
+    m_button->setAccessibleName(accessible);
+}
+
 void StatusMenu::fillMenu() {
     m_menu->clear();
     IssueMenus::addStatusEntries(m_menu, m_app, m_stores, m_fields.issueId, m_fields.teamId,
@@ -295,6 +317,7 @@ void StatusMenu::applyTextColor() {
     palette.setColor(QPalette::ButtonText, OrvaneColor::textBody());
     palette.setColor(QPalette::WindowText, OrvaneColor::textBody());
     m_button->setPalette(palette);
+    m_glyph->update(); // its colour is the appearance's
 }
 
 } // namespace orvane

@@ -64,6 +64,12 @@ class StatusLabel : public QWidget {
 public:
     StatusLabel(OrvaneStatusType type, const QString& name, const std::optional<QString>& colorHex,
                 QWidget* parent = nullptr);
+    // Another status shown in place.
+    void setStatus(OrvaneStatusType type, const QString& name, const std::optional<QString>& colorHex);
+
+private:
+    StatusGlyph* m_glyph = nullptr;
+    TokenLabel* m_name = nullptr;
 };
 
 // The status glyph and name of an issue with the menu of its team's statuses.
@@ -83,6 +89,8 @@ public:
     StatusMenu(AppModel* app, std::shared_ptr<WorkspaceStores> stores, Fields fields,
                QWidget* parent = nullptr);
     const Fields& fields() const { return m_fields; }
+    // Another issue or status shown in place; the menu is filled from these when it opens.
+    void setFields(Fields fields);
 
     QToolButton* button() const { return m_button; }
     // The pop-up; its entries are made as it is about to show.
@@ -95,6 +103,7 @@ private:
     AppModel* m_app;
     std::shared_ptr<WorkspaceStores> m_stores;
     Fields m_fields;
+    StatusGlyph* m_glyph = nullptr;
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
 };

@@ -211,6 +211,14 @@ QIcon StatusGlyph::icon(OrvaneStatusType type, const QColor& color, int size) {
     return icon;
 }
 
+void StatusGlyph::setStatus(OrvaneStatusType type, std::optional<QColor> colorOverride) {
+    if (type == type_ && colorOverride == colorOverride_)
+        return;
+    type_ = type;
+    colorOverride_ = colorOverride;
+    update();
+}
+
 void StatusGlyph::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, rect(), type_, colorOverride_.value_or(statusTypeColor(type_)));

@@ -67,6 +67,8 @@ public:
     // The same glyph as an icon `size` pixels square, at ratio 1 and 2, for menus: a status reads
     // the same in its menu as on the page.
     static QIcon icon(OrvaneStatusType type, const QColor& color, int size);
+    // Another status drawn in the same place.
+    void setStatus(OrvaneStatusType type, std::optional<QColor> colorOverride);
     QSize sizeHint() const override { return {size_, size_}; }
 
 protected:

@@ -495,6 +495,43 @@ TEST_F(IssuePageTest, TheBriefCountsTheCommentsOfTheThreadShown) {
     EXPECT_EQ(page->briefMeta(), "Deterministic \u00B7 built from 0 relations, 3 comments");
 }
 
+// The brief's line follows the brief's answers: unavailable with its retry, the brief once a
+// retry brings it, and the brief still when a later one fails.
+TEST_F(IssuePageTest, TheBriefLineFollowsItsRetries) {
+    bool briefFails = true;
+    api->onResume = [this, &briefFails] {
+        if (briefFails)
+            throw test::serverError(503, "Unavailable");
+        IssueResumeContext context;
+        context.issue = detail.issue;
+        context.currentStateSummary = "Waiting on the roofer";
+        return context;
+    };
+    signInToIssues();
+    auto page = openPage();
+    const auto shownRetries = [&] {
+        int shown = 0;
+        for (QPushButton* button : page->findChildren<QPushButton*>("BriefRetry"))
+            shown += button->isVisibleTo(page.get()) ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(page->briefText(), "Brief unavailable.");
+    EXPECT_EQ(shownRetries(), 1);
+
+    briefFails = false;
+    page->findChild<QPushButton*>("BriefRetry")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->store()->brief().has_value(); }, 5000));
+    const QString brief = page->briefText();
+    EXPECT_NE(brief, "Brief unavailable.");
+    EXPECT_EQ(shownRetries(), 0);
+
+    briefFails = true;
+    test::await(page->store()->reloadBrief());
+    ASSERT_TRUE(page->store()->briefError());
+    EXPECT_EQ(page->briefText(), brief);
+    EXPECT_EQ(shownRetries(), 0);
+}
+
 // A comment posted on a record the brief found quiet touches it: the brief says so at once, as
 // its count does, without waiting for a reload.
 TEST_F(IssuePageTest, ACommentEndsTheQuietTheBriefFound) {

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -339,8 +340,21 @@ TEST_F(IssueMenusTest, StatusMenuShowsTheNameAndOffersTheTeamsStatuses) {
     EXPECT_EQ(texts(*control.menu()), QStringList({"Shared", "apple", "Zebra", "Odd", "Done"}));
     EXPECT_EQ(checked(*control.menu()), QStringList({"apple"}));
 
+    // Another status shown by the same control: its name, its state and the menu's check follow.
+    control.setFields(
+        StatusMenu::Fields{"i1", "t1", "s-done", OrvaneStatusType::completed, "Done", std::nullopt, false});
+    EXPECT_EQ(control.accessibleName(), "Status: Done");
+    EXPECT_EQ(control.button()->text(), "Done");
+    EXPECT_TRUE(control.button()->isEnabled());
+    control.menu()->popup(QPoint(0, 0));
+    control.menu()->hide();
+    EXPECT_EQ(checked(*control.menu()), QStringList({"Done"}));
+
     StatusLabel label(OrvaneStatusType::completed, "Done", std::nullopt);
     EXPECT_EQ(label.accessibleName(), "Status: Done");
+    label.setStatus(OrvaneStatusType::started, "Zebra", QString("#d97706"));
+    EXPECT_EQ(label.accessibleName(), "Status: Zebra");
+    EXPECT_EQ(label.findChild<QLabel*>()->text(), "Zebra");
 }
 
 TEST_F(IssueMenusTest, ContextMenuTakesTheIssueListsValuesThenMyWork) {
