@@ -57,17 +57,27 @@ InboxConversation conversation(int variant = 0) {
     return conversation;
 }
 
-void BM_ReplyGate(benchmark::State& state) {
-    const ResponderPlaybook rules = playbook();
-    const InquiryReplyDraft reply = draft(state.range(0));
-    const GateGrounds grounds = GateGrounds::of(conversation().messages);
+// Judges `message` once an iteration, against the conversations and with the playbooks in turn
+// (each its own list, so that one of either is judged against again and again), and reports the
+// time per 1,000 characters.
+void judgeInTurn(benchmark::State& state, const QString& message,
+                 const std::vector<GateGrounds>& conversations,
+                 const std::vector<ResponderPlaybook>& playbooks) {
+    std::size_t at = 0;
     for (auto _ : state) {
-        const auto verdict = ReplyGate::judge(reply.message, grounds, rules);
+        const auto verdict = ReplyGate::judge(message, conversations[at % conversations.size()],
+                                              playbooks[at % playbooks.size()]);
+        ++at;
         benchmark::DoNotOptimize(verdict);
     }
     state.counters["s_per_kchar"] =
-        benchmark::Counter(double(state.iterations()) * double(reply.message.size()) / 1e3,
+        benchmark::Counter(double(state.iterations()) * double(message.size()) / 1e3,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ReplyGate(benchmark::State& state) {
+    judgeInTurn(state, draft(state.range(0)).message, {GateGrounds::of(conversation().messages)},
+                {playbook()});
 }
 BENCHMARK(BM_ReplyGate)
     ->Arg(500)
@@ -83,20 +93,12 @@ BENCHMARK(BM_ReplyGate)
 // grounds everything) comes with a conversation other than the last one's (16 in turn, each of
 // 200 messages).
 void BM_ReplyGateNewConversation(benchmark::State& state) {
-    const ResponderPlaybook rules = playbook();
     QString message = draft(state.range(0)).message;
     message += QStringLiteral(" Our price for yours is $7,777.");
     std::vector<GateGrounds> conversations;
     for (int i = 0; i < 16; ++i)
         conversations.push_back(GateGrounds::of(conversation(i + 1).messages));
-    std::size_t at = 0;
-    for (auto _ : state) {
-        const auto verdict = ReplyGate::judge(message, conversations[at++ % conversations.size()], rules);
-        benchmark::DoNotOptimize(verdict);
-    }
-    state.counters["s_per_kchar"] =
-        benchmark::Counter(double(state.iterations()) * double(message.size()) / 1e3,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    judgeInTurn(state, message, conversations, {playbook()});
 }
 BENCHMARK(BM_ReplyGateNewConversation)
     ->Arg(500)
@@ -116,16 +118,7 @@ void BM_ReplyGateChangingPlaybook(benchmark::State& state) {
         changed.instructions += QStringLiteral(" Quotes made in week %1 hold for 30 days.").arg(i + 1);
         rules.push_back(std::move(changed));
     }
-    const InquiryReplyDraft reply = draft(state.range(0));
-    const GateGrounds grounds = GateGrounds::of(conversation().messages);
-    std::size_t at = 0;
-    for (auto _ : state) {
-        const auto verdict = ReplyGate::judge(reply.message, grounds, rules[at++ % rules.size()]);
-        benchmark::DoNotOptimize(verdict);
-    }
-    state.counters["s_per_kchar"] =
-        benchmark::Counter(double(state.iterations()) * double(reply.message.size()) / 1e3,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    judgeInTurn(state, draft(state.range(0)).message, {GateGrounds::of(conversation().messages)}, rules);
 }
 BENCHMARK(BM_ReplyGateChangingPlaybook)
     ->Arg(500)
