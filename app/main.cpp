@@ -22,6 +22,7 @@
 #include "kit/platform/DesktopNotifications.h"
 #include "kit/platform/QuitSignals.h"
 #include "kit/platform/SingleInstance.h"
+#include "kit/workspace/DateText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -218,8 +219,10 @@ int orvane_main(int argc, char** argv) {
     (void)QtConcurrent::run(orvane::WorkerPool::instance(), [] { (void)QDBusConnection::sessionBus(); });
     fonts.readFontList({QApplication::font(), QFontDatabase::systemFont(QFontDatabase::FixedFont)});
     const auto fontsDone = qScopeGuard([&fonts] { fonts.finish(); });
-    // The symbols the rows and buttons draw are parsed meanwhile on a worker thread.
+    // The symbols the rows and buttons draw are parsed meanwhile on a worker thread, and the
+    // locale's day formats made (the Focus page's header writes the day).
     orvane::OrvaneSymbols::parseAhead();
+    (void)QtConcurrent::run(orvane::WorkerPool::instance(), [] { orvane::DateText::prepare(); });
 
     // What the first picture of the window does not need waits until it is painted.
     orvane::AfterFirstPaint::hold();
@@ -269,7 +272,6 @@ int orvane_main(int argc, char** argv) {
     app.quit = [&delegate] { delegate.requestQuit(); };
     orvane::AppCommands commands(&app);
     commands.quit = app.quit;
-    firstPaint.showWhenReady();
     app.openMainWindow = [&window] {
         // Back from minimised; a maximised or full-screen window stays so.
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
@@ -321,5 +323,7 @@ int orvane_main(int argc, char** argv) {
     // The menu bar asks the session bus whether the desktop shows menus itself, and waits for the
     // bus's handshake: made after the window's page, the handshake begun above has had that time.
     commands.populate(window.menuBar());
+    // Shown last, with what the window is made of in place; its first picture waits for the page.
+    firstPaint.showWhenReady();
     return QApplication::exec();
 }

@@ -359,6 +359,17 @@ void FocusView::setAreaWidth(double width) {
 }
 
 bool FocusView::eventFilter(QObject* watched, QEvent* event) {
+    // The window exposed at last: what waited for it is made before the paint this brings.
+    if (event->type() == QEvent::Expose && watched == m_exposureWatched) {
+        if (m_continueWaiting || m_inboxWaiting) {
+            m_exposing = true;
+            sync();
+            m_exposing = false;
+        }
+        m_exposureWatched->removeEventFilter(this);
+        m_exposureWatched = nullptr;
+        return false;
+    }
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         setAreaWidth(m_scroll->viewport()->width());
     // The page's other controls (and the scroll area, which they pass keys on to) leave the
@@ -375,6 +386,20 @@ void FocusView::showEvent(QShowEvent* event) {
     if (m_continueWaiting || m_inboxWaiting)
         sync();
     considerBriefs();
+}
+
+bool FocusView::waitsForItsWindow() const {
+    return !isVisible() || (!m_exposing && !window()->testAttribute(Qt::WA_Mapped));
+}
+
+void FocusView::watchExposure() {
+    QWindow* handle = window()->windowHandle();
+    if (!handle || handle == m_exposureWatched)
+        return;
+    if (m_exposureWatched)
+        m_exposureWatched->removeEventFilter(this);
+    m_exposureWatched = handle;
+    handle->installEventFilter(this);
 }
 
 QList<FocusView::Item> FocusView::focusOrder() const {
@@ -567,12 +592,16 @@ void FocusView::sync() {
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int scrolled = bar->value();
     const bool focusInside = isAncestorOf(QApplication::focusWidget());
-    // At start-up the page is filled while its window waits to be shown, before anything gave
-    // it a width: the window is laid out first, as showing it will be, so that the sections are
-    // made for the columns they appear in, once (the page learns its width through the resize
-    // of its scroll area, below).
-    if (m_areaWidth <= 0 && !isVisible() && window() != this && isVisibleTo(window()))
-        layOutBeforeShowing(window());
+    // At start-up the page is filled before anything gave it a width, while its window waits to
+    // be shown or before the window's layout shows the page: it is laid out first, as showing it
+    // will, so that the sections are made for the columns they appear in, once (the page learns
+    // its width through the resize of its scroll area, below).
+    if (m_areaWidth <= 0 && !isVisible() && window() != this) {
+        if (window()->isVisible())
+            showWithItsWindow(this);
+        else if (isVisibleTo(window()))
+            layOutBeforeShowing(window());
+    }
     // The columns take their widths first, so a section made below is laid out once, at its
     // own width, and not first at a new widget's default one.
     arrange();
@@ -598,6 +627,8 @@ void FocusView::sync() {
                 target->setValue(scrolled);
         });
     }
+    if ((m_continueWaiting || m_inboxWaiting) && isVisible())
+        watchExposure();
     m_syncing = false;
 }
 
@@ -673,7 +704,7 @@ void FocusView::syncContinue() {
     const WorkStore* w = work();
     // While the window waits at start-up for the briefs being fetched, the cards are made
     // once, with them, rather than first as placeholders.
-    if (w->isLoadingBriefs() && !isVisible() && AfterFirstPaint::holding()) {
+    if (w->isLoadingBriefs() && waitsForItsWindow() && AfterFirstPaint::holding()) {
         m_continueWaiting = true;
         return;
     }
@@ -732,8 +763,8 @@ void FocusView::syncList(Item::Group group) {
     // as an empty list.
     if (group == Item::Group::inbox) {
         const InboxStore* captures = inbox();
-        m_inboxWaiting = captures && !captures->load().hasData && !captures->load().error && !isVisible() &&
-                         AfterFirstPaint::holding();
+        m_inboxWaiting = captures && !captures->load().hasData && !captures->load().error &&
+                         waitsForItsWindow() && AfterFirstPaint::holding();
         if (m_inboxWaiting)
             return;
     }

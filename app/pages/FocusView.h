@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <QWindow>
 
 #include "design/tokens/OrvaneEnums.h"
 #include "design/views/IssueRowView.h"
@@ -76,6 +77,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Whether nothing of the page is on screen yet: its window is hidden or not yet exposed.
+    bool waitsForItsWindow() const;
+    void watchExposure();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -128,9 +132,12 @@ private:
     // The sections wait for the window's first picture (see `sync`).
     bool m_sectionsWaiting = false;
     // The continue cards wait for the briefs being fetched, and the Inbox column for the
-    // Inbox's captures, while the window is not yet shown.
+    // Inbox's captures, while the window is not yet shown or not yet exposed (its first picture
+    // held for the page); they are made once it is, unless their data came first.
     bool m_continueWaiting = false;
     bool m_inboxWaiting = false;
+    QPointer<QWindow> m_exposureWatched;
+    bool m_exposing = false;
 };
 
 } // namespace orvane

@@ -17,11 +17,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QImage>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace orvane {
 
@@ -141,32 +143,54 @@ void FirstPaintWatch::showWhenReady(int patienceMs) {
     if (!m_window)
         return;
     delete m_showing;
+    m_showing = nullptr;
+    if (m_window->isVisible())
+        return;
+    m_imageAhead = prepareWindowImage(*m_window, m_imageFormat);
+    // The window manager takes a few milliseconds to map a window, in which this thread would
+    // have nothing to do: the window is shown now, while its page loads, and its exposure is
+    // held until the page is ready, so that its first picture is still the page with its content.
+    m_holdingExpose = true;
+    m_window->show();
     m_showing = new QTimer(this);
     // Looked at whenever the event loop has nothing left to do (the stores answer through it,
     // and the window's own signals do not say when its page has what it loaded), and every
     // couple of milliseconds while it stays busy.
     m_showing->setInterval(2);
     m_showing->setTimerType(Qt::PreciseTimer);
-    if (!m_window->isVisible())
-        m_imageAhead = prepareWindowImage(*m_window, m_imageFormat);
     auto since = std::make_shared<QElapsedTimer>();
     since->start();
     const auto look = [this, since, patienceMs] {
         if (!m_showing || !m_showing->isActive())
             return;
-        if (!m_window || m_window->isVisible() || readyToShow(*m_window) || since->elapsed() >= patienceMs) {
+        if (!m_window || !m_window->isVisible() || readyToShow(*m_window) || since->elapsed() >= patienceMs) {
             m_showing->stop();
-            m_imageAhead.waitForFinished();
-            if (m_window && !m_window->isVisible()) {
-                m_window->show();
-                drawAheadWhileMapped();
-            }
+            releaseExposure();
         }
     };
     connect(m_showing, &QTimer::timeout, this, look);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_showing, look);
     m_showing->start();
+}
+
+void FirstPaintWatch::releaseExposure() {
+    if (!m_holdingExpose)
+        return;
+    m_holdingExpose = false;
+    const bool held = std::exchange(m_exposeHeld, false);
+    // The picture memory is painted on from here on.
+    m_imageAhead.waitForFinished();
+    QWindow* handle = m_window && m_window->isVisible() ? m_window->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    if (held && handle->isExposed()) {
+        // The whole window: everything in it is painted anew for its first picture.
+        QExposeEvent exposed(QRegion(QRect(QPoint(), handle->size())));
+        QCoreApplication::sendEvent(handle, &exposed);
+        return;
+    }
+    drawAheadWhileMapped();
 }
 
 FirstPaintWatch::~FirstPaintWatch() {
@@ -228,10 +252,15 @@ bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
     // A piece drawn ahead is not the window's paint.
     if (m_drawingAhead)
         return false;
+    if (m_holdingExpose && event->type() == QEvent::Expose && m_window &&
+        watched == m_window->windowHandle()) {
+        m_exposeHeld = true;
+        return true;
+    }
     // Shown or made again (a new parent, new window flags), the window's picture may be painted
-    // or taken down.
+    // or taken down; shown while its exposure is held, it is not painted before the release.
     if (watched == m_window && m_imageAhead.isValid() &&
-        (event->type() == QEvent::Show || event->type() == QEvent::ParentAboutToChange))
+        ((event->type() == QEvent::Show && !m_holdingExpose) || event->type() == QEvent::ParentAboutToChange))
         m_imageAhead.waitForFinished();
     if (event->type() != QEvent::Paint || !watched->isWidgetType() || !m_window)
         return false;

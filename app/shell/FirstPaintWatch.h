@@ -41,16 +41,17 @@ public:
     // with what its store loaded, and the sidebar with its counts. It need not be shown.
     static bool readyToShow(const MainWindowView& window);
 
-    // Shows the window once its screen is ready (readyToShow), or `patienceMs` after this call
-    // at the latest, so that its first picture is the page with its content rather than a
-    // loading row replaced a moment later (and laid out and painted twice).
+    // Shows the window now, while its page loads, and holds its exposure until its screen is
+    // ready (readyToShow), or `patienceMs` after this call at the latest, so that its first
+    // picture is the page with its content rather than a loading row replaced a moment later;
+    // the window manager maps it meanwhile. A window already shown is left as it is.
     void showWhenReady(int patienceMs = 200);
 
-    // Between the window's showing and its first paint the window manager maps it, a few
-    // milliseconds in which this thread has nothing to do. The Focus page's cards and rows keep
-    // pictures of what they draw; they are drawn meanwhile, one per turn of the event loop, until
-    // the window is exposed, so that its paint finds them drawn. These are the pieces, in the
-    // order the paint draws them, and the drawing of one on a picture of the window's `format`.
+    // When the page is ready before the window manager has mapped the window, this thread has
+    // a few milliseconds with nothing to do. The Focus page's cards and rows keep pictures of
+    // what they draw; they are drawn meanwhile, one per turn of the event loop, until the window
+    // is exposed, so that its paint finds them drawn. These are the pieces, in the order the
+    // paint draws them, and the drawing of one on a picture of the window's `format`.
     static QList<QPointer<QWidget>> piecesToDrawAhead(const MainWindowView& window);
     static void drawAhead(QWidget& piece, QImage::Format format);
 
@@ -59,6 +60,8 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    // Ends the hold on the window's exposure: paints it if it was exposed meanwhile.
+    void releaseExposure();
     void drawAheadWhileMapped();
     void drawNextAhead();
 
@@ -74,6 +77,9 @@ private:
     std::optional<QImage::Format> m_imageFormat;
     QList<QPointer<QWidget>> m_ahead;
     bool m_drawingAhead = false;
+    // While the window is shown and its page not yet ready, its exposure waits.
+    bool m_holdingExpose = false;
+    bool m_exposeHeld = false;
 };
 
 } // namespace orvane

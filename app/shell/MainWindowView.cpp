@@ -25,6 +25,7 @@
 #include "onboarding/views/PasskeyOfferPresenter.h"
 
 #include <algorithm>
+#include <functional>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -41,6 +42,34 @@
 #include <utility>
 
 namespace orvane {
+
+namespace {
+
+// Runs `then` a turn after `window` is exposed: the window's first picture, which at start-up
+// waits for its page, has been painted by then.
+class AfterExposure : public QObject {
+public:
+    AfterExposure(QWindow* window, std::function<void()> then)
+        : QObject(window)
+        , m_then(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(m_then));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 LaunchSurface::LaunchSurface(QWidget* parent)
     : QWidget(parent) {
@@ -87,9 +116,16 @@ MainWindowView::MainWindowView(AppModel* app, ShellParts parts, QWidget* parent)
     resize(frame.size());
     if (screen)
         move(frame.topLeft());
-    // Back as it was left; the first start keeps the frame above.
-    if (m_app && restoreWindowGeometry())
+    // Back as it was left; the first start keeps the frame above. A size asked for at launch
+    // stays as asked, given before the window is shown (it is shown while it loads).
+    if (m_app && m_app->launch().windowSize) {
         m_frameFitted = true;
+        resize(m_app->launch().windowSize->toSize());
+        if (screen)
+            move(screen->availableGeometry().center() - rect().center());
+    } else if (m_app && restoreWindowGeometry()) {
+        m_frameFitted = true;
+    }
     m_router = new MacRouter(this);
     m_stack = new QStackedWidget(this);
     // The window itself paints its background in this colour (the application palette's), so
@@ -240,8 +276,8 @@ void MainWindowView::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (m_snapshotFolderOnShow) {
         // Once the showing has been handled and the window laid out.
-        QTimer::singleShot(0, this, [folder = *std::exchange(m_snapshotFolderOnShow, std::nullopt)] {
-            exportWindowSnapshots(folder, QString());
+        QTimer::singleShot(0, this, [this, folder = *std::exchange(m_snapshotFolderOnShow, std::nullopt)] {
+            exportSnapshotsOnceShown(folder);
         });
     }
     // Shown again after a close (not back from minimised): a local agent paused by the close
@@ -539,13 +575,6 @@ void MainWindowView::applyLaunchOptions() {
     m_launchHandled = true;
     const LaunchOptions& launch = m_app->launch();
     AppServices* services = m_app->services();
-    if (launch.windowSize) {
-        // A size asked for stays as asked.
-        m_frameFitted = true;
-        resize(launch.windowSize->toSize());
-        if (const QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
     if (launch.openRoute) {
         const QUrl link(*launch.openRoute);
         const auto route = link.scheme() == u"orvane"
@@ -581,15 +610,24 @@ void MainWindowView::applyLaunchOptions() {
     }
     if (launch.snapshotDir) {
         const QString folder = *launch.snapshotDir;
-        QTimer::singleShot(launch.snapshotDelayMs(composerWaitMs), this, [this, folder] {
-            // A delay that ends before the window first appears waits for it: the pictures are
-            // of the windows as shown.
-            if (isVisible())
-                exportWindowSnapshots(folder, QString());
-            else
-                m_snapshotFolderOnShow = folder;
-        });
+        QTimer::singleShot(launch.snapshotDelayMs(composerWaitMs), this,
+                           [this, folder] { exportSnapshotsOnceShown(folder); });
     }
+}
+
+void MainWindowView::exportSnapshotsOnceShown(const QString& folder) {
+    // A delay that ends before the window first appears waits for it: the pictures are of the
+    // windows as shown, with their first picture painted.
+    if (!isVisible()) {
+        m_snapshotFolderOnShow = folder;
+        return;
+    }
+    QWindow* handle = windowHandle();
+    if (!testAttribute(Qt::WA_Mapped) && handle) {
+        new AfterExposure(handle, [folder] { exportWindowSnapshots(folder, QString()); });
+        return;
+    }
+    exportWindowSnapshots(folder, QString());
 }
 
 } // namespace orvane

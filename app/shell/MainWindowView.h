@@ -97,6 +97,8 @@ private:
     SessionState m_lastState = SessionState::restoring();
     bool m_launchHandled = false;
     bool m_frameFitted = false;
+    // Writes the windows' pictures into `folder` once this window is shown and exposed.
+    void exportSnapshotsOnceShown(const QString& folder);
     // The snapshot folder of a snapshot due before the window was first shown.
     std::optional<QString> m_snapshotFolderOnShow;
     // A Tab (true) or Shift+Tab that found nothing to land on, as on a page still loading: it

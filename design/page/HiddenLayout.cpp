@@ -38,4 +38,23 @@ void layOutBeforeShowing(QWidget* window) {
     layOut(window);
 }
 
+bool showWithItsWindow(QWidget* widget) {
+    if (!widget || widget->isWindow() || widget->isVisible() || !widget->window()->isVisible())
+        return false;
+    // The outermost of the widget and its ancestors that is not yet shown; none of them hidden
+    // on purpose, as a layout's own show would leave those hidden.
+    QWidget* outermost = widget;
+    for (QWidget* at = widget; at && !at->isVisible(); at = at->parentWidget()) {
+        if (at->isWindow() || at->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+        outermost = at;
+    }
+    outermost->show();
+    // Placed by its parent's layout, which sends the resize at once now that it is shown.
+    if (QWidget* parent = outermost->parentWidget(); parent && parent->layout())
+        parent->layout()->activate();
+    layOut(outermost);
+    return true;
+}
+
 } // namespace orvane

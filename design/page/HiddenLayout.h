@@ -12,4 +12,11 @@ namespace orvane {
 // given a size, which showing would size first.
 void layOutBeforeShowing(QWidget* window);
 
+// The same for a widget filled inside a window already shown, before the widget itself is: a
+// widget just put in a layout is shown by it a turn later, after whatever it is filled with
+// now, which is then laid out for no width and again once shown. The widget and the ancestors
+// waiting with it are shown and laid out at once. Does nothing, and answers false, when the
+// window is not shown or the widget or an ancestor was hidden on purpose.
+bool showWithItsWindow(QWidget* widget);
+
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <QHash>
 #include <QRegularExpression>
 #include <unicode/dtptngen.h>
@@ -149,40 +150,60 @@ QByteArray icuLocaleName(const QLocale& locale) {
     return locale.name().toLatin1();
 }
 
-QString generatedFormat(Shape shape, const QByteArray& localeName) {
+// Every shape's format in a locale, from one pattern generator: making the generator (reading
+// the locale's data) is nearly all of the cost.
+QHash<int, QString> generatedFormats(const QByteArray& localeName) {
+    QHash<int, QString> formats;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(localeName.constData());
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status) || !generator)
-        return usFormat(shape);
-    const icu::UnicodeString pattern =
-        generator->getBestPattern(icu::UnicodeString(skeletonOf(shape)), status);
-    if (U_FAILURE(status) || pattern.isEmpty())
-        return usFormat(shape);
-    const QString format =
-        qtFormat(QString(reinterpret_cast<const QChar*>(pattern.getBuffer()), pattern.length()));
-    return format.isEmpty() ? usFormat(shape) : format;
+    const bool made = U_SUCCESS(status) && generator;
+    for (const Shape shape : allShapes) {
+        QString format;
+        if (made) {
+            UErrorCode found = U_ZERO_ERROR;
+            const icu::UnicodeString pattern =
+                generator->getBestPattern(icu::UnicodeString(skeletonOf(shape)), found);
+            if (U_SUCCESS(found) && !pattern.isEmpty())
+                format =
+                    qtFormat(QString(reinterpret_cast<const QChar*>(pattern.getBuffer()), pattern.length()));
+        }
+        formats.insert(int(shape), format.isEmpty() ? usFormat(shape) : format);
+    }
+    return formats;
 }
 
 } // namespace
 
 QString format(Shape shape, const QLocale& locale) {
-    // Made once per locale and shape: a generator reads the locale's data anew.
+    // Made once per locale. One locale's formats are made at a time: a second asker (the main
+    // thread, while a worker makes them ahead) waits for them rather than making its own.
     static std::mutex mutex;
-    static QHash<QString, QString> formats;
+    static std::mutex making;
+    static QHash<QByteArray, QHash<int, QString>> formats;
     const QByteArray name = icuLocaleName(locale);
-    const QString key = QString::fromLatin1(name) + u'/' + QString::number(int(shape));
-    {
+    const auto lookUp = [&]() -> std::optional<QString> {
         const std::lock_guard lock(mutex);
-        const auto found = formats.constFind(key);
-        if (found != formats.cend())
-            return *found;
-    }
-    const QString made = generatedFormat(shape, name);
+        const auto found = formats.constFind(name);
+        if (found == formats.cend())
+            return std::nullopt;
+        return found->value(int(shape));
+    };
+    if (std::optional<QString> known = lookUp())
+        return *known;
+    const std::lock_guard makingLock(making);
+    if (std::optional<QString> known = lookUp())
+        return *known;
+    QHash<int, QString> made = generatedFormats(name);
+    const QString format = made.value(int(shape));
     const std::lock_guard lock(mutex);
-    formats.insert(key, made);
-    return made;
+    formats.insert(name, std::move(made));
+    return format;
+}
+
+void prepare(const QLocale& locale) {
+    (void)format(Shape::monthDay, locale);
 }
 
 QString text(const QDate& date, Shape shape, const QLocale& locale) {

@@ -33,6 +33,10 @@ inline constexpr Shape allShapes[] = {Shape::month,
 // shape's parts, as ICU's pattern generator finds it. The C locale writes as en_US does.
 QString format(Shape shape, const QLocale& locale = QLocale());
 
+// Makes the locale's formats ahead (any thread): the first ask otherwise reads the locale's
+// data, about a millisecond, where it is asked.
+void prepare(const QLocale& locale = QLocale());
+
 // `date` written in a shape; empty for an invalid date.
 QString text(const QDate& date, Shape shape, const QLocale& locale = QLocale());
 

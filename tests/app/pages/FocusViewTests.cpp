@@ -389,41 +389,66 @@ TEST_F(FocusViewTest, TheFirstPictureOfThePageEndsTheStartUpHold) {
     EXPECT_TRUE(FirstPaintWatch::showsContent(window, page));
 }
 
-// At start-up the window shows once its page has what it loaded, so its first picture is the
-// page with its lists; a screen that takes longer than the patience shows as it is.
-TEST_F(FocusViewTest, TheWindowShowsWithItsPageLoadedOrAfterItsPatience) {
+// At start-up the window is shown at once, and its first picture waits until its page has what
+// it loaded, so it is the page with its lists; a screen that takes longer than the patience is
+// painted as it is.
+TEST_F(FocusViewTest, TheWindowsFirstPictureWaitsForItsPageLoadedOrItsPatience) {
     struct Hold {
         Hold() { AfterFirstPaint::hold(); }
         ~Hold() { AfterFirstPaint::release(); }
     };
+    // The paints of the window's widgets, and whether its page showed its content at the first.
+    struct Paints : QObject {
+        QWidget* window = nullptr;
+        int count = 0;
+        std::optional<bool> firstShowedContent;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+                static_cast<QWidget*>(watched)->window() == window) {
+                if (++count == 1) {
+                    auto* page = window->findChild<FocusView*>();
+                    firstShowedContent = page && page->showsContent();
+                }
+            }
+            return false;
+        }
+    };
     Hold hold;
     {
         MainWindowView stuck(app.get(), defaultShellParts());
+        Paints paints;
+        paints.window = &stuck;
+        qApp->installEventFilter(&paints);
         FirstPaintWatch watch(&stuck, 60'000);
         watch.showWhenReady(40);
+        EXPECT_TRUE(stuck.isVisible());
         ASSERT_EQ(stuck.currentScreen(), MainWindowView::Screen::launch);
         EXPECT_FALSE(FirstPaintWatch::readyToShow(stuck));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return stuck.isVisible(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
+        qApp->removeEventFilter(&paints);
     }
     MainWindowView window(app.get(), defaultShellParts());
     window.resize(1200, 800);
+    Paints paints;
+    paints.window = &window;
+    qApp->installEventFilter(&paints);
     FirstPaintWatch watch(&window, 60'000);
     watch.showWhenReady(60'000);
+    EXPECT_TRUE(window.isVisible());
     QTest::qWait(30);
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(paints.count, 0);
     SessionUser me = person();
     me.id = DemoData::currentUserID;
     signIn({workspace("w1", "Alder")}, "w1", test::directory("w1"), me);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
-    auto* page = window.findChild<FocusView*>();
-    ASSERT_TRUE(page);
-    EXPECT_TRUE(page->showsContent());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 5000));
+    qApp->removeEventFilter(&paints);
+    EXPECT_EQ(paints.firstShowedContent, true);
     EXPECT_TRUE(FirstPaintWatch::readyToShow(window));
 }
 
-// The page is filled while its window waits to appear, before anything has shown it at its width:
+// The page is filled while its window waits for it, before anything has painted it at its width:
 // its sections are made once, for the columns and the arrangement it is shown with, not for none
-// and again once the window appears.
+// and again once the window is painted.
 TEST(FocusViewStartUp, APageFilledBeforeItsWindowAppearsIsMadeOnceForItsWidth) {
     struct Hold {
         Hold() { AfterFirstPaint::hold(); }
@@ -466,7 +491,8 @@ TEST(FocusViewStartUp, APageFilledBeforeItsWindowAppearsIsMadeOnceForItsWidth) {
         SessionUser me = test::ShellFixture::person();
         me.id = DemoData::currentUserID;
         shell.signIn({test::ShellFixture::workspace("w1", "Alder")}, "w1", test::directory("w1"), me);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
+        // Until the first picture: the hold on deferred work ends with it.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !AfterFirstPaint::holding(); }, 5000));
         qApp->removeEventFilter(&sections);
         auto* page = window.findChild<FocusView*>();
         ASSERT_TRUE(page);

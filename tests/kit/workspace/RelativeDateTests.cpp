@@ -5,6 +5,8 @@
 #include "tests/kit/workspace/WorkspaceFixtures.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -182,6 +184,37 @@ TEST(DateText, EveryShapeFollowsTheLocale) {
     for (const Shape shape : DateText::allShapes)
         EXPECT_EQ(DateText::text(day, shape, QLocale::c()), DateText::text(day, shape, QLocale("en_US")));
     EXPECT_TRUE(DateText::text(QDate(), Shape::monthDay).isEmpty());
+}
+
+// A locale's formats are made ahead on a worker while other threads ask for them: each asker
+// gets the one set of formats, the same as asked afterwards.
+TEST(DateText, FormatsMadeAheadWhileOthersAskAreTheSame) {
+    const QList<QLocale> locales{QLocale("it_IT"), QLocale("nl_NL"), QLocale("sv_SE")};
+    std::vector<std::vector<QString>> seen(4);
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {
+        for (const QLocale& locale : locales)
+            DateText::prepare(locale);
+    });
+    for (std::vector<QString>& answers : seen) {
+        threads.emplace_back([&answers, &locales] {
+            for (const QLocale& locale : locales) {
+                for (const DateText::Shape shape : DateText::allShapes)
+                    answers.push_back(DateText::format(shape, locale));
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<QString> after;
+    for (const QLocale& locale : locales) {
+        for (const DateText::Shape shape : DateText::allShapes)
+            after.push_back(DateText::format(shape, locale));
+    }
+    for (const std::vector<QString>& answers : seen)
+        EXPECT_EQ(answers, after);
+    EXPECT_EQ(DateText::text(QDate(2026, 12, 31), DateText::Shape::monthDayYear, QLocale("it_IT")),
+              "31 dic 2026");
 }
 
 // The texts that write a day go through the locale's shapes: the samples that read in US order
