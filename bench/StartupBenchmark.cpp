@@ -6,7 +6,7 @@
 // - to the content: likewise, right after the first paint of the whole Focus page (its lists,
 //   its Inbox column and its cards with their briefs, not an empty page or placeholders);
 // - to the picture: from starting the process to its main.png being written (with no delay,
-//   the application takes it as soon as its window is shown).
+//   the application takes it as soon as its shown window has its first picture).
 // The paired benchmarks alternate the two programs within each iteration, so both see the same
 // machine load, and report the ratio; each run is timed from outside, from the process's start
 // to its exit. The returning one gives each program the folders it kept on its runs before. The programs are
