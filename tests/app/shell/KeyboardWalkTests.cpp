@@ -1,6 +1,7 @@
 // Every section of the sidebar and every settings tab, reached and used by the keyboard alone
 // on the application's own composition (the window the gallery walks, built as main() builds it).
 
+#include "app/pages/SectionRootView.h"
 #include "app/pipeline/PipelineBoardView.h"
 #include "app/settings/SettingsNavigationList.h"
 #include "app/shell/AppModel.h"
@@ -110,6 +111,13 @@ protected:
                 return false;
         return true;
     }
+    bool sectionShowsItsPage() const {
+        for (const SectionRootView* root : window()->findChildren<SectionRootView*>()) {
+            if (root->isVisible())
+                return root->shown() == SectionRootView::Shown::page;
+        }
+        return false;
+    }
     // Tabs on until the focus is on a record or control of the page (one that `wanted` takes,
     // when given); fails on a bare frame.
     QWidget* tabToThePage(const std::function<bool(QWidget*)>& wanted = {}) {
@@ -145,7 +153,8 @@ TEST_F(KeyboardWalk, EverySectionReachesARecordOrAControlAndADealOpensFromTheBoa
         SCOPED_TRACE(command->title.toStdString());
         paletteCommand(command->title);
         ASSERT_EQ(router()->sidebar().kind, section.kind);
-        QTest::qWait(300); // the page's records load
+        // The page's records load: its section shows its page, not the loading row.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sectionShowsItsPage(); }, waitMs));
         if (section.kind != S::pipeline) {
             tabToThePage();
             continue;
