@@ -1,6 +1,7 @@
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 
 // Links and uploaded files on issues, projects and initiatives. File bodies live in memory
 // (`uploads`), so a file uploaded in the demo can be downloaded again while the back end lives.
@@ -189,16 +190,25 @@ QCoro::Task<DownloadTicket> DemoBackend::createDownloadTicket(QString issueId, Q
 QCoro::Task<QList<RecordAttachment>> DemoBackend::listRecordAttachments(AttachmentTarget target,
                                                                         CancellationToken) {
     checkTarget(*this, target);
-    QList<RecordAttachment> list;
-    for (const RecordAttachment& record : recordAttachments) {
-        if (belongsTo(record, target))
-            list.append(record);
-    }
-    std::stable_sort(list.begin(), list.end(), [](const RecordAttachment& a, const RecordAttachment& b) {
-        if (a.createdAt != b.createdAt)
-            return a.createdAt < b.createdAt;
-        return a.id < b.id;
-    });
+    struct Held {
+        QList<RecordAttachment> attachments;
+        AttachmentTarget target;
+    };
+    const auto scan = [](const Held& held) {
+        QList<RecordAttachment> list;
+        for (const RecordAttachment& record : held.attachments) {
+            if (belongsTo(record, held.target))
+                list.append(record);
+        }
+        std::stable_sort(list.begin(), list.end(), [](const RecordAttachment& a, const RecordAttachment& b) {
+            if (a.createdAt != b.createdAt)
+                return a.createdAt < b.createdAt;
+            return a.id < b.id;
+        });
+        return list;
+    };
+    Held held{recordAttachments, std::move(target)};
+    QList<RecordAttachment> list = co_await scanOnWorker(std::move(held), scan);
     co_return list;
 }
 

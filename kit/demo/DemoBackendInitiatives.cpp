@@ -120,7 +120,8 @@ QCoro::Task<UpdatesPage<InitiativeUpdate>>
 DemoBackend::listInitiativeUpdates(QString initiativeId, std::optional<HistoryCursor> cursor, qint64 limit,
                                    CancellationToken) {
     UpdatesPage<InitiativeUpdate> page =
-        updatesPage(initiativeUpdates, &InitiativeUpdate::initiativeId, initiativeId, cursor, limit);
+        co_await updatesPageOnWorker(initiativeUpdates, &InitiativeUpdate::initiativeId,
+                                     std::move(initiativeId), std::move(cursor), limit);
     co_return page;
 }
 

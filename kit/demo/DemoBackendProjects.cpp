@@ -204,8 +204,8 @@ QCoro::Task<ProjectDetail> DemoBackend::fetchProject(QString projectId, Cancella
 QCoro::Task<UpdatesPage<ProjectUpdate>> DemoBackend::listProjectUpdates(QString projectId,
                                                                         std::optional<HistoryCursor> cursor,
                                                                         qint64 limit, CancellationToken) {
-    UpdatesPage<ProjectUpdate> page =
-        updatesPage(projectUpdates, &ProjectUpdate::projectId, projectId, cursor, limit);
+    UpdatesPage<ProjectUpdate> page = co_await updatesPageOnWorker(
+        projectUpdates, &ProjectUpdate::projectId, std::move(projectId), std::move(cursor), limit);
     co_return page;
 }
 

@@ -7,6 +7,7 @@
 #include "api/planning/PlanningInputs.h"
 #include "api/planning/ProjectRecords.h"
 #include "kit/demo/DemoRecordRules.h"
+#include "kit/demo/DemoScan.h"
 
 #include <functional>
 #include <optional>
@@ -65,6 +66,25 @@ UpdatesPage<Update> updatesPage(const QList<Update>& all, OwnerField<Update> own
     UpdatesPage<Update> page;
     std::tie(page.updates, page.hasMore) = firstRows(updates, limit);
     return page;
+}
+
+// The same page read on a worker, as the service answers (see `scanOnWorker`).
+template <class Update>
+QCoro::Task<UpdatesPage<Update>> updatesPageOnWorker(QList<Update> all, OwnerField<Update> owner,
+                                                     QString ownerId, std::optional<HistoryCursor> cursor,
+                                                     qint64 limit) {
+    struct Held {
+        QList<Update> all;
+        QString ownerId;
+        std::optional<HistoryCursor> cursor;
+        qint64 limit;
+    };
+    const auto scan = [owner](const Held& held) {
+        return updatesPage(held.all, owner, held.ownerId, held.cursor, held.limit);
+    };
+    Held held{std::move(all), std::move(ownerId), std::move(cursor), limit};
+    UpdatesPage<Update> page = co_await scanOnWorker(std::move(held), scan);
+    co_return page;
 }
 
 // A new update by `authorId`, stamped `at`.

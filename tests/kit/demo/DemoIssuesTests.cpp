@@ -136,17 +136,34 @@ TEST_F(DemoIssues, ReadsAnswerTheStateTheyWereAskedInEvenWithTheBackEndGone) {
         planning().listProjects(std::nullopt, std::nullopt, false, std::nullopt, true, false, page);
     auto cycles = planning().listCycles(std::nullopt, std::nullopt, page);
     auto missing = issuesAPI().fetchIssue(QStringLiteral("issue-none"));
+    // The lists on a project's page: its attachments and its status updates.
+    const QString kitchen = DemoData::kitchenProjectID;
+    const qsizetype attachmentCount =
+        run(records().listRecordAttachments(AttachmentTarget::project(kitchen))).size();
+    const qsizetype updateCount =
+        run(planning().listProjectUpdates(kitchen, std::nullopt, 100)).updates.size();
+    ASSERT_GT(attachmentCount, 0);
+    ASSERT_GT(updateCount, 0);
+    auto attachments = records().listRecordAttachments(AttachmentTarget::project(kitchen));
+    auto updates = planning().listProjectUpdates(kitchen, std::nullopt, 100);
+    // Answered later, from the worker, not within the ask.
+    EXPECT_FALSE(attachments.isReady());
+    EXPECT_FALSE(updates.isReady());
 
     backend->issues[position].issue.title = QStringLiteral("Written meanwhile");
     backend->activity.clear();
     backend->projects.clear();
     backend->cycles.clear();
+    backend->recordAttachments.clear();
+    backend->projectUpdates.clear();
     backend.reset();
 
     EXPECT_EQ(run(std::move(detail)).issue.title, row.issue.title);
     EXPECT_FALSE(run(std::move(activity)).activity.isEmpty());
     EXPECT_EQ(run(std::move(projects)).size(), projectCount);
     EXPECT_EQ(run(std::move(cycles)).size(), cycleCount);
+    EXPECT_EQ(run(std::move(attachments)).size(), attachmentCount);
+    EXPECT_EQ(run(std::move(updates)).updates.size(), updateCount);
     expectNotFound(std::move(missing), QStringLiteral("Issue"));
 }
 
