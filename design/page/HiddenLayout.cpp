@@ -28,6 +28,16 @@ void layOut(QWidget* widget) {
     }
 }
 
+// Whether `layout`, or a layout inside it, places `widget`.
+bool holds(QLayout* layout, const QWidget* widget) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && holds(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void layOutBeforeShowing(QWidget* window) {
@@ -49,10 +59,14 @@ bool showWithItsWindow(QWidget* widget) {
             return false;
         outermost = at;
     }
+    // Only one its parent's layout places (and shows a turn later): one not yet in the layout
+    // would be shown at a size of nothing's choosing.
+    QLayout* placing = outermost->parentWidget() ? outermost->parentWidget()->layout() : nullptr;
+    if (!placing || !holds(placing, outermost))
+        return false;
     outermost->show();
-    // Placed by its parent's layout, which sends the resize at once now that it is shown.
-    if (QWidget* parent = outermost->parentWidget(); parent && parent->layout())
-        parent->layout()->activate();
+    // Placed by the layout, which sends the resize at once now that it is shown.
+    placing->activate();
     layOut(outermost);
     return true;
 }

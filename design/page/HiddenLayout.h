@@ -16,7 +16,8 @@ void layOutBeforeShowing(QWidget* window);
 // widget just put in a layout is shown by it a turn later, after whatever it is filled with
 // now, which is then laid out for no width and again once shown. The widget and the ancestors
 // waiting with it are shown and laid out at once. Does nothing, and answers false, when the
-// window is not shown or the widget or an ancestor was hidden on purpose.
+// window is not shown, the widget or an ancestor was hidden on purpose, or the outermost of
+// them is not yet in its parent's layout.
 bool showWithItsWindow(QWidget* widget);
 
 } // namespace orvane
