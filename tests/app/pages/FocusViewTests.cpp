@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
+#include <QExposeEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace orvane::ORVANE_TEST_FILE {
 
@@ -670,6 +672,58 @@ TEST_F(FocusViewStoresTest, CachedCardsWaitForTheirBriefsAndAFailedFetchOffersRe
     EXPECT_EQ(page->briefsAsked(), asked);
     EXPECT_NE(card(first)->model().summary, "Brief unavailable.");
     EXPECT_FALSE(button("Retry briefs"));
+}
+
+// A page in a window shown but not yet exposed (its first picture held for the page, as at
+// start-up) waits for its continue cards' briefs rather than making placeholders first; exposed
+// before the briefs come, it makes its cards then, before the paint the exposure brings.
+TEST_F(FocusViewStoresTest, CardsWaitWhileTheWindowIsNotExposedAndAreMadeAsItIs) {
+    struct Hold {
+        Hold() { AfterFirstPaint::hold(); }
+        ~Hold() { AfterFirstPaint::release(); }
+    } hold;
+    // Keeps the host's exposure from it, as the window's first-paint watch does.
+    struct HeldExposure : QObject {
+        QWindow* window = nullptr;
+        bool held = false;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched != window || event->type() != QEvent::Expose)
+                return false;
+            held = true;
+            return true;
+        }
+    };
+    IssueListItem only = DemoData::triageIssue();
+    only.issue.id = "only";
+    only.issue.statusId = DemoData::StatusID::inProgress;
+    only.issue.assigneeId = DemoData::currentUserID;
+    backend->issues = {only};
+    backend->gate.hold("fetchIssueResume:only");
+    QWidget host;
+    host.resize(1000, 700);
+    auto* layout = new QVBoxLayout(&host);
+    (void)host.winId();
+    HeldExposure exposure;
+    exposure.window = host.windowHandle();
+    qApp->installEventFilter(&exposure);
+    host.show();
+    auto* shown = new FocusView(nullptr, &router, stores, &host);
+    layout->addWidget(shown);
+    const auto onlyCard = [shown] {
+        return qobject_cast<ContinueCardButton*>(shown->cardOrRow({Group::continueCards, "only"}));
+    };
+    ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("fetchIssueResume:only") == 1; }));
+    QTest::qWait(20);
+    EXPECT_TRUE(exposure.held);
+    EXPECT_FALSE(onlyCard());
+    qApp->removeEventFilter(&exposure);
+    QExposeEvent exposed(QRegion(QRect(QPoint(), host.windowHandle()->size())));
+    QCoreApplication::sendEvent(host.windowHandle(), &exposed);
+    ASSERT_TRUE(onlyCard());
+    EXPECT_EQ(onlyCard()->model().summary, "Rebuilding the thread…");
+    backend->gate.release("fetchIssueResume:only");
+    ASSERT_TRUE(
+        waitUntil([&] { return onlyCard() && onlyCard()->model().summary != "Rebuilding the thread…"; }));
 }
 
 TEST_F(FocusViewStoresTest, RetryBriefsStaysOfferedWhenNoContinueItemIsLeft) {
