@@ -180,7 +180,7 @@ QCoro::Task<Issue> OrvaneAssistantAPI::createIssue(CreateIssueInput input, QUuid
     RecordWrite<Issue> write{
         RecordKey::issue.list(),
         u"the new issue \u201c%1\u201d"_s.arg(input.title),
-        u"createIssue",
+        WriteKind::createIssue,
         [service, input, idempotencyKey] { return service.issues().createIssue(input, idempotencyKey); },
         {},
         {},
@@ -193,7 +193,7 @@ QCoro::Task<Issue> OrvaneAssistantAPI::updateIssue(QString issueId, UpdateIssueI
     RecordWrite<Issue> write{
         RecordKey::issue(issueId),
         u"the issue"_s,
-        u"updateIssue",
+        WriteKind::updateIssue,
         [service, issueId, input] { return service.issues().updateIssue(issueId, input); },
         [service, issueId]() -> QCoro::Task<Issue> {
             const IssueDetail detail = co_await service.issues().fetchIssue(issueId);
@@ -212,7 +212,7 @@ QCoro::Task<void> OrvaneAssistantAPI::addComment(QString issueId, QString bodyMd
     RecordWrite<bool> write{
         RecordKey::issueThread(issueId),
         u"a comment on the issue"_s,
-        u"addComment",
+        WriteKind::addComment,
         [service, issueId, input] { return ended(service.issues().addComment(issueId, input)); },
         {},
         {},
@@ -224,7 +224,7 @@ QCoro::Task<void> OrvaneAssistantAPI::editComment(QString issueId, QString comme
     const ServiceAPI service = m_service;
     RecordWrite<bool> write{RecordKey::issueThread(issueId),
                             u"a comment on the issue"_s,
-                            u"editComment",
+                            WriteKind::editComment,
                             [service, issueId, commentId, input] {
                                 return ended(service.issues().editComment(issueId, commentId, input));
                             },
@@ -241,7 +241,7 @@ QCoro::Task<IssueRelation> OrvaneAssistantAPI::linkRelation(QString issueId, Lin
     RecordWrite<IssueRelation> write{
         RecordKey::issueThread(issueId),
         u"the issue's links to other issues"_s,
-        u"linkRelation",
+        WriteKind::linkRelation,
         [service, issueId, input] { return service.issues().linkRelation(issueId, input); },
         {},
         {},
@@ -253,7 +253,7 @@ QCoro::Task<void> OrvaneAssistantAPI::removeRelation(QString issueId, QString re
     const ServiceAPI service = m_service;
     RecordRemoval removal{RecordKey::issueThread(issueId),
                           u"the issue's links to other issues"_s,
-                          u"removeRelation",
+                          WriteKind::removeRelation,
                           [service, issueId, relationId] {
                               return discarded(service.issues().removeRelation(issueId, relationId));
                           },
@@ -270,7 +270,7 @@ QCoro::Task<IssueAttachment> OrvaneAssistantAPI::addAttachmentLink(QString issue
     RecordWrite<IssueAttachment> write{
         RecordKey::issueThread(issueId),
         u"the link \u201c%1\u201d"_s.arg(input.title),
-        u"addAttachmentLink",
+        WriteKind::addAttachmentLink,
         [service, issueId, input] { return service.issues().addAttachmentLink(issueId, input); },
         {},
         {},
@@ -282,7 +282,7 @@ QCoro::Task<void> OrvaneAssistantAPI::removeAttachment(QString issueId, QString 
     const ServiceAPI service = m_service;
     RecordRemoval removal{RecordKey::issueThread(issueId),
                           u"the issue's links"_s,
-                          u"removeAttachment",
+                          WriteKind::removeAttachment,
                           [service, issueId, attachmentId] {
                               return discarded(service.issues().removeAttachment(issueId, attachmentId));
                           },
@@ -320,7 +320,7 @@ QCoro::Task<Project> OrvaneAssistantAPI::createProject(CreateProjectInput input)
     const ServiceAPI service = m_service;
     RecordWrite<Project> write{RecordKey::project.list(),
                                u"the new project \u201c%1\u201d"_s.arg(input.name),
-                               u"createProject",
+                               WriteKind::createProject,
                                [service, input] { return service.planning().createProject(input); },
                                {},
                                {},
@@ -333,7 +333,7 @@ QCoro::Task<Project> OrvaneAssistantAPI::updateProject(QString projectId, Update
     RecordWrite<Project> write{
         RecordKey::project(projectId),
         u"the project"_s,
-        u"updateProject",
+        WriteKind::updateProject,
         [service, projectId, input] { return service.planning().updateProject(projectId, input); },
         [service, projectId]() -> QCoro::Task<Project> {
             const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
@@ -349,7 +349,7 @@ QCoro::Task<ProjectMilestone> OrvaneAssistantAPI::createMilestone(QString projec
     RecordWrite<ProjectMilestone> write{
         RecordKey::projectMilestones(projectId),
         u"the new milestone \u201c%1\u201d"_s.arg(input.name),
-        u"createMilestone",
+        WriteKind::createMilestone,
         [service, projectId, input] { return service.planning().createMilestone(projectId, input); },
         {},
         {},
@@ -363,7 +363,7 @@ QCoro::Task<ProjectMilestone> OrvaneAssistantAPI::updateMilestone(QString projec
     RecordWrite<ProjectMilestone> write{
         RecordKey::milestone(milestoneId),
         u"the milestone"_s,
-        u"updateMilestone",
+        WriteKind::updateMilestone,
         [service, projectId, milestoneId, input] {
             return service.planning().updateMilestone(projectId, milestoneId, input);
         },
@@ -382,7 +382,7 @@ QCoro::Task<ProjectUpdate> OrvaneAssistantAPI::postProjectUpdate(QString project
     RecordWrite<ProjectUpdate> write{
         RecordKey::projectUpdates(projectId),
         u"a status update of the project"_s,
-        u"postProjectUpdate",
+        WriteKind::postProjectUpdate,
         [service, projectId, input] { return service.planning().postProjectUpdate(projectId, input); },
         {},
         {},
@@ -396,7 +396,7 @@ QCoro::Task<void> OrvaneAssistantAPI::editProjectUpdate(QString projectId, QStri
     RecordWrite<bool> write{
         RecordKey::projectUpdate(updateId),
         u"the status update of the project"_s,
-        u"editProjectUpdate",
+        WriteKind::editProjectUpdate,
         [service, projectId, updateId, input] {
             return ended(service.planning().editProjectUpdate(projectId, updateId, input));
         },
@@ -421,7 +421,7 @@ QCoro::Task<Initiative> OrvaneAssistantAPI::createInitiative(CreateInitiativeInp
     const ServiceAPI service = m_service;
     RecordWrite<Initiative> write{RecordKey::initiative.list(),
                                   u"the new initiative \u201c%1\u201d"_s.arg(input.name),
-                                  u"createInitiative",
+                                  WriteKind::createInitiative,
                                   [service, input] { return service.planning().createInitiative(input); },
                                   {},
                                   {},
@@ -435,7 +435,7 @@ QCoro::Task<Initiative> OrvaneAssistantAPI::updateInitiative(QString initiativeI
     RecordWrite<Initiative> write{
         RecordKey::initiative(initiativeId),
         u"the initiative"_s,
-        u"updateInitiative",
+        WriteKind::updateInitiative,
         [service, initiativeId, input] { return service.planning().updateInitiative(initiativeId, input); },
         [service, initiativeId]() -> QCoro::Task<Initiative> {
             const InitiativeDetail detail = co_await service.planning().fetchInitiative(initiativeId);
@@ -451,7 +451,7 @@ QCoro::Task<InitiativeUpdate> OrvaneAssistantAPI::postInitiativeUpdate(QString i
     const ServiceAPI service = m_service;
     RecordWrite<InitiativeUpdate> write{RecordKey::initiativeUpdates(initiativeId),
                                         u"a status update of the initiative"_s,
-                                        u"postInitiativeUpdate",
+                                        WriteKind::postInitiativeUpdate,
                                         [service, initiativeId, input] {
                                             return service.planning().postInitiativeUpdate(initiativeId,
                                                                                            input);
@@ -473,7 +473,7 @@ QCoro::Task<Cycle> OrvaneAssistantAPI::createCycle(CreateCycleInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<Cycle> write{RecordKey::cycle.list(),
                              u"the new cycle"_s,
-                             u"createCycle",
+                             WriteKind::createCycle,
                              [service, input] { return service.planning().createCycle(input); },
                              {},
                              {},
@@ -486,7 +486,7 @@ QCoro::Task<CloseCycleResult> OrvaneAssistantAPI::closeCycle(QString cycleId, Cl
     RecordWrite<CloseCycleResult> write{
         RecordKey::cycle(cycleId),
         u"the cycle"_s,
-        u"closeCycle",
+        WriteKind::closeCycle,
         [service, cycleId, input] { return service.planning().closeCycle(cycleId, input); },
         {},
         {},
@@ -517,7 +517,7 @@ QCoro::Task<Deal> OrvaneAssistantAPI::moveDeal(QString dealId, MoveDealInput inp
     const ServiceAPI service = m_service;
     RecordWrite<Deal> write{RecordKey::deal(dealId),
                             u"the deal"_s,
-                            u"moveDeal",
+                            WriteKind::moveDeal,
                             [service, dealId, input] { return service.clients().moveDeal(dealId, input); },
                             dealReread(service, dealId),
                             [stage = input.stageId](const Deal& held) { return held.stageId == stage; },
@@ -530,7 +530,7 @@ QCoro::Task<Deal> OrvaneAssistantAPI::createDeal(AssistantDealInput input) {
     const CreateDealInput converted = dealCreation(input);
     RecordWrite<Deal> write{RecordKey::deal.list(),
                             u"the new deal \u201c%1\u201d"_s.arg(converted.name),
-                            u"createDeal",
+                            WriteKind::createDeal,
                             [service, converted] { return service.clients().createDeal(converted); },
                             {},
                             {},
@@ -544,7 +544,7 @@ QCoro::Task<Deal> OrvaneAssistantAPI::updateDeal(QString dealId, AssistantDealIn
     RecordWrite<Deal> write{
         RecordKey::deal(dealId),
         u"the deal"_s,
-        u"updateDeal",
+        WriteKind::updateDeal,
         [service, dealId, converted] { return service.clients().updateDeal(dealId, converted); },
         dealReread(service, dealId),
         [converted](const Deal& held) { return holdsChanges(held, converted); },
@@ -561,7 +561,7 @@ QCoro::Task<Contact> OrvaneAssistantAPI::createContact(AssistantContactInput inp
     const CreateContactInput converted = contactCreation(input);
     RecordWrite<Contact> write{RecordKey::contact.list(),
                                u"the new contact \u201c%1\u201d"_s.arg(converted.name),
-                               u"createContact",
+                               WriteKind::createContact,
                                [service, converted] { return service.clients().createContact(converted); },
                                {},
                                {},
@@ -575,7 +575,7 @@ QCoro::Task<Contact> OrvaneAssistantAPI::updateContact(QString contactId, Assist
     RecordWrite<Contact> write{
         RecordKey::contact(contactId),
         u"the contact"_s,
-        u"updateContact",
+        WriteKind::updateContact,
         [service, contactId, converted] { return service.clients().updateContact(contactId, converted); },
         [service, contactId]() -> QCoro::Task<Contact> {
             const ContactDetail detail = co_await service.clients().getContact(contactId);
@@ -596,7 +596,7 @@ QCoro::Task<Company> OrvaneAssistantAPI::createCompany(AssistantCompanyInput inp
     // The name the clients page queues its company creations under.
     RecordWrite<Company> write{RecordKey::company.list(),
                                u"the new company \u201c%1\u201d"_s.arg(converted.name),
-                               u"createCompany",
+                               WriteKind::createCompany,
                                [service, converted] { return service.clients().createCompany(converted); },
                                {},
                                {},
@@ -610,7 +610,7 @@ QCoro::Task<Company> OrvaneAssistantAPI::updateCompany(QString companyId, Assist
     RecordWrite<Company> write{
         RecordKey::company(companyId),
         u"the company"_s,
-        u"updateCompany",
+        WriteKind::updateCompany,
         [service, companyId, converted] { return service.clients().updateCompany(companyId, converted); },
         [service, companyId]() -> QCoro::Task<Company> {
             const CompanyDetail detail = co_await service.clients().getCompany(companyId);
@@ -634,7 +634,7 @@ QCoro::Task<WaitingResolveResult> OrvaneAssistantAPI::resolveWaiting(QString key
     RecordWrite<WaitingResolveResult> write{
         RecordKey::waiting(key),
         u"the waiting item"_s,
-        u"resolveWaiting",
+        WriteKind::resolveWaiting,
         [service, key, resolution] { return service.actions().resolveWaiting(key, resolution); },
         // After a lost answer the open list read again says where the item stands now.
         [service, key]() -> QCoro::Task<WaitingResolveResult> {

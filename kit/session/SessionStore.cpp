@@ -382,7 +382,7 @@ QCoro::Task<void> SessionStore::signOut() {
         // happens whatever it answers.
         RecordWrite<bool> write{RecordKey::signOut(QString::number(++m_signOuts)),
                                 QStringLiteral("signing out"),
-                                u"signOut",
+                                WriteKind::signOut,
                                 resentOnceAfterLoss(send),
                                 {},
                                 {},

@@ -156,7 +156,7 @@ QCoro::Task<AccountProfile> AccountStore::updateProfile(UpdateProfileInput input
     RecordWrite<AccountProfile> write{
         profileRecord,
         QStringLiteral("your profile"),
-        u"updateProfile",
+        WriteKind::updateProfile,
         [account, input] { return required(account)->updateProfile(input); },
         [account] { return required(account)->getAccount(); },
         [input](const AccountProfile& held) { return holdsChanges(held, input); },
@@ -177,7 +177,7 @@ QCoro::Task<void> AccountStore::revokeSession(QString sessionId) {
     RecordWrite<Listing> write{
         sessionsRecord,
         QStringLiteral("your signed-in sessions"),
-        u"revokeSession",
+        WriteKind::revokeSession,
         [account, sessionId]() -> QCoro::Task<Listing> {
             co_await required(account)->revokeSession(sessionId);
             Listing listed = co_await answerOrNone([&] { return account->listSessions(); });
@@ -207,7 +207,7 @@ QCoro::Task<void> AccountStore::revokeOtherSessions() {
     };
     RecordWrite<Listing> write{sessionsRecord,
                                QStringLiteral("your signed-in sessions"),
-                               u"revokeOtherSessions",
+                               WriteKind::revokeOtherSessions,
                                [account, revoke = resentOnceAfterLoss(revoke)]() -> QCoro::Task<Listing> {
                                    co_await revoke();
                                    Listing listed =
@@ -234,7 +234,7 @@ QCoro::Task<void> AccountStore::registerPushDevice(PushDeviceInput input) {
     };
     RecordWrite<std::optional<QString>> write{pushRecord,
                                               QStringLiteral("this computer's notifications"),
-                                              u"registerPushDevice",
+                                              WriteKind::registerPushDevice,
                                               resentOnceAfterLoss(send),
                                               {},
                                               {},
@@ -256,7 +256,7 @@ QCoro::Task<void> AccountStore::unregisterPushDevice() {
     };
     RecordWrite<std::optional<QString>> write{pushRecord,
                                               QStringLiteral("this computer's notifications"),
-                                              u"unregisterPushDevice",
+                                              WriteKind::unregisterPushDevice,
                                               resentOnceAfterLoss(send),
                                               {},
                                               {},
@@ -273,7 +273,7 @@ AccountStore::reauthenticationProof(QString password, std::optional<QString> cod
     RecordWrite<ReauthenticationProof> write{
         accountRecord,
         QStringLiteral("your account"),
-        u"reauthenticationProof",
+        WriteKind::reauthenticationProof,
         [account, password, code, backup] {
             return lostAs(required(account)->reauthenticationProof(password, code, backup),
                           unconfirmedProofFailure());
@@ -288,7 +288,7 @@ QCoro::Task<void> AccountStore::deleteAccount(DeleteAccountInput input) {
     const std::shared_ptr<AccountAPI> account = api();
     RecordWrite<bool> write{accountRecord,
                             QStringLiteral("your account"),
-                            u"deleteAccount",
+                            WriteKind::deleteAccount,
                             [account, input]() -> QCoro::Task<bool> {
                                 co_await lostAs(required(account)->deleteAccount(input),
                                                 unconfirmedDeletionFailure());
@@ -304,7 +304,7 @@ QCoro::Task<void> AccountStore::deleteAccountWithProof(QString confirmEmail, QSt
     const std::shared_ptr<AccountAPI> account = api();
     RecordWrite<bool> write{accountRecord,
                             QStringLiteral("your account"),
-                            u"deleteAccountWithProof",
+                            WriteKind::deleteAccountWithProof,
                             [account, confirmEmail, proof]() -> QCoro::Task<bool> {
                                 co_await lostAs(
                                     required(account)->deleteAccountWithProof(confirmEmail, proof),

@@ -92,7 +92,7 @@ QCoro::Task<Initiative> InitiativeStore::create(CreateInitiativeInput input) {
     };
     RecordWrite<Initiative> write{RecordKey::initiative.list(),
                                   QStringLiteral("the new initiative \u201c%1\u201d").arg(input.name),
-                                  u"createInitiative",
+                                  WriteKind::createInitiative,
                                   [&] { return api.planning().createInitiative(input); },
                                   listedThenUnconfirmed<Initiative>(refreshed),
                                   {},
@@ -113,7 +113,7 @@ QCoro::Task<Initiative> InitiativeStore::update(QString id, UpdateInitiativeInpu
     };
     RecordWrite<Initiative> write{RecordKey::initiative(id),
                                   initiativeNamed(id),
-                                  u"updateInitiative",
+                                  WriteKind::updateInitiative,
                                   [&] { return api.planning().updateInitiative(id, input); },
                                   reread,
                                   [input](const Initiative& held) { return holdsChanges(held, input); },
@@ -143,7 +143,7 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
     RecordWrite<InitiativeUpdate> write{
         RecordKey::initiative(initiativeId),
         QStringLiteral("the status update of ") + initiativeNamed(initiativeId),
-        u"postInitiativeUpdate",
+        WriteKind::postInitiativeUpdate,
         [&] { return api.planning().postInitiativeUpdate(initiativeId, input); },
         listedThenUnconfirmed<InitiativeUpdate>(refreshed),
         {},
@@ -171,7 +171,7 @@ QCoro::Task<void> InitiativeStore::editedUpdate(QString initiativeId, QString up
     RecordWrite<InitiativeUpdate> write{
         RecordKey::initiativeUpdate(updateId),
         QStringLiteral("a status update of ") + initiativeNamed(initiativeId),
-        u"editInitiativeUpdate",
+        WriteKind::editInitiativeUpdate,
         [&] { return api.planning().editInitiativeUpdate(initiativeId, updateId, input); },
         reread,
         [input](const InitiativeUpdate& held) { return holdsChanges(held, input); },

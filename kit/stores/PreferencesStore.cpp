@@ -180,7 +180,7 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
     RecordWrite<AccountPreferencesResponse> write{
         RecordKey::preferences(),
         QStringLiteral("your preferences"),
-        u"updatePreferences",
+        WriteKind::updatePreferences,
         [&] { return api.workspace().updatePreferences(input); },
         [&] { return api.workspace().getPreferences(); },
         [input](const AccountPreferencesResponse& held) { return holdsChanges(held.preferences, input); },

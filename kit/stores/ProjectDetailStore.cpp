@@ -161,7 +161,7 @@ QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     // shown.
     RecordWrite<Project> write{RecordKey::project(id),
                                projectNamed(),
-                               u"updateProject",
+                               WriteKind::updateProject,
                                [&] { return api.planning().updateProject(id, input); },
                                reread,
                                [input](const Project& held) { return holdsChanges(held, input); },
@@ -201,7 +201,7 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput
     const QString projectId = m_projectId;
     RecordWrite<ProjectMilestone> write{RecordKey::projectMilestones(projectId),
                                         QStringLiteral("the new milestone \u201c%1\u201d").arg(input.name),
-                                        u"createMilestone",
+                                        WriteKind::createMilestone,
                                         [&] { return api.planning().createMilestone(projectId, input); },
                                         listedThenUnconfirmed<ProjectMilestone>(refreshed()),
                                         {},
@@ -236,7 +236,7 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, Up
     RecordWrite<ProjectMilestone> write{
         RecordKey::milestone(id),
         milestoneNamed(id),
-        u"updateMilestone",
+        WriteKind::updateMilestone,
         [&] { return api.planning().updateMilestone(projectId, id, input); },
         reread,
         [input](const ProjectMilestone& held) { return holdsChanges(held, input); },
@@ -261,7 +261,7 @@ QCoro::Task<void> ProjectDetailStore::deleteMilestone(QString id) {
     RecordRemoval removal{
         RecordKey::milestone(id),
         milestoneNamed(id),
-        u"deleteMilestone",
+        WriteKind::deleteMilestone,
         [&]() -> QCoro::Task<void> { co_await api.planning().deleteMilestone(projectId, id); },
         [&]() -> QCoro::Task<bool> {
             const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
@@ -286,7 +286,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, Q
     RecordWrite<ProjectUpdate> write{
         RecordKey::projectUpdates(projectId),
         QStringLiteral("the status update of ") + projectNamed(),
-        u"postProjectUpdate",
+        WriteKind::postProjectUpdate,
         [&] { return api.planning().postProjectUpdate(projectId, input); },
         listedThenUnconfirmed<ProjectUpdate>(refreshed()),
         {},
@@ -319,7 +319,7 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatus
     };
     RecordWrite<ProjectUpdate> write{RecordKey::projectUpdate(id),
                                      QStringLiteral("a status update of ") + projectNamed(),
-                                     u"editProjectUpdate",
+                                     WriteKind::editProjectUpdate,
                                      [&] { return api.planning().editProjectUpdate(projectId, id, input); },
                                      reread,
                                      [input](const ProjectUpdate& held) { return holdsChanges(held, input); },
@@ -342,7 +342,7 @@ QCoro::Task<Note> ProjectDetailStore::createNote(QString title, QString bodyMd) 
         input.companyId = shown->companyId;
     RecordWrite<Note> write{RecordKey::projectNotes(m_projectId),
                             QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
-                            u"createNote",
+                            WriteKind::createNote,
                             [&] { return api.clients().createNote(input); },
                             listedThenUnconfirmed<Note>(refreshed()),
                             {},

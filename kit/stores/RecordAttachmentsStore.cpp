@@ -108,7 +108,7 @@ QCoro::Task<void> RecordAttachmentsStore::attachLink(QString title, QString url)
     RecordWrite<RecordAttachment> write{
         RecordKey::attachments(target.storeKey()),
         QStringLiteral("the links"),
-        u"addRecordAttachmentLink",
+        WriteKind::addRecordAttachmentLink,
         [&] { return api.recordAttachments().addRecordAttachmentLink(target, input); },
         reread,
         [](const RecordAttachment& held) { return !held.id.isEmpty(); },
@@ -145,7 +145,7 @@ QCoro::Task<RecordUploadOutcome> RecordAttachmentsStore::upload(QByteArray data,
     RecordWrite<RecordUploadOutcome> write{
         RecordKey::attachments(target.storeKey()),
         QStringLiteral("the file \u201c%1\u201d").arg(filename),
-        u"uploadRecordAttachment",
+        WriteKind::uploadRecordAttachment,
         [&] { return api.recordAttachments().uploadRecordAttachment(target, data, filename, key); },
         {},
         {},
@@ -177,7 +177,7 @@ QCoro::Task<void> RecordAttachmentsStore::removeAttachment(QString id) {
     RecordRemoval removal{
         RecordKey::attachments(target.storeKey()),
         QStringLiteral("the links"),
-        u"removeRecordAttachment",
+        WriteKind::removeRecordAttachment,
         [&]() -> QCoro::Task<void> { co_await api.recordAttachments().removeRecordAttachment(target, id); },
         [&]() -> QCoro::Task<bool> {
             const QList<RecordAttachment> listed =
@@ -200,7 +200,7 @@ QCoro::Task<DownloadTicket> downloadTicket(ServiceAPI api, WorkspaceStore* works
     RecordWrite<DownloadTicket> write{
         RecordKey::download(record.storeKey() + u'/' + fileId),
         QStringLiteral("the file's download"),
-        issue ? QStringView(u"createDownloadTicket") : QStringView(u"createRecordDownloadTicket"),
+        issue ? WriteKind::createDownloadTicket : WriteKind::createRecordDownloadTicket,
         [api, record, fileId, issue]() -> QCoro::Task<DownloadTicket> {
             if (issue)
                 co_return co_await api.issues().createDownloadTicket(record.id, fileId, CancellationToken());

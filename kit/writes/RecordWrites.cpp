@@ -3,7 +3,6 @@
 #include "kit/errors/PresentableError.h"
 
 #include <qcoro/qcorofuture.h>
-#include <QLoggingCategory>
 #include <QPromise>
 
 #include <utility>
@@ -14,8 +13,6 @@ namespace {
 
 const QString droppedWriteTitle = QStringLiteral("Change not sent");
 
-Q_LOGGING_CATEGORY(writesLog, "orvane.app.writes")
-
 } // namespace
 
 std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut) {
@@ -25,13 +22,6 @@ std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut) {
         droppedWriteTitle,
         QStringLiteral("Your change to %1 was not saved: %2 before it was sent.").arg(what, why),
         std::nullopt, false, std::nullopt));
-}
-
-std::exception_ptr undeclaredWriteFailure(const QString& what) {
-    return std::make_exception_ptr(PresentableError(
-        droppedWriteTitle,
-        QStringLiteral("Your change to %1 was not saved: Orvane could not send it.").arg(what), std::nullopt,
-        false, std::nullopt));
 }
 
 bool isDroppedWriteFailure(const std::exception_ptr& failure) {
@@ -56,15 +46,6 @@ RecordWrites::RecordWrites(std::function<std::optional<WorkspaceScope>()> scope,
     , m_scope(std::move(scope))
     , m_turn(std::move(turn))
     , m_bound(true) {}
-
-const WriteEndpoint* RecordWrites::declaration(QStringView call) {
-    // Every write a store sends is declared; one that is not is a fault of this program, and
-    // refused.
-    const WriteEndpoint* declared = declaredWrite(call);
-    if (!declared)
-        qCWarning(writesLog).noquote() << "refused a write the endpoints do not declare:" << call;
-    return declared;
-}
 
 std::optional<WorkspaceScope> RecordWrites::currentScope() const {
     return m_scope ? m_scope() : std::nullopt;
@@ -293,10 +274,7 @@ void RecordWrites::told(Turn& turn, const QString& record, QPointer<QObject> sen
 }
 
 QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
-    const WriteEndpoint* declaring = declaration(removal.call);
-    if (!declaring)
-        std::rethrow_exception(undeclaredWriteFailure(removal.what));
-    const WriteEndpoint& declared = *declaring;
+    const WriteEndpoint& declared = declaredWrite(removal.kind);
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
     const Attempt<void> sent = co_await attempt(answeredBy(held, pinned(held, declared.kind, removal.send)));
     std::exception_ptr failure = sent.failure;

@@ -27,17 +27,16 @@ namespace orvane {
 // The failure of a write that was never sent because the workspace it was made in is no longer
 // the current one (another was chosen, or the person signed out); `what` names the change.
 std::exception_ptr droppedWriteFailure(const QString& what, bool signedOut);
-// The failure of a write the road refuses to send because no endpoint declares it: a fault of
-// this program, told to the person as a change not sent.
-std::exception_ptr undeclaredWriteFailure(const QString& what);
 bool isDroppedWriteFailure(const std::exception_ptr& failure);
 
 // One write of a record, as a store hands it to the road.
 template <class T>
 struct RecordWrite {
-    QString record;   // which record it changes, e.g. "contact/c1": its writes go one at a time
-    QString what;     // the change as the person would name it, e.g. "the contact's name"
-    QStringView call; // the interface call that sends it, as the write endpoints declare it
+    QString record; // which record it changes, e.g. "contact/c1": its writes go one at a time
+    QString what;   // the change as the person would name it, e.g. "the contact's name"
+    // The declared write it is: how it may be resent and read back. A kind, not a name, so that a
+    // write no endpoint declares cannot be made at all.
+    WriteKind kind;
     std::function<QCoro::Task<T>()> send;
     // After a lost answer: what the service holds. A change reads the record again (`landed`
     // tells whether it carries the write); a creation reads the list it lands in and gives the
@@ -57,7 +56,7 @@ struct RecordWrite {
 struct RecordRemoval {
     QString record;
     QString what;
-    QStringView call;
+    WriteKind kind; // as a write's
     std::function<QCoro::Task<void>()> send;
     std::function<QCoro::Task<bool>()> held;
     std::function<void()> show;
@@ -316,14 +315,7 @@ public:
     template <class T>
     QCoro::Task<WriteOutcome<T>> outcomeOf(RecordWrite<T> write) {
         WriteOutcome<T> outcome;
-        // A write the endpoints do not declare is refused: nothing says how it may be resent or
-        // read back, so it is not sent at all.
-        const WriteEndpoint* declaring = declaration(write.call);
-        if (!declaring) {
-            outcome.failure = undeclaredWriteFailure(write.what);
-            co_return outcome;
-        }
-        const WriteEndpoint& declared = *declaring;
+        const WriteEndpoint& declared = declaredWrite(write.kind);
         Attempt<std::shared_ptr<Turn>> waited =
             co_await attempt([&] { return turn(write.record, write.what); });
         if (!waited.answer) {
@@ -401,7 +393,6 @@ private:
         std::function<void()> newest; // the newest answer kept while later writes waited
     };
 
-    static const WriteEndpoint* declaration(QStringView call);
     std::optional<WorkspaceScope> currentScope() const;
     void ended(const QString& record);
     // Whether a write that failed so may still have changed what the service holds.

@@ -18,7 +18,7 @@ using test::await;
 RecordWrite<int> writeOf(std::function<QCoro::Task<int>()> send) {
     return RecordWrite<int>{QStringLiteral("cycle/c1"),
                             QStringLiteral("the cycle “Q3”"),
-                            u"updateCycle",
+                            WriteKind::updateCycle,
                             std::move(send),
                             nullptr,
                             nullptr,
@@ -92,43 +92,6 @@ TEST(RecordWrites, AWriteTellsTheStoresOnlyAsTheNewestOfItsRecordNamingItsSender
         EXPECT_EQ(told, newest);
         EXPECT_EQ(pageShown, pageLast ? QList<int>{2} : QList<int>{});
     }
-}
-
-// A write no endpoint declares is refused, not sent: nothing says how it may be resent or read
-// back. The person is told the change was not sent.
-TEST(RecordWrites, AWriteNoEndpointDeclaresIsRefusedAndNeverSent) {
-    QObject owner;
-    RecordWrites road(&owner);
-    bool sent = false;
-    RecordWrite<int> write = writeOf([&sent]() -> QCoro::Task<int> {
-        sent = true;
-        co_return 1;
-    });
-    write.call = u"renameEverything";
-    bool removed = false;
-    RecordRemoval removal{QStringLiteral("cycle/c1"),
-                          QStringLiteral("the cycle “Q3”"),
-                          u"removeEverything",
-                          [&removed]() -> QCoro::Task<void> {
-                              removed = true;
-                              co_return;
-                          },
-                          nullptr,
-                          nullptr,
-                          nullptr};
-    for (const bool removing : {false, true}) {
-        try {
-            if (removing)
-                await(road.remove(removal));
-            else
-                await(road.write(write));
-            ADD_FAILURE() << "the undeclared write was sent";
-        } catch (...) {
-            EXPECT_TRUE(isDroppedWriteFailure(std::current_exception()));
-        }
-    }
-    EXPECT_FALSE(sent);
-    EXPECT_FALSE(removed);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

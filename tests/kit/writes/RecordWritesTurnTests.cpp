@@ -94,7 +94,7 @@ TEST(RecordWritesTurn, AWriteGoesToItsWorkspaceAsDeclaredWhileItsCallWaitsForIts
         RecordWrites::of(&workspace, &owner)
             .remove(RecordRemoval{QStringLiteral("sessions"),
                                   QStringLiteral("your other sessions"),
-                                  u"revokeOtherSessions",
+                                  WriteKind::revokeOtherSessions,
                                   [client] { return client->revokeOtherSessions({}); },
                                   {},
                                   {}});
@@ -156,7 +156,7 @@ TEST(RecordWritesTurn, AReadBackAfterALostAnswerAsksTheWritesWorkspace) {
     await(RecordWrites::of(&workspace, &owner)
               .remove(RecordRemoval{QStringLiteral("session/s1"),
                                     QStringLiteral("the session on Linux"),
-                                    u"revokeSession",
+                                    WriteKind::revokeSession,
                                     [client] { return client->revokeSession(QStringLiteral("s1"), {}); },
                                     [client]() -> QCoro::Task<bool> {
                                         const CancellationToken never;
@@ -199,7 +199,7 @@ TEST(RecordWritesTurn, AWriteWaitingWhenItsScopeMovesIsDroppedAtOnce) {
         const auto write = [](std::function<QCoro::Task<int>()> send) {
             return RecordWrite<int>{QStringLiteral("cycle/c1"),
                                     QStringLiteral("the cycle “Q3”"),
-                                    u"updateCycle",
+                                    WriteKind::updateCycle,
                                     std::move(send),
                                     nullptr,
                                     nullptr,
@@ -311,7 +311,7 @@ TEST(RecordWritesTurn, AWriteAnsweredAfterItsTurnEndedIsToldOnceWithItsWorkspace
         answer.start();
         const QFuture<int> answered = answer.future();
         auto running = road.write(RecordWrite<int>{QStringLiteral("cycle/c1"),
-                                                   QStringLiteral("the cycle “Q3”"), u"updateCycle",
+                                                   QStringLiteral("the cycle “Q3”"), WriteKind::updateCycle,
                                                    [answered]() -> QCoro::Task<int> {
                                                        const int value = co_await answered;
                                                        co_return value;
@@ -353,17 +353,17 @@ TEST(RecordWritesTurn, ACreationsListIsReadAgainAfterALostAnswerOnlyInItsOwnTurn
         answer.start();
         const QFuture<void> answered = answer.future();
         int listReads = 0;
-        auto running = road.outcomeOf(
-            RecordWrite<int>{QStringLiteral("cycle/new"), QStringLiteral("the cycle “Q4”"), u"createCycle",
-                             [answered]() -> QCoro::Task<int> {
-                                 co_await answered;
-                                 throw APIError::transport(URLError{URLError::networkConnectionLost});
-                             },
-                             listedThenUnconfirmed<int>([&listReads]() -> QCoro::Task<void> {
-                                 ++listReads;
-                                 co_return;
-                             }),
-                             nullptr, nullptr, nullptr});
+        auto running = road.outcomeOf(RecordWrite<int>{
+            QStringLiteral("cycle/new"), QStringLiteral("the cycle “Q4”"), WriteKind::createCycle,
+            [answered]() -> QCoro::Task<int> {
+                co_await answered;
+                throw APIError::transport(URLError{URLError::networkConnectionLost});
+            },
+            listedThenUnconfirmed<int>([&listReads]() -> QCoro::Task<void> {
+                ++listReads;
+                co_return;
+            }),
+            nullptr, nullptr, nullptr});
         if (switched)
             await(signedIn.workspace.switchTo(QStringLiteral("w2")));
         answer.finish();
