@@ -17,7 +17,10 @@ QThreadPool* instance() {
     static QThreadPool pool;
     static const bool named = [] {
         pool.setObjectName(QStringLiteral("OrvaneWorkers"));
-        pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        // The stress runs of the test suite shrink and grow the pool to shake out orderings.
+        bool given = false;
+        const int asked = qEnvironmentVariableIntValue("ORVANE_WORKER_THREADS", &given);
+        pool.setMaxThreadCount(given && asked > 0 ? asked : std::max(2, QThread::idealThreadCount()));
         return true;
     }();
     (void)named;
@@ -76,6 +79,32 @@ void coalesceFreesWhereTheyHappen() {
     // 50,000 issues in pages of 50 left 630 MiB resident for 94 MiB in use.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+}
+
+struct Hold::Gate {
+    QSemaphore open;
+    int threads = 0;
+    bool released = false;
+};
+
+Hold::Hold()
+    : m_gate(std::make_shared<Gate>()) {
+    // One waiting task per thread, queued ahead of whatever comes next: the pool takes its
+    // queue in order, so nothing handed over after this starts before every thread is parked.
+    m_gate->threads = instance()->maxThreadCount();
+    for (int i = 0; i < m_gate->threads; ++i)
+        instance()->start([gate = m_gate] { gate->open.acquire(); });
+}
+
+Hold::~Hold() {
+    release();
+}
+
+void Hold::release() {
+    if (m_gate->released)
+        return;
+    m_gate->released = true;
+    m_gate->open.release(m_gate->threads);
 }
 
 } // namespace orvane::WorkerPool

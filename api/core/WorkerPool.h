@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <qcoro/qcorotask.h>
 #include <QtGlobal>
 
@@ -36,5 +37,22 @@ void leaveGlobalPoolToPainting();
 // Large blocks are mapped of their own, so that a long list freed gives its pages back at once.
 // Called once, before long lists are made.
 void coalesceFreesWhereTheyHappen();
+
+// Parks the pool for a test that checks what is true before a worker answers: every thread
+// takes a waiting task once its current work is done, so work handed over from now on starts
+// only after `release()` (or the hold's end). "Not done yet" is then a fact, not a timing.
+// `forEach` finds no idle thread and does all of its work on the calling thread meanwhile.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    void release();
+
+private:
+    struct Gate;
+    std::shared_ptr<Gate> m_gate;
+};
 
 } // namespace orvane::WorkerPool

@@ -200,6 +200,7 @@ TEST_F(EmailSignUpTest, ALockedCodeIsNotSent) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.isCodeLocked(); }, 5000));
     EXPECT_EQ(m.lockSecondsRemaining(), 30);
     m.setOtp("222222");
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(count("/mobile-connect/sign-up/verify"), 1);
     clock = clock.addSecs(30);

@@ -146,6 +146,7 @@ TEST_F(OnboardingModelTest, CodeFieldKeepsSixDigitsAndSubmitsOnce) {
     // Not on the code step, a full code is only kept.
     m.goBack();
     m.setOtp("654321");
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(verifies, 1);
 }

@@ -395,6 +395,7 @@ TEST_F(OnboardingViewTest, OptionRowsRiseIntoPlaceUnlessMotionIsReduced) {
     // The rows come one after another, also when the first frames are late.
     OptionList late(items, OptionRow::Style::single, 0);
     late.show();
+    // quiet: time for what must not happen
     QThread::msleep(150);
     const auto offset = [&late](int i) {
         auto* effect = qobject_cast<EntranceEffect*>(late.row(i)->graphicsEffect());
@@ -442,6 +443,7 @@ TEST_F(OnboardingViewTest, ThePasskeyOfferOpensOverTheWindowAndEndsOnce) {
         return busy;
     });
     presenter.sheet()->saveButton()->click();
+    // held: the server answers 300 ms late, and only in a later turn
     ASSERT_TRUE(m.isBusy());
     presenter.sheet()->reject();
     EXPECT_TRUE(presenter.sheet()->isVisible());

@@ -115,6 +115,7 @@ TEST_F(CancellationTest, APauseDuringThePlannersModelTurnAbortsItAndNothingIsWri
     EXPECT_TRUE(model->structuredRequests.first().cancel.isCancelled());
     // A late answer changes nothing.
     model->heldAnswer->setValue(R"({"decision":"reply","reason":"Fine."})");
+    // quiet: time for what must not happen
     QTest::qWait(10);
     EXPECT_TRUE(bench.actions->writes.isEmpty());
     EXPECT_FALSE(saved(Kind::capture));

@@ -301,10 +301,8 @@ TEST(OrvaneMCPClient, ALongToolListHasItsSchemasReadOffTheCallersThread) {
     f.server.enqueue(ok(longList));
     const QList<MCPToolInfo> listed = await(f.client->listTools());
     ASSERT_EQ(listed.size(), 2);
-    QElapsedTimer waited;
-    waited.start();
-    while (!(listed[0].inputSchema->isRead() && listed[1].inputSchema->isRead()) && waited.elapsed() < 5000)
-        QThread::msleep(1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return listed[0].inputSchema->isRead() && listed[1].inputSchema->isRead(); }, 5000));
     EXPECT_TRUE(listed[0].inputSchema->isRead());
     EXPECT_TRUE(listed[1].inputSchema->isRead());
     EXPECT_EQ(listed[1].inputSchema->value().toQJsonValue(),

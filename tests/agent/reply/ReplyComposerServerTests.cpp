@@ -126,7 +126,9 @@ TEST_P(ReplyComposerServerTest, AServerThatNeverAnswersIsCutOffAndItsRequestAbor
     ASSERT_TRUE(QTest::qWaitFor([&] { return chatRequests().size() == 1; }, 5000));
     const int closed = server.closedByClient();
     time.advance(89s);
+    // quiet: time for what must not happen
     QTest::qWait(20);
+    // held: the server keeps its answer and the clock is the test's
     EXPECT_FALSE(pending.done());
     time.advance(1s);
     ASSERT_TRUE(pending.done());
@@ -134,6 +136,7 @@ TEST_P(ReplyComposerServerTest, AServerThatNeverAnswersIsCutOffAndItsRequestAbor
     // The server is not left generating an answer nobody waits for.
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient() > closed; }, 5000));
     held->release();
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(pending.value(), Outcome::needsHuman("The model did not answer within 90 seconds."));
 }

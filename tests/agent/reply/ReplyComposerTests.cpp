@@ -159,6 +159,7 @@ TEST_F(ReplyComposerTest, AModelThatNeverAnswersIsCutOffAtTheLimit) {
     const CancellationToken request = model->requests[0].cancel;
 
     time.advance(89'999ms);
+    // held: the model's answer is kept back by the test and the clock is the test's
     EXPECT_FALSE(pending.done());
     EXPECT_FALSE(request.isCancelled());
     time.advance(1ms);
@@ -199,6 +200,7 @@ TEST_F(ReplyComposerTest, CancellingEndsTheReplyAtOnce) {
     CancellationSource stop;
     auto pending =
         test::watch(composer().composeGeneric(SampleInquiries::genericConversation(), stop.token()));
+    // held: the model's answer is kept back by the test
     ASSERT_FALSE(pending.done());
     stop.cancel();
     ASSERT_TRUE(pending.done());

@@ -112,6 +112,7 @@ TEST(AgentResponderStopTest, EveryStopAbortsThePlannersModelTurnAndNothingIsWrit
             [&] { return agent.model->structuredRequests.first().cancel.isCancelled(); }, 500));
         // The answer comes late: no capture, no reply.
         agent.model->heldAnswer->setValue(R"({"decision":"reply","reason":"Fine."})");
+        // quiet: time for what must not happen
         QTest::qWait(30);
         EXPECT_TRUE(agent.actions->writes.isEmpty());
         EXPECT_TRUE(agent.f.transport->sends.isEmpty());

@@ -519,6 +519,7 @@ TEST_F(ResponderTest, AClientCancellationInAPollIsRetriedAndALaterStartRuns) {
     EXPECT_TRUE(responder->hasLoop());
 
     responder->stop();
+    // quiet: time for what must not happen
     QTest::qWait(5);
     responder->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.transport->handshakes == 2; }, 5000));

@@ -310,6 +310,7 @@ TEST(RealMcpPeerResponder, ARevokedGrantRaisesTheReconnectAttention) {
         EXPECT_FALSE(r.agent.storage->item(u"real-peer"_s)->tokens.has_value());
         // It stays stopped: no more calls reach the peer until the person reconnects.
         const int requests = peer.control(u"/peer/state"_s)[u"mcpRequests"_s].toInt();
+        // quiet: time for what must not happen
         QTest::qWait(300);
         EXPECT_EQ(peer.control(u"/peer/state"_s)[u"mcpRequests"_s].toInt(), requests);
         responder.stop();

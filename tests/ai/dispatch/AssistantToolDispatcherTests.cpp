@@ -67,6 +67,7 @@ TEST_F(AssistantToolDispatcherTest, AReplacedProposalIsSettledAsCancelledAndDeci
     EXPECT_FALSE(replacement);
     // Applying the old card later touches nothing; the new card waits for its own decision.
     broker->decide("w1", R"({"status":"created"})");
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_FALSE(replacement);
     EXPECT_EQ(broker->pendingCallIds(), QStringList{"w2"});

@@ -114,6 +114,7 @@ TEST(ConfirmBroker, ResetCancelsPendingHoldsAndForgetsEarlyDecisions) {
     EXPECT_TRUE(broker.pendingCallIds().isEmpty());
     std::optional<QString> c;
     auto later = holdInto(broker, "c", c);
+    // quiet: time for what must not happen
     QTest::qWait(10);
     EXPECT_FALSE(c); // the early decision went with the reset
     broker.decide("c", "now");

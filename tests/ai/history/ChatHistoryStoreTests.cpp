@@ -177,7 +177,9 @@ TEST_F(ChatHistoryStoreTest, AWriterKilledMidSaveLosesNoEarlierChat) {
     }
     // Let it get well into its writes, then kill it without warning.
     for (int i = 0; i < 100 && store.loadNow(scopeA).chats.size() < 4; ++i)
+        // quiet: time for what must not happen
         QThread::msleep(20);
+    // quiet: time for what must not happen
     QThread::msleep(37);
     ::kill(child, SIGKILL);
     int status = 0;

@@ -168,9 +168,9 @@ TEST_F(LeadFormsSectionTest, LoadStatesShowTheirTexts) {
     answer("GET /api/agent-discovery/profiles", "[]");
     again->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return forms.load() == LeadFormsModel::Load::loaded(); }, 3000));
-    QTest::qWait(0);
-    EXPECT_EQ(state(),
-              "No lead forms yet. Create one on the web and save it as a draft, then monitor it here.");
+    const QString none =
+        "No lead forms yet. Create one on the web and save it as a draft, then monitor it here.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state() == none; }, 3000));
     EXPECT_NE(section->findChild<QPushButton*>("openLeadForms"), nullptr);
 }
 

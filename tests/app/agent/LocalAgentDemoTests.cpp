@@ -101,8 +101,7 @@ TEST_F(DemoAgentPage, TheLeadFormsSectionSaysTheDemoHasNone) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->leadFormsSection() != nullptr; }, 2000));
     LeadFormsSection* forms = page->leadFormsSection();
     app.agent->leadForms()->reload();
-    QTest::qWait(50);
-    EXPECT_EQ(text(forms, "state"), LeadFormsSection::demoText);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(forms, "state") == LeadFormsSection::demoText; }, 5000));
     EXPECT_FALSE(named(forms, "refresh")->isVisible());
     for (QLabel* label : forms->findChildren<QLabel*>())
         EXPECT_FALSE(label->isVisible() && label->text().contains(u"Loading"_s))

@@ -228,8 +228,9 @@ TEST_F(LeadFormsRoad, WatchesAnsweredInEitherOrderEachEndTheirOwnBusyMark) {
             QTest::qWaitFor([&] { return app.queue[test::LocalAgentApp::connectionsKey].isEmpty(); }, 2000));
         EXPECT_EQ(forms()->busy(), (QSet<QString>{u"f1"_s, u"f2"_s}));
         (firstAnswersFirst ? first : second)->release();
-        QTest::qWait(50);
-        EXPECT_EQ(forms()->busy(), (QSet<QString>{firstAnswersFirst ? u"f2"_s : u"f1"_s}));
+        const QSet<QString> stillBusy{firstAnswersFirst ? u"f2"_s : u"f1"_s};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return forms()->busy() == stillBusy; }, 5000));
+        EXPECT_EQ(forms()->busy(), stillBusy);
         (firstAnswersFirst ? second : first)->release();
         await(std::move(floors));
         await(std::move(kitchens));

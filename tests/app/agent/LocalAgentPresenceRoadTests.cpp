@@ -114,6 +114,7 @@ TEST_F(PresenceRoad, TheAgentListensAfterWakeWhetherTheSleepPauseEndedBeforeOrAf
         ASSERT_TRUE(QTest::qWaitFor([&] { return app.count(tokenKey) == refreshes + 1; }, 5000));
         if (wakeFirst) {
             sleep->announce(Announcement::didWake);
+            // quiet: time for what must not happen
             QTest::qWait(50);
             EXPECT_EQ(sleep->releases, released); // the pause is still under way
         }
@@ -124,6 +125,7 @@ TEST_F(PresenceRoad, TheAgentListensAfterWakeWhetherTheSleepPauseEndedBeforeOrAf
             sleep->announce(Announcement::didWake);
         }
         EXPECT_TRUE(settlesAs(AgentStatus::listening()));
+        // quiet: time for what must not happen
         QTest::qWait(50);
         EXPECT_EQ(responderState(), AgentResponderState::listening());
     }
@@ -171,6 +173,7 @@ TEST_F(PresenceRoad, BackToBackEventsEndInTheStateTheLastOneAsksFor) {
         c.before(*this);
         c.backToBack(*this);
         EXPECT_TRUE(settlesAs(c.ends));
+        // quiet: time for what must not happen
         QTest::qWait(100);
         EXPECT_EQ(AgentResponderStore::statusFor(responderState()), c.ends);
         // Back to listening for the next case.

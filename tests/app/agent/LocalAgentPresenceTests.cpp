@@ -120,6 +120,9 @@ TEST(LocalAgentPresence, SleepPausesTheAgentBeforeTheDelayIsReleasedAndWakeResta
     PresenceOnPrivateBus f;
     ASSERT_TRUE(f.start()) << f.bus.error().toStdString();
     f.presence->startPresence(); // once only
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.logind->inhibitors().size() == 1 && f.network->starts == 1; }, 5000));
+    // quiet: a second start would have asked by now
     QTest::qWait(50);
     EXPECT_EQ(f.logind->inhibitors().size(), 1);
     EXPECT_EQ(f.network->starts, 1);
@@ -127,6 +130,7 @@ TEST(LocalAgentPresence, SleepPausesTheAgentBeforeTheDelayIsReleasedAndWakeResta
     f.agent.pauseGate = SharedOutcome<void>();
     f.logind->prepareForSleep(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.agent.calls == QStringList{"pauseForSleep"}; }, 5000));
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_TRUE(f.logind->isHeld(0)); // the pause is still under way
     f.agent.pauseGate->setValue();
@@ -168,11 +172,12 @@ TEST(LocalAgentPresence, APowerOffThatNeverCameRestartsTheAgentAfterNinetySecond
         EXPECT_EQ(f.agent.calls, QStringList{"pauseForSleep"});
 
         f.hand->advance(89s);
+        // quiet: time for what must not happen
         QTest::qWait(20);
         EXPECT_EQ(f.agent.calls, QStringList{"pauseForSleep"});
         c.meanwhile(f.agent);
         f.hand->advance(1s);
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.agent.calls == c.calls; }, 5000));
         EXPECT_EQ(f.agent.calls, c.calls);
     }
 }

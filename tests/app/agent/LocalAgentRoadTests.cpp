@@ -219,6 +219,8 @@ TEST_F(RealMcpPeerLocalAgentRoad, ABuyersNewMessageAfterALostAnswerIsAnsweredOnc
     ASSERT_TRUE(QTest::qWaitFor([&] { return stairsTurns > 0; }, 30000));
     agent->store()->pause();
     heldTurn->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return journalRecord(u"c-again"_s).has_value(); }, 5000));
+    // quiet: the released turn, paused, marks nothing seen and sends nothing meanwhile
     QTest::qWait(500);
     const auto paused = journalRecord(u"c-again"_s);
     ASSERT_TRUE(paused);
@@ -229,6 +231,7 @@ TEST_F(RealMcpPeerLocalAgentRoad, ABuyersNewMessageAfterALostAnswerIsAnsweredOnc
     await(agent->resume());
     ASSERT_TRUE(QTest::qWaitFor([&] { return businessAfter(3) >= 1 && eventsTaken(); }, 30000))
         << QJsonDocument(againConversation()).toJson().toStdString();
+    // quiet: time for what must not happen
     QTest::qWait(1000);
     EXPECT_EQ(businessAfter(3), 1);
     EXPECT_EQ(businessAfter(0), 2) << QJsonDocument(againConversation()).toJson().toStdString();
@@ -280,10 +283,12 @@ TEST_P(RealMcpPeerLocalAgentRoadRestart, ABuyersNewMessageAfterALostAnswerIsAnsw
         break;
     case StopAt::modelTurnFails:
         ASSERT_TRUE(QTest::qWaitFor([&] { return stairsTurns > 0; }, 30000));
+        // quiet: time for what must not happen
         QTest::qWait(300);
         break;
     case StopAt::sendFails:
         ASSERT_TRUE(QTest::qWaitFor([&] { return pendingReplyTo(3); }, 30000));
+        // quiet: time for what must not happen
         QTest::qWait(300);
         break;
     case StopAt::sendAnswerLost:
@@ -344,6 +349,7 @@ TEST_P(RealMcpPeerLocalAgentRoadRestart, ABuyersNewMessageAfterALostAnswerIsAnsw
                            attempt.note.value_or(QString()) + u'\n';
                return seen.toStdString();
            }();
+    // quiet: time for what must not happen
     QTest::qWait(1000);
     EXPECT_EQ(businessAfter(3), 1);
     EXPECT_EQ(businessAfter(0), 2) << QJsonDocument(againConversation()).toJson().toStdString();
@@ -524,6 +530,7 @@ TEST_F(RealMcpPeerLocalAgentRoad,
     // Started again: nothing more goes out, and the conversation stays as it was left.
     quit();
     relaunchSignedIn();
+    // quiet: time for what must not happen
     QTest::qWait(1500);
     checkOnce();
     EXPECT_EQ(replies(), sentBefore);

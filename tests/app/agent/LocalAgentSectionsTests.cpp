@@ -490,6 +490,7 @@ TEST_F(BackgroundSectionTest, TogglesWriteTheAgentsSettingsAndNotifyAsksOnce) {
     settings->setNotificationsAsked(false);
     section.notifyToggle()->click();
     EXPECT_FALSE(settings->notify());
+    // quiet: time for what must not happen
     QTest::qWait(30);
     EXPECT_FALSE(settings->notificationsAsked());
 }

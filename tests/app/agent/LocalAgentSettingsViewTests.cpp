@@ -488,6 +488,7 @@ TEST(LocalAgentSettingsView, DisconnectRemovesTheConnectedSectionsAndReloadsTheL
     EXPECT_EQ(cancel->text(), u"Cancel"_s);
     EXPECT_TRUE(part<QPushButton>(*box, "confirmDisconnect")->property("destructive").toBool());
     cancel->click();
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_TRUE(agent->store()->isConnected());
     EXPECT_EQ(rig.formReads, readsBefore);
@@ -549,6 +550,7 @@ TEST(LocalAgentSettingsView, TheDemoAgentConnectsWithoutTheBrowserAndNeverReache
     EXPECT_EQ(text(page, "bindingLine"), u"Bound to the demo workspace as "_s +
                                              MCPOAuthConfiguration::clientName +
                                              u". Nothing leaves this computer."_s);
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(rig.browser->opened, 0);
     EXPECT_EQ(rig.server.requests().size(), requests);
@@ -651,8 +653,7 @@ TEST_F(LocalAgentSettingsInTheWindow, LeavingWithUnsavedPlaybookEditsAsksFirst) 
     window->router()->select(SidebarItem::of(SidebarItem::Kind::work));
     EXPECT_EQ(asked, (QList<bool>{false, false}));
     EXPECT_EQ(window->router()->sidebar().kind, SidebarItem::Kind::settings);
-    QTest::qWait(20);
-    ASSERT_TRUE(page());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() != nullptr; }, 5000));
     EXPECT_EQ(page()->playbookEditor(), editor);
     EXPECT_EQ(editor->businessNameField()->text(), "Oak & Ash Floors");
 
@@ -853,6 +854,7 @@ TEST_F(LocalAgentSettingsInTheWindow, FocusStaysInTheCardWhenThePressedControlGo
 
     // A click on the page's blank space gives nothing a page-sized ring.
     QTest::mouseClick(page(), Qt::LeftButton, {}, QPoint(2, 2));
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(ring.target(), nullptr);
     // The page's scroll area may take a click's focus (its keys scroll it) but is no Tab stop.

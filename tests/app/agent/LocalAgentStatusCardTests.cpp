@@ -309,12 +309,14 @@ TEST(LocalAgentStatusCard, ConnectionsAreReadEvery300SecondsWhileAConnectionIdIs
     card.show();
     EXPECT_FALSE(card.refreshKey());
     hand->advance(std::chrono::seconds(600));
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(reads, 0);
 
     rig.apply(AgentResponderEvent::subscribed(u"f1"_s, u"conn-1"_s));
     EXPECT_EQ(card.refreshKey(), u"conn-1"_s);
     hand->advance(std::chrono::seconds(299));
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(reads, 0);
     hand->advance(std::chrono::seconds(1));
@@ -327,6 +329,7 @@ TEST(LocalAgentStatusCard, ConnectionsAreReadEvery300SecondsWhileAConnectionIdIs
     hand->advance(std::chrono::seconds(200));
     rig.apply(AgentResponderEvent::subscribed(u"f1"_s, u"conn-2"_s));
     hand->advance(std::chrono::seconds(299));
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(reads, 1);
     hand->advance(std::chrono::seconds(1));
@@ -336,6 +339,7 @@ TEST(LocalAgentStatusCard, ConnectionsAreReadEvery300SecondsWhileAConnectionIdIs
     card.hide();
     EXPECT_FALSE(card.refreshKey());
     hand->advance(std::chrono::seconds(900));
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(reads, 2);
 }

@@ -360,6 +360,7 @@ TEST_F(PlaybookEditorTest, FollowsTheStoredPlaybookOnlyWhileClean) {
     type(editor->zipsField(), u"80211"_s);
     changed.businessName = u"Second change"_s;
     store->savePlaybook(changed);
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(editor->draft().businessName, u"From elsewhere"_s);
     EXPECT_EQ(editor->draft().zips, u"80211"_s);
@@ -507,6 +508,7 @@ TEST_F(PlaybookEditorTest, TheAutonomySectionReadsTheTeamsOfAConnectedAgent) {
     store->savePlaybook(limited);
     const int loads = link.teamLoads;
     open();
+    // quiet: time for what must not happen
     QTest::qWait(30);
     EXPECT_EQ(link.teamLoads, loads);
     EXPECT_EQ(editor->autonomySection()->limitsLine()->text(), PlaybookFields::limitsSentence(7, 40));
@@ -536,6 +538,7 @@ TEST_F(PlaybookEditorTest, ATeamsLoadOverTakenByADisconnectIsDropped) {
     Q_EMIT link.changed();
     EXPECT_FALSE(section->loadingTeams());
     *answer = true;
+    // quiet: time for what must not happen
     QTest::qWait(120);
     EXPECT_FALSE(section->teams());
     EXPECT_FALSE(section->teamsError());

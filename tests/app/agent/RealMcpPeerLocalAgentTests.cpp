@@ -132,6 +132,7 @@ TEST(RealMcpPeerLocalAgent, ConnectsAnswersNotifiesParksAndRefusesAnotherPerson)
         20000))
         << QJsonDocument(inbox).toJson().toStdString();
     EXPECT_EQ(inbox[u"replies"_s].toArray()[0].toObject()[u"inquiryId"_s].toString(), inquiry.requestId);
+    // quiet: time for what must not happen
     QTest::qWait(300);
     ASSERT_EQ(drafts().size(), 1);
     const auto shown = drafts().first();
@@ -184,6 +185,7 @@ TEST(RealMcpPeerLocalAgent, ConnectsAnswersNotifiesParksAndRefusesAnotherPerson)
     EXPECT_EQ(link.toolSource(ChatModelProfile::localServer(32768)), std::nullopt);
     ASSERT_TRUE(app.app->assistant()->agentChat);
     EXPECT_FALSE(app.app->assistant()->agentChat()->agent);
+    // quiet: time for what must not happen
     QTest::qWait(200);
     EXPECT_EQ(notificationServer.shown().size(), posted) << "nothing more is told";
 }

@@ -193,6 +193,7 @@ TEST_F(AISettingsTest, WithAIOffNothingAsksAModelServer) {
     section.show();
     settings->setOllamaHost(QUrl(server.baseUrl().toString() + "/"));
     const ComposerAssistant composer = composerAssistant(app.get());
+    // quiet: time for what must not happen
     QTest::qWait(300);
     EXPECT_FALSE(composer.isModelReady());
     EXPECT_EQ(composer.provider(), nullptr);

@@ -381,6 +381,7 @@ TEST_F(AssistantModelTest, TheChatRoadSendsTheQuestionOnceTheModelAnswersInAnyOr
         ModelAvailability::UnavailableReason::ollamaModelMissing("missing:7b")));
     test::await(std::move(again));
     ASSERT_TRUE(QTest::qWaitFor([&] { return assistant->draft() == "And next week?"; }, 5000));
+    // settled: a failed check leaves the assistant not ready until the next one
     EXPECT_FALSE(assistant->isReady());
     EXPECT_EQ(assistant->activeModel(), std::nullopt);
     EXPECT_EQ(assistant->draft(), "And next week?");

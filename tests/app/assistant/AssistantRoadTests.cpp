@@ -664,6 +664,7 @@ TEST_F(AssistantRoadTest, TheWriteCardIsInSightWholeAtTheEndOfALongChat) {
         ConfirmCardView* card = confirmCards().first();
         // Scrolling and layout settle after the card arrives.
         EXPECT_TRUE(QTest::qWaitFor([&] { return wholeInSight(card); }, 2'000)) << placeOf(card);
+        // quiet: time for what must not happen
         QTest::qWait(400);
         EXPECT_TRUE(wholeInSight(card)) << placeOf(card);
 

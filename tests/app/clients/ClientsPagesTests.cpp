@@ -437,6 +437,7 @@ TEST_F(CompanyTabsTest, TheDescriptionKeepsThePagesInset) {
         return description && highlights;
     };
     ASSERT_TRUE(QTest::qWaitFor(find, 5000));
+    // quiet: time for what must not happen
     QTest::qWait(50); // laid out; the page may have built its overview again meanwhile
     ASSERT_TRUE(QTest::qWaitFor(find, 5000));
     const int textLeft =

@@ -193,6 +193,7 @@ TEST_F(InvoicePagesTest, TheTotalsSitUnderTheTabsWholeInANarrowWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !table.statStrip()->isHidden(); }, 5000));
     auto* tabs = table.findChild<PageViewPicker*>();
     ASSERT_TRUE(tabs);
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(20);
     const QRect tabsRect(tabs->mapTo(&table, QPoint(0, 0)), tabs->size());
     const QRect stripRect(table.statStrip()->mapTo(&table, QPoint(0, 0)), table.statStrip()->size());

@@ -320,6 +320,7 @@ TEST_F(InboxViewTest, OpeningANotificationMarksItReadAndGoesWhereItPoints) {
     const int reads = backend->calls.value("setNotificationRead");
     page->openRow(ContentSelection::of(ContentSelection::Kind::notification, "n-read"));
     page->openRow(ContentSelection::of(ContentSelection::Kind::notification, "n-gone"));
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(backend->calls.value("setNotificationRead"), reads);
     EXPECT_EQ(router->path(),
@@ -346,6 +347,7 @@ TEST_F(InboxViewTest, TheFirstLoadShowsItsRowAndARefreshWhileACaptureIsOpenRefre
     const int before = backend->calls.value("listIssues");
     router->bumpRefreshToken();
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend->calls.value("listIssues") == before + 1; }, 2000));
+    // quiet: time for what must not happen
     QTest::qWait(30);
     EXPECT_EQ(backend->calls.value("listIssues"), before + 1);
 }

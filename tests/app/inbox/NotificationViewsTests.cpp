@@ -272,13 +272,16 @@ TEST_F(NotificationDetailTest, ShowingAnUnreadNotificationMarksItReadOnce) {
     EXPECT_EQ(view->shown(), NotificationDetailView::Shown::entry);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stores->inbox()->notifications().value(0).isUnread(); }, 3000));
     // The store's change redraws the page; that is no reason to write again.
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(writtenIds(), QStringList{"n-unread"});
     EXPECT_EQ(view->metaText(), "Mira · Alder · " + RelativeDate::absolute(unread.createdAt));
 
     auto readView = show(stores, "n-read");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return readView->shown() == NotificationDetailView::Shown::entry; }, 5000));
+    // quiet: a read entry is not written; a write would have gone by now
     QTest::qWait(50);
-    EXPECT_EQ(readView->shown(), NotificationDetailView::Shown::entry);
     EXPECT_EQ(writtenIds(), QStringList{"n-unread"});
 }
 
@@ -313,6 +316,7 @@ TEST_F(NotificationDetailTest, WaitsForTheInboxThenShowsTheEntryOrTheGoneState) 
     NotificationDetailView view(app.get(), &router, stores, "n1");
     EXPECT_EQ(view.shown(), NotificationDetailView::Shown::loading);
     EXPECT_EQ(view.loadingText(), "Loading update…");
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(view.shown(), NotificationDetailView::Shown::loading);
     view.show();

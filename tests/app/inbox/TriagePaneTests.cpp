@@ -116,6 +116,7 @@ TEST_F(TriagePaneTest, JAndKWalkTheListInGroupOrderWithoutWrapping) {
     EXPECT_EQ(first->keyboardOrder(), (QStringList{"issue-ab-15", "issue-a2", "issue-b1"}));
 
     router->sendPageKey(PageKey::previous); // k at the first: nothing
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(topTriage(), "issue-ab-15");
     pressAndExpectTop(PageKey::next, QStringLiteral("issue-a2"));
@@ -125,6 +126,7 @@ TEST_F(TriagePaneTest, JAndKWalkTheListInGroupOrderWithoutWrapping) {
 
     auto third = pane("issue-b1");
     router->sendPageKey(PageKey::next); // j at the last: nothing
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(topTriage(), "issue-b1");
     pressAndExpectTop(PageKey::previous, QStringLiteral("issue-a2"));
@@ -141,6 +143,7 @@ TEST_F(TriagePaneTest, ARefusedDecisionKeepsThePaneOnTheCaptureWithTheError) {
     backend->failures.insert("updateIssue:issue-ab-15", test::serverRefusal("The issue is locked."));
     shown->todoButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return inbox()->decisionError().has_value(); }, 2000));
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(topTriage(), "issue-ab-15");
     EXPECT_EQ(captureIds(), (QStringList{"issue-ab-15", "issue-a2"}));
@@ -170,6 +173,7 @@ TEST_F(TriagePaneTest, ATeamWithoutAStatusOffersNoButtonAndIgnoresItsKey) {
 
     router->sendPageKey(PageKey::todo);
     router->sendPageKey(PageKey::cancel);
+    // quiet: time for what must not happen
     QTest::qWait(30);
     EXPECT_TRUE(backend->issueUpdates.isEmpty());
     EXPECT_EQ(topTriage(), "issue-b1");
@@ -188,6 +192,7 @@ TEST_F(TriagePaneTest, KeysDoNotReachAPaneCoveredByAnotherPage) {
     ASSERT_EQ(router->path().size(), 2);
     EXPECT_EQ(router->path().last(), ContentSelection::of(ContentSelection::Kind::issue, "issue-ab-15"));
     router->sendPageKey(PageKey::todo);
+    // quiet: time for what must not happen
     QTest::qWait(30);
     EXPECT_TRUE(backend->issueUpdates.isEmpty());
     EXPECT_EQ(inbox()->triage().size(), 1);
@@ -280,6 +285,7 @@ TEST_F(TriagePaneTest, APaneOpenedFirstLoadsTheInboxAndSaysWhenTheCaptureIsGone)
     openTriage("issue-elsewhere");
     router->sendPageKey(PageKey::todo);
     router->sendPageKey(PageKey::next);
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(topTriage(), "issue-elsewhere");
     EXPECT_TRUE(backend->issueUpdates.isEmpty());

@@ -201,6 +201,7 @@ TEST_F(IssuePageTest, CycleInTheHeaderLoadsTheCyclesOnce) {
     for (const int width : {900, 420, 340}) {
         SCOPED_TRACE(width);
         page->resize(width, 700);
+        // turn: for what is already posted (layout, paint)
         QTest::qWait(30);
         for (QWidget* part : {status, cycleLabel})
             EXPECT_GE(part->width(), part->sizeHint().width());
@@ -336,6 +337,7 @@ TEST_F(IssuePageTest, RefreshCommandReloadsOnlyWhenThisIssueIsOnTop) {
     const qsizetype fetches = api->fetched.size();
     router.push(ContentSelection::of(ContentSelection::Kind::issue, "i2"));
     router.bumpRefreshToken();
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(api->fetched.size(), fetches);
     router.pop();

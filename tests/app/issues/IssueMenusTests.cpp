@@ -278,6 +278,7 @@ TEST_F(IssueMenusTest, AFailedWritePutsTheListBackAndShowsOneToast) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return api->updateGate.parked() == 1; }, 5000));
     api->updateGate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return badToasts() > 0; }, 5000));
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(badToasts(), 1);
     EXPECT_EQ(listed("i1")->issue.priority, IssuePriority(IssuePriority::high));

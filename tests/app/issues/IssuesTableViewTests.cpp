@@ -170,9 +170,11 @@ TEST_F(IssuesTableViewTest, ALongListShowsWhenBuiltAndALaterListWinsOverIt) {
 
     // Sorted by title, the rows come sorted from the worker as the table sorts them itself.
     clickHeader("Title");
+    auto held = std::make_unique<WorkerPool::Hold>();
     view->applySource(many, lookup);
     EXPECT_TRUE(view->isBuildingRows());
     EXPECT_EQ(view->rows().size(), 1);
+    held.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isBuildingRows(); }, 5000));
     EXPECT_EQ(view->rows(), IssueTableRow::rows(many, lookup));
     const QList<IssueTableRow> shown = view->displayedRows();
@@ -207,7 +209,8 @@ TEST_F(IssuesTableViewTest, ALongListShowsWhenBuiltAndALaterListWinsOverIt) {
     EXPECT_FALSE(view->isBuildingRows());
     EXPECT_EQ(idsOf(view->rows()), QStringList({"f1", "f2"}));
     // The superseded build, once done, changes nothing.
-    QTest::qWait(200);
+    WorkerPool::instance()->waitForDone();
+    QCoreApplication::processEvents();
     EXPECT_EQ(idsOf(view->rows()), QStringList({"f1", "f2"}));
     EXPECT_TRUE(labelTexts(view.get()).contains("2 matching"));
 }
@@ -246,16 +249,22 @@ TEST_F(IssuesTableViewTest, ASortAskedForWhileALongListIsBuiltOrdersTheNewRows) 
 
     // Before the worker is done: the page had one row, the click sorts it at once.
     const QList<IssueListItem> first = list(1);
+    auto held = std::make_unique<WorkerPool::Hold>();
     view->applySource(first, lookup);
     ASSERT_TRUE(view->isBuildingRows());
     clickHeader("Title");
+    held.reset();
     ASSERT_TRUE(settle());
     EXPECT_EQ(view->table()->sort(), (PageSort{"Title", true}));
     EXPECT_EQ(idsOf(view->displayedRows()), byTitle(first, true));
 
     // Built, not yet shown: the long list shown is sorted on a worker meanwhile.
+    // Held while the page asks, so the build cannot end within the ask; once the workers are
+    // done, its answer waits for this thread's next turn.
     const QList<IssueListItem> second = list(2);
+    held = std::make_unique<WorkerPool::Hold>();
     view->applySource(second, lookup);
+    held.reset();
     WorkerPool::instance()->waitForDone();
     ASSERT_TRUE(view->isBuildingRows());
     clickHeader("Title");
@@ -523,6 +532,7 @@ TEST_F(IssuesTableViewTest, TheCountStaysOnTheSearchFieldsLine) {
     for (const int width : {739, 1059, 1579}) {
         SCOPED_TRACE(width);
         view->resize(width, 600);
+        // turn: for what is already posted (layout, paint)
         QTest::qWait(20);
         QLabel* count = nullptr;
         for (QLabel* label : view->head()->findChildren<QLabel*>())
@@ -605,6 +615,7 @@ TEST_F(IssuesTableViewTest, ANewRefreshTokenReloadsOnlyOnceNoIssueCoversThePage)
     const qsizetype second = issues->listQueries.size();
     router.push(ContentSelection::of(ContentSelection::Kind::issue, QStringLiteral("i1")));
     router.bumpRefreshToken();
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(issues->listQueries.size(), second);
     router.pop();

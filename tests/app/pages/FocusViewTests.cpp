@@ -437,6 +437,7 @@ TEST_F(FocusViewTest, TheWindowsFirstPictureWaitsForItsPageLoadedOrItsPatience) 
     FirstPaintWatch watch(&window, 60'000);
     watch.showWhenReady(60'000);
     EXPECT_TRUE(window.isVisible());
+    // quiet: time for what must not happen
     QTest::qWait(30);
     EXPECT_EQ(paints.count, 0);
     SessionUser me = person();
@@ -499,6 +500,7 @@ TEST(FocusViewStartUp, APageFilledBeforeItsWindowAppearsIsMadeOnceForItsWidth) {
         auto* page = window.findChild<FocusView*>();
         ASSERT_TRUE(page);
         EXPECT_TRUE(page->showsContent());
+        // turn: for what is already posted (layout, paint)
         QTest::qWait(20);
         EXPECT_EQ(FocusView::continueColumns(page->areaWidth()), c.columns);
         EXPECT_EQ(FocusView::isWide(page->areaWidth()), c.wide);
@@ -713,6 +715,7 @@ TEST_F(FocusViewStoresTest, CardsWaitWhileTheWindowIsNotExposedAndAreMadeAsItIs)
         return qobject_cast<ContinueCardButton*>(shown->cardOrRow({Group::continueCards, "only"}));
     };
     ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("fetchIssueResume:only") == 1; }));
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_TRUE(exposure.held);
     EXPECT_FALSE(onlyCard());
@@ -1066,6 +1069,7 @@ TEST_F(FocusViewStoresTest, AWideWindowGivesTheInboxRowsTheirWholeTitles) {
                 row = candidate;
         return row != nullptr;
     }));
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(20);
     test::DrawnText device(row->size());
     row->render(&device);

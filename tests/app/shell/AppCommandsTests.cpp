@@ -369,6 +369,7 @@ TEST_F(AppCommandsTest, IssueCommandsSaveTheTopIssueAndConfirm) {
     const auto toastsNow = app->toasts()->toasts().size();
     commands->applyIssueCommand(IssueMenuAction::markDone());
     commands->applyIssueCommand(IssueMenuAction::archive());
+    // quiet: time for what must not happen
     QTest::qWait(200);
     EXPECT_EQ(app->toasts()->toasts().size(), toastsNow);
 

@@ -200,6 +200,7 @@ TEST(AppDelegateQuit, WaitsForThePreparationAndStartsItOnce) {
     *gate.open = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminated > 0; }, 2000));
     EXPECT_EQ(terminated, 1);
+    // quiet: time for what must not happen
     QTest::qWait(30);
     EXPECT_EQ(terminated, 1);
 }
@@ -217,6 +218,7 @@ TEST(AppDelegateQuit, AHungPreparationDoesNotKeepTheApplicationAlive) {
     delegate.requestQuit(); // already on its way out
     EXPECT_EQ(terminated, 1);
     *never.open = true; // let the suspended preparation end before the test does
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(terminated, 1);
 }

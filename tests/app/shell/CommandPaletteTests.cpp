@@ -257,6 +257,7 @@ TEST_F(CommandPaletteTest, EveryRowFitsTheListAndEveryCommandHasItsSymbol) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return list->isVisible() && list->verticalScrollBar()->isVisible(); }, 2000))
         << "all the commands take more than the list's height";
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);

@@ -225,6 +225,7 @@ protected:
     // Lets the held writes through, the newest first, until `count` reached the service and
     // nothing is left on its way: an earlier write answered late.
     void releaseNewestFirst(int count) {
+        // quiet: time for what must not happen
         QTest::qWait(50); // whatever is sent at once is at the door now
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {

@@ -11,6 +11,7 @@
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,7 @@ TEST_F(LaunchSnapshotTest, ADelayEndingBeforeTheWindowAppearsWaitsForIt) {
     MainWindowView window(app.get());
     start(*app);
     ASSERT_TRUE(window.launchHandled());
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_FALSE(QFile::exists(picture())); // nothing is shown yet
     window.show();
@@ -61,9 +63,14 @@ TEST_F(LaunchSnapshotTest, AWindowAlreadyShownIsTakenAfterTheDelay) {
     auto app = makeApp(0.2);
     MainWindowView window(app.get());
     window.show();
+    QElapsedTimer since;
+    since.start();
     start(*app);
+    // quiet: nothing is pictured within the delay
     QTest::qWait(50);
-    EXPECT_FALSE(QFile::exists(picture())); // still within the delay
+    // Checked only while the delay has surely not passed: a starved test reaches here late.
+    if (since.elapsed() < 150)
+        EXPECT_FALSE(QFile::exists(picture()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(picture()); }, 3000));
 }
 

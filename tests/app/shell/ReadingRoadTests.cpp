@@ -106,6 +106,7 @@ TEST_F(ReadingRoadTest, TheInvoicesListNamesEachClientAlikeWhateverWasOpenedFirs
     const QMap<QString, QString> first = invoiceClients();
     ASSERT_TRUE(first.contains("INV-0002"));
     window->router()->select(SidebarItem::of(SidebarItem::Kind::companies));
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     const QMap<QString, QString> again = invoiceClients();
     EXPECT_EQ(first, again);

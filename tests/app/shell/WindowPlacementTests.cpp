@@ -135,11 +135,11 @@ TEST(ToastPlacement, AToastComesUpInOnePlaceOnEveryPage) {
         for (const SidebarItem::Kind section :
              {SidebarItem::Kind::work, SidebarItem::Kind::issues, SidebarItem::Kind::inbox}) {
             window.router()->select(SidebarItem::of(section));
+            // quiet: time for what must not happen
             QTest::qWait(150); // the page's lists arrive
             const QUuid id = app.toasts()->show(OrvaneTone::ok, u"Created AB-20"_s, std::nullopt,
                                                 ViewAction{u"Open"_s, [] {}});
-            QTest::qWait(ToastHost::replaceIntervalMs + 50);
-            ASSERT_TRUE(host->isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return host->isVisible(); }, 5000));
             const QRect area = host->parentWidget()->rect();
             EXPECT_EQ(host->geometry().right(), area.right() - 20) << size.width() << " " << int(section);
             EXPECT_EQ(host->geometry().bottom(), area.bottom() - 20) << size.width() << " " << int(section);

@@ -136,6 +136,7 @@ TEST_F(ActionsViewTest, ResolvingFromThePaneClosesItAndTheItemGoes) {
 
     backend->gate.hold("resolveWaiting");
     pane->noActionNeeded();
+    // held: the back end's gate keeps the write
     EXPECT_TRUE(pane->isBusy());
     pane->noActionNeeded(); // a second action cannot start meanwhile
     backend->gate.release("resolveWaiting");

@@ -71,6 +71,7 @@ TEST_F(ActivityFeedViewTest, ARemovedCommentBecomesATombstoneAndComesBack) {
     EXPECT_TRUE(seen->asked);
     EXPECT_FALSE(seen->ownWindow);
     EXPECT_EQ(seen->title, "Remove this comment?");
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(feed->card("comment-2"), card);
     seen = answerInWindow(feed.get(), "SheetPromptAccept");

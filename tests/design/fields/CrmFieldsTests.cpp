@@ -134,6 +134,7 @@ TEST(MultiSelectMenu, TheButtonKeepsItsNaturalSizeInAWideRow) {
     EXPECT_EQ(button->width(), button->sizeHint().width());
     EXPECT_EQ(button->geometry().right(), menu.width() - 1);
     menu.toggle("b");
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     EXPECT_EQ(button->text(), "Acme, Beta");
     EXPECT_EQ(button->width(), button->sizeHint().width()) << "the summary grows the button";

@@ -81,6 +81,7 @@ TEST(ExternalLinkProgram, JudgesTheOpenerByItsStatusWithoutWaitingForIt) {
         if (!each.program.endsWith(QStringLiteral("missing"))) {
             EXPECT_EQ(argumentsSeen(dir), QStringList{address.toString(QUrl::FullyEncoded)});
         }
+        // quiet: time for what must not happen
         QTest::qWait(50);
         EXPECT_EQ(answers, 1);
     }
@@ -96,6 +97,7 @@ TEST(ExternalLinkProgram, AnOpenerStillRunningAfterPatienceCountsAsOpened) {
     ExternalLink::programOpener(fakeOpener(dir, 1, QStringLiteral("0.6")), 150)(
         QUrl(QStringLiteral("https://app.example.com/")), [&](bool opened) { answers << opened; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 5000));
+    // quiet: time for what must not happen
     QTest::qWait(900);
     EXPECT_EQ(answers, QList<bool>{true});
 }

@@ -208,6 +208,7 @@ TEST(SectionLoading, AShownViewLoadsAfterItsFirstPaint) {
     view.installEventFilter(&watch);
     view.show();
     EXPECT_EQ(store.runs, 0);
+    // held: the load starts at the first paint, in a later turn
     EXPECT_TRUE(once.isLoading()); // waiting for the picture counts as loading
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.runs == 1; }, 5000));
     EXPECT_FALSE(loadedWhenPainted);
@@ -217,6 +218,7 @@ TEST(SectionLoading, AShownViewLoadsAfterItsFirstPaint) {
     LoadsOnce hiddenOnce(&hidden, other.load(), 1);
     hidden.show();
     hidden.hide();
+    // quiet: time for what must not happen
     QTest::qWait(100);
     EXPECT_EQ(other.runs, 0);
     EXPECT_FALSE(hiddenOnce.isLoading());
@@ -256,8 +258,10 @@ TEST(LoadMoreRow, LoadsWhileOnScreenAndCancelsWhenHidden) {
     row.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tokens.size() == 1; }));
     row.setLoading(true);
+    // settled: set by the test itself
     EXPECT_TRUE(row.isLoading());
     row.update();
+    // quiet: time for what must not happen
     QTest::qWait(20);
     EXPECT_EQ(tokens.size(), 1) << "painting again does not ask again";
     row.hide();
@@ -282,6 +286,7 @@ TEST(LoadMoreRow, BelowTheFoldWaitsUntilScrolledTo) {
     area.setWidgetResizable(true);
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    // quiet: time for what must not happen
     QTest::qWait(30);
     EXPECT_TRUE(tokens.isEmpty());
     area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
@@ -292,6 +297,7 @@ TEST(PageChrome, EmptyHeadIsExactlyItsMinimum) {
     PageHead head("Issues");
     head.resize(600, 10);
     head.show();
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     EXPECT_EQ(head.height(), 92);
     EXPECT_EQ(head.sizeHint().height(), 92);

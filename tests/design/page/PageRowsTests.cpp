@@ -157,6 +157,7 @@ TEST(PageRows, SectionHeadsStayPinnedWhileTheirRowsScroll) {
     rows.setModel(&model);
     rows.resize(300, 200);
     rows.show();
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     rows.verticalScrollBar()->setValue(200);
     EXPECT_FALSE(rows.pinnedHead().isValid()); // pinning is off by default
@@ -295,6 +296,7 @@ TEST(PageRows, RowsThatAlmostFitSettleWithoutAScrollBar) {
         }
     } toggles;
     f.rows.verticalScrollBar()->installEventFilter(&toggles);
+    // quiet: time for what must not happen
     QTest::qWait(200);
     EXPECT_EQ(toggles.count, 0);
     EXPECT_FALSE(f.rows.verticalScrollBar()->isVisible());

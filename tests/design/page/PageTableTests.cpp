@@ -96,6 +96,7 @@ TEST(PageTable, ColumnsFollowTheMeasuredWidth) {
     // 600 wide: 56 of padding, two gaps of 12, fixed 60 + 60; the flex column takes the rest.
     EXPECT_NEAR(f.table.columnWidths()[0], 600 - 56 - 24 - 120, 0.5);
     f.table.resize(900, 400);
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     EXPECT_NEAR(f.table.columnWidths()[0], 900 - 56 - 24 - 120, 0.5);
 }
@@ -129,6 +130,7 @@ TEST(PageTable, AColumnCutWithRoomToSpareTakesItFromAWiderOne) {
         SCOPED_TRACE(width);
         table.resize(width, 300);
         table.show();
+        // turn: for what is already posted (layout, paint)
         QTest::qWait(0);
         const QList<double> widths = table.columnWidths();
         EXPECT_GE(widths[2], body.horizontalAdvance(clients[0]));
@@ -159,6 +161,7 @@ TEST(PageTable, ANarrowerNameThanItsMinimumGivesRoomToACutColumn) {
     table.setRows(int(names.size()), [&](int r) { return QVariant(names[r]); });
     table.resize(56 + 36 + 160 + 140 + 120 + 120, 300);
     table.show();
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     const QFontMetrics body(OrvaneFont::body());
     const QList<double> widths = table.columnWidths();
@@ -226,6 +229,7 @@ TEST(PageTable, EmptyViewAndFooterSurroundTheRows) {
     EXPECT_EQ(entries[1].kind, PageTableModel::EntryKind::footer);
     // Rebuilding keeps the page's views alive.
     f.table.setRows(int(f.people.size()), [&](int r) { return QVariant(f.people[r].id); });
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     EXPECT_EQ(empty->text(), "Nothing here");
     EXPECT_EQ(f.table.model()->entries().size(), 5);

@@ -174,6 +174,7 @@ TEST(KeptPicture, ATableOnItsBackdropLooksAsDrawnDirectly) {
             table->rows()->setSelected(QVariant(1));
             page.resize(520, 200);
             page.show();
+            // turn: for what is already posted (layout, paint)
             QTest::qWait(0);
             return page.grab().toImage();
         };

@@ -55,6 +55,7 @@ TEST(PullDownButton, FromAKeptPictureLooksAsDrawnDirectly) {
                 page.show();
                 if (state == State::focused)
                     button->setFocus();
+                // turn: for what is already posted (layout, paint)
                 QTest::qWait(0);
                 return page.grab().toImage();
             };

@@ -152,6 +152,7 @@ TEST(DiskCache, WritesAskedWhileTheirFolderIsRemovedAreDropped) {
 
     HeldCacheThread scopeHeld(cache, held);
     QCoro::Task<void> removal = cache.removeScope("u1");
+    // held: the cache's thread waits behind a held read
     ASSERT_FALSE(removal.isReady());
     QCoro::Task<void> late = cache.write(Doc{"late", std::nullopt}, work);
     cache.writeBehind(Doc{"late", std::nullopt}, prefs);
@@ -172,6 +173,7 @@ TEST(DiskCache, WritesAskedWhileTheirFolderIsRemovedAreDropped) {
     // The same for one document, and for the whole cache.
     HeldCacheThread oneHeld(cache, held);
     QCoro::Task<void> one = cache.remove(work);
+    // held: the cache's thread waits behind a held read
     ASSERT_FALSE(one.isReady());
     QCoro::Task<void> lateOne = cache.write(Doc{"late", std::nullopt}, work);
     oneHeld.release();
@@ -180,6 +182,7 @@ TEST(DiskCache, WritesAskedWhileTheirFolderIsRemovedAreDropped) {
     EXPECT_EQ(await(cache.read<Doc>(work)), std::nullopt);
     HeldCacheThread allHeld(cache, held);
     QCoro::Task<void> all = cache.removeAllEnvironments();
+    // held: the cache's thread waits behind a held read
     ASSERT_FALSE(all.isReady());
     QCoro::Task<void> lateAll = cache.write(Doc{"late", std::nullopt}, elsewhere);
     allHeld.release();

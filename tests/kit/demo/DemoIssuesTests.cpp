@@ -1,3 +1,4 @@
+#include "api/core/WorkerPool.h"
 #include "tests/kit/demo/DemoRecordsFixture.h"
 
 #include <chrono>
@@ -144,9 +145,11 @@ TEST_F(DemoIssues, ReadsAnswerTheStateTheyWereAskedInEvenWithTheBackEndGone) {
         run(planning().listProjectUpdates(kitchen, std::nullopt, 100)).updates.size();
     ASSERT_GT(attachmentCount, 0);
     ASSERT_GT(updateCount, 0);
+    // Answered later, from the worker, not within the ask: with the workers held, the scans run
+    // only after everything below has been written and the back end has gone.
+    WorkerPool::Hold held;
     auto attachments = records().listRecordAttachments(AttachmentTarget::project(kitchen));
     auto updates = planning().listProjectUpdates(kitchen, std::nullopt, 100);
-    // Answered later, from the worker, not within the ask.
     EXPECT_FALSE(attachments.isReady());
     EXPECT_FALSE(updates.isReady());
 
@@ -157,6 +160,7 @@ TEST_F(DemoIssues, ReadsAnswerTheStateTheyWereAskedInEvenWithTheBackEndGone) {
     backend->recordAttachments.clear();
     backend->projectUpdates.clear();
     backend.reset();
+    held.release();
 
     EXPECT_EQ(run(std::move(detail)).issue.title, row.issue.title);
     EXPECT_FALSE(run(std::move(activity)).activity.isEmpty());

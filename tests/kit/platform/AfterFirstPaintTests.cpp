@@ -51,7 +51,9 @@ TEST(AfterFirstPaint, ReachedEndsAtOnceOrWithTheRelease) {
     EXPECT_TRUE(AfterFirstPaint::reached().isReady());
     auto hold = std::make_unique<Hold>();
     QCoro::Task<void> waiting = AfterFirstPaint::reached();
+    // quiet: time for what must not happen
     QTest::qWait(20);
+    // held: the first paint is held by the test
     EXPECT_FALSE(waiting.isReady());
     hold.reset();
     test::await(std::move(waiting));

@@ -22,6 +22,7 @@ TEST(BootClockTimer, FiresOnceAndStopsWhenDestroyed) {
     bool cancelledFired = false;
     auto cancelled = bootClockTimer(std::chrono::milliseconds(10), [&] { cancelledFired = true; });
     cancelled.reset();
+    // quiet: time for what must not happen
     QTest::qWait(40);
     EXPECT_FALSE(cancelledFired);
 #ifdef Q_OS_LINUX

@@ -39,6 +39,7 @@ TEST(DefaultsSuite, StartupWritesWaitForTheFirstPaint) {
         suite.set("demoMode", true);
         suite.set("appearance", "dark");
         suite.remove("appearance");
+        // quiet: time for what must not happen
         QTest::qWait(20); // the handle's own synchronisation would have run by now
         EXPECT_TRUE(other.boolean("demoMode"));
         EXPECT_FALSE(other.contains("appearance"));

@@ -97,6 +97,7 @@ TEST(SingleInstance, LongArgumentsArriveAndTooLongOnesAreReported) {
     const auto refused = secondStart({"orvane", QString(SingleInstance::maxMessageBytes / 2, 'a')});
     EXPECT_EQ(refused.first, SingleInstance::Claim::notDelivered);
     EXPECT_TRUE(refused.second.contains("too long")) << refused.second.toStdString();
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_EQ(received.size(), 1);
 }
@@ -213,6 +214,7 @@ TEST_F(RunningSingleInstance, WhatIsNoHandOverIsDroppedAndTheNextOneArrives) {
                 QTest::qWaitFor([&] { return client.state() == QLocalSocket::UnconnectedState; }, 2000));
         }
         client.abort();
+        // quiet: time for what must not happen
         QTest::qWait(20);
     }
     EXPECT_EQ(received.size(), 0);
@@ -329,6 +331,7 @@ TEST(SingleInstance, AnEndingInstanceClosesItsConnectionsAndRemovesOnlyItsOwnSoc
     ASSERT_TRUE(halfway.waitForConnected(2000));
     halfway.write(sizeOnly(100));
     halfway.flush();
+    // quiet: time for what must not happen
     QTest::qWait(20);
     first.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return halfway.state() == QLocalSocket::UnconnectedState; }, 2000));

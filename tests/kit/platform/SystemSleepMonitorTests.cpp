@@ -13,6 +13,23 @@ using Announcement = SystemSleepMonitor::Announcement;
 
 namespace {
 
+// Counts logind's announcements as they reach a connection. The bus hands an announcement to
+// the receivers of one connection in the order of their hooks; one hooked before the monitor
+// and one after, each having heard it, say the monitor has taken it in, whichever order that is.
+class Heard : public QObject {
+    Q_OBJECT
+public:
+    Heard(QDBusConnection bus) {
+        for (const char* name : {"PrepareForSleep", "PrepareForShutdown"})
+            bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                        QStringLiteral("org.freedesktop.login1.Manager"), QLatin1String(name), this,
+                        SLOT(heard(bool)));
+    }
+    int count = 0;
+public Q_SLOTS:
+    void heard(bool) { ++count; }
+};
+
 QList<Announcement> announcements(const QSignalSpy& spy) {
     QList<Announcement> out;
     for (const auto& arguments : spy)
@@ -90,14 +107,19 @@ TEST(LogindSleepMonitor, AReleaseAfterWakeKeepsTheDelay) {
         test::PrivateBus bus;
         ASSERT_FALSE(bus.address().isEmpty()) << bus.error().toStdString();
         test::FakeLogind logind(bus.connect());
-        LogindSleepMonitor monitor("pausing first", bus.connect());
+        const QDBusConnection monitorBus = bus.connect();
+        LogindSleepMonitor monitor("pausing first", monitorBus);
         QSignalSpy spy(&monitor, &SystemSleepMonitor::announced);
+        const Heard before(monitorBus);
         monitor.start();
+        const Heard after(monitorBus);
+        const auto heard = [&](int count) { return before.count == count && after.count == count; };
         ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.holdsDelay(); }, 5000));
         sleep ? logind.prepareForSleep(true) : logind.prepareForShutdown(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 1 && heard(1); }, 5000));
         sleep ? logind.prepareForSleep(false) : logind.prepareForShutdown(false);
-        QTest::qWait(100);
+        // The wake (or the power-off called off) has reached the monitor before the release.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heard(2); }, 5000));
         monitor.releaseDelay(); // the late end of the preparation
         EXPECT_TRUE(monitor.holdsDelay());
         EXPECT_EQ(logind.inhibitors().size(), 1);
@@ -109,9 +131,12 @@ TEST(LogindSleepMonitor, WithoutABusNothingHappens) {
     LogindSleepMonitor monitor("pausing first", QDBusConnection("orvane-no-such-bus"));
     QSignalSpy spy(&monitor, &SystemSleepMonitor::announced);
     monitor.start();
+    // quiet: time for what must not happen
     QTest::qWait(50);
     EXPECT_FALSE(monitor.holdsDelay());
     EXPECT_TRUE(spy.isEmpty());
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+#include "SystemSleepMonitorTests.moc"

@@ -209,6 +209,7 @@ TEST_F(SpeechServiceTest, FinishingThatRunsPastTwentySecondsFails) {
     engine().holdFinalize = true;
     auto finishing = service.finish();
     clock->advance(19999ms);
+    // held: the engine's finishing is held and the clock is the test's
     EXPECT_FALSE(finishing.isReady());
     clock->advance(1ms);
     EXPECT_EQ(test::awaitError<SpeechError>(std::move(finishing)).message(),

@@ -229,6 +229,7 @@ TEST_F(IssueDetailStoreTest, OlderActivityAppendsNewEventsToTheDetailAsItIsNow) 
             {event("a3", ActivityEntityType::issue, 3), event("a4", ActivityEntityType::issue, 4)}, false};
     };
     auto older = store->loadOlderActivity();
+    // held: the activity gate keeps the answer
     EXPECT_TRUE(store->isLoadingOlderActivity());
     await(store->loadOlderActivity()); // one at a time
     ASSERT_EQ(issues->activityCursors.size(), 1);

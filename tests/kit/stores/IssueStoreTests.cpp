@@ -188,6 +188,7 @@ TEST_F(IssueStoreTest, PagesAreAskedOnlyWhenNothingElseRunsAndDroppedAfterAFilte
 
     answerList(makeItems(51, 3));
     auto page = store->loadMore();
+    // held: the list gate keeps the page
     EXPECT_TRUE(store->isLoadingMore());
     await(store->loadMore()); // another page is loading
     EXPECT_EQ(issues->listQueries.size(), 3);
