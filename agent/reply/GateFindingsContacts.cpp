@@ -63,6 +63,10 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
         for (int group = 1; group < last; ++group)
             service += match.captured(group).toLower();
         service.remove(u' ');
+        // One service by its names in other languages and spellings.
+        static const QHash<QString, QString> same{
+            {u"weixinpay"_s, u"wechatpay"_s}, {u"微信支付"_s, u"wechatpay"_s}, {u"支付宝"_s, u"alipay"_s}};
+        service = same.value(service, service);
         scan.found.contacts.append({kind, service + u':' + written, account});
         scan.taken.append(account);
     }
