@@ -1,7 +1,6 @@
 #include "agent/reply/GateShown.h"
 
 #include <algorithm>
-#include <QRegularExpression>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,9 +67,11 @@ std::optional<Span> figureTurnedByDirection(const View& view, const Findings& fo
 Findings findingsInLinks(const Findings& found, const Context& context) {
     Findings carried;
     for (const Link& link : found.links) {
-        const qsizetype query = link.text.indexOf(QRegularExpression(u"[?#]"_s));
-        if (query < 0)
+        const auto mark =
+            std::find_if(link.text.begin(), link.text.end(), [](QChar c) { return c == u'?' || c == u'#'; });
+        if (mark == link.text.end())
             continue;
+        const qsizetype query = mark - link.text.begin();
         // As the page reads it: escapes decoded, its separators read as spaces.
         QString words = QUrl::fromPercentEncoding(link.text.mid(query + 1).toUtf8());
         for (QChar& c : words) {
