@@ -4,6 +4,7 @@
 
 #include <future>
 #include <mutex>
+#include <QCoreApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,7 +48,13 @@ Preparation& preparation() {
 
 void ReplyGate::prepareAhead() {
     Preparation& made = preparation();
-    std::call_once(made.begun, [&] { made.done = std::async(std::launch::async, prepareNow).share(); });
+    std::call_once(made.begun, [&] {
+        made.done = std::async(std::launch::async, prepareNow).share();
+        // An application that quits meanwhile waits for the worker before its statics go, the
+        // tables the worker is making among them.
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { preparation().done.wait(); });
+    });
 }
 
 void ReplyGate::waitUntilPrepared() {

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     timer.start();
     const GateVerdict first = ReplyGate::judge(reply, grounds, playbook);
     const qint64 firstNs = timer.nsecsElapsed();
+    // For a profiler: the first judgement alone.
+    if (application.arguments().contains(QStringLiteral("--once")))
+        return first.sendable() ? 0 : 2;
     std::vector<qint64> warm;
     for (int i = 0; i < 200; ++i) {
         timer.restart();
