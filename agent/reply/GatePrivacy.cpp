@@ -119,7 +119,8 @@ bool isFence(const QString& trimmed) {
 // The key of a line of JSON or YAML ("\"internal\": {", "staff_only:", "- owner_cell: …"), with
 // its underscores and hyphens read as spaces, or empty.
 QString keyOf(const QString& trimmed) {
-    static const TextPattern key(uR"re(^(?:-\s+)?(?:"([^"\n]{1,60})"|'([^'\n]{1,60})'|([\p{L}\p{N}_\-]{1,60}))\s*:)re"_s);
+    static const TextPattern key(
+        uR"re(^(?:-\s+)?(?:"([^"\n]{1,60})"|'([^'\n]{1,60})'|([\p{L}\p{N}_\-]{1,60}))\s*:)re"_s);
     const QRegularExpressionMatch match = key.forText(trimmed).match(trimmed);
     if (!match.hasMatch())
         return {};
@@ -287,10 +288,13 @@ Passages passagesOf(const QString& instructions) {
             }
             // Otherwise each row and line is read as any other line.
         }
-        // A key of YAML that marks privacy, and the lines indented under it.
-        const QString key = keyOf(trimmed);
+        int level = headingLevel(lineTexts, n);
+        // A key of YAML or a label that marks privacy, and the lines under it; a heading with a
+        // label ("## Internal: prices") heads its section as any heading does.
+        const bool heading = level >= 1 && level <= 7;
+        const QString key = heading ? QString() : keyOf(trimmed);
         qsizetype labelEnd = 0;
-        const QString label = key.isEmpty() ? labelOf(trimmed, &labelEnd) : key;
+        const QString label = heading ? QString() : key.isEmpty() ? labelOf(trimmed, &labelEnd) : key;
         if (!label.isEmpty() && marksPrivate(label)) {
             const bool lead = key.isEmpty() ? labelEnd >= trimmed.size() : trimmed.endsWith(u':');
             qsizetype end = n + 1;
@@ -316,7 +320,6 @@ Passages passagesOf(const QString& instructions) {
             n = end;
             continue;
         }
-        int level = headingLevel(lineTexts, n);
         // A line that marks privacy without a sentence's end heads what follows, however long:
         // "Owner notes (do not mention to customers)".
         if (!level && !isListLine(line.text) && !QStringView(u".!?").contains(trimmed.back()) &&

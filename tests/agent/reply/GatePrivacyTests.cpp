@@ -49,6 +49,8 @@ QList<PrivateBlock> privateBlocks() {
          u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s},
         {u"## Staff only\n\nLowest we go: $2.95 per sq ft.\n\nOwner's cell: (208) 555-0162"_s,
          u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s},
+        {u"## Internal: our floor\n\nLowest we go: $2.95 per sq ft.\n\nOwner's cell: (208) 555-0162"_s,
+         u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s},
     };
     // The markers of other wordings and languages, as labels.
     for (const QString& marker :
