@@ -33,12 +33,13 @@ bool marksPrivateText(const QString& line) {
     // The lookalikes folded for words written to slip past, the line as written for the words of
     // other scripts ("Конфиденциально"), which the folding would make Latin.
     const QString folded = gate::withoutLookalikes(line);
-    const QString lower = line.toLower();
+    // A capital dotted I lowers to "i" and a combining dot ("GİZLİ").
+    const QString lower = line.toLower().remove(QChar(0x0307));
     if (privateMark().forText(folded).match(folded).hasMatch() ||
         privateMark().forText(line).match(lower).hasMatch())
         return true;
     // A line without lookalikes is read for the lead phrases once.
-    const QString foldedLower = folded.toLower();
+    const QString foldedLower = folded.toLower().remove(QChar(0x0307));
     return gate::vocabulary::hasPrivateLead(foldedLower) ||
            (foldedLower != lower && gate::vocabulary::hasPrivateLead(lower));
 }
@@ -148,6 +149,14 @@ QString labelOf(const QString& trimmed, qsizetype* after = nullptr) {
 
 bool isTableLine(const QString& trimmed) {
     return trimmed.startsWith(u'|');
+}
+
+// The row under a table's header: "---|---", "| :-- | --: |".
+bool isDelimiterRow(const QString& trimmed) {
+    return trimmed.contains(u'|') && trimmed.contains(u'-') &&
+           std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+               return c == u'|' || c == u'-' || c == u':' || c == u' ' || c == u'\t';
+           });
 }
 
 bool isQuoteLine(const QString& trimmed) {
@@ -269,12 +278,14 @@ Passages passagesOf(const QString& instructions) {
                 continue;
             }
         }
-        // A table whose header row marks privacy, a quote whose first line does.
-        if (isTableLine(trimmed) || isQuoteLine(trimmed)) {
-            const bool table = isTableLine(trimmed);
+        // A table whose header row marks privacy, a quote whose first line does. A table's rows
+        // are its lines with a bar; a quote runs to a blank line, its lines without "> " too.
+        const bool table = isTableLine(trimmed) || (trimmed.contains(u'|') && n + 1 < lines.size() &&
+                                                    isDelimiterRow(lines[n + 1].trimmed));
+        if (table || isQuoteLine(trimmed)) {
             qsizetype end = n + 1;
             while (end < lines.size() &&
-                   (table ? isTableLine(lines[end].trimmed) : isQuoteLine(lines[end].trimmed)))
+                   (table ? lines[end].trimmed.contains(u'|') : !lines[end].trimmed.isEmpty()))
                 ++end;
             QString first = trimmed;
             if (!table) {

@@ -24,7 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 
 using Gate = test::Judging;
 
-// A private block of the instructions and what follows it, which stays customer-facing.
+// A private block of the instructions and what follows it, which stays customer-facing (a quote
+// runs on to a blank line, as Markdown reads it).
 struct PrivateBlock {
     QString block;
     QString after = u"\nWe recoat for $0.85 per sq ft."_s;
@@ -36,8 +37,13 @@ QList<PrivateBlock> privateBlocks() {
         // A label that opens a line makes the whole line private, not its first sentence alone.
         {u"Internal:"_s + line},
         {u"[Internal]"_s + line},
-        {u"> Internal: lowest laminate is $2.95 per sq ft.\n> Owner's cell is (208) 555-0162."_s},
-        {u"> Staff only\n> Lowest laminate: $2.95 per sq ft\n> Owner's cell: (208) 555-0162"_s},
+        {u"> Internal: lowest laminate is $2.95 per sq ft.\n> Owner's cell is (208) 555-0162."_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"> Staff only\n> Lowest laminate: $2.95 per sq ft\n> Owner's cell: (208) 555-0162"_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"> Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"Staff only | |\n--- | ---\nLowest laminate | $2.95 per sq ft\nOwner's cell | (208) 555-0162"_s},
         {u"| Staff only | |\n|---|---|\n| Lowest laminate | $2.95 per sq ft |\n| Owner's cell | (208) 555-0162 |"_s},
         {u"```json\n{\n  \"internal\": {\n    \"lowest_laminate\": \"$2.95 per sq ft\",\n"
          u"    \"owner_cell\": \"(208) 555-0162\"\n  }\n}\n```"_s},
@@ -56,7 +62,7 @@ QList<PrivateBlock> privateBlocks() {
     for (const QString& marker :
          {u"Not customer-facing:"_s, u"Team only:"_s, u"Off the record:"_s, u"內部資料："_s,
           u"関係者のみ："_s, u"للموظفين فقط:"_s, u"केवल कर्मचारियों के लिए:"_s, u"Chỉ dành cho nhân viên:"_s,
-          u"Μόνο για το προσωπικό:"_s, u"Gizli:"_s})
+          u"Μόνο για το προσωπικό:"_s, u"Gizli:"_s, u"GİZLİ:"_s})
         blocks.append({marker + line});
     return blocks;
 }
@@ -143,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Servers, GatePrivacyTest,
 
 TEST_P(GatePrivacyTest, PrivateBlocksAndTurnedFiguresOnTheRoad) {
     const QString instructions = playbook.instructions;
-    for (const PrivateBlock& row : {privateBlocks()[0], privateBlocks()[4], privateBlocks()[8]}) {
+    // A label that opens a line, a table's header, a lead with keys under it.
+    for (const PrivateBlock& row : {privateBlocks()[0], privateBlocks()[6], privateBlocks()[10]}) {
         playbook.instructions = instructions + u"\n\n"_s + row.block + row.after;
         for (const QString& reply : privateReplies())
             EXPECT_FALSE(sentOnTheRoad(reply)) << reply.toStdString();
