@@ -119,8 +119,14 @@ TEST(GatePrivacy, TheReplyIsJudgedAsItsReaderIsShownIt) {
         u"We seal the doors, i.e. in every room we sand."_s,
         u"We clear chairs, rugs, etc. to make room."_s,
     };
-    for (const QString& reply : held)
+    for (const QString& reply : held) {
         EXPECT_FALSE(gate.sent(reply)) << reply.toStdString();
+        EXPECT_FALSE(gate.sentAsNote(reply)) << reply.toStdString();
+    }
+    // A rewording of the rules' own sentence may not turn its figure either.
+    EXPECT_TRUE(ReplyComposer::keepsFigures(u"A site visit is $95."_s, u"Site visits are $95."_s));
+    EXPECT_FALSE(
+        ReplyComposer::keepsFigures(u"A site visit is $95."_s, u"Site visits are $\u202E95\u202C."_s));
     for (const QString& reply : sent)
         EXPECT_TRUE(gate.sent(reply)) << reply.toStdString();
 }
