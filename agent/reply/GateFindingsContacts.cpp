@@ -86,8 +86,8 @@ int digitWord(QStringView word) {
 // Whether the spelled link at `span` starts with an abbreviation that ends a sentence's word
 // ("a.m. to", "e.g. in", "etc. co"): such a full stop ends the abbreviation, never a host's label.
 bool isAbbreviationAt(const QString& text, const Span& span) {
-    static const QSet<QString> abbreviations{u"a.m"_s, u"p.m"_s, u"e.g"_s, u"i.e"_s, u"etc"_s,
-                                             u"a.m"_s, u"n.b"_s, u"c.f"_s, u"cf"_s,  u"vs"_s};
+    static const QSet<QString> abbreviations{u"a.m"_s, u"p.m"_s, u"e.g"_s, u"i.e"_s,
+                                             u"etc"_s, u"n.b"_s, u"cf"_s,  u"vs"_s};
     const qsizetype dot = text.indexOf(u'.', span.start);
     if (dot < 0 || dot >= span.end)
         return false;
@@ -234,7 +234,8 @@ void paymentRule(Scan& scan) {
     // A UPI address ("peakfloors@okaxis"): a name, "@" and the bank's handle, with no domain's dot.
     static const TextPattern upi(
         uR"((?<![\w.@+\-])[\w.\-]{2,64}@\p{L}[\p{L}\d]{1,63}(?![\w@\-]|\.[\p{L}\d]))"_s);
-    for (const Span& span : spansOf(upi, scan.text)) {
+    // Most texts hold no "@" at all, and the pattern would try every place of them.
+    for (const Span& span : scan.text.contains(u'@') ? spansOf(upi, scan.text) : QList<Span>()) {
         if (scan.isTaken(span))
             continue;
         scan.found.contacts.append(
