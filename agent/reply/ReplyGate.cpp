@@ -785,9 +785,13 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         return written;
     };
     // The reply as its reader is shown it: a figure the direction controls turn is not the one read.
-    if (const std::optional<Span> turned = gate::figureTurnedByDirection(view, found))
-        return GateVerdict::held(u"The reply's direction controls change how \u201C"_s + mention(*turned) +
+    if (const std::optional<Span> turned = gate::figureTurnedByDirection(view, found)) {
+        // Named without its controls, which would turn the notice too.
+        QString figure = mention(*turned);
+        figure.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+        return GateVerdict::held(u"The reply's direction controls change how \u201C"_s + figure +
                                  u"\u201D is shown."_s);
+    }
     {
         const gate::Findings carried = gate::findingsInLinks(found, {playbook.flooring.servicePostalCodes});
         found.amounts += carried.amounts;

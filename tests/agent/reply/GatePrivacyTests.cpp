@@ -123,6 +123,8 @@ TEST(GatePrivacy, TheReplyIsJudgedAsItsReaderIsShownIt) {
         EXPECT_FALSE(gate.sent(reply)) << reply.toStdString();
         EXPECT_FALSE(gate.sentAsNote(reply)) << reply.toStdString();
     }
+    // The notice names the figure without the controls, which would turn the notice too.
+    EXPECT_EQ(gate.reason(held[0]), u"The reply's direction controls change how \u201C$95\u201D is shown."_s);
     // A rewording of the rules' own sentence may not turn its figure either.
     EXPECT_TRUE(ReplyComposer::keepsFigures(u"A site visit is $95."_s, u"Site visits are $95."_s));
     EXPECT_FALSE(
