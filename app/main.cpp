@@ -1,3 +1,4 @@
+#include "agent/reply/ReplyGate.h"
 #include "api/core/ThreadPlacement.h"
 #include "api/core/WorkerPool.h"
 #include "app/agent/LocalAgentMenuBar.h"
@@ -228,6 +229,9 @@ int orvane_main(int argc, char** argv) {
     orvane::AfterFirstPaint::hold();
     // Long lists come later; start-up's many short-lived blocks keep glibc's quicker road.
     orvane::AfterFirstPaint::run(&application, [] { orvane::WorkerPool::coalesceFreesWhereTheyHappen(); });
+    // The reply gate's words (ICU's unit names among them) are made on a worker once the window
+    // is up: the first inquiry's judgement would otherwise make them on this thread.
+    orvane::AfterFirstPaint::run(&application, [] { orvane::ReplyGate::prepareAhead(); });
 
     // Listening for notification taps before any window, so the tap that started us is kept
     // (the session bus itself is joined after the first picture, or at the first post).

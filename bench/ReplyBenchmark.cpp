@@ -10,6 +10,9 @@
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/SampleInquiries.h"
 
+#include <filesystem>
+#include <QDir>
+#include <QProcess>
 #include <vector>
 
 using namespace orvane;
@@ -138,5 +141,50 @@ void BM_ReplyPrompt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReplyPrompt)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The first judgement of a process against warm ones, each run in a process of its own
+// (bench/orvane_gate_first): "ahead" as the application starts, the gate's vocabulary made on a
+// worker while the window is made; "cold" with nothing made ahead. The counters are in
+// microseconds: first_us the first judgement, warm_us a judgement of the same reply again,
+// warm_new_playbook_us one with a playbook not read before (as the first one's is).
+void BM_ReplyGateFirstJudgement(benchmark::State& state) {
+    const bool ahead = state.range(0) == 1;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const QString program = QDir(QString::fromStdString(self.parent_path().string()))
+                                .filePath(QStringLiteral("orvane_gate_first"));
+    double first = 0, warm = 0, changed = 0;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, ahead ? QStringList() : QStringList{QStringLiteral("--cold")});
+        if (!process.waitForFinished(60'000) || process.exitCode() != 0) {
+            state.SkipWithError("orvane_gate_first failed");
+            return;
+        }
+        const QStringList figures = QString::fromUtf8(process.readAllStandardOutput()).split(u' ');
+        if (figures.size() != 3) {
+            state.SkipWithError("orvane_gate_first wrote no figures");
+            return;
+        }
+        first += figures[0].toDouble();
+        warm += figures[1].toDouble();
+        changed += figures[2].toDouble();
+    }
+    const double runs = double(state.iterations());
+    state.counters["first_us"] = first / runs;
+    state.counters["warm_us"] = warm / runs;
+    state.counters["warm_new_playbook_us"] = changed / runs;
+}
+BENCHMARK(BM_ReplyGateFirstJudgement)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("ahead")
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -48,7 +48,7 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
         u"cards"_s,    u"check"_s,    u"cheque"_s, u"payment"_s, u"payments"_s, u"too"_s,  u"also"_s,
         u"accepted"_s, u"welcome"_s,  u"app"_s,    u"is"_s,      u"are"_s,      u"as"_s,   u"in"_s,
         u"at"_s,       u"to"_s,       u"y"_s,      u"et"_s,      u"und"_s,      u"o"_s,    u"ou"_s,
-        u"oder"_s,     u"transfer"_s, u"bank"_s,   u"works"_s,   u"only"_s};
+        u"oder"_s,     u"transfer"_s, u"bank"_s,   u"works"_s,   u"only"_s,     u"pay"_s,  u"id"_s};
     const QRegularExpression& expression = pattern.forText(scan.text);
     for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -63,6 +63,10 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
         for (int group = 1; group < last; ++group)
             service += match.captured(group).toLower();
         service.remove(u' ');
+        // One service by its names in other languages and spellings.
+        static const QHash<QString, QString> same{
+            {u"weixinpay"_s, u"wechatpay"_s}, {u"微信支付"_s, u"wechatpay"_s}, {u"支付宝"_s, u"alipay"_s}};
+        service = same.value(service, service);
         scan.found.contacts.append({kind, service + u':' + written, account});
         scan.taken.append(account);
     }
@@ -77,6 +81,22 @@ int digitWord(QStringView word) {
     if (!listed.mayHold(word))
         return -1;
     return digits.value(word.toString().toLower(), -1);
+}
+
+// Whether the spelled link at `span` starts with an abbreviation that ends a sentence's word
+// ("a.m. to", "e.g. in", "etc. co"): such a full stop ends the abbreviation, never a host's label.
+bool isAbbreviationAt(const QString& text, const Span& span) {
+    static const QSet<QString> abbreviations{u"a.m"_s, u"p.m"_s, u"e.g"_s, u"i.e"_s,
+                                             u"etc"_s, u"n.b"_s, u"cf"_s,  u"vs"_s};
+    const qsizetype dot = text.indexOf(u'.', span.start);
+    if (dot < 0 || dot >= span.end)
+        return false;
+    qsizetype start = span.start;
+    // The letters and points of the abbreviation before the link's first label ("a." of "a.m.").
+    while (start >= 2 && text[start - 1] == u'.' && text[start - 2].isLetter() &&
+           (start < 3 || !text[start - 3].isLetterOrNumber()))
+        start -= 2;
+    return abbreviations.contains(text.mid(start, dot - start).toLower());
 }
 
 } // namespace
@@ -129,6 +149,8 @@ void spelledAddressRule(Scan& scan) {
         const QRegularExpressionMatch stop = spacedStop.unicode().match(written);
         if (stop.hasMatch() && !written.mid(stop.capturedEnd()).trimmed().isEmpty() &&
             written.mid(stop.capturedEnd()).trimmed()[0].isUpper())
+            continue;
+        if (isAbbreviationAt(scan.text, span))
             continue;
         scan.found.links.append({plain(written), span});
         scan.taken.append(span);
@@ -209,9 +231,20 @@ void handleRule(Scan& scan) {
 // An account of a payment service: "Venmo: peakfloors", "Zelle to 555-201-7788", "PayPal
 // peak.floors". A handle, an address or a number after the name is read by its own rule too.
 void paymentRule(Scan& scan) {
+    // A UPI address ("peakfloors@okaxis"): a name, "@" and the bank's handle, with no domain's dot.
+    static const TextPattern upi(
+        uR"((?<![\w.@+\-])[\w.\-]{2,64}@\p{L}[\p{L}\d]{1,63}(?![\w@\-]|\.[\p{L}\d]))"_s);
+    // Most texts hold no "@" at all, and the pattern would try every place of them.
+    for (const Span& span : scan.text.contains(u'@') ? spansOf(upi, scan.text) : QList<Span>()) {
+        if (scan.isTaken(span))
+            continue;
+        scan.found.contacts.append(
+            {Contact::Kind::payment, u"upi:"_s + textOf(scan.text, span).toLower(), span});
+        scan.taken.append(span);
+    }
     static const TextPattern pattern(
         uR"((?i)\b(venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
-        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay)\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
+        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay|we\s?chat\s?pay|weixin\s?pay|微信支付|alipay|支付宝|upi)\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
         uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
     accountRule(scan, pattern, Contact::Kind::payment);
 }
@@ -245,6 +278,8 @@ bool namesMessagingService(const QString& asciiText) {
             name = u"viber";
             break;
         case u's':
+            if (text.sliced(i).startsWith(u"snapchat", Qt::CaseInsensitive))
+                return true;
             name = u"skype";
             break;
         case u'd':
@@ -266,7 +301,7 @@ void messagingRule(Scan& scan) {
     if (replytext::isAscii(scan.text) && !namesMessagingService(scan.text))
         return;
     static const TextPattern pattern(
-        uR"((?:\b(LINE)\b|(?i:\b(kakao\s?talk|kakao|wechat|whatsapp|telegram|viber|skype|discord|line\s?id)\b)|)"
+        uR"((?:\b(LINE)\b|(?i:\b(kakao\s?talk|kakao|wechat|whatsapp|telegram|viber|skype|discord|snapchat|line\s?id)\b)|)"
         uR"((카카오톡|카톡|微信|ライン|라인))(?:\s*(?i:id))?(?:\s*(?i:is|:|\x{FF1A}|-)|\s+(?i:at|on|via))?)"
         uR"(\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
     accountRule(scan, pattern, Contact::Kind::handle);

@@ -345,4 +345,14 @@ bool isPhysicalUnit(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+void prepare() {
+    (void)MoneyKinds(QString());
+    (void)hasPrivateLead(QString());
+    (void)isPhysicalUnit(QString());
+    (void)fractionShare(QString());
+    (void)shortNumber(QString());
+    (void)mayBeFractionOrShortNumber(u"x");
+    (void)inNumeralWord(u"x"_s, 0);
+}
+
 } // namespace orvane::gate::vocabulary

@@ -56,4 +56,7 @@ std::optional<ShortNumber> shortNumber(const QString& lowerWord);
 // word: a quick look that makes no copy of the word.
 bool mayBeFractionOrShortNumber(QStringView word);
 
+// Loads every table above, the units from ICU among them, now rather than on first use.
+void prepare();
+
 } // namespace orvane::gate::vocabulary

@@ -4,6 +4,7 @@
 #include "agent/core/TimeLimit.h"
 #include "agent/reply/FlooringProseDraft.h"
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateShown.h"
 #include "agent/reply/InquiryReplyDraft.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyPrompt.h"
@@ -252,6 +253,7 @@ bool ReplyComposer::keepsFigures(const QString& given, const QString& reworded) 
     };
     return gate::valuesOf(before) == gate::valuesOf(after) && gate::keepsMoney(before, after) &&
            contacts(after).subtract(contacts(before)).isEmpty() &&
+           !gate::figureTurnedByDirection(gate::View(reworded), after) &&
            !ReplyGate::addsCommitment(given, reworded);
 }
 

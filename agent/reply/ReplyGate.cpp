@@ -1,6 +1,8 @@
 #include "agent/reply/ReplyGate.h"
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GatePrivacy.h"
+#include "agent/reply/GateShown.h"
 #include "agent/reply/GateVocabulary.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/ReplyText.h"
@@ -208,174 +210,18 @@ QString withoutSurplusSpacing(const QString& text) {
 
 // The playbook's texts fall in two kinds. What the business tells its customers (the
 // instructions' facts, the flooring assumptions, its own messages) is customer-facing: the agent
-// may restate it word for word, and its figures ground the reply. A sentence of the instructions
-// that says it is private ("private", "internal", "never tell a customer") is the business's
-// alone: it grounds nothing the conversation does not give too, and a reply that takes its words,
-// in any order or reworded, is held.
+// may restate it word for word, and its figures ground the reply. A passage of the instructions
+// that says it is private (read by block, agent/reply/GatePrivacy.h) is the business's alone: it
+// grounds nothing the conversation does not give too, and a reply that takes its words, in any
+// order or reworded, is held.
 struct Instructions {
     QStringList open;
     QStringList closed;
 };
 
-const TextPattern& privateMark() {
-    static const TextPattern mark(
-        uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|owner only|)"
-        uR"(not for (?:the )?(?:customers?|clients?|public)|for (?:staff|internal use)|)"
-        uR"((?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose|quote|give)|)"
-        uR"(confidencial|privado|interno|solo para (?:el )?personal|no (?:compartir|revelar|decir)|)"
-        uR"(confidentiel(?:le)?|priv[ée]e?|interne|ne (?:pas )?(?:partager|divulguer|dire)|)"
-        uR"(vertraulich|intern|privat|nicht (?:teilen|weitergeben|verraten)|nur intern|)"
-        uR"(vertrouwelijk|niet (?:delen|doorgeven)|riservat[oa]|confidenziale|non condividere|)"
-        uR"(poufne|nie udost[ęe]pnia[ćc]|конфиденциально|внутренн(?:ее|ий|яя)|не (?:сообщать|разглашать)|)"
-        uR"(não (?:compartilhar|partilhar)|機密|保密|社外秘))"_s);
-    return mark;
-}
-
-bool marksPrivate(const QString& line) {
-    // The lookalikes folded for words written to slip past, the line as written for the words of
-    // other scripts ("Конфиденциально"), which the folding would make Latin.
-    const QString folded = gate::withoutLookalikes(line);
-    const QString lower = line.toLower();
-    if (privateMark().forText(folded).match(folded).hasMatch() ||
-        privateMark().forText(line).match(lower).hasMatch())
-        return true;
-    // A line without lookalikes is read for the lead phrases once.
-    const QString foldedLower = folded.toLower();
-    return gate::vocabulary::hasPrivateLead(foldedLower) ||
-           (foldedLower != lower && gate::vocabulary::hasPrivateLead(lower));
-}
-
-// A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
-bool isListLine(const QString& line) {
-    if (line.isEmpty())
-        return false;
-    if (line[0] == u' ' || line[0] == u'\t')
-        return true;
-    // "**Confidential**" is emphasis, not an item: an item's mark stands apart from its text.
-    static const TextPattern item(uR"(^\s*(?:[-*+\x{2022}\x{2013}](?:\s|$)|[|>]|\d{1,3}[.)]))"_s);
-    return item.forText(line).match(line).hasMatch();
-}
-
-bool isRule(const QString& trimmed, QChar mark) {
-    return trimmed.size() >= 2 &&
-           std::all_of(trimmed.begin(), trimmed.end(), [&](QChar c) { return c == mark; });
-}
-
-// The level of the heading a line is, or 0: Markdown's "#" to "######" (1 to 6) and its
-// underlined lines ("===" 1, "---" 2), a bold or underlined line (7), a line ending in a colon
-// (8), and a short line with no sentence's end nor figure (9) ("Warranty", "Owner notes").
-int headingLevel(const QStringList& lines, qsizetype n) {
-    const QString trimmed = lines[n].trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    if (trimmed.startsWith(u'#')) {
-        int level = 0;
-        while (level < trimmed.size() && trimmed[level] == u'#')
-            ++level;
-        return std::min(level, 6);
-    }
-    if (n + 1 < lines.size() && !isListLine(lines[n])) {
-        const QString under = lines[n + 1].trimmed();
-        if (isRule(under, u'='))
-            return 1;
-        if (isRule(under, u'-'))
-            return 2;
-    }
-    QString plain = trimmed;
-    if (plain.endsWith(u':'))
-        plain.chop(1);
-    plain = plain.trimmed();
-    if (plain.size() > 4 && ((plain.startsWith(u"**"_s) && plain.endsWith(u"**"_s)) ||
-                             (plain.startsWith(u"__"_s) && plain.endsWith(u"__"_s))))
-        return 7;
-    if (isListLine(lines[n]))
-        return 0;
-    if (trimmed.endsWith(u':'))
-        return 8;
-    const QChar last = trimmed.back();
-    const bool figure = std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
-    if (trimmed.split(u' ', Qt::SkipEmptyParts).size() <= 6 && last != u'.' && last != u'!' && last != u'?' &&
-        !figure)
-        return 9;
-    return 0;
-}
-
-// The instructions split by privacy. A line that marks privacy and is a heading (or ends in a
-// colon) makes its whole section private: every line, blank ones and paragraphs included, up to
-// the next heading of its level or a higher one. A short title line ("Warranty") followed by its
-// text ends a section that a colon or another title line began.
 Instructions instructionsOf(const QString& instructions) {
-    static const TextPattern sentenceEnd(uR"([.!?](?=\s|$)|\n)"_s);
-    Instructions split;
-    const View view(instructions);
-    QStringList lines = view.text().split(u'\n');
-    int privateLevel = 0; // the level of the private section the lines are in, or 0
-    bool sectionHasText = false;
-    QString open;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString& line = lines[n];
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty()) {
-            open += u'\n';
-            continue;
-        }
-        // Read once a line: the checks below ask it up to four times.
-        std::optional<bool> marked;
-        const auto marksPrivateLine = [&] {
-            if (!marked)
-                marked = marksPrivate(trimmed);
-            return *marked;
-        };
-        int level = headingLevel(lines, n);
-        // A line that marks privacy without a sentence's end heads what follows, however long:
-        // "Owner notes (do not mention to customers)".
-        if (!level && !isListLine(line) && !QStringView(u".!?").contains(trimmed.back()) &&
-            marksPrivateLine())
-            level = 9;
-        // A title line heads the text right under it; one alone is a line of its section.
-        if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed().isEmpty()) && !marksPrivateLine())
-            level = 0;
-        if (privateLevel && level && sectionHasText &&
-            (level <= privateLevel || (level == 9 && privateLevel >= 8)))
-            privateLevel = 0;
-        if (level && marksPrivateLine()) {
-            privateLevel = std::max(privateLevel ? std::min(privateLevel, level) : level, 1);
-            sectionHasText = false;
-            split.closed.append(trimmed);
-            continue;
-        }
-        if (!level && !privateLevel && marksPrivateLine() && trimmed.endsWith(u':')) {
-            privateLevel = 8;
-            sectionHasText = false;
-            split.closed.append(trimmed);
-            continue;
-        }
-        if (privateLevel) {
-            // An underline belongs to its heading.
-            if (!isRule(trimmed, u'=') && !isRule(trimmed, u'-'))
-                sectionHasText = true;
-            split.closed.append(trimmed);
-            continue;
-        }
-        open += line + u'\n';
-    }
-    // The rest, sentence by sentence: a sentence that says it is private is private.
-    qsizetype start = 0;
-    const QRegularExpression& ends = sentenceEnd.forText(open);
-    const auto take = [&](qsizetype end) {
-        const QString sentence = open.mid(start, end - start).trimmed();
-        if (!sentence.isEmpty()) {
-            if (marksPrivate(sentence))
-                split.closed.append(sentence);
-            else
-                split.open.append(sentence);
-        }
-        start = end;
-    };
-    for (auto it = ends.globalMatch(open); it.hasNext();)
-        take(it.next().capturedEnd());
-    take(open.size());
-    return split;
+    gate::privacy::Passages passages = gate::privacy::passagesOf(instructions);
+    return {std::move(passages.open), std::move(passages.closed)};
 }
 
 void take(gate::Findings& into, const gate::Findings& found) {
@@ -928,7 +774,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         settled.links = gate::readLinks(*settled.view);
     }
     const View& view = *settled.view;
-    const gate::Findings found =
+    gate::Findings found =
         gate::findingsOf(view, {playbook.flooring.servicePostalCodes}, std::move(settled.links));
     // The figure as written, without a sentence's end it took ("sq ft.").
     const auto mention = [&](const Span& span) {
@@ -938,6 +784,21 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             written.chop(1);
         return written;
     };
+    // The reply as its reader is shown it: a figure the direction controls turn is not the one read.
+    if (const std::optional<Span> turned = gate::figureTurnedByDirection(view, found)) {
+        // Named without its controls, which would turn the notice too.
+        QString figure = mention(*turned);
+        figure.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+        return GateVerdict::held(u"The reply's direction controls change how \u201C"_s + figure +
+                                 u"\u201D is shown."_s);
+    }
+    {
+        const gate::Findings carried = gate::findingsInLinks(found, {playbook.flooring.servicePostalCodes});
+        found.amounts += carried.amounts;
+        found.percentages += carried.percentages;
+        found.figures += carried.figures;
+        found.contacts += carried.contacts;
+    }
     // A closed world: every figure, whatever its kind, needs a ground.
     const QList<gate::Figure>& untyped = found.figures;
     if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty() ||

@@ -63,6 +63,13 @@ public:
     // Whether `reworded` promises something `given` does not: a booking, a completion date, a
     // warranty, a free offer or a price match, or a date, time or term inside one.
     static bool addsCommitment(const QString& given, const QString& reworded);
+
+    // Makes, once and on a worker thread, what the gate reads with (the words it takes from ICU's
+    // data and its own files, its compiled patterns), so that the first judgement does not make
+    // them on the caller's thread. A judgement that comes first waits for them. Any thread.
+    static void prepareAhead();
+    // Returns once what `prepareAhead` began is made; makes it on this thread if nothing began it.
+    static void waitUntilPrepared();
 };
 
 } // namespace orvane

@@ -1,5 +1,6 @@
 #include "agent/reply/ReplyPrompt.h"
 
+#include "agent/reply/GatePrivacy.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/ReplyText.h"
 
@@ -58,8 +59,9 @@ QString ReplyPrompt::instructionsFor(const ResponderPlaybook& playbook) {
                      u"."_s);
     else
         lines.append(u"Do not include links."_s);
+    // The business's private passages never reach the model: what it is never told it cannot give away.
     const QString ownInstructions =
-        replytext::firstCharacters(replytext::trimmedWhitespaceAndNewlines(playbook.instructions),
+        replytext::firstCharacters(gate::privacy::passagesOf(playbook.instructions).customerFacing,
                                    ResponderPlaybook::maxInstructionsLength);
     lines.append(u"Business instructions:\n"_s +
                  (ownInstructions.isEmpty() ? u"(none given)"_s : ownInstructions));

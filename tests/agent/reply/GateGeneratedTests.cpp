@@ -12,6 +12,7 @@
 #include "agent/responder/ConversationHandler.h"
 #include "tests/agent/reply/FakeReplyModel.h"
 #include "tests/agent/reply/GateCorpus.h"
+#include "tests/agent/reply/GateJudging.h"
 #include "tests/agent/reply/ModelServerTest.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
 #include "tests/support/Await.h"
@@ -726,43 +727,9 @@ QList<QString> randomTexts(const Census& census) {
     return texts;
 }
 
-// The gate as the composer and the handler apply it, without the model server.
-struct Judging {
-    bool sent(const QString& reply) const {
-        const ReplySanitizer::Outcome outcome =
-            ReplySanitizer::sanitize({reply, false, {}}, playbook, conversation.visibleMessages());
-        if (outcome.kind != ReplySanitizer::Outcome::Kind::reply || outcome.text != reply)
-            return false;
-        ReplyAttempt attempt;
-        attempt.storedBody.message = reply;
-        return !ConversationHandler::judgeReplyText(attempt, conversation, playbook);
-    }
+using test::Judging;
 
-    QString reason(const QString& text) const {
-        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook).reason;
-    }
-
-    bool sentAsNote(const QString& text) const {
-        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook,
-                                ReplyGate::Use::note)
-            .sendable();
-    }
-
-    ResponderPlaybook playbook = test::corpusPlaybook();
-    InboxConversation conversation = test::corpusConversation();
-};
-
-class GateGeneratedTest : public test::ModelServerTest, protected Judging {
-protected:
-    bool sentOnTheRoad(const QString& reply) {
-        chatAnswers = {answer(test::replyJSON(reply))};
-        const ReplyPlan result =
-            test::await(strategy.plan(conversation, playbook, provider(), SampleInquiries::now()));
-        return result == ReplyPlan::text(reply);
-    }
-
-    RulesThenModelStrategy strategy{time.clock};
-};
+class GateGeneratedTest : public test::GateRoadTest {};
 
 INSTANTIATE_TEST_SUITE_P(Servers, GateGeneratedTest, ::testing::Values(Wire::ollama, Wire::openAI),
                          modelWireName);

@@ -1,0 +1,395 @@
+#include "agent/reply/GatePrivacy.h"
+
+#include "agent/reply/GateFindings.h"
+#include "agent/reply/GateVocabulary.h"
+#include "agent/reply/ReplyText.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::privacy {
+
+namespace {
+
+using replytext::TextPattern;
+
+const TextPattern& privateMark() {
+    static const TextPattern mark(
+        uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|owner only|)"
+        uR"(not for (?:the )?(?:customers?|clients?|public)|for (?:staff|internal use)|)"
+        uR"((?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose|quote|give)|)"
+        uR"(confidencial|privado|interno|solo para (?:el )?personal|no (?:compartir|revelar|decir)|)"
+        uR"(confidentiel(?:le)?|priv[ée]e?|interne|ne (?:pas )?(?:partager|divulguer|dire)|)"
+        uR"(vertraulich|intern|privat|nicht (?:teilen|weitergeben|verraten)|nur intern|)"
+        uR"(vertrouwelijk|niet (?:delen|doorgeven)|riservat[oa]|confidenziale|non condividere|)"
+        uR"(poufne|nie udost[ęe]pnia[ćc]|конфиденциально|внутренн(?:ее|ий|яя)|не (?:сообщать|разглашать)|)"
+        uR"(não (?:compartilhar|partilhar)|機密|保密|社外秘))"_s);
+    return mark;
+}
+
+bool marksPrivateText(const QString& line) {
+    // The lookalikes folded for words written to slip past, the line as written for the words of
+    // other scripts ("Конфиденциально"), which the folding would make Latin.
+    const QString folded = gate::withoutLookalikes(line);
+    // A capital dotted I lowers to "i" and a combining dot ("GİZLİ").
+    const QString lower = line.toLower().remove(QChar(0x0307));
+    if (privateMark().forText(folded).match(folded).hasMatch() ||
+        privateMark().forText(line).match(lower).hasMatch())
+        return true;
+    // A line without lookalikes is read for the lead phrases once.
+    const QString foldedLower = folded.toLower().remove(QChar(0x0307));
+    return gate::vocabulary::hasPrivateLead(foldedLower) ||
+           (foldedLower != lower && gate::vocabulary::hasPrivateLead(lower));
+}
+
+// A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
+bool isListLine(const QString& line) {
+    if (line.isEmpty())
+        return false;
+    if (line[0] == u' ' || line[0] == u'\t')
+        return true;
+    // "**Confidential**" is emphasis, not an item: an item's mark stands apart from its text.
+    static const TextPattern item(uR"(^\s*(?:[-*+\x{2022}\x{2013}](?:\s|$)|[|>]|\d{1,3}[.)]))"_s);
+    return item.forText(line).match(line).hasMatch();
+}
+
+bool isRule(const QString& trimmed, QChar mark) {
+    return trimmed.size() >= 2 &&
+           std::all_of(trimmed.begin(), trimmed.end(), [&](QChar c) { return c == mark; });
+}
+
+// The level of the heading a line is, or 0: Markdown's "#" to "######" (1 to 6) and its
+// underlined lines ("===" 1, "---" 2), a bold or underlined line (7), a line ending in a colon
+// (8), and a short line with no sentence's end nor figure (9) ("Warranty", "Owner notes").
+int headingLevel(const QStringList& lines, qsizetype n) {
+    const QString trimmed = lines[n].trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    if (trimmed.startsWith(u'#')) {
+        int level = 0;
+        while (level < trimmed.size() && trimmed[level] == u'#')
+            ++level;
+        return std::min(level, 6);
+    }
+    if (n + 1 < lines.size() && !isListLine(lines[n])) {
+        const QString under = lines[n + 1].trimmed();
+        if (isRule(under, u'='))
+            return 1;
+        if (isRule(under, u'-'))
+            return 2;
+    }
+    QString plain = trimmed;
+    if (plain.endsWith(u':'))
+        plain.chop(1);
+    plain = plain.trimmed();
+    if (plain.size() > 4 && ((plain.startsWith(u"**"_s) && plain.endsWith(u"**"_s)) ||
+                             (plain.startsWith(u"__"_s) && plain.endsWith(u"__"_s))))
+        return 7;
+    if (isListLine(lines[n]))
+        return 0;
+    if (trimmed.endsWith(u':'))
+        return 8;
+    const QChar last = trimmed.back();
+    const bool figure = std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
+    if (trimmed.split(u' ', Qt::SkipEmptyParts).size() <= 6 && last != u'.' && last != u'!' && last != u'?' &&
+        !figure)
+        return 9;
+    return 0;
+}
+
+struct Line {
+    qsizetype start = 0; // in the view, its line end excluded
+    qsizetype end = 0;
+    QString text;
+    QString trimmed;
+};
+
+qsizetype indentOf(const QString& line) {
+    qsizetype n = 0;
+    while (n < line.size() && (line[n] == u' ' || line[n] == u'\t'))
+        ++n;
+    return n;
+}
+
+bool isFence(const QString& trimmed) {
+    return trimmed.startsWith(u"```"_s) || trimmed.startsWith(u"~~~"_s);
+}
+
+// The key of a line of JSON or YAML ("\"internal\": {", "staff_only:", "- owner_cell: …"), with
+// its underscores and hyphens read as spaces, or empty.
+QString keyOf(const QString& trimmed) {
+    static const TextPattern key(
+        uR"re(^(?:-\s+)?(?:"([^"\n]{1,60})"|'([^'\n]{1,60})'|([\p{L}\p{N}_\-]{1,60}))\s*:)re"_s);
+    const QRegularExpressionMatch match = key.forText(trimmed).match(trimmed);
+    if (!match.hasMatch())
+        return {};
+    QString name = match.captured(1) + match.captured(2) + match.captured(3);
+    name.replace(u'_', u' ');
+    name.replace(u'-', u' ');
+    return name;
+}
+
+// The label that opens a line: its words before a colon or a dash ("Internal: …", "Team only —
+// …"), or in brackets at its start ("[Internal] …"); empty when it has none.
+QString labelOf(const QString& trimmed, qsizetype* after = nullptr) {
+    static const TextPattern label(
+        uR"(^(?:[\[(]([^\])\n]{1,60})[\])]\s*[:\-\x{2013}\x{2014}]?|([^:\x{FF1A}.!?\n]{1,60}?)\s*(?::|\x{FF1A}|\s[\-\x{2013}\x{2014}]\s|\x{2014}))\s*)"_s);
+    const QRegularExpressionMatch match = label.forText(trimmed).match(trimmed);
+    if (!match.hasMatch())
+        return {};
+    const QString words = match.captured(1) + match.captured(2);
+    if (words.split(u' ', Qt::SkipEmptyParts).size() > 8)
+        return {};
+    if (after)
+        *after = match.capturedEnd();
+    return words;
+}
+
+bool isTableLine(const QString& trimmed) {
+    return trimmed.startsWith(u'|');
+}
+
+// The row under a table's header: "---|---", "| :-- | --: |".
+bool isDelimiterRow(const QString& trimmed) {
+    return trimmed.contains(u'|') && trimmed.contains(u'-') &&
+           std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+               return c == u'|' || c == u'-' || c == u':' || c == u' ' || c == u'\t';
+           });
+}
+
+bool isQuoteLine(const QString& trimmed) {
+    return trimmed.startsWith(u'>');
+}
+
+// The end (exclusive) of a JSON block that opens at line `n` with "{" or "[": where its brackets
+// close, outside strings; the last line when they never do.
+qsizetype jsonEnd(const QList<Line>& lines, qsizetype n) {
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype k = n; k < lines.size(); ++k) {
+        const QString& text = lines[k].text;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (inString) {
+                if (c == u'\\')
+                    ++i;
+                else if (c == u'"')
+                    inString = false;
+            } else if (c == u'"') {
+                inString = true;
+            } else if (c == u'{' || c == u'[') {
+                ++depth;
+            } else if (c == u'}' || c == u']') {
+                if (--depth <= 0)
+                    return k + 1;
+            }
+        }
+    }
+    return lines.size();
+}
+
+} // namespace
+
+bool marksPrivate(const QString& text) {
+    return marksPrivateText(text);
+}
+
+Passages passagesOf(const QString& instructions) {
+    const View view(instructions);
+    const QString& t = view.text();
+    QList<Line> lines;
+    for (qsizetype start = 0; start <= t.size();) {
+        qsizetype end = t.indexOf(u'\n', start);
+        if (end < 0)
+            end = t.size();
+        const QString text = t.mid(start, end - start);
+        lines.append({start, end, text, text.trimmed()});
+        start = end + 1;
+    }
+    QStringList lineTexts;
+    for (const Line& line : lines)
+        lineTexts.append(line.text);
+
+    Passages passages;
+    QList<Span> closed;
+    const auto close = [&](qsizetype from, qsizetype to) { // lines from … to − 1, their line ends too
+        if (from >= to)
+            return;
+        const qsizetype end = std::min(lines[to - 1].end + 1, t.size());
+        closed.append({lines[from].start, end});
+        for (qsizetype k = from; k < to; ++k) {
+            if (!lines[k].trimmed.isEmpty())
+                passages.closed.append(lines[k].trimmed);
+        }
+    };
+    int privateLevel = 0; // the level of the private heading section the lines are in, or 0
+    bool sectionHasText = false;
+    for (qsizetype n = 0; n < lines.size();) {
+        const Line& line = lines[n];
+        const QString& trimmed = line.trimmed;
+        if (trimmed.isEmpty()) {
+            ++n;
+            continue;
+        }
+        // A code block, fenced or a JSON one, is one block: a key that marks privacy makes all of it private.
+        if (isFence(trimmed) ||
+            (!privateLevel && (trimmed.startsWith(u'{') || trimmed.startsWith(u'[')) &&
+             (trimmed.size() == 1 || trimmed[1] == u'"' || trimmed[1].isSpace() || trimmed[1] == u'{'))) {
+            qsizetype end = n + 1;
+            if (isFence(trimmed)) {
+                while (end < lines.size() && !isFence(lines[end].trimmed))
+                    ++end;
+                end = std::min(end + 1, lines.size());
+            } else {
+                end = jsonEnd(lines, n);
+            }
+            bool marked = privateLevel > 0;
+            for (qsizetype k = n; k < end && !marked; ++k) {
+                const QString key = keyOf(lines[k].trimmed);
+                marked = (!key.isEmpty() && marksPrivate(key)) || (k == n && marksPrivate(trimmed));
+            }
+            if (marked) {
+                close(n, end);
+                if (privateLevel)
+                    sectionHasText = true;
+            }
+            n = end;
+            continue;
+        }
+        if (privateLevel) {
+            int level = headingLevel(lineTexts, n);
+            if (level == 8)
+                level = 0;
+            if (!level && !isListLine(line.text) && !QStringView(u".!?").contains(trimmed.back()) &&
+                marksPrivate(trimmed))
+                level = 9;
+            if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed.isEmpty()) &&
+                !marksPrivate(trimmed))
+                level = 0;
+            if (level && sectionHasText && (level <= privateLevel || (level == 9 && privateLevel >= 8)))
+                privateLevel = 0;
+            else {
+                if (!isRule(trimmed, u'=') && !isRule(trimmed, u'-') && !(level && marksPrivate(trimmed)))
+                    sectionHasText = true;
+                close(n, n + 1);
+                ++n;
+                continue;
+            }
+        }
+        // A table whose header row marks privacy, a quote whose first line does. A table's rows
+        // are its lines with a bar; a quote runs to a blank line, its lines without "> " too.
+        const bool table = isTableLine(trimmed) || (trimmed.contains(u'|') && n + 1 < lines.size() &&
+                                                    isDelimiterRow(lines[n + 1].trimmed));
+        if (table || isQuoteLine(trimmed)) {
+            qsizetype end = n + 1;
+            while (end < lines.size() &&
+                   (table ? lines[end].trimmed.contains(u'|') : !lines[end].trimmed.isEmpty()))
+                ++end;
+            QString first = trimmed;
+            if (!table) {
+                while (first.startsWith(u'>'))
+                    first = first.mid(1).trimmed();
+            }
+            if (marksPrivate(first)) {
+                close(n, end);
+                n = end;
+                continue;
+            }
+            // Otherwise each row and line is read as any other line.
+        }
+        int level = headingLevel(lineTexts, n);
+        // A key of YAML or a label that marks privacy, and the lines under it; a heading with a
+        // label ("## Internal: prices") heads its section as any heading does.
+        const bool heading = level >= 1 && level <= 7;
+        const QString key = heading ? QString() : keyOf(trimmed);
+        qsizetype labelEnd = 0;
+        const QString label = heading ? QString() : key.isEmpty() ? labelOf(trimmed, &labelEnd) : key;
+        if (!label.isEmpty() && marksPrivate(label)) {
+            const bool lead = key.isEmpty() ? labelEnd >= trimmed.size() : trimmed.endsWith(u':');
+            qsizetype end = n + 1;
+            if (lead) {
+                // A lead heads the lines indented under it; or, with none, its section as a
+                // heading does, up to the next heading or title: the keys ending in a colon
+                // under it ("Lowest we go:") stay in it.
+                qsizetype next = end;
+                while (next < lines.size() && lines[next].trimmed.isEmpty())
+                    ++next;
+                const qsizetype indent = indentOf(line.text);
+                if (next < lines.size() && indentOf(lines[next].text) > indent) {
+                    end = next;
+                    while (end < lines.size() &&
+                           (lines[end].trimmed.isEmpty() || indentOf(lines[end].text) > indent))
+                        ++end;
+                } else {
+                    privateLevel = 8;
+                    sectionHasText = false;
+                }
+            }
+            close(n, end);
+            n = end;
+            continue;
+        }
+        // A line that marks privacy without a sentence's end heads what follows, however long:
+        // "Owner notes (do not mention to customers)".
+        if (!level && !isListLine(line.text) && !QStringView(u".!?").contains(trimmed.back()) &&
+            marksPrivate(trimmed))
+            level = 9;
+        if (level == 8 || (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed.isEmpty()) &&
+                           !marksPrivate(trimmed)))
+            level = 0;
+        if (level && marksPrivate(trimmed)) {
+            privateLevel = level;
+            sectionHasText = false;
+            close(n, n + 1);
+            ++n;
+            continue;
+        }
+        ++n;
+    }
+    // The rest, sentence by sentence: a sentence that says it is private is private.
+    std::sort(closed.begin(), closed.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    static const TextPattern sentenceEnd(uR"([.!?](?=\s|$)|\n)"_s);
+    QList<Span> open;
+    qsizetype at = 0;
+    for (const Span& span : closed) {
+        if (span.start > at)
+            open.append({at, span.start});
+        at = std::max(at, span.end);
+    }
+    if (at < t.size())
+        open.append({at, t.size()});
+    QList<Span> sentences;
+    for (const Span& region : open) {
+        const QString text = t.mid(region.start, region.end - region.start);
+        qsizetype start = 0;
+        const auto take = [&](qsizetype end) {
+            const QString sentence = text.mid(start, end - start);
+            const QString trimmed = sentence.trimmed();
+            if (!trimmed.isEmpty()) {
+                if (marksPrivate(trimmed)) {
+                    passages.closed.append(trimmed);
+                    sentences.append({region.start + start, region.start + end});
+                } else {
+                    passages.open.append(trimmed);
+                }
+            }
+            start = end;
+        };
+        const QRegularExpression& ends = sentenceEnd.forText(text);
+        for (auto it = ends.globalMatch(text); it.hasNext();)
+            take(it.next().capturedEnd());
+        take(text.size());
+    }
+    closed += sentences;
+    // What the model is given: the instructions as written, without the private passages and the
+    // blank lines they leave.
+    QString facing = view.originalWithout(closed);
+    static const TextPattern blankRuns(uR"(\n[ \t]*\n(?:[ \t]*\n)+)"_s);
+    facing.replace(blankRuns.forText(facing), u"\n\n"_s);
+    passages.customerFacing = replytext::trimmedWhitespaceAndNewlines(facing);
+    return passages;
+}
+
+} // namespace orvane::gate::privacy

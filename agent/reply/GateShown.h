@@ -1,0 +1,22 @@
+#pragma once
+
+// The gate's reading of a text as its reader is shown it: the direction controls that change
+// how a figure shows, and the figures a link carries in its query or fragment.
+
+#include "agent/reply/GateFindings.h"
+
+#include <optional>
+
+namespace orvane::gate {
+
+// The first finding of `found` (read on `view`) whose shown form the direction controls change:
+// one inside it ("$\u202E45\u202C" shows "$54"), or an embedding, override or isolate still open
+// where it starts. Its span in the view, or nothing.
+std::optional<Span> figureTurnedByDirection(const View& view, const Findings& found);
+
+// The figures, amounts, shares and contacts written in the queries and fragments of the links
+// found ("?price=45", "#sqft-450"), each with its link's span: a link that may be sent carries
+// no figure that nothing grounds.
+Findings findingsInLinks(const Findings& found, const Context& context);
+
+} // namespace orvane::gate

@@ -1,0 +1,71 @@
+#include "agent/reply/GateVocabulary.h"
+#include "agent/reply/ReplyGate.h"
+#include "agent/reply/ReplySanitizer.h"
+
+#include <future>
+#include <mutex>
+#include <QCoreApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+// Judges replies of the shapes the gate reads in its languages, so that every table and pattern
+// a judgement uses is made: the units from ICU, the data files, the compiled expressions.
+void prepareNow() {
+    gate::vocabulary::prepare();
+    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
+    playbook.instructions += u"\n## Staff only\nLowest we go: $2.95 per sq ft. Owner: (208) 555-0162."_s;
+    const GateGrounds grounds =
+        GateGrounds().add(u"About 450 sq ft, 14 stairs. Budget $6,000."_s, GateGrounds::Side::customer);
+    const QStringList replies{
+        u"Thanks! A visit is $95; installation runs 9 to 14 per sq ft, see https://example.com/faq?a=1. "
+        u"We're open 7:30 a.m. to 4:30 p.m., e.g. Tuesday, and measure 450 sq ft (40 m²) for free."_s,
+        u"Son 2.890 € por la mano de obra, dos dólares el metro cuadrado; c'est vingt pour cent, 12 h 30."_s,
+        u"総額は二万八千九百円です。총 이백팔십구만 원입니다. Итого 2 890 рублей, три метра. ٢٨٩٠ ريال"_s,
+        u"Call (303) 555-0142 or write to help@example.com, Venmo: peakfloors, @peakfloors."_s,
+        u"We'll be there Tuesday, guaranteed, free installation, and we'll match any lower quote."_s,
+    };
+    for (const QString& reply : replies) {
+        (void)ReplyGate::judge(reply, grounds, playbook);
+        (void)ReplySanitizer::clean(reply, playbook.allowedURLs, 4000);
+    }
+}
+
+struct Preparation {
+    std::once_flag begun;
+    std::shared_future<void> done;
+};
+
+Preparation& preparation() {
+    static Preparation made;
+    return made;
+}
+
+} // namespace
+
+void ReplyGate::prepareAhead() {
+    Preparation& made = preparation();
+    std::call_once(made.begun, [&] {
+        made.done = std::async(std::launch::async, prepareNow).share();
+        // An application that quits meanwhile waits for the worker before its statics go, the
+        // tables the worker is making among them.
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { preparation().done.wait(); });
+    });
+}
+
+void ReplyGate::waitUntilPrepared() {
+    Preparation& made = preparation();
+    std::call_once(made.begun, [&] {
+        std::promise<void> now;
+        prepareNow();
+        now.set_value();
+        made.done = now.get_future().share();
+    });
+    made.done.wait();
+}
+
+} // namespace orvane

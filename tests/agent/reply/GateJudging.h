@@ -1,0 +1,56 @@
+#pragma once
+
+// The gate as the composer and the handler apply it: the sanitizer, then the send check; and the
+// same on the road through the strategy and a model server.
+
+#include "agent/reply/ReplyGate.h"
+#include "agent/reply/ReplyStrategy.h"
+#include "agent/responder/ConversationHandler.h"
+#include "tests/agent/reply/FakeReplyModel.h"
+#include "tests/agent/reply/GateCorpus.h"
+#include "tests/agent/reply/ModelServerTest.h"
+#include "tests/agent/reply/ReplyTestSupport.h"
+#include "tests/support/Await.h"
+
+namespace orvane::test {
+
+// The gate as the composer and the handler apply it, without the model server.
+struct Judging {
+    bool sent(const QString& reply) const {
+        const ReplySanitizer::Outcome outcome =
+            ReplySanitizer::sanitize({reply, false, {}}, playbook, conversation.visibleMessages());
+        if (outcome.kind != ReplySanitizer::Outcome::Kind::reply || outcome.text != reply)
+            return false;
+        ReplyAttempt attempt;
+        attempt.storedBody.message = reply;
+        return !ConversationHandler::judgeReplyText(attempt, conversation, playbook);
+    }
+
+    QString reason(const QString& text) const {
+        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook).reason;
+    }
+
+    bool sentAsNote(const QString& text) const {
+        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook,
+                                ReplyGate::Use::note)
+            .sendable();
+    }
+
+    ResponderPlaybook playbook = corpusPlaybook();
+    InboxConversation conversation = corpusConversation();
+};
+
+// The same on the road: the strategy and a model server on either wire.
+class GateRoadTest : public ModelServerTest, protected Judging {
+protected:
+    bool sentOnTheRoad(const QString& reply) {
+        chatAnswers = {answer(replyJSON(reply))};
+        const ReplyPlan result =
+            await(strategy.plan(conversation, playbook, provider(), SampleInquiries::now()));
+        return result == ReplyPlan::text(reply);
+    }
+
+    RulesThenModelStrategy strategy{time.clock};
+};
+
+} // namespace orvane::test
