@@ -39,6 +39,9 @@ while (($#)); do
 done
 
 cmake --build "$build" >/dev/null
+# The test programs list their tests when CTest first runs after a build; listed by one CTest
+# now, the copies read the lists rather than each writing them at once.
+ctest --test-dir "$build" -N >/dev/null
 cores="$(nproc)"
 jobs=$(((cores + copies - 1) / copies))
 busy=$(((cores + 1) / 2))
