@@ -189,18 +189,26 @@ QCoro::Task<Issue> OrvaneAssistantAPI::createIssue(CreateIssueInput input, QUuid
     co_return issue;
 }
 QCoro::Task<Issue> OrvaneAssistantAPI::updateIssue(QString issueId, UpdateIssueInput input) {
+    return changeIssue(std::move(issueId), [input](const IssueDetail&) { return input; });
+}
+QCoro::Task<Issue> OrvaneAssistantAPI::changeIssue(QString issueId, IssueChange change) {
     const ServiceAPI service = m_service;
-    RecordWrite<Issue> write{
-        RecordKey::issue(issueId),
-        u"the issue"_s,
-        WriteKind::updateIssue,
-        [service, issueId, input] { return service.issues().updateIssue(issueId, input); },
-        [service, issueId]() -> QCoro::Task<Issue> {
-            const IssueDetail detail = co_await service.issues().fetchIssue(issueId);
-            co_return detail.issue;
-        },
-        [input](const Issue& held) { return holdsChanges(held, input); },
-        {}};
+    const auto built = std::make_shared<std::optional<UpdateIssueInput>>();
+    RecordWrite<Issue> write{RecordKey::issue(issueId),
+                             u"the issue"_s,
+                             WriteKind::updateIssue,
+                             builtInItsTurn<IssueDetail, Issue>(
+                                 [service, issueId] { return service.issues().fetchIssue(issueId); },
+                                 [service, issueId, change, built](const IssueDetail& held) {
+                                     *built = change(held);
+                                     return service.issues().updateIssue(issueId, **built);
+                                 }),
+                             [service, issueId]() -> QCoro::Task<Issue> {
+                                 const IssueDetail detail = co_await service.issues().fetchIssue(issueId);
+                                 co_return detail.issue;
+                             },
+                             [built](const Issue& held) { return *built && holdsChanges(held, **built); },
+                             {}};
     Issue issue = co_await written(std::move(write));
     co_return issue;
 }
@@ -392,17 +400,32 @@ QCoro::Task<ProjectUpdate> OrvaneAssistantAPI::postProjectUpdate(QString project
 }
 QCoro::Task<void> OrvaneAssistantAPI::editProjectUpdate(QString projectId, QString updateId,
                                                         EditStatusUpdateInput input) {
+    return changeProjectUpdate(std::move(projectId), std::move(updateId),
+                               [input](const std::optional<ProjectUpdate>&) { return input; });
+}
+QCoro::Task<void> OrvaneAssistantAPI::changeProjectUpdate(QString projectId, QString updateId,
+                                                          ProjectUpdateEdit edit) {
     const ServiceAPI service = m_service;
+    const auto built = std::make_shared<std::optional<EditStatusUpdateInput>>();
     RecordWrite<bool> write{
         RecordKey::projectUpdate(updateId),
         u"the status update of the project"_s,
         WriteKind::editProjectUpdate,
-        [service, projectId, updateId, input] {
-            return ended(service.planning().editProjectUpdate(projectId, updateId, input));
-        },
-        [service, projectId, updateId, input]() -> QCoro::Task<bool> {
+        builtInItsTurn<std::optional<ProjectUpdate>, bool>(
+            [service, projectId, updateId]() -> QCoro::Task<std::optional<ProjectUpdate>> {
+                const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
+                std::optional<ProjectUpdate> held;
+                if (const qsizetype at = indexOfId(detail.updates, updateId); at >= 0)
+                    held = detail.updates.at(at);
+                co_return held;
+            },
+            [service, projectId, updateId, edit, built](const std::optional<ProjectUpdate>& held) {
+                *built = edit(held);
+                return ended(service.planning().editProjectUpdate(projectId, updateId, **built));
+            }),
+        [service, projectId, updateId, built]() -> QCoro::Task<bool> {
             const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
-            co_return carries(detail.updates, detail.deletedUpdates, updateId, input);
+            co_return *built&& carries(detail.updates, detail.deletedUpdates, updateId, **built);
         },
         [](bool landed) { return landed; },
         {}};
@@ -570,19 +593,35 @@ QCoro::Task<Contact> OrvaneAssistantAPI::createContact(AssistantContactInput inp
     co_return contact;
 }
 QCoro::Task<Contact> OrvaneAssistantAPI::updateContact(QString contactId, AssistantContactInput input) {
+    // Checked before it waits for its turn: a card that changes nothing is told so at once.
+    (void)contactUpdate(input);
+    ContactChange change = [input](const Contact&) { return input; };
+    Contact contact = co_await changeContact(std::move(contactId), std::move(change));
+    co_return contact;
+}
+QCoro::Task<Contact> OrvaneAssistantAPI::changeContact(QString contactId, ContactChange change) {
     const ServiceAPI service = m_service;
-    const UpdateContactInput converted = contactUpdate(input);
-    RecordWrite<Contact> write{
-        RecordKey::contact(contactId),
-        u"the contact"_s,
-        WriteKind::updateContact,
-        [service, contactId, converted] { return service.clients().updateContact(contactId, converted); },
-        [service, contactId]() -> QCoro::Task<Contact> {
-            const ContactDetail detail = co_await service.clients().getContact(contactId);
-            co_return detail.contact;
-        },
-        [converted](const Contact& held) { return holdsChanges(held, converted); },
-        {}};
+    const auto built = std::make_shared<std::optional<UpdateContactInput>>();
+    RecordWrite<Contact> write{RecordKey::contact(contactId),
+                               u"the contact"_s,
+                               WriteKind::updateContact,
+                               builtInItsTurn<Contact, Contact>(
+                                   [service, contactId]() -> QCoro::Task<Contact> {
+                                       const ContactDetail detail =
+                                           co_await service.clients().getContact(contactId);
+                                       co_return detail.contact;
+                                   },
+                                   [service, contactId, change, built](const Contact& held) {
+                                       *built = contactUpdate(change(held));
+                                       return service.clients().updateContact(contactId, **built);
+                                   }),
+                               [service, contactId]() -> QCoro::Task<Contact> {
+                                   const ContactDetail detail =
+                                       co_await service.clients().getContact(contactId);
+                                   co_return detail.contact;
+                               },
+                               [built](const Contact& held) { return *built && holdsChanges(held, **built); },
+                               {}};
     Contact contact = co_await written(std::move(write));
     co_return contact;
 }
@@ -605,19 +644,34 @@ QCoro::Task<Company> OrvaneAssistantAPI::createCompany(AssistantCompanyInput inp
     co_return company;
 }
 QCoro::Task<Company> OrvaneAssistantAPI::updateCompany(QString companyId, AssistantCompanyInput input) {
+    (void)companyUpdate(input);
+    CompanyChange change = [input](const Company&) { return input; };
+    Company company = co_await changeCompany(std::move(companyId), std::move(change));
+    co_return company;
+}
+QCoro::Task<Company> OrvaneAssistantAPI::changeCompany(QString companyId, CompanyChange change) {
     const ServiceAPI service = m_service;
-    const UpdateCompanyInput converted = companyUpdate(input);
-    RecordWrite<Company> write{
-        RecordKey::company(companyId),
-        u"the company"_s,
-        WriteKind::updateCompany,
-        [service, companyId, converted] { return service.clients().updateCompany(companyId, converted); },
-        [service, companyId]() -> QCoro::Task<Company> {
-            const CompanyDetail detail = co_await service.clients().getCompany(companyId);
-            co_return detail.company;
-        },
-        [converted](const Company& held) { return holdsChanges(held, converted); },
-        {}};
+    const auto built = std::make_shared<std::optional<UpdateCompanyInput>>();
+    RecordWrite<Company> write{RecordKey::company(companyId),
+                               u"the company"_s,
+                               WriteKind::updateCompany,
+                               builtInItsTurn<Company, Company>(
+                                   [service, companyId]() -> QCoro::Task<Company> {
+                                       const CompanyDetail detail =
+                                           co_await service.clients().getCompany(companyId);
+                                       co_return detail.company;
+                                   },
+                                   [service, companyId, change, built](const Company& held) {
+                                       *built = companyUpdate(change(held));
+                                       return service.clients().updateCompany(companyId, **built);
+                                   }),
+                               [service, companyId]() -> QCoro::Task<Company> {
+                                   const CompanyDetail detail =
+                                       co_await service.clients().getCompany(companyId);
+                                   co_return detail.company;
+                               },
+                               [built](const Company& held) { return *built && holdsChanges(held, **built); },
+                               {}};
     Company company = co_await written(std::move(write));
     co_return company;
 }

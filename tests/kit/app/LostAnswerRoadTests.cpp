@@ -725,6 +725,18 @@ protected:
     }
 
     IssueStore* issues() const { return services->stores()->issues(); }
+    // Once a PATCH has reached the service, the person signs out and someone else (whose token is
+    // "tok2") signs in.
+    void signInAnotherOncePatched() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::any_of(service.server.requests().cbegin(), service.server.requests().cend(),
+                                   [](const RecordedRequest& request) { return request.method == "PATCH"; });
+            },
+            5000));
+        await(services->session()->signOut());
+        await(services->session()->adoptSession(HandoffExchangeResponse{"tok2", kExpiry}));
+    }
     std::shared_ptr<IssueDetailStore> openedIssue() {
         auto detail = issues()->detailStore("a");
         await(detail->refresh());
@@ -4202,15 +4214,7 @@ TEST_F(LostAnswerRoadTest, APreferencesChangeAnsweredAfterAnotherPersonSignedInI
         return request.method == "PATCH" && request.path() == "/api/account/preferences";
     };
     QCoro::Task<void> change = held->preferences()->setShowInitiatives(false);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return service.server.requests().size() > 0 &&
-                   std::any_of(service.server.requests().cbegin(), service.server.requests().cend(),
-                               [](const RecordedRequest& request) { return request.method == "PATCH"; });
-        },
-        5000));
-    await(services->session()->signOut());
-    await(services->session()->adoptSession(HandoffExchangeResponse{"tok2", kExpiry}));
+    signInAnotherOncePatched();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return services->workspace()->workspaceScope() == WorkspaceScope{"u2", "ws1"} &&
@@ -4229,6 +4233,46 @@ TEST_F(LostAnswerRoadTest, APreferencesChangeAnsweredAfterAnotherPersonSignedInI
     }
     EXPECT_TRUE(services->stores()->preferences()->showInitiatives());
     EXPECT_TRUE(services->workspace()->showInitiatives()) << "the first person's preferences are shown";
+    service.before = nullptr;
+}
+
+// A rename of an issue answered after its maker signed out and someone else signed in to the same
+// workspace: what became of it is the first person's, and the second is told nothing of it.
+TEST_F(LostAnswerRoadTest, AChangeAnsweredAfterAnotherPersonSignedInIsNotToldToThem) {
+    const auto detail = openedIssue();
+    service.before = [](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+        if (request.header("Authorization") == "Bearer tok2" && request.path() == "/api/session")
+            return ScriptedResponse::json(200, OrvaneCoding::encode(SessionResponse{
+                                                   SessionUser{"u2", "grace@example.com", QString("Grace"),
+                                                               WorkspaceRole::owner, std::nullopt},
+                                                   "ws1"}));
+        return std::nullopt;
+    };
+    auto hold = std::make_shared<test::AnswerHold>();
+    service.hold = hold;
+    service.holdWhen = [](const RecordedRequest& request) { return request.method == "PATCH"; };
+    QStringList told;
+    QObject hearing;
+    for (RecordWrites* road :
+         {&RecordWrites::of(services->workspace(), services.get()), &services->session()->writes()})
+        QObject::connect(
+            road, &RecordWrites::answeredAfterItsTurn, &hearing,
+            [&](RecordWrites::LateOutcome, const QString&, const QString& message) { told.append(message); });
+    UpdateIssueInput input;
+    input.title = "Renamed by Ada";
+    QCoro::Task<Issue> rename = detail->update(input, IssueDetailStore::fieldsChangedBy(input));
+    signInAnotherOncePatched();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return services->workspace()->workspaceScope() == WorkspaceScope{"u2", "ws1"};
+        },
+        5000));
+    hold->release();
+    try {
+        (void)await(std::move(rename));
+    } catch (...) {
+    }
+    EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
     service.before = nullptr;
 }
 
