@@ -425,7 +425,7 @@ QCoro::Task<void> OrvaneAssistantAPI::changeProjectUpdate(QString projectId, QSt
             }),
         [service, projectId, updateId, built]() -> QCoro::Task<bool> {
             const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
-            co_return *built&& carries(detail.updates, detail.deletedUpdates, updateId, **built);
+            co_return built->has_value() && carries(detail.updates, detail.deletedUpdates, updateId, **built);
         },
         [](bool landed) { return landed; },
         {}};
@@ -602,26 +602,23 @@ QCoro::Task<Contact> OrvaneAssistantAPI::updateContact(QString contactId, Assist
 QCoro::Task<Contact> OrvaneAssistantAPI::changeContact(QString contactId, ContactChange change) {
     const ServiceAPI service = m_service;
     const auto built = std::make_shared<std::optional<UpdateContactInput>>();
-    RecordWrite<Contact> write{RecordKey::contact(contactId),
-                               u"the contact"_s,
-                               WriteKind::updateContact,
-                               builtInItsTurn<Contact, Contact>(
-                                   [service, contactId]() -> QCoro::Task<Contact> {
-                                       const ContactDetail detail =
-                                           co_await service.clients().getContact(contactId);
-                                       co_return detail.contact;
-                                   },
-                                   [service, contactId, change, built](const Contact& held) {
-                                       *built = contactUpdate(change(held));
-                                       return service.clients().updateContact(contactId, **built);
-                                   }),
-                               [service, contactId]() -> QCoro::Task<Contact> {
-                                   const ContactDetail detail =
-                                       co_await service.clients().getContact(contactId);
-                                   co_return detail.contact;
-                               },
-                               [built](const Contact& held) { return *built && holdsChanges(held, **built); },
-                               {}};
+    // The contact as the service holds it: read as the change's turn comes, and again after a lost answer.
+    const std::function<QCoro::Task<Contact>()> read = [service, contactId]() -> QCoro::Task<Contact> {
+        const ContactDetail detail = co_await service.clients().getContact(contactId);
+        co_return detail.contact;
+    };
+    RecordWrite<Contact> write{
+        RecordKey::contact(contactId),
+        u"the contact"_s,
+        WriteKind::updateContact,
+        builtInItsTurn<Contact, Contact>(read,
+                                         [service, contactId, change, built](const Contact& held) {
+                                             *built = contactUpdate(change(held));
+                                             return service.clients().updateContact(contactId, **built);
+                                         }),
+        read,
+        [built](const Contact& held) { return *built && holdsChanges(held, **built); },
+        {}};
     Contact contact = co_await written(std::move(write));
     co_return contact;
 }
@@ -652,26 +649,23 @@ QCoro::Task<Company> OrvaneAssistantAPI::updateCompany(QString companyId, Assist
 QCoro::Task<Company> OrvaneAssistantAPI::changeCompany(QString companyId, CompanyChange change) {
     const ServiceAPI service = m_service;
     const auto built = std::make_shared<std::optional<UpdateCompanyInput>>();
-    RecordWrite<Company> write{RecordKey::company(companyId),
-                               u"the company"_s,
-                               WriteKind::updateCompany,
-                               builtInItsTurn<Company, Company>(
-                                   [service, companyId]() -> QCoro::Task<Company> {
-                                       const CompanyDetail detail =
-                                           co_await service.clients().getCompany(companyId);
-                                       co_return detail.company;
-                                   },
-                                   [service, companyId, change, built](const Company& held) {
-                                       *built = companyUpdate(change(held));
-                                       return service.clients().updateCompany(companyId, **built);
-                                   }),
-                               [service, companyId]() -> QCoro::Task<Company> {
-                                   const CompanyDetail detail =
-                                       co_await service.clients().getCompany(companyId);
-                                   co_return detail.company;
-                               },
-                               [built](const Company& held) { return *built && holdsChanges(held, **built); },
-                               {}};
+    // The company as the service holds it: read as the change's turn comes, and again after a lost answer.
+    const std::function<QCoro::Task<Company>()> read = [service, companyId]() -> QCoro::Task<Company> {
+        const CompanyDetail detail = co_await service.clients().getCompany(companyId);
+        co_return detail.company;
+    };
+    RecordWrite<Company> write{
+        RecordKey::company(companyId),
+        u"the company"_s,
+        WriteKind::updateCompany,
+        builtInItsTurn<Company, Company>(read,
+                                         [service, companyId, change, built](const Company& held) {
+                                             *built = companyUpdate(change(held));
+                                             return service.clients().updateCompany(companyId, **built);
+                                         }),
+        read,
+        [built](const Company& held) { return *built && holdsChanges(held, **built); },
+        {}};
     Company company = co_await written(std::move(write));
     co_return company;
 }
