@@ -127,6 +127,12 @@ public:
 private:
     template <class T>
     QCoro::Task<T> written(RecordWrite<T> write);
+    // A change built from the record as read in its turn when `readFirst`, else from none.
+    QCoro::Task<Issue> issueWrite(QString issueId, IssueChange change, bool readFirst);
+    QCoro::Task<Contact> contactWrite(QString contactId, ContactChange change, bool readFirst);
+    QCoro::Task<Company> companyWrite(QString companyId, CompanyChange change, bool readFirst);
+    QCoro::Task<void> projectUpdateWrite(QString projectId, QString updateId, ProjectUpdateEdit edit,
+                                         bool readFirst);
     QCoro::Task<void> removed(RecordRemoval removal);
 
     ServiceAPI m_service;

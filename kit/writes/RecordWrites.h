@@ -112,10 +112,13 @@ std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>
 // the write's turn comes (every earlier write of the record has ended, a page's still on its way
 // among them), and `send` sends the body built from that. A whole list so built keeps what the
 // earlier writes put in it; a read asked before their answers came would send it back without.
-// Both go to the workspace of the write's turn.
+// Both go to the workspace of the write's turn. Without `read`, the body needs nothing read and
+// is built from an empty record.
 template <class Held, class T>
 std::function<QCoro::Task<T>()> builtInItsTurn(std::function<QCoro::Task<Held>()> read,
                                                std::function<QCoro::Task<T>(const Held&)> send) {
+    if (!read)
+        return [send] { return send(Held()); };
     return [read, send]() -> QCoro::Task<T> {
         const std::optional<RoadTurn> turn = WorkspacePin::standing();
         const Held held = co_await read();
