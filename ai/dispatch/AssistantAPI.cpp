@@ -1,5 +1,7 @@
 #include "ai/dispatch/AssistantAPI.h"
 
+#include "api/core/RecordIds.h"
+
 namespace orvane {
 
 using namespace Qt::StringLiterals;
@@ -160,6 +162,30 @@ QCoro::Task<Contact> AssistantAPI::fetchContact(QString) {
 }
 QCoro::Task<Company> AssistantAPI::fetchCompany(QString) {
     return refused<Company>(u"update_company"_s);
+}
+QCoro::Task<Issue> AssistantAPI::changeIssue(QString issueId, IssueChange change) {
+    const IssueDetail held = co_await fetchIssue(issueId);
+    Issue changed = co_await updateIssue(issueId, change(held));
+    co_return changed;
+}
+QCoro::Task<Contact> AssistantAPI::changeContact(QString contactId, ContactChange change) {
+    const Contact held = co_await fetchContact(contactId);
+    Contact changed = co_await updateContact(contactId, change(held));
+    co_return changed;
+}
+QCoro::Task<Company> AssistantAPI::changeCompany(QString companyId, CompanyChange change) {
+    const Company held = co_await fetchCompany(companyId);
+    Company changed = co_await updateCompany(companyId, change(held));
+    co_return changed;
+}
+QCoro::Task<void> AssistantAPI::changeProjectUpdate(QString projectId, QString updateId,
+                                                    ProjectUpdateEdit edit) {
+    const ProjectDetail detail = co_await fetchProject(projectId);
+    std::optional<ProjectUpdate> held;
+    if (const qsizetype at = indexOfId(detail.updates, updateId); at >= 0)
+        held = detail.updates.at(at);
+    const EditStatusUpdateInput input = edit(held);
+    co_await editProjectUpdate(projectId, updateId, input);
 }
 QCoro::Task<InteractionScanReport> AssistantAPI::recordDeviceActivity(DeviceRecordingKind kind,
                                                                       InteractionScanRange) {

@@ -7,6 +7,7 @@
 #include "kit/interactions/InteractionScanner.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <QByteArray>
 #include <qcoro/qcorotask.h>
@@ -154,10 +155,26 @@ public:
     virtual QSet<DeviceRecordingKind> deviceRecordingKinds() const { return {}; }
     virtual QCoro::Task<std::optional<QDateTime>> lastDeviceRecordingDate(DeviceRecordingKind kind);
 
-    // One contact or company as stored now: a write of a whole list (addresses, numbers,
-    // domains) starts from it when applied, so values added meanwhile are kept.
+    // One contact or company as stored now.
     virtual QCoro::Task<Contact> fetchContact(QString contactId);
     virtual QCoro::Task<Company> fetchCompany(QString companyId);
+
+    // A change built from the record as the service holds it when the change goes out: a whole
+    // list it sends (labels, addresses, numbers, domains) keeps what was added meanwhile. An
+    // implementation over the write road reads the record in the change's own turn, after every
+    // earlier write of it (a page's, still on its way) has ended; by default it is read and the
+    // change sent after.
+    using IssueChange = std::function<UpdateIssueInput(const IssueDetail& held)>;
+    using ContactChange = std::function<AssistantContactInput(const Contact& held)>;
+    using CompanyChange = std::function<AssistantCompanyInput(const Company& held)>;
+    virtual QCoro::Task<Issue> changeIssue(QString issueId, IssueChange change);
+    virtual QCoro::Task<Contact> changeContact(QString contactId, ContactChange change);
+    virtual QCoro::Task<Company> changeCompany(QString companyId, CompanyChange change);
+    // An edit of a project's status update built the same way, from that update (none when the
+    // service no longer lists it): the health or text the person left goes as it stands then.
+    using ProjectUpdateEdit = std::function<EditStatusUpdateInput(const std::optional<ProjectUpdate>& held)>;
+    virtual QCoro::Task<void> changeProjectUpdate(QString projectId, QString updateId,
+                                                  ProjectUpdateEdit edit);
     // Reads this computer's calendar or mail over the range and records who took part; fails
     // with InteractionScanError when the source refuses, AssistantAPIError without a source.
     virtual QCoro::Task<InteractionScanReport> recordDeviceActivity(DeviceRecordingKind kind,

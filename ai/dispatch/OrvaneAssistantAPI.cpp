@@ -189,17 +189,32 @@ QCoro::Task<Issue> OrvaneAssistantAPI::createIssue(CreateIssueInput input, QUuid
     co_return issue;
 }
 QCoro::Task<Issue> OrvaneAssistantAPI::updateIssue(QString issueId, UpdateIssueInput input) {
+    return issueWrite(
+        std::move(issueId), [input](const IssueDetail&) { return input; }, false);
+}
+QCoro::Task<Issue> OrvaneAssistantAPI::changeIssue(QString issueId, IssueChange change) {
+    return issueWrite(std::move(issueId), std::move(change), true);
+}
+QCoro::Task<Issue> OrvaneAssistantAPI::issueWrite(QString issueId, IssueChange change, bool readFirst) {
     const ServiceAPI service = m_service;
+    std::function<QCoro::Task<IssueDetail>()> read;
+    if (readFirst)
+        read = [service, issueId] { return service.issues().fetchIssue(issueId); };
+    const auto built = std::make_shared<std::optional<UpdateIssueInput>>();
     RecordWrite<Issue> write{
         RecordKey::issue(issueId),
         u"the issue"_s,
         WriteKind::updateIssue,
-        [service, issueId, input] { return service.issues().updateIssue(issueId, input); },
+        builtInItsTurn<IssueDetail, Issue>(read,
+                                           [service, issueId, change, built](const IssueDetail& held) {
+                                               *built = change(held);
+                                               return service.issues().updateIssue(issueId, **built);
+                                           }),
         [service, issueId]() -> QCoro::Task<Issue> {
             const IssueDetail detail = co_await service.issues().fetchIssue(issueId);
             co_return detail.issue;
         },
-        [input](const Issue& held) { return holdsChanges(held, input); },
+        [built](const Issue& held) { return *built && holdsChanges(held, **built); },
         {}};
     Issue issue = co_await written(std::move(write));
     co_return issue;
@@ -392,17 +407,41 @@ QCoro::Task<ProjectUpdate> OrvaneAssistantAPI::postProjectUpdate(QString project
 }
 QCoro::Task<void> OrvaneAssistantAPI::editProjectUpdate(QString projectId, QString updateId,
                                                         EditStatusUpdateInput input) {
+    return projectUpdateWrite(
+        std::move(projectId), std::move(updateId),
+        [input](const std::optional<ProjectUpdate>&) { return input; }, false);
+}
+QCoro::Task<void> OrvaneAssistantAPI::changeProjectUpdate(QString projectId, QString updateId,
+                                                          ProjectUpdateEdit edit) {
+    return projectUpdateWrite(std::move(projectId), std::move(updateId), std::move(edit), true);
+}
+QCoro::Task<void> OrvaneAssistantAPI::projectUpdateWrite(QString projectId, QString updateId,
+                                                         ProjectUpdateEdit edit, bool readFirst) {
     const ServiceAPI service = m_service;
+    std::function<QCoro::Task<std::optional<ProjectUpdate>>()> read;
+    if (readFirst) {
+        read = [service, projectId, updateId]() -> QCoro::Task<std::optional<ProjectUpdate>> {
+            const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
+            std::optional<ProjectUpdate> held;
+            if (const qsizetype at = indexOfId(detail.updates, updateId); at >= 0)
+                held = detail.updates.at(at);
+            co_return held;
+        };
+    }
+    const auto built = std::make_shared<std::optional<EditStatusUpdateInput>>();
     RecordWrite<bool> write{
         RecordKey::projectUpdate(updateId),
         u"the status update of the project"_s,
         WriteKind::editProjectUpdate,
-        [service, projectId, updateId, input] {
-            return ended(service.planning().editProjectUpdate(projectId, updateId, input));
-        },
-        [service, projectId, updateId, input]() -> QCoro::Task<bool> {
+        builtInItsTurn<std::optional<ProjectUpdate>, bool>(
+            read,
+            [service, projectId, updateId, edit, built](const std::optional<ProjectUpdate>& held) {
+                *built = edit(held);
+                return ended(service.planning().editProjectUpdate(projectId, updateId, **built));
+            }),
+        [service, projectId, updateId, built]() -> QCoro::Task<bool> {
             const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
-            co_return carries(detail.updates, detail.deletedUpdates, updateId, input);
+            co_return built->has_value() && carries(detail.updates, detail.deletedUpdates, updateId, **built);
         },
         [](bool landed) { return landed; },
         {}};
@@ -570,18 +609,35 @@ QCoro::Task<Contact> OrvaneAssistantAPI::createContact(AssistantContactInput inp
     co_return contact;
 }
 QCoro::Task<Contact> OrvaneAssistantAPI::updateContact(QString contactId, AssistantContactInput input) {
+    // Checked before it waits for its turn: a card that changes nothing is told so at once.
+    (void)contactUpdate(input);
+    ContactChange change = [input](const Contact&) { return input; };
+    Contact contact = co_await contactWrite(std::move(contactId), std::move(change), false);
+    co_return contact;
+}
+QCoro::Task<Contact> OrvaneAssistantAPI::changeContact(QString contactId, ContactChange change) {
+    return contactWrite(std::move(contactId), std::move(change), true);
+}
+QCoro::Task<Contact> OrvaneAssistantAPI::contactWrite(QString contactId, ContactChange change,
+                                                      bool readFirst) {
     const ServiceAPI service = m_service;
-    const UpdateContactInput converted = contactUpdate(input);
+    const auto built = std::make_shared<std::optional<UpdateContactInput>>();
+    // The contact as the service holds it: read as the change's turn comes, and again after a lost answer.
+    const std::function<QCoro::Task<Contact>()> read = [service, contactId]() -> QCoro::Task<Contact> {
+        const ContactDetail detail = co_await service.clients().getContact(contactId);
+        co_return detail.contact;
+    };
     RecordWrite<Contact> write{
         RecordKey::contact(contactId),
         u"the contact"_s,
         WriteKind::updateContact,
-        [service, contactId, converted] { return service.clients().updateContact(contactId, converted); },
-        [service, contactId]() -> QCoro::Task<Contact> {
-            const ContactDetail detail = co_await service.clients().getContact(contactId);
-            co_return detail.contact;
-        },
-        [converted](const Contact& held) { return holdsChanges(held, converted); },
+        builtInItsTurn<Contact, Contact>(readFirst ? read : std::function<QCoro::Task<Contact>()>(),
+                                         [service, contactId, change, built](const Contact& held) {
+                                             *built = contactUpdate(change(held));
+                                             return service.clients().updateContact(contactId, **built);
+                                         }),
+        read,
+        [built](const Contact& held) { return *built && holdsChanges(held, **built); },
         {}};
     Contact contact = co_await written(std::move(write));
     co_return contact;
@@ -605,18 +661,34 @@ QCoro::Task<Company> OrvaneAssistantAPI::createCompany(AssistantCompanyInput inp
     co_return company;
 }
 QCoro::Task<Company> OrvaneAssistantAPI::updateCompany(QString companyId, AssistantCompanyInput input) {
+    (void)companyUpdate(input);
+    CompanyChange change = [input](const Company&) { return input; };
+    Company company = co_await companyWrite(std::move(companyId), std::move(change), false);
+    co_return company;
+}
+QCoro::Task<Company> OrvaneAssistantAPI::changeCompany(QString companyId, CompanyChange change) {
+    return companyWrite(std::move(companyId), std::move(change), true);
+}
+QCoro::Task<Company> OrvaneAssistantAPI::companyWrite(QString companyId, CompanyChange change,
+                                                      bool readFirst) {
     const ServiceAPI service = m_service;
-    const UpdateCompanyInput converted = companyUpdate(input);
+    const auto built = std::make_shared<std::optional<UpdateCompanyInput>>();
+    // The company as the service holds it: read as the change's turn comes, and again after a lost answer.
+    const std::function<QCoro::Task<Company>()> read = [service, companyId]() -> QCoro::Task<Company> {
+        const CompanyDetail detail = co_await service.clients().getCompany(companyId);
+        co_return detail.company;
+    };
     RecordWrite<Company> write{
         RecordKey::company(companyId),
         u"the company"_s,
         WriteKind::updateCompany,
-        [service, companyId, converted] { return service.clients().updateCompany(companyId, converted); },
-        [service, companyId]() -> QCoro::Task<Company> {
-            const CompanyDetail detail = co_await service.clients().getCompany(companyId);
-            co_return detail.company;
-        },
-        [converted](const Company& held) { return holdsChanges(held, converted); },
+        builtInItsTurn<Company, Company>(readFirst ? read : std::function<QCoro::Task<Company>()>(),
+                                         [service, companyId, change, built](const Company& held) {
+                                             *built = companyUpdate(change(held));
+                                             return service.clients().updateCompany(companyId, **built);
+                                         }),
+        read,
+        [built](const Company& held) { return *built && holdsChanges(held, **built); },
         {}};
     Company company = co_await written(std::move(write));
     co_return company;

@@ -47,6 +47,7 @@ public:
     QCoro::Task<IssueDetail> fetchIssue(QString issueId) override;
     QCoro::Task<Issue> createIssue(CreateIssueInput input, QUuid idempotencyKey) override;
     QCoro::Task<Issue> updateIssue(QString issueId, UpdateIssueInput input) override;
+    QCoro::Task<Issue> changeIssue(QString issueId, IssueChange change) override;
     QCoro::Task<void> addComment(QString issueId, QString bodyMd) override;
     QCoro::Task<void> editComment(QString issueId, QString commentId, EditCommentInput input) override;
     QCoro::Task<IssueRelation> linkRelation(QString issueId, LinkRelationInput input) override;
@@ -68,6 +69,8 @@ public:
     QCoro::Task<ProjectUpdate> postProjectUpdate(QString projectId, PostStatusUpdateInput input) override;
     QCoro::Task<void> editProjectUpdate(QString projectId, QString updateId,
                                         EditStatusUpdateInput input) override;
+    QCoro::Task<void> changeProjectUpdate(QString projectId, QString updateId,
+                                          ProjectUpdateEdit edit) override;
     QCoro::Task<QList<Initiative>> listInitiatives(std::optional<QString> query,
                                                    CancellationToken cancel = {}) override;
     QCoro::Task<InitiativeDetail> fetchInitiative(QString initiativeId) override;
@@ -87,9 +90,11 @@ public:
     QCoro::Task<QList<Contact>> listContacts(std::optional<QString> query) override;
     QCoro::Task<Contact> createContact(AssistantContactInput input) override;
     QCoro::Task<Contact> updateContact(QString contactId, AssistantContactInput input) override;
+    QCoro::Task<Contact> changeContact(QString contactId, ContactChange change) override;
     QCoro::Task<QList<Company>> listCompanies(std::optional<QString> query) override;
     QCoro::Task<Company> createCompany(AssistantCompanyInput input) override;
     QCoro::Task<Company> updateCompany(QString companyId, AssistantCompanyInput input) override;
+    QCoro::Task<Company> changeCompany(QString companyId, CompanyChange change) override;
     QCoro::Task<QList<WorkspaceMember>> listMembers(CancellationToken cancel = {}) override;
     QCoro::Task<WaitingList> listWaiting(WaitingQuery query) override;
     QCoro::Task<WaitingResolveResult> resolveWaiting(QString key, WaitingResolution resolution) override;
@@ -122,6 +127,12 @@ public:
 private:
     template <class T>
     QCoro::Task<T> written(RecordWrite<T> write);
+    // A change built from the record as read in its turn when `readFirst`, else from none.
+    QCoro::Task<Issue> issueWrite(QString issueId, IssueChange change, bool readFirst);
+    QCoro::Task<Contact> contactWrite(QString contactId, ContactChange change, bool readFirst);
+    QCoro::Task<Company> companyWrite(QString companyId, CompanyChange change, bool readFirst);
+    QCoro::Task<void> projectUpdateWrite(QString projectId, QString updateId, ProjectUpdateEdit edit,
+                                         bool readFirst);
     QCoro::Task<void> removed(RecordRemoval removal);
 
     ServiceAPI m_service;

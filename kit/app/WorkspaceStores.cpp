@@ -159,6 +159,14 @@ void WorkspaceStores::reread(const QString& record, const QObject* from, const s
             return;
         }
         const std::optional<Issue> issue = issueIn(answer);
+        // The open pages of other issues name it where they relate to it.
+        for (const std::shared_ptr<IssueDetailStore>& page : m_issues->openDetailStores()) {
+            if (page->issueId() == id || !other(page.get()) || !page->detail() ||
+                indexOfId(page->detail()->relatedIssues, id) < 0)
+                continue;
+            if (!issue || !page->applyRelatedIssue(*issue))
+                refreshHeld(page);
+        }
         if (issue) {
             if (other(m_issues))
                 m_issues->applyIssueUpdate(*issue);

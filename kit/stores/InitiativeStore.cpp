@@ -140,8 +140,9 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
         if (self)
             co_await self->loadDetail(initiativeId);
     };
+    // The line the assistant posts in too: the initiative's updates, which its own fields do not carry.
     RecordWrite<InitiativeUpdate> write{
-        RecordKey::initiative(initiativeId),
+        RecordKey::initiativeUpdates(initiativeId),
         QStringLiteral("the status update of ") + initiativeNamed(initiativeId),
         WriteKind::postInitiativeUpdate,
         [&] { return api.planning().postInitiativeUpdate(initiativeId, input); },

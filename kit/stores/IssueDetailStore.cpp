@@ -262,6 +262,18 @@ void IssueDetailStore::applyIssue(const Issue& issue) {
     patchDetail([&](IssueDetail& detail) { detail.issue = shown; });
 }
 
+bool IssueDetailStore::applyRelatedIssue(const Issue& issue) {
+    if (!m_detail || indexOfId(m_detail->relatedIssues, issue.id) < 0)
+        return false;
+    patchDetail([&](IssueDetail& detail) {
+        for (Issue& related : detail.relatedIssues) {
+            if (related.id == issue.id)
+                related = issue;
+        }
+    });
+    return true;
+}
+
 IssueDetail IssueDetailStore::landed(IssueDetail detail) {
     m_confirmedIssue = detail.issue;
     m_confirmedLabels = detail.labels;

@@ -104,6 +104,9 @@ public:
     QCoro::Task<void> reloadAttachments() override { return refresh(); }
     // Puts an issue saved elsewhere into the detail; nothing without a detail.
     void applyIssue(const Issue& issue);
+    // Another issue saved elsewhere: the page names it as it is now where it relates to it. Says
+    // whether the page holds it.
+    bool applyRelatedIssue(const Issue& issue);
 
     // Changes. Each sends one request, throws the service's error unchanged, and on success
     // brings the detail in line with the answer.

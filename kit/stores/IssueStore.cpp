@@ -31,6 +31,15 @@ std::optional<qsizetype> indexOfIssue(const QList<IssueListItem>& items, const Q
     return std::nullopt;
 }
 
+// Every row of the issue `id` shows `row`: a list that holds one issue twice (pages read while
+// the list moved) shows one record.
+void setRows(QList<IssueListItem>& items, const QString& id, const IssueListItem& row) {
+    for (IssueListItem& item : items) {
+        if (item.issue.id == id)
+            item = row;
+    }
+}
+
 } // namespace
 
 IssueStore::IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
@@ -408,7 +417,7 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
         original = m_items.at(*index);
         optimistic = applyingToRow(*original, input);
         QList<IssueListItem> next = m_items;
-        next[*index] = *optimistic;
+        setRows(next, id, *optimistic);
         publish(next);
     }
     const quint64 ticket = m_nextWriteTicket++;
@@ -443,7 +452,7 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
         if (index && isLostInTransitFailure(failure) && detail->detail()) {
             // No answer came back: the issue's page read it again, and the row shows the same.
             QList<IssueListItem> next = m_items;
-            next[*index] = IssueListItem{*detail->issue(), detail->detail()->labels};
+            setRows(next, id, IssueListItem{*detail->issue(), detail->detail()->labels});
             markIssueLanded(id);
             publish(next);
         } else if (original && optimistic && index) {
@@ -454,7 +463,7 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
             if (landedNow.labels == landedBefore.labels)
                 revertField(current.labels, optimistic->labels, original->labels);
             QList<IssueListItem> next = m_items;
-            next[*index] = current;
+            setRows(next, id, current);
             publish(next);
         }
         std::rethrow_exception(failure);
@@ -463,14 +472,14 @@ QCoro::Task<Issue> IssueStore::updateIssue(QString id, UpdateIssueInput input) {
     if (const auto index = indexOfIssue(m_items, id)) {
         QList<IssueListItem> next = m_items;
         if (saved->isArchived()) {
-            next.removeAt(*index);
+            next.removeIf([&id](const IssueListItem& item) { return item.issue.id == id; });
         } else {
             // The answer, with the choices still on their way on top: an earlier answer never
             // shows over a later choice.
             IssueListItem row = replacingIssue(next.at(*index), *saved);
             for (const RunningWrite& write : later)
                 row = applyingToRow(row, write.input);
-            next[*index] = row;
+            setRows(next, id, row);
         }
         markIssueLanded(id);
         publish(next);
@@ -492,7 +501,7 @@ void IssueStore::applyIssueUpdate(const Issue& issue) {
     if (!index)
         return;
     QList<IssueListItem> next = m_items;
-    next[*index] = replacingIssue(next.at(*index), issue);
+    setRows(next, issue.id, replacingIssue(next.at(*index), issue));
     markIssueLanded(issue.id);
     publish(next);
 }
@@ -506,6 +515,13 @@ std::shared_ptr<IssueDetailStore> IssueStore::detailStore(const QString& issueId
         made->now = now;
         return made;
     });
+}
+
+QList<std::shared_ptr<IssueDetailStore>> IssueStore::openDetailStores() const {
+    QList<std::shared_ptr<IssueDetailStore>> open;
+    for (const QString& id : m_detailStores.order())
+        open.append(m_detailStores.existing(id));
+    return open;
 }
 
 bool IssueStore::isGroupCollapsed(const std::optional<WorkflowStatus>& status, const Settings& settings) {

@@ -69,7 +69,7 @@ public:
     // Throw the service's error.
     QCoro::Task<Issue> createIssue(CreateIssueInput input);
     QCoro::Task<Issue> updateIssue(QString id, UpdateIssueInput input);
-    // An issue saved elsewhere replaces its row, if the list shows it.
+    // An issue saved elsewhere replaces its rows (each, when the list shows it twice).
     void applyIssueUpdate(const Issue& issue);
 
     std::shared_ptr<IssueDetailStore> detailStore(const QString& issueId);
@@ -77,6 +77,8 @@ public:
     std::shared_ptr<IssueDetailStore> openDetailStore(const QString& issueId) const {
         return m_detailStores.existing(issueId);
     }
+    // Every detail store kept.
+    QList<std::shared_ptr<IssueDetailStore>> openDetailStores() const;
 
     // The remembered collapse state of a status group.
     static bool isGroupCollapsed(const std::optional<WorkflowStatus>& status, const Settings& settings);

@@ -171,14 +171,17 @@ QCoro::Task<void> WorkStore::loadBriefs() {
 }
 
 void WorkStore::applyIssueUpdate(const Issue& issue) {
+    // Every row of it: a list that holds one issue twice shows one record.
     QList<IssueListItem> list = m_items;
+    bool held = false;
     for (IssueListItem& item : list) {
         if (item.issue.id == issue.id) {
             item.issue = issue;
-            setItems(std::move(list));
-            return;
+            held = true;
         }
     }
+    if (held)
+        setItems(std::move(list));
 }
 
 void WorkStore::setItems(QList<IssueListItem> value) {

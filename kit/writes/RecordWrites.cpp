@@ -217,6 +217,10 @@ bool RecordWrites::toldAfterItsTurn(Turn& turn, const QString& what, const std::
     // Dropped before it went out: told so already.
     if (isDroppedWriteFailure(failure))
         return true;
+    // Told only to the person whose change it was: someone else signed in since hears nothing of it.
+    if (const std::optional<WorkspaceScope> now = road->currentScope();
+        now && now->accountId != turn.scope()->accountId)
+        return true;
     const QString in = turn.m_place.isEmpty() ? QString() : QStringLiteral(" in ") + turn.m_place;
     if (!failure) {
         Q_EMIT road->answeredAfterItsTurn(LateOutcome::landed, QStringLiteral("Change saved"),

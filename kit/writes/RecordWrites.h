@@ -108,6 +108,30 @@ std::function<QCoro::Task<T>()> resentOnceAfterLoss(std::function<QCoro::Task<T>
     };
 }
 
+// A write whose body is built from what the service holds of its record: `read` asks for it as
+// the write's turn comes (every earlier write of the record has ended, a page's still on its way
+// among them), and `send` sends the body built from that. A whole list so built keeps what the
+// earlier writes put in it; a read asked before their answers came would send it back without.
+// Both go to the workspace of the write's turn. Without `read`, the body needs nothing read and
+// is built from an empty record.
+template <class Held, class T>
+std::function<QCoro::Task<T>()> builtInItsTurn(std::function<QCoro::Task<Held>()> read,
+                                               std::function<QCoro::Task<T>(const Held&)> send) {
+    if (!read)
+        return [send] { return send(Held()); };
+    return [read, send]() -> QCoro::Task<T> {
+        const std::optional<RoadTurn> turn = WorkspacePin::standing();
+        const Held held = co_await read();
+        std::optional<WorkspacePin> pin;
+        if (turn)
+            pin.emplace(*turn);
+        QCoro::Task<T> sending = send(held);
+        pin.reset();
+        T answer = co_await std::move(sending);
+        co_return answer;
+    };
+}
+
 // Every write of the signed-in person's stores goes through here, and only here. Writes of one
 // record go out one at a time in the order they were made; each is addressed to the workspace it
 // was made in, and dropped, with the person told which change, when that workspace is no longer
@@ -257,6 +281,8 @@ Q_SIGNALS:
 public:
     // Whether a write of `record` runs or waits.
     bool isWriting(const QString& record) const { return m_lines.contains(record); }
+    // How many writes of `record` run or wait.
+    int writesOf(const QString& record) const { return m_lines.value(record).writes; }
 
     // A plain read in the turn current as it is asked, as `read` sends it.
     template <class Request>

@@ -40,12 +40,14 @@ struct CompanyChange {
 };
 
 QCoro::Task<ToolResult> applyCompanyChange(std::shared_ptr<AssistantAPI> api, CompanyChange change) {
-    // Domains are read again now, so one added while the card waited is kept.
-    const Company stored = co_await api->fetchCompany(change.companyId);
-    AssistantCompanyInput input;
-    input.name = change.name;
-    input.domains = CrmRecords::withAdded(stored.domains, change.domain);
-    const Company updated = co_await api->updateCompany(change.companyId, input);
+    // The domains are those the service holds as the change goes out, so one added meanwhile is kept.
+    AssistantAPI::CompanyChange built = [change](const Company& stored) {
+        AssistantCompanyInput input;
+        input.name = change.name;
+        input.domains = CrmRecords::withAdded(stored.domains, change.domain);
+        return input;
+    };
+    const Company updated = co_await api->changeCompany(change.companyId, std::move(built));
     ToolResult result = written(u"updated"_s, updated, change.changed);
     co_return result;
 }

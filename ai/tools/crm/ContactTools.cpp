@@ -41,15 +41,18 @@ struct ContactChange {
 };
 
 QCoro::Task<ToolResult> applyContactChange(std::shared_ptr<AssistantAPI> api, ContactChange change) {
-    // The lists are read again now: an address or number someone added while the card waited
-    // stays, and only the card's own value is added.
-    const Contact stored = co_await api->fetchContact(change.contactId);
-    AssistantContactInput input;
-    input.name = change.name;
-    input.companyId = change.companyId;
-    input.emails = CrmRecords::withAdded(stored.emails, change.email);
-    input.phones = CrmRecords::withAdded(stored.phones, change.phone);
-    const Contact updated = co_await api->updateContact(change.contactId, input);
+    // The lists are those the service holds as the change goes out: an address or number someone
+    // added meanwhile (a page's change still on its way among them) stays, and only the card's own
+    // value is added.
+    AssistantAPI::ContactChange built = [change](const Contact& stored) {
+        AssistantContactInput input;
+        input.name = change.name;
+        input.companyId = change.companyId;
+        input.emails = CrmRecords::withAdded(stored.emails, change.email);
+        input.phones = CrmRecords::withAdded(stored.phones, change.phone);
+        return input;
+    };
+    const Contact updated = co_await api->changeContact(change.contactId, std::move(built));
     ToolResult result = written(u"updated"_s, updated, change.changed);
     co_return result;
 }

@@ -157,12 +157,12 @@ QCoro::Task<ToolPlan> EditInitiativeUpdateTool::plan(const Arguments& arguments,
     const QString initiativeId = initiative.id;
     const InitiativeDetail detail = co_await context.api->fetchInitiative(initiativeId);
     auto api = context.api;
-    ToolPlan plan = editUpdatePlan(u"Initiative"_s, initiative.name,
-                                   latestOwnUpdate(detail.updates, context.meta.currentUserId),
-                                   arguments.bodyMd, arguments.health, arguments.removed,
-                                   [api, initiative](QString updateId, EditStatusUpdateInput edit) {
-                                       return editUpdate(api, initiative, updateId, edit);
-                                   });
+    ToolPlan plan = editUpdatePlan(
+        u"Initiative"_s, initiative.name, latestOwnUpdate(detail.updates, context.meta.currentUserId),
+        arguments.bodyMd, arguments.health, arguments.removed,
+        [api, initiative](QString updateId, EditStatusUpdateInput edit, UpdateEditFrom) {
+            return editUpdate(api, initiative, updateId, edit);
+        });
     co_return plan;
 }
 

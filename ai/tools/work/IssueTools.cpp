@@ -47,22 +47,28 @@ QCoro::Task<ToolResult> createIssue(std::shared_ptr<AssistantAPI> api, std::shar
     co_return result;
 }
 
-// The labels are a whole list on the wire: they are read again when the card is applied,
-// so a label someone added while the card waited stays, and only the planned ones are added.
+// The labels are a whole list on the wire: they are read from the issue as the service holds it
+// when the change goes out (after any change of the issue still on its way), so a label someone
+// added meanwhile stays, and only the planned ones are added.
 QCoro::Task<ToolResult> updateIssue(std::shared_ptr<AssistantAPI> api, QString issueId, QString identifier,
                                     UpdateIssueInput input, QStringList labelsToAdd, QStringList changed) {
-    if (!labelsToAdd.isEmpty()) {
-        const IssueDetail current = co_await api->fetchIssue(issueId);
-        QList<QString> names;
-        for (const Label& label : current.labels)
-            names.append(label.name);
-        for (const QString& name : labelsToAdd) {
-            if (!names.contains(name))
-                names.append(name);
-        }
-        input.labels = names;
+    if (labelsToAdd.isEmpty()) {
+        (void)co_await api->updateIssue(issueId, input);
+    } else {
+        AssistantAPI::IssueChange withLabels = [input, labelsToAdd](const IssueDetail& held) {
+            UpdateIssueInput change = input;
+            QList<QString> names;
+            for (const Label& label : held.labels)
+                names.append(label.name);
+            for (const QString& name : labelsToAdd) {
+                if (!names.contains(name))
+                    names.append(name);
+            }
+            change.labels = names;
+            return change;
+        };
+        (void)co_await api->changeIssue(issueId, std::move(withLabels));
     }
-    (void)co_await api->updateIssue(issueId, input);
     ToolResult result =
         withChip(ToolJSON::status(u"updated"_s, {{u"id"_s, identifier}, {u"changed"_s, textArray(changed)}}),
                  SuggestionChip::openIssue(identifier, issueId));

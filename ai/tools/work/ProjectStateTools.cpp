@@ -18,9 +18,14 @@ QCoro::Task<ToolResult> postUpdate(std::shared_ptr<AssistantAPI> api, Project pr
     co_return result;
 }
 
+// The health or text the person left is the update's as it stands when the edit goes out, not as
+// it stood when the card was made.
 QCoro::Task<ToolResult> editUpdate(std::shared_ptr<AssistantAPI> api, Project project, QString updateId,
-                                   EditStatusUpdateInput edit) {
-    co_await api->editProjectUpdate(project.id, updateId, edit);
+                                   EditStatusUpdateInput edit, UpdateEditFrom from) {
+    AssistantAPI::ProjectUpdateEdit built = [edit, from](const std::optional<ProjectUpdate>& held) {
+        return held ? from(held->health, held->bodyMd) : edit;
+    };
+    co_await api->changeProjectUpdate(project.id, updateId, std::move(built));
     ToolResult result = updateEditResult(edit, u"project"_s, project.name, projectChip(project));
     co_return result;
 }
@@ -100,12 +105,12 @@ QCoro::Task<ToolPlan> EditProjectUpdateTool::plan(const Arguments& arguments,
     const QString projectId = project.id;
     const ProjectDetail detail = co_await context.api->fetchProject(projectId);
     auto api = context.api;
-    ToolPlan plan = editUpdatePlan(u"Project"_s, project.name,
-                                   latestOwnUpdate(detail.updates, context.meta.currentUserId),
-                                   arguments.bodyMd, arguments.health, arguments.removed,
-                                   [api, project](QString updateId, EditStatusUpdateInput edit) {
-                                       return editUpdate(api, project, updateId, edit);
-                                   });
+    ToolPlan plan = editUpdatePlan(
+        u"Project"_s, project.name, latestOwnUpdate(detail.updates, context.meta.currentUserId),
+        arguments.bodyMd, arguments.health, arguments.removed,
+        [api, project](QString updateId, EditStatusUpdateInput edit, UpdateEditFrom from) {
+            return editUpdate(api, project, updateId, edit, from);
+        });
     co_return plan;
 }
 

@@ -206,10 +206,11 @@ ToolPlan postUpdatePlan(const QString& kind, const QString& name, HealthArgument
     return ToolPlan::confirm(lines, [post, input]() { return post(input); });
 }
 
-ToolPlan editUpdatePlan(const QString& kind, const QString& name, const std::optional<OwnUpdate>& latest,
-                        const std::optional<QString>& bodyMd, std::optional<HealthArgument> health,
-                        std::optional<bool> removed,
-                        std::function<QCoro::Task<ToolResult>(QString, EditStatusUpdateInput)> edit) {
+ToolPlan
+editUpdatePlan(const QString& kind, const QString& name, const std::optional<OwnUpdate>& latest,
+               const std::optional<QString>& bodyMd, std::optional<HealthArgument> health,
+               std::optional<bool> removed,
+               std::function<QCoro::Task<ToolResult>(QString, EditStatusUpdateInput, UpdateEditFrom)> edit) {
     if (!latest)
         return question(u"You have no update on "_s + name + u" to change."_s);
     const UpdateEdit choice = chooseUpdateEdit(bodyMd, health, removed, latest->health, latest->bodyMd);
@@ -219,7 +220,11 @@ ToolPlan editUpdatePlan(const QString& kind, const QString& name, const std::opt
     lines += editSummaryLines(*choice.edit, latest->bodyMd);
     const QString updateId = latest->id;
     const EditStatusUpdateInput change = *choice.edit;
-    return ToolPlan::confirm(lines, [edit, updateId, change]() { return edit(updateId, change); });
+    const UpdateEditFrom from = [bodyMd, health, removed, change](const Health& held, const QString& text) {
+        return chooseUpdateEdit(bodyMd, health, removed, held, text).edit.value_or(change);
+    };
+    return ToolPlan::confirm(lines,
+                             [edit, updateId, change, from]() { return edit(updateId, change, from); });
 }
 
 void ChangeCard::add(const QString& word, const QString& title, const QString& value) {

@@ -114,10 +114,14 @@ ToolPlan postUpdatePlan(const QString& kind, const QString& name, HealthArgument
                         std::function<QCoro::Task<ToolResult>(PostStatusUpdateInput)> post);
 // Changing or removing the person's latest update on a project or an initiative; a question
 // when they have none or the arguments do not make one edit.
-ToolPlan editUpdatePlan(const QString& kind, const QString& name, const std::optional<OwnUpdate>& latest,
-                        const std::optional<QString>& bodyMd, std::optional<HealthArgument> health,
-                        std::optional<bool> removed,
-                        std::function<QCoro::Task<ToolResult>(QString, EditStatusUpdateInput)> edit);
+// `edit` gets the update's id, the edit as the card shows it, and the same edit chosen against
+// the update's health and text as they stand when it goes out.
+using UpdateEditFrom = std::function<EditStatusUpdateInput(const Health& health, const QString& text)>;
+ToolPlan
+editUpdatePlan(const QString& kind, const QString& name, const std::optional<OwnUpdate>& latest,
+               const std::optional<QString>& bodyMd, std::optional<HealthArgument> health,
+               std::optional<bool> removed,
+               std::function<QCoro::Task<ToolResult>(QString, EditStatusUpdateInput, UpdateEditFrom)> edit);
 
 // What an update tool changes: the card's lines and the words naming each change.
 struct ChangeCard {

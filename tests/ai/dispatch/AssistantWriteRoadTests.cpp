@@ -28,6 +28,7 @@
 #include "kit/stores/IssueStore.h"
 #include "kit/stores/ProjectDetailStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordKeys.h"
 #include "tests/ai/session/FakeModel.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
@@ -135,8 +136,29 @@ public:
     // Cuts the answer of the next request it picks (test::cutAnswerOnce); the service acts on it.
     std::function<bool(const RecordedRequest&)> cutWhen;
 
+    // The next request `lateWhen` picks is still on its way: the service acts on it, and answers,
+    // only at `arrive()`. Reads meanwhile find what it held before.
+    std::function<bool(const RecordedRequest&)> lateWhen;
+    std::shared_ptr<test::AnswerHold> late;
+    bool lateReceived() const { return m_lateState.has_value(); }
+    void arrive() {
+        if (m_lateState)
+            collections = *std::exchange(m_lateState, std::nullopt);
+        late->release();
+    }
+
 private:
+    std::optional<QMap<QString, Collection>> m_lateState;
+
     ScriptedResponse answer(const RecordedRequest& request) {
+        if (lateWhen && lateWhen(request)) {
+            lateWhen = nullptr;
+            const QMap<QString, Collection> before = collections;
+            ScriptedResponse scripted = answerNow(request);
+            m_lateState = std::exchange(collections, before);
+            scripted.hold = late;
+            return scripted;
+        }
         ScriptedResponse scripted = answerNow(request);
         test::cutAnswerOnce(cutWhen, request, scripted);
         if (holdWhen && holdWhen(request)) {
@@ -182,6 +204,14 @@ private:
     QJsonObject detailOf(const QString& path, const Collection& collection, const QJsonObject& record) const {
         QJsonObject answer = collection.detail;
         answer.insert(collection.one, record);
+        // An issue's labels, set by name, are read back as the labels of its detail.
+        if (record.value("labels").isArray() && answer.contains("labels")) {
+            QJsonArray labels;
+            for (const QJsonValue& name : record.value("labels").toArray())
+                labels.append(
+                    QJsonObject{{"id", "l-" + name.toString()}, {"name", name}, {"color", QJsonValue()}});
+            answer.insert("labels", labels);
+        }
         for (auto child = collections.cbegin(); child != collections.cend(); ++child) {
             if (child.key().section('/', 0, -2) != path)
                 continue;
@@ -445,6 +475,8 @@ WorkspaceMeta workspaceMeta() {
     won.name = "Won";
     won.createdAt = won.updatedAt = kThen;
     meta.dealStages = {lead, won};
+    for (const QString& name : {QStringLiteral("Bug"), QStringLiteral("Client request")})
+        meta.labels.append(Label{"l-" + name, name, name.toLower(), std::nullopt});
     return meta;
 }
 
@@ -969,6 +1001,367 @@ TEST_F(AssistantWriteRoadTest, AWriteWhoseFirstCopysAnswerIsLostIsToldWhatLanded
     // The removals are among those the stack repeats, and their second copy finds nothing.
     EXPECT_TRUE(sentTwice.contains("unlink_issues")) << sentTwice.join(", ").toStdString();
     EXPECT_TRUE(sentTwice.contains("remove_issue_attachment")) << sentTwice.join(", ").toStdString();
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+namespace {
+
+using Held = QMap<QString, Service::Collection>;
+
+// One thing a write left at the service, to be found there afterwards.
+struct Left {
+    enum class Kind { value, inList, offList, made, gone } kind;
+    QString collection;
+    QString id;
+    QString key;
+    QJsonValue value; // the field's value, the list's element, or the record made (without its id)
+
+    std::string said() const {
+        const char* kinds[] = {"value", "in list", "off list", "made", "gone"};
+        return collection.toStdString() + " " + id.toStdString() + " " + key.toStdString() + " " +
+               kinds[int(kind)] + " " +
+               QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+    }
+};
+
+// What the service holds in `after` that it did not in `before`: each field set, each element
+// added to or taken off a list, each record made or removed.
+QList<Left> leftBy(const Held& before, const Held& after) {
+    QList<Left> left;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        QHash<QString, QJsonObject> was;
+        for (const QJsonObject& record : before.value(it.key()).records)
+            was.insert(record.value("id").toString(), record);
+        QSet<QString> kept;
+        for (const QJsonObject& record : it->records) {
+            const QString id = record.value("id").toString();
+            const auto old = was.constFind(id);
+            if (old == was.cend()) {
+                QJsonObject made = record;
+                made.remove("id");
+                left.append({Left::Kind::made, it.key(), {}, {}, made});
+                continue;
+            }
+            kept.insert(id);
+            QStringList keys = record.keys() + old->keys();
+            keys.removeDuplicates();
+            for (const QString& key : keys) {
+                const QJsonValue now = record.value(key);
+                const QJsonValue then = old->value(key);
+                if (now == then)
+                    continue;
+                if (now.isArray() || then.isArray()) {
+                    for (const QJsonValue& element : now.toArray())
+                        if (!then.toArray().contains(element))
+                            left.append({Left::Kind::inList, it.key(), id, key, element});
+                    for (const QJsonValue& element : then.toArray())
+                        if (!now.toArray().contains(element))
+                            left.append({Left::Kind::offList, it.key(), id, key, element});
+                } else {
+                    left.append({Left::Kind::value, it.key(), id, key, now});
+                }
+            }
+        }
+        for (auto old = was.cbegin(); old != was.cend(); ++old)
+            if (!kept.contains(old.key()))
+                left.append({Left::Kind::gone, it.key(), old.key(), {}, {}});
+    }
+    return left;
+}
+
+// Whether the service holds `left` in `held`.
+bool holds(const Held& held, const Left& left) {
+    const QList<QJsonObject> records = held.value(left.collection).records;
+    if (left.kind == Left::Kind::made) {
+        return std::any_of(records.begin(), records.end(), [&](QJsonObject record) {
+            record.remove("id");
+            return record == left.value.toObject();
+        });
+    }
+    const auto at = std::find_if(records.begin(), records.end(),
+                                 [&](const QJsonObject& record) { return record.value("id") == left.id; });
+    if (left.kind == Left::Kind::gone)
+        return at == records.end();
+    if (at == records.end())
+        return false;
+    const QJsonValue now = at->value(left.key);
+    switch (left.kind) {
+    case Left::Kind::value:
+        return now == left.value;
+    case Left::Kind::inList:
+        return now.toArray().contains(left.value);
+    case Left::Kind::offList:
+        return !now.toArray().contains(left.value);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+class AssistantCardRaceTest : public AssistantWriteRoadTest {
+protected:
+    // A write a page makes through its store, and the line of the record it writes.
+    struct PageWrite {
+        Page page;
+        QString record;
+        std::function<QCoro::Task<void>(WorkspaceStores&)> send;
+    };
+    template <class Send>
+    static PageWrite pageWrite(Page page, QString record, Send send) {
+        return {page, std::move(record),
+                [send](WorkspaceStores& stores) -> QCoro::Task<void> { co_await send(stores); }};
+    }
+    static QMap<QString, PageWrite> pageWrites() {
+        const QString mine = "From the page";
+        return {
+            {"issue labels", pageWrite(Page::issue, RecordKey::issue("a"),
+                                       [](WorkspaceStores& stores) {
+                                           return stores.issues()->detailStore("a")->changeLabels(
+                                               {"Client request"}, {});
+                                       })},
+            {"issue comment", pageWrite(Page::issue, RecordKey::issueThread("a"),
+                                        [mine](WorkspaceStores& stores) {
+                                            return stores.issues()->detailStore("a")->addComment(mine);
+                                        })},
+            {"new issue", pageWrite(Page::issues, RecordKey::issue.list(),
+                                    [mine](WorkspaceStores& stores) {
+                                        CreateIssueInput input;
+                                        input.title = mine;
+                                        input.teamKey = QString("ENG");
+                                        return stores.issues()->createIssue(input);
+                                    })},
+            {"project summary", pageWrite(Page::project, RecordKey::project("p1"),
+                                          [mine](WorkspaceStores& stores) {
+                                              UpdateProjectInput input;
+                                              input.summary = Patch<QString>(mine);
+                                              return stores.projects()->detailStore("p1")->update(input);
+                                          })},
+            {"new milestone", pageWrite(Page::project, RecordKey::projectMilestones("p1"),
+                                        [mine](WorkspaceStores& stores) {
+                                            return stores.projects()->detailStore("p1")->createMilestone(
+                                                MilestoneInput{mine, {}, {}, {}});
+                                        })},
+            {"milestone description",
+             pageWrite(Page::project, RecordKey::milestone("m1"),
+                       [mine](WorkspaceStores& stores) {
+                           UpdateMilestoneInput input;
+                           input.descriptionMd = Patch<QString>(mine);
+                           return stores.projects()->detailStore("p1")->updateMilestone("m1", input);
+                       })},
+            {"new project update",
+             pageWrite(Page::project, RecordKey::projectUpdates("p1"),
+                       [mine](WorkspaceStores& stores) {
+                           return stores.projects()->detailStore("p1")->postStatusUpdate(
+                               Health(Health::atRisk), mine);
+                       })},
+            {"project update health",
+             pageWrite(Page::project, RecordKey::projectUpdate("pu1"),
+                       [](WorkspaceStores& stores) {
+                           return stores.projects()->detailStore("p1")->editStatusUpdate(
+                               "pu1", Health(Health::atRisk), "Started");
+                       })},
+            {"new initiative", pageWrite(Page::initiative, RecordKey::initiative.list(),
+                                         [mine](WorkspaceStores& stores) {
+                                             CreateInitiativeInput input;
+                                             input.name = mine;
+                                             return stores.initiatives()->create(input);
+                                         })},
+            {"initiative objective", pageWrite(Page::initiative, RecordKey::initiative("in1"),
+                                               [mine](WorkspaceStores& stores) {
+                                                   UpdateInitiativeInput input;
+                                                   input.objectiveMd = Patch<QString>(mine);
+                                                   return stores.initiatives()->update("in1", input);
+                                               })},
+            {"new initiative update", pageWrite(Page::initiative, RecordKey::initiativeUpdates("in1"),
+                                                [mine](WorkspaceStores& stores) {
+                                                    return stores.initiatives()->postUpdate(
+                                                        "in1", Health(Health::atRisk), mine);
+                                                })},
+            {"new cycle", pageWrite(Page::cycles, RecordKey::cycle.list(),
+                                    [](WorkspaceStores& stores) {
+                                        CreateCycleInput input;
+                                        input.teamKey = "ENG";
+                                        input.startsAt = kExpiry.addDays(1);
+                                        input.endsAt = kExpiry.addDays(14);
+                                        return stores.cycles()->createCycle(input);
+                                    })},
+            {"cycle description", pageWrite(Page::cycles, RecordKey::cycle("cy1"),
+                                            [mine](WorkspaceStores& stores) {
+                                                UpdateCycleInput input;
+                                                input.descriptionMd = Patch<QString>(mine);
+                                                return stores.cycles()->updateCycle("cy1", input);
+                                            })},
+            {"deal scope", pageWrite(Page::clients, RecordKey::deal("d1"),
+                                     [mine](WorkspaceStores& stores) {
+                                         UpdateDealInput input;
+                                         input.scopeMd = mine;
+                                         return stores.clients()->updateDeal("d1", input);
+                                     })},
+            {"new deal", pageWrite(Page::clients, RecordKey::deal.list(),
+                                   [mine](WorkspaceStores& stores) {
+                                       CreateDealInput input;
+                                       input.name = mine;
+                                       return stores.clients()->createDeal(input);
+                                   })},
+            {"contact phones", pageWrite(Page::clients, RecordKey::contact("ct1"),
+                                         [](WorkspaceStores& stores) {
+                                             UpdateContactInput input;
+                                             input.phones = QList<QString>{"555-0199"};
+                                             return stores.clients()->updateContact("ct1", input);
+                                         })},
+            {"new contact", pageWrite(Page::clients, RecordKey::contact.list(),
+                                      [mine](WorkspaceStores& stores) {
+                                          CreateContactInput input;
+                                          input.name = mine;
+                                          return stores.clients()->createContact(input);
+                                      })},
+            {"company domains", pageWrite(Page::clients, RecordKey::company("co1"),
+                                          [](WorkspaceStores& stores) {
+                                              UpdateCompanyInput input;
+                                              input.domains = QList<QString>{"acme-page.example"};
+                                              return stores.clients()->updateCompany("co1", input);
+                                          })},
+            {"new company", pageWrite(Page::clients, RecordKey::company.list(),
+                                      [mine](WorkspaceStores& stores) {
+                                          CreateCompanyInput input;
+                                          input.name = mine;
+                                          return stores.clients()->createCompany(input);
+                                      })},
+        };
+    }
+
+    // For each write tool: the page write of the same record it races, and the card's arguments
+    // where they differ from the lost-answer table's (a list the page writes too). None where no
+    // page writes that record.
+    struct Race {
+        std::optional<QString> pageWrite;
+        std::optional<QString> arguments;
+    };
+    static QMap<QString, Race> races() {
+        const Race thread{"issue comment", {}};
+        return {
+            {"create_issue", {"new issue", {}}},
+            {"update_issue", {"issue labels", R"({"issue":"ENG-1","labels":["Bug"]})"}},
+            {"assign_issue_to_cycle", {"issue labels", {}}},
+            {"add_issue_comment", thread},
+            {"edit_issue_comment", thread},
+            {"link_issues", thread},
+            {"unlink_issues", thread},
+            {"attach_link_to_issue", thread},
+            {"remove_issue_attachment", thread},
+            {"create_project", {}}, // no page makes a project
+            {"update_project", {"project summary", {}}},
+            {"link_project_to_initiative", {"project summary", {}}},
+            {"create_project_milestone", {"new milestone", {}}},
+            {"update_project_milestone", {"milestone description", {}}},
+            {"post_project_update", {"new project update", {}}},
+            {"edit_project_update", {"project update health", {}}},
+            {"create_initiative", {"new initiative", {}}},
+            {"update_initiative", {"initiative objective", {}}},
+            {"post_initiative_update", {"new initiative update", {}}},
+            {"create_cycle", {"new cycle", {}}},
+            {"close_cycle", {"cycle description", {}}},
+            {"move_deal", {"deal scope", {}}},
+            {"update_deal", {"deal scope", {}}},
+            {"create_deal", {"new deal", {}}},
+            {"update_contact", {"contact phones", {}}},
+            {"create_contact", {"new contact", {}}},
+            {"update_company", {"company domains", R"({"company":"Acme","domain":"acme.example"})"}},
+            {"create_company", {"new company", {}}},
+            {"resolve_waiting_item",
+             {}}, // an item is resolved once: a page's second resolution keeps nothing
+        };
+    }
+
+    // What the card alone leaves at the service, from a fresh start.
+    QList<Left> cardAlone(const QString& tool, const QString& arguments, Page page) {
+        fill(service);
+        open(page);
+        const Held start = service.collections;
+        const std::optional<ToolPlan> card = await(newChat()->planTool(tool, arguments));
+        if (!card || !card->isConfirm()) {
+            ADD_FAILURE() << "no card";
+            return {};
+        }
+        const Applied outcome = applied(*card);
+        EXPECT_TRUE(outcome.result) << said(outcome);
+        return leftBy(start, service.collections);
+    }
+    QList<Left> pageAlone(const PageWrite& write) {
+        fill(service);
+        open(write.page);
+        const Held start = service.collections;
+        await(write.send(*services->stores()));
+        return leftBy(start, service.collections);
+    }
+};
+
+// Each write tool's card applied while a page's write of the same record is still on its way
+// (the service has not yet acted on it): the card's write goes after it, and the service ends
+// holding what each left alone, the page's label, address or number beside the card's.
+TEST_F(AssistantCardRaceTest, EveryWriteToolAppliedBehindAPageWriteOfItsRecordKeepsBoth) {
+    const QMap<QString, WriteToolRow> rows = writeToolRows();
+    const QMap<QString, PageWrite> writes = pageWrites();
+    const QMap<QString, Race> raced = races();
+    int tools = 0;
+    int racedTools = 0;
+    for (const BridgedTool& tool : AssistantToolCatalogue::usable()) {
+        if (!tool.isWrite || tool.name == recordingToolName(DeviceRecordingKind::calendar) ||
+            tool.name == recordingToolName(DeviceRecordingKind::mail))
+            continue;
+        ++tools;
+        if (!rows.contains(tool.name) || !raced.contains(tool.name)) {
+            ADD_FAILURE() << "no race for the assistant's write " << tool.name.toStdString();
+            continue;
+        }
+        const Race race = raced.value(tool.name);
+        if (!race.pageWrite)
+            continue;
+        ASSERT_TRUE(writes.contains(*race.pageWrite)) << race.pageWrite->toStdString();
+        ++racedTools;
+        SCOPED_TRACE(tool.name.toStdString() + " behind the page's " + race.pageWrite->toStdString());
+        const PageWrite page = writes.value(*race.pageWrite);
+        const QString arguments = race.arguments.value_or(rows.value(tool.name).arguments);
+        const Page cardPage = rows.value(tool.name).page;
+
+        QList<Left> both = cardAlone(tool.name, arguments, cardPage);
+        const QList<Left> ofThePage = pageAlone(page);
+        ASSERT_FALSE(ofThePage.isEmpty());
+        both.append(ofThePage);
+
+        fill(service);
+        service.server.clear();
+        open(cardPage);
+        open(page.page);
+        const std::optional<ToolPlan> card = await(newChat()->planTool(tool.name, arguments));
+        ASSERT_TRUE(card && card->isConfirm());
+        service.late = std::make_shared<test::AnswerHold>();
+        service.lateWhen = [](const RecordedRequest& request) { return request.method != "GET"; };
+        QCoro::Task<void> pageSent = page.send(*services->stores());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.lateReceived(); }, 5000));
+        QCoro::Task<ToolResult> cardSent = card->confirmation()->execute();
+        RecordWrites& road = RecordWrites::of(services->workspace(), services.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return road.writesOf(page.record) >= 2; }, 5000))
+            << "the card's write is not in the line of " << page.record.toStdString();
+        service.arrive();
+        await(std::move(pageSent));
+        Applied outcome;
+        try {
+            outcome.result = await(std::move(cardSent));
+        } catch (...) {
+            outcome.failure =
+                ToolCallFailure(AssistantToolDispatcher::errorMessage(std::current_exception()));
+        }
+        EXPECT_TRUE(outcome.result) << said(outcome);
+        for (const Left& left : both)
+            EXPECT_TRUE(holds(service.collections, left)) << "lost: " << left.said();
+    }
+    std::printf("raced %d of the %d write tools against a page write of their record\n", racedTools, tools);
+    EXPECT_GT(racedTools, 0);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

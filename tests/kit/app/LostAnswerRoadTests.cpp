@@ -725,6 +725,18 @@ protected:
     }
 
     IssueStore* issues() const { return services->stores()->issues(); }
+    // Once a PATCH has reached the service, the person signs out and someone else (whose token is
+    // "tok2") signs in.
+    void signInAnotherOncePatched() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::any_of(service.server.requests().cbegin(), service.server.requests().cend(),
+                                   [](const RecordedRequest& request) { return request.method == "PATCH"; });
+            },
+            5000));
+        await(services->session()->signOut());
+        await(services->session()->adoptSession(HandoffExchangeResponse{"tok2", kExpiry}));
+    }
     std::shared_ptr<IssueDetailStore> openedIssue() {
         auto detail = issues()->detailStore("a");
         await(detail->refresh());
@@ -4202,15 +4214,7 @@ TEST_F(LostAnswerRoadTest, APreferencesChangeAnsweredAfterAnotherPersonSignedInI
         return request.method == "PATCH" && request.path() == "/api/account/preferences";
     };
     QCoro::Task<void> change = held->preferences()->setShowInitiatives(false);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return service.server.requests().size() > 0 &&
-                   std::any_of(service.server.requests().cbegin(), service.server.requests().cend(),
-                               [](const RecordedRequest& request) { return request.method == "PATCH"; });
-        },
-        5000));
-    await(services->session()->signOut());
-    await(services->session()->adoptSession(HandoffExchangeResponse{"tok2", kExpiry}));
+    signInAnotherOncePatched();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return services->workspace()->workspaceScope() == WorkspaceScope{"u2", "ws1"} &&
@@ -4229,6 +4233,125 @@ TEST_F(LostAnswerRoadTest, APreferencesChangeAnsweredAfterAnotherPersonSignedInI
     }
     EXPECT_TRUE(services->stores()->preferences()->showInitiatives());
     EXPECT_TRUE(services->workspace()->showInitiatives()) << "the first person's preferences are shown";
+    service.before = nullptr;
+}
+
+// A rename of an issue answered after its maker signed out and someone else signed in to the same
+// workspace: what became of it is the first person's, and the second is told nothing of it.
+TEST_F(LostAnswerRoadTest, AChangeAnsweredAfterAnotherPersonSignedInIsNotToldToThem) {
+    const auto detail = openedIssue();
+    service.before = [](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+        if (request.header("Authorization") == "Bearer tok2" && request.path() == "/api/session")
+            return ScriptedResponse::json(200, OrvaneCoding::encode(SessionResponse{
+                                                   SessionUser{"u2", "grace@example.com", QString("Grace"),
+                                                               WorkspaceRole::owner, std::nullopt},
+                                                   "ws1"}));
+        return std::nullopt;
+    };
+    auto hold = std::make_shared<test::AnswerHold>();
+    service.hold = hold;
+    service.holdWhen = [](const RecordedRequest& request) { return request.method == "PATCH"; };
+    QStringList told;
+    QObject hearing;
+    for (RecordWrites* road :
+         {&RecordWrites::of(services->workspace(), services.get()), &services->session()->writes()})
+        QObject::connect(
+            road, &RecordWrites::answeredAfterItsTurn, &hearing,
+            [&](RecordWrites::LateOutcome, const QString&, const QString& message) { told.append(message); });
+    UpdateIssueInput input;
+    input.title = "Renamed by Ada";
+    QCoro::Task<Issue> rename = detail->update(input, IssueDetailStore::fieldsChangedBy(input));
+    signInAnotherOncePatched();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return services->workspace()->workspaceScope() == WorkspaceScope{"u2", "ws1"};
+        },
+        5000));
+    hold->release();
+    try {
+        (void)await(std::move(rename));
+    } catch (...) {
+    }
+    EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+    service.before = nullptr;
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// An issue listed twice on the Issues page and on the person's work (their pages read while the
+// list moved) is one record: renamed from the list or from its page, every row shows the new title.
+TEST_F(LostAnswerRoadTest, AnIssueListedTwiceShowsItsRenameOnEveryRow) {
+    for (const bool fromList : {true, false}) {
+        SCOPED_TRACE(fromList ? "renamed from the list" : "renamed on its page");
+        service.issue.title = "Old name";
+        service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+            if (request.method == "GET" && request.path() == "/api/issues")
+                return ScriptedResponse::json(
+                    200, OrvaneCoding::encode(IssuesEnvelope{
+                             {IssueListItem{service.issue, {}}, IssueListItem{service.issue, {}}}}));
+            return std::nullopt;
+        };
+        await(issues()->reload());
+        await(services->stores()->work()->refresh());
+        ASSERT_EQ(issues()->items().size(), 2);
+        ASSERT_EQ(services->stores()->work()->items().size(), 2);
+        UpdateIssueInput input;
+        input.title = fromList ? "From the list" : "From the page";
+        if (fromList)
+            (void)await(issues()->updateIssue("a", input));
+        else
+            (void)await(openedIssue()->update(input, IssueDetailStore::fieldsChangedBy(input)));
+        for (const IssueListItem& row : issues()->items())
+            EXPECT_EQ(row.issue.title, *input.title);
+        // The person's own work lists it twice too, and follows on every row.
+        for (const IssueListItem& row : services->stores()->work()->items())
+            EXPECT_EQ(row.issue.title, *input.title) << "on the person's work";
+        service.before = nullptr;
+    }
+}
+
+// An issue's page names the issues it relates to; renamed on its own page, a related issue is
+// named by its new title on the first page too.
+TEST_F(LostAnswerRoadTest, AnOpenIssuePageNamesARelatedIssueByItsNewTitle) {
+    Issue related = serviceIssue("b", "Signup");
+    related.identifier = "ORVN-2";
+    IssueRelation relation;
+    relation.id = "r1";
+    relation.sourceIssueId = "a";
+    relation.targetIssueId = "b";
+    relation.relation = IssueRelationType(IssueRelationType::relatesTo);
+    relation.createdAt = kThen;
+    service.before = [&](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+        if (request.method == "GET" && request.path() == "/api/issues/a") {
+            IssueDetail detail;
+            detail.issue = service.issue;
+            detail.relations = {relation};
+            detail.relatedIssues = {related};
+            return ScriptedResponse::json(200, OrvaneCoding::encode(detail));
+        }
+        if (request.method == "GET" && request.path() == "/api/issues/b") {
+            IssueDetail detail;
+            detail.issue = related;
+            return ScriptedResponse::json(200, OrvaneCoding::encode(detail));
+        }
+        if (request.method == "PATCH" && request.path() == "/api/issues/b") {
+            related.title = QJsonDocument::fromJson(request.body).object().value("title").toString();
+            return ScriptedResponse::json(200, OrvaneCoding::encode(IssueEnvelope{related}));
+        }
+        return std::nullopt;
+    };
+    const std::shared_ptr<IssueDetailStore> page = openedIssue();
+    ASSERT_EQ(page->detail()->relatedIssues.size(), 1);
+    const std::shared_ptr<IssueDetailStore> other = issues()->detailStore("b");
+    await(other->refresh());
+    UpdateIssueInput input;
+    input.title = "Sign-up flow";
+    (void)await(other->update(input, IssueDetailStore::fieldsChangedBy(input)));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return page->detail() && page->detail()->relatedIssues.value(0).title == "Sign-up flow"; },
+        5000));
     service.before = nullptr;
 }
 

@@ -51,7 +51,10 @@ protected:
             ASSERT_TRUE(p.isConfirm());
             api->requests.clear();
             const ToolResult result = apply(p);
-            EXPECT_EQ(api->requests, QStringList{c.request});
+            // What it writes; an edit reads the update again as it is applied.
+            QStringList written = api->requests;
+            written.removeIf([](const QString& request) { return request.startsWith("fetch"); });
+            EXPECT_EQ(written, QStringList{c.request});
             EXPECT_EQ(result.json, c.answer);
             ASSERT_EQ(result.chips.size(), 1);
             EXPECT_TRUE(result.chips.first().navigate->startsWith("/projects/"));
