@@ -7,5 +7,5 @@ if(CCACHE_PROGRAM)
         CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
         CCACHE_NOHASHDIR=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${CCACHE_PROGRAM})
+        ${CMAKE_CURRENT_LIST_DIR}/ccache-launch.sh ${CCACHE_PROGRAM})
 endif()
