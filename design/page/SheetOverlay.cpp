@@ -101,6 +101,15 @@ QRect SheetOverlay::placement(const QRect& area, QSize sheet, QSize minimum, Pla
     return QRect(QPoint(x, std::max(area.top(), y)), size);
 }
 
+SheetOverlay::FocusFallback& SheetOverlay::focusFallback() {
+    static FocusFallback fallback;
+    return fallback;
+}
+
+void SheetOverlay::setFocusFallback(FocusFallback fallback) {
+    focusFallback() = std::move(fallback);
+}
+
 void SheetOverlay::cover() {
     if (!m_window || !m_sheet)
         return;
@@ -143,11 +152,16 @@ void SheetOverlay::lift() {
     }
     m_disabled.clear();
     // The control that had the keyboard gets it back. When it has gone (the sheet opened another
-    // page, say) the window keeps the keyboard itself, for its keys and the next Tab: left to Qt,
-    // the keyboard would move on as by Tab, and ring whatever box came next.
+    // page, say) the page's list takes it, or else the window keeps it, for its keys and the
+    // next Tab: left to Qt, the keyboard would move on as by Tab, and ring whatever box came next.
     QWidget* back = m_returnFocus;
-    if (!back || !back->isVisible() || !back->isEnabled())
+    if (!back || !back->isVisible() || !back->isEnabled()) {
         back = m_window;
+        if (const FocusFallback& fallback = focusFallback(); fallback && m_window && fallback(m_window)) {
+            m_returnFocus.clear();
+            return;
+        }
+    }
     if (back && back->isVisible())
         back->setFocus(Qt::OtherFocusReason);
     m_returnFocus.clear();
