@@ -203,7 +203,7 @@ int orvane_main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setOrganizationName(QStringLiteral("orvane.app"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orvane"));
+    QApplication::setDesktopFileName(QStringLiteral("app.orvane.Orvane"));
     // One window per person: a second start (an orvane:// link, say) hands its arguments to
     // the running instance and ends.
     orvane::SingleInstance instance;
