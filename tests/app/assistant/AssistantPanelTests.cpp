@@ -366,6 +366,9 @@ TEST_F(PanelTest, AProposedWriteShowsItsConfirmCard) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !visible<ConfirmCardView>().isEmpty(); }, 3000));
     ConfirmCardView* confirm = visible<ConfirmCardView>().first();
     EXPECT_EQ(confirm->step().status, ChatToolStep::Status::proposed);
+    // The card waits for the person, not the model: nothing says it is thinking under it.
+    test::settle();
+    EXPECT_FALSE(panel->thinkingLine()->isVisible());
     // A write waiting for its answer keeps the chat where it is.
     confirm->cancelButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !assistant->session()->hasPendingCard(); }, 3000));
