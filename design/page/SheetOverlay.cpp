@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -119,7 +120,13 @@ void SheetOverlay::cover() {
     // What the sheet's layout cannot do without, as well as what it was told: a sheet taller
     // than its window scrolls inside rather than squeezing its controls.
     const QSize minimum = m_sheet->minimumSize().expandedTo(m_sheet->minimumSizeHint());
-    m_sheet->setGeometry(placement(m_window->rect(), m_wanted, minimum, m_placement));
+    // The sheet keeps clear of the window's menu bar, however short the window: its menus stay
+    // readable behind the backdrop.
+    QRect area = m_window->rect();
+    if (const auto* bar = m_window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        bar && bar->isVisible() && !bar->isNativeMenuBar())
+        area.setTop(bar->geometry().bottom() + 1);
+    m_sheet->setGeometry(placement(area, m_wanted, minimum, m_placement));
     update();
 }
 
