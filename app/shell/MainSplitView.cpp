@@ -197,14 +197,17 @@ void MainSplitView::openPendingRoute() {
     if (!services->workspace()->currentId())
         return;
     const std::optional<OrvaneRoute> route = services->takePendingRoute();
-    if (!route)
-        return;
+    if (route)
+        openRoute(m_router, services, *route);
+}
+
+void MainSplitView::openRoute(MacRouter* router, AppServices* services, const OrvaneRoute& route) {
     // A link may name an issue by its key: the issue is found by it first.
-    if (route->kind() == OrvaneRoute::Kind::issue && isIssueKey(route->id()) && services->stores()) {
-        openIssueByKey(m_router, services, services->stores(), route->id());
+    if (route.kind() == OrvaneRoute::Kind::issue && isIssueKey(route.id()) && services->stores()) {
+        openIssueByKey(router, services, services->stores(), route.id());
         return;
     }
-    m_router->open(*route, services->environment());
+    router->open(route, services->environment());
 }
 
 void MainSplitView::syncSheets() {

@@ -14,7 +14,9 @@ prefix="$scratch/prefix"
 touch "$scratch/before-install"
 sleep 1
 cmake --install "$build" --prefix "$prefix" >/dev/null
-written="$(find "$build" -newer "$scratch/before-install" -type f ! -name install_manifest.txt)"
+# (CTest's own records of the run, written meanwhile, are not the installation's.)
+written="$(find "$build" -path "$build/Testing" -prune -o -newer "$scratch/before-install" -type f \
+    ! -name install_manifest.txt -print)"
 [[ -z "$written" ]] || { echo "installing wrote into the build tree: $written" >&2; exit 1; }
 
 # The desktop's files are named by the application's id, and their validators have nothing to
