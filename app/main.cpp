@@ -196,16 +196,19 @@ int orvane_main(int argc, char** argv) {
     }
     orvane::ThreadPlacement::noteMainThreadCpu();
     FontsAhead fonts;
+    // The program's own options are read before the toolkit's: on X11 Qt would take "--title".
+    const QStringList ownOptions = orvane::AppIntents::takeOwnOptions(argc, argv);
     QApplication application(argc, argv);
+    const QStringList programArguments = orvane::AppIntents::programArguments(ownOptions);
     orvane::WorkerPool::leaveGlobalPoolToPainting();
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setOrganizationName(QStringLiteral("orvane.app"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("orvane"));
+    QApplication::setDesktopFileName(QStringLiteral("app.orvane.Orvane"));
     // One window per person: a second start (an orvane:// link, say) hands its arguments to
     // the running instance and ends.
     orvane::SingleInstance instance;
-    switch (instance.claimOrForward(QApplication::arguments())) {
+    switch (instance.claimOrForward(programArguments)) {
     case orvane::SingleInstance::Claim::primary:
         break;
     case orvane::SingleInstance::Claim::forwarded:
@@ -245,7 +248,7 @@ int orvane_main(int argc, char** argv) {
 
     // An action asked for on the command line (the desktop entry's actions) waits for the
     // window; what is left over are launch options and links.
-    const QStringList arguments = orvane::AppIntents::perform(QApplication::arguments());
+    const QStringList arguments = orvane::AppIntents::perform(programArguments);
     const orvane::LaunchOptions launch = orvane::LaunchOptions::fromProcess(arguments);
     orvane::AppModel app(launch);
     app.makeDemoBackend = [&application] {

@@ -1,5 +1,6 @@
 # Run by `cmake --install`: the command's link and the desktop entry, for the prefix installed to.
-# DESTDIR is left out of what they name and added where they are written.
+# DESTDIR is left out of what they name and added where they are written; nothing is written
+# into the build tree.
 
 # bin/orvane, a relative link to the program, so the installation can be moved as a whole.
 file(RELATIVE_PATH program "/${ORVANE_INSTALL_BINDIR}" "/${ORVANE_INSTALL_PROGRAM_DIR}/orvane")
@@ -10,8 +11,10 @@ file(CREATE_LINK "${program}" "$ENV{DESTDIR}${command}" SYMBOLIC)
 # The manifest lists what was installed without DESTDIR, as file(INSTALL) does.
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${command}")
 
+# The entry, written where it is installed: its Exec names the installed command.
 file(READ "${ORVANE_DESKTOP_TEMPLATE}" entry)
 string(REPLACE "@ORVANE_EXEC@" "${command}" entry "${entry}")
-file(WRITE "${ORVANE_STAGING}/orvane.desktop" "${entry}")
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_DATADIR}/applications" TYPE FILE
-     FILES "${ORVANE_STAGING}/orvane.desktop")
+set(installed "${CMAKE_INSTALL_PREFIX}/${ORVANE_INSTALL_DATADIR}/applications/${ORVANE_APP_ID}.desktop")
+message(STATUS "Installing: $ENV{DESTDIR}${installed}")
+file(WRITE "$ENV{DESTDIR}${installed}" "${entry}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${installed}")

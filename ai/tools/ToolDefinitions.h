@@ -4,13 +4,13 @@
 // What each one does when it runs or plans lives with the work-management and CRM tools.
 
 #include "ai/dispatch/ToolResult.h"
-#include "ai/tools/BridgedTool.h"
 #include "ai/tools/arguments/CrmArguments.h"
 #include "ai/tools/arguments/InitiativeArguments.h"
 #include "ai/tools/arguments/LookupArguments.h"
 #include "ai/tools/arguments/ProjectArguments.h"
 #include "ai/tools/arguments/WaitingArguments.h"
 #include "ai/tools/arguments/WorkArguments.h"
+#include "ai/tools/BridgedTool.h"
 #include "ai/tools/crm/CrmToolDefinitions.h"
 #include "ai/tools/ToolGroup.h"
 
@@ -54,7 +54,7 @@ ORVANE_TOOL_STEPS(AddIssueCommentTool, "add_issue_comment", work, true, AddIssue
 ORVANE_TOOL_STEPS(EditIssueCommentTool, "edit_issue_comment", work, true, EditIssueCommentArguments,
                   "Change or remove the user's latest comment on an issue.")
 ORVANE_TOOL_STEPS(LinkIssuesTool, "link_issues", work, true, LinkIssuesArguments,
-                  "Link two issues: blocks, blocked_by, relates_to or duplicates.")
+                  "Link two issues: blocks, blocked_by, relates_to, duplicates or duplicated_by.")
 ORVANE_TOOL_STEPS(
     UnlinkIssuesTool, "unlink_issues", work, true, UnlinkIssuesArguments,
     "Remove the link between two issues; say which relation when they are linked more than one way.")

@@ -263,8 +263,9 @@ QString AssistantPanelView::followKey(const QList<ChatEntry>& entries, bool resp
         .join(QLatin1Char('|'));
 }
 
-bool AssistantPanelView::showsThinking(const QList<ChatEntry>& entries, AssistantSessionState state) {
-    if (!entries.isEmpty() && entries.last().isStreamingAssistant())
+bool AssistantPanelView::showsThinking(const QList<ChatEntry>& entries, AssistantSessionState state,
+                                       bool waitsForApply) {
+    if (waitsForApply || (!entries.isEmpty() && entries.last().isStreamingAssistant()))
         return false;
     if (state == AssistantSessionState::responding)
         return true;
@@ -697,7 +698,7 @@ void AssistantPanelView::renderTranscript() {
     m_entries = entries(m_session->items());
     m_emptyTexts->setVisible(m_entries.isEmpty());
     m_rows->setRows(ChatTranscriptFolding::fold(m_entries));
-    m_thinking->setVisible(showsThinking(m_entries, m_session->state()));
+    m_thinking->setVisible(showsThinking(m_entries, m_session->state(), m_session->hasPendingCard()));
     m_transcript->setFollowKey(QVariant(followKey(m_entries, m_session->isResponding())));
     renderInputEnabled();
 }

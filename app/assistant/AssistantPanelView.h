@@ -48,7 +48,9 @@ public:
     static ChatToolStep toolStep(const QString& id, const ToolCard& card);
     // Count, last id, streaming length and responding, joined by "|".
     static QString followKey(const QList<ChatEntry>& entries, bool responding);
-    static bool showsThinking(const QList<ChatEntry>& entries, AssistantSessionState state);
+    // Never while a write waits for the person's Apply: nothing is being thought about then.
+    static bool showsThinking(const QList<ChatEntry>& entries, AssistantSessionState state,
+                              bool waitsForApply = false);
     static Body bodyFor(bool enabled, const std::optional<ModelAvailability>& availability, bool hasSession);
 
     // --- actions ---

@@ -3,9 +3,11 @@
 #include "app/pages/ItemPageView.h"
 #include "app/pages/SectionRootView.h"
 #include "app/shell/AppModel.h"
+#include "design/page/SheetOverlay.h"
 #include "kit/app/AppServices.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QGridLayout>
 
@@ -26,6 +28,17 @@ PageStackView::PageStackView(AppModel* app, MacRouter* router, DetailPages pages
     , m_router(router)
     , m_pages(std::move(pages)) {
     setObjectName(QStringLiteral("PageStackView"));
+    // A sheet or a command that closes with its control gone leaves the keyboard in the list.
+    static const bool fallbackSet = [] {
+        SheetOverlay::setFocusFallback([](QWidget* window) {
+            for (PageStackView* stack : window->findChildren<PageStackView*>())
+                if (stack->isVisible())
+                    return stack->focusTopList();
+            return false;
+        });
+        return true;
+    }();
+    (void)fallbackSet;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_layout = new QGridLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -35,6 +48,11 @@ PageStackView::PageStackView(AppModel* app, MacRouter* router, DetailPages pages
         connect(m_router, &MacRouter::pathChanged, this, &PageStackView::pathChanged);
         connect(m_router, &MacRouter::sidebarChanged, this, &PageStackView::syncLayers);
         connect(m_router, &MacRouter::sidebarChanged, this, &PageStackView::syncTitle);
+        // Another section starts from its own list; nothing of the last one is gone back to.
+        connect(m_router, &MacRouter::sidebarChanged, this, [this] {
+            m_leftFocus.clear();
+            m_shownPath.clear();
+        });
     }
     if (m_app && m_app->services()) {
         WorkspaceStore* workspace = m_app->services()->workspace();
@@ -91,16 +109,57 @@ void PageStackView::showEvent(QShowEvent* event) {
 }
 
 void PageStackView::pathChanged() {
+    const QList<ContentSelection> before = m_shownPath;
+    const QList<ContentSelection>& path = m_router ? m_router->path() : before;
+    // The page being covered keeps where its keyboard was, for the way back.
+    QWidget* focused = QApplication::focusWidget();
+    const int depth = int(before.size());
+    if (path.size() > before.size() && focused && isAncestorOf(focused)) {
+        m_leftFocus.resize(std::max<qsizetype>(m_leftFocus.size(), depth + 1));
+        m_leftFocus[depth] = focused;
+    }
     // Before any layer is hidden: a hidden focus widget would hand its focus to a neighbour.
     clearFocusInsideStack();
     syncLayers();
     syncTitle();
+    // Back to a page still under the path (Back, Escape, a link to it): where the person left it.
+    // The keyboard on a control beside the stack (the sidebar, a panel) stays there.
+    const bool back = path.size() < before.size() && std::equal(path.begin(), path.end(), before.begin());
+    const bool stackHadFocus = !focused || focused == window() || isAncestorOf(focused);
+    if (back && stackHadFocus)
+        restoreFocus(int(path.size()));
+    if (m_leftFocus.size() > path.size() + 1)
+        m_leftFocus.resize(path.size() + 1);
+}
+
+bool PageStackView::focusTopList() {
+    const int depth = m_router ? int(m_router->path().size()) : 0;
+    QWidget* page = depth == 0 ? static_cast<QWidget*>(m_root) : layer(depth - 1);
+    return page && page->isVisible() && SectionRootView::focusInto(SectionRootView::listOf(page));
+}
+
+void PageStackView::restoreFocus(int depth) {
+    QWidget* page = depth == 0 ? static_cast<QWidget*>(m_root) : layer(depth - 1);
+    if (!page || !page->isVisible())
+        return;
+    QWidget* left = depth < m_leftFocus.size() ? m_leftFocus[depth].data() : nullptr;
+    if (left && page->isAncestorOf(left) && left->isVisible() && left->isEnabled() &&
+        left->focusPolicy() != Qt::NoFocus) {
+        // A list of rows comes back at the row whose record was open.
+        if (SectionRootView::listOf(page) == left)
+            SectionRootView::focusInto(left);
+        else
+            left->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    SectionRootView::focusInto(SectionRootView::listOf(page));
 }
 
 void PageStackView::syncLayers() {
     if (!m_router)
         return;
     const QList<ContentSelection>& path = m_router->path();
+    m_shownPath = path;
     // The inbox shows a lone triage entry beside its own list.
     const bool inboxTriage = m_router->triageIssueId().has_value();
     while (m_layers.size() > path.size())

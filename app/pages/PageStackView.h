@@ -36,6 +36,8 @@ public:
 
     // Takes the keyboard focus from a control inside the stack before its page is covered.
     void clearFocusInsideStack();
+    // Gives the keyboard to the list of the page on top; false when it has none.
+    bool focusTopList();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +47,9 @@ private:
     void syncLayers();
     void syncTitle();
     void discard(ItemPageView* layer);
+    // Back on a page the person left: the keyboard goes to the control they left it on, or to
+    // the page's list when that is gone.
+    void restoreFocus(int depth);
     // The kind of the record page on top, if one is.
     std::optional<ContentSelection::Kind> topPageKind() const;
 
@@ -54,6 +59,9 @@ private:
     QGridLayout* m_layout;
     SectionRootView* m_root;
     QList<QPointer<ItemPageView>> m_layers;
+    // By depth (0 the root page): the control that had the keyboard when a page went over it.
+    QList<QPointer<QWidget>> m_leftFocus;
+    QList<ContentSelection> m_shownPath;
 };
 
 } // namespace orvane

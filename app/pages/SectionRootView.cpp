@@ -20,6 +20,16 @@ namespace {
 
 const char* const listProperty = "orvaneSectionList";
 
+// The first control inside `view` that takes the keyboard by Tab, in the focus chain's order.
+QWidget* firstFocusableIn(QWidget* view) {
+    for (QWidget* next = view->nextInFocusChain(); next && next != view; next = next->nextInFocusChain()) {
+        if (view->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisible() &&
+            next->isEnabled())
+            return next;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SectionRootView::SectionRootView(AppModel* app, MacRouter* router, DetailPages pages, QWidget* parent)
@@ -92,8 +102,12 @@ QWidget* SectionRootView::listOf(const QWidget* page) {
     QList<QWidget*> lists = page->findChildren<QWidget*>();
     lists.prepend(const_cast<QWidget*>(page));
     for (QWidget* widget : std::as_const(lists)) {
-        if ((qobject_cast<PageRows*>(widget) || widget->property(listProperty).toBool()) &&
-            widget->isVisible() && widget->isEnabled())
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        if (qobject_cast<PageRows*>(widget))
+            return widget;
+        if (widget->property(listProperty).toBool() &&
+            (widget->focusPolicy() != Qt::NoFocus || firstFocusableIn(widget)))
             return widget;
     }
     return nullptr;
@@ -117,7 +131,16 @@ bool SectionRootView::focusList() {
     if (!list)
         return false;
     stopWaitingForList();
-    list->setFocus(Qt::OtherFocusReason);
+    return focusInto(list);
+}
+
+bool SectionRootView::focusInto(QWidget* list) {
+    if (!list)
+        return false;
+    QWidget* target = list->focusPolicy() == Qt::NoFocus ? firstFocusableIn(list) : list;
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
     // The row whose record is open is the current one; with none, Down starts at the top.
     if (auto* rows = qobject_cast<PageRows*>(list);
         rows && !rows->highlight().isValid() && rows->selected().isValid())

@@ -29,8 +29,13 @@ public:
     // The list of `page` that takes the keyboard when its section is switched to: its first
     // shown list of rows (or a view marked as the section's list); null while none shows.
     static QWidget* listOf(const QWidget* page);
-    // Marks `view` as its page's list, for a page whose list is not a list of rows.
+    // Marks `view` as its page's list, for a page whose list is not a list of rows. A marked
+    // view that takes no keyboard itself (a board of cards) is the list once one of its
+    // controls can, and gives the keyboard to its first.
     static void markAsList(QWidget* view);
+    // Gives the keyboard to `list` (one listOf found): a list of rows starts at the row whose
+    // record is open. False when it cannot take it.
+    static bool focusInto(QWidget* list);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

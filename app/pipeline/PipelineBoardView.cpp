@@ -27,6 +27,7 @@
 #include "app/clients/DealFormSheet.h"
 #include "app/notes/ClampedText.h"
 #include "app/notes/NoteSymbols.h"
+#include "app/pages/SectionRootView.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/helpers/ExternalLink.h"
@@ -700,6 +701,8 @@ PipelineBoardView::PipelineBoardView(AppModel* app, MacRouter* router,
     m_scroll->setObjectName(u"PipelineColumns"_s);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setFocusPolicy(Qt::NoFocus);
+    // The board is the section's list: the keyboard starts on its first card.
+    SectionRootView::markAsList(m_scroll);
     m_scroll->setWidgetResizable(true);
     // A scroll bar only when the columns overflow: one that cannot scroll is clutter.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -301,10 +301,18 @@ public:
         QWidget* view = nullptr;
         if (auto* charts = BackendModule::load<LineChartModule>(u"charts"_s, &unavailable))
             view = charts->createLineChart(lines, range, this);
-        else
-            view = new TokenLabel(
-                u"The chart cannot be shown here: "_s + unavailable + u'.', OrvaneFont::subheadline(),
-                [] { return OrvaneColor::textTertiary(); }, this);
+        else {
+            // The module's file named in full, wrapped within the column: a long path may break
+            // after any of its slashes rather than widen the page.
+            QString note = u"The chart cannot be shown here: "_s + unavailable + u'.';
+            note.replace(u'/', u"/\u200B"_s);
+            auto* label = new TokenLabel(
+                note, OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }, this);
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setObjectName(u"ChartUnavailableNote"_s);
+            view = label;
+        }
         view->setFixedHeight(150);
         view->setAccessibleName(u"Scope "_s + QString::number(progress.scope) + u", started "_s +
                                 QString::number(progress.started) + u", completed "_s +

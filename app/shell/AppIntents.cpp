@@ -1,5 +1,7 @@
 #include "app/shell/AppIntents.h"
 
+#include <algorithm>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 namespace orvane {
@@ -8,10 +10,14 @@ namespace {
 
 Q_LOGGING_CATEGORY(intentsLog, "orvane.app.intents")
 
-// The value of "--name VALUE" or "--name=VALUE" at `index`; advances `index` past it.
+constexpr QStringView ownOptions[] = {u"intent", u"title", u"question"};
+
+// The value of "--name VALUE" or "--name=VALUE" (or with one dash) at `index`; advances `index`
+// past it.
 std::optional<QString> optionValue(const QStringList& arguments, qsizetype& index, QStringView name) {
     const QString& argument = arguments[index];
-    const QString flag = QStringLiteral("--") + name.toString();
+    const QString flag =
+        (argument.startsWith(u"--") ? QStringLiteral("--") : QStringLiteral("-")) + name.toString();
     if (argument == flag) {
         if (index + 1 < arguments.size()) {
             ++index;
@@ -25,6 +31,44 @@ std::optional<QString> optionValue(const QStringList& arguments, qsizetype& inde
 }
 
 } // namespace
+
+QStringList AppIntents::takeOwnOptions(int& argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QStringList own;
+    int kept = std::min(argc, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        // After "--" everything is a link or a file, never an option.
+        if (arguments[i] == u"--") {
+            for (; i < arguments.size(); ++i)
+                argv[kept++] = argv[i];
+            break;
+        }
+        const qsizetype start = i;
+        bool taken = false;
+        for (const QStringView name : ownOptions) {
+            if (optionValue(arguments, i, name)) {
+                taken = true;
+                break;
+            }
+        }
+        if (taken) {
+            for (qsizetype j = start; j <= i; ++j)
+                own << arguments[j];
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    for (int i = kept; i < argc; ++i)
+        argv[i] = nullptr;
+    argc = kept;
+    return own;
+}
+
+QStringList AppIntents::programArguments(const QStringList& own) {
+    return QCoreApplication::arguments() + own;
+}
 
 AppIntentArguments AppIntentArguments::parse(const QStringList& arguments) {
     AppIntentArguments parsed;

@@ -7,7 +7,10 @@
 #include "design/page/SheetOverlay.h"
 #include "design/tokens/OrvaneColor.h"
 #include "kit/app/AppServices.h"
+#include "kit/app/WorkspaceStores.h"
 #include "kit/workspace/WorkspaceStore.h"
+
+#include <QRegularExpression>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -139,6 +142,54 @@ void MainSplitView::workspaceChanged() {
     openPendingRoute();
 }
 
+namespace {
+
+// "AB-1", the key people see and copy, rather than a record's id.
+bool isIssueKey(const QString& id) {
+    static const QRegularExpression key(QStringLiteral("^[A-Za-z][A-Za-z0-9]*-[0-9]+$"));
+    return key.match(id).hasMatch();
+}
+
+// The id of the issue whose key is `key`, found by the search; none when no issue has it (or
+// the search cannot be made).
+QCoro::Task<std::optional<QString>> issueIdOfKey(std::shared_ptr<WorkspaceStores> stores, QString key) {
+    const QString wanted = key.toUpper();
+    QList<SearchEntityType> types;
+    types.append(SearchEntityType(SearchEntityType::issue));
+    QList<SearchResult> results;
+    const OffsetPage page5{5, 0};
+    try {
+        const SearchResultsPage page =
+            co_await stores->api().search().search(wanted, types, std::nullopt, page5);
+        results = page.results;
+    } catch (const std::exception&) {
+    }
+    for (const SearchResult& result : std::as_const(results)) {
+        if (result.entityType.kind() != SearchEntityType::issue)
+            continue;
+        std::optional<IssueDetail> detail;
+        try {
+            IssueDetail fetched = co_await stores->api().issues().fetchIssue(result.entityId);
+            detail = std::move(fetched);
+        } catch (const std::exception&) {
+        }
+        if (detail && detail->issue.identifier.toUpper() == wanted)
+            co_return detail->issue.id;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> openIssueByKey(QPointer<MacRouter> router, QPointer<AppServices> services,
+                                 std::shared_ptr<WorkspaceStores> stores, QString key) {
+    const std::optional<QString> id = co_await issueIdOfKey(stores, key);
+    if (!router || !services || services->stores() != stores)
+        co_return;
+    // A key no issue has opens as given, and the page says it is not found.
+    router->open(OrvaneRoute::issue(id.value_or(key)), services->environment());
+}
+
+} // namespace
+
 void MainSplitView::openPendingRoute() {
     if (!m_app || !m_router)
         return;
@@ -147,7 +198,16 @@ void MainSplitView::openPendingRoute() {
         return;
     const std::optional<OrvaneRoute> route = services->takePendingRoute();
     if (route)
-        m_router->open(*route, services->environment());
+        openRoute(m_router, services, *route);
+}
+
+void MainSplitView::openRoute(MacRouter* router, AppServices* services, const OrvaneRoute& route) {
+    // A link may name an issue by its key: the issue is found by it first.
+    if (route.kind() == OrvaneRoute::Kind::issue && isIssueKey(route.id()) && services->stores()) {
+        openIssueByKey(router, services, services->stores(), route.id());
+        return;
+    }
+    router->open(route, services->environment());
 }
 
 void MainSplitView::syncSheets() {

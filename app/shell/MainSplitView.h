@@ -18,8 +18,10 @@ class QStackedWidget;
 namespace orvane {
 
 class AppModel;
+class AppServices;
 class MacRouter;
 class MainToolbar;
+class OrvaneRoute;
 
 // The signed-in window: the sidebar beside the detail column (page stack and trailing panel)
 // under the toolbar, the palette and composer sheets, the window's key commands, and the
@@ -27,6 +29,8 @@ class MainToolbar;
 class MainSplitView : public QWidget {
     Q_OBJECT
 public:
+    // Opens `route` on `router`; an issue named by its key ("AB-1") once the key is found.
+    static void openRoute(MacRouter* router, AppServices* services, const OrvaneRoute& route);
     MainSplitView(AppModel* app, MacRouter* router, ShellParts parts, QWidget* parent = nullptr);
     ~MainSplitView() override;
 

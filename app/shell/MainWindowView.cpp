@@ -581,7 +581,7 @@ void MainWindowView::applyLaunchOptions() {
                                ? OrvaneRoute::fromDeepLink(link, services->environment())
                                : OrvaneRoute::fromPath(*launch.openRoute, services->environment());
         if (route)
-            m_router->open(*route, services->environment());
+            MainSplitView::openRoute(m_router, services, *route);
     }
     if (launch.section) {
         const QString title = launch.section->section(QLatin1Char('/'), 0, 0);

@@ -56,20 +56,28 @@ QString PaletteCommand::settingsTabCommandTitle(SettingsTab tab) {
 }
 
 QList<PaletteCommand> PaletteCommand::filtered(const QList<PaletteCommand>& commands, const QString& query) {
-    // Blanks go, newlines stay: a pasted line break is part of what was typed.
-    qsizetype begin = 0;
-    qsizetype end = query.size();
-    const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
-    while (begin < end && blank(query[begin]))
-        ++begin;
-    while (end > begin && blank(query[end - 1]))
-        --end;
-    const QString needle = query.mid(begin, end - begin).toLower();
-    if (needle.isEmpty())
+    // Every word typed, in any order, as people type what they see ("settings ai"). Blanks part
+    // the words; newlines do not: a pasted line break is part of what was typed.
+    QStringList words;
+    QString word;
+    for (const QChar c : query) {
+        if (c.isSpace() && c != u'\n' && c != u'\r') {
+            if (!word.isEmpty())
+                words << word.toLower();
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words << word.toLower();
+    if (words.isEmpty())
         return commands;
     QList<PaletteCommand> matching;
     for (const PaletteCommand& command : commands) {
-        if (command.title.toLower().contains(needle))
+        const QString title = command.title.toLower();
+        if (std::all_of(words.cbegin(), words.cend(),
+                        [&](const QString& each) { return title.contains(each); }))
             matching << command;
     }
     return matching;

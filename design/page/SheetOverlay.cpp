@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -101,6 +102,15 @@ QRect SheetOverlay::placement(const QRect& area, QSize sheet, QSize minimum, Pla
     return QRect(QPoint(x, std::max(area.top(), y)), size);
 }
 
+SheetOverlay::FocusFallback& SheetOverlay::focusFallback() {
+    static FocusFallback fallback;
+    return fallback;
+}
+
+void SheetOverlay::setFocusFallback(FocusFallback fallback) {
+    focusFallback() = std::move(fallback);
+}
+
 void SheetOverlay::cover() {
     if (!m_window || !m_sheet)
         return;
@@ -110,7 +120,13 @@ void SheetOverlay::cover() {
     // What the sheet's layout cannot do without, as well as what it was told: a sheet taller
     // than its window scrolls inside rather than squeezing its controls.
     const QSize minimum = m_sheet->minimumSize().expandedTo(m_sheet->minimumSizeHint());
-    m_sheet->setGeometry(placement(m_window->rect(), m_wanted, minimum, m_placement));
+    // The sheet keeps clear of the window's menu bar, however short the window: its menus stay
+    // readable behind the backdrop.
+    QRect area = m_window->rect();
+    if (const auto* bar = m_window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        bar && bar->isVisible() && !bar->isNativeMenuBar())
+        area.setTop(bar->geometry().bottom() + 1);
+    m_sheet->setGeometry(placement(area, m_wanted, minimum, m_placement));
     update();
 }
 
@@ -143,11 +159,16 @@ void SheetOverlay::lift() {
     }
     m_disabled.clear();
     // The control that had the keyboard gets it back. When it has gone (the sheet opened another
-    // page, say) the window keeps the keyboard itself, for its keys and the next Tab: left to Qt,
-    // the keyboard would move on as by Tab, and ring whatever box came next.
+    // page, say) the page's list takes it, or else the window keeps it, for its keys and the
+    // next Tab: left to Qt, the keyboard would move on as by Tab, and ring whatever box came next.
     QWidget* back = m_returnFocus;
-    if (!back || !back->isVisible() || !back->isEnabled())
+    if (!back || !back->isVisible() || !back->isEnabled()) {
         back = m_window;
+        if (const FocusFallback& fallback = focusFallback(); fallback && m_window && fallback(m_window)) {
+            m_returnFocus.clear();
+            return;
+        }
+    }
     if (back && back->isVisible())
         back->setFocus(Qt::OtherFocusReason);
     m_returnFocus.clear();

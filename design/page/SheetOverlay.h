@@ -23,6 +23,10 @@ public:
     static SheetOverlay* present(QDialog* sheet, QWidget* host, Placement placement = Placement::centre);
     // The backdrop of a sheet shown by present(), or null.
     static SheetOverlay* of(const QWidget* sheet);
+    // Gives the keyboard to the window's main control (its page's list, say) when the control
+    // that had it before the sheet is gone; false when there is none, and the window keeps it.
+    using FocusFallback = std::function<bool(QWidget* window)>;
+    static void setFocusFallback(FocusFallback fallback);
 
     QDialog* sheet() const { return m_sheet; }
     // Where the sheet goes in a window of `area`: centred across, near the top or in the middle,
@@ -39,6 +43,7 @@ private:
     void cover();
     void block();
     void lift();
+    static FocusFallback& focusFallback();
 
     QPointer<QDialog> m_sheet;
     const QObject* m_sheetObject; // for telling its events apart only; never used to reach it

@@ -135,9 +135,12 @@ IssueRowModel describeIssue(const IssueListItem& item, const WorkspaceLookup& lo
 ReentryBriefModel briefLine(const IssueResumeContext& context) {
     ReentryBriefModel brief;
     brief.title = QStringLiteral("Re-entry brief");
-    brief.meta = QStringLiteral("Deterministic \u00B7 built from %1 relations, %2 comments")
-                     .arg(context.relations.size())
-                     .arg(context.latestComments.size());
+    const auto counted = [](qsizetype count, const char* one, const char* many) {
+        return QString::number(count) + u' ' + QLatin1String(count == 1 ? one : many);
+    };
+    brief.meta = QStringLiteral("Deterministic \u00B7 built from %1, %2")
+                     .arg(counted(context.relations.size(), "relation", "relations"),
+                          counted(context.latestComments.size(), "comment", "comments"));
     brief.stale = staleState(context.staleForDays);
     brief.whereItStands = context.currentStateSummary;
     brief.nextSteps = nextSteps(context.suggestedNextActions);

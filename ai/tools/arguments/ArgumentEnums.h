@@ -25,8 +25,10 @@ ORVANE_ARGUMENT_ENUM(SearchTypeArgument, "issue", "project", "initiative", "cycl
 enum class ResumeEntityArgument { issue, project, initiative };
 ORVANE_ARGUMENT_ENUM(ResumeEntityArgument, "issue", "project", "initiative")
 
-enum class RelationArgument { blocks, blocked_by, relates_to, duplicates };
-ORVANE_ARGUMENT_ENUM(RelationArgument, "blocks", "blocked_by", "relates_to", "duplicates")
+// Every word the assistant reads a link by, from either end ("duplicated_by" is the target's
+// side of "duplicates").
+enum class RelationArgument { blocks, blocked_by, relates_to, duplicates, duplicated_by };
+ORVANE_ARGUMENT_ENUM(RelationArgument, "blocks", "blocked_by", "relates_to", "duplicates", "duplicated_by")
 
 enum class HealthArgument { on_track, at_risk, off_track };
 ORVANE_ARGUMENT_ENUM(HealthArgument, "on_track", "at_risk", "off_track")

@@ -14,13 +14,13 @@ QString relationWord(RelationArgument relation) {
     return QString::fromLatin1(ArgumentEnumInfo<RelationArgument>::rawValues[static_cast<size_t>(relation)]);
 }
 
-QCoro::Task<ToolResult> link(std::shared_ptr<AssistantAPI> api, QString issueId, QString issue,
-                             QString target, LinkRelationInput input) {
-    (void)co_await api->linkRelation(issueId, input);
-    ToolResult result = withChip(ToolJSON::status(u"linked"_s, {{u"id"_s, issue},
-                                                                {u"relation"_s, input.relation.wireValue()},
-                                                                {u"target"_s, target}}),
-                                 SuggestionChip::openIssue(issue, issueId));
+// `sourceId` is the issue the link is stored on; `issue` (`issueId`) the one it is told from.
+QCoro::Task<ToolResult> link(std::shared_ptr<AssistantAPI> api, QString sourceId, QString issue,
+                             QString issueId, QString target, QString word, LinkRelationInput input) {
+    (void)co_await api->linkRelation(sourceId, input);
+    ToolResult result = withChip(
+        ToolJSON::status(u"linked"_s, {{u"id"_s, issue}, {u"relation"_s, word}, {u"target"_s, target}}),
+        SuggestionChip::openIssue(issue, issueId));
     co_return result;
 }
 
@@ -50,17 +50,23 @@ QCoro::Task<ToolPlan> LinkIssuesTool::plan(const Arguments& arguments, const Ass
     // The card names the issues the write goes to, not the references as the model typed them.
     const Issue from = source.record().issue;
     const Issue to = target.record().issue;
-    const IssueRelationType type = IssueRelationType::fromWire(relationWord(arguments.relation));
+    // "duplicated_by" is stored as the other issue's "duplicates": the link is made from there,
+    // and still told from the first issue's side.
+    const bool fromTarget = arguments.relation == RelationArgument::duplicated_by;
+    const IssueRelationType type = fromTarget ? IssueRelationType::fromWire(u"duplicates"_s)
+                                              : IssueRelationType::fromWire(relationWord(arguments.relation));
     const QList<ConfirmLine> lines{
         {u"Issue"_s, issueLine(from), std::nullopt},
-        {u"Link"_s, type.title().toLower() + u" "_s + issueLine(to), std::nullopt}};
+        {u"Link"_s, type.titleFrom(!fromTarget).toLower() + u" "_s + issueLine(to), std::nullopt}};
     auto api = context.api;
-    const QString id = from.id;
+    const QString id = fromTarget ? to.id : from.id;
     const QString issue = from.identifier;
+    const QString issueId = from.id;
     const QString targetIdentifier = to.identifier;
-    const LinkRelationInput input{to.id, type};
-    ToolPlan::Execute execute = [api, id, issue, targetIdentifier, input]() {
-        return link(api, id, issue, targetIdentifier, input);
+    const QString word = relationWord(arguments.relation);
+    const LinkRelationInput input{fromTarget ? from.id : to.id, type};
+    ToolPlan::Execute execute = [api, id, issue, issueId, targetIdentifier, word, input]() {
+        return link(api, id, issue, issueId, targetIdentifier, word, input);
     };
     ToolPlan plan = ToolPlan::confirm(lines, execute);
     co_return plan;

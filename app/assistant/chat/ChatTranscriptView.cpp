@@ -14,6 +14,21 @@
 
 namespace orvane {
 
+namespace {
+
+// The scrolling column. Wrapped text is as tall as its width makes it: the scroll area sizes a
+// column by its height for the view's width, and a minimum worked out at the narrowest width
+// (every word on a line of its own) would leave a blank stretch below the last row.
+class TranscriptColumn : public QWidget {
+public:
+    QSize minimumSizeHint() const override {
+        const QSize hint = QWidget::minimumSizeHint();
+        return layout() && layout()->hasHeightForWidth() ? QSize(hint.width(), 0) : hint;
+    }
+};
+
+} // namespace
+
 // --- transcript view ---
 
 ChatTranscriptView::ChatTranscriptView(QVariant followKey, QWidget* content, ScrollControl scrollControl,
@@ -26,7 +41,7 @@ ChatTranscriptView::ChatTranscriptView(QVariant followKey, QWidget* content, Scr
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* column = new QWidget;
+    auto* column = new TranscriptColumn;
     column->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,10 +144,10 @@ int ChatTranscriptView::valueInSight(int wanted) const {
 }
 
 void ChatTranscriptView::updateAtBottom() {
-    // The column ends at the bottom anchor (or fills the view when shorter); within 40 points
-    // of its end counts as the bottom.
+    // The content ends at the bottom anchor (at the view's bottom when shorter); within 40
+    // points of it counts as the bottom.
     const QScrollBar* bar = verticalScrollBar();
-    const int contentHeight = widget() ? widget()->height() : 0;
+    const int contentHeight = m_anchor ? m_anchor->geometry().bottom() + 1 : 0;
     const int visibleBottom = bar->value() + viewport()->height();
     const bool atBottom = visibleBottom >= contentHeight - bottomSlack;
     if (atBottom == m_isAtBottom)

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -297,6 +298,63 @@ TEST_F(PanelTest, AQuestionTypedInTheBarIsAnsweredInThePanel) {
     EXPECT_FALSE(panel->thinkingLine()->isVisible());
 }
 
+// The chat ends at its last answer: no blank below it at any panel size, the answer is in view
+// after each question, the jump control never covers it, and a person who scrolled up to read
+// stays where they are.
+TEST_F(PanelTest, TheTranscriptEndsAtItsLastAnswer) {
+    wake();
+    makePanel();
+    ChatTranscriptView* transcript = panel->transcript();
+    QScrollBar* bar = transcript->verticalScrollBar();
+    const auto lastRowBottom = [&] {
+        QWidget* row = panel->rowsStack()->rowView(panel->rowsStack()->rows().last().id());
+        return row ? row->mapTo(transcript->widget(), QPoint(0, row->height())).y() : -1;
+    };
+    const auto ask = [&](const QString& question, const QString& answer) {
+        const qsizetype before = model->last() ? model->last()->sent.size() : 0;
+        assistant->session()->send(question);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !model->conversations.isEmpty() && model->last()->sent.size() > before; }, 3000));
+        model->last()->done(answer);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return assistant->session()->state() != AssistantSessionState::responding; }, 3000));
+        test::settle();
+    };
+    const QString answer = QStringLiteral(
+        "The tile selection waits for Odile, the extractor hood options are priced, and the worktop "
+        "sample is on its way; the rest of the kitchen is on plan for the week.");
+    for (const QSize size : {QSize(360, 640), QSize(300, 800), QSize(420, 520)}) {
+        panel->resize(size);
+        for (int i = 0; i < 3; ++i) {
+            ask(QStringLiteral("What is open? %1x%2 #%3").arg(size.width()).arg(size.height()).arg(i),
+                answer);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 2000));
+            const int end = lastRowBottom();
+            const int column = transcript->widget()->height();
+            const int view = transcript->viewport()->height();
+            // Past the last answer only the content's own bottom margin, unless the chat is
+            // shorter than the view.
+            EXPECT_LE(column, std::max(view, end + 24)) << size.width() << "x" << size.height() << " #" << i;
+            // The answer's end is in view, and no control floats over it.
+            EXPECT_LE(end - bar->value(), view) << size.width() << "x" << size.height() << " #" << i;
+            EXPECT_TRUE(transcript->isAtBottom());
+            EXPECT_EQ(transcript->scrollControlWidget(), nullptr);
+        }
+    }
+    // Scrolled up to read: the next answer does not move the view, and the control shows above
+    // the text's end without covering the last line.
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(0);
+    ask(QStringLiteral("And the hood?"), answer);
+    EXPECT_EQ(bar->value(), 0);
+    ASSERT_NE(transcript->scrollControlWidget(), nullptr);
+    QTest::mouseClick(transcript->scrollControlWidget(), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return bar->value() == bar->maximum() && transcript->isAtBottom(); }, 2000));
+    EXPECT_LE(lastRowBottom() - bar->value(), transcript->viewport()->height());
+    EXPECT_LE(transcript->widget()->height(), lastRowBottom() + 24);
+}
+
 TEST_F(PanelTest, AProposedWriteShowsItsConfirmCard) {
     wake();
     makePanel();
@@ -308,6 +366,9 @@ TEST_F(PanelTest, AProposedWriteShowsItsConfirmCard) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !visible<ConfirmCardView>().isEmpty(); }, 3000));
     ConfirmCardView* confirm = visible<ConfirmCardView>().first();
     EXPECT_EQ(confirm->step().status, ChatToolStep::Status::proposed);
+    // The card waits for the person, not the model: nothing says it is thinking under it.
+    test::settle();
+    EXPECT_FALSE(panel->thinkingLine()->isVisible());
     // A write waiting for its answer keeps the chat where it is.
     confirm->cancelButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !assistant->session()->hasPendingCard(); }, 3000));

@@ -10,6 +10,8 @@
 #                                      application: on the X11 platform with no display to reach
 #   run-launcher.sh scope <orvane>     it links the C library alone, and its program library links
 #                                      Qt's own libraries first
+#   run-launcher.sh nocharts <orvane>  without the charts module a cycle's page at 960 x 600 says so
+#                                      in the chart's place and is laid out as with it
 set -euo pipefail
 mode="$1"
 launcher="$2"
@@ -101,6 +103,41 @@ scope)
         sed -n '1,3p' | tr '\n' ' ')"
     echo "$programNeeds"
     [[ "$programNeeds" == "libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 " ]]
+    ;;
+nocharts)
+    # The same program in a tree of its own, every module but the charts' beside it.
+    folder="$(dirname "$launcher")"
+    mkdir -p "$scratch/tree/app" "$scratch/tree/backends"
+    cp "$launcher" "$folder/liborvane_program.so" "$scratch/tree/app/"
+    for module in "$folder"/../backends/*.so; do
+        [[ "$(basename "$module")" == charts.so ]] || cp "$module" "$scratch/tree/backends/"
+    done
+    picture() {
+        mkdir -p "$scratch/$2"
+        XDG_CONFIG_HOME="$scratch/$2-config" "$1" --demo --OrvaneOpenRoute orvane://open/cycles/cycle-7 \
+            --OrvaneWindowSize 960x600 --OrvaneSnapshotDir "$scratch/$2" --OrvaneSnapshotDelay 2 \
+            >"$scratch/$2.log" 2>&1 &
+        local program=$!
+        for _ in $(seq 1200); do
+            [[ -s "$scratch/$2/main.txt" ]] && break
+            kill -0 "$program" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$program" 2>/dev/null || true
+        wait "$program" || true
+        [[ -s "$scratch/$2/main.txt" ]]
+    }
+    picture "$scratch/tree/app/orvane" without
+    cat "$scratch/without.log"
+    grep -q "the module .*/backends/charts.so is missing from this installation" "$scratch/without.log"
+    picture "$launcher" with
+    # Each widget's size: the note takes the chart's place at the chart's size, and widens
+    # nothing around it.
+    chart="$(grep -o "QChartView [0-9]*x[0-9]*" "$scratch/with/main.txt" | head -n1 | cut -d' ' -f2)"
+    [[ -n "$chart" ]]
+    diff <(sed 's/ hidden=.*//' "$scratch/with/main.txt" | sed "/QChartView $chart\$/{n;d}" |
+        sed "s/QChartView $chart\$/chart/") \
+        <(sed 's/ hidden=.*//' "$scratch/without/main.txt" | sed "s/orvane::TokenLabel $chart\$/chart/")
     ;;
 *)
     echo "unknown mode: $mode" >&2

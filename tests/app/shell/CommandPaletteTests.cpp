@@ -83,7 +83,7 @@ protected:
 
 } // namespace
 
-TEST(PaletteCommand, FiltersTitlesBySubstringIgnoringCaseAndBlanks) {
+TEST(PaletteCommand, FiltersTitlesByEveryTypedWordInAnyOrderIgnoringCaseAndBlanks) {
     const auto all = PaletteCommand::all("Opportunities");
     // The sections, capture, the settings and each of their tabs, and the web pages.
     ASSERT_EQ(all.size(), 18 + qsizetype(allSettingsTabs.size()));
@@ -100,6 +100,17 @@ TEST(PaletteCommand, FiltersTitlesBySubstringIgnoringCaseAndBlanks) {
     EXPECT_EQ(count("focus"), 1);   // the sidebar's word for the first section
     EXPECT_EQ(count("settings"), 1 + qsizetype(allSettingsTabs.size()));
     EXPECT_EQ(count("go\n"), 0); // newlines stay part of the text
+    // Every word, in any order, as the title shows them.
+    const auto titles = [&](const QString& query) {
+        QStringList out;
+        for (const PaletteCommand& command : PaletteCommand::filtered(all, query))
+            out << command.title;
+        return out;
+    };
+    EXPECT_EQ(titles("settings ai"), QStringList{PaletteCommand::settingsTabCommandTitle(SettingsTab::ai)});
+    EXPECT_EQ(titles("AI  settings"), titles("settings ai"));
+    EXPECT_EQ(count("go opportunities"), 1);
+    EXPECT_EQ(count("settings zzz"), 0);
 }
 
 // The palette reaches every section of the sidebar, and a query that matches no command

@@ -3,6 +3,7 @@
 #include "app/agent/LocalAgentSettingsView.h"
 #include "app/notes/NoteComposerSheet.h"
 #include "app/pages/FocusView.h"
+#include "app/pipeline/PipelineBoardView.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/MacRouter.h"
@@ -237,9 +238,10 @@ TEST(WindowOnScreens, AWindowIsKeptOnAScreenThatIsStillThere) {
 TEST_F(DesktopHabitsTest, ASectionSwitchPutsTheKeyboardInItsList) {
     openWindow();
     const SidebarItem::Kind sections[] = {
-        SidebarItem::Kind::issues,  SidebarItem::Kind::companies, SidebarItem::Kind::contacts,
-        SidebarItem::Kind::notes,   SidebarItem::Kind::projects,  SidebarItem::Kind::invoices,
-        SidebarItem::Kind::actions, SidebarItem::Kind::inbox,     SidebarItem::Kind::work,
+        SidebarItem::Kind::issues,   SidebarItem::Kind::companies, SidebarItem::Kind::contacts,
+        SidebarItem::Kind::notes,    SidebarItem::Kind::projects,  SidebarItem::Kind::invoices,
+        SidebarItem::Kind::actions,  SidebarItem::Kind::inbox,     SidebarItem::Kind::work,
+        SidebarItem::Kind::pipeline,
     };
     for (const SidebarItem::Kind kind : sections) {
         const SidebarItem section = SidebarItem::of(kind);
@@ -247,7 +249,8 @@ TEST_F(DesktopHabitsTest, ASectionSwitchPutsTheKeyboardInItsList) {
         window->router()->select(section);
         const auto inList = [&] {
             QWidget* focus = QApplication::focusWidget();
-            return qobject_cast<PageRows*>(focus) || qobject_cast<FocusView*>(focus);
+            return qobject_cast<PageRows*>(focus) || qobject_cast<FocusView*>(focus) ||
+                   qobject_cast<DealCard*>(focus);
         };
         ASSERT_TRUE(QTest::qWaitFor(inList, 5000))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
@@ -262,6 +265,9 @@ TEST_F(DesktopHabitsTest, ASectionSwitchPutsTheKeyboardInItsList) {
         press(Qt::Key_Down);
         if (auto* rows = qobject_cast<PageRows*>(list)) {
             EXPECT_TRUE(rows->highlight().isValid());
+        } else if (qobject_cast<DealCard*>(list)) {
+            // The board's first card, and Down goes on to the next card of its stage.
+            ASSERT_TRUE(qobject_cast<DealCard*>(QApplication::focusWidget()));
         } else {
             // The cards and rows of the focus page take the keyboard themselves.
             ASSERT_TRUE(QApplication::focusWidget());

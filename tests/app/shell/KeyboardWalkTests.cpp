@@ -11,6 +11,8 @@
 #include "app/shell/MainWindowView.h"
 #include "app/shell/PaletteCommand.h"
 #include "app/shell/SidebarRow.h"
+#include "design/page/PageChrome.h"
+#include "design/page/PageRows.h"
 #include "gallery/AppSheets.h"
 #include "kit/app/AppServices.h"
 #include "kit/workspace/WorkspaceStore.h"
@@ -174,6 +176,76 @@ TEST_F(KeyboardWalk, EverySectionReachesARecordOrAControlAndADealOpensFromTheBoa
         ASSERT_TRUE(QTest::qWaitFor([&] { return !router()->path().isEmpty(); }, waitMs));
         EXPECT_EQ(router()->path().last(), ContentSelection::of(ContentSelection::Kind::deal,
                                                                 qobject_cast<DealCard*>(reached)->deal().id));
+    }
+}
+
+// A section switched to puts the keyboard on its first record; a record opened from there by
+// Return gives it back to the row or card it came from on Back and on Escape, so Down and
+// Return go on from there.
+TEST_F(KeyboardWalk, BackFromARecordGivesTheKeyboardToTheRowOrCardItWasOpenedFrom) {
+    const WorkspaceStore* workspace = walk.app()->services()->workspace();
+    const QList<PaletteCommand> commands = PaletteCommand::all(workspace->pipelineNoun().pluralTitle());
+    // On a list with its rows in, or on a card.
+    const auto onARecord = [&] {
+        QWidget* now = focused();
+        if (const auto* rows = qobject_cast<PageRows*>(now))
+            return onPage(now) && rows->model() && rows->model()->rowCount() > 0;
+        return onPage(now) && qobject_cast<DealCard*>(now);
+    };
+    const auto open = [&] {
+        key(Qt::Key_Down);
+        QWidget* from = focused();
+
+        key(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !router()->path().isEmpty(); }, waitMs))
+            << "Return on " << describe(from).toStdString();
+        return from;
+    };
+    // The issues by their key first, as people go there.
+    key(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router()->sidebar().kind == S::issues && onARecord(); }, waitMs))
+        << describe(focused()).toStdString();
+    for (int kind = 0; kind < int(S::settings); ++kind) {
+        const SidebarItem section = SidebarItem::of(S(kind));
+        if (!SidebarItem::shownFor(section.kind, workspace) || !section.selection(u"x"_s) ||
+            section.kind == S::inbox)
+            continue;
+        SCOPED_TRACE(section.title().toStdString());
+        if (router()->sidebar().kind != section.kind) {
+            const auto command = std::find_if(commands.begin(), commands.end(), [&](const PaletteCommand& c) {
+                return c.action == PaletteCommand::Action::go(section);
+            });
+            ASSERT_NE(command, commands.end());
+            paletteCommand(command->title);
+            // A section with nothing in it (the demo has no cycles in view) has no record to open.
+            const auto empty = [&] {
+                for (const PageEmptyState* state : window()->findChildren<PageEmptyState*>())
+                    if (state->isVisible())
+                        return true;
+                return false;
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return onARecord() || empty(); }, waitMs))
+                << describe(focused()).toStdString();
+            if (!onARecord())
+                continue;
+        }
+        for (const auto& [back, modifiers] : {std::pair{Qt::Key_Left, Qt::KeyboardModifiers(Qt::AltModifier)},
+                                              std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()}}) {
+            QWidget* from = open();
+            ASSERT_TRUE(from);
+            // The record's page may hold the keyboard in a field of its own: Back from anywhere.
+            key(back, modifiers);
+            if (!router()->path().isEmpty() && back == Qt::Key_Escape)
+                key(back, modifiers);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return router()->path().isEmpty(); }, waitMs))
+                << "key " << int(back);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focused() == from; }, waitMs))
+                << "focus on " << describe(focused()).toStdString();
+            // Down and Return go on from the row or card the record came from.
+            open();
+            router()->pop();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return onARecord(); }, waitMs));
+        }
     }
 }
 

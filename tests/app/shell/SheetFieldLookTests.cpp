@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -130,6 +131,24 @@ TEST(SheetFieldLook, EveryEditableControlOfEverySheetStandsOutFromItsSurfaceInBo
     }
     walk.closeSheets();
     OrvaneAppearance::instance().setTheme(OrvaneTheme::light);
+}
+
+// However tall a sheet, over the smallest window it leaves the menu bar clear.
+TEST(SheetFieldLook, EverySheetOverTheSmallestWindowKeepsClearOfTheMenuBar) {
+    AppSheetWalk walk;
+    ASSERT_TRUE(walk.started());
+    const QMenuBar* bar = walk.window()->menuBar();
+    ASSERT_TRUE(bar && bar->isVisible());
+    for (const AppSheet& sheet : appSheets()) {
+        SCOPED_TRACE(sheet.name.toStdString());
+        QDialog* shown = openAppSheet(walk, sheet);
+        ASSERT_NE(shown, nullptr) << "the sheet did not open";
+        ASSERT_EQ(walk.window()->size(), QSize(960, 600));
+        const QRect place(shown->mapTo(walk.window(), QPoint(0, 0)), shown->size());
+        EXPECT_GT(place.top(), bar->geometry().bottom()) << "at " << place.top();
+        EXPECT_LE(place.bottom(), walk.window()->rect().bottom());
+    }
+    walk.closeSheets();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

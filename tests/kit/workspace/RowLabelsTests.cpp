@@ -129,10 +129,18 @@ TEST(RowLabels, BriefsAndCards) {
     const ReentryBriefModel brief = briefLine(context);
     EXPECT_EQ(brief, (ReentryBriefModel{
                          "Re-entry brief",
-                         QString::fromUtf8("Deterministic \xC2\xB7 built from 1 relations, 2 comments"),
+                         QString::fromUtf8("Deterministic \xC2\xB7 built from 1 relation, 2 comments"),
                          StaleState::quietFor(1),
                          "Waiting on review",
                          {"Ping Ann", "Merge"}}));
+
+    // Each count names one or many.
+    context.relations.clear();
+    context.latestComments = {IssueComment{}};
+    EXPECT_EQ(briefLine(context).meta,
+              QString::fromUtf8("Deterministic \xC2\xB7 built from 0 relations, 1 comment"));
+    context.relations = {IssueRelation{}};
+    context.latestComments = {IssueComment{}, IssueComment{}};
 
     const ReentryCardModel card = reentryCard(context, directory());
     EXPECT_EQ(card, (ReentryCardModel{"i1", "ENG-1", "Fix login", "Waiting on review", "1d quiet", "Ping Ann",

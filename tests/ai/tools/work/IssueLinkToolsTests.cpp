@@ -144,6 +144,11 @@ TEST_F(IssueLinkToolsTest, LinkAndUnlinkFromTheFirstIssuesSide) {
          {"Issue: ENG-1 \u2014 One", "Link: blocked by ENG-2 \u2014 Two"},
          R"(linkRelation i1 {"relation":"blocked_by","targetIssueId":"i2"})",
          R"({"status":"linked","id":"ENG-1","relation":"blocked_by","target":"ENG-2"})"},
+        // The target's side of a duplicate is stored on the target, and told from the first issue.
+        {R"({"issue":"eng-1","relation":"duplicated_by","target":"eng-2"})",
+         {"Issue: ENG-1 \u2014 One", "Link: duplicated by ENG-2 \u2014 Two"},
+         R"(linkRelation i2 {"relation":"duplicates","targetIssueId":"i1"})",
+         R"({"status":"linked","id":"ENG-1","relation":"duplicated_by","target":"ENG-2"})"},
         {R"({"issue":"ENG-1","relation":"blocks","target":"ENG-77"})",
          {"I couldn\u2019t find ENG-77. Search for the issue first."},
          "",
@@ -215,15 +220,19 @@ TEST_F(IssueLinkToolsTest, EveryRelationReadsTheSameFromItsEndInTheLinksTheCardA
             // The card's words are the answer's, spelt for reading.
             EXPECT_EQ(kind.titleFrom(readFromSource).toLower(), QString(word).replace(u'_', u' '));
             ASSERT_TRUE(unlink.isConfirm());
-            // Named by a word the model can send, the same link: from the target's end of a
-            // duplicate that is the stored word.
-            const QString sent = word == u"duplicated_by"_s ? u"duplicates"_s : word;
-            if (sent != u"clones"_s) {
+            // Named by the word read, the same link; from the target's end of a duplicate the
+            // stored word names it too.
+            QStringList sent{word};
+            if (word == u"duplicated_by"_s)
+                sent << u"duplicates"_s;
+            for (const QString& each : sent) {
+                if (each == u"clones"_s)
+                    continue;
                 EXPECT_TRUE(
                     plan<UnlinkIssuesTool>(u"{\"issue\":\"ENG-9\",\"target\":\"ENG-8\",\"relation\":\""_s +
-                                           sent + u"\"}"_s)
+                                           each + u"\"}"_s)
                         .isConfirm())
-                    << sent.toStdString();
+                    << each.toStdString();
             }
             EXPECT_EQ(apply(unlink).json, u"{\"status\":\"unlinked\",\"id\":\"ENG-9\",\"relation\":\""_s +
                                               word + u"\",\"target\":\"ENG-8\"}"_s);
