@@ -5,7 +5,11 @@
 
 #include "agent/reply/GateVocabulary.h"
 
+#include <QSet>
+
 #include <algorithm>
+
+#include <unicode/uchar.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,6 +96,94 @@ void untypedBeforeCurrencyRule(Scan& scan) {
     }
 }
 
+namespace {
+
+// The numeric value of the code point at `at` that is no decimal digit ("❷", "⓴", "〢", "፲",
+// "𝍢"), and its width; Chinese and Japanese numerals are read as numerals, not here.
+std::optional<double> numericValueAt(const QString& text, qsizetype at, qsizetype* width) {
+    const QChar c = text[at];
+    if (c.unicode() < 0x80 || lexicon::cjkNumeral(c) || c == u'\u534A')
+        return std::nullopt;
+    char32_t code = c.unicode();
+    *width = 1;
+    if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+        code = QChar::surrogateToUcs4(c, text[at + 1]);
+        *width = 2;
+    }
+    const double value = u_getNumericValue(UChar32(code));
+    if (value == U_NO_NUMERIC_VALUE)
+        return std::nullopt;
+    return value;
+}
+
+int romanDigitValue(QChar c) {
+    switch (c.unicode()) {
+    case u'I':
+        return 1;
+    case u'V':
+        return 5;
+    case u'X':
+        return 10;
+    case u'L':
+        return 50;
+    case u'C':
+        return 100;
+    case u'D':
+        return 500;
+    case u'M':
+        return 1000;
+    default:
+        return 0;
+    }
+}
+
+// What makes a short everyday word a number: a currency, a percent word or sign, or a unit right
+// after it ("sex dollar", "on bin lira", "due metri", "tre euro al metro quadro").
+bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    if (at >= text.size())
+        return false;
+    if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
+        return true;
+    if (currencyWordAt(text, at, true))
+        return true;
+    const QString word = wordAfter(text, at).toLower();
+    static const QSet<QString> currenciesBesideWords{u"lira"_s, u"real"_s, u"reais"_s, u"som"_s,
+                                                     u"won"_s,  u"rand"_s, u"lei"_s};
+    return currenciesBesideWords.contains(word) || isPercentWord(word) ||
+           lexicon::physicalUnitEnd(text, at) > at;
+}
+
+// Whether an ordinal at `start` is written as a date's day: after an article ("the eleventh",
+// "op de vijftiende") or with a month in its clause ("the first of April").
+bool isOrdinalCued(const QString& text, const Span& span) {
+    static const QSet<QString> articles{u"the"_s, u"le"_s,  u"la"_s,  u"el"_s,  u"il"_s,  u"lo"_s, u"de"_s,
+                                        u"het"_s, u"der"_s, u"die"_s, u"den"_s, u"dem"_s, u"o"_s,  u"a"_s,
+                                        u"al"_s,  u"au"_s,  u"du"_s,  u"am"_s,  u"zum"_s};
+    // "the second coat" is no date; "the eleventh" is.
+    if (articles.contains(wordBefore(text, span.start).toLower()) &&
+        lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower()) > 3)
+        return true;
+    const Span clause = clauseOf(text, span);
+    qsizetype at = clause.start;
+    while (at < clause.end) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next);
+        if (word.isEmpty()) {
+            ++at;
+            continue;
+        }
+        if (isMonth(word))
+            return true;
+        at = next;
+    }
+    return false;
+}
+
+} // namespace
+
 // What no rule before read is still a figure: digits of any script, glued to letters or not, a
 // number word or a fraction word alone, a Chinese or Japanese numeral outside the words that say
 // no figure. Each is untyped, so it goes out only if the same figure stands in the grounds.
@@ -170,13 +262,76 @@ void leftoverRule(Scan& scan) {
             while (letters > 0 && text[letters - 1].isLetter())
                 --letters;
             if (letters < i && (digits == u"2"_s || digits == u"3"_s) &&
-                (vocabulary::isPhysicalUnit(text.mid(letters, end - letters).toLower()) ||
-                 vocabulary::isPhysicalUnit(text.mid(letters, i - letters).toLower()))) {
+                (lexicon::isPhysicalUnitName(text.mid(letters, end - letters).toLower()) ||
+                 lexicon::isPhysicalUnitName(text.mid(letters, i - letters).toLower()))) {
                 i = end;
                 continue;
             }
             scan.found.figures.append({Figure::Kind::untyped, normalizedNumber(digits), span});
             i = end;
+            continue;
+        }
+        // Any other character with a numeric value, in runs: "❷,❽❾⓿", "〢〨〩", "፲፪".
+        if (qsizetype width = 0; const std::optional<double> first = numericValueAt(text, i, &width)) {
+            QList<double> values{*first};
+            qsizetype end = i + width;
+            while (end < text.size()) {
+                qsizetype next = end;
+                if ((text[end] == u',' || text[end] == u'.') && end + 1 < text.size())
+                    ++next;
+                qsizetype w = 0;
+                const std::optional<double> value = numericValueAt(text, next, &w);
+                if (!value)
+                    break;
+                values.append(*value);
+                end = next + w;
+            }
+            const Span span{i, end};
+            if (!isRead(span)) {
+                // Digits one by one ("❷❽❾⓿" 2890), else the values added ("፲፪" 12).
+                const bool digits = std::all_of(values.begin(), values.end(), [](double v) {
+                    return v >= 0 && v <= 9 && v == double(qint64(v));
+                });
+                QString value;
+                if (digits) {
+                    for (const double v : values)
+                        value.append(QChar(u'0' + int(v)));
+                    value = normalizedNumber(value);
+                } else {
+                    double sum = 0;
+                    for (const double v : values)
+                        sum += v;
+                    value = QString::number(sum, 'g', 15);
+                }
+                scan.found.figures.append({Figure::Kind::untyped, value, span});
+            }
+            i = end;
+            continue;
+        }
+        if (const std::optional<lexicon::SpelledNumber> glued = lexicon::gluedNumberAt(text, i);
+            glued && (i == 0 || !lexicon::gluedNumberAt(text, i - 1))) {
+            const Span span{i, glued->end};
+            if (!isRead(span))
+                scan.found.figures.append(
+                    {Figure::Kind::untyped, QString::number(glued->value), span, false, true});
+            i = glued->end;
+            continue;
+        }
+        // Roman numerals in capitals before a percent sign: "XV%".
+        if (text[i] == u'%' && i > 0 && romanDigitValue(text[i - 1])) {
+            qsizetype start = i;
+            while (start > 0 && romanDigitValue(text[start - 1]))
+                --start;
+            const Span span{start, i + 1};
+            if ((start == 0 || !text[start - 1].isLetter()) && !isRead(span)) {
+                int value = 0;
+                for (qsizetype k = start; k < i; ++k) {
+                    const int v = romanDigitValue(text[k]);
+                    value += k + 1 < i && romanDigitValue(text[k + 1]) > v ? -v : v;
+                }
+                scan.found.percentages.append(Percentage{QString::number(value), span});
+            }
+            ++i;
             continue;
         }
         const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[i]);
@@ -199,22 +354,55 @@ void leftoverRule(Scan& scan) {
             qsizetype end = i;
             while (end < text.size() && isLetter(text[end]) && text[end].unicode() < 0x3000)
                 ++end;
+            // Thai writes its words without blanks: a number may start anywhere in the run.
+            if (text[i].script() == QChar::Script_Thai) {
+                while (end < text.size() && text[end].script() == QChar::Script_Thai)
+                    ++end;
+                for (qsizetype k = i; k < end; ++k) {
+                    if (const std::optional<lexicon::SpelledNumber> glued = lexicon::gluedNumberAt(text, k)) {
+                        const Span number{k, glued->end};
+                        if (!isRead(number))
+                            scan.found.figures.append(
+                                {Figure::Kind::untyped, QString::number(glued->value), number, false, true});
+                        k = glued->end - 1;
+                    }
+                }
+                i = end;
+                continue;
+            }
             const Span span{i, end};
             // Most words are no number word of any kind, which the lists' filters tell without a copy.
             const QStringView written = QStringView(text).mid(i, end - i);
-            if (!lexicon::mayBeNumberPart(written) && !vocabulary::mayBeFractionOrShortNumber(written)) {
+            if (!lexicon::mayBeNumberPart(written) && !vocabulary::mayBeFractionOrShortNumber(written) &&
+                !lexicon::mayBeOtherNumber(written)) {
                 lastWordRead = false;
                 i = std::max(end, i + 1);
                 continue;
             }
             const QString word = written.toString().toLower();
             bool taken = false;
-            if (!isRead(span)) {
-                const std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
-                if (const qint64 value = lexicon::numberPart(word); value >= 0) {
+            if (!isRead(span) && lexicon::inNumberIdiom(text, i)) {
+                // "one moment", "one of our": no figure.
+            } else if (!isRead(span)) {
+                std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
+                if (!shortWord) {
+                    if (const qint64 value = lexicon::shortNumberWord(word); value >= 0)
+                        shortWord = vocabulary::ShortNumber{value, {}};
+                }
+                const auto addWords = [&](qint64 value) {
                     scan.found.figures.append(
                         {Figure::Kind::untyped, QString::number(value), span, false, true});
                     taken = true;
+                };
+                if (const qint64 value = lexicon::numberPart(word); value >= 0) {
+                    addWords(value);
+                } else if (const qint64 ordinal = lexicon::ordinalWord(word);
+                           ordinal >= 0 && (word.size() >= 8 || isOrdinalCued(text, span))) {
+                    addWords(ordinal);
+                } else if (const qint64 inflected = lexicon::inflectedNumberWord(word); inflected >= 0) {
+                    addWords(inflected);
+                } else if (const qint64 quantity = lexicon::quantityWord(word); quantity >= 0) {
+                    addWords(quantity);
                 } else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty()) {
                     scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
                     taken = true;
@@ -237,7 +425,10 @@ void leftoverRule(Scan& scan) {
                     read.add({beforeStart, shareEnd});
                     taken = true;
                 } else if (shortWord &&
-                           (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0)) {
+                           (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0 ||
+                            vocabulary::shortNumber(wordAfter(text, end).toLower()) ||
+                            lexicon::shortNumberWord(wordAfter(text, end).toLower()) >= 0 ||
+                            beforeMoneyOrUnit(text, end))) {
                     // "on sekiz", "yüzde on beş": beside another number word.
                     scan.found.figures.append(
                         {Figure::Kind::untyped, QString::number(shortWord->value), span, false, true});
