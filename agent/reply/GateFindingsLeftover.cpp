@@ -102,7 +102,8 @@ namespace {
 // "𝍢"), and its width; Chinese and Japanese numerals are read as numerals, not here.
 std::optional<double> numericValueAt(const QString& text, qsizetype at, qsizetype* width) {
     const QChar c = text[at];
-    if (c.unicode() < 0x80 || lexicon::cjkNumeral(c) || c == u'\u534A')
+    if (c.unicode() < 0x80 || lexicon::cjkNumeral(c) || c == u'\u534A' ||
+        (c.category() == QChar::Letter_Other && c.script() == QChar::Script_Han))
         return std::nullopt;
     char32_t code = c.unicode();
     *width = 1;
@@ -154,6 +155,16 @@ bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
                                                      u"won"_s,  u"rand"_s, u"lei"_s};
     return currenciesBesideWords.contains(word) || isPercentWord(word) ||
            lexicon::physicalUnitEnd(text, at) > at;
+}
+
+// A currency or a percent right after `end`.
+bool beforeCurrency(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    return at < text.size() &&
+           (text[at].category() == QChar::Symbol_Currency || text[at] == u'%' ||
+            currencyWordAt(text, at, true) || isPercentWord(wordAfter(text, at).toLower()));
 }
 
 // Whether an ordinal at `start` is written as a date's day: after an article ("the eleventh",
@@ -264,6 +275,7 @@ void leftoverRule(Scan& scan) {
             if (letters < i && (digits == u"2"_s || digits == u"3"_s) &&
                 (lexicon::isPhysicalUnitName(text.mid(letters, end - letters).toLower()) ||
                  lexicon::isPhysicalUnitName(text.mid(letters, i - letters).toLower()))) {
+                scan.found.dismissed.append({span, u"the power of a unit"_s});
                 i = end;
                 continue;
             }
@@ -340,12 +352,17 @@ void leftoverRule(Scan& scan) {
             if (!isRead(span) && !vocabulary::inNumeralWord(text, i)) {
                 const QString value = numeral ? QString::number(numeral->value) : u"50%"_s;
                 scan.found.figures.append({Figure::Kind::untyped, value, span});
+            } else if (!isRead(span)) {
+                scan.found.dismissed.append({span, u"a word written with a numeral that says no figure"_s});
             }
             ++i;
             continue;
         }
-        // Ideographs other than numerals are no number words.
+        // Ideographs other than numerals are no number words ("京" of "北京").
         if (numeral || text[i].unicode() >= 0x3000) {
+            if (!numeral && text[i].script() == QChar::Script_Han &&
+                u_getNumericValue(text[i].unicode()) != U_NO_NUMERIC_VALUE && !isRead({i, i + 1}))
+                scan.found.dismissed.append({{i, i + 1}, u"an ideograph of a word, not a numeral"_s});
             ++i;
             continue;
         }
@@ -382,13 +399,16 @@ void leftoverRule(Scan& scan) {
             const QString word = written.toString().toLower();
             bool taken = false;
             if (!isRead(span) && lexicon::inNumberIdiom(text, i)) {
-                // "one moment", "one of our": no figure.
+                scan.found.dismissed.append({span, u"a phrase that says no figure"_s});
             } else if (!isRead(span)) {
                 std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
                 if (!shortWord) {
                     if (const qint64 value = lexicon::shortNumberWord(word); value >= 0)
                         shortWord = vocabulary::ShortNumber{value, {}};
                 }
+                // A number word of a language nobody here writes is a figure only before money, and
+                // never when it is as short as the words of these ("to", "set").
+                const qint64 foreign = shortWord ? -1 : lexicon::anyLanguageNumberWord(word);
                 const auto addWords = [&](qint64 value) {
                     scan.found.figures.append(
                         {Figure::Kind::untyped, QString::number(value), span, false, true});
@@ -433,6 +453,15 @@ void leftoverRule(Scan& scan) {
                     scan.found.figures.append(
                         {Figure::Kind::untyped, QString::number(shortWord->value), span, false, true});
                     taken = true;
+                } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
+                    scan.found.figures.append(
+                        {Figure::Kind::untyped, QString::number(foreign), span, false, true});
+                    taken = true;
+                } else if (lexicon::ordinalWord(word) >= 0) {
+                    scan.found.dismissed.append({span, u"an ordinal that is no date's day"_s});
+                } else if (shortWord || foreign >= 0) {
+                    scan.found.dismissed.append(
+                        {span, u"an everyday word, a number only beside money, a unit or another number"_s});
                 }
             }
             lastWordRead = taken || (isRead(span) && lexicon::numberPart(word) >= 0);

@@ -293,6 +293,9 @@ void wordNumberRule(Scan& scan) {
         }
         // "one moment", "one of our": a phrase that says no figure.
         if (lexicon::inNumberIdiom(text, start)) {
+            qsizetype wordEnd = start;
+            wordAfter(text, start, &wordEnd);
+            scan.found.dismissed.append({{start, wordEnd}, u"a phrase that says no figure"_s});
             at = start + 1;
             continue;
         }

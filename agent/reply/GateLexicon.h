@@ -61,6 +61,10 @@ qint64 inflectedNumberWord(const QString& lowerWord);
 // "sex", "due", "elf", "bin", "dix", "sto"): its value, or -1. It is a figure only with money,
 // a unit, a percent word or another number word beside it.
 qint64 shortNumberWord(const QString& lowerWord);
+// A word that any public rule set of any language ICU spells writes alone for a number ("to" is two
+// in Norwegian, "lima" five in Indonesian): its value, or -1. Such a word is a figure only with
+// money, a unit or another number beside it.
+qint64 anyLanguageNumberWord(const QString& lowerWord);
 // A word that says a quantity or a multiple ("dozen", "double", "fiver", "centaine"): its value,
 // or -1 (data/quantity-words.tsv).
 qint64 quantityWord(const QString& lowerWord);

@@ -56,6 +56,8 @@ struct SpelledWords {
     QHash<QString, qint64> shortWords; // three letters or fewer, Latin: "on", "sex", "dix", "elf"
     QHash<QString, qint64> quantities; // from data: "dozen", "centaine"
     QList<QString> idioms;
+    // Every word any rule set of any language writes alone for a number, of any length.
+    QHash<QString, qint64> anyLanguage;
 };
 
 QList<qint64> spelledValues() {
@@ -116,6 +118,8 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
                     }))
                     continue;
                 const bool latin = isLatinNumberWord(part);
+                if (parts.size() == 1 && !into.anyLanguage.contains(part))
+                    into.anyLanguage.insert(part, value);
                 // One value for a word made of many: the whole if it is one word, else its part's own.
                 const qint64 partValue = parts.size() == 1 ? value : -1;
                 if (latin && part.size() < 4) {
@@ -199,11 +203,16 @@ qint64 quantityWord(const QString& lowerWord) {
     return spelledWords().quantities.value(lowerWord, -1);
 }
 
+qint64 anyLanguageNumberWord(const QString& lowerWord) {
+    return spelledWords().anyLanguage.value(lowerWord, -1);
+}
+
 bool mayBeOtherNumber(QStringView word) {
     static const WordFilter listed = [] {
         const SpelledWords& words = spelledWords();
         WordFilter built = WordFilter::of(words.ordinals.keys());
-        for (const auto* table : {&words.cardinals, &words.shortWords, &words.quantities}) {
+        for (const auto* table :
+             {&words.cardinals, &words.shortWords, &words.quantities, &words.anyLanguage}) {
             for (auto it = table->cbegin(); it != table->cend(); ++it)
                 built.add(it.key());
         }
