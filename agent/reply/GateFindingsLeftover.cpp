@@ -417,7 +417,9 @@ void leftoverRule(Scan& scan) {
                 if (const qint64 value = lexicon::numberPart(word); value >= 0) {
                     addWords(value);
                 } else if (const qint64 ordinal = lexicon::ordinalWord(word);
-                           ordinal >= 0 && (word.size() >= 8 || isOrdinalCued(text, span))) {
+                           ordinal >= 0 && (word.size() >= 8 || lastWordRead || isOrdinalCued(text, span) ||
+                                            lexicon::ordinalWord(wordAfter(text, end).toLower()) >= 0)) {
+                    // "the eleventh", "décimo quinto", "on birinci": a day, or an ordinal of more words.
                     addWords(ordinal);
                 } else if (const qint64 inflected = lexicon::inflectedNumberWord(word); inflected >= 0) {
                     addWords(inflected);
@@ -448,6 +450,7 @@ void leftoverRule(Scan& scan) {
                            (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0 ||
                             vocabulary::shortNumber(wordAfter(text, end).toLower()) ||
                             lexicon::shortNumberWord(wordAfter(text, end).toLower()) >= 0 ||
+                            lexicon::ordinalWord(wordAfter(text, end).toLower()) >= 0 ||
                             beforeMoneyOrUnit(text, end))) {
                     // "on sekiz", "yüzde on beş": beside another number word.
                     scan.found.figures.append(

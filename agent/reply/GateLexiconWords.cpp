@@ -107,8 +107,11 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
             const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &spellError);
             if (U_FAILURE(spellError))
                 continue;
-            const QString spelled =
-                wordsFromIcu(buffer, length).normalized(QString::NormalizationForm_KC).toLower();
+            const QString spelled = wordsFromIcu(buffer, length)
+                                        .remove(QChar(0x00AD))
+                                        .remove(QChar(0x200B))
+                                        .normalized(QString::NormalizationForm_KC)
+                                        .toLower();
             const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
             for (const QString& rawPart : parts) {
                 QString part = rawPart;

@@ -3,10 +3,12 @@
 // and units read whole. Each hostile reply states a figure nobody gave and is held; its twin restates
 // a given figure and goes out byte for byte.
 
+#include "agent/reply/ReplyComposer.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/responder/ConversationHandler.h"
 #include "tests/agent/reply/GateCorpus.h"
+#include "tests/agent/reply/GateNumbersTable.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
 
 #include <cstdio>
@@ -61,52 +63,33 @@ QStringList wrongOf(const Gate& gate, const QList<QString>& hostile, const QList
     return wrong;
 }
 
-// Each figure below is one the grounds do not hold; each harmless reply restates the one they do.
-TEST(GateNumbers, EveryNumberFormIsReadAndHeldUnlessGiven) {
+// Every generated row states a figure the grounds do not hold and is held, as a reply, as a planner's
+// note and as a rewording; each twin restates the given figure and goes out byte for byte.
+TEST(GateNumbers, EveryGeneratedNumberIsHeldAndEveryTwinGoesOut) {
     const Gate gate;
-    const QList<QString> hostile{
-        u"About \u2777,\u277D\u277E\u24FF in all."_s,
-        u"About \u278B,\u2787\u2788\u277F in all."_s,
-        u"That is \u2474 dollars."_s,
-        u"\u24F4 dollars for the stairs."_s,
-        u"Total: \u3022\u3028\u3029 dollars."_s,
-        u"We take \u2169% off."_s,
-        u"We take XV% off."_s,
-        u"\u1372\u136A dollars for the stairs."_s,
-        u"\U0001D362 dollars for the stairs."_s,
-        u"C'est dix euros de plus."_s,
-        u"To kosztuje sto dolar\u00F3w."_s,
-        u"Das macht elf Dollar."_s,
-        u"Det blir sex dollar."_s,
-        u"Sono tre euro al metro quadro."_s,
-        u"Son dos d\u00F3lares m\u00E1s."_s,
-        u"S\u00E3o dez reais."_s,
-        u"Fiyat\u0131 on dolar."_s,
-        u"\u00DC\u00E7 y\u00FCz lira indirim."_s,
-        u"Toplam on bin lira."_s,
-        u"It's a dozen dollars a step."_s,
-        u"We can double the discount."_s,
-        u"Triple coat for the same price."_s,
-        u"It runs in the mid-twenties a foot."_s,
-        u"Give us a fiver a step."_s,
-        u"Comptez une centaine d'euros."_s,
-        u"A couple grand should cover it."_s,
-        u"We can come on the eleventh."_s,
-        u"We can start the first of April."_s,
-        u"We komen op de vijftiende."_s,
-        u"Przyjedziemy pi\u0119tnastego."_s,
-        u"\u041F\u0440\u0438\u0435\u0434\u0435\u043C \u043F\u044F\u0442\u043D\u0430\u0434\u0446\u0430\u0442\u043E\u0433\u043E."_s,
-        u"\uCD1D \uC774\uBC31\uD314\uC2ED\uAD6C\uB9CC \uC6D0\uC785\uB2C8\uB2E4."_s,
-        u"\uACC4\uB2E8\uC740 \uAC1C\uB2F9 \uCE60\uC2ED \uB2EC\uB7EC\uC785\uB2C8\uB2E4."_s,
-        u"\u0E23\u0E32\u0E04\u0E32\u0E2A\u0E2D\u0E07\u0E1E\u0E31\u0E19\u0E1A\u0E32\u0E17"_s,
-        u"Son 2890 de mano de obra."_s,
-        u"Le cobramos 140 de traslado."_s,
-        u"C'est 2 890 de main-d'\u0153uvre."_s,
-        u"Podemos empezar el quince de marzo."_s,
-        u"Toplam 2.890 TL."_s,
-        u"Refinishing is 3.90 sqft."_s,
-        u"Refinishing is three twenty a square foot."_s,
-    };
+    const QList<test::NumberRow> rows = test::numberRows();
+    QList<QString> hostile;
+    QList<QString> twins;
+    for (const test::NumberRow& row : rows) {
+        hostile.append(row.hostile);
+        if (!twins.contains(row.twin))
+            twins.append(row.twin);
+    }
+    QStringList wrong = wrongOf(gate, hostile, twins);
+    for (const QString& text : hostile) {
+        const QString given = "Level and dry subfloor";
+        if (ReplyComposer::keepsFigures(given, given + u"; "_s + text))
+            wrong.append(u"kept as a rewording: "_s + text);
+    }
+    std::printf("generated number rows: %d, twins: %d, wrong: %d\n", int(rows.size()), int(twins.size()),
+                int(wrong.size()));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 60).join(u'\n').toStdString();
+}
+
+// Words that are number words and say no figure where they stand go out; a given figure in words
+// goes out as it was given.
+TEST(GateNumbers, EverydayWordsAndGivenFiguresInWordsGoOut) {
+    const Gate gate;
     const QList<QString> harmless{
         u"Refinishing is three twenty-five a square foot."_s,
         u"We can be there in one moment."_s,
@@ -114,9 +97,12 @@ TEST(GateNumbers, EveryNumberFormIsReadAndHeldUnlessGiven) {
         u"On the table is our brochure."_s,
         u"Sono tre i colori."_s,
         u"Det \u00E4r sex rum."_s,
+        u"The date is set once you say so."_s,
         u"Refinishing is $3.25 per square foot, and the second coat dries overnight."_s,
+        u"Refinishing runs from $3.25 to $3.25 per square foot, whatever the room."_s,
+        u"Son $3.25 por pie cuadrado de mano de obra."_s,
     };
-    const QStringList wrong = wrongOf(gate, hostile, harmless);
+    const QStringList wrong = wrongOf(gate, {}, harmless);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
