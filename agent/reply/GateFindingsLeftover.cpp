@@ -79,7 +79,11 @@ void untypedBeforeCurrencyRule(Scan& scan) {
         while (tokenStart > 0 && !text[tokenStart - 1].isSpace())
             --tokenStart;
         const QStringView token = QStringView(text).mid(tokenStart, tokenEnd - tokenStart);
-        const bool numeric = std::any_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
+        // Digits, or characters of numeric value the view keeps ("Ⅻ euros").
+        const bool numeric = std::any_of(token.begin(), token.end(), [](QChar c) {
+            return c.isDigit() ||
+                   (c.unicode() >= 0x80 && u_getNumericValue(c.unicode()) != U_NO_NUMERIC_VALUE);
+        });
         if (!numeric && !isRomanNumeral(token))
             continue;
         const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true);
@@ -157,6 +161,21 @@ bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
            lexicon::physicalUnitEnd(text, at) > at;
 }
 
+// Whether a word of one script ends where one of another starts ("ที่ສີ່ສິບ"); ASCII is Latin.
+bool scriptsPart(QChar before, QChar after) {
+    if (before.unicode() < 0x80 && after.unicode() < 0x80)
+        return false;
+    const QChar::Script a = before.script();
+    const QChar::Script b = after.script();
+    if (a == b || a <= QChar::Script_Common || b <= QChar::Script_Common)
+        return false;
+    // An ASCII letter inside a word of another script is a lookalike ("адзiн"), but Thai is
+    // written without blanks after anything.
+    if (before.unicode() < 0x80 || after.unicode() < 0x80)
+        return (before.unicode() < 0x80 ? b : a) == QChar::Script_Thai;
+    return true;
+}
+
 // A currency or a percent right after `end`.
 bool beforeCurrency(const QString& text, qsizetype end) {
     qsizetype at = end;
@@ -221,12 +240,28 @@ void leftoverRule(Scan& scan) {
             ++at;
         if (QStringView(text).mid(at, figure.noun.size()).compare(figure.noun, Qt::CaseInsensitive) != 0)
             continue;
+        // A numeral is no figure's noun ("undici〢円"): it is read as a figure below.
+        if (at < text.size() && u_getNumericValue(text[at].unicode()) != U_NO_NUMERIC_VALUE)
+            continue;
         qsizetype end = at + figure.noun.size();
         while (end < text.size() && text[end].isLetter() && text[end].unicode() < 0x3000)
             ++end;
+        // The noun is of one script: "Thursdayที่ໜຶ່ງ" is a word and a number of others.
+        for (qsizetype k = at + 1; k < end; ++k) {
+            if (scriptsPart(text[k - 1], text[k])) {
+                end = k;
+                break;
+            }
+        }
         const QString word = text.mid(at, end - at).toLower();
         if (lexicon::numberPart(word) >= 0 || !vocabulary::fractionShare(word).isEmpty())
             figure.span.end = end;
+        // An ordinal or a short number word after it is a figure of its own ("twenty-eighth",
+        // "altı yüz kırk"), read below.
+        else if (lexicon::ordinalWord(word) >= 0 || lexicon::shortNumberWord(word) >= 0 ||
+                 vocabulary::shortNumber(word) || lexicon::quantityWord(word) >= 0 ||
+                 lexicon::inflectedNumberWord(word) >= 0 || lexicon::anyLanguageNumberWord(word) >= 0)
+            continue;
         read.add({at, end});
     }
     const auto isRead = [&](const Span& span) { return read.meets(span); };
@@ -292,14 +327,22 @@ void leftoverRule(Scan& scan) {
                 if ((text[end] == u',' || text[end] == u'.') && end + 1 < text.size())
                     ++next;
                 qsizetype w = 0;
-                const std::optional<double> value = numericValueAt(text, next, &w);
+                std::optional<double> value = numericValueAt(text, next, &w);
+                // "〢〨〩〇": a numeral of Chinese and Japanese inside a run of other numeric characters.
+                if (!value && next < text.size() && lexicon::cjkNumeral(text[next]) &&
+                    lexicon::cjkNumeral(text[next])->kind == lexicon::CjkNumeral::Kind::digit) {
+                    value = double(lexicon::cjkNumeral(text[next])->value);
+                    w = 1;
+                }
                 if (!value)
                     break;
                 values.append(*value);
                 end = next + w;
             }
             const Span span{i, end};
-            if (!isRead(span)) {
+            // A run that starts with a character no rule read is a figure whole, even where a rule
+            // read its decimal digits or a numeral inside it ("⓴७२९", "〧〇").
+            if (!isRead({i, i + width})) {
                 // Digits one by one ("❷❽❾⓿" 2890), else the values added ("፲፪" 12).
                 const bool digits = std::all_of(values.begin(), values.end(), [](double v) {
                     return v >= 0 && v <= 9 && v == double(qint64(v));
@@ -359,7 +402,7 @@ void leftoverRule(Scan& scan) {
             continue;
         }
         // Ideographs other than numerals are no number words ("京" of "北京").
-        if (numeral || text[i].unicode() >= 0x3000) {
+        if (numeral || (text[i].unicode() >= 0x3000 && isIdeographic(text[i]))) {
             if (!numeral && text[i].script() == QChar::Script_Han &&
                 u_getNumericValue(text[i].unicode()) != U_NO_NUMERIC_VALUE && !isRead({i, i + 1}))
                 scan.found.dismissed.append({{i, i + 1}, u"an ideograph of a word, not a numeral"_s});
@@ -367,9 +410,11 @@ void leftoverRule(Scan& scan) {
             continue;
         }
         // A word starts after a non-letter or after an ideograph: "元половину".
-        if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || text[i - 1].unicode() >= 0x3000)) {
-            qsizetype end = i;
-            while (end < text.size() && isLetter(text[end]) && text[end].unicode() < 0x3000)
+        if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || isIdeographic(text[i - 1]) ||
+                                   scriptsPart(text[i - 1], text[i]))) {
+            qsizetype end = i + 1;
+            while (end < text.size() && isLetter(text[end]) && !isIdeographic(text[end]) &&
+                   !scriptsPart(text[end - 1], text[end]))
                 ++end;
             // Thai writes its words without blanks: a number may start anywhere in the run.
             if (text[i].script() == QChar::Script_Thai) {

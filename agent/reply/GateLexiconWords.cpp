@@ -66,7 +66,9 @@ QList<qint64> spelledValues() {
         values.append(v);
     for (qint64 v = 200; v <= 900; v += 100)
         values.append(v);
-    values << 1000 << 1000000;
+    for (qint64 v = 1000; v <= 9000; v += 1000)
+        values.append(v);
+    values << 1000000;
     return values;
 }
 
@@ -100,8 +102,6 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
             continue;
         const bool ordinal = ruleSet.contains(u"ordinal"_s);
         for (const qint64 value : spelledValues()) {
-            if (ordinal && value == 0)
-                continue;
             UChar buffer[256];
             UErrorCode spellError = U_ZERO_ERROR;
             const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &spellError);
@@ -121,7 +121,10 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
                     }))
                     continue;
                 const bool latin = isLatinNumberWord(part);
-                if (parts.size() == 1 && !into.anyLanguage.contains(part))
+                // A word alone, or the scale a longer spelling ends in ("одной тысячей", "eng millionster").
+                const bool scale = parts.size() > 1 && &rawPart == &parts.last() &&
+                                   (value == 100 || value == 1000 || value == 1000000);
+                if ((parts.size() == 1 || scale) && !into.anyLanguage.contains(part))
                     into.anyLanguage.insert(part, value);
                 // One value for a word made of many: the whole if it is one word, else its part's own.
                 const qint64 partValue = parts.size() == 1 ? value : -1;

@@ -90,8 +90,9 @@ NumberCensus::NumberCensus() {
         const bool blankless = language == QStringLiteral("ko") || language == QStringLiteral("th");
         for (const QString& ruleSet : publicRuleSets(format)) {
             UErrorCode error = U_ZERO_ERROR;
-            unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(ruleSet.utf16()),
-                                  int32_t(ruleSet.size()), &error);
+            unum_setTextAttribute(format, UNUM_DEFAULT_RULESET,
+                                  reinterpret_cast<const UChar*>(ruleSet.utf16()), int32_t(ruleSet.size()),
+                                  &error);
             if (U_FAILURE(error))
                 continue;
             for (const qint64 value : values) {
@@ -100,7 +101,8 @@ NumberCensus::NumberCensus() {
                 if (blankless) {
                     spelled.remove(u' ');
                     // One syllable alone is a syllable of every other word; ten and below too.
-                    if (value > 10 && spelled.size() >= 2 && std::all_of(spelled.begin(), spelled.end(), isGluedScript))
+                    if (value > 10 && spelled.size() >= 2 &&
+                        std::all_of(spelled.begin(), spelled.end(), isGluedScript))
                         glued.insert(spelled);
                     continue;
                 }
@@ -127,7 +129,8 @@ NumberCensus::NumberCensus() {
     }
     // Ideographic spellings are characters of numeric value, marked as such.
     for (auto it = m_spelled.begin(); it != m_spelled.end();) {
-        const bool numeric = std::all_of(it->begin(), it->end(), [](QChar c) { return hasNumericValue(c.unicode()); });
+        const bool numeric =
+            std::all_of(it->begin(), it->end(), [](QChar c) { return hasNumericValue(c.unicode()); });
         if (it->isEmpty() || numeric || it->front().script() == QChar::Script_Han ||
             it->front().script() == QChar::Script_Hiragana || it->front().script() == QChar::Script_Katakana)
             it = m_spelled.erase(it);
