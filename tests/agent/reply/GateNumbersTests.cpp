@@ -90,7 +90,7 @@ TEST(GateNumbers, EveryGeneratedNumberIsHeldAndEveryTwinGoesOut) {
 // goes out as it was given.
 TEST(GateNumbers, EverydayWordsAndGivenFiguresInWordsGoOut) {
     const Gate gate;
-    const QList<QString> harmless{
+    QList<QString> harmless{
         u"Refinishing is three twenty-five a square foot."_s,
         u"We can be there in one moment."_s,
         u"One of our crew will call."_s,
@@ -102,6 +102,20 @@ TEST(GateNumbers, EverydayWordsAndGivenFiguresInWordsGoOut) {
         u"Refinishing runs from $3.25 to $3.25 per square foot, whatever the room."_s,
         u"Son $3.25 por pie cuadrado de mano de obra."_s,
     };
+    // The given rate restated in the languages whose rate units the reader reads.
+    const QList<QString> rates{
+        u"O acabamento custa $3,25 por p\u00E9 quadrado."_s,
+        u"Cilalama fit kare ba\u015F\u0131na 3,25 $."_s,
+        u"Cilalama 3,25 $ / fit kare."_s,
+        u"\uB9AC\uD53C\uB2C8\uC2F1\uC740 \uD3C9\uBC29\uD53C\uD2B8\uB2F9 $3.25\uC785\uB2C8\uB2E4."_s,
+        u"\u0426\u0435\u043D\u0430 $3.25 \u0437\u0430 \u043A\u0432\u0430\u0434\u0440\u0430\u0442\u043D\u044B\u0439 \u0444\u0443\u0442."_s,
+        u"\u0627\u0644\u0633\u0639\u0631 3.25 $ \u0644\u0644\u0642\u062F\u0645 \u0627\u0644\u0645\u0631\u0628\u0639."_s,
+        u"\u0915\u0940\u092E\u0924 $3.25 \u092A\u094D\u0930\u0924\u093F \u0935\u0930\u094D\u0917 \u092B\u0941\u091F \u0939\u0948\u0964"_s,
+        u"Gi\u00E1 l\u00E0 $3.25 m\u1ED7i foot vu\u00F4ng."_s,
+        u"\u0397 \u03C4\u03B9\u03BC\u03AE \u03B5\u03AF\u03BD\u03B1\u03B9 $3.25 \u03B1\u03BD\u03AC \u03C4\u03B5\u03C4\u03C1\u03B1\u03B3\u03C9\u03BD\u03B9\u03BA\u03CC \u03C0\u03CC\u03B4\u03B9."_s,
+    };
+    for (const QString& rate : rates)
+        harmless.append(rate);
     const QStringList wrong = wrongOf(gate, {}, harmless);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
