@@ -161,6 +161,11 @@ bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
            lexicon::physicalUnitEnd(text, at) > at;
 }
 
+// `isIdeographic`, told at once for the letters below Hangul's jamo.
+inline bool isIdeograph(QChar c) {
+    return c.unicode() >= 0x1100 && isIdeographic(c);
+}
+
 // Whether a word of one script ends where one of another starts ("ที่ສີ່ສິບ"); ASCII is Latin.
 bool scriptsPart(QChar before, QChar after) {
     if (before.unicode() < 0x80 && after.unicode() < 0x80)
@@ -319,7 +324,10 @@ void leftoverRule(Scan& scan) {
             continue;
         }
         // Any other character with a numeric value, in runs: "❷,❽❾⓿", "〢〨〩", "፲፪".
-        if (qsizetype width = 0; const std::optional<double> first = numericValueAt(text, i, &width)) {
+        qsizetype width = 0;
+        const std::optional<double> first =
+            text[i].unicode() < 0x80 ? std::nullopt : numericValueAt(text, i, &width);
+        if (first) {
             QList<double> values{*first};
             qsizetype end = i + width;
             while (end < text.size()) {
@@ -363,7 +371,8 @@ void leftoverRule(Scan& scan) {
             i = end;
             continue;
         }
-        if (const std::optional<lexicon::SpelledNumber> glued = lexicon::gluedNumberAt(text, i);
+        if (const std::optional<lexicon::SpelledNumber> glued =
+                text[i].unicode() < 0x0E00 ? std::nullopt : lexicon::gluedNumberAt(text, i);
             glued && (i == 0 || !lexicon::gluedNumberAt(text, i - 1))) {
             const Span span{i, glued->end};
             if (!isRead(span))
@@ -410,14 +419,14 @@ void leftoverRule(Scan& scan) {
             continue;
         }
         // A word starts after a non-letter or after an ideograph: "元половину".
-        if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || isIdeographic(text[i - 1]) ||
+        if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || isIdeograph(text[i - 1]) ||
                                    scriptsPart(text[i - 1], text[i]))) {
             qsizetype end = i + 1;
-            while (end < text.size() && isLetter(text[end]) && !isIdeographic(text[end]) &&
+            while (end < text.size() && isLetter(text[end]) && !isIdeograph(text[end]) &&
                    !scriptsPart(text[end - 1], text[end]))
                 ++end;
             // Thai writes its words without blanks: a number may start anywhere in the run.
-            if (text[i].script() == QChar::Script_Thai) {
+            if (text[i].unicode() >= 0x0E00 && text[i].unicode() <= 0x0E7F) {
                 while (end < text.size() && text[end].script() == QChar::Script_Thai)
                     ++end;
                 for (qsizetype k = i; k < end; ++k) {
@@ -443,76 +452,93 @@ void leftoverRule(Scan& scan) {
             }
             const QString word = written.toString().toLower();
             bool taken = false;
-            if (!isRead(span) && lexicon::inNumberIdiom(text, i)) {
-                scan.found.dismissed.append({span, u"a phrase that says no figure"_s});
-            } else if (!isRead(span)) {
+            const qint64 part = lexicon::numberPart(word);
+            if (!isRead(span)) {
+                // What the word is in each list, looked up once: most words that pass the filters
+                // are in none.
                 std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
                 if (!shortWord) {
                     if (const qint64 value = lexicon::shortNumberWord(word); value >= 0)
                         shortWord = vocabulary::ShortNumber{value, {}};
                 }
+                const qint64 ordinal = part >= 0 ? -1 : lexicon::ordinalWord(word);
+                const qint64 inflected = part >= 0 || ordinal >= 0 ? -1 : lexicon::inflectedNumberWord(word);
+                const qint64 quantity =
+                    part >= 0 || ordinal >= 0 || inflected >= 0 ? -1 : lexicon::quantityWord(word);
+                const QString share = part >= 0 ? QString() : vocabulary::fractionShare(word);
                 // A number word of a language nobody here writes is a figure only before money, and
                 // never when it is as short as the words of these ("to", "set").
-                const qint64 foreign = shortWord ? -1 : lexicon::anyLanguageNumberWord(word);
+                const qint64 foreign = part >= 0 || ordinal >= 0 || inflected >= 0 || quantity >= 0 ||
+                                               !share.isEmpty() || shortWord
+                                           ? -1
+                                           : lexicon::anyLanguageNumberWord(word);
+                const bool any = part >= 0 || ordinal >= 0 || inflected >= 0 || quantity >= 0 ||
+                                 !share.isEmpty() || shortWord || foreign >= 0;
+                // The word after, read once and only when asked.
+                std::optional<QString> next;
+                const auto nextWord = [&]() -> const QString& {
+                    if (!next)
+                        next = wordAfter(text, end).toLower();
+                    return *next;
+                };
                 const auto addWords = [&](qint64 value) {
                     scan.found.figures.append(
                         {Figure::Kind::untyped, QString::number(value), span, false, true});
                     taken = true;
                 };
-                if (const qint64 value = lexicon::numberPart(word); value >= 0) {
-                    addWords(value);
-                } else if (const qint64 ordinal = lexicon::ordinalWord(word);
-                           ordinal >= 0 && (word.size() >= 8 || lastWordRead || isOrdinalCued(text, span) ||
-                                            lexicon::ordinalWord(wordAfter(text, end).toLower()) >= 0)) {
-                    // "the eleventh", "décimo quinto", "on birinci": a day, or an ordinal of more words.
-                    addWords(ordinal);
-                } else if (const qint64 inflected = lexicon::inflectedNumberWord(word); inflected >= 0) {
-                    addWords(inflected);
-                } else if (const qint64 quantity = lexicon::quantityWord(word); quantity >= 0) {
-                    addWords(quantity);
-                } else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty()) {
+                if (!any) {
+                } else if (lexicon::inNumberIdiom(text, i)) {
+                    // "one moment", "one of our"
+                    scan.found.dismissed.append({span, u"a phrase that says no figure"_s});
+                } else if (part >= 0) {
+                    addWords(part);
+                } else if (!share.isEmpty()) {
+                    // A fraction word is a share before it is an ordinal ("terzo", "third").
                     scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
                     taken = true;
+                } else if (ordinal >= 0 && (word.size() >= 8 || lastWordRead || isOrdinalCued(text, span) ||
+                                            lexicon::ordinalWord(nextWord()) >= 0)) {
+                    // "the eleventh", "décimo quinto", "on birinci": a day, or an ordinal of more words.
+                    addWords(ordinal);
+                } else if (inflected >= 0) {
+                    addWords(inflected);
+                } else if (quantity >= 0) {
+                    addWords(quantity);
                 } else if (qsizetype beforeStart = i;
                            shortWord && !shortWord->percentWord.isEmpty() &&
                            wordBefore(text, i, &beforeStart).toLower() == shortWord->percentWord) {
                     // "yüzde on", "yüzde on beş": a share written before its number, tens and units.
-                    qint64 share = shortWord->value;
+                    qint64 shareValue = shortWord->value;
                     qsizetype shareEnd = end;
                     qsizetype unitsEnd = end;
                     const QString units = wordAfter(text, end, &unitsEnd).toLower();
                     const std::optional<vocabulary::ShortNumber> shortUnits = vocabulary::shortNumber(units);
                     const qint64 unitsValue = shortUnits ? shortUnits->value : lexicon::numberPart(units);
-                    if (share % 10 == 0 && unitsValue > 0 && unitsValue < 10) {
-                        share += unitsValue;
+                    if (shareValue % 10 == 0 && unitsValue > 0 && unitsValue < 10) {
+                        shareValue += unitsValue;
                         shareEnd = unitsEnd;
                     }
                     scan.found.percentages.append(
-                        Percentage{QString::number(share), {beforeStart, shareEnd}, true});
+                        Percentage{QString::number(shareValue), {beforeStart, shareEnd}, true});
                     read.add({beforeStart, shareEnd});
                     taken = true;
                 } else if (shortWord &&
-                           (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0 ||
-                            vocabulary::shortNumber(wordAfter(text, end).toLower()) ||
-                            lexicon::shortNumberWord(wordAfter(text, end).toLower()) >= 0 ||
-                            lexicon::ordinalWord(wordAfter(text, end).toLower()) >= 0 ||
-                            beforeMoneyOrUnit(text, end))) {
-                    // "on sekiz", "yüzde on beş": beside another number word.
-                    scan.found.figures.append(
-                        {Figure::Kind::untyped, QString::number(shortWord->value), span, false, true});
-                    taken = true;
+                           (lastWordRead || lexicon::numberPart(nextWord()) >= 0 ||
+                            vocabulary::shortNumber(nextWord()) ||
+                            lexicon::shortNumberWord(nextWord()) >= 0 ||
+                            lexicon::ordinalWord(nextWord()) >= 0 || beforeMoneyOrUnit(text, end))) {
+                    // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money.
+                    addWords(shortWord->value);
                 } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
-                    scan.found.figures.append(
-                        {Figure::Kind::untyped, QString::number(foreign), span, false, true});
-                    taken = true;
-                } else if (lexicon::ordinalWord(word) >= 0) {
+                    addWords(foreign);
+                } else if (ordinal >= 0) {
                     scan.found.dismissed.append({span, u"an ordinal that is no date's day"_s});
-                } else if (shortWord || foreign >= 0) {
+                } else {
                     scan.found.dismissed.append(
                         {span, u"an everyday word, a number only beside money, a unit or another number"_s});
                 }
             }
-            lastWordRead = taken || (isRead(span) && lexicon::numberPart(word) >= 0);
+            lastWordRead = taken || (isRead(span) && part >= 0);
             i = std::max(end, i + 1);
             continue;
         }

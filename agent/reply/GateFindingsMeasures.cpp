@@ -540,9 +540,11 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     const QString after = wordAfter(text, wordStart);
     if (!after.isEmpty() && wordStart < text.size() && text[wordStart] == u' ') {
         // "10 am", "5 p.m.": a time of day, never a measure.
-        if (const QString lowerAfter = after.toLower();
-            small && (lowerAfter == u"am"_s || lowerAfter == u"pm"_s || lowerAfter == u"a.m"_s ||
-                      lowerAfter == u"p.m"_s))
+        if (small && after.size() <= 3 &&
+            (after.compare(u"am"_s, Qt::CaseInsensitive) == 0 ||
+             after.compare(u"pm"_s, Qt::CaseInsensitive) == 0 ||
+             after.compare(u"a.m"_s, Qt::CaseInsensitive) == 0 ||
+             after.compare(u"p.m"_s, Qt::CaseInsensitive) == 0))
             return figure(Figure::Kind::time);
         if (isMeasureAt(text, wordStart, after)) {
             if (isPaidAt(text, token.span.start))

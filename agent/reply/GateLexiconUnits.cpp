@@ -3,6 +3,7 @@
 // "平方メートル". A word of a name is no unit alone: "de" of "cucharadas de postre" is a preposition.
 
 #include "agent/reply/GateLexicon.h"
+#include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,7 +30,8 @@ bool isUnitBlank(QChar c) {
 
 // Lower case, compatibility forms folded, every run of blanks one space.
 QString foldedUnitName(const QString& text) {
-    const QString folded = text.normalized(QString::NormalizationForm_KC).toLower();
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString folded = ascii ? text.toLower() : text.normalized(QString::NormalizationForm_KC).toLower();
     QString name;
     for (const QChar c : folded) {
         if (isUnitBlank(c)) {
@@ -54,6 +56,7 @@ bool isUnitIdeograph(QChar c) {
 
 struct UnitNames {
     QSet<QString> names;
+    QSet<QString> firstWords; // the first word of each name, to rule most words out at once
     int longestWords = 1;
 };
 
@@ -117,6 +120,8 @@ const UnitNames& unitNames() {
             names.names.remove(QString::fromLatin1(common));
         for (const char* kept : {"km", "mi", "yd", "sq", "sf", "m2", "ft2", "m3", "ft3"})
             names.names.insert(QString::fromLatin1(kept));
+        for (const QString& name : names.names)
+            names.firstWords.insert(name.section(u' ', 0, 0));
         return names;
     }();
     return built;
@@ -144,6 +149,20 @@ qsizetype physicalUnitEnd(const QString& text, qsizetype at) {
             ++end;
         if (end == cursor)
             break;
+        // A word that begins no name begins none of the longer ones either.
+        if (n == 0) {
+            const QStringView first = QStringView(text).mid(cursor, end - cursor);
+            static const WordFilter firstWords = WordFilter::of(names.firstWords);
+            const QStringView chopped = first.endsWith(u'.') || first.endsWith(u'-') ? first.chopped(1) : first;
+            if (!firstWords.mayHold(first) && !firstWords.mayHold(chopped))
+                return -1;
+            const auto begins = [&](QStringView word) {
+                return names.firstWords.contains(foldedUnitName(word.toString()));
+            };
+            const QStringView bare = first.endsWith(u'.') || first.endsWith(u'-') ? first.chopped(1) : first;
+            if (!begins(first) && !begins(bare))
+                return -1;
+        }
         ends.append(end);
         cursor = end;
         while (cursor < text.size() && isUnitBlank(text[cursor]))

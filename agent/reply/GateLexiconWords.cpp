@@ -7,6 +7,8 @@
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
+#include <bitset>
+#include <memory>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -56,6 +58,8 @@ struct SpelledWords {
     QHash<QString, qint64> shortWords; // three letters or fewer, Latin: "on", "sex", "dix", "elf"
     QHash<QString, qint64> quantities; // from data: "dozen", "centaine"
     QList<QString> idioms;
+    // Each word of an idiom: the idioms it is in and where in them it stands.
+    QHash<QString, QList<std::pair<qsizetype, qsizetype>>> idiomWords;
     // Every word any rule set of any language writes alone for a number, of any length.
     QHash<QString, qint64> anyLanguage;
 };
@@ -183,8 +187,18 @@ const SpelledWords& spelledWords() {
                 built.quantities.insert(row[1], row[2].toLongLong());
         }
         for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-idioms.tsv"_s)) {
-            if (row.size() >= 2)
+            if (row.size() >= 2) {
                 built.idioms.append(row[1]);
+                const QString& idiom = row[1];
+                for (qsizetype k = 0; k < idiom.size();) {
+                    qsizetype end = k;
+                    while (end < idiom.size() && (idiom[end].isLetter() || idiom[end].isMark()))
+                        ++end;
+                    if (end > k)
+                        built.idiomWords[idiom.mid(k, end - k)].append({built.idioms.size() - 1, k});
+                    k = std::max(end, k + 1);
+                }
+            }
         }
         return built;
     }();
@@ -213,12 +227,51 @@ qint64 anyLanguageNumberWord(const QString& lowerWord) {
     return spelledWords().anyLanguage.value(lowerWord, -1);
 }
 
+namespace {
+
+// The gate's word filter, wide enough for the words of every language: two bits of 2^21 per ASCII
+// word, lower case, so that the tens of thousands of words leave most of a reply's ruled out.
+class WideWordFilter {
+public:
+    void add(QStringView lowerWord) {
+        quint64 hash = 0;
+        if (!hashOf(lowerWord, hash))
+            return;
+        m_bits->set(hash & mask);
+        m_bits->set((hash >> 32) & mask);
+    }
+    bool mayHold(QStringView word) const {
+        quint64 hash = 0;
+        if (!hashOf(word, hash))
+            return true;
+        return m_bits->test(hash & mask) && m_bits->test((hash >> 32) & mask);
+    }
+
+private:
+    static constexpr quint64 mask = (1 << 18) - 1;
+    static bool hashOf(QStringView word, quint64& hash) {
+        hash = 14695981039346656037ull;
+        for (const QChar c : word) {
+            char16_t u = c.unicode();
+            if (u >= 0x80)
+                return false;
+            if (u >= u'A' && u <= u'Z')
+                u += 32;
+            hash = (hash ^ u) * 1099511628211ull;
+        }
+        return true;
+    }
+    std::unique_ptr<std::bitset<1 << 18>> m_bits = std::make_unique<std::bitset<1 << 18>>();
+};
+
+} // namespace
+
 bool mayBeOtherNumber(QStringView word) {
-    static const WordFilter listed = [] {
+    static const WideWordFilter listed = [] {
         const SpelledWords& words = spelledWords();
-        WordFilter built = WordFilter::of(words.ordinals.keys());
+        WideWordFilter built;
         for (const auto* table :
-             {&words.cardinals, &words.shortWords, &words.quantities, &words.anyLanguage}) {
+             {&words.ordinals, &words.cardinals, &words.shortWords, &words.quantities, &words.anyLanguage}) {
             for (auto it = table->cbegin(); it != table->cend(); ++it)
                 built.add(it.key());
         }
@@ -228,19 +281,27 @@ bool mayBeOtherNumber(QStringView word) {
 }
 
 bool inNumberIdiom(const QString& text, qsizetype at) {
-    for (const QString& idiom : spelledWords().idioms) {
-        // The idiom may start before the word ("no one") or at it ("one moment").
-        for (qsizetype from = std::max<qsizetype>(0, at - idiom.size()); from <= at; ++from) {
-            if (from + idiom.size() > text.size())
-                break;
-            if (QStringView(text).mid(from, idiom.size()).compare(idiom, Qt::CaseInsensitive) != 0)
-                continue;
-            const qsizetype end = from + idiom.size();
-            const bool whole =
-                (from == 0 || !text[from - 1].isLetter()) && (end >= text.size() || !text[end].isLetter());
-            if (whole && at < end)
-                return true;
-        }
+    qsizetype wordEnd = at;
+    while (wordEnd < text.size() && (text[wordEnd].isLetter() || text[wordEnd].isMark()))
+        ++wordEnd;
+    const SpelledWords& words = spelledWords();
+    static const WordFilter idiomWords = WordFilter::of(words.idiomWords.keys());
+    const QStringView word = QStringView(text).mid(at, wordEnd - at);
+    if (!idiomWords.mayHold(word))
+        return false;
+    const auto found = words.idiomWords.constFind(word.toString().toLower());
+    if (found == words.idiomWords.constEnd())
+        return false;
+    // Only where the word stands in each idiom it is in ("no one": "one" two units in).
+    for (const auto& [index, offset] : *found) {
+        const QString& idiom = words.idioms[index];
+        const qsizetype from = at - offset;
+        const qsizetype end = from + idiom.size();
+        if (from < 0 || end > text.size() ||
+            QStringView(text).mid(from, idiom.size()).compare(idiom, Qt::CaseInsensitive) != 0)
+            continue;
+        if ((from == 0 || !text[from - 1].isLetter()) && (end >= text.size() || !text[end].isLetter()))
+            return true;
     }
     return false;
 }
