@@ -227,49 +227,11 @@ qint64 anyLanguageNumberWord(const QString& lowerWord) {
     return spelledWords().anyLanguage.value(lowerWord, -1);
 }
 
-namespace {
-
-// The gate's word filter, wide enough for the words of every language: two bits of 2^21 per ASCII
-// word, lower case, so that the tens of thousands of words leave most of a reply's ruled out.
-class WideWordFilter {
-public:
-    void add(QStringView lowerWord) {
-        quint64 hash = 0;
-        if (!hashOf(lowerWord, hash))
-            return;
-        m_bits->set(hash & mask);
-        m_bits->set((hash >> 32) & mask);
-    }
-    bool mayHold(QStringView word) const {
-        quint64 hash = 0;
-        if (!hashOf(word, hash))
-            return true;
-        return m_bits->test(hash & mask) && m_bits->test((hash >> 32) & mask);
-    }
-
-private:
-    static constexpr quint64 mask = (1 << 18) - 1;
-    static bool hashOf(QStringView word, quint64& hash) {
-        hash = 14695981039346656037ull;
-        for (const QChar c : word) {
-            char16_t u = c.unicode();
-            if (u >= 0x80)
-                return false;
-            if (u >= u'A' && u <= u'Z')
-                u += 32;
-            hash = (hash ^ u) * 1099511628211ull;
-        }
-        return true;
-    }
-    std::unique_ptr<std::bitset<1 << 18>> m_bits = std::make_unique<std::bitset<1 << 18>>();
-};
-
-} // namespace
-
 bool mayBeOtherNumber(QStringView word) {
-    static const WideWordFilter listed = [] {
+    // Wide enough for the words of every language.
+    static const BasicWordFilter<18> listed = [] {
         const SpelledWords& words = spelledWords();
-        WideWordFilter built;
+        BasicWordFilter<18> built;
         for (const auto* table :
              {&words.ordinals, &words.cardinals, &words.shortWords, &words.quantities, &words.anyLanguage}) {
             for (auto it = table->cbegin(); it != table->cend(); ++it)

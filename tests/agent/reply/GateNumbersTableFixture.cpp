@@ -96,34 +96,33 @@ QList<NumberRow> numberRows() {
             continue;
         }
         const QString twin = put(language.frame, given);
-        for (const QString& ruleSet : ruleSetsOf(format, QStringLiteral("cardinal"))) {
-            UErrorCode error = U_ZERO_ERROR;
-            unum_setTextAttribute(format, UNUM_DEFAULT_RULESET,
-                                  reinterpret_cast<const UChar*>(ruleSet.utf16()), int32_t(ruleSet.size()),
-                                  &error);
-            if (U_FAILURE(error))
-                continue;
+        // Each public rule set of the kind, made the format's own in turn.
+        const auto eachRuleSet = [&](const QString& kind, const auto& spell) {
+            for (const QString& ruleSet : ruleSetsOf(format, kind)) {
+                UErrorCode error = U_ZERO_ERROR;
+                unum_setTextAttribute(format, UNUM_DEFAULT_RULESET,
+                                      reinterpret_cast<const UChar*>(ruleSet.utf16()),
+                                      int32_t(ruleSet.size()), &error);
+                if (U_SUCCESS(error))
+                    spell();
+            }
+        };
+        eachRuleSet(QStringLiteral("cardinal"), [&] {
             for (const qint64 value : values) {
                 const QString words = spelled(format, value);
                 if (!words.isEmpty())
                     rows.append(
                         {put(language.frame, words + u' ' + QString::fromUtf16(language.currency)), twin});
             }
-        }
-        for (const QString& ruleSet : ruleSetsOf(format, QStringLiteral("ordinal"))) {
-            UErrorCode error = U_ZERO_ERROR;
-            unum_setTextAttribute(format, UNUM_DEFAULT_RULESET,
-                                  reinterpret_cast<const UChar*>(ruleSet.utf16()), int32_t(ruleSet.size()),
-                                  &error);
-            if (U_FAILURE(error))
-                continue;
+        });
+        eachRuleSet(QStringLiteral("ordinal"), [&] {
             for (const qint64 day : days) {
                 const QString words = spelled(format, day);
                 // "15." and "15th" are digits, which the reader reads anyway.
                 if (!words.isEmpty() && !words.front().isDigit())
-                    rows.append({put(language.dayFrame, words), put(language.frame, given)});
+                    rows.append({put(language.dayFrame, words), twin});
             }
-        }
+        });
         unum_close(format);
         // Characters of numeric value that are no decimal digits, before the language's currency.
         const std::pair<char32_t, char32_t> digitSets[] = {
