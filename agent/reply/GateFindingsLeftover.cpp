@@ -167,7 +167,7 @@ inline bool isIdeograph(QChar c) {
 }
 
 // Whether a word of one script ends where one of another starts ("ที่ສີ່ສິບ"); ASCII is Latin.
-bool scriptsPart(QChar before, QChar after) {
+inline bool scriptsPart(QChar before, QChar after) {
     if (before.unicode() < 0x80 && after.unicode() < 0x80)
         return false;
     const QChar::Script a = before.script();

@@ -6,6 +6,7 @@
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <QHash>
 #include <QSet>
@@ -140,10 +141,23 @@ bool isPhysicalUnitName(const QString& lowerName) {
 
 qsizetype physicalUnitEnd(const QString& text, qsizetype at) {
     const UnitNames& names = unitNames();
+    // The text is a view, folded already: a name is its words lower case, one blank apart.
+    const auto nameOf = [&](qsizetype end) {
+        QString name;
+        name.reserve(end - at);
+        for (qsizetype k = at; k < end; ++k) {
+            if (!isUnitBlank(text[k]))
+                name.append(text[k].toLower());
+            else if (!name.endsWith(u' '))
+                name.append(u' ');
+        }
+        return name;
+    };
     // The ends of the first words, each a candidate; the longest whole name wins.
-    QList<qsizetype> ends;
+    std::array<qsizetype, 8> ends{};
+    int count = 0;
     qsizetype cursor = at;
-    for (int n = 0; n < names.longestWords && cursor < text.size(); ++n) {
+    for (int n = 0; n < std::min<int>(names.longestWords, int(ends.size())) && cursor < text.size(); ++n) {
         qsizetype end = cursor;
         while (end < text.size() && isUnitNameUnit(text[end]) && !isUnitIdeograph(text[end]))
             ++end;
@@ -153,28 +167,25 @@ qsizetype physicalUnitEnd(const QString& text, qsizetype at) {
         if (n == 0) {
             const QStringView first = QStringView(text).mid(cursor, end - cursor);
             static const WordFilter firstWords = WordFilter::of(names.firstWords);
-            const QStringView chopped = first.endsWith(u'.') || first.endsWith(u'-') ? first.chopped(1) : first;
-            if (!firstWords.mayHold(first) && !firstWords.mayHold(chopped))
+            const bool chops = first.endsWith(u'.') || first.endsWith(u'-');
+            if (!firstWords.mayHold(first) && !(chops && firstWords.mayHold(first.chopped(1))))
                 return -1;
-            const auto begins = [&](QStringView word) {
-                return names.firstWords.contains(foldedUnitName(word.toString()));
-            };
-            const QStringView bare = first.endsWith(u'.') || first.endsWith(u'-') ? first.chopped(1) : first;
-            if (!begins(first) && !begins(bare))
+            const QString lower = nameOf(end);
+            if (!names.firstWords.contains(lower) && !(chops && names.firstWords.contains(lower.chopped(1))))
                 return -1;
         }
-        ends.append(end);
+        ends[count++] = end;
         cursor = end;
         while (cursor < text.size() && isUnitBlank(text[cursor]))
             ++cursor;
         if (cursor == end)
             break;
     }
-    for (auto it = ends.crbegin(); it != ends.crend(); ++it) {
-        qsizetype end = *it;
+    for (int k = count - 1; k >= 0; --k) {
+        qsizetype end = ends[k];
         // A sentence's end after the name is no part of it ("sq ft."), an abbreviation's dot is.
         for (int chop = 0; chop < 2 && end > at; ++chop) {
-            if (isPhysicalUnitName(foldedUnitName(text.mid(at, end - at))))
+            if (isPhysicalUnitName(nameOf(end)))
                 return end;
             if (text[end - 1] != u'.' && text[end - 1] != u'-')
                 break;
