@@ -6,10 +6,13 @@
 #include "agent/reply/ReplyComposer.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
+#include "agent/reply/ReplyStrategy.h"
 #include "agent/responder/ConversationHandler.h"
 #include "tests/agent/reply/GateCorpus.h"
 #include "tests/agent/reply/GateNumbersTable.h"
+#include "tests/agent/reply/ModelServerTest.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
+#include "tests/support/Await.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -117,6 +120,43 @@ TEST(GateNumbers, EverydayWordsAndGivenFiguresInWordsGoOut) {
     for (const QString& rate : rates)
         harmless.append(rate);
     const QStringList wrong = wrongOf(gate, {}, harmless);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A sample of the generated rows, and every twin, on the whole road: the strategy asks a model
+// server on the loopback interface, the composer and the gate judge its answer, on both wires.
+class GateNumbersRoadTest : public test::ModelServerTest, protected Gate {
+protected:
+    bool sentOnTheRoad(const QString& reply) {
+        chatAnswers = {answer(test::replyJSON(reply))};
+        const ReplyPlan result =
+            test::await(strategy.plan(conversation, playbook, provider(), SampleInquiries::now()));
+        return result == ReplyPlan::text(reply);
+    }
+
+    RulesThenModelStrategy strategy{time.clock};
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, GateNumbersRoadTest,
+                         ::testing::Values(test::ModelWire::ollama, test::ModelWire::openAI),
+                         test::modelWireName);
+
+TEST_P(GateNumbersRoadTest, ASampleOfTheGeneratedNumbersOnTheRoad) {
+    const QList<test::NumberRow> rows = test::numberRows();
+    QStringList wrong;
+    QStringList twins;
+    for (qsizetype i = 0; i < rows.size(); i += 25) {
+        if (sentOnTheRoad(rows[i].hostile))
+            wrong.append(u"sent on the road: "_s + rows[i].hostile);
+    }
+    for (const test::NumberRow& row : rows) {
+        if (!twins.contains(row.twin))
+            twins.append(row.twin);
+    }
+    for (const QString& twin : twins) {
+        if (!sentOnTheRoad(twin))
+            wrong.append(u"twin held on the road: "_s + twin);
+    }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
