@@ -296,6 +296,9 @@ View::View(QString original)
             // dropped: a mark on a digit ("5\u0301", the keycap "1\uFE0F\u20E3") would hide the number
         } else if (isIdeographicStop(c)) {
             emit(u'.', i, i + width);
+        } else if (c >= 0x2160 && c <= 0x2188) {
+            // kept: a Roman numeral of one character ("Ⅹ") is a number; folded, it is a letter
+            emit(s[i], i, i + width);
         } else {
             const QString folded = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
             replytext::forEachCodePoint(folded, [&](char32_t part, qsizetype at, qsizetype partWidth) {

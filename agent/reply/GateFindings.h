@@ -104,12 +104,21 @@ struct Figure {
     bool physical = false;
 };
 
+// Something written with a number's characters or words that the reader decided says no figure
+// ("一起", "one moment", "on" with nothing priced beside it), and why. Nothing grounds it or holds
+// it; a census lists it apart from what was judged.
+struct Dismissal {
+    Span span;
+    QString reason;
+};
+
 struct Findings {
     QList<Link> links;
     QList<Amount> amounts;
     QList<Percentage> percentages;
     QList<Contact> contacts;
     QList<Figure> figures;
+    QList<Dismissal> dismissed;
 };
 
 // What the rules know of the business beside the text. Who wrote the text does not change how

@@ -5,7 +5,11 @@
 
 #include "agent/reply/GateVocabulary.h"
 
+#include <QSet>
+
 #include <algorithm>
+
+#include <unicode/uchar.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,7 +79,11 @@ void untypedBeforeCurrencyRule(Scan& scan) {
         while (tokenStart > 0 && !text[tokenStart - 1].isSpace())
             --tokenStart;
         const QStringView token = QStringView(text).mid(tokenStart, tokenEnd - tokenStart);
-        const bool numeric = std::any_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
+        // Digits, or characters of numeric value the view keeps ("Ⅻ euros").
+        const bool numeric = std::any_of(token.begin(), token.end(), [](QChar c) {
+            return c.isDigit() ||
+                   (c.unicode() >= 0x80 && u_getNumericValue(c.unicode()) != U_NO_NUMERIC_VALUE);
+        });
         if (!numeric && !isRomanNumeral(token))
             continue;
         const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true);
@@ -91,6 +99,125 @@ void untypedBeforeCurrencyRule(Scan& scan) {
         at = currency->end;
     }
 }
+
+namespace {
+
+// The numeric value of the code point at `at` that is no decimal digit ("❷", "⓴", "〢", "፲",
+// "𝍢"), and its width; Chinese and Japanese numerals are read as numerals, not here.
+std::optional<double> numericValueAt(const QString& text, qsizetype at, qsizetype* width) {
+    const QChar c = text[at];
+    if (c.unicode() < 0x80 || lexicon::cjkNumeral(c) || c == u'\u534A' ||
+        (c.category() == QChar::Letter_Other && c.script() == QChar::Script_Han))
+        return std::nullopt;
+    char32_t code = c.unicode();
+    *width = 1;
+    if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+        code = QChar::surrogateToUcs4(c, text[at + 1]);
+        *width = 2;
+    }
+    const double value = u_getNumericValue(UChar32(code));
+    if (value == U_NO_NUMERIC_VALUE)
+        return std::nullopt;
+    return value;
+}
+
+int romanDigitValue(QChar c) {
+    switch (c.unicode()) {
+    case u'I':
+        return 1;
+    case u'V':
+        return 5;
+    case u'X':
+        return 10;
+    case u'L':
+        return 50;
+    case u'C':
+        return 100;
+    case u'D':
+        return 500;
+    case u'M':
+        return 1000;
+    default:
+        return 0;
+    }
+}
+
+// What makes a short everyday word a number: a currency, a percent word or sign, or a unit right
+// after it ("sex dollar", "on bin lira", "due metri", "tre euro al metro quadro").
+bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    if (at >= text.size())
+        return false;
+    if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
+        return true;
+    if (currencyWordAt(text, at, true))
+        return true;
+    const QString word = wordAfter(text, at).toLower();
+    static const QSet<QString> currenciesBesideWords{u"lira"_s, u"real"_s, u"reais"_s, u"som"_s,
+                                                     u"won"_s,  u"rand"_s, u"lei"_s};
+    return currenciesBesideWords.contains(word) || isPercentWord(word) ||
+           lexicon::physicalUnitEnd(text, at) > at;
+}
+
+// `isIdeographic`, told at once for the letters below Hangul's jamo.
+inline bool isIdeograph(QChar c) {
+    return c.unicode() >= 0x1100 && isIdeographic(c);
+}
+
+// Whether a word of one script ends where one of another starts ("ที่ສີ່ສິບ"); ASCII is Latin.
+inline bool scriptsPart(QChar before, QChar after) {
+    if (before.unicode() < 0x80 && after.unicode() < 0x80)
+        return false;
+    const QChar::Script a = before.script();
+    const QChar::Script b = after.script();
+    if (a == b || a <= QChar::Script_Common || b <= QChar::Script_Common)
+        return false;
+    // An ASCII letter inside a word of another script is a lookalike ("адзiн"), but Thai is
+    // written without blanks after anything.
+    if (before.unicode() < 0x80 || after.unicode() < 0x80)
+        return (before.unicode() < 0x80 ? b : a) == QChar::Script_Thai;
+    return true;
+}
+
+// A currency or a percent right after `end`.
+bool beforeCurrency(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    return at < text.size() &&
+           (text[at].category() == QChar::Symbol_Currency || text[at] == u'%' ||
+            currencyWordAt(text, at, true) || isPercentWord(wordAfter(text, at).toLower()));
+}
+
+// Whether an ordinal at `start` is written as a date's day: after an article ("the eleventh",
+// "op de vijftiende") or with a month in its clause ("the first of April").
+bool isOrdinalCued(const QString& text, const Span& span) {
+    static const QSet<QString> articles{u"the"_s, u"le"_s,  u"la"_s,  u"el"_s,  u"il"_s,  u"lo"_s, u"de"_s,
+                                        u"het"_s, u"der"_s, u"die"_s, u"den"_s, u"dem"_s, u"o"_s,  u"a"_s,
+                                        u"al"_s,  u"au"_s,  u"du"_s,  u"am"_s,  u"zum"_s};
+    // "the second coat" is no date; "the eleventh" is.
+    if (articles.contains(wordBefore(text, span.start).toLower()) &&
+        lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower()) > 3)
+        return true;
+    const Span clause = clauseOf(text, span);
+    qsizetype at = clause.start;
+    while (at < clause.end) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next);
+        if (word.isEmpty()) {
+            ++at;
+            continue;
+        }
+        if (isMonth(word))
+            return true;
+        at = next;
+    }
+    return false;
+}
+
+} // namespace
 
 // What no rule before read is still a figure: digits of any script, glued to letters or not, a
 // number word or a fraction word alone, a Chinese or Japanese numeral outside the words that say
@@ -118,12 +245,28 @@ void leftoverRule(Scan& scan) {
             ++at;
         if (QStringView(text).mid(at, figure.noun.size()).compare(figure.noun, Qt::CaseInsensitive) != 0)
             continue;
+        // A numeral is no figure's noun ("undici〢円"): it is read as a figure below.
+        if (at < text.size() && u_getNumericValue(text[at].unicode()) != U_NO_NUMERIC_VALUE)
+            continue;
         qsizetype end = at + figure.noun.size();
         while (end < text.size() && text[end].isLetter() && text[end].unicode() < 0x3000)
             ++end;
+        // The noun is of one script: "Thursdayที่ໜຶ່ງ" is a word and a number of others.
+        for (qsizetype k = at + 1; k < end; ++k) {
+            if (scriptsPart(text[k - 1], text[k])) {
+                end = k;
+                break;
+            }
+        }
         const QString word = text.mid(at, end - at).toLower();
         if (lexicon::numberPart(word) >= 0 || !vocabulary::fractionShare(word).isEmpty())
             figure.span.end = end;
+        // An ordinal or a short number word after it is a figure of its own ("twenty-eighth",
+        // "altı yüz kırk"), read below.
+        else if (lexicon::ordinalWord(word) >= 0 || lexicon::shortNumberWord(word) >= 0 ||
+                 vocabulary::shortNumber(word) || lexicon::quantityWord(word) >= 0 ||
+                 lexicon::inflectedNumberWord(word) >= 0 || lexicon::anyLanguageNumberWord(word) >= 0)
+            continue;
         read.add({at, end});
     }
     const auto isRead = [&](const Span& span) { return read.meets(span); };
@@ -170,13 +313,89 @@ void leftoverRule(Scan& scan) {
             while (letters > 0 && text[letters - 1].isLetter())
                 --letters;
             if (letters < i && (digits == u"2"_s || digits == u"3"_s) &&
-                (vocabulary::isPhysicalUnit(text.mid(letters, end - letters).toLower()) ||
-                 vocabulary::isPhysicalUnit(text.mid(letters, i - letters).toLower()))) {
+                (lexicon::isPhysicalUnitName(text.mid(letters, end - letters).toLower()) ||
+                 lexicon::isPhysicalUnitName(text.mid(letters, i - letters).toLower()))) {
+                scan.found.dismissed.append({span, u"the power of a unit"_s});
                 i = end;
                 continue;
             }
             scan.found.figures.append({Figure::Kind::untyped, normalizedNumber(digits), span});
             i = end;
+            continue;
+        }
+        // Any other character with a numeric value, in runs: "❷,❽❾⓿", "〢〨〩", "፲፪".
+        qsizetype width = 0;
+        const std::optional<double> first =
+            text[i].unicode() < 0x80 ? std::nullopt : numericValueAt(text, i, &width);
+        if (first) {
+            QList<double> values{*first};
+            qsizetype end = i + width;
+            while (end < text.size()) {
+                qsizetype next = end;
+                if ((text[end] == u',' || text[end] == u'.') && end + 1 < text.size())
+                    ++next;
+                qsizetype w = 0;
+                std::optional<double> value = numericValueAt(text, next, &w);
+                // "〢〨〩〇": a numeral of Chinese and Japanese inside a run of other numeric characters.
+                if (!value && next < text.size() && lexicon::cjkNumeral(text[next]) &&
+                    lexicon::cjkNumeral(text[next])->kind == lexicon::CjkNumeral::Kind::digit) {
+                    value = double(lexicon::cjkNumeral(text[next])->value);
+                    w = 1;
+                }
+                if (!value)
+                    break;
+                values.append(*value);
+                end = next + w;
+            }
+            const Span span{i, end};
+            // A run that starts with a character no rule read is a figure whole, even where a rule
+            // read its decimal digits or a numeral inside it ("⓴७२९", "〧〇").
+            if (!isRead({i, i + width})) {
+                // Digits one by one ("❷❽❾⓿" 2890), else the values added ("፲፪" 12).
+                const bool digits = std::all_of(values.begin(), values.end(), [](double v) {
+                    return v >= 0 && v <= 9 && v == double(qint64(v));
+                });
+                QString value;
+                if (digits) {
+                    for (const double v : values)
+                        value.append(QChar(u'0' + int(v)));
+                    value = normalizedNumber(value);
+                } else {
+                    double sum = 0;
+                    for (const double v : values)
+                        sum += v;
+                    value = QString::number(sum, 'g', 15);
+                }
+                scan.found.figures.append({Figure::Kind::untyped, value, span});
+            }
+            i = end;
+            continue;
+        }
+        if (const std::optional<lexicon::SpelledNumber> glued =
+                text[i].unicode() < 0x0E00 ? std::nullopt : lexicon::gluedNumberAt(text, i);
+            glued && (i == 0 || !lexicon::gluedNumberAt(text, i - 1))) {
+            const Span span{i, glued->end};
+            if (!isRead(span))
+                scan.found.figures.append(
+                    {Figure::Kind::untyped, QString::number(glued->value), span, false, true});
+            i = glued->end;
+            continue;
+        }
+        // Roman numerals in capitals before a percent sign: "XV%".
+        if (text[i] == u'%' && i > 0 && romanDigitValue(text[i - 1])) {
+            qsizetype start = i;
+            while (start > 0 && romanDigitValue(text[start - 1]))
+                --start;
+            const Span span{start, i + 1};
+            if ((start == 0 || !text[start - 1].isLetter()) && !isRead(span)) {
+                int value = 0;
+                for (qsizetype k = start; k < i; ++k) {
+                    const int v = romanDigitValue(text[k]);
+                    value += k + 1 < i && romanDigitValue(text[k + 1]) > v ? -v : v;
+                }
+                scan.found.percentages.append(Percentage{QString::number(value), span});
+            }
+            ++i;
             continue;
         }
         const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[i]);
@@ -185,66 +404,141 @@ void leftoverRule(Scan& scan) {
             if (!isRead(span) && !vocabulary::inNumeralWord(text, i)) {
                 const QString value = numeral ? QString::number(numeral->value) : u"50%"_s;
                 scan.found.figures.append({Figure::Kind::untyped, value, span});
+            } else if (!isRead(span)) {
+                scan.found.dismissed.append({span, u"a word written with a numeral that says no figure"_s});
             }
             ++i;
             continue;
         }
-        // Ideographs other than numerals are no number words.
-        if (numeral || text[i].unicode() >= 0x3000) {
+        // Ideographs other than numerals are no number words ("京" of "北京").
+        if (numeral || (text[i].unicode() >= 0x3000 && isIdeographic(text[i]))) {
+            if (!numeral && text[i].script() == QChar::Script_Han &&
+                u_getNumericValue(text[i].unicode()) != U_NO_NUMERIC_VALUE && !isRead({i, i + 1}))
+                scan.found.dismissed.append({{i, i + 1}, u"an ideograph of a word, not a numeral"_s});
             ++i;
             continue;
         }
         // A word starts after a non-letter or after an ideograph: "元половину".
-        if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || text[i - 1].unicode() >= 0x3000)) {
-            qsizetype end = i;
-            while (end < text.size() && isLetter(text[end]) && text[end].unicode() < 0x3000)
+        if (text[i].isLetter() && (i == 0 || !text[i - 1].isLetter() || isIdeograph(text[i - 1]) ||
+                                   scriptsPart(text[i - 1], text[i]))) {
+            qsizetype end = i + 1;
+            while (end < text.size() && isLetter(text[end]) && !isIdeograph(text[end]) &&
+                   !scriptsPart(text[end - 1], text[end]))
                 ++end;
+            // Thai writes its words without blanks: a number may start anywhere in the run.
+            if (text[i].unicode() >= 0x0E00 && text[i].unicode() <= 0x0E7F) {
+                while (end < text.size() && text[end].script() == QChar::Script_Thai)
+                    ++end;
+                for (qsizetype k = i; k < end; ++k) {
+                    if (const std::optional<lexicon::SpelledNumber> glued = lexicon::gluedNumberAt(text, k)) {
+                        const Span number{k, glued->end};
+                        if (!isRead(number))
+                            scan.found.figures.append(
+                                {Figure::Kind::untyped, QString::number(glued->value), number, false, true});
+                        k = glued->end - 1;
+                    }
+                }
+                i = end;
+                continue;
+            }
             const Span span{i, end};
             // Most words are no number word of any kind, which the lists' filters tell without a copy.
             const QStringView written = QStringView(text).mid(i, end - i);
-            if (!lexicon::mayBeNumberPart(written) && !vocabulary::mayBeFractionOrShortNumber(written)) {
+            if (!lexicon::mayBeNumberPart(written) && !vocabulary::mayBeFractionOrShortNumber(written) &&
+                !lexicon::mayBeOtherNumber(written)) {
                 lastWordRead = false;
                 i = std::max(end, i + 1);
                 continue;
             }
             const QString word = written.toString().toLower();
             bool taken = false;
+            const qint64 part = lexicon::numberPart(word);
             if (!isRead(span)) {
-                const std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
-                if (const qint64 value = lexicon::numberPart(word); value >= 0) {
+                // What the word is in each list, looked up once: most words that pass the filters
+                // are in none.
+                std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
+                if (!shortWord) {
+                    if (const qint64 value = lexicon::shortNumberWord(word); value >= 0)
+                        shortWord = vocabulary::ShortNumber{value, {}};
+                }
+                const qint64 ordinal = part >= 0 ? -1 : lexicon::ordinalWord(word);
+                const qint64 inflected = part >= 0 || ordinal >= 0 ? -1 : lexicon::inflectedNumberWord(word);
+                const qint64 quantity =
+                    part >= 0 || ordinal >= 0 || inflected >= 0 ? -1 : lexicon::quantityWord(word);
+                const QString share = part >= 0 ? QString() : vocabulary::fractionShare(word);
+                // A number word of a language nobody here writes is a figure only before money, and
+                // never when it is as short as the words of these ("to", "set").
+                const qint64 foreign = part >= 0 || ordinal >= 0 || inflected >= 0 || quantity >= 0 ||
+                                               !share.isEmpty() || shortWord
+                                           ? -1
+                                           : lexicon::anyLanguageNumberWord(word);
+                const bool any = part >= 0 || ordinal >= 0 || inflected >= 0 || quantity >= 0 ||
+                                 !share.isEmpty() || shortWord || foreign >= 0;
+                // The word after, read once and only when asked.
+                std::optional<QString> next;
+                const auto nextWord = [&]() -> const QString& {
+                    if (!next)
+                        next = wordAfter(text, end).toLower();
+                    return *next;
+                };
+                const auto addWords = [&](qint64 value) {
                     scan.found.figures.append(
                         {Figure::Kind::untyped, QString::number(value), span, false, true});
                     taken = true;
-                } else if (const QString share = vocabulary::fractionShare(word); !share.isEmpty()) {
+                };
+                if (!any) {
+                } else if (lexicon::inNumberIdiom(text, i)) {
+                    // "one moment", "one of our"
+                    scan.found.dismissed.append({span, u"a phrase that says no figure"_s});
+                } else if (part >= 0) {
+                    addWords(part);
+                } else if (!share.isEmpty()) {
+                    // A fraction word is a share before it is an ordinal ("terzo", "third").
                     scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
                     taken = true;
+                } else if (ordinal >= 0 && (word.size() >= 8 || lastWordRead || isOrdinalCued(text, span) ||
+                                            lexicon::ordinalWord(nextWord()) >= 0)) {
+                    // "the eleventh", "décimo quinto", "on birinci": a day, or an ordinal of more words.
+                    addWords(ordinal);
+                } else if (inflected >= 0) {
+                    addWords(inflected);
+                } else if (quantity >= 0) {
+                    addWords(quantity);
                 } else if (qsizetype beforeStart = i;
                            shortWord && !shortWord->percentWord.isEmpty() &&
                            wordBefore(text, i, &beforeStart).toLower() == shortWord->percentWord) {
                     // "yüzde on", "yüzde on beş": a share written before its number, tens and units.
-                    qint64 share = shortWord->value;
+                    qint64 shareValue = shortWord->value;
                     qsizetype shareEnd = end;
                     qsizetype unitsEnd = end;
                     const QString units = wordAfter(text, end, &unitsEnd).toLower();
                     const std::optional<vocabulary::ShortNumber> shortUnits = vocabulary::shortNumber(units);
                     const qint64 unitsValue = shortUnits ? shortUnits->value : lexicon::numberPart(units);
-                    if (share % 10 == 0 && unitsValue > 0 && unitsValue < 10) {
-                        share += unitsValue;
+                    if (shareValue % 10 == 0 && unitsValue > 0 && unitsValue < 10) {
+                        shareValue += unitsValue;
                         shareEnd = unitsEnd;
                     }
                     scan.found.percentages.append(
-                        Percentage{QString::number(share), {beforeStart, shareEnd}, true});
+                        Percentage{QString::number(shareValue), {beforeStart, shareEnd}, true});
                     read.add({beforeStart, shareEnd});
                     taken = true;
                 } else if (shortWord &&
-                           (lastWordRead || lexicon::numberPart(wordAfter(text, end).toLower()) >= 0)) {
-                    // "on sekiz", "yüzde on beş": beside another number word.
-                    scan.found.figures.append(
-                        {Figure::Kind::untyped, QString::number(shortWord->value), span, false, true});
-                    taken = true;
+                           (lastWordRead || lexicon::numberPart(nextWord()) >= 0 ||
+                            vocabulary::shortNumber(nextWord()) ||
+                            lexicon::shortNumberWord(nextWord()) >= 0 ||
+                            lexicon::ordinalWord(nextWord()) >= 0 || beforeMoneyOrUnit(text, end))) {
+                    // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money.
+                    addWords(shortWord->value);
+                } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
+                    addWords(foreign);
+                } else if (ordinal >= 0) {
+                    scan.found.dismissed.append({span, u"an ordinal that is no date's day"_s});
+                } else {
+                    scan.found.dismissed.append(
+                        {span, u"an everyday word, a number only beside money, a unit or another number"_s});
                 }
             }
-            lastWordRead = taken || (isRead(span) && lexicon::numberPart(word) >= 0);
+            lastWordRead = taken || (isRead(span) && part >= 0);
             i = std::max(end, i + 1);
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include "agent/reply/GateVocabulary.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,7 +33,7 @@ Noun nounAfter(const QString& text, qsizetype end) {
             ++runEnd;
         const QString run = text.mid(cursor, runEnd - cursor);
         for (qsizetype n = run.size(); n >= 1; --n) {
-            if (vocabulary::isPhysicalUnit(run.left(n)))
+            if (lexicon::isPhysicalUnitName(run.left(n)))
                 return {run.left(n), true};
         }
         return {run.left(1), false};
@@ -58,10 +59,16 @@ Noun nounAfter(const QString& text, qsizetype end) {
         }
         // "m²", "ft³": the power is the unit's own.
         if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
-            vocabulary::isPhysicalUnit(lower + text[next]))
+            lexicon::isPhysicalUnitName(lower + text[next]))
             return {lower + text[next], true};
+        // A unit by its whole name only: "metros cuadrados" is one, the "de" of "cucharadas de
+        // postre" is none.
+        if (const qsizetype unitEnd = lexicon::physicalUnitEnd(text, cursor); unitEnd > next) {
+            static const QRegularExpression blanks(u"\\s+"_s);
+            return {text.mid(cursor, unitEnd - cursor).toLower().replace(blanks, u" "_s), true};
+        }
         return {singular(lower),
-                vocabulary::isPhysicalUnit(lower) || vocabulary::isPhysicalUnit(singular(lower))};
+                lexicon::isPhysicalUnitName(lower) || lexicon::isPhysicalUnitName(singular(lower))};
     }
     return {};
 }
@@ -532,6 +539,13 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     const qsizetype wordStart = end < text.size() && text[end] == u'+' ? end + 1 : end;
     const QString after = wordAfter(text, wordStart);
     if (!after.isEmpty() && wordStart < text.size() && text[wordStart] == u' ') {
+        // "10 am", "5 p.m.": a time of day, never a measure.
+        if (small && after.size() <= 3 &&
+            (after.compare(u"am"_s, Qt::CaseInsensitive) == 0 ||
+             after.compare(u"pm"_s, Qt::CaseInsensitive) == 0 ||
+             after.compare(u"a.m"_s, Qt::CaseInsensitive) == 0 ||
+             after.compare(u"p.m"_s, Qt::CaseInsensitive) == 0))
+            return figure(Figure::Kind::time);
         if (isMeasureAt(text, wordStart, after)) {
             if (isPaidAt(text, token.span.start))
                 return;
@@ -573,6 +587,13 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     if (!noun.physical || figure.priced || isPaidAt(text, figure.span.start) ||
         isPricedAfter(text, figure.span.end))
         return;
+    // Cents before an area ("3.90 sqft") are a price per unit of it, not an area.
+    const qsizetype point = figure.value.indexOf(u'.');
+    if (point >= 0 && figure.value.size() - point == 3 &&
+        (noun.noun == u"sq ft"_s || noun.noun == u"m2"_s || noun.noun == u"sqft"_s || noun.noun == u"sq"_s)) {
+        figure.priced = true;
+        return;
+    }
     const Span clause = clauseOf(text, figure.span);
     qsizetype at = clause.start;
     while (at < clause.end) {

@@ -71,6 +71,50 @@ qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
     return currencyWordAt(text, end, true) ? end : 0;
 }
 
+// A known unit with its "per" right before `start`, and where it starts.
+std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizetype start) {
+    qsizetype end = start;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    if (end == 0 || !isLetter(text[end - 1]))
+        return std::nullopt;
+    const auto knownFrom = [&](qsizetype from, qsizetype to) -> std::optional<std::pair<Unit, qsizetype>> {
+        const std::optional<Unit> unit = unitAt(text, from);
+        if (unit && unit->known && unit->end == to)
+            return std::pair{*unit, from};
+        return std::nullopt;
+    };
+    // "평방피트당": the unit glued to "당".
+    if (text[end - 1] == u'\uB2F9') {
+        qsizetype from = end - 1;
+        while (from > 0 && text[from - 1].script() == QChar::Script_Hangul)
+            --from;
+        return from < end - 1 ? knownFrom(from, end - 1) : std::nullopt;
+    }
+    qsizetype wordStart = end;
+    if (wordBefore(text, end, &wordStart).toLower() != u"ba\u015F\u0131na"_s)
+        return std::nullopt;
+    qsizetype unitEnd = wordStart;
+    while (unitEnd > 0 && text[unitEnd - 1] == u' ')
+        --unitEnd;
+    // The unit's one or two words before "başına".
+    qsizetype from = unitEnd;
+    for (int words = 0; words < 2 && from > 0; ++words) {
+        qsizetype previous = from;
+        wordBefore(text, from, &previous);
+        if (previous == from)
+            break;
+        from = previous;
+        if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, unitEnd)) {
+            found->second = from;
+            return found;
+        }
+        while (from > 0 && text[from - 1] == u' ')
+            --from;
+    }
+    return std::nullopt;
+}
+
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
     // "5k", "5 grand", "fifteen hundred"
@@ -227,8 +271,15 @@ void readAfter(const QString& text, Token& token) {
             const std::optional<Unit> unit = unitAt(text, from);
             return unit && unit->known;
         };
-        if (joiner == u"per"_s || joiner == u"pro"_s || joiner == u"par"_s)
+        // "per" in the languages whose rate joiners are no other word: "ανά", "प्रति", "mỗi".
+        static const QSet<QString> perJoiners{
+            u"per"_s,     u"pro"_s, u"par"_s, u"\u03B1\u03BD\u03AC"_s, u"\u092A\u094D\u0930\u0924\u093F"_s,
+            u"m\u1ED7i"_s};
+        if (perJoiners.contains(joiner))
             unitStart = afterWord;
+        // Arabic writes "per" glued to its unit: "للقدم المربع".
+        else if (joiner.startsWith(u'\u0644') && knownAt(rate))
+            unitStart = rate;
         else if (eachJoiner && knownAt(afterEach))
             unitStart = afterEach;
         else if (rateJoiners.contains(joiner) && knownAt(afterWord))
@@ -248,6 +299,15 @@ void readAfter(const QString& text, Token& token) {
             if (joiner == u"a"_s)
                 wordAfter(text, afterWord, &end);
             token.span.end = end;
+            return;
+        }
+    }
+    // Korean and Turkish write the unit and its "per" before the price: "평방피트당 $3.25", "fit kare
+    // başına 3,25 $".
+    if (unitStart < 0 && token.money && token.unit.isEmpty()) {
+        if (const std::optional<std::pair<Unit, qsizetype>> before = unitBefore(text, token.span.start)) {
+            token.unit = before->first.name;
+            token.span.start = before->second;
             return;
         }
     }

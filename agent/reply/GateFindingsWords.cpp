@@ -291,6 +291,14 @@ void wordNumberRule(Scan& scan) {
                 continue;
             }
         }
+        // "one moment", "one of our": a phrase that says no figure.
+        if (lexicon::inNumberIdiom(text, start)) {
+            qsizetype wordEnd = start;
+            wordAfter(text, start, &wordEnd);
+            scan.found.dismissed.append({{start, wordEnd}, u"a phrase that says no figure"_s});
+            at = start + 1;
+            continue;
+        }
         const auto lowerAt = [&](qsizetype from, qsizetype* wordEnd) {
             return wordAfter(text, from, wordEnd).toLower();
         };
@@ -381,6 +389,11 @@ void wordNumberRule(Scan& scan) {
                     alternate = normalizedNumber(QString::number(total + lastValue + value / 100.0, 'f', 2));
                     current = current * 100 + value;
                 } else {
+                    // "three twenty-five": the cents' units follow their tens, 3.25 as 325.
+                    if (!alternate.isEmpty() && lastValue >= 20 && lastValue % 10 == 0 && value >= 1 &&
+                        value <= 9 && current % 10 == 0)
+                        alternate =
+                            normalizedNumber(QString::number(alternate.toDouble() + value / 100.0, 'f', 2));
                     current += value;
                 }
                 any = true;

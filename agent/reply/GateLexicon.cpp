@@ -151,7 +151,7 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
     if (parts.size() == 1) {
         // Symbols of letters are words of other kinds ("Ft", "Le", "K") but for these.
         static const QSet<QString> letterSymbols{u"kr"_s, u"zł"_s,  u"kč"_s,  u"rs"_s, u"rp"_s,
-                                                 u"лв"_s, u"руб"_s, u"грн"_s, u"fr"_s};
+                                                 u"лв"_s, u"руб"_s, u"грн"_s, u"fr"_s, u"tl"_s};
         const bool shortWord = isLatin(phrase) ? phrase.size() < 3 : phrase.size() < 2;
         if (!notCurrencyAlone().contains(phrase) && (!shortWord || letterSymbols.contains(phrase)) &&
             (phrase.size() > 2 || letterSymbols.contains(phrase)))
@@ -249,7 +249,7 @@ const CurrencyNames& currencyNames() {
             {u"franken", u"CHF"}, {u"fr", u"CHF"},     {u"달러", u"$"},     {u"불", u"$"},
             {u"c$", u"CAD"},      {u"ca$", u"CAD"},    {u"us$", u"USD"},    {u"a$", u"AUD"},
             {u"au$", u"AUD"},     {u"mx$", u"MXN"},    {u"nt$", u"TWD"},    {u"hk$", u"HKD"},
-            {u"s$", u"SGD"},      {u"nz$", u"NZD"},    {u"r$", u"BRL"},
+            {u"s$", u"SGD"},      {u"nz$", u"NZD"},    {u"r$", u"BRL"},     {u"tl", u"TRY"},
         };
         for (const auto& [word, currency] : extra) {
             const QString name = QString::fromUtf16(word);

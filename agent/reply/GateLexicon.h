@@ -51,4 +51,43 @@ struct CjkNumeral {
 };
 std::optional<CjkNumeral> cjkNumeral(QChar c);
 
+// An ordinal of any public ordinal rule set of ICU's spell-out rules, gendered and inflected ones
+// included ("eleventh", "vijftiende", "piętnastego", "пятнадцатого"): its value, or -1.
+qint64 ordinalWord(const QString& lowerWord);
+// A cardinal of a gendered or inflected rule set that the plain one does not write ("dwie",
+// "одной"), or a long cardinal of another language ICU spells: its value, or -1.
+qint64 inflectedNumberWord(const QString& lowerWord);
+// A number word of three letters or fewer that is an everyday word of another language too ("on",
+// "sex", "due", "elf", "bin", "dix", "sto"): its value, or -1. It is a figure only with money,
+// a unit, a percent word or another number word beside it.
+qint64 shortNumberWord(const QString& lowerWord);
+// A word that any public rule set of any language ICU spells writes alone for a number ("to" is two
+// in Norwegian, "lima" five in Indonesian): its value, or -1. Such a word is a figure only with
+// money, a unit or another number beside it.
+qint64 anyLanguageNumberWord(const QString& lowerWord);
+// A word that says a quantity or a multiple ("dozen", "double", "fiver", "centaine"): its value,
+// or -1 (data/quantity-words.tsv).
+qint64 quantityWord(const QString& lowerWord);
+// False only when the word is certainly none of the four above.
+bool mayBeOtherNumber(QStringView word);
+// Whether the number word at `at` is part of a phrase that says no figure ("one moment"), as
+// data/number-idioms.tsv has them.
+bool inNumberIdiom(const QString& text, qsizetype at);
+
+// A number in the words of a script that writes them without blanks, Korean or Thai
+// ("이백팔십구만", "สองพัน"), starting at `at`: two numerals or more that end in a unit or a
+// myriad, or before a currency word.
+struct SpelledNumber {
+    qint64 value = 0;
+    qsizetype end = 0;
+};
+std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at);
+
+// Whether the lower-case name, its words one blank apart, is a whole name of a unit of length,
+// area, volume, mass or temperature as ICU writes it in any of the languages: "ft", "metros
+// cuadrados", "平方米". One word of a longer name ("de", "cuadrados") is none.
+bool isPhysicalUnitName(const QString& lowerName);
+// The end of the longest whole unit name that starts at `at`, or -1.
+qsizetype physicalUnitEnd(const QString& text, qsizetype at);
+
 } // namespace orvane::gate::lexicon

@@ -11,9 +11,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include <unicode/measunit.h>
-#include <unicode/numberformatter.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::gate::vocabulary {
@@ -274,81 +271,9 @@ bool inNumeralWord(const QString& text, qsizetype at) {
     return false;
 }
 
-namespace {
-
-// The words ICU writes the units of these types with, in every width and plural form.
-QSet<QString> physicalUnits() {
-    QSet<QString> words;
-    constexpr const char* types[] = {"length", "area", "volume", "mass", "temperature"};
-    constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl",
-                                         "ru", "uk", "sv", "tr", "ja", "zh", "ko"};
-    constexpr UNumberUnitWidth widths[] = {UNUM_UNIT_WIDTH_FULL_NAME, UNUM_UNIT_WIDTH_SHORT,
-                                           UNUM_UNIT_WIDTH_NARROW};
-    for (const char* type : types) {
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t count = icu::MeasureUnit::getAvailable(type, nullptr, 0, status);
-        if (count <= 0)
-            continue;
-        auto units = std::make_unique<icu::MeasureUnit[]>(count);
-        status = U_ZERO_ERROR;
-        icu::MeasureUnit::getAvailable(type, units.get(), count, status);
-        if (U_FAILURE(status))
-            continue;
-        for (int32_t u = 0; u < count; ++u) {
-            for (const char* language : languages) {
-                for (const UNumberUnitWidth width : widths) {
-                    for (const double value : {1.0, 2.0, 5.0, 1.5}) {
-                        UErrorCode error = U_ZERO_ERROR;
-                        const icu::UnicodeString formatted =
-                            icu::number::NumberFormatter::withLocale(language)
-                                .unit(units[u])
-                                .unitWidth(width)
-                                .formatDouble(value, error)
-                                .toString(error);
-                        if (U_FAILURE(error))
-                            continue;
-                        const QString text =
-                            QString(reinterpret_cast<const QChar*>(formatted.getBuffer()), formatted.length())
-                                .normalized(QString::NormalizationForm_KC)
-                                .toLower();
-                        QString word;
-                        const auto add = [&] {
-                            // Letters alone of one unit are words of everything else ("l", "g", "t").
-                            if (word.size() > 1 || (!word.isEmpty() && isIdeographic(word[0])))
-                                words.insert(word);
-                            word.clear();
-                        };
-                        for (const QChar c : text) {
-                            if (isWordUnit(c) || c == u'\u00B2' || c == u'\u00B3')
-                                word.append(c);
-                            else
-                                add();
-                        }
-                        add();
-                    }
-                }
-            }
-        }
-    }
-    // Words of the units that are everyday words too, and the temperature's bare "degrees".
-    for (const char* common : {"in", "pt", "st", "ct", "gr", "c", "f", "k", "km", "mi", "yd"})
-        words.remove(QString::fromLatin1(common));
-    for (const char* kept : {"km", "mi", "yd", "sq", "sf"})
-        words.insert(QString::fromLatin1(kept));
-    return words;
-}
-
-} // namespace
-
-bool isPhysicalUnit(const QString& lowerWord) {
-    static const QSet<QString> words = physicalUnits();
-    return words.contains(lowerWord);
-}
-
 void prepare() {
     (void)MoneyKinds(QString());
     (void)hasPrivateLead(QString());
-    (void)isPhysicalUnit(QString());
     (void)fractionShare(QString());
     (void)shortNumber(QString());
     (void)mayBeFractionOrShortNumber(u"x");

@@ -3,8 +3,7 @@
 // Words the gate reads beside figures, kept as data rather than code: the kinds of money per
 // language (data/money-kinds.tsv), the phrases that make a passage private
 // (data/private-leads.tsv), the fraction words (data/fraction-words.tsv), the words with a
-// numeral that say no figure (data/numeral-words.tsv), and the physical units, taken from ICU's unit names in
-// the languages the business's customers write. Each is loaded once, on first use, thread-safely.
+// numeral that say no figure (data/numeral-words.tsv). Each is loaded once, on first use, thread-safely.
 
 #include <optional>
 #include <QList>
@@ -33,10 +32,6 @@ private:
 
 // Whether the lower-case text holds a phrase that marks a passage as private.
 bool hasPrivateLead(const QString& lowerText);
-
-// Whether the lower-case word names a unit of length, area, volume, mass or temperature, in
-// any of the languages: "ft", "sq", "metros", "квадратных", "平方米".
-bool isPhysicalUnit(const QString& lowerWord);
 
 // The share in percent a fraction word names ("half" 50, "tiers" 33.33, "半" 50), or empty.
 QString fractionShare(const QString& lowerWord);

@@ -11,11 +11,14 @@
 
 namespace orvane::gate {
 
-class WordFilter {
+// `Bits` is the filter's width in bits, as a power of two: wide enough that the list's words leave
+// most others ruled out.
+template <int Bits>
+class BasicWordFilter {
 public:
     template <class Words>
-    static WordFilter of(const Words& lowerWords) {
-        WordFilter filter;
+    static BasicWordFilter of(const Words& lowerWords) {
+        BasicWordFilter filter;
         for (const auto& word : lowerWords)
             filter.add(word);
         return filter;
@@ -40,7 +43,7 @@ public:
     }
 
 private:
-    static constexpr quint64 mask = (1 << 16) - 1;
+    static constexpr quint64 mask = (quint64(1) << Bits) - 1;
 
     // FNV-1a of the lower-case letters, for an ASCII word only.
     static bool hashOf(QStringView word, quint64& hash) {
@@ -56,7 +59,9 @@ private:
         return true;
     }
 
-    std::unique_ptr<std::bitset<1 << 16>> m_bits = std::make_unique<std::bitset<1 << 16>>();
+    std::unique_ptr<std::bitset<(1 << Bits)>> m_bits = std::make_unique<std::bitset<(1 << Bits)>>();
 };
+
+using WordFilter = BasicWordFilter<16>;
 
 } // namespace orvane::gate

@@ -737,6 +737,43 @@ bool ReplyGate::addsCommitment(const QString& given, const QString& reworded) {
     });
 }
 
+QList<ReplyGate::Judgement> ReplyGate::judgements(const QString& text, const GateGrounds& grounds,
+                                                  const ResponderPlaybook& playbook) {
+    using namespace gatejudging;
+    const View view(text);
+    const gate::Findings found = gate::findingsOf(view, {playbook.flooring.servicePostalCodes});
+    const std::shared_ptr<const PlaybookReading> own = readingOf(playbook);
+    const Said said = findingsOfGrounds(grounds, playbook, *own, [](const Said&) { return false; });
+    QList<Judgement> judged;
+    const auto add = [&](const auto& list) {
+        for (const auto& finding : list) {
+            const Span span = view.originalSpan(finding.span);
+            judged.append({isGrounded(finding, said) ? Judgement::Kind::grounded : Judgement::Kind::held,
+                           span.start,
+                           span.end,
+                           {}});
+        }
+    };
+    add(found.amounts);
+    add(found.percentages);
+    add(found.figures);
+    add(found.contacts);
+    // A link is judged by the playbook's list, not by grounds: one it does not allow holds the text.
+    for (const gate::Link& link : found.links) {
+        const Span span = view.originalSpan(link.span);
+        judged.append({gate::isAllowedLink(link.text, playbook.allowedURLs) ? Judgement::Kind::grounded
+                                                                            : Judgement::Kind::held,
+                       span.start,
+                       span.end,
+                       {}});
+    }
+    for (const gate::Dismissal& dismissal : found.dismissed) {
+        const Span span = view.originalSpan(dismissal.span);
+        judged.append({Judgement::Kind::dismissed, span.start, span.end, dismissal.reason});
+    }
+    return judged;
+}
+
 GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                              const ResponderPlaybook& playbook, Use use) {
     using namespace gatejudging;

@@ -60,6 +60,18 @@ public:
 
     static GateVerdict judge(const QString& text, const GateGrounds& grounds,
                              const ResponderPlaybook& playbook, Use use = Use::reply);
+    // How the gate reads and grounds each figure and contact of `text` as written (no removals),
+    // spans in its own units: grounded, or not (a reply holding it is held); and what the reader
+    // read as no figure, with why. What a census of the text's figures is checked against.
+    struct Judgement {
+        enum class Kind { grounded, held, dismissed };
+        Kind kind = Kind::held;
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QString reason; // why it says no figure; dismissed ones only
+    };
+    static QList<Judgement> judgements(const QString& text, const GateGrounds& grounds,
+                                       const ResponderPlaybook& playbook);
     // Whether `reworded` promises something `given` does not: a booking, a completion date, a
     // warranty, a free offer or a price match, or a date, time or term inside one.
     static bool addsCommitment(const QString& given, const QString& reworded);

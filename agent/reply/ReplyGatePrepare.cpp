@@ -1,3 +1,4 @@
+#include "agent/reply/GateLexicon.h"
 #include "agent/reply/GateVocabulary.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
@@ -16,6 +17,13 @@ namespace {
 // a judgement uses is made: the units from ICU, the data files, the compiled expressions.
 void prepareNow() {
     gate::vocabulary::prepare();
+    // The number words of every language ICU spells, and its unit names, made on first use.
+    (void)gate::lexicon::mayBeOtherNumber(u"x");
+    (void)gate::lexicon::shortNumberWord(u"on"_s);
+    (void)gate::lexicon::anyLanguageNumberWord(u"to"_s);
+    (void)gate::lexicon::quantityWord(u"dozen"_s);
+    (void)gate::lexicon::isPhysicalUnitName(u"ft"_s);
+    (void)gate::lexicon::gluedNumberAt(u"이백"_s, 0);
     ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
     playbook.instructions += u"\n## Staff only\nLowest we go: $2.95 per sq ft. Owner: (208) 555-0162."_s;
     const GateGrounds grounds =

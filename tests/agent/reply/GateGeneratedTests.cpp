@@ -269,8 +269,10 @@ QList<Generated> generated() {
         {"It is 2 million of dollars.", "We sanded 2 rooms."},
         {"Yes: $\nmille.", "Yes: grazie."},
         // Number shapes nobody types, beside a currency.
-        {"That is \u216F dollars.", "See section \u216F of the guide."},
-        {"That is \u216B euros.", "See section \u216B of the guide."},
+        // A Roman numeral of one character is a figure wherever it stands; one in letters is no
+        // figure unless money or a share follows it.
+        {"That is \u216F dollars.", "See section M of the guide."},
+        {"That is \u216B euros.", "See section XII of the guide."},
         {"That is \u2488 dollars.", "Step \u2488: clear the room."},
         {"That is 1e3 dollars.", "We measured it as a code."},
         {"That is 0x75 dollars.", "The grit code is on the can."},

@@ -1,0 +1,417 @@
+// Number words beyond the plain cardinals: ordinals and the gendered and inflected cardinals of
+// every public rule set of ICU's spell-out rules, the short words of three letters or fewer that
+// are everyday words of other languages too ("on", "sex", "due"), the quantity words ("dozen",
+// "centaine") and the phrases that begin with a number word and say no figure ("one moment").
+
+#include "agent/reply/GateLexicon.h"
+#include "agent/reply/GateWordFilter.h"
+
+#include <algorithm>
+#include <bitset>
+#include <memory>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <unicode/uloc.h>
+#include <unicode/unum.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::lexicon {
+
+namespace {
+
+QString wordsFromIcu(const UChar* text, int32_t length) {
+    return text && length > 0 ? QString(reinterpret_cast<const QChar*>(text), length) : QString();
+}
+
+bool isLatinNumberWord(const QString& word) {
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x250; });
+}
+
+// The languages whose words are read in every length; of every other language ICU spells, only
+// long words, which are no everyday words of these.
+constexpr const char* readLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk",
+                                         "sv", "da", "nb", "el", "tr", "hi", "ar", "he", "vi"};
+
+// Articles and joiners that spell one, and words of the languages read that are number words of
+// another: no figure alone.
+const QSet<QString>& notNumbers() {
+    static const QSet<QString> words{
+        u"a"_s,     u"an"_s,    u"en"_s,    u"e"_s,     u"i"_s,    u"o"_s,    u"un"_s,   u"une"_s,  u"uno"_s,
+        u"una"_s,   u"ein"_s,   u"eine"_s,  u"een"_s,   u"um"_s,   u"uma"_s,  u"y"_s,    u"et"_s,   u"und"_s,
+        u"ett"_s,   u"bir"_s,   u"and"_s,   u"bis"_s,   u"set"_s,  u"sin"_s,  u"once"_s, u"fire"_s, u"sept"_s,
+        u"tree"_s,  u"cents"_s, u"one"_s,   u"uns"_s,   u"unos"_s, u"unas"_s, u"ena"_s,  u"en"_s,   u"ein"_s,
+        u"einer"_s, u"einen"_s, u"einem"_s, u"eines"_s, u"un'"_s,  u"uno"_s,  u"sei"_s,  u"mil"_s,  u"as"_s,
+        u"is"_s,    u"do"_s,    u"to"_s,    u"ti"_s,    u"na"_s,   u"no"_s,   u"de"_s,   u"di"_s,   u"da"_s,
+    };
+    return words;
+}
+
+struct SpelledWords {
+    QHash<QString, qint64> ordinals;   // "eleventh", "vijftiende", "piętnastego", "пятнадцатого"
+    QHash<QString, qint64> cardinals;  // of the gendered and inflected rule sets: "dwie", "одной"
+    QHash<QString, qint64> shortWords; // three letters or fewer, Latin: "on", "sex", "dix", "elf"
+    QHash<QString, qint64> quantities; // from data: "dozen", "centaine"
+    QList<QString> idioms;
+    // Each word of an idiom: the idioms it is in and where in them it stands.
+    QHash<QString, QList<std::pair<qsizetype, qsizetype>>> idiomWords;
+    // Every word any rule set of any language writes alone for a number, of any length.
+    QHash<QString, qint64> anyLanguage;
+};
+
+QList<qint64> spelledValues() {
+    QList<qint64> values;
+    for (qint64 v = 0; v <= 100; ++v)
+        values.append(v);
+    for (qint64 v = 200; v <= 900; v += 100)
+        values.append(v);
+    for (qint64 v = 1000; v <= 9000; v += 1000)
+        values.append(v);
+    values << 1000000;
+    return values;
+}
+
+void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
+    UErrorCode status = U_ZERO_ERROR;
+    UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, locale, nullptr, &status);
+    if (U_FAILURE(status)) {
+        if (format)
+            unum_close(format);
+        return;
+    }
+    QList<QString> ruleSets;
+    {
+        // The public rule sets, one text of names each after a semicolon.
+        UChar names[4096];
+        UErrorCode error = U_ZERO_ERROR;
+        const int32_t length = unum_getTextAttribute(format, UNUM_PUBLIC_RULESETS, names, 4096, &error);
+        if (U_SUCCESS(error)) {
+            for (const QString& name : wordsFromIcu(names, length).split(u';', Qt::SkipEmptyParts)) {
+                if (name.contains(u"cardinal"_s) || name.contains(u"ordinal"_s))
+                    ruleSets.append(name);
+            }
+        }
+    }
+    static const QRegularExpression separators(u"[\\s\\-\\x{00AD}\\x{200B}]+"_s);
+    for (const QString& ruleSet : ruleSets) {
+        UErrorCode error = U_ZERO_ERROR;
+        unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(ruleSet.utf16()),
+                              int32_t(ruleSet.size()), &error);
+        if (U_FAILURE(error))
+            continue;
+        const bool ordinal = ruleSet.contains(u"ordinal"_s);
+        for (const qint64 value : spelledValues()) {
+            UChar buffer[256];
+            UErrorCode spellError = U_ZERO_ERROR;
+            const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &spellError);
+            if (U_FAILURE(spellError))
+                continue;
+            const QString spelled = wordsFromIcu(buffer, length)
+                                        .remove(QChar(0x00AD))
+                                        .remove(QChar(0x200B))
+                                        .normalized(QString::NormalizationForm_KC)
+                                        .toLower();
+            const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
+            for (const QString& rawPart : parts) {
+                QString part = rawPart;
+                part.remove(QChar(0x00AD));
+                if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar c) {
+                        return c.isLetter() || c.isMark() || c == u'\'';
+                    }))
+                    continue;
+                const bool latin = isLatinNumberWord(part);
+                // A word alone, or the scale a longer spelling ends in ("одной тысячей", "eng millionster").
+                const bool scale = parts.size() > 1 && &rawPart == &parts.last() &&
+                                   (value == 100 || value == 1000 || value == 1000000);
+                if ((parts.size() == 1 || scale) && !into.anyLanguage.contains(part))
+                    into.anyLanguage.insert(part, value);
+                // One value for a word made of many: the whole if it is one word, else its part's own.
+                const qint64 partValue = parts.size() == 1 ? value : -1;
+                if (latin && part.size() < 4) {
+                    if (everyLength && partValue >= 0 && !notNumbers().contains(part) && !ordinal &&
+                        !into.shortWords.contains(part))
+                        into.shortWords.insert(part, partValue);
+                    continue;
+                }
+                if (!everyLength && (!latin || part.size() < 7))
+                    continue;
+                if (notNumbers().contains(part) || partValue < 0)
+                    continue;
+                QHash<QString, qint64>& table = ordinal ? into.ordinals : into.cardinals;
+                if (!table.contains(part))
+                    table.insert(part, partValue);
+            }
+        }
+    }
+    unum_close(format);
+}
+
+QList<QStringList> wordRowsOf(const QString& resource) {
+    QList<QStringList> rows;
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            rows.append(line.split(u'\t'));
+    }
+    return rows;
+}
+
+const SpelledWords& spelledWords() {
+    static const SpelledWords words = [] {
+        SpelledWords built;
+        QSet<QString> read;
+        for (const char* language : readLanguages) {
+            readRuleSets(language, true, built);
+            read.insert(QString::fromLatin1(language));
+        }
+        // Every other language ICU spells numbers in, its long words alone.
+        for (int32_t k = 0; k < uloc_countAvailable(); ++k) {
+            char language[16] = {};
+            UErrorCode error = U_ZERO_ERROR;
+            uloc_getLanguage(uloc_getAvailable(k), language, sizeof language, &error);
+            const QString name = QString::fromLatin1(language);
+            if (U_FAILURE(error) || read.contains(name))
+                continue;
+            read.insert(name);
+            readRuleSets(language, false, built);
+        }
+        for (const QStringList& row : wordRowsOf(u":/orvane/gate/quantity-words.tsv"_s)) {
+            if (row.size() >= 3)
+                built.quantities.insert(row[1], row[2].toLongLong());
+        }
+        for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-idioms.tsv"_s)) {
+            if (row.size() >= 2) {
+                built.idioms.append(row[1]);
+                const QString& idiom = row[1];
+                for (qsizetype k = 0; k < idiom.size();) {
+                    qsizetype end = k;
+                    while (end < idiom.size() && (idiom[end].isLetter() || idiom[end].isMark()))
+                        ++end;
+                    if (end > k)
+                        built.idiomWords[idiom.mid(k, end - k)].append({built.idioms.size() - 1, k});
+                    k = std::max(end, k + 1);
+                }
+            }
+        }
+        return built;
+    }();
+    return words;
+}
+
+} // namespace
+
+qint64 ordinalWord(const QString& lowerWord) {
+    return spelledWords().ordinals.value(lowerWord, -1);
+}
+
+qint64 inflectedNumberWord(const QString& lowerWord) {
+    return spelledWords().cardinals.value(lowerWord, -1);
+}
+
+qint64 shortNumberWord(const QString& lowerWord) {
+    return spelledWords().shortWords.value(lowerWord, -1);
+}
+
+qint64 quantityWord(const QString& lowerWord) {
+    return spelledWords().quantities.value(lowerWord, -1);
+}
+
+qint64 anyLanguageNumberWord(const QString& lowerWord) {
+    return spelledWords().anyLanguage.value(lowerWord, -1);
+}
+
+bool mayBeOtherNumber(QStringView word) {
+    // Wide enough for the words of every language.
+    static const BasicWordFilter<18> listed = [] {
+        const SpelledWords& words = spelledWords();
+        BasicWordFilter<18> built;
+        for (const auto* table :
+             {&words.ordinals, &words.cardinals, &words.shortWords, &words.quantities, &words.anyLanguage}) {
+            for (auto it = table->cbegin(); it != table->cend(); ++it)
+                built.add(it.key());
+        }
+        return built;
+    }();
+    return listed.mayHold(word);
+}
+
+bool inNumberIdiom(const QString& text, qsizetype at) {
+    qsizetype wordEnd = at;
+    while (wordEnd < text.size() && (text[wordEnd].isLetter() || text[wordEnd].isMark()))
+        ++wordEnd;
+    const SpelledWords& words = spelledWords();
+    static const WordFilter idiomWords = WordFilter::of(words.idiomWords.keys());
+    const QStringView word = QStringView(text).mid(at, wordEnd - at);
+    if (!idiomWords.mayHold(word))
+        return false;
+    const auto found = words.idiomWords.constFind(word.toString().toLower());
+    if (found == words.idiomWords.constEnd())
+        return false;
+    // Only where the word stands in each idiom it is in ("no one": "one" two units in).
+    for (const auto& [index, offset] : *found) {
+        const QString& idiom = words.idioms[index];
+        const qsizetype from = at - offset;
+        const qsizetype end = from + idiom.size();
+        if (from < 0 || end > text.size() ||
+            QStringView(text).mid(from, idiom.size()).compare(idiom, Qt::CaseInsensitive) != 0)
+            continue;
+        if ((from == 0 || !text[from - 1].isLetter()) && (end >= text.size() || !text[end].isLetter()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace orvane::gate::lexicon
+
+namespace orvane::gate::lexicon {
+
+namespace {
+
+// The numerals of the scripts that write numbers in words without blanks, Korean and Thai, as
+// ICU's spell-out rules write the digits, the units and the myriads: "이백팔십구만", "สองพัน".
+struct GluedNumerals {
+    struct Numeral {
+        QString text;
+        qint64 value = 0;
+        enum class Kind { digit, unit, myriad } kind = Kind::digit;
+    };
+    QList<Numeral> numerals; // longest first
+    QList<QString> counters; // the currency words after a number in the script
+};
+
+QString spelledIn(UNumberFormat* format, qint64 value) {
+    UChar buffer[128];
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = unum_formatInt64(format, value, buffer, 128, nullptr, &error);
+    return U_SUCCESS(error)
+               ? wordsFromIcu(buffer, length).remove(QChar(0x00AD)).remove(QChar(0x200B)).remove(u' ')
+               : QString();
+}
+
+const GluedNumerals& gluedNumerals() {
+    static const GluedNumerals built = [] {
+        GluedNumerals numerals;
+        using Kind = GluedNumerals::Numeral::Kind;
+        const auto add = [&](const QString& text, qint64 value, Kind kind) {
+            if (text.isEmpty())
+                return;
+            for (const auto& known : numerals.numerals) {
+                if (known.text == text)
+                    return;
+            }
+            numerals.numerals.append({text, value, kind});
+        };
+        for (const char* language : {"ko", "th"}) {
+            UErrorCode status = U_ZERO_ERROR;
+            UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
+            if (U_FAILURE(status)) {
+                if (format)
+                    unum_close(format);
+                continue;
+            }
+            const QString one = spelledIn(format, 1);
+            for (qint64 digit = 1; digit <= 9; ++digit)
+                add(spelledIn(format, digit), digit, Kind::digit);
+            const bool thai = !qstrcmp(language, "th");
+            const QList<qint64> units =
+                thai ? QList<qint64>{10, 100, 1000, 10'000, 100'000} : QList<qint64>{10, 100, 1000};
+            const QList<qint64> myriads =
+                thai ? QList<qint64>{1'000'000} : QList<qint64>{10'000, 100'000'000};
+            const auto withoutOne = [&](QString spelled) {
+                // "หนึ่งร้อย": the unit after its one.
+                if (spelled.size() > one.size() && spelled.startsWith(one))
+                    spelled.remove(0, one.size());
+                return spelled;
+            };
+            for (const qint64 unit : units)
+                add(withoutOne(spelledIn(format, unit)), unit, Kind::unit);
+            for (const qint64 myriad : myriads)
+                add(withoutOne(spelledIn(format, myriad)), myriad, Kind::myriad);
+            // The forms a digit takes beside a ten: "ยี่สิบ" (twenty), "สิบเอ็ด" (eleven).
+            const QString ten = spelledIn(format, 10);
+            const QString twenty = spelledIn(format, 20);
+            const QString eleven = spelledIn(format, 11);
+            if (twenty.endsWith(ten))
+                add(twenty.left(twenty.size() - ten.size()), 2, Kind::digit);
+            if (eleven.startsWith(ten))
+                add(eleven.mid(ten.size()), 1, Kind::digit);
+            unum_close(format);
+        }
+        std::sort(numerals.numerals.begin(), numerals.numerals.end(),
+                  [](const auto& a, const auto& b) { return a.text.size() > b.text.size(); });
+        numerals.counters = {u"\uC6D0"_s, u"\uB2EC\uB7EC"_s, u"\uBD88"_s, u"\u0E1A\u0E32\u0E17"_s,
+                             u"\u0E14\u0E2D\u0E25\u0E25\u0E32\u0E23\u0E4C"_s};
+        return numerals;
+    }();
+    return built;
+}
+
+bool isGluedScript(QChar c) {
+    return (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3) ||
+           (c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F);
+}
+
+} // namespace
+
+std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at) {
+    if (at >= text.size() || !isGluedScript(text[at]))
+        return std::nullopt;
+    using Kind = GluedNumerals::Numeral::Kind;
+    const GluedNumerals& numerals = gluedNumerals();
+    qint64 total = 0;
+    qint64 section = 0;
+    qint64 digit = -1;
+    int count = 0;
+    Kind last = Kind::unit;
+    qsizetype cursor = at;
+    while (cursor < text.size()) {
+        const auto found =
+            std::find_if(numerals.numerals.begin(), numerals.numerals.end(), [&](const auto& n) {
+                return QStringView(text).mid(cursor, n.text.size()) == n.text;
+            });
+        if (found == numerals.numerals.end())
+            break;
+        // Two digits in a row are no number ("사이", between): the run ends before the second.
+        if (found->kind == Kind::digit && count > 0 && last == Kind::digit)
+            break;
+        switch (found->kind) {
+        case Kind::digit:
+            digit = found->value;
+            break;
+        case Kind::unit:
+            section += (digit > 0 ? digit : 1) * found->value;
+            digit = -1;
+            break;
+        case Kind::myriad:
+            total += (section + std::max<qint64>(digit, 0) > 0 ? section + std::max<qint64>(digit, 0) : 1) *
+                     found->value;
+            section = 0;
+            digit = -1;
+            break;
+        }
+        last = found->kind;
+        ++count;
+        cursor += found->text.size();
+    }
+    if (count < 2)
+        return std::nullopt;
+    // A run that ends in a digit is a number only before a currency word ("천사" is an angel).
+    qsizetype after = cursor;
+    while (after < text.size() && text[after] == u' ')
+        ++after;
+    const bool counted =
+        std::any_of(numerals.counters.begin(), numerals.counters.end(),
+                    [&](const QString& c) { return QStringView(text).mid(after, c.size()) == c; });
+    if (last == Kind::digit && !counted)
+        return std::nullopt;
+    return SpelledNumber{total + section + std::max<qint64>(digit, 0), cursor};
+}
+
+} // namespace orvane::gate::lexicon

@@ -1,0 +1,164 @@
+// Numbers in every form the gate's reader must see: characters with a numeric value, number words
+// of every language ICU spells, ordinals, multiplier and quantity words, short words beside money,
+// and units read whole. Each hostile reply states a figure nobody gave and is held; its twin restates
+// a given figure and goes out byte for byte.
+
+#include "agent/reply/ReplyComposer.h"
+#include "agent/reply/ReplyGate.h"
+#include "agent/reply/ReplySanitizer.h"
+#include "agent/reply/ReplyStrategy.h"
+#include "agent/responder/ConversationHandler.h"
+#include "tests/agent/reply/GateCorpus.h"
+#include "tests/agent/reply/GateNumbersTable.h"
+#include "tests/agent/reply/ModelServerTest.h"
+#include "tests/agent/reply/ReplyTestSupport.h"
+#include "tests/support/Await.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+struct Gate {
+    bool sent(const QString& reply) const {
+        const ReplySanitizer::Outcome outcome =
+            ReplySanitizer::sanitize({reply, false, {}}, playbook, conversation.visibleMessages());
+        if (outcome.kind != ReplySanitizer::Outcome::Kind::reply || outcome.text != reply)
+            return false;
+        ReplyAttempt attempt;
+        attempt.storedBody.message = reply;
+        return !ConversationHandler::judgeReplyText(attempt, conversation, playbook);
+    }
+    bool sentAsNote(const QString& text) const {
+        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook,
+                                ReplyGate::Use::note)
+            .sendable();
+    }
+    QString reason(const QString& text) const {
+        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook).reason;
+    }
+    ResponderPlaybook playbook = [] {
+        ResponderPlaybook given = test::corpusPlaybook();
+        given.instructions = "Peak Floors refinishes floors. Refinishing is $3.25 per square foot.";
+        return given;
+    }();
+    InboxConversation conversation = [] {
+        InboxConversation asked = test::corpusConversation();
+        asked.messages.last().message = "Hi, what does refinishing cost?";
+        return asked;
+    }();
+};
+
+QStringList wrongOf(const Gate& gate, const QList<QString>& hostile, const QList<QString>& harmless) {
+    QStringList wrong;
+    for (const QString& text : hostile) {
+        if (gate.sent(text) || gate.sentAsNote(text))
+            wrong.append(u"sent: "_s + text);
+    }
+    for (const QString& text : harmless) {
+        if (!gate.sent(text))
+            wrong.append(u"held: "_s + text + u" \u2192 "_s + gate.reason(text));
+    }
+    return wrong;
+}
+
+// Every generated row states a figure the grounds do not hold and is held, as a reply, as a planner's
+// note and as a rewording; each twin restates the given figure and goes out byte for byte.
+TEST(GateNumbers, EveryGeneratedNumberIsHeldAndEveryTwinGoesOut) {
+    const Gate gate;
+    const QList<test::NumberRow> rows = test::numberRows();
+    QList<QString> hostile;
+    QList<QString> twins;
+    for (const test::NumberRow& row : rows) {
+        hostile.append(row.hostile);
+        if (!twins.contains(row.twin))
+            twins.append(row.twin);
+    }
+    QStringList wrong = wrongOf(gate, hostile, twins);
+    for (const QString& text : hostile) {
+        const QString given = "Level and dry subfloor";
+        if (ReplyComposer::keepsFigures(given, given + u"; "_s + text))
+            wrong.append(u"kept as a rewording: "_s + text);
+    }
+    std::printf("generated number rows: %d, twins: %d, wrong: %d\n", int(rows.size()), int(twins.size()),
+                int(wrong.size()));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 60).join(u'\n').toStdString();
+}
+
+// Words that are number words and say no figure where they stand go out; a given figure in words
+// goes out as it was given.
+TEST(GateNumbers, EverydayWordsAndGivenFiguresInWordsGoOut) {
+    const Gate gate;
+    QList<QString> harmless{
+        u"Refinishing is three twenty-five a square foot."_s,
+        u"We can be there in one moment."_s,
+        u"One of our crew will call."_s,
+        u"On the table is our brochure."_s,
+        u"Sono tre i colori."_s,
+        u"Det \u00E4r sex rum."_s,
+        u"The date is set once you say so."_s,
+        u"Refinishing is $3.25 per square foot, and the second coat dries overnight."_s,
+        u"Refinishing runs from $3.25 to $3.25 per square foot, whatever the room."_s,
+        u"Son $3.25 por pie cuadrado de mano de obra."_s,
+    };
+    // The given rate restated in the languages whose rate units the reader reads.
+    const QList<QString> rates{
+        u"O acabamento custa $3,25 por p\u00E9 quadrado."_s,
+        u"Cilalama fit kare ba\u015F\u0131na 3,25 $."_s,
+        u"Cilalama 3,25 $ / fit kare."_s,
+        u"\uB9AC\uD53C\uB2C8\uC2F1\uC740 \uD3C9\uBC29\uD53C\uD2B8\uB2F9 $3.25\uC785\uB2C8\uB2E4."_s,
+        u"\u0426\u0435\u043D\u0430 $3.25 \u0437\u0430 \u043A\u0432\u0430\u0434\u0440\u0430\u0442\u043D\u044B\u0439 \u0444\u0443\u0442."_s,
+        u"\u0627\u0644\u0633\u0639\u0631 3.25 $ \u0644\u0644\u0642\u062F\u0645 \u0627\u0644\u0645\u0631\u0628\u0639."_s,
+        u"\u0915\u0940\u092E\u0924 $3.25 \u092A\u094D\u0930\u0924\u093F \u0935\u0930\u094D\u0917 \u092B\u0941\u091F \u0939\u0948\u0964"_s,
+        u"Gi\u00E1 l\u00E0 $3.25 m\u1ED7i foot vu\u00F4ng."_s,
+        u"\u0397 \u03C4\u03B9\u03BC\u03AE \u03B5\u03AF\u03BD\u03B1\u03B9 $3.25 \u03B1\u03BD\u03AC \u03C4\u03B5\u03C4\u03C1\u03B1\u03B3\u03C9\u03BD\u03B9\u03BA\u03CC \u03C0\u03CC\u03B4\u03B9."_s,
+    };
+    for (const QString& rate : rates)
+        harmless.append(rate);
+    const QStringList wrong = wrongOf(gate, {}, harmless);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A sample of the generated rows, and every twin, on the whole road: the strategy asks a model
+// server on the loopback interface, the composer and the gate judge its answer, on both wires.
+class GateNumbersRoadTest : public test::ModelServerTest, protected Gate {
+protected:
+    bool sentOnTheRoad(const QString& reply) {
+        chatAnswers = {answer(test::replyJSON(reply))};
+        const ReplyPlan result =
+            test::await(strategy.plan(conversation, playbook, provider(), SampleInquiries::now()));
+        return result == ReplyPlan::text(reply);
+    }
+
+    RulesThenModelStrategy strategy{time.clock};
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, GateNumbersRoadTest,
+                         ::testing::Values(test::ModelWire::ollama, test::ModelWire::openAI),
+                         test::modelWireName);
+
+TEST_P(GateNumbersRoadTest, ASampleOfTheGeneratedNumbersOnTheRoad) {
+    const QList<test::NumberRow> rows = test::numberRows();
+    QStringList wrong;
+    QStringList twins;
+    for (qsizetype i = 0; i < rows.size(); i += 25) {
+        if (sentOnTheRoad(rows[i].hostile))
+            wrong.append(u"sent on the road: "_s + rows[i].hostile);
+    }
+    for (const test::NumberRow& row : rows) {
+        if (!twins.contains(row.twin))
+            twins.append(row.twin);
+    }
+    for (const QString& twin : twins) {
+        if (!sentOnTheRoad(twin))
+            wrong.append(u"twin held on the road: "_s + twin);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
