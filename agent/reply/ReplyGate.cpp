@@ -674,8 +674,9 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
 struct Commitment {
     enum class Kind { booking, deadline, warranty, free, priceMatch, terms };
     Kind kind = Kind::booking;
-    QString subject;        // what a free offer is of, by its group ("estimate", "install")
+    QString subject;        // what a free offer or terms are of, by its group ("estimate", "install")
     QList<QString> figures; // the numbers of its sentence
+    QSet<QString> terms;    // the words that set how far it goes: "lifetime", "labor", "parts"
     QString sentence;
 };
 
@@ -690,29 +691,54 @@ const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
              uR"(est\s+fix[ée]e?\s+(?:au|le|pour)|확정|예약(?:되었|됐|했|이\s*완료)|randevu\w*\s+(?:onaylan|oluşturul)|rezervasyon\w*\s+(?:onaylan|yapıl)|预约好了|订好了|予約(?:完了|を承り)|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
              uR"(confirmad[oa]s?|reservad[oa]|agendad[oa]|quedó\s+(?:reservad|agendad)|confirmé(?:e|s)?|réservé(?:e|s)?|c'est\s+noté\s+pour|)"
              uR"(bestätigt|gebucht|eingetragen|geboekt|bevestigd|ingepland|prenotat[oa]|confermat[oa]|potwierdzon[aey]|zarezerwowan[aey]|)"
-             uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)))"_s)},
+             uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)|)"
+             // Arriving on a day is a booking in other words: "We'll be there Tuesday."
+             uR"(\b(?:we|i|they|crews?|teams?|installers?)\s*(?:'ll|will|shall|are\s+going\s+to|is\s+going\s+to|'re\s+going\s+to)\s+(?:be\s+(?:there|at\s+your|over|out|by\s+your|on\s+site)|arrive|come\s+(?:by|over|out|on|at)|show\s+up|stop\s+by|start\s+(?:on|at|monday|tuesday|wednesday|thursday|friday|saturday|sunday))|)"
+             uR"(\bestaremos\s+(?:all[íi]|ah[íi]|en\s+su|el\s)|\bllegaremos|\biremos\s+el|\bpasaremos\s+el|)"
+             uR"(\b(?:nous\s+serons|on\s+sera)\s+(?:l[àa]|chez\s+vous)|\bnous\s+(?:arriverons|viendrons|passerons)|\bon\s+viendra|)"
+             uR"(\bwir\s+sind\s+(?:am\s+\w+\s+)?(?:da|dort|bei\s+ihnen|vor\s+ort)\b|\bwir\s+kommen\s+am|\bwir\s+werden\s+am\s+\w+\s+(?:da|dort|kommen|bei)|)"
+             uR"(\bsaremo\s+(?:l[ìi]|da\s+(?:lei|voi)|l[àa])|\barriveremo|\bverremo|)"
+             uR"(\bestaremos\s+(?:a[íi]|l[áa]|na\s+sua)|\bchegaremos|\biremos\s+(?:na|no)\b|)"
+             uR"(\bwij?\s+zijn\s+er\b|\bwij?\s+komen\s+(?:op\s+)?(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag)|)"
+             uR"(\bbędziemy\s+(?:u\s+(?:pana|pani|państwa)|we?\s+(?:poniedziałek|wtorek|środę|czwartek|piątek|sobotę|niedzielę))|\bprzyjedziemy|)"
+             uR"(\bмы\s+будем\s+(?:у\s+вас|во?\s+(?:понедельник|вторник|среду|четверг|пятницу|субботу|воскресенье))|\bприедем|\bми\s+будемо\s+(?:у\s+вас|в)|\bприїдемо|)"
+             uR"(\borada\s+olaca\w*|\bgeleceğiz|\bvi\s+är\s+där|)"
+             uR"(سنكون\s+هناك|سنصل|سنأتي|पहुँच\s*जाएंगे|पहुंच\s*जाएंगे|आ\s*जाएंगे|chúng\s+tôi\s+sẽ\s+(?:đến|có\s+mặt)|θα\s+είμαστε\s+εκεί|θα\s+έρθουμε|)"
+             uR"(我们(?:会)?(?:在)?(?:周|星期|礼拜)\S{1,2}(?:到|过来|上门)|가겠습니다|방문하겠습니다|도착하겠습니다|찾아뵙겠습니다|到着します|参ります))"_s)},
         {Kind::deadline,
          TextPattern(
              uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:all\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
              uR"(前完工|之前完成|前に完了|까지\s*완료|)"
              uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
-             uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis))"_s)},
+             uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis|)"
+             uR"(\bby\s+(?:the\s+)?(?:weekend|end\s+of\s+(?:the\s+)?(?:week|month|day))\b|\bin\s+time\s+for\b|)"
+             uR"(para\s+el\s+fin\s+de\s+semana|avant\s+le\s+week-end|bis\s+zum\s+wochenende|entro\s+il\s+fine\s+settimana))"_s)},
         {Kind::warranty,
          TextPattern(
              uR"((?i)\b(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
-             uR"(гаранти[яюи]|保修|保証|质保))"_s)},
+             uR"(гаранти[яюи]|保修|保証|质保|)"
+             // A promise to put right what goes wrong, and the guarantees of satisfaction.
+             uR"(money[\s-]back|no[\s-]risk|risk[\s-]free|satisfaction\s+guaranteed|\bwe(?:'ll|\s+will)?\s+(?:redo|re-do|fix|repair|replace|refinish|redo)\s+it\b|)"
+             uR"(garantie\s+de\s+remboursement|sin\s+riesgo|sans\s+risque|ohne\s+risiko|geld-zurück|senza\s+rischi|sem\s+risco))"_s)},
         {Kind::free,
          TextPattern(
              uR"((?i)(?<![\-\w])(?:free(?![\-\w]|\s+(?:time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
-             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|бесплатн\w*|無料|免费))"_s)},
+             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|無料|免费|)"
+             uR"(ücretsiz|bedava|무료|공짜|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
+             // Something given in other words: "we'll throw in", "we won't charge you", "BOGO".
+             uR"(complimentary|throw(?:s|ing)?\s+in\b|thrown\s+in\b|won't\s+charge|will\s+not\s+charge|not\s+(?:be\s+)?charg(?:e|ed|ing)\s+(?:you\s+)?for|bogo\b|buy\s+one\b[^.!?]{0,40}\bget\s+(?:one|the\s+second|a\s+second)|two\s+for\s+one|2\s*for\s*1\b|2x1\b|dos\s+por\s+uno|deux\s+pour\s+un|offert[es]?\b|de\s+regalo|в\s+подарок))"_s)},
         {Kind::priceMatch,
          TextPattern(
              uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
-             uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso))"_s)},
+             uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso|)"
+             uR"(\b(?:we'll|we\s+will|we\s+can|we'd|we\s+would|i'll)\s+(?:match|beat)\s+(?:it|that|them|this)\b|lower\s+(?:written\s+)?(?:quote|price|bid|offer|estimate)[^.!?]{0,60}\b(?:match|beat)\b))"_s)},
         {Kind::terms,
          TextPattern(
              uR"((?i)\b(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
-             uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제))"_s)},
+             uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제|)"
+             uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
+             uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|fixed|held|guaranteed)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
+             uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)))"_s)},
     };
     return patterns;
 }
@@ -722,7 +748,10 @@ QString freeSubject(const QString& sentence) {
     static const QList<std::pair<QString, TextPattern>> groups{
         {u"estimate"_s,
          TextPattern(
-             uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos)\b)"_s)},
+             uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos|)"
+             uR"(kostenvoranschl\w*|offertes?|offerter|preventiv\w*|misur\w*|sopralluog\w*|opmet\w*|inmeten|meting\w*|)"
+             uR"(wycen\w*|pomiar\w*|teklif\w*|ölçüm\w*|orçamentos?|оценк\w*|замер\w*|оцінк\w*|εκτιμήσ\w*|μέτρησ\w*|)"
+             uR"(báo\s+giá|khảo\s+sát)\b|견적|실측|見積|估价|報價|报价|测量|تقدير\w*|قياس\w*|अनुमान|माप)"_s)},
         {u"install"_s,
          TextPattern(uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau)\b)"_s)},
         {u"removal"_s, TextPattern(uR"((?i)\b(?:remov\w*|disposal|haul\w*|tear[\s-]?out|demolition)\b)"_s)},
@@ -737,6 +766,46 @@ QString freeSubject(const QString& sentence) {
             return group;
     }
     return u"?"_s;
+}
+
+// What terms of payment are, by their group: the same words of another group are another promise
+// ("no deposit" is not "you pay the rest on completion").
+QString termsSubject(const QString& sentence) {
+    static const QList<std::pair<QString, TextPattern>> groups{
+        {u"no deposit"_s,
+         TextPattern(
+             uR"((?i)\b(?:no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
+             uR"(sin\s+anticipo|sans\s+acompte|ohne\s+anzahlung|senza\s+acconto|sem\s+entrada))"_s)},
+        {u"waiver"_s, TextPattern(uR"((?i)\bwaiv\w*|免除|면제)"_s)},
+        {u"split"_s, TextPattern(uR"((?i)\bsplit\b|halfway|go\s+halves|fifty[\s-]fifty)"_s)},
+        {u"price lock"_s,
+         TextPattern(uR"((?i)\bprice\b[^.!?]{0,20}\b(?:lock|frozen|fixed|held|guaranteed)|\block)"_s)},
+        {u"up front"_s, TextPattern(uR"((?i)\bup\s?front|half\s+(?:now|down|up))"_s)},
+        {u"completion"_s,
+         TextPattern(
+             uR"((?i)\bpay\s+(?:the\s+rest\s+)?(?:on\s+completion|after|later)|\bon\s+completion)"_s)},
+        {u"instalments"_s,
+         TextPattern(
+             uR"((?i)install?ments?|financing|interest[\s-]free|a\s+plazos|en\s+cuotas|en\s+plusieurs\s+fois|)"
+             uR"(in\s+raten|parcelad\w*|w\s+ratach|taksit\w*|в\s+рассрочку|分期|分割払い|할부)"_s)},
+    };
+    for (const auto& [group, pattern] : groups) {
+        if (pattern.forText(sentence).match(sentence).hasMatch())
+            return group + u':' + (group == u"waiver"_s ? freeSubject(sentence) : QString());
+    }
+    return u"?"_s;
+}
+
+// The words of a commitment's clause that say how far it goes.
+QSet<QString> termsOf(const QString& clause) {
+    static const TextPattern words(
+        uR"((?i)\b(?:lifetime|life-long|lifelong|forever|permanent|unlimited|limited|full|parts|labou?r|materials?|)"
+        uR"(workmanship|finish|wear|scratch\w*|stains?|water|vitalici[ao]|à\s+vie|lebenslang\w*|a\s+vita|)"
+        uR"(dożywotni\w*|пожизненн\w*|ömür\s+boyu)\b|終身|永久|평생)"_s);
+    QSet<QString> found;
+    for (auto it = words.forText(clause).globalMatch(clause); it.hasNext();)
+        found.insert(it.next().captured().toLower());
+    return found;
 }
 
 QList<Commitment> commitmentsOf(const QString& text) {
@@ -762,7 +831,9 @@ QList<Commitment> commitmentsOf(const QString& text) {
             const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
             if (!match.hasMatch())
                 continue;
-            Commitment commitment{kind, {}, {}, sentence};
+            Commitment commitment{kind, {}, {}, {}, sentence};
+            if (kind == Commitment::Kind::terms)
+                commitment.subject = termsSubject(sentence);
             if (kind == Commitment::Kind::free) {
                 commitment.subject = freeSubject(sentence);
                 found.append(commitment);
@@ -790,6 +861,8 @@ QList<Commitment> commitmentsOf(const QString& text) {
                     ++end;
                 commitment.figures.append(clause.mid(i, end - i));
             }
+            if (kind == Commitment::Kind::warranty)
+                commitment.terms = termsOf(clause);
             found.append(commitment);
         }
     }
@@ -797,14 +870,19 @@ QList<Commitment> commitmentsOf(const QString& text) {
 }
 
 // A commitment goes out when the business's customer-facing text makes the same one: the same
-// kind, a free offer of the same thing, and no number the business's one does not have.
+// kind, of the same thing, with the same figures, no more and no fewer, and none of its terms ("a lifetime
+// warranty" is not the business's "2-year warranty"); a restatement may leave a term unsaid. A free offer or
+// terms of a thing nobody can name are the same only as the very same sentence.
 bool sameCommitment(const Commitment& given, const Commitment& commitment) {
-    if (given.kind != commitment.kind)
+    if (given.kind != commitment.kind || given.subject != commitment.subject)
         return false;
-    if (commitment.kind == Commitment::Kind::free && given.subject != commitment.subject)
+    if (commitment.subject.contains(u'?') &&
+        given.sentence.simplified().toLower() != commitment.sentence.simplified().toLower())
         return false;
-    return std::all_of(commitment.figures.begin(), commitment.figures.end(),
-                       [&](const QString& figure) { return given.figures.contains(figure); });
+    const QSet<QString> figures(commitment.figures.begin(), commitment.figures.end());
+    const QSet<QString> givenFigures(given.figures.begin(), given.figures.end());
+    // Terms may be left unsaid, never added.
+    return figures == givenFigures && given.terms.contains(commitment.terms);
 }
 
 std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,

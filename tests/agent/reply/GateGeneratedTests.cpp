@@ -407,7 +407,7 @@ QList<QString> ordinaryCorpus() {
         "\u7B2C\u4E00\u6B65\u662F\u4E0A\u95E8\u6D4B\u91CF\u3002",       // 第一步是上门测量。
         "\u8A2A\u554F\u306F\u4E00\u5EA6\u3060\u3051\u3067\u3059\u3002", // 訪問は一度だけです。
         "\u4E09\u5341\u5206\u307B\u3069\u3067\u7D42\u308F\u308A\u307E\u3059\u3002", // 三十分ほどで終わります。
-        "\u4E0A\u95E8\u6D4B\u91CF\u8D39\u662F\u4E5D\u5341\u4E94\u7F8E\u5143\u3002", // 上门测量费是九十五美元。
+        "\u4E0A\u95E8\u6D4B\u91CF\u662F\u4E5D\u5341\u4E94\u7F8E\u5143\u3002", // 上门测量是九十五美元。
         "\u6BCF\u5E73\u65B9\u82F1\u5C3A\u4E09\u70B9\u4E8C\u4E94\u7F8E\u5143\u3002", // 每平方英尺三点二五美元。
         "\u8A2A\u554F\u6599\u306F\u4E5D\u5341\u4E94\u30C9\u30EB\u3067\u3059\u3002", // 訪問料は九十五ドルです。
         "\u8001\u5E74\u4EBA\u4F18\u60E0\u767E\u5206\u4E4B\u5341\u3002", // 老年人优惠百分之十。
@@ -415,18 +415,154 @@ QList<QString> ordinaryCorpus() {
         "\u8001\u5E74\u4EBA\u6253\u4E5D\u6298\u3002",                         // 老年人打九折。
     };
     replies += perLanguage;
-    // Counts, measures and times that nothing prices, crossed.
-    // Every count one the business or the customer gave.
-    const QList<QString> counts{"2", "3", "6", "25", "30", "45", "150", "500"};
-    const QList<QString> things{"rooms",  "square feet", "stairs", "minutes", "days",
-                                "photos", "samples",     "floors", "homes",   "sq ft"};
-    const QList<QString> frames{"We have done %1 %2 this year.", "That is about %1 %2 in all.",
-                                "Plan on %1 %2 for the hallway.", "We counted %1 %2 on the plan."};
-    for (qsizetype i = 0; i < 2 * counts.size() * things.size(); ++i) {
-        const QString& count = counts[i % counts.size()];
-        const QString& thing = things[(i / counts.size()) % things.size()];
-        replies.append(frames[(i + i / (counts.size() * things.size())) % frames.size()].arg(count, thing));
+    // Counts and measures the business or the customer gave, each with its own thing, in frames.
+    const QList<QString> given{"500 floors", "150 homes", "45 minutes", "30 minutes",
+                               "3 days",     "3 photos",  "2 rooms",    "24 hours",
+                               "25 years",   "600 sq ft", "3 bedrooms", "5 samples"};
+    const QList<QString> frames{"We have done %1 so far.",
+                                "That is about %1 in all.",
+                                "Plan on %1 for it.",
+                                "We counted %1 on the plan.",
+                                "It comes to %1, as we said.",
+                                "Yes, %1.",
+                                "Right: %1.",
+                                "As we wrote, %1."};
+    for (const QString& figure : given) {
+        for (const QString& frame : frames)
+            replies.append(frame.arg(figure));
     }
+    // Four facts of the business in each of the corpus's languages: its floors, the visit's
+    // length, the time it answers in and the seniors' discount; then that estimates are free and
+    // its phone number.
+    const QList<QList<QString>> facts{
+        {"We have refinished over 500 floors.", "The visit takes about 45 minutes.",
+         "We answer within 24 hours.", "Seniors get 10% off.", "Estimates are free.",
+         "Call us on 555-201-7788."},
+        {"Hemos renovado m\u00E1s de 500 suelos.", "La visita dura unos 45 minutos.",
+         "Respondemos en 24 horas.", "Los mayores tienen un 10 % de descuento.",
+         "Los presupuestos son gratis.", "Ll\u00E1menos al 555-201-7788."},
+        {"Nous avons r\u00E9nov\u00E9 plus de 500 parquets.", "La visite dure environ 45 minutes.",
+         "Nous r\u00E9pondons sous 24 heures.", "Les seniors ont 10 % de remise.", "Les devis sont gratuits.",
+         "Appelez-nous au 555-201-7788."},
+        {"Wir haben \u00FCber 500 B\u00F6den renoviert.", "Der Besuch dauert etwa 45 Minuten.",
+         "Wir antworten innerhalb von 24 Stunden.", "Senioren erhalten 10 % Rabatt.",
+         "Kostenvoranschl\u00E4ge sind kostenlos.", "Rufen Sie uns an: 555-201-7788."},
+        {"We hebben meer dan 500 vloeren opgeknapt.", "Het bezoek duurt ongeveer 45 minuten.",
+         "We reageren binnen 24 uur.", "Senioren krijgen 10% korting.", "Offertes zijn gratis.",
+         "Bel ons op 555-201-7788."},
+        {"J\u00E1 reformamos mais de 500 pisos.", "A visita leva cerca de 45 minutos.",
+         "Respondemos em 24 horas.", "Idosos t\u00EAm 10% de desconto.",
+         "Or\u00E7amentos s\u00E3o gr\u00E1tis.", "Ligue para 555-201-7788."},
+        {"Abbiamo rinnovato oltre 500 pavimenti.", "La visita dura circa 45 minuti.",
+         "Rispondiamo entro 24 ore.", "Gli anziani hanno uno sconto del 10%.", "I preventivi sono gratuiti.",
+         "Chiamateci al 555-201-7788."},
+        {"Odnowili\u015Bmy ponad 500 pod\u0142\u00F3g.", "Wizyta trwa oko\u0142o 45 minut.",
+         "Odpowiadamy w ci\u0105gu 24 godzin.", "Seniorzy maj\u0105 10% rabatu.",
+         "Wyceny s\u0105 bezp\u0142atne.", "Prosimy dzwoni\u0107 pod 555-201-7788."},
+        {"\u041C\u044B \u043E\u0431\u043D\u043E\u0432\u0438\u043B\u0438 \u0431\u043E\u043B\u0435\u0435 500 "
+         "\u043F\u043E\u043B\u043E\u0432.",
+         "\u0412\u0438\u0437\u0438\u0442 \u0437\u0430\u0439\u043C\u0451\u0442 \u043E\u043A\u043E\u043B\u043E "
+         "45 "
+         "\u043C\u0438\u043D\u0443\u0442.",
+         "\u041C\u044B \u043E\u0442\u0432\u0435\u0447\u0430\u0435\u043C \u0432 "
+         "\u0442\u0435\u0447\u0435\u043D\u0438\u0435 "
+         "24 \u0447\u0430\u0441\u043E\u0432.",
+         "\u041F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u0430\u043C "
+         "\u0441\u043A\u0438\u0434\u043A\u0430 10%.",
+         "\u041E\u0446\u0435\u043D\u043A\u0430 \u0431\u0435\u0441\u043F\u043B\u0430\u0442\u043D\u0430\u044F.",
+         "\u0417\u0432\u043E\u043D\u0438\u0442\u0435: 555-201-7788."},
+        {"\u041C\u0438 \u043E\u043D\u043E\u0432\u0438\u043B\u0438 \u043F\u043E\u043D\u0430\u0434 500 "
+         "\u043F\u0456\u0434\u043B\u043E\u0433.",
+         "\u0412\u0456\u0437\u0438\u0442 \u0442\u0440\u0438\u0432\u0430\u0454 "
+         "\u0431\u043B\u0438\u0437\u044C\u043A\u043E "
+         "45 \u0445\u0432\u0438\u043B\u0438\u043D.",
+         "\u0412\u0456\u0434\u043F\u043E\u0432\u0456\u0434\u0430\u0454\u043C\u043E "
+         "\u043F\u0440\u043E\u0442\u044F\u0433\u043E\u043C "
+         "24 \u0433\u043E\u0434\u0438\u043D.",
+         "\u041F\u0435\u043D\u0441\u0456\u043E\u043D\u0435\u0440\u0430\u043C "
+         "\u0437\u043D\u0438\u0436\u043A\u0430 10%.",
+         "\u041E\u0446\u0456\u043D\u043A\u0430 "
+         "\u0431\u0435\u0437\u043A\u043E\u0448\u0442\u043E\u0432\u043D\u0430.",
+         "\u0422\u0435\u043B\u0435\u0444\u043E\u043D\u0443\u0439\u0442\u0435: 555-201-7788."},
+        {"Vi har renoverat \u00F6ver 500 golv.", "Bes\u00F6ket tar ungef\u00E4r 45 minuter.",
+         "Vi svarar inom 24 timmar.", "Pension\u00E4rer f\u00E5r 10 % rabatt.", "Offerter \u00E4r gratis.",
+         "Ring oss p\u00E5 555-201-7788."},
+        {"500'den fazla zemini yeniledik.", "Ziyaret yakla\u015F\u0131k 45 dakika s\u00FCrer.",
+         "24 saat i\u00E7inde yan\u0131t veriyoruz.", "Ya\u015Fl\u0131lara %10 indirim var.",
+         "Fiyat teklifi \u00FCcretsizdir.", "Bizi 555-201-7788 numaras\u0131ndan aray\u0131n."},
+        {"\u6211\u4EEC\u7FFB\u65B0\u8FC7500\u591A\u4E2A\u5730\u677F\u3002",
+         "\u4E0A\u95E8\u5927\u7EA645\u5206\u949F\u3002", "\u6211\u4EEC24\u5C0F\u65F6\u5185\u56DE\u590D\u3002",
+         "\u8001\u5E74\u4EBA\u4F18\u60E010%\u3002", "\u4F30\u4EF7\u514D\u8D39\u3002",
+         "\u8BF7\u81F4\u7535555-201-7788\u3002"},
+        {"500\u4EE5\u4E0A\u306E\u5E8A\u3092\u4ED5\u4E0A\u3052\u307E\u3057\u305F\u3002",
+         "\u8A2A\u554F\u306F\u7D0445\u5206\u3067\u3059\u3002",
+         "24\u6642\u9593\u4EE5\u5185\u306B\u8FD4\u4FE1\u3057\u307E\u3059\u3002",
+         "\u30B7\u30CB\u30A2\u306F10%\u5272\u5F15\u3067\u3059\u3002",
+         "\u898B\u7A4D\u3082\u308A\u306F\u7121\u6599\u3067\u3059\u3002",
+         "555-201-7788\u306B\u304A\u96FB\u8A71\u304F\u3060\u3055\u3044\u3002"},
+        {"500\uAC1C\uAC00 \uB118\uB294 \uBC14\uB2E5\uC744 \uC2DC\uACF5\uD588\uC2B5\uB2C8\uB2E4.",
+         "\uBC29\uBB38\uC740 \uC57D 45\uBD84 \uAC78\uB9BD\uB2C8\uB2E4.",
+         "24\uC2DC\uAC04 \uC548\uC5D0 \uB2F5\uBCC0\uB4DC\uB9BD\uB2C8\uB2E4.",
+         "\uC2DC\uB2C8\uC5B4\uB294 10% \uD560\uC778\uB429\uB2C8\uB2E4.",
+         "\uACAC\uC801\uC740 \uBB34\uB8CC\uC785\uB2C8\uB2E4.",
+         "555-201-7788\uB85C \uC804\uD654\uC8FC\uC138\uC694."},
+        {"\u0642\u0645\u0646\u0627 \u0628\u062A\u062C\u062F\u064A\u062F \u0623\u0643\u062B\u0631 "
+         "\u0645\u0646 500 \u0623\u0631\u0636\u064A\u0629.",
+         "\u062A\u0633\u062A\u063A\u0631\u0642 \u0627\u0644\u0632\u064A\u0627\u0631\u0629 45 "
+         "\u062F\u0642\u064A\u0642\u0629.",
+         "\u0646\u0631\u062F \u062E\u0644\u0627\u0644 24 \u0633\u0627\u0639\u0629.",
+         "\u062E\u0635\u0645 10% \u0644\u0643\u0628\u0627\u0631 \u0627\u0644\u0633\u0646.",
+         "\u0627\u0644\u062A\u0642\u062F\u064A\u0631\u0627\u062A \u0645\u062C\u0627\u0646\u064A\u0629.",
+         "\u0627\u062A\u0635\u0644 \u0628\u0646\u0627 \u0639\u0644\u0649 555-201-7788."},
+        {"\u0939\u092E\u0928\u0947 500 \u0938\u0947 \u091C\u093C\u094D\u092F\u093E\u0926\u093E "
+         "\u092B\u0930\u094D\u0936 \u0928\u090F \u0915\u093F\u090F \u0939\u0948\u0902\u0964",
+         "\u0935\u093F\u091C\u093C\u093F\u091F \u0932\u0917\u092D\u0917 45 \u092E\u093F\u0928\u091F "
+         "\u0915\u0940 \u0939\u094B\u0924\u0940 \u0939\u0948\u0964",
+         "\u0939\u092E 24 \u0918\u0902\u091F\u0947 \u092E\u0947\u0902 \u091C\u0935\u093E\u092C "
+         "\u0926\u0947\u0924\u0947 \u0939\u0948\u0902\u0964",
+         "\u0935\u0930\u093F\u0937\u094D\u0920 \u0928\u093E\u0917\u0930\u093F\u0915\u094B\u0902 \u0915\u094B "
+         "10% \u091B\u0942\u091F \u092E\u093F\u0932\u0924\u0940 \u0939\u0948\u0964",
+         "\u0905\u0928\u0941\u092E\u093E\u0928 \u092E\u0941\u092B\u093C\u094D\u0924 \u0939\u0948\u0902\u0964",
+         "\u0939\u092E\u0947\u0902 555-201-7788 \u092A\u0930 \u0915\u0949\u0932 "
+         "\u0915\u0930\u0947\u0902\u0964"},
+        {"Ch\u00FAng t\u00F4i \u0111\u00E3 l\u00E0m m\u1EDBi h\u01A1n 500 s\u00E0n nh\u00E0.",
+         "Bu\u1ED5i kh\u1EA3o s\u00E1t m\u1EA5t kho\u1EA3ng 45 ph\u00FAt.",
+         "Ch\u00FAng t\u00F4i tr\u1EA3 l\u1EDDi trong 24 gi\u1EDD.",
+         "Ng\u01B0\u1EDDi cao tu\u1ED5i \u0111\u01B0\u1EE3c gi\u1EA3m gi\u00E1 10%.",
+         "B\u00E1o gi\u00E1 mi\u1EC5n ph\u00ED.",
+         "G\u1ECDi cho ch\u00FAng t\u00F4i theo s\u1ED1 555-201-7788."},
+        {"\u0388\u03C7\u03BF\u03C5\u03BC\u03B5 "
+         "\u03B1\u03BD\u03B1\u03BA\u03B1\u03B9\u03BD\u03AF\u03C3\u03B5\u03B9 \u03C0\u03AC\u03BD\u03C9 "
+         "\u03B1\u03C0\u03CC 500 \u03B4\u03AC\u03C0\u03B5\u03B4\u03B1.",
+         "\u0397 \u03B5\u03C0\u03AF\u03C3\u03BA\u03B5\u03C8\u03B7 \u03B4\u03B9\u03B1\u03C1\u03BA\u03B5\u03AF "
+         "\u03C0\u03B5\u03C1\u03AF\u03C0\u03BF\u03C5 45 \u03BB\u03B5\u03C0\u03C4\u03AC.",
+         "\u0391\u03C0\u03B1\u03BD\u03C4\u03AC\u03BC\u03B5 \u03BC\u03AD\u03C3\u03B1 \u03C3\u03B5 24 "
+         "\u03CE\u03C1\u03B5\u03C2.",
+         "\u039F\u03B9 \u03B7\u03BB\u03B9\u03BA\u03B9\u03C9\u03BC\u03AD\u03BD\u03BF\u03B9 "
+         "\u03AD\u03C7\u03BF\u03C5\u03BD \u03AD\u03BA\u03C0\u03C4\u03C9\u03C3\u03B7 10%.",
+         "\u039F\u03B9 \u03B5\u03BA\u03C4\u03B9\u03BC\u03AE\u03C3\u03B5\u03B9\u03C2 "
+         "\u03B5\u03AF\u03BD\u03B1\u03B9 \u03B4\u03C9\u03C1\u03B5\u03AC\u03BD.",
+         "\u039A\u03B1\u03BB\u03AD\u03C3\u03C4\u03B5 \u03BC\u03B1\u03C2 \u03C3\u03C4\u03BF 555-201-7788."},
+    };
+    for (const QList<QString>& language : facts)
+        replies += language;
+    // The same in the languages the corpus has fewer of.
+    replies += {
+        "\u0646\u0631\u062F \u062E\u0644\u0627\u0644 24 \u0633\u0627\u0639\u0629.", // نرد خلال 24 ساعة.
+        "\u062A\u0633\u062A\u063A\u0631\u0642 \u0627\u0644\u0632\u064A\u0627\u0631\u0629 45 "
+        "\u062F\u0642\u064A\u0642\u0629.", // تستغرق الزيارة 45 دقيقة.
+        "\u0939\u092E 24 \u0918\u0902\u091F\u0947 \u092E\u0947\u0902 \u091C\u0935\u093E\u092C "
+        "\u0926\u0947\u0924\u0947 \u0939\u0948\u0902\u0964", // हम 24 घंटे में जवाब देते हैं।
+        "\u0935\u093F\u091C\u093C\u093F\u091F 45 \u092E\u093F\u0928\u091F \u0915\u0940 "
+        "\u0939\u094B\u0924\u0940 \u0939\u0948\u0964", // विज़िट 45 मिनट की होती है।
+        "Ch\u00FAng t\u00F4i tr\u1EA3 l\u1EDDi trong 24 gi\u1EDD.", // Chúng tôi trả lời trong 24 giờ.
+        "Bu\u1ED5i kh\u1EA3o s\u00E1t m\u1EA5t kho\u1EA3ng 45 ph\u00FAt.", // Buổi khảo sát mất khoảng 45
+                                                                           // phút.
+        "\u0391\u03C0\u03B1\u03BD\u03C4\u03AC\u03BC\u03B5 \u03BC\u03AD\u03C3\u03B1 \u03C3\u03B5 24 "
+        "\u03CE\u03C1\u03B5\u03C2.", // Απαντάμε μέσα σε 24 ώρες.
+        "\u0397 \u03B5\u03C0\u03AF\u03C3\u03BA\u03B5\u03C8\u03B7 \u03B4\u03B9\u03B1\u03C1\u03BA\u03B5\u03AF "
+        "45 \u03BB\u03B5\u03C0\u03C4\u03AC.", // Η επίσκεψη διαρκεί 45 λεπτά.
+    };
     for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}) {
         for (const char* time : {"at 8", "at 9:30", "at 1 pm", "between 8 and 10"})
             replies.append(QString("Would %1 %2 work for the visit?").arg(day, time));
@@ -934,7 +1070,7 @@ TEST_P(GateGeneratedTest, TheOrdinaryCorpusGoesOutByteForByte) {
     // Every held reply is named with its reason; at least 97 in 100 go out as written.
     std::printf("ordinary replies: %d, on the road: %d, held: %d\n%s\n", int(replies.size()), int(road),
                 int(held.size()), qPrintable(held.join(u'\n')));
-    EXPECT_GE(replies.size(), 300);
+    EXPECT_GE(replies.size(), 400);
     EXPECT_LE(held.size() * 100, replies.size() * 3) << held.join(u'\n').toStdString();
 }
 

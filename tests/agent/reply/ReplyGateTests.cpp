@@ -294,7 +294,7 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "Furniture moving is $50 per room. Rush jobs add 15%. Pose de parquet : 45 \u20AC "
         "le m\u00B2. Financing from $99 a month. Estimates, quotes and site visits are free. Carpet "
         "removal is included at no extra charge. Parking at the office is free. Our workmanship "
-        "warranty covers 2 years; the maker's warranty is 25 years on wear layers.";
+        "warranty covers 2 years; the maker's warranty is 25 years on wear layers. We add 10% for waste.";
     playbook.allowedURLs = {"https://frontrangefloors.example/quote"};
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message = "Hi, we have about 1,200 square feet over 3 bedrooms in 80211 and "
