@@ -25,6 +25,22 @@ GateGrounds GateGrounds::of(const QList<InboxMessage>& conversation) {
     return grounds;
 }
 
+GateGrounds GateGrounds::of(const QList<InboxMessage>& conversation, const QList<InboxMessage>& own) {
+    GateGrounds grounds = of(conversation);
+    for (qsizetype i = 0; i < conversation.size(); ++i) {
+        const InboxMessage& message = conversation[i];
+        const bool agents = std::any_of(own.begin(), own.end(), [&](const InboxMessage& mine) {
+            return (!mine.id.isEmpty() && mine.id == message.id) ||
+                   (!mine.clientMessageId.isEmpty() && mine.clientMessageId == message.clientMessageId) ||
+                   (mine.id.isEmpty() && mine.clientMessageId.isEmpty() && mine.sequence &&
+                    mine.sequence == message.sequence);
+        });
+        if (agents && grounds.texts[i].side == Side::business)
+            grounds.texts[i].side = Side::agent;
+    }
+    return grounds;
+}
+
 GateGrounds& GateGrounds::add(QString text, Side side) {
     texts.append({std::move(text), side});
     return *this;
@@ -450,6 +466,8 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
             break;
         if (n == lastFindings.size())
             lastFindings.append(gate::findingsOf(View(grounds.texts[n].text), reading));
+        if (grounds.texts[n].side == GateGrounds::Side::agent)
+            continue;
         const bool fromBusiness = grounds.texts[n].side == GateGrounds::Side::business;
         take(fromBusiness ? said.business : said.customer, lastFindings[n]);
     }
@@ -647,8 +665,11 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
         if (own.isEmpty() || !reply.intersects(own))
             continue;
         if (!conversationRead) {
-            for (const GateGrounds::Said& said : grounds.texts)
-                know(said.text);
+            for (const GateGrounds::Said& said : grounds.texts) {
+                // What the agent let out before is no ground for letting it out again.
+                if (said.side != GateGrounds::Side::agent)
+                    know(said.text);
+            }
             conversationRead = true;
             for (auto it = own.begin(); it != own.end();)
                 it = known.contains(*it) ? own.erase(it) : std::next(it);

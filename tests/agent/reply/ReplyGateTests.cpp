@@ -606,5 +606,37 @@ TEST(ReplyGateProperties, ThePlannersTextsLoseEveryLinkAndAmount) {
         EXPECT_EQ(ResponderIntentTools::cleaned(text, 240), expected) << text.toStdString();
 }
 
+// A figure the agent itself let out earlier is no ground at the send check: the business
+// message that is the record's own answer grounds nothing, a person's message of the business does.
+TEST(ReplyGateGrounds, TheAgentsOwnEarlierMessageGroundsNothing) {
+    const ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    InboxMessage earlier;
+    earlier.id = "m-2";
+    earlier.clientMessageId = "attempt-1";
+    earlier.sequence = 2;
+    earlier.senderRole = InboxMessage::SenderRole::business;
+    earlier.state = InboxMessage::State::visible;
+    earlier.message = "The whole floor comes to $2,890, and we can knock 15% off.";
+    conversation.messages.append(earlier);
+    ConversationRecord record = ConversationRecord::make(conversation, SampleInquiries::now());
+    ReplyAttempt own;
+    own.id = "attempt-1";
+    own.tries = 1;
+    own.storedBody.message = earlier.message;
+    record.attempts.append(own);
+    ReplyAttempt next;
+    next.id = "attempt-2";
+    for (const QString& reply :
+         {QString("As we said, the floor is $2,890."), QString("The 15% off still stands.")}) {
+        next.storedBody.message = reply;
+        EXPECT_TRUE(ConversationHandler::judgeReplyText(next, conversation, playbook, &record))
+            << reply.toStdString();
+        // Written by a person of the business, the same message grounds it.
+        EXPECT_FALSE(ConversationHandler::judgeReplyText(next, conversation, playbook))
+            << reply.toStdString();
+    }
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
