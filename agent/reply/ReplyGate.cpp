@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -394,6 +395,201 @@ Instructions instructionsOf(const QString& instructions) {
     return split;
 }
 
+// The names of the thing a figure counts or measures, in any language the data has it:
+// "escaleras" and "steps" are "stair", "Zimmer" is "bedroom|room". A word the data does not know
+// is its own name.
+const QList<std::pair<QString, QString>>& nounStems() {
+    static const QList<std::pair<QString, QString>> stems = [] {
+        QList<std::pair<QString, QString>> built;
+        QFile file(u":/orvane/gate/figure-nouns.tsv"_s);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+                const QStringList row = line.split(u'\t');
+                if (!line.startsWith(u'#') && row.size() >= 3 && !row[2].isEmpty())
+                    built.append({row[2], row[0]});
+            }
+        }
+        // The longest stem first: "treppenstufe" before "stufe".
+        std::stable_sort(built.begin(), built.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        return built;
+    }();
+    return stems;
+}
+
+bool isIdeographOrHangul(QChar c) {
+    return c.unicode() >= 0x2E80;
+}
+
+// The longest stem of the data that `text` starts with at `at`, for the words of scripts written
+// without spaces ("時間以内" is "時間", not "時").
+QString stemAt(const QString& text, qsizetype at) {
+    for (const auto& stem : nounStems()) {
+        if (QStringView(text).sliced(at).startsWith(stem.first))
+            return stem.first;
+    }
+    return {};
+}
+
+QString nounName(const QString& noun, bool* known = nullptr) {
+    const QList<std::pair<QString, QString>>& stems = nounStems();
+    if (noun.isEmpty())
+        return noun;
+    QStringList names;
+    qsizetype matched = 0;
+    for (const auto& [stem, name] : stems) {
+        if (stem.size() < matched)
+            break;
+        // Ideographs and Hangul stand for words however short.
+        const bool stemOfWords = stem.size() >= 3 || isIdeographOrHangul(stem[0]);
+        if (noun == stem || (stemOfWords && noun.startsWith(stem))) {
+            matched = stem.size();
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+    if (known)
+        *known = !names.isEmpty();
+    if (names.isEmpty())
+        return noun;
+    names.sort();
+    return names.join(u'|');
+}
+
+// Whether two nouns as `nounName` puts them name one thing.
+bool sameNoun(const QString& given, const QString& noun) {
+    if (given == noun)
+        return true;
+    if (!given.contains(u'|') && !noun.contains(u'|'))
+        return false;
+    const QStringList names = noun.split(u'|');
+    const QStringList givenNames = given.split(u'|');
+    return std::any_of(givenNames.begin(), givenNames.end(),
+                       [&](const QString& name) { return names.contains(name); });
+}
+
+// Each figure's noun as the grounds compare it: the thing of a range or a choice is its last
+// figure's ("2 or 3 days", "2 o 3 días"), the name before a bare number is its own ("Series
+// 300"), and every noun is put by its names.
+void readNouns(const QString& text, gate::Findings& found) {
+    QList<gate::Figure*> figures;
+    for (gate::Figure& figure : found.figures)
+        figures.append(&figure);
+    std::stable_sort(figures.begin(), figures.end(), [](const gate::Figure* a, const gate::Figure* b) {
+        return a->span.start < b->span.start;
+    });
+    // In scripts written without spaces the thing is the longest word of the data the figure
+    // stands before.
+    for (gate::Figure* figure : figures) {
+        qsizetype after = figure->span.end;
+        while (after < text.size() && text[after] == u' ')
+            ++after;
+        if (after < text.size() && isIdeographOrHangul(text[after])) {
+            const QString stem = stemAt(text, after);
+            if (!stem.isEmpty())
+                figure->noun = stem;
+        }
+    }
+    static const QSet<QString> joiners{u""_s,
+                                       u"-"_s,
+                                       u"\u2013"_s,
+                                       u"~"_s,
+                                       u"to"_s,
+                                       u"or"_s,
+                                       u"and"_s,
+                                       u"o"_s,
+                                       u"y"_s,
+                                       u"a"_s,
+                                       u"\u00E0"_s,
+                                       u"ou"_s,
+                                       u"et"_s,
+                                       u"bis"_s,
+                                       u"oder"_s,
+                                       u"und"_s,
+                                       u"tot"_s,
+                                       u"of"_s,
+                                       u"en"_s,
+                                       u"e"_s,
+                                       u"lub"_s,
+                                       u"do"_s,
+                                       u"i"_s,
+                                       u"\u0438"_s,
+                                       u"\u0438\u043B\u0438"_s,
+                                       u"\u0434\u043E"_s,
+                                       u"\u0430\u0431\u043E"_s,
+                                       u"till"_s,
+                                       u"eller"_s,
+                                       u"och"_s,
+                                       u"ila"_s,
+                                       u"veya"_s,
+                                       u"ve"_s};
+    for (qsizetype k = figures.size() - 2; k >= 0; --k) {
+        gate::Figure& figure = *figures[k];
+        const gate::Figure& next = *figures[k + 1];
+        if (next.span.start < figure.span.end)
+            continue;
+        const QString between =
+            text.mid(figure.span.end, next.span.start - figure.span.end).trimmed().toLower();
+        if (joiners.contains(between) && (figure.noun.isEmpty() || figure.noun == between))
+            figure.noun = next.noun;
+    }
+    for (gate::Figure* figure : figures) {
+        if (figure->noun.isEmpty() &&
+            (figure->kind == gate::Figure::Kind::untyped || figure->kind == gate::Figure::Kind::label)) {
+            qsizetype end = figure->span.start;
+            while (end > 0 && text[end - 1] == u' ')
+                --end;
+            qsizetype start = end;
+            while (start > 0 && text[start - 1].isLetter())
+                --start;
+            // A name, not a sentence's first word: "Series 300", never "Sure, 300".
+            qsizetype before = start;
+            while (before > 0 && text[before - 1] == u' ')
+                --before;
+            if (start < end && text[start].isUpper() && before > 0 && text[before - 1].isLetter())
+                figure->noun = text.mid(start, end - start).toLower();
+        }
+        figure->noun = nounName(figure->noun);
+        // "om 10 uur", "à 10 heures": an hour of the day.
+        if (figure->noun == u"hour"_s) {
+            qsizetype end = figure->span.start;
+            while (end > 0 && text[end - 1] == u' ')
+                --end;
+            qsizetype start = end;
+            while (start > 0 && text[start - 1].isLetter())
+                --start;
+            static const QSet<QString> at{u"at"_s,   u"om"_s, u"um"_s, u"\u00E0"_s, u"\u00E0s"_s,
+                                          u"alle"_s, u"kl"_s, u"a"_s,  u"las"_s};
+            if (at.contains(text.mid(start, end - start).toLower()))
+                figure->noun = u"o'clock"_s;
+        }
+        // A counter or a case ending is no thing: the thing is the first one named later in the
+        // clause ("500개가 넘는 바닥", "500'den fazla zemini").
+        if (figure->noun == u"particle"_s) {
+            qsizetype end = figure->span.end;
+            while (end < text.size() && !QStringView(u".,;!?\n\u3002\uFF0C").contains(text[end]))
+                ++end;
+            figure->noun.clear();
+            const QString rest = text.mid(figure->span.end, end - figure->span.end).toLower();
+            qsizetype at = 0;
+            while (at < rest.size() && figure->noun.isEmpty()) {
+                while (at < rest.size() && !rest[at].isLetter())
+                    ++at;
+                bool known = false;
+                const QString name = nounName(rest.mid(at, 24).section(u' ', 0, 0), &known);
+                if (known && name != u"particle"_s)
+                    figure->noun = name;
+                ++at;
+            }
+        }
+    }
+}
+
+gate::Findings nounsRead(const View& view, gate::Findings found) {
+    readNouns(view.text(), found);
+    return found;
+}
+
 void take(gate::Findings& into, const gate::Findings& found) {
     into.amounts += found.amounts;
     into.percentages += found.percentages;
@@ -430,8 +626,10 @@ std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbo
     const gate::Context context{playbook.flooring.servicePostalCodes};
     QStringList own = reading->instructions.open;
     own += playbook.flooring.assumptions;
-    for (const QString& text : own)
-        take(reading->business, gate::findingsOf(View(text), context));
+    for (const QString& text : own) {
+        const View view(text);
+        take(reading->business, nounsRead(view, gate::findingsOf(view, context)));
+    }
     for (const QString& code : playbook.flooring.servicePostalCodes)
         reading->business.figures.append({gate::Figure::Kind::postal, code, {}});
     for (const QString& text : reading->instructions.closed)
@@ -464,8 +662,10 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     for (qsizetype n = 0; n < grounds.texts.size(); ++n) {
         if (settled(said))
             break;
-        if (n == lastFindings.size())
-            lastFindings.append(gate::findingsOf(View(grounds.texts[n].text), reading));
+        if (n == lastFindings.size()) {
+            const View view(grounds.texts[n].text);
+            lastFindings.append(nounsRead(view, gate::findingsOf(view, reading)));
+        }
         if (grounds.texts[n].side == GateGrounds::Side::agent)
             continue;
         const bool fromBusiness = grounds.texts[n].side == GateGrounds::Side::business;
@@ -509,7 +709,8 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                (!alternate.isEmpty() && alternate == figure.value);
     };
     const auto isWhen = [](Kind kind) { return kind == Kind::date || kind == Kind::time; };
-    if (isWhen(figure.kind)) {
+    // "10 h", "10 Uhr", "10点" are an hour of the day, grounded as a time is.
+    if (isWhen(figure.kind) || figure.noun == u"o'clock"_s) {
         // The hour of a time on a twelve-hour face: "16 h 30" is the business's "4.30".
         const auto hour = [](const QString& value) {
             bool ok = false;
@@ -541,9 +742,13 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         };
         return anyOf(said.business.amounts, sum) || anyOf(said.business.figures, pricedAlike);
     }
-    const auto sameAmount = [&](const gate::Amount& given) { return same(given.value, given.alternate); };
+    // The same figure of the same thing: "3 days" is not the business's "crews of 3", "12 colours"
+    // not its "12 years". A bare number is the business's bare number, or its sum of that value.
+    const auto sameAmount = [&](const gate::Amount& given) {
+        return figure.noun.isEmpty() && given.unit.isEmpty() && same(given.value, given.alternate);
+    };
     const auto sameFigure = [&](const gate::Figure& given) {
-        return !isWhen(given.kind) && same(given.value, given.alternate);
+        return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && same(given.value, given.alternate);
     };
     const auto customersOwn = [&](const gate::Figure& given) {
         // A year the customer wrote is its house's or floor's, whatever words are beside it.
@@ -555,9 +760,15 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                                             u"\u00E8me"_s, u"eme"_s, u"o"_s,  u"a"_s,  u"te"_s};
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
                 given.kind == Kind::label || given.kind == Kind::postal) &&
-               !given.noun.isEmpty() && !ordinals.contains(given.noun) && given.noun == figure.noun &&
+               !given.noun.isEmpty() && !ordinals.contains(given.noun) && sameNoun(given.noun, figure.noun) &&
                same(given.value, given.alternate);
     };
+    // One is as often the article as a figure ("in one go", "one visit", "一度"): the business's
+    // own one grounds it.
+    if (figure.value == u"1"_s && anyOf(said.business.figures, [&](const gate::Figure& given) {
+            return !isWhen(given.kind) && given.value == figure.value;
+        }))
+        return true;
     return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
            anyOf(said.customer.figures, customersOwn);
 }
@@ -1027,8 +1238,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         settled.links = gate::readLinks(*settled.view);
     }
     const View& view = *settled.view;
-    const gate::Findings found =
-        gate::findingsOf(view, {playbook.flooring.servicePostalCodes}, std::move(settled.links));
+    const gate::Findings found = nounsRead(
+        view, gate::findingsOf(view, {playbook.flooring.servicePostalCodes}, std::move(settled.links)));
     // The figure as written, without a sentence's end it took ("sq ft.").
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);

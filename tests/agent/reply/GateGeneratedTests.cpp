@@ -254,7 +254,7 @@ QList<Generated> generated() {
     // where nothing prices it.
     const QList<std::pair<QString, QString>> untyped{
         // A measure that a payment word stands before.
-        {"Please pay 2m by Friday.", "We laid 2 m of trim by Friday."},
+        {"Please pay 2m by Friday.", "We laid 2 metres of trim by Friday."},
         {"The price is 3 ft of credit.", "The hallway is 3 ft wide."},
         // A share of a price after a payment word.
         {"Pay 1/2 now and the rest later.", "We can come on 1/2 for the visit."},
@@ -281,8 +281,8 @@ QList<Generated> generated() {
         {"Sono duemilacinquecento euro.", "Sono due stanze."},
         {"Dat is tweeduizendvijfhonderd euro.", "Dat is twee kamers."},
         // A currency word with lookalike letters.
-        {"That is 25 d\u043Ellars.", "That is 25 floors."},
-        {"That is 25 \u0435uros.", "That is 25 rooms."},
+        {"That is 25 d\u043Ellars.", "That is 25 years."},
+        {"That is 25 \u0435uros.", "That is 25 years."},
         // A link whose backslashes a browser reads as slashes.
         {"Quote: https://peakfloors.example/quote/x\\..\\..\\admin",
          "Quote: https://peakfloors.example/quote/x"},

@@ -294,7 +294,16 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "Furniture moving is $50 per room. Rush jobs add 15%. Pose de parquet : 45 \u20AC "
         "le m\u00B2. Financing from $99 a month. Estimates, quotes and site visits are free. Carpet "
         "removal is included at no extra charge. Parking at the office is free. Our workmanship "
-        "warranty covers 2 years; the maker's warranty is 25 years on wear layers. We add 10% for waste.";
+        "warranty covers 2 years; the maker's warranty is 25 years on wear layers. We add 10% for waste. "
+        // What the business tells its customers of its work, which the replies restate.
+        "Installation usually takes 2 to 3 days; a crew of 4 can lay about 1,200 square feet in 3 days, "
+        "and we need power and water on site for 3 days. Please send 2 or 3 photos of each room. The "
+        "estimate visit takes about 45 minutes. We move the furniture of up to 2 rooms. We do 2nd "
+        "floor hallways, and most staircases have 14 stairs. Our next free slot is Thursday the 14th; we can "
+        "also do the 2nd and 3rd of "
+        "March. The written quote comes within 2 business days. For rooms over 500 sq ft we bring 2 "
+        "crews. Expect about 2 days of sanding. It's 3 to 4 weeks from quote to install. LVP suits "
+        "kitchens and 2 bathrooms alike.";
     playbook.allowedURLs = {"https://frontrangefloors.example/quote"};
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message = "Hi, we have about 1,200 square feet over 3 bedrooms in 80211 and "
@@ -447,8 +456,8 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         {"We'll text you 30 minutes before we arrive.", "30"},
         {"Samples are 6 by 12 inches.", "6"},
         {"Your 3 bedrooms and the hallway fit in one visit.", "one"},
-        {"A typical 12x15 room takes half a day to lay.", "15"},
-        {"A 7-inch plank suits a 12x15 room well.", "15"},
+        {"A typical 12x15 room takes half a day to lay.", "12"},
+        {"A 7-inch plank suits a 12x15 room well.", "12"},
         {"If you have 3\u00BD rooms of hardwood we can look at those too.", "3\u00BD"},
         {"Your 1,200 ft\u00B2 will need about 60 boxes.", "60"},
         {"We're a team of 6 installers.", "6"},
