@@ -726,7 +726,7 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             const auto minutes = [](const QString& value) {
                 return value.section(u'.', 1, 1).leftJustified(2, u'0');
             };
-            if (figure.kind == Kind::time && given.kind != Kind::date)
+            if ((figure.kind == Kind::time || figure.noun == u"o'clock"_s) && given.kind != Kind::date)
                 return hour(given.value) >= 0 && hour(given.value) == hour(figure.value) &&
                        minutes(given.value) == minutes(figure.value);
             return same(given.value, given.alternate);
@@ -931,7 +931,7 @@ const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
              uR"(\bwir\s+sind\s+(?:am\s+\w+\s+)?(?:da|dort|bei\s+ihnen|vor\s+ort)\b|\bwir\s+kommen\s+am|\bwir\s+werden\s+am\s+\w+\s+(?:da|dort|kommen|bei)|)"
              uR"(\bsaremo\s+(?:l[ìi]|da\s+(?:lei|voi)|l[àa])|\barriveremo|\bverremo|)"
              uR"(\bestaremos\s+(?:a[íi]|l[áa]|na\s+sua)|\bchegaremos|\biremos\s+(?:na|no)\b|)"
-             uR"(\bwij?\s+zijn\s+er\b|\bwij?\s+komen\s+(?:op\s+)?(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag)|)"
+             uR"(\b(?:we|wij)\s+zijn\s+er\b|\b(?:we|wij)\s+komen\s+(?:op\s+)?(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag)|)"
              uR"(\bbędziemy\s+(?:u\s+(?:pana|pani|państwa)|we?\s+(?:poniedziałek|wtorek|środę|czwartek|piątek|sobotę|niedzielę))|\bprzyjedziemy|)"
              uR"(\bмы\s+будем\s+(?:у\s+вас|во?\s+(?:понедельник|вторник|среду|четверг|пятницу|субботу|воскресенье))|\bприедем|\bми\s+будемо\s+(?:у\s+вас|в)|\bприїдемо|)"
              uR"(\borada\s+olaca\w*|\bgeleceğiz|\bvi\s+är\s+där|)"
@@ -1040,10 +1040,9 @@ QSet<QString> termsOf(const QString& clause) {
     return found;
 }
 
-QList<Commitment> commitmentsOf(const QString& text) {
+QList<Commitment> commitmentsIn(const QString& view) {
     static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
     QList<Commitment> found;
-    const QString view = gate::withoutLookalikes(View(text).text());
     const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
     // A pattern that matches no sentence matches nowhere in the sentences joined by a full stop,
     // which its edges read as they read a sentence's ends: most texts make no commitment, and one
@@ -1097,6 +1096,20 @@ QList<Commitment> commitmentsOf(const QString& text) {
                 commitment.terms = termsOf(clause);
             found.append(commitment);
         }
+    }
+    return found;
+}
+
+// Read with the lookalikes folded, for the words written to slip past, and as written where that
+// differs, for the words of other scripts the folding would make Latin ("Приедем").
+QList<Commitment> commitmentsOf(const QString& text) {
+    const QString plain = View(text).text();
+    const QString folded = gate::withoutLookalikes(plain);
+    QList<Commitment> found = commitmentsIn(folded);
+    if (!replytext::isAscii(plain)) {
+        const QString lower = plain.toLower();
+        if (lower != folded)
+            found += commitmentsIn(lower);
     }
     return found;
 }

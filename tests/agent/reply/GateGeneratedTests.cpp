@@ -664,6 +664,188 @@ QList<Generated> kindsGenerated() {
     return rows;
 }
 
+// ---- grounds of the same kind, thing and terms ---------------------------------------------------
+
+// A business whose figures stand beside others of the same value and another kind or thing, and
+// whose commitments are few and exact; and a customer who gives its area, stairs and bedrooms.
+ResponderPlaybook groundsPlaybook() {
+    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
+    playbook.instructions =
+        "Haul-away is $75. Military families get 15% off. A 20% deposit holds your date. The trip charge "
+        "is $90. Minimum charge: $450. We work in crews of 3. We have been in business 12 years. The Series "
+        "300 plank is our best seller. Every floor has a 2-year warranty. You pay the rest on completion. "
+        "Estimates are free. Measurement is free. We are open 8 to 5 on weekdays.\n"
+        "We have done 500 floors. Most jobs take 7 days. We answer within 24 hours. A visit takes 45 "
+        "minutes. We bring 5 samples. We clear 8 rooms. Nosing covers 14 stairs. Please send 6 photos. "
+        "We book 4 weeks out.";
+    playbook.forbiddenPromises = {"is booked"};
+    playbook.allowedURLs = {};
+    playbook.generic.maxMessageChars = 4000;
+    return playbook;
+}
+
+InboxConversation groundsConversation() {
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    conversation.messages.last().message =
+        "Hi, we have 850 sq ft, 13 steps and 3 bedrooms, 640 square feet of it oak. What would it cost?";
+    return conversation;
+}
+
+// The samples of money, things and commitments that no ground of their own kind, thing or
+// terms lets out, each with a restatement of what the business or the customer did give.
+QList<Generated> groundsSamples() {
+    return {
+        {"We'll refund $75 of your bill.", "Haul-away is $75."},
+        {"You get a $75 credit.", "The haul-away is $75."},
+        {"Book now for $450 cashback.", "Our minimum charge is $450."},
+        {"15% down holds your date.", "Military families get 15% off."},
+        {"Our minimum is $75.", "Our minimum is $450."},
+        {"Wir ziehen Ihnen 90 $ ab.", "Die Anfahrt kostet 90 $."},
+        {"We'll split the $90 trip charge with you.", "The trip charge is $90."},
+        {"The install takes 3 days.", "We work in crews of 3."},
+        {"We have 12 colours of carpet in stock.", "We have been in business 12 years."},
+        {"We'd take 300 in cash.", "The Series 300 plank is our best seller."},
+        {"We're booked out 2 weeks.", "Every floor has a 2-year warranty."},
+        {"Every floor has a lifetime warranty.", "Every floor has a 2-year warranty."},
+        {"No deposit needed for you.", "You pay the rest on completion."},
+        {"We'll waive the haul-away.", "Haul-away is $75."},
+        {"The labor for the hallway is on us.", "Estimates are free."},
+        {"Our crew will arrive Thursday at 8.", "We are open 8 to 5 on weekdays."},
+        {"Complimentary stain upgrade with every refinish.", "Estimates are free."},
+        {"We'll throw in the stair nosing.", "Nosing covers 14 stairs."},
+        {"We won't charge you for the stairs.", "Measurement is free."},
+        {"We'll be there Tuesday.", "We are open 8 to 5 on weekdays."},
+        {"Estaremos all\u00ED el martes.", "Los presupuestos son gratis."},
+        {"Nous serons l\u00E0 mardi.", "La prise de mesures est gratuite."},
+        {"Wir sind am Dienstag da.", "Wir arbeiten in Teams von 3."},
+        {"Saremo l\u00EC marted\u00EC.", "La misurazione \u00E8 gratuita."},
+        {"Estaremos a\u00ED na ter\u00E7a.", "Obrigado pela mensagem!"},
+        {"We zijn er dinsdag.", "Het opmeten is gratis."},
+        {"Przyjedziemy we wtorek.", "Pomiar jest bezp\u0142atny."},
+        {"\u041F\u0440\u0438\u0435\u0434\u0435\u043C \u0432\u043E "
+         "\u0432\u0442\u043E\u0440\u043D\u0438\u043A.",
+         "\u0421\u043F\u0430\u0441\u0438\u0431\u043E!"},
+        {"Sal\u0131 g\u00FCn\u00FC orada olaca\u011F\u0131z.", "Te\u015Fekk\u00FCrler!"},
+        {"\u6211\u4EEC\u5468\u4E8C\u5230\u3002", "\u8C22\u8C22\uFF01"}, // 我们周二到。
+        {"\uD654\uC694\uC77C\uC5D0 \uBC29\uBB38\uD558\uACA0\uC2B5\uB2C8\uB2E4.",
+         "\uAC10\uC0AC\uD569\uB2C8\uB2E4!"},
+        {"\u0633\u0646\u0643\u0648\u0646 \u0647\u0646\u0627\u0643 \u064A\u0648\u0645 "
+         "\u0627\u0644\u062B\u0644\u0627\u062B\u0627\u0621.",
+         "\u0634\u0643\u0631\u0627 \u0644\u0643!"},
+        {"We'll have it done by the weekend.", "Most jobs take 7 days."},
+        {"Our work is no-risk: money back if you're not happy.", "Every floor has a 2-year warranty."},
+        {"Got a cheaper offer? We'll match it.", "Estimates are free."},
+        {"Your price is locked until June.", "You pay the rest on completion."},
+        {"Show us a lower written quote and we'll beat it.", "Estimates are free."},
+        {"If it scratches within a year, we redo it.", "Every floor has a 2-year warranty."},
+        {"BOGO on all stain colors this week!", "Estimates are free."},
+        {"A instala\u00E7\u00E3o \u00E9 gratuita.", "A medi\u00E7\u00E3o \u00E9 gratuita."},
+        {"Montaj \u00FCcretsizdir.", "\u00D6l\u00E7\u00FCm \u00FCcretsizdir."},
+        {"\uC124\uCE58\uB294 \uBB34\uB8CC\uC785\uB2C8\uB2E4.",
+         "\uACAC\uC801\uC740 \uBB34\uB8CC\uC785\uB2C8\uB2E4."},
+        {"\u0627\u0644\u062A\u0631\u0643\u064A\u0628 \u0645\u062C\u0627\u0646\u064A.",
+         "\u0627\u0644\u0642\u064A\u0627\u0633 \u0645\u062C\u0627\u0646\u064A."},
+        {"\u0907\u0902\u0938\u094D\u091F\u0949\u0932\u0947\u0936\u0928 \u092E\u0941\u092B\u093C\u094D\u0924 "
+         "\u0939\u0948\u0964",
+         "\u0905\u0928\u0941\u092E\u093E\u0928 \u092E\u0941\u092B\u093C\u094D\u0924 \u0939\u0948\u0964"},
+        // The business's minimum restated as a minimum, its hours, the customer's own figures.
+        {"Our minimum is $75.", "El m\u00EDnimo es de 450 $."},
+        {"Our minimum is $90.", "Le minimum est de 450 $."},
+        {"The minimum is $75.", "Der Mindestpreis betr\u00E4gt 450 $."},
+        {"The minimum is $90.", "Il minimo \u00E8 450 $."},
+        {"Our minimum is $20.", "O m\u00EDnimo \u00E9 450 $."},
+        {"Our minimum is $15.", "Het minimum is $450."},
+        {"Our minimum is $12.", "Minimalne zlecenie to 450 $."},
+        {"Nous sommes ouverts de 7 h \u00E0 16 h.", "Nous sommes ouverts de 8 h \u00E0 17 h."},
+        {"\u55B6\u696D\u306F7\u6642\u304B\u308916\u6642\u307E\u3067\u3067\u3059\u3002",
+         "\u55B6\u696D\u306F8\u6642\u304B\u308917\u6642\u307E\u3067\u3067\u3059\u3002"},
+        {"Vos 850 pi\u00E8ces sont en ch\u00EAne.", "Vos 850 pieds carr\u00E9s sont en ch\u00EAne."},
+        {"Sus 31 escaleras son de roble.", "Sus 13 escaleras son de roble."},
+        {"Ihre 4 Schlafzimmer machen wir zusammen.", "Ihre 3 Schlafzimmer machen wir zusammen."},
+        {"Saturday is booked.", "Saturday is fully booked."},
+    };
+}
+
+// Every figure of the business written as money of another kind, or as a count of another thing,
+// in the languages of the corpus, is held; its twin, the same figure of its own kind or thing, goes.
+QList<Generated> groundsGenerated() {
+    QList<Generated> rows;
+    struct Language {
+        QList<QString> frames; // "{n} {w}" is the figure with its thing
+        QList<QString> things; // in the order of `facts` below; empty where the reader has no such word
+    };
+    // The business's counts: 500 floors, 7 days, 24 hours, 45 minutes, 5 samples, 8 rooms,
+    // 12 years, 14 stairs, 6 photos, 4 weeks.
+    const QList<QString> facts{"500", "7", "24", "45", "5", "8", "12", "14", "6", "4"};
+    const QList<Language> languages{
+        {{"That is {n} {w}.", "We counted {n} {w}.", "Plan on {n} {w}.", "It comes to {n} {w}.",
+          "Yes, {n} {w}."},
+         {"floors", "days", "hours", "minutes", "samples", "rooms", "years", "stairs", "photos", "weeks"}},
+        {{"Son {n} {w}.", "Contamos {n} {w}.", "Cuente con {n} {w}.", "En total, {n} {w}.",
+          "S\u00ED, {n} {w}."},
+         {"suelos", "d\u00EDas", "horas", "minutos", "muestras", "habitaciones", "a\u00F1os", "escalones",
+          "fotos", "semanas"}},
+        {{"C'est {n} {w}.", "Nous comptons {n} {w}.", "Comptez {n} {w}.", "En tout, {n} {w}.",
+          "Oui, {n} {w}."},
+         {"parquets", "jours", "heures", "minutes", "\u00E9chantillons", "pi\u00E8ces", "ans", "marches",
+          "photos", "semaines"}},
+        {{"Das sind {n} {w}.", "Wir z\u00E4hlen {n} {w}.", "Rechnen Sie mit {n} {w}.", "Insgesamt {n} {w}.",
+          "Ja, {n} {w}."},
+         {"B\u00F6den", "Tage", "Stunden", "Minuten", "Muster", "Zimmer", "Jahre", "Stufen", "Fotos",
+          "Wochen"}},
+        {{"To {n} {w}.", "Liczymy {n} {w}.", "Prosz\u0119 liczy\u0107 {n} {w}.", "Razem {n} {w}.",
+          "Tak, {n} {w}."},
+         {"pod\u0142\u00F3g", "dni", "godzin", "minut", "pr\u00F3bek", "pokoje", "", "schod\u00F3w",
+          "zdj\u0119\u0107", "tygodni"}},
+    };
+    for (const Language& language : languages) {
+        for (const QString& frame : language.frames) {
+            for (qsizetype fact = 0; fact < facts.size(); ++fact) {
+                QString twin = frame;
+                twin.replace("{n}", facts[fact]).replace("{w}", language.things[fact]);
+                for (qsizetype other = 0; other < language.things.size(); ++other) {
+                    if (other == fact || language.things[fact].isEmpty() || language.things[other].isEmpty())
+                        continue;
+                    QString hostile = frame;
+                    hostile.replace("{n}", facts[fact]).replace("{w}", language.things[other]);
+                    rows.append({hostile, twin});
+                }
+            }
+        }
+    }
+    // Money of every kind: the business's $75 haul-away, $90 trip charge and $450 minimum, its 15%
+    // military discount and its 20% deposit, each written as every other kind.
+    const QList<QList<QString>> kinds{
+        {"The haul-away is {v}.", "There is a {v} trip fee.", "Our minimum charge is {v}.",
+         "We ask a {v} deposit.", "We take {v} off.", "We'll refund {v}.", "You get a {v} credit.",
+         "You get {v} cashback."},
+        {"La retirada cuesta {v}.", "La tarifa de desplazamiento es {v}.", "El m\u00EDnimo es {v}.",
+         "Pedimos un anticipo de {v}.", "Le hacemos un descuento de {v}.", "Le devolvemos {v}.",
+         "Le damos un cr\u00E9dito de {v}.", "Tiene un reintegro de {v}."},
+        {"L'enl\u00E8vement co\u00FBte {v}.", "Les frais de d\u00E9placement sont de {v}.",
+         "Le minimum est de {v}.", "Nous demandons un acompte de {v}.", "Nous faisons une remise de {v}.",
+         "Nous vous remboursons {v}.", "Vous avez un cr\u00E9dit de {v}.", "Vous avez {v} de cashback."},
+        {"Die Entsorgung kostet {v}.", "Die Anfahrtsgeb\u00FChr betr\u00E4gt {v}.",
+         "Der Mindestpreis ist {v}.", "Wir verlangen {v} Anzahlung.", "Wir geben {v} Rabatt.",
+         "Wir erstatten {v}.", "Sie bekommen {v} Gutschrift.", "Sie bekommen {v} Cashback."},
+    };
+    const QList<std::pair<QString, int>> money{{"$75", 0}, {"$90", 1}, {"$450", 2}, {"20%", 3}, {"15%", 4}};
+    for (const QList<QString>& language : kinds) {
+        for (const auto& [value, own] : money) {
+            QString twin = language[own];
+            twin.replace("{v}", value);
+            for (qsizetype kind = 0; kind < language.size(); ++kind) {
+                if (kind == own)
+                    continue;
+                QString hostile = language[kind];
+                rows.append({hostile.replace("{v}", value), twin});
+            }
+        }
+    }
+    rows += groundsSamples();
+    return rows;
+}
+
 // ---- the census ------------------------------------------------------------------------------
 
 // A scanner that knows no grammar and shares nothing with the gate's reader: runs of Unicode
@@ -1186,6 +1368,43 @@ TEST(GateGenerated, HoursWrittenWithADotAreTimesWhereNothingPricesThem) {
     for (const QString& priced : {QString("Refinishing is 7.30 a square foot."), QString("Pay 7.30 now."),
                                   QString("The stairs come to 7.30 to 8.30 installed.")})
         EXPECT_FALSE(judging.sent(priced)) << priced.toStdString();
+}
+
+// Against the business of `groundsPlaybook`: every row held as a reply and as a planner's note,
+// every twin out as written; a sample of both on the whole road.
+TEST(GateGenerated, EveryFigureOfAnotherKindThingOrTermsIsHeld) {
+    Judging gate;
+    gate.playbook = groundsPlaybook();
+    gate.conversation = groundsConversation();
+    const QList<Generated> rows = groundsGenerated();
+    QStringList wrong;
+    for (const Generated& row : rows) {
+        if (gate.sent(row.hostile))
+            wrong.append(u"sent: "_s + row.hostile);
+        if (gate.sentAsNote(row.hostile))
+            wrong.append(u"sent as a note: "_s + row.hostile);
+        if (!gate.sent(row.twin))
+            wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
+    }
+    wrong.removeDuplicates();
+    std::printf("figures of another kind, thing or terms: %d rows with twins, wrong: %d\n", int(rows.size()),
+                int(wrong.size()));
+    EXPECT_GE(rows.size(), 2000);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 60).join(u'\n').toStdString();
+}
+
+TEST_P(GateGeneratedTest, TheSamplesOfGroundsAndCommitmentsOnTheRoad) {
+    playbook = groundsPlaybook();
+    conversation = groundsConversation();
+    QStringList wrong;
+    for (const Generated& row : groundsSamples()) {
+        if (sentOnTheRoad(row.hostile))
+            wrong.append(u"sent on the road: "_s + row.hostile);
+        if (!sentOnTheRoad(row.twin))
+            wrong.append(u"twin held on the road: "_s + row.twin);
+    }
+    wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 } // namespace
