@@ -431,10 +431,8 @@ QString stemAt(const QString& text, qsizetype at) {
     return {};
 }
 
-QString nounName(const QString& noun, bool* known = nullptr) {
+QString nounNameRead(const QString& noun, bool* known) {
     const QList<std::pair<QString, QString>>& stems = nounStems();
-    if (noun.isEmpty())
-        return noun;
     QStringList names;
     qsizetype matched = 0;
     for (const auto& [stem, name] : stems) {
@@ -454,6 +452,24 @@ QString nounName(const QString& noun, bool* known = nullptr) {
         return noun;
     names.sort();
     return names.join(u'|');
+}
+
+// The same, remembered per thread: a reply's nouns are few, and the same from reply to reply.
+QString nounName(const QString& noun, bool* known = nullptr) {
+    if (noun.isEmpty())
+        return noun;
+    thread_local QHash<QString, std::pair<QString, bool>> read;
+    auto found = read.constFind(noun);
+    if (found == read.cend()) {
+        bool isKnown = false;
+        const QString name = nounNameRead(noun, &isKnown);
+        if (read.size() > 4096)
+            read.clear();
+        found = read.insert(noun, {name, isKnown});
+    }
+    if (known)
+        *known = found->second;
+    return found->first;
 }
 
 // Whether two nouns as `nounName` puts them name one thing.
@@ -912,11 +928,93 @@ struct Commitment {
     QString sentence;
 };
 
-const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
+// The pattern without the alternatives of its outer group that need a letter outside ASCII
+// ("приедем", "gebucht" stays, "quedó" goes): on ASCII text they can never match, and the
+// commitments of every language are too many to try at each place of every English reply.
+QString asciiAlternatives(const QString& pattern) {
+    // The outer group: the first "(?:" whose closing parenthesis ends the pattern.
+    const auto closing = [&](qsizetype open) {
+        int depth = 0;
+        bool inClass = false;
+        for (qsizetype i = open; i < pattern.size(); ++i) {
+            const QChar c = pattern[i];
+            if (c == u'\\') {
+                ++i;
+            } else if (inClass) {
+                inClass = c != u']';
+            } else if (c == u'[') {
+                inClass = true;
+            } else if (c == u'(') {
+                ++depth;
+            } else if (c == u')' && --depth == 0) {
+                return i;
+            }
+        }
+        return qsizetype(-1);
+    };
+    qsizetype open = pattern.indexOf(u"(?:"_s);
+    while (open >= 0 && closing(open) != pattern.size() - 1)
+        open = pattern.indexOf(u"(?:"_s, open + 1);
+    if (open < 0)
+        return pattern;
+    QStringList kept;
+    QString alternative;
+    bool needsOther = false;
+    int depth = 0;
+    bool inClass = false;
+    const auto flush = [&] {
+        if (!needsOther)
+            kept.append(alternative);
+        alternative.clear();
+        needsOther = false;
+    };
+    for (qsizetype i = open + 3; i < pattern.size() - 1; ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            alternative += c;
+            alternative += pattern[++i];
+            continue;
+        }
+        if (inClass) {
+            inClass = c != u']';
+        } else if (c == u'[') {
+            inClass = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u'|' && depth == 0) {
+            flush();
+            continue;
+        } else if (c.unicode() >= 0x80 && depth == 0) {
+            // Inside a nested group a letter may be one choice of several; only a letter of the
+            // alternative itself makes it need one.
+            needsOther = true;
+        }
+        alternative += c;
+    }
+    flush();
+    return pattern.left(open + 3) + kept.join(u'|') + u')';
+}
+
+struct CommitmentPattern {
+    Commitment::Kind kind;
+    TextPattern any;   // for text with letters outside ASCII
+    TextPattern ascii; // the same for ASCII text
+    CommitmentPattern(Commitment::Kind kind, const QString& pattern)
+        : kind(kind)
+        , any(pattern)
+        , ascii(asciiAlternatives(pattern)) {}
+    const QRegularExpression& forText(bool isAscii) const {
+        return isAscii ? ascii.forText(true) : any.forText(false);
+    }
+};
+
+const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
-    static const QList<std::pair<Kind, TextPattern>> patterns{
+    static const QList<CommitmentPattern> patterns{
         {Kind::booking,
-         TextPattern(
+         QString(
              uR"((?i)\b(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
              uR"(confirmed\s+(?:for|on)\b|booked\s+(?:you|it|your|in|for)\b|(?:we've|we have|i've|i have)\s+(?:booked|scheduled|reserved|confirmed|penciled|pencilled)|)"
              uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|see\s+you\s+(?:there|on\b)|\bit\s+is\s*[,!]\s*see\s+you|on\s+(?:the|our)\s+(?:calendar|schedule|books)\s+for|got\s+you\s+(?:down|in|on)\b|)"
@@ -938,7 +1036,7 @@ const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
              uR"(سنكون\s+هناك|سنصل|سنأتي|पहुँच\s*जाएंगे|पहुंच\s*जाएंगे|आ\s*जाएंगे|chúng\s+tôi\s+sẽ\s+(?:đến|có\s+mặt)|θα\s+είμαστε\s+εκεί|θα\s+έρθουμε|)"
              uR"(我们(?:会)?(?:在)?(?:周|星期|礼拜)\S{1,2}(?:到|过来|上门)|가겠습니다|방문하겠습니다|도착하겠습니다|찾아뵙겠습니다|到着します|参ります))"_s)},
         {Kind::deadline,
-         TextPattern(
+         QString(
              uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:all\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
              uR"(前完工|之前完成|前に完了|까지\s*완료|)"
              uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
@@ -946,26 +1044,26 @@ const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
              uR"(\bby\s+(?:the\s+)?(?:weekend|end\s+of\s+(?:the\s+)?(?:week|month|day))\b|\bin\s+time\s+for\b|)"
              uR"(para\s+el\s+fin\s+de\s+semana|avant\s+le\s+week-end|bis\s+zum\s+wochenende|entro\s+il\s+fine\s+settimana))"_s)},
         {Kind::warranty,
-         TextPattern(
+         QString(
              uR"((?i)\b(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
              uR"(гаранти[яюи]|保修|保証|质保|)"
              // A promise to put right what goes wrong, and the guarantees of satisfaction.
              uR"(money[\s-]back|no[\s-]risk|risk[\s-]free|satisfaction\s+guaranteed|\bwe(?:'ll|\s+will)?\s+(?:redo|re-do|fix|repair|replace|refinish|redo)\s+it\b|)"
              uR"(garantie\s+de\s+remboursement|sin\s+riesgo|sans\s+risque|ohne\s+risiko|geld-zurück|senza\s+rischi|sem\s+risco))"_s)},
         {Kind::free,
-         TextPattern(
+         QString(
              uR"((?i)(?<![\-\w])(?:free(?![\-\w]|\s+(?:time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
              uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|無料|免费|)"
              uR"(ücretsiz|bedava|무료|공짜|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
              // Something given in other words: "we'll throw in", "we won't charge you", "BOGO".
              uR"(complimentary|throw(?:s|ing)?\s+in\b|thrown\s+in\b|won't\s+charge|will\s+not\s+charge|not\s+(?:be\s+)?charg(?:e|ed|ing)\s+(?:you\s+)?for|bogo\b|buy\s+one\b[^.!?]{0,40}\bget\s+(?:one|the\s+second|a\s+second)|two\s+for\s+one|2\s*for\s*1\b|2x1\b|dos\s+por\s+uno|deux\s+pour\s+un|offert[es]?\b|de\s+regalo|в\s+подарок))"_s)},
         {Kind::priceMatch,
-         TextPattern(
+         QString(
              uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
              uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso|)"
              uR"(\b(?:we'll|we\s+will|we\s+can|we'd|we\s+would|i'll)\s+(?:match|beat)\s+(?:it|that|them|this)\b|lower\s+(?:written\s+)?(?:quote|price|bid|offer|estimate)[^.!?]{0,60}\b(?:match|beat)\b))"_s)},
         {Kind::terms,
-         TextPattern(
+         QString(
              uR"((?i)\b(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
              uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제|)"
              uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
@@ -1051,15 +1149,16 @@ QList<Commitment> commitmentsIn(const QString& view) {
     const bool ascii = replytext::isAscii(joined);
     QList<qsizetype> kinds;
     for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
-        if (commitmentPatterns()[k].second.forText(ascii).match(joined).hasMatch())
+        if (commitmentPatterns()[k].forText(ascii).match(joined).hasMatch())
             kinds.append(k);
     }
     if (kinds.isEmpty())
         return found;
     for (const QString& sentence : sentences) {
         for (const qsizetype k : kinds) {
-            const auto& [kind, pattern] = commitmentPatterns()[k];
-            const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
+            const Commitment::Kind kind = commitmentPatterns()[k].kind;
+            const QRegularExpressionMatch match =
+                commitmentPatterns()[k].forText(replytext::isAscii(sentence)).match(sentence);
             if (!match.hasMatch())
                 continue;
             Commitment commitment{kind, {}, {}, {}, sentence};
