@@ -542,10 +542,14 @@ void readNouns(const QString& text, gate::Findings& found) {
     for (qsizetype k = figures.size() - 2; k >= 0; --k) {
         gate::Figure& figure = *figures[k];
         const gate::Figure& next = *figures[k + 1];
-        if (next.span.start < figure.span.end)
+        // No joiner is longer than a few letters and its blanks.
+        if (next.span.start < figure.span.end || next.span.start - figure.span.end > 8)
             continue;
-        const QString between =
-            text.mid(figure.span.end, next.span.start - figure.span.end).trimmed().toLower();
+        const QString between = QStringView(text)
+                                    .sliced(figure.span.end, next.span.start - figure.span.end)
+                                    .trimmed()
+                                    .toString()
+                                    .toLower();
         if (joiners.contains(between) && (figure.noun.isEmpty() || figure.noun == between))
             figure.noun = next.noun;
     }
@@ -1147,6 +1151,15 @@ QList<Commitment> commitmentsIn(const QString& view) {
     // search of the whole is cheaper than one of each sentence.
     const QString joined = sentences.join(u'.');
     const bool ascii = replytext::isAscii(joined);
+    // Most replies make none: on ASCII text one search for any of them first.
+    static const TextPattern anyOnAscii = [] {
+        QStringList each;
+        for (const CommitmentPattern& pattern : commitmentPatterns())
+            each.append(u"(?:"_s + pattern.forText(true).pattern() + u')');
+        return TextPattern(each.join(u'|'));
+    }();
+    if (ascii && !anyOnAscii.forText(true).match(joined).hasMatch())
+        return found;
     QList<qsizetype> kinds;
     for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
         if (commitmentPatterns()[k].forText(ascii).match(joined).hasMatch())
