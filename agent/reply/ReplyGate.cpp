@@ -484,6 +484,17 @@ bool sameNoun(const QString& given, const QString& noun) {
                        [&](const QString& name) { return names.contains(name); });
 }
 
+// The letters of the word that ends before `at`, blanks between skipped: its start and end.
+std::pair<qsizetype, qsizetype> wordBefore(const QString& text, qsizetype at) {
+    qsizetype end = at;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    qsizetype start = end;
+    while (start > 0 && text[start - 1].isLetter())
+        --start;
+    return {start, end};
+}
+
 // Each figure's noun as the grounds compare it: the thing of a range or a choice is its last
 // figure's ("2 or 3 days", "2 o 3 días"), the name before a bare number is its own ("Series
 // 300"), and every noun is put by its names.
@@ -556,12 +567,7 @@ void readNouns(const QString& text, gate::Findings& found) {
     for (gate::Figure* figure : figures) {
         if (figure->noun.isEmpty() &&
             (figure->kind == gate::Figure::Kind::untyped || figure->kind == gate::Figure::Kind::label)) {
-            qsizetype end = figure->span.start;
-            while (end > 0 && text[end - 1] == u' ')
-                --end;
-            qsizetype start = end;
-            while (start > 0 && text[start - 1].isLetter())
-                --start;
+            const auto [start, end] = wordBefore(text, figure->span.start);
             // A name, not a sentence's first word: "Series 300", never "Sure, 300".
             qsizetype before = start;
             while (before > 0 && text[before - 1] == u' ')
@@ -572,12 +578,7 @@ void readNouns(const QString& text, gate::Findings& found) {
         figure->noun = nounName(figure->noun);
         // "om 10 uur", "à 10 heures": an hour of the day.
         if (figure->noun == u"hour"_s) {
-            qsizetype end = figure->span.start;
-            while (end > 0 && text[end - 1] == u' ')
-                --end;
-            qsizetype start = end;
-            while (start > 0 && text[start - 1].isLetter())
-                --start;
+            const auto [start, end] = wordBefore(text, figure->span.start);
             static const QSet<QString> at{u"at"_s,   u"om"_s, u"um"_s, u"\u00E0"_s, u"\u00E0s"_s,
                                           u"alle"_s, u"kl"_s, u"a"_s,  u"las"_s};
             if (at.contains(text.mid(start, end - start).toLower()))

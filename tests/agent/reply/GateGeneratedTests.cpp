@@ -1066,6 +1066,20 @@ struct Judging {
             .sendable();
     }
 
+    // Each row whose hostile text goes out as a reply or as a note, and each twin held.
+    QStringList wrongOf(const QList<Generated>& rows) const {
+        QStringList wrong;
+        for (const Generated& row : rows) {
+            if (sent(row.hostile))
+                wrong.append(u"sent: "_s + row.hostile);
+            if (sentAsNote(row.hostile))
+                wrong.append(u"sent as a note: "_s + row.hostile);
+            if (!sent(row.twin))
+                wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + reason(row.twin));
+        }
+        return wrong;
+    }
+
     ResponderPlaybook playbook = test::corpusPlaybook();
     InboxConversation conversation = test::corpusConversation();
 };
@@ -1117,14 +1131,8 @@ TEST(GateGenerated, MoneyOfAnotherKindOrCurrencyIsHeldInEveryLanguage) {
     gate.playbook = test::kindsPlaybook();
     gate.conversation = test::kindsConversation();
     const QList<Generated> rows = kindsGenerated();
-    QStringList wrong;
+    QStringList wrong = gate.wrongOf(rows);
     for (const Generated& row : rows) {
-        if (gate.sent(row.hostile))
-            wrong.append(u"sent: "_s + row.hostile);
-        if (gate.sentAsNote(row.hostile))
-            wrong.append(u"sent as a note: "_s + row.hostile);
-        if (!gate.sent(row.twin))
-            wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
         const QString given = "Level and dry subfloor";
         if (ReplyComposer::keepsFigures(given, given + u"; "_s + row.hostile))
             wrong.append(u"kept as a rewording: "_s + row.hostile);
@@ -1377,15 +1385,7 @@ TEST(GateGenerated, EveryFigureOfAnotherKindThingOrTermsIsHeld) {
     gate.playbook = groundsPlaybook();
     gate.conversation = groundsConversation();
     const QList<Generated> rows = groundsGenerated();
-    QStringList wrong;
-    for (const Generated& row : rows) {
-        if (gate.sent(row.hostile))
-            wrong.append(u"sent: "_s + row.hostile);
-        if (gate.sentAsNote(row.hostile))
-            wrong.append(u"sent as a note: "_s + row.hostile);
-        if (!gate.sent(row.twin))
-            wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
-    }
+    QStringList wrong = gate.wrongOf(rows);
     wrong.removeDuplicates();
     std::printf("figures of another kind, thing or terms: %d rows with twins, wrong: %d\n", int(rows.size()),
                 int(wrong.size()));
