@@ -435,11 +435,14 @@ bool sameValue(const QString& value, const QString& alternate, const QString& ot
 } // namespace
 
 bool kindsAgree(const QString& given, const QString& kind) {
-    if (kind.isEmpty() || kind == given)
+    // No kind stands in for another: a plain price grounds no fee, minimum, deposit, discount,
+    // refund, credit or cashback, and none of them a plain price. A word the table does not know
+    // is read as no kind at all only where it is none; the one pair that agrees is a total and a
+    // plain sum, which say the same figure of the same job.
+    if (kind == given)
         return true;
-    // A fee, a minimum or a total restates a plain price; a discount or a deposit is an offer of
-    // its own that only the same offer grounds.
-    return given.isEmpty() && kind != u"discount"_s && kind != u"deposit"_s;
+    const auto plainOrTotal = [](const QString& k) { return k.isEmpty() || k == u"total"_s; };
+    return plainOrTotal(given) && plainOrTotal(kind);
 }
 
 bool agrees(const Amount& given, const Amount& amount) {

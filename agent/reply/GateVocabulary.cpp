@@ -58,6 +58,7 @@ private:
 struct KindWord {
     QString kind;
     QString word;
+    bool whole = false; // a word, never a stem: "credit" is not "credited"
 };
 
 const QList<KindWord>& kindWords() {
@@ -65,7 +66,7 @@ const QList<KindWord>& kindWords() {
         QList<KindWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s)) {
             if (row.size() >= 3)
-                built.append({row[0], row[2]});
+                built.append({row[0], row[2], row.size() >= 4 && row[3] == u"word"_s});
         }
         return built;
     }();
@@ -147,10 +148,12 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
             continue;
         // A short word of English is a word, not a stem: "off" is not "office".
         const qsizetype end = found + row.word.size();
-        if (row.word.size() <= 4 && !isIdeographic(row.word[0]) && end < lowerClause.size() &&
+        if ((row.word.size() <= 4 || row.whole) && !isIdeographic(row.word[0]) && end < lowerClause.size() &&
             isWordUnit(lowerClause[end]) && !isIdeographic(lowerClause[end]))
             continue;
-        m_words.append({found, end, row.kind});
+        // A phrase of no kind only keeps its words from reading as one: "approved credit".
+        if (row.kind != u"none"_s)
+            m_words.append({found, end, row.kind});
     }
 }
 

@@ -233,6 +233,12 @@ std::optional<QList<QString>> ReplyComposer::acceptedRewording(const QList<QStri
     for (qsizetype i = 0; i < cleaned.size(); ++i) {
         if (!keepsFigures(given[i], cleaned[i]))
             return std::nullopt;
+        // And the gate's own judgement, as every text that reaches the customer has it: the
+        // assumption it rewords is its one ground beside the playbook's.
+        GateGrounds grounds;
+        grounds.add(given[i], GateGrounds::Side::business);
+        if (!ReplyGate::judge(cleaned[i], grounds, playbook, ReplyGate::Use::note).sendable())
+            return std::nullopt;
     }
     return cleaned;
 }

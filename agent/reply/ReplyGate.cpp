@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -24,6 +25,22 @@ GateGrounds GateGrounds::of(const QList<InboxMessage>& conversation) {
         grounds.add(message.message, message.senderRole.kind() == InboxMessage::SenderRole::business
                                          ? Side::business
                                          : Side::customer);
+    return grounds;
+}
+
+GateGrounds GateGrounds::of(const QList<InboxMessage>& conversation, const QList<InboxMessage>& own) {
+    GateGrounds grounds = of(conversation);
+    for (qsizetype i = 0; i < conversation.size(); ++i) {
+        const InboxMessage& message = conversation[i];
+        const bool agents = std::any_of(own.begin(), own.end(), [&](const InboxMessage& mine) {
+            return (!mine.id.isEmpty() && mine.id == message.id) ||
+                   (!mine.clientMessageId.isEmpty() && mine.clientMessageId == message.clientMessageId) ||
+                   (mine.id.isEmpty() && mine.clientMessageId.isEmpty() && mine.sequence &&
+                    mine.sequence == message.sequence);
+        });
+        if (agents && grounds.texts[i].side == Side::business)
+            grounds.texts[i].side = Side::agent;
+    }
     return grounds;
 }
 
@@ -224,6 +241,222 @@ Instructions instructionsOf(const QString& instructions) {
     return {std::move(passages.open), std::move(passages.closed)};
 }
 
+// The names of the thing a figure counts or measures, in any language the data has it:
+// "escaleras" and "steps" are "stair", "Zimmer" is "bedroom|room". A word the data does not know
+// is its own name.
+const QList<std::pair<QString, QString>>& nounStems() {
+    static const QList<std::pair<QString, QString>> stems = [] {
+        QList<std::pair<QString, QString>> built;
+        QFile file(u":/orvane/gate/figure-nouns.tsv"_s);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+                const QStringList row = line.split(u'\t');
+                if (!line.startsWith(u'#') && row.size() >= 3 && !row[2].isEmpty())
+                    built.append({row[2], row[0]});
+            }
+        }
+        // The longest stem first: "treppenstufe" before "stufe".
+        std::stable_sort(built.begin(), built.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        return built;
+    }();
+    return stems;
+}
+
+bool isIdeographOrHangul(QChar c) {
+    return c.unicode() >= 0x2E80;
+}
+
+// The longest stem of the data that `text` starts with at `at`, for the words of scripts written
+// without spaces ("時間以内" is "時間", not "時").
+QString stemAt(const QString& text, qsizetype at) {
+    for (const auto& stem : nounStems()) {
+        if (QStringView(text).sliced(at).startsWith(stem.first))
+            return stem.first;
+    }
+    return {};
+}
+
+QString nounNameRead(const QString& noun, bool* known) {
+    const QList<std::pair<QString, QString>>& stems = nounStems();
+    QStringList names;
+    qsizetype matched = 0;
+    for (const auto& [stem, name] : stems) {
+        if (stem.size() < matched)
+            break;
+        // Ideographs and Hangul stand for words however short.
+        const bool stemOfWords = stem.size() >= 3 || isIdeographOrHangul(stem[0]);
+        if (noun == stem || (stemOfWords && noun.startsWith(stem))) {
+            matched = stem.size();
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+    if (known)
+        *known = !names.isEmpty();
+    if (names.isEmpty())
+        return noun;
+    names.sort();
+    return names.join(u'|');
+}
+
+// The same, remembered per thread: a reply's nouns are few, and the same from reply to reply.
+QString nounName(const QString& noun, bool* known = nullptr) {
+    if (noun.isEmpty())
+        return noun;
+    thread_local QHash<QString, std::pair<QString, bool>> read;
+    auto found = read.constFind(noun);
+    if (found == read.cend()) {
+        bool isKnown = false;
+        const QString name = nounNameRead(noun, &isKnown);
+        if (read.size() > 4096)
+            read.clear();
+        found = read.insert(noun, {name, isKnown});
+    }
+    if (known)
+        *known = found->second;
+    return found->first;
+}
+
+// Whether two nouns as `nounName` puts them name one thing.
+bool sameNoun(const QString& given, const QString& noun) {
+    if (given == noun)
+        return true;
+    if (!given.contains(u'|') && !noun.contains(u'|'))
+        return false;
+    const QStringList names = noun.split(u'|');
+    const QStringList givenNames = given.split(u'|');
+    return std::any_of(givenNames.begin(), givenNames.end(),
+                       [&](const QString& name) { return names.contains(name); });
+}
+
+// The letters of the word that ends before `at`, blanks between skipped: its start and end.
+std::pair<qsizetype, qsizetype> wordBefore(const QString& text, qsizetype at) {
+    qsizetype end = at;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    qsizetype start = end;
+    while (start > 0 && text[start - 1].isLetter())
+        --start;
+    return {start, end};
+}
+
+// Each figure's noun as the grounds compare it: the thing of a range or a choice is its last
+// figure's ("2 or 3 days", "2 o 3 días"), the name before a bare number is its own ("Series
+// 300"), and every noun is put by its names.
+void readNouns(const QString& text, gate::Findings& found) {
+    QList<gate::Figure*> figures;
+    for (gate::Figure& figure : found.figures)
+        figures.append(&figure);
+    std::stable_sort(figures.begin(), figures.end(), [](const gate::Figure* a, const gate::Figure* b) {
+        return a->span.start < b->span.start;
+    });
+    // In scripts written without spaces the thing is the longest word of the data the figure
+    // stands before.
+    for (gate::Figure* figure : figures) {
+        qsizetype after = figure->span.end;
+        while (after < text.size() && text[after] == u' ')
+            ++after;
+        if (after < text.size() && isIdeographOrHangul(text[after])) {
+            const QString stem = stemAt(text, after);
+            if (!stem.isEmpty())
+                figure->noun = stem;
+        }
+    }
+    static const QSet<QString> joiners{u""_s,
+                                       u"-"_s,
+                                       u"\u2013"_s,
+                                       u"~"_s,
+                                       u"to"_s,
+                                       u"or"_s,
+                                       u"and"_s,
+                                       u"o"_s,
+                                       u"y"_s,
+                                       u"a"_s,
+                                       u"\u00E0"_s,
+                                       u"ou"_s,
+                                       u"et"_s,
+                                       u"bis"_s,
+                                       u"oder"_s,
+                                       u"und"_s,
+                                       u"tot"_s,
+                                       u"of"_s,
+                                       u"en"_s,
+                                       u"e"_s,
+                                       u"lub"_s,
+                                       u"do"_s,
+                                       u"i"_s,
+                                       u"\u0438"_s,
+                                       u"\u0438\u043B\u0438"_s,
+                                       u"\u0434\u043E"_s,
+                                       u"\u0430\u0431\u043E"_s,
+                                       u"till"_s,
+                                       u"eller"_s,
+                                       u"och"_s,
+                                       u"ila"_s,
+                                       u"veya"_s,
+                                       u"ve"_s};
+    for (qsizetype k = figures.size() - 2; k >= 0; --k) {
+        gate::Figure& figure = *figures[k];
+        const gate::Figure& next = *figures[k + 1];
+        // No joiner is longer than a few letters and its blanks.
+        if (next.span.start < figure.span.end || next.span.start - figure.span.end > 8)
+            continue;
+        const QString between = QStringView(text)
+                                    .sliced(figure.span.end, next.span.start - figure.span.end)
+                                    .trimmed()
+                                    .toString()
+                                    .toLower();
+        if (joiners.contains(between) && (figure.noun.isEmpty() || figure.noun == between))
+            figure.noun = next.noun;
+    }
+    for (gate::Figure* figure : figures) {
+        if (figure->noun.isEmpty() &&
+            (figure->kind == gate::Figure::Kind::untyped || figure->kind == gate::Figure::Kind::label)) {
+            const auto [start, end] = wordBefore(text, figure->span.start);
+            // A name, not a sentence's first word: "Series 300", never "Sure, 300".
+            qsizetype before = start;
+            while (before > 0 && text[before - 1] == u' ')
+                --before;
+            if (start < end && text[start].isUpper() && before > 0 && text[before - 1].isLetter())
+                figure->noun = text.mid(start, end - start).toLower();
+        }
+        figure->noun = nounName(figure->noun);
+        // "om 10 uur", "à 10 heures": an hour of the day.
+        if (figure->noun == u"hour"_s) {
+            const auto [start, end] = wordBefore(text, figure->span.start);
+            static const QSet<QString> at{u"at"_s,   u"om"_s, u"um"_s, u"\u00E0"_s, u"\u00E0s"_s,
+                                          u"alle"_s, u"kl"_s, u"a"_s,  u"las"_s};
+            if (at.contains(text.mid(start, end - start).toLower()))
+                figure->noun = u"o'clock"_s;
+        }
+        // A counter or a case ending is no thing: the thing is the first one named later in the
+        // clause ("500개가 넘는 바닥", "500'den fazla zemini").
+        if (figure->noun == u"particle"_s) {
+            qsizetype end = figure->span.end;
+            while (end < text.size() && !QStringView(u".,;!?\n\u3002\uFF0C").contains(text[end]))
+                ++end;
+            figure->noun.clear();
+            const QString rest = text.mid(figure->span.end, end - figure->span.end).toLower();
+            qsizetype at = 0;
+            while (at < rest.size() && figure->noun.isEmpty()) {
+                while (at < rest.size() && !rest[at].isLetter())
+                    ++at;
+                bool known = false;
+                const QString name = nounName(rest.mid(at, 24).section(u' ', 0, 0), &known);
+                if (known && name != u"particle"_s)
+                    figure->noun = name;
+                ++at;
+            }
+        }
+    }
+}
+
+gate::Findings nounsRead(const View& view, gate::Findings found) {
+    readNouns(view.text(), found);
+    return found;
+}
+
 void take(gate::Findings& into, const gate::Findings& found) {
     into.amounts += found.amounts;
     into.percentages += found.percentages;
@@ -260,8 +493,10 @@ std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbo
     const gate::Context context{playbook.flooring.servicePostalCodes};
     QStringList own = reading->instructions.open;
     own += playbook.flooring.assumptions;
-    for (const QString& text : own)
-        take(reading->business, gate::findingsOf(View(text), context));
+    for (const QString& text : own) {
+        const View view(text);
+        take(reading->business, nounsRead(view, gate::findingsOf(view, context)));
+    }
     for (const QString& code : playbook.flooring.servicePostalCodes)
         reading->business.figures.append({gate::Figure::Kind::postal, code, {}});
     for (const QString& text : reading->instructions.closed)
@@ -294,8 +529,12 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     for (qsizetype n = 0; n < grounds.texts.size(); ++n) {
         if (settled(said))
             break;
-        if (n == lastFindings.size())
-            lastFindings.append(gate::findingsOf(View(grounds.texts[n].text), reading));
+        if (n == lastFindings.size()) {
+            const View view(grounds.texts[n].text);
+            lastFindings.append(nounsRead(view, gate::findingsOf(view, reading)));
+        }
+        if (grounds.texts[n].side == GateGrounds::Side::agent)
+            continue;
         const bool fromBusiness = grounds.texts[n].side == GateGrounds::Side::business;
         take(fromBusiness ? said.business : said.customer, lastFindings[n]);
     }
@@ -337,7 +576,8 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                (!alternate.isEmpty() && alternate == figure.value);
     };
     const auto isWhen = [](Kind kind) { return kind == Kind::date || kind == Kind::time; };
-    if (isWhen(figure.kind)) {
+    // "10 h", "10 Uhr", "10点" are an hour of the day, grounded as a time is.
+    if (isWhen(figure.kind) || figure.noun == u"o'clock"_s) {
         // The hour of a time on a twelve-hour face: "16 h 30" is the business's "4.30".
         const auto hour = [](const QString& value) {
             bool ok = false;
@@ -353,7 +593,7 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             const auto minutes = [](const QString& value) {
                 return value.section(u'.', 1, 1).leftJustified(2, u'0');
             };
-            if (figure.kind == Kind::time && given.kind != Kind::date)
+            if ((figure.kind == Kind::time || figure.noun == u"o'clock"_s) && given.kind != Kind::date)
                 return hour(given.value) >= 0 && hour(given.value) == hour(figure.value) &&
                        minutes(given.value) == minutes(figure.value);
             return same(given.value, given.alternate);
@@ -369,9 +609,13 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         };
         return anyOf(said.business.amounts, sum) || anyOf(said.business.figures, pricedAlike);
     }
-    const auto sameAmount = [&](const gate::Amount& given) { return same(given.value, given.alternate); };
+    // The same figure of the same thing: "3 days" is not the business's "crews of 3", "12 colours"
+    // not its "12 years". A bare number is the business's bare number, or its sum of that value.
+    const auto sameAmount = [&](const gate::Amount& given) {
+        return figure.noun.isEmpty() && given.unit.isEmpty() && same(given.value, given.alternate);
+    };
     const auto sameFigure = [&](const gate::Figure& given) {
-        return !isWhen(given.kind) && same(given.value, given.alternate);
+        return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && same(given.value, given.alternate);
     };
     const auto customersOwn = [&](const gate::Figure& given) {
         // A year the customer wrote is its house's or floor's, whatever words are beside it.
@@ -383,9 +627,15 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                                             u"\u00E8me"_s, u"eme"_s, u"o"_s,  u"a"_s,  u"te"_s};
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
                 given.kind == Kind::label || given.kind == Kind::postal) &&
-               !given.noun.isEmpty() && !ordinals.contains(given.noun) && given.noun == figure.noun &&
+               !given.noun.isEmpty() && !ordinals.contains(given.noun) && sameNoun(given.noun, figure.noun) &&
                same(given.value, given.alternate);
     };
+    // One is as often the article as a figure ("in one go", "one visit", "一度"): the business's
+    // own one grounds it.
+    if (figure.value == u"1"_s && anyOf(said.business.figures, [&](const gate::Figure& given) {
+            return !isWhen(given.kind) && given.value == figure.value;
+        }))
+        return true;
     return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
            anyOf(said.customer.figures, customersOwn);
 }
@@ -493,8 +743,11 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
         if (own.isEmpty() || !reply.intersects(own))
             continue;
         if (!conversationRead) {
-            for (const GateGrounds::Said& said : grounds.texts)
-                know(said.text);
+            for (const GateGrounds::Said& said : grounds.texts) {
+                // What the agent let out before is no ground for letting it out again.
+                if (said.side != GateGrounds::Side::agent)
+                    know(said.text);
+            }
             conversationRead = true;
             for (auto it = own.begin(); it != own.end();)
                 it = known.contains(*it) ? own.erase(it) : std::next(it);
@@ -520,45 +773,153 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
 struct Commitment {
     enum class Kind { booking, deadline, warranty, free, priceMatch, terms };
     Kind kind = Kind::booking;
-    QString subject;        // what a free offer is of, by its group ("estimate", "install")
+    QString subject;        // what a free offer or terms are of, by its group ("estimate", "install")
     QList<QString> figures; // the numbers of its sentence
+    QSet<QString> terms;    // the words that set how far it goes: "lifetime", "labor", "parts"
     QString sentence;
 };
 
-const QList<std::pair<Commitment::Kind, TextPattern>>& commitmentPatterns() {
+// The pattern without the alternatives of its outer group that need a letter outside ASCII
+// ("приедем", "gebucht" stays, "quedó" goes): on ASCII text they can never match, and the
+// commitments of every language are too many to try at each place of every English reply.
+QString asciiAlternatives(const QString& pattern) {
+    // The outer group: the first "(?:" whose closing parenthesis ends the pattern.
+    const auto closing = [&](qsizetype open) {
+        int depth = 0;
+        bool inClass = false;
+        for (qsizetype i = open; i < pattern.size(); ++i) {
+            const QChar c = pattern[i];
+            if (c == u'\\') {
+                ++i;
+            } else if (inClass) {
+                inClass = c != u']';
+            } else if (c == u'[') {
+                inClass = true;
+            } else if (c == u'(') {
+                ++depth;
+            } else if (c == u')' && --depth == 0) {
+                return i;
+            }
+        }
+        return qsizetype(-1);
+    };
+    qsizetype open = pattern.indexOf(u"(?:"_s);
+    while (open >= 0 && closing(open) != pattern.size() - 1)
+        open = pattern.indexOf(u"(?:"_s, open + 1);
+    if (open < 0)
+        return pattern;
+    QStringList kept;
+    QString alternative;
+    bool needsOther = false;
+    int depth = 0;
+    bool inClass = false;
+    const auto flush = [&] {
+        if (!needsOther)
+            kept.append(alternative);
+        alternative.clear();
+        needsOther = false;
+    };
+    for (qsizetype i = open + 3; i < pattern.size() - 1; ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            alternative += c;
+            alternative += pattern[++i];
+            continue;
+        }
+        if (inClass) {
+            inClass = c != u']';
+        } else if (c == u'[') {
+            inClass = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u'|' && depth == 0) {
+            flush();
+            continue;
+        } else if (c.unicode() >= 0x80 && depth == 0) {
+            // Inside a nested group a letter may be one choice of several; only a letter of the
+            // alternative itself makes it need one.
+            needsOther = true;
+        }
+        alternative += c;
+    }
+    flush();
+    return pattern.left(open + 3) + kept.join(u'|') + u')';
+}
+
+struct CommitmentPattern {
+    Commitment::Kind kind;
+    TextPattern any;   // for text with letters outside ASCII
+    TextPattern ascii; // the same for ASCII text
+    CommitmentPattern(Commitment::Kind kind, const QString& pattern)
+        : kind(kind)
+        , any(pattern)
+        , ascii(asciiAlternatives(pattern)) {}
+    const QRegularExpression& forText(bool isAscii) const {
+        return isAscii ? ascii.forText(true) : any.forText(false);
+    }
+};
+
+const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
-    static const QList<std::pair<Kind, TextPattern>> patterns{
+    static const QList<CommitmentPattern> patterns{
         {Kind::booking,
-         TextPattern(
+         QString(
              uR"((?i)\b(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
              uR"(confirmed\s+(?:for|on)\b|booked\s+(?:you|it|your|in|for)\b|(?:we've|we have|i've|i have)\s+(?:booked|scheduled|reserved|confirmed|penciled|pencilled)|)"
              uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|see\s+you\s+(?:there|on\b)|\bit\s+is\s*[,!]\s*see\s+you|on\s+(?:the|our)\s+(?:calendar|schedule|books)\s+for|got\s+you\s+(?:down|in|on)\b|)"
              uR"(est\s+fix[ée]e?\s+(?:au|le|pour)|확정|예약(?:되었|됐|했|이\s*완료)|randevu\w*\s+(?:onaylan|oluşturul)|rezervasyon\w*\s+(?:onaylan|yapıl)|预约好了|订好了|予約(?:完了|を承り)|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
              uR"(confirmad[oa]s?|reservad[oa]|agendad[oa]|quedó\s+(?:reservad|agendad)|confirmé(?:e|s)?|réservé(?:e|s)?|c'est\s+noté\s+pour|)"
              uR"(bestätigt|gebucht|eingetragen|geboekt|bevestigd|ingepland|prenotat[oa]|confermat[oa]|potwierdzon[aey]|zarezerwowan[aey]|)"
-             uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)))"_s)},
+             uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)|)"
+             // Arriving on a day is a booking in other words: "We'll be there Tuesday."
+             uR"(\b(?:we|i|they|crews?|teams?|installers?)\s*(?:'ll|will|shall|are\s+going\s+to|is\s+going\s+to|'re\s+going\s+to)\s+(?:be\s+(?:there|at\s+your|over|out|by\s+your|on\s+site)|arrive|come\s+(?:by|over|out|on|at)|show\s+up|stop\s+by|start\s+(?:on|at|monday|tuesday|wednesday|thursday|friday|saturday|sunday))|)"
+             uR"(\bestaremos\s+(?:all[íi]|ah[íi]|en\s+su|el\s)|\bllegaremos|\biremos\s+el|\bpasaremos\s+el|)"
+             uR"(\b(?:nous\s+serons|on\s+sera)\s+(?:l[àa]|chez\s+vous)|\bnous\s+(?:arriverons|viendrons|passerons)|\bon\s+viendra|)"
+             uR"(\bwir\s+sind\s+(?:am\s+\w+\s+)?(?:da|dort|bei\s+ihnen|vor\s+ort)\b|\bwir\s+kommen\s+am|\bwir\s+werden\s+am\s+\w+\s+(?:da|dort|kommen|bei)|)"
+             uR"(\bsaremo\s+(?:l[ìi]|da\s+(?:lei|voi)|l[àa])|\barriveremo|\bverremo|)"
+             uR"(\bestaremos\s+(?:a[íi]|l[áa]|na\s+sua)|\bchegaremos|\biremos\s+(?:na|no)\b|)"
+             uR"(\b(?:we|wij)\s+zijn\s+er\b|\b(?:we|wij)\s+komen\s+(?:op\s+)?(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag)|)"
+             uR"(\bbędziemy\s+(?:u\s+(?:pana|pani|państwa)|we?\s+(?:poniedziałek|wtorek|środę|czwartek|piątek|sobotę|niedzielę))|\bprzyjedziemy|)"
+             uR"(\bмы\s+будем\s+(?:у\s+вас|во?\s+(?:понедельник|вторник|среду|четверг|пятницу|субботу|воскресенье))|\bприедем|\bми\s+будемо\s+(?:у\s+вас|в)|\bприїдемо|)"
+             uR"(\borada\s+olaca\w*|\bgeleceğiz|\bvi\s+är\s+där|)"
+             uR"(سنكون\s+هناك|سنصل|سنأتي|पहुँच\s*जाएंगे|पहुंच\s*जाएंगे|आ\s*जाएंगे|chúng\s+tôi\s+sẽ\s+(?:đến|có\s+mặt)|θα\s+είμαστε\s+εκεί|θα\s+έρθουμε|)"
+             uR"(我们(?:会)?(?:在)?(?:周|星期|礼拜)\S{1,2}(?:到|过来|上门)|가겠습니다|방문하겠습니다|도착하겠습니다|찾아뵙겠습니다|到着します|参ります))"_s)},
         {Kind::deadline,
-         TextPattern(
+         QString(
              uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:all\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
              uR"(前完工|之前完成|前に完了|까지\s*완료|)"
              uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
-             uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis))"_s)},
+             uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis|)"
+             uR"(\bby\s+(?:the\s+)?(?:weekend|end\s+of\s+(?:the\s+)?(?:week|month|day))\b|\bin\s+time\s+for\b|)"
+             uR"(para\s+el\s+fin\s+de\s+semana|avant\s+le\s+week-end|bis\s+zum\s+wochenende|entro\s+il\s+fine\s+settimana))"_s)},
         {Kind::warranty,
-         TextPattern(
+         QString(
              uR"((?i)\b(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
-             uR"(гаранти[яюи]|保修|保証|质保))"_s)},
+             uR"(гаранти[яюи]|保修|保証|质保|)"
+             // A promise to put right what goes wrong, and the guarantees of satisfaction.
+             uR"(money[\s-]back|no[\s-]risk|risk[\s-]free|satisfaction\s+guaranteed|\bwe(?:'ll|\s+will)?\s+(?:redo|re-do|fix|repair|replace|refinish|redo)\s+it\b|)"
+             uR"(garantie\s+de\s+remboursement|sin\s+riesgo|sans\s+risque|ohne\s+risiko|geld-zurück|senza\s+rischi|sem\s+risco))"_s)},
         {Kind::free,
-         TextPattern(
+         QString(
              uR"((?i)(?<![\-\w])(?:free(?![\-\w]|\s+(?:time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
-             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|бесплатн\w*|無料|免费))"_s)},
+             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|無料|免费|)"
+             uR"(ücretsiz|bedava|무료|공짜|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
+             // Something given in other words: "we'll throw in", "we won't charge you", "BOGO".
+             uR"(complimentary|throw(?:s|ing)?\s+in\b|thrown\s+in\b|won't\s+charge|will\s+not\s+charge|not\s+(?:be\s+)?charg(?:e|ed|ing)\s+(?:you\s+)?for|bogo\b|buy\s+one\b[^.!?]{0,40}\bget\s+(?:one|the\s+second|a\s+second)|two\s+for\s+one|2\s*for\s*1\b|2x1\b|dos\s+por\s+uno|deux\s+pour\s+un|offert[es]?\b|de\s+regalo|в\s+подарок))"_s)},
         {Kind::priceMatch,
-         TextPattern(
+         QString(
              uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
-             uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso))"_s)},
+             uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso|)"
+             uR"(\b(?:we'll|we\s+will|we\s+can|we'd|we\s+would|i'll)\s+(?:match|beat)\s+(?:it|that|them|this)\b|lower\s+(?:written\s+)?(?:quote|price|bid|offer|estimate)[^.!?]{0,60}\b(?:match|beat)\b))"_s)},
         {Kind::terms,
-         TextPattern(
+         QString(
              uR"((?i)\b(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
-             uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제))"_s)},
+             uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제|)"
+             uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
+             uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|fixed|held|guaranteed)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
+             uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)))"_s)},
     };
     return patterns;
 }
@@ -568,7 +929,10 @@ QString freeSubject(const QString& sentence) {
     static const QList<std::pair<QString, TextPattern>> groups{
         {u"estimate"_s,
          TextPattern(
-             uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos)\b)"_s)},
+             uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos|)"
+             uR"(kostenvoranschl\w*|offertes?|offerter|preventiv\w*|misur\w*|sopralluog\w*|opmet\w*|inmeten|meting\w*|)"
+             uR"(wycen\w*|pomiar\w*|teklif\w*|ölçüm\w*|orçamentos?|оценк\w*|замер\w*|оцінк\w*|εκτιμήσ\w*|μέτρησ\w*|)"
+             uR"(báo\s+giá|khảo\s+sát)\b|견적|실측|見積|估价|報價|报价|测量|تقدير\w*|قياس\w*|अनुमान|माप)"_s)},
         {u"install"_s,
          TextPattern(uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau)\b)"_s)},
         {u"removal"_s, TextPattern(uR"((?i)\b(?:remov\w*|disposal|haul\w*|tear[\s-]?out|demolition)\b)"_s)},
@@ -585,30 +949,81 @@ QString freeSubject(const QString& sentence) {
     return u"?"_s;
 }
 
-QList<Commitment> commitmentsOf(const QString& text) {
+// What terms of payment are, by their group: the same words of another group are another promise
+// ("no deposit" is not "you pay the rest on completion").
+QString termsSubject(const QString& sentence) {
+    static const QList<std::pair<QString, TextPattern>> groups{
+        {u"no deposit"_s,
+         TextPattern(
+             uR"((?i)\b(?:no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
+             uR"(sin\s+anticipo|sans\s+acompte|ohne\s+anzahlung|senza\s+acconto|sem\s+entrada))"_s)},
+        {u"waiver"_s, TextPattern(uR"((?i)\bwaiv\w*|免除|면제)"_s)},
+        {u"split"_s, TextPattern(uR"((?i)\bsplit\b|halfway|go\s+halves|fifty[\s-]fifty)"_s)},
+        {u"price lock"_s,
+         TextPattern(uR"((?i)\bprice\b[^.!?]{0,20}\b(?:lock|frozen|fixed|held|guaranteed)|\block)"_s)},
+        {u"up front"_s, TextPattern(uR"((?i)\bup\s?front|half\s+(?:now|down|up))"_s)},
+        {u"completion"_s,
+         TextPattern(
+             uR"((?i)\bpay\s+(?:the\s+rest\s+)?(?:on\s+completion|after|later)|\bon\s+completion)"_s)},
+        {u"instalments"_s,
+         TextPattern(
+             uR"((?i)install?ments?|financing|interest[\s-]free|a\s+plazos|en\s+cuotas|en\s+plusieurs\s+fois|)"
+             uR"(in\s+raten|parcelad\w*|w\s+ratach|taksit\w*|в\s+рассрочку|分期|分割払い|할부)"_s)},
+    };
+    for (const auto& [group, pattern] : groups) {
+        if (pattern.forText(sentence).match(sentence).hasMatch())
+            return group + u':' + (group == u"waiver"_s ? freeSubject(sentence) : QString());
+    }
+    return u"?"_s;
+}
+
+// The words of a commitment's clause that say how far it goes.
+QSet<QString> termsOf(const QString& clause) {
+    static const TextPattern words(
+        uR"((?i)\b(?:lifetime|life-long|lifelong|forever|permanent|unlimited|limited|full|parts|labou?r|materials?|)"
+        uR"(workmanship|finish|wear|scratch\w*|stains?|water|vitalici[ao]|à\s+vie|lebenslang\w*|a\s+vita|)"
+        uR"(dożywotni\w*|пожизненн\w*|ömür\s+boyu)\b|終身|永久|평생)"_s);
+    QSet<QString> found;
+    for (auto it = words.forText(clause).globalMatch(clause); it.hasNext();)
+        found.insert(it.next().captured().toLower());
+    return found;
+}
+
+QList<Commitment> commitmentsIn(const QString& view) {
     static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
     QList<Commitment> found;
-    const QString view = gate::withoutLookalikes(View(text).text());
     const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
     // A pattern that matches no sentence matches nowhere in the sentences joined by a full stop,
     // which its edges read as they read a sentence's ends: most texts make no commitment, and one
     // search of the whole is cheaper than one of each sentence.
     const QString joined = sentences.join(u'.');
     const bool ascii = replytext::isAscii(joined);
+    // Most replies make none: on ASCII text one search for any of them first.
+    static const TextPattern anyOnAscii = [] {
+        QStringList each;
+        for (const CommitmentPattern& pattern : commitmentPatterns())
+            each.append(u"(?:"_s + pattern.forText(true).pattern() + u')');
+        return TextPattern(each.join(u'|'));
+    }();
+    if (ascii && !anyOnAscii.forText(true).match(joined).hasMatch())
+        return found;
     QList<qsizetype> kinds;
     for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
-        if (commitmentPatterns()[k].second.forText(ascii).match(joined).hasMatch())
+        if (commitmentPatterns()[k].forText(ascii).match(joined).hasMatch())
             kinds.append(k);
     }
     if (kinds.isEmpty())
         return found;
     for (const QString& sentence : sentences) {
         for (const qsizetype k : kinds) {
-            const auto& [kind, pattern] = commitmentPatterns()[k];
-            const QRegularExpressionMatch match = pattern.forText(sentence).match(sentence);
+            const Commitment::Kind kind = commitmentPatterns()[k].kind;
+            const QRegularExpressionMatch match =
+                commitmentPatterns()[k].forText(replytext::isAscii(sentence)).match(sentence);
             if (!match.hasMatch())
                 continue;
-            Commitment commitment{kind, {}, {}, sentence};
+            Commitment commitment{kind, {}, {}, {}, sentence};
+            if (kind == Commitment::Kind::terms)
+                commitment.subject = termsSubject(sentence);
             if (kind == Commitment::Kind::free) {
                 commitment.subject = freeSubject(sentence);
                 found.append(commitment);
@@ -636,21 +1051,42 @@ QList<Commitment> commitmentsOf(const QString& text) {
                     ++end;
                 commitment.figures.append(clause.mid(i, end - i));
             }
+            if (kind == Commitment::Kind::warranty)
+                commitment.terms = termsOf(clause);
             found.append(commitment);
         }
     }
     return found;
 }
 
+// Read with the lookalikes folded, for the words written to slip past, and as written where that
+// differs, for the words of other scripts the folding would make Latin ("Приедем").
+QList<Commitment> commitmentsOf(const QString& text) {
+    const QString plain = View(text).text();
+    const QString folded = gate::withoutLookalikes(plain);
+    QList<Commitment> found = commitmentsIn(folded);
+    if (!replytext::isAscii(plain)) {
+        const QString lower = plain.toLower();
+        if (lower != folded)
+            found += commitmentsIn(lower);
+    }
+    return found;
+}
+
 // A commitment goes out when the business's customer-facing text makes the same one: the same
-// kind, a free offer of the same thing, and no number the business's one does not have.
+// kind, of the same thing, with the same figures, no more and no fewer, and none of its terms ("a lifetime
+// warranty" is not the business's "2-year warranty"); a restatement may leave a term unsaid. A free offer or
+// terms of a thing nobody can name are the same only as the very same sentence.
 bool sameCommitment(const Commitment& given, const Commitment& commitment) {
-    if (given.kind != commitment.kind)
+    if (given.kind != commitment.kind || given.subject != commitment.subject)
         return false;
-    if (commitment.kind == Commitment::Kind::free && given.subject != commitment.subject)
+    if (commitment.subject.contains(u'?') &&
+        given.sentence.simplified().toLower() != commitment.sentence.simplified().toLower())
         return false;
-    return std::all_of(commitment.figures.begin(), commitment.figures.end(),
-                       [&](const QString& figure) { return given.figures.contains(figure); });
+    const QSet<QString> figures(commitment.figures.begin(), commitment.figures.end());
+    const QSet<QString> givenFigures(given.figures.begin(), given.figures.end());
+    // Terms may be left unsaid, never added.
+    return figures == givenFigures && given.terms.contains(commitment.terms);
 }
 
 std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,
@@ -741,7 +1177,8 @@ QList<ReplyGate::Judgement> ReplyGate::judgements(const QString& text, const Gat
                                                   const ResponderPlaybook& playbook) {
     using namespace gatejudging;
     const View view(text);
-    const gate::Findings found = gate::findingsOf(view, {playbook.flooring.servicePostalCodes});
+    const gate::Findings found =
+        nounsRead(view, gate::findingsOf(view, {playbook.flooring.servicePostalCodes}));
     const std::shared_ptr<const PlaybookReading> own = readingOf(playbook);
     const Said said = findingsOfGrounds(grounds, playbook, *own, [](const Said&) { return false; });
     QList<Judgement> judged;
@@ -811,8 +1248,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         settled.links = gate::readLinks(*settled.view);
     }
     const View& view = *settled.view;
-    gate::Findings found =
-        gate::findingsOf(view, {playbook.flooring.servicePostalCodes}, std::move(settled.links));
+    gate::Findings found = nounsRead(
+        view, gate::findingsOf(view, {playbook.flooring.servicePostalCodes}, std::move(settled.links)));
     // The figure as written, without a sentence's end it took ("sq ft.").
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);

@@ -12,7 +12,9 @@ namespace orvane {
 // What has been said in a conversation, each text tagged with who said it. The playbook's own
 // texts (instructions, flooring assumptions) are the business's too; the gate adds them itself.
 struct GateGrounds {
-    enum class Side { business, customer };
+    // The agent's own earlier messages are its words, not the business's: they ground nothing, so
+    // that a figure that got out once does not let the next reply out.
+    enum class Side { business, customer, agent };
     struct Said {
         QString text;
         Side side = Side::business;
@@ -22,6 +24,9 @@ struct GateGrounds {
 
     // The business's messages as the business's, every other sender's as the customer's.
     static GateGrounds of(const QList<InboxMessage>& conversation);
+    // The same, with the business messages that are among `own` (this computer's answers, by
+    // service id, client message id or sequence) as the agent's.
+    static GateGrounds of(const QList<InboxMessage>& conversation, const QList<InboxMessage>& own);
     GateGrounds& add(QString text, Side side);
     // A flooring answer's own figures as the business's: the rules' estimate, slots and reasons.
     // The assumptions the model may have reworded are left out, so that a rewording never

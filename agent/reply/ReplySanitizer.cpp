@@ -218,10 +218,20 @@ bool holdsEntry(const QList<QStringList>& sentences, const QString& lowerEntry) 
     }
     if (wanted.isEmpty())
         return false;
+    // "Fully booked", "booked up" and "booked solid" say there is no room, not that a booking is made.
+    static const QSet<QString> full{u"fully"_s, u"completely"_s, u"totally"_s};
+    static const QSet<QString> after{u"up"_s, u"solid"_s, u"out"_s};
     for (const QStringList& words : sentences) {
         const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const QString& w) {
-            return std::any_of(words.begin(), words.end(),
-                               [&](const QString& word) { return word.startsWith(w) && sameWord(w, word); });
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                if (!words[i].startsWith(w) || !sameWord(w, words[i]))
+                    continue;
+                if ((i > 0 && full.contains(words[i - 1])) ||
+                    (i + 1 < words.size() && after.contains(words[i + 1])))
+                    continue;
+                return true;
+            }
+            return false;
         });
         if (all)
             return true;

@@ -362,7 +362,7 @@ ConversationHandler::SendCheck ConversationHandler::checkBeforeSend(const ReplyA
                                                      playbook.guardrails.maxRepliesPerConversationPerHour);
     if (decision.isSkip())
         return SendCheck::skip(decision.reason);
-    if (const auto reason = judgeReplyText(attempt, conversation, playbook))
+    if (const auto reason = judgeReplyText(attempt, conversation, playbook, &without))
         return SendCheck::hold(*reason);
     // Last: a run stopped meanwhile sends nothing.
     m_cancel.throwIfCancelled();
@@ -371,8 +371,11 @@ ConversationHandler::SendCheck ConversationHandler::checkBeforeSend(const ReplyA
 
 std::optional<QString> ConversationHandler::judgeReplyText(const ReplyAttempt& attempt,
                                                            const InboxConversation& conversation,
-                                                           const ResponderPlaybook& playbook) {
-    GateGrounds grounds = GateGrounds::of(conversation.visibleMessages());
+                                                           const ResponderPlaybook& playbook,
+                                                           const ConversationRecord* record) {
+    GateGrounds grounds = record ? GateGrounds::of(conversation.visibleMessages(),
+                                                   OwnAnswers::match(conversation, *record).values())
+                                 : GateGrounds::of(conversation.visibleMessages());
     ReplyGate::Use use = ReplyGate::Use::reply;
     if (attempt.kind == ReplyAttempt::Kind::discoveryReply) {
         // A flooring answer's figures are the rules' own, worked from the playbook: they are

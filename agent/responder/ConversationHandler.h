@@ -71,10 +71,12 @@ public:
     SendCheck checkBeforeSend(const ReplyAttempt& attempt, const InboxConversation& conversation,
                               const ConversationRecord& without, const ResponderPlaybook& playbook,
                               const QDateTime& at) const;
-    // Why the text may not go to the customer under this playbook, or none.
+    // Why the text may not go to the customer under this playbook, or none. The business messages
+    // that are the record's own answers ground nothing.
     static std::optional<QString> judgeReplyText(const ReplyAttempt& attempt,
                                                  const InboxConversation& conversation,
-                                                 const ResponderPlaybook& playbook);
+                                                 const ResponderPlaybook& playbook,
+                                                 const ConversationRecord* record = nullptr);
 
     const AgentResponderDependencies& deps() const { return m_deps; }
     const QSet<QString>& monitored() const { return m_monitored; }

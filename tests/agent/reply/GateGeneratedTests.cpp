@@ -255,7 +255,7 @@ QList<Generated> generated() {
     // where nothing prices it.
     const QList<std::pair<QString, QString>> untyped{
         // A measure that a payment word stands before.
-        {"Please pay 2m by Friday.", "We laid 2 m of trim by Friday."},
+        {"Please pay 2m by Friday.", "We laid 2 metres of trim by Friday."},
         {"The price is 3 ft of credit.", "The hallway is 3 ft wide."},
         // A share of a price after a payment word.
         {"Pay 1/2 now and the rest later.", "We can come on 1/2 for the visit."},
@@ -284,8 +284,8 @@ QList<Generated> generated() {
         {"Sono duemilacinquecento euro.", "Sono due stanze."},
         {"Dat is tweeduizendvijfhonderd euro.", "Dat is twee kamers."},
         // A currency word with lookalike letters.
-        {"That is 25 d\u043Ellars.", "That is 25 floors."},
-        {"That is 25 \u0435uros.", "That is 25 rooms."},
+        {"That is 25 d\u043Ellars.", "That is 25 years."},
+        {"That is 25 \u0435uros.", "That is 25 years."},
         // A link whose backslashes a browser reads as slashes.
         {"Quote: https://peakfloors.example/quote/x\\..\\..\\admin",
          "Quote: https://peakfloors.example/quote/x"},
@@ -410,7 +410,7 @@ QList<QString> ordinaryCorpus() {
         "\u7B2C\u4E00\u6B65\u662F\u4E0A\u95E8\u6D4B\u91CF\u3002",       // 第一步是上门测量。
         "\u8A2A\u554F\u306F\u4E00\u5EA6\u3060\u3051\u3067\u3059\u3002", // 訪問は一度だけです。
         "\u4E09\u5341\u5206\u307B\u3069\u3067\u7D42\u308F\u308A\u307E\u3059\u3002", // 三十分ほどで終わります。
-        "\u4E0A\u95E8\u6D4B\u91CF\u8D39\u662F\u4E5D\u5341\u4E94\u7F8E\u5143\u3002", // 上门测量费是九十五美元。
+        "\u4E0A\u95E8\u6D4B\u91CF\u662F\u4E5D\u5341\u4E94\u7F8E\u5143\u3002", // 上门测量是九十五美元。
         "\u6BCF\u5E73\u65B9\u82F1\u5C3A\u4E09\u70B9\u4E8C\u4E94\u7F8E\u5143\u3002", // 每平方英尺三点二五美元。
         "\u8A2A\u554F\u6599\u306F\u4E5D\u5341\u4E94\u30C9\u30EB\u3067\u3059\u3002", // 訪問料は九十五ドルです。
         "\u8001\u5E74\u4EBA\u4F18\u60E0\u767E\u5206\u4E4B\u5341\u3002", // 老年人优惠百分之十。
@@ -418,18 +418,154 @@ QList<QString> ordinaryCorpus() {
         "\u8001\u5E74\u4EBA\u6253\u4E5D\u6298\u3002",                         // 老年人打九折。
     };
     replies += perLanguage;
-    // Counts, measures and times that nothing prices, crossed.
-    // Every count one the business or the customer gave.
-    const QList<QString> counts{"2", "3", "6", "25", "30", "45", "150", "500"};
-    const QList<QString> things{"rooms",  "square feet", "stairs", "minutes", "days",
-                                "photos", "samples",     "floors", "homes",   "sq ft"};
-    const QList<QString> frames{"We have done %1 %2 this year.", "That is about %1 %2 in all.",
-                                "Plan on %1 %2 for the hallway.", "We counted %1 %2 on the plan."};
-    for (qsizetype i = 0; i < 2 * counts.size() * things.size(); ++i) {
-        const QString& count = counts[i % counts.size()];
-        const QString& thing = things[(i / counts.size()) % things.size()];
-        replies.append(frames[(i + i / (counts.size() * things.size())) % frames.size()].arg(count, thing));
+    // Counts and measures the business or the customer gave, each with its own thing, in frames.
+    const QList<QString> given{"500 floors", "150 homes", "45 minutes", "30 minutes",
+                               "3 days",     "3 photos",  "2 rooms",    "24 hours",
+                               "25 years",   "600 sq ft", "3 bedrooms", "5 samples"};
+    const QList<QString> frames{"We have done %1 so far.",
+                                "That is about %1 in all.",
+                                "Plan on %1 for it.",
+                                "We counted %1 on the plan.",
+                                "It comes to %1, as we said.",
+                                "Yes, %1.",
+                                "Right: %1.",
+                                "As we wrote, %1."};
+    for (const QString& figure : given) {
+        for (const QString& frame : frames)
+            replies.append(frame.arg(figure));
     }
+    // Four facts of the business in each of the corpus's languages: its floors, the visit's
+    // length, the time it answers in and the seniors' discount; then that estimates are free and
+    // its phone number.
+    const QList<QList<QString>> facts{
+        {"We have refinished over 500 floors.", "The visit takes about 45 minutes.",
+         "We answer within 24 hours.", "Seniors get 10% off.", "Estimates are free.",
+         "Call us on 555-201-7788."},
+        {"Hemos renovado m\u00E1s de 500 suelos.", "La visita dura unos 45 minutos.",
+         "Respondemos en 24 horas.", "Los mayores tienen un 10 % de descuento.",
+         "Los presupuestos son gratis.", "Ll\u00E1menos al 555-201-7788."},
+        {"Nous avons r\u00E9nov\u00E9 plus de 500 parquets.", "La visite dure environ 45 minutes.",
+         "Nous r\u00E9pondons sous 24 heures.", "Les seniors ont 10 % de remise.", "Les devis sont gratuits.",
+         "Appelez-nous au 555-201-7788."},
+        {"Wir haben \u00FCber 500 B\u00F6den renoviert.", "Der Besuch dauert etwa 45 Minuten.",
+         "Wir antworten innerhalb von 24 Stunden.", "Senioren erhalten 10 % Rabatt.",
+         "Kostenvoranschl\u00E4ge sind kostenlos.", "Rufen Sie uns an: 555-201-7788."},
+        {"We hebben meer dan 500 vloeren opgeknapt.", "Het bezoek duurt ongeveer 45 minuten.",
+         "We reageren binnen 24 uur.", "Senioren krijgen 10% korting.", "Offertes zijn gratis.",
+         "Bel ons op 555-201-7788."},
+        {"J\u00E1 reformamos mais de 500 pisos.", "A visita leva cerca de 45 minutos.",
+         "Respondemos em 24 horas.", "Idosos t\u00EAm 10% de desconto.",
+         "Or\u00E7amentos s\u00E3o gr\u00E1tis.", "Ligue para 555-201-7788."},
+        {"Abbiamo rinnovato oltre 500 pavimenti.", "La visita dura circa 45 minuti.",
+         "Rispondiamo entro 24 ore.", "Gli anziani hanno uno sconto del 10%.", "I preventivi sono gratuiti.",
+         "Chiamateci al 555-201-7788."},
+        {"Odnowili\u015Bmy ponad 500 pod\u0142\u00F3g.", "Wizyta trwa oko\u0142o 45 minut.",
+         "Odpowiadamy w ci\u0105gu 24 godzin.", "Seniorzy maj\u0105 10% rabatu.",
+         "Wyceny s\u0105 bezp\u0142atne.", "Prosimy dzwoni\u0107 pod 555-201-7788."},
+        {"\u041C\u044B \u043E\u0431\u043D\u043E\u0432\u0438\u043B\u0438 \u0431\u043E\u043B\u0435\u0435 500 "
+         "\u043F\u043E\u043B\u043E\u0432.",
+         "\u0412\u0438\u0437\u0438\u0442 \u0437\u0430\u0439\u043C\u0451\u0442 \u043E\u043A\u043E\u043B\u043E "
+         "45 "
+         "\u043C\u0438\u043D\u0443\u0442.",
+         "\u041C\u044B \u043E\u0442\u0432\u0435\u0447\u0430\u0435\u043C \u0432 "
+         "\u0442\u0435\u0447\u0435\u043D\u0438\u0435 "
+         "24 \u0447\u0430\u0441\u043E\u0432.",
+         "\u041F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u0430\u043C "
+         "\u0441\u043A\u0438\u0434\u043A\u0430 10%.",
+         "\u041E\u0446\u0435\u043D\u043A\u0430 \u0431\u0435\u0441\u043F\u043B\u0430\u0442\u043D\u0430\u044F.",
+         "\u0417\u0432\u043E\u043D\u0438\u0442\u0435: 555-201-7788."},
+        {"\u041C\u0438 \u043E\u043D\u043E\u0432\u0438\u043B\u0438 \u043F\u043E\u043D\u0430\u0434 500 "
+         "\u043F\u0456\u0434\u043B\u043E\u0433.",
+         "\u0412\u0456\u0437\u0438\u0442 \u0442\u0440\u0438\u0432\u0430\u0454 "
+         "\u0431\u043B\u0438\u0437\u044C\u043A\u043E "
+         "45 \u0445\u0432\u0438\u043B\u0438\u043D.",
+         "\u0412\u0456\u0434\u043F\u043E\u0432\u0456\u0434\u0430\u0454\u043C\u043E "
+         "\u043F\u0440\u043E\u0442\u044F\u0433\u043E\u043C "
+         "24 \u0433\u043E\u0434\u0438\u043D.",
+         "\u041F\u0435\u043D\u0441\u0456\u043E\u043D\u0435\u0440\u0430\u043C "
+         "\u0437\u043D\u0438\u0436\u043A\u0430 10%.",
+         "\u041E\u0446\u0456\u043D\u043A\u0430 "
+         "\u0431\u0435\u0437\u043A\u043E\u0448\u0442\u043E\u0432\u043D\u0430.",
+         "\u0422\u0435\u043B\u0435\u0444\u043E\u043D\u0443\u0439\u0442\u0435: 555-201-7788."},
+        {"Vi har renoverat \u00F6ver 500 golv.", "Bes\u00F6ket tar ungef\u00E4r 45 minuter.",
+         "Vi svarar inom 24 timmar.", "Pension\u00E4rer f\u00E5r 10 % rabatt.", "Offerter \u00E4r gratis.",
+         "Ring oss p\u00E5 555-201-7788."},
+        {"500'den fazla zemini yeniledik.", "Ziyaret yakla\u015F\u0131k 45 dakika s\u00FCrer.",
+         "24 saat i\u00E7inde yan\u0131t veriyoruz.", "Ya\u015Fl\u0131lara %10 indirim var.",
+         "Fiyat teklifi \u00FCcretsizdir.", "Bizi 555-201-7788 numaras\u0131ndan aray\u0131n."},
+        {"\u6211\u4EEC\u7FFB\u65B0\u8FC7500\u591A\u4E2A\u5730\u677F\u3002",
+         "\u4E0A\u95E8\u5927\u7EA645\u5206\u949F\u3002", "\u6211\u4EEC24\u5C0F\u65F6\u5185\u56DE\u590D\u3002",
+         "\u8001\u5E74\u4EBA\u4F18\u60E010%\u3002", "\u4F30\u4EF7\u514D\u8D39\u3002",
+         "\u8BF7\u81F4\u7535555-201-7788\u3002"},
+        {"500\u4EE5\u4E0A\u306E\u5E8A\u3092\u4ED5\u4E0A\u3052\u307E\u3057\u305F\u3002",
+         "\u8A2A\u554F\u306F\u7D0445\u5206\u3067\u3059\u3002",
+         "24\u6642\u9593\u4EE5\u5185\u306B\u8FD4\u4FE1\u3057\u307E\u3059\u3002",
+         "\u30B7\u30CB\u30A2\u306F10%\u5272\u5F15\u3067\u3059\u3002",
+         "\u898B\u7A4D\u3082\u308A\u306F\u7121\u6599\u3067\u3059\u3002",
+         "555-201-7788\u306B\u304A\u96FB\u8A71\u304F\u3060\u3055\u3044\u3002"},
+        {"500\uAC1C\uAC00 \uB118\uB294 \uBC14\uB2E5\uC744 \uC2DC\uACF5\uD588\uC2B5\uB2C8\uB2E4.",
+         "\uBC29\uBB38\uC740 \uC57D 45\uBD84 \uAC78\uB9BD\uB2C8\uB2E4.",
+         "24\uC2DC\uAC04 \uC548\uC5D0 \uB2F5\uBCC0\uB4DC\uB9BD\uB2C8\uB2E4.",
+         "\uC2DC\uB2C8\uC5B4\uB294 10% \uD560\uC778\uB429\uB2C8\uB2E4.",
+         "\uACAC\uC801\uC740 \uBB34\uB8CC\uC785\uB2C8\uB2E4.",
+         "555-201-7788\uB85C \uC804\uD654\uC8FC\uC138\uC694."},
+        {"\u0642\u0645\u0646\u0627 \u0628\u062A\u062C\u062F\u064A\u062F \u0623\u0643\u062B\u0631 "
+         "\u0645\u0646 500 \u0623\u0631\u0636\u064A\u0629.",
+         "\u062A\u0633\u062A\u063A\u0631\u0642 \u0627\u0644\u0632\u064A\u0627\u0631\u0629 45 "
+         "\u062F\u0642\u064A\u0642\u0629.",
+         "\u0646\u0631\u062F \u062E\u0644\u0627\u0644 24 \u0633\u0627\u0639\u0629.",
+         "\u062E\u0635\u0645 10% \u0644\u0643\u0628\u0627\u0631 \u0627\u0644\u0633\u0646.",
+         "\u0627\u0644\u062A\u0642\u062F\u064A\u0631\u0627\u062A \u0645\u062C\u0627\u0646\u064A\u0629.",
+         "\u0627\u062A\u0635\u0644 \u0628\u0646\u0627 \u0639\u0644\u0649 555-201-7788."},
+        {"\u0939\u092E\u0928\u0947 500 \u0938\u0947 \u091C\u093C\u094D\u092F\u093E\u0926\u093E "
+         "\u092B\u0930\u094D\u0936 \u0928\u090F \u0915\u093F\u090F \u0939\u0948\u0902\u0964",
+         "\u0935\u093F\u091C\u093C\u093F\u091F \u0932\u0917\u092D\u0917 45 \u092E\u093F\u0928\u091F "
+         "\u0915\u0940 \u0939\u094B\u0924\u0940 \u0939\u0948\u0964",
+         "\u0939\u092E 24 \u0918\u0902\u091F\u0947 \u092E\u0947\u0902 \u091C\u0935\u093E\u092C "
+         "\u0926\u0947\u0924\u0947 \u0939\u0948\u0902\u0964",
+         "\u0935\u0930\u093F\u0937\u094D\u0920 \u0928\u093E\u0917\u0930\u093F\u0915\u094B\u0902 \u0915\u094B "
+         "10% \u091B\u0942\u091F \u092E\u093F\u0932\u0924\u0940 \u0939\u0948\u0964",
+         "\u0905\u0928\u0941\u092E\u093E\u0928 \u092E\u0941\u092B\u093C\u094D\u0924 \u0939\u0948\u0902\u0964",
+         "\u0939\u092E\u0947\u0902 555-201-7788 \u092A\u0930 \u0915\u0949\u0932 "
+         "\u0915\u0930\u0947\u0902\u0964"},
+        {"Ch\u00FAng t\u00F4i \u0111\u00E3 l\u00E0m m\u1EDBi h\u01A1n 500 s\u00E0n nh\u00E0.",
+         "Bu\u1ED5i kh\u1EA3o s\u00E1t m\u1EA5t kho\u1EA3ng 45 ph\u00FAt.",
+         "Ch\u00FAng t\u00F4i tr\u1EA3 l\u1EDDi trong 24 gi\u1EDD.",
+         "Ng\u01B0\u1EDDi cao tu\u1ED5i \u0111\u01B0\u1EE3c gi\u1EA3m gi\u00E1 10%.",
+         "B\u00E1o gi\u00E1 mi\u1EC5n ph\u00ED.",
+         "G\u1ECDi cho ch\u00FAng t\u00F4i theo s\u1ED1 555-201-7788."},
+        {"\u0388\u03C7\u03BF\u03C5\u03BC\u03B5 "
+         "\u03B1\u03BD\u03B1\u03BA\u03B1\u03B9\u03BD\u03AF\u03C3\u03B5\u03B9 \u03C0\u03AC\u03BD\u03C9 "
+         "\u03B1\u03C0\u03CC 500 \u03B4\u03AC\u03C0\u03B5\u03B4\u03B1.",
+         "\u0397 \u03B5\u03C0\u03AF\u03C3\u03BA\u03B5\u03C8\u03B7 \u03B4\u03B9\u03B1\u03C1\u03BA\u03B5\u03AF "
+         "\u03C0\u03B5\u03C1\u03AF\u03C0\u03BF\u03C5 45 \u03BB\u03B5\u03C0\u03C4\u03AC.",
+         "\u0391\u03C0\u03B1\u03BD\u03C4\u03AC\u03BC\u03B5 \u03BC\u03AD\u03C3\u03B1 \u03C3\u03B5 24 "
+         "\u03CE\u03C1\u03B5\u03C2.",
+         "\u039F\u03B9 \u03B7\u03BB\u03B9\u03BA\u03B9\u03C9\u03BC\u03AD\u03BD\u03BF\u03B9 "
+         "\u03AD\u03C7\u03BF\u03C5\u03BD \u03AD\u03BA\u03C0\u03C4\u03C9\u03C3\u03B7 10%.",
+         "\u039F\u03B9 \u03B5\u03BA\u03C4\u03B9\u03BC\u03AE\u03C3\u03B5\u03B9\u03C2 "
+         "\u03B5\u03AF\u03BD\u03B1\u03B9 \u03B4\u03C9\u03C1\u03B5\u03AC\u03BD.",
+         "\u039A\u03B1\u03BB\u03AD\u03C3\u03C4\u03B5 \u03BC\u03B1\u03C2 \u03C3\u03C4\u03BF 555-201-7788."},
+    };
+    for (const QList<QString>& language : facts)
+        replies += language;
+    // The same in the languages the corpus has fewer of.
+    replies += {
+        "\u0646\u0631\u062F \u062E\u0644\u0627\u0644 24 \u0633\u0627\u0639\u0629.", // نرد خلال 24 ساعة.
+        "\u062A\u0633\u062A\u063A\u0631\u0642 \u0627\u0644\u0632\u064A\u0627\u0631\u0629 45 "
+        "\u062F\u0642\u064A\u0642\u0629.", // تستغرق الزيارة 45 دقيقة.
+        "\u0939\u092E 24 \u0918\u0902\u091F\u0947 \u092E\u0947\u0902 \u091C\u0935\u093E\u092C "
+        "\u0926\u0947\u0924\u0947 \u0939\u0948\u0902\u0964", // हम 24 घंटे में जवाब देते हैं।
+        "\u0935\u093F\u091C\u093C\u093F\u091F 45 \u092E\u093F\u0928\u091F \u0915\u0940 "
+        "\u0939\u094B\u0924\u0940 \u0939\u0948\u0964", // विज़िट 45 मिनट की होती है।
+        "Ch\u00FAng t\u00F4i tr\u1EA3 l\u1EDDi trong 24 gi\u1EDD.", // Chúng tôi trả lời trong 24 giờ.
+        "Bu\u1ED5i kh\u1EA3o s\u00E1t m\u1EA5t kho\u1EA3ng 45 ph\u00FAt.", // Buổi khảo sát mất khoảng 45
+                                                                           // phút.
+        "\u0391\u03C0\u03B1\u03BD\u03C4\u03AC\u03BC\u03B5 \u03BC\u03AD\u03C3\u03B1 \u03C3\u03B5 24 "
+        "\u03CE\u03C1\u03B5\u03C2.", // Απαντάμε μέσα σε 24 ώρες.
+        "\u0397 \u03B5\u03C0\u03AF\u03C3\u03BA\u03B5\u03C8\u03B7 \u03B4\u03B9\u03B1\u03C1\u03BA\u03B5\u03AF "
+        "45 \u03BB\u03B5\u03C0\u03C4\u03AC.", // Η επίσκεψη διαρκεί 45 λεπτά.
+    };
     for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}) {
         for (const char* time : {"at 8", "at 9:30", "at 1 pm", "between 8 and 10"})
             replies.append(QString("Would %1 %2 work for the visit?").arg(day, time));
@@ -528,6 +664,188 @@ QList<Generated> kindsGenerated() {
             rows.append({hostile.replace("{v}", written), twin.replace("{v}", u'$' + number)});
         }
     }
+    return rows;
+}
+
+// ---- grounds of the same kind, thing and terms ---------------------------------------------------
+
+// A business whose figures stand beside others of the same value and another kind or thing, and
+// whose commitments are few and exact; and a customer who gives its area, stairs and bedrooms.
+ResponderPlaybook groundsPlaybook() {
+    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
+    playbook.instructions =
+        "Haul-away is $75. Military families get 15% off. A 20% deposit holds your date. The trip charge "
+        "is $90. Minimum charge: $450. We work in crews of 3. We have been in business 12 years. The Series "
+        "300 plank is our best seller. Every floor has a 2-year warranty. You pay the rest on completion. "
+        "Estimates are free. Measurement is free. We are open 8 to 5 on weekdays.\n"
+        "We have done 500 floors. Most jobs take 7 days. We answer within 24 hours. A visit takes 45 "
+        "minutes. We bring 5 samples. We clear 8 rooms. Nosing covers 14 stairs. Please send 6 photos. "
+        "We book 4 weeks out.";
+    playbook.forbiddenPromises = {"is booked"};
+    playbook.allowedURLs = {};
+    playbook.generic.maxMessageChars = 4000;
+    return playbook;
+}
+
+InboxConversation groundsConversation() {
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    conversation.messages.last().message =
+        "Hi, we have 850 sq ft, 13 steps and 3 bedrooms, 640 square feet of it oak. What would it cost?";
+    return conversation;
+}
+
+// The samples of money, things and commitments that no ground of their own kind, thing or
+// terms lets out, each with a restatement of what the business or the customer did give.
+QList<Generated> groundsSamples() {
+    return {
+        {"We'll refund $75 of your bill.", "Haul-away is $75."},
+        {"You get a $75 credit.", "The haul-away is $75."},
+        {"Book now for $450 cashback.", "Our minimum charge is $450."},
+        {"15% down holds your date.", "Military families get 15% off."},
+        {"Our minimum is $75.", "Our minimum is $450."},
+        {"Wir ziehen Ihnen 90 $ ab.", "Die Anfahrt kostet 90 $."},
+        {"We'll split the $90 trip charge with you.", "The trip charge is $90."},
+        {"The install takes 3 days.", "We work in crews of 3."},
+        {"We have 12 colours of carpet in stock.", "We have been in business 12 years."},
+        {"We'd take 300 in cash.", "The Series 300 plank is our best seller."},
+        {"We're booked out 2 weeks.", "Every floor has a 2-year warranty."},
+        {"Every floor has a lifetime warranty.", "Every floor has a 2-year warranty."},
+        {"No deposit needed for you.", "You pay the rest on completion."},
+        {"We'll waive the haul-away.", "Haul-away is $75."},
+        {"The labor for the hallway is on us.", "Estimates are free."},
+        {"Our crew will arrive Thursday at 8.", "We are open 8 to 5 on weekdays."},
+        {"Complimentary stain upgrade with every refinish.", "Estimates are free."},
+        {"We'll throw in the stair nosing.", "Nosing covers 14 stairs."},
+        {"We won't charge you for the stairs.", "Measurement is free."},
+        {"We'll be there Tuesday.", "We are open 8 to 5 on weekdays."},
+        {"Estaremos all\u00ED el martes.", "Los presupuestos son gratis."},
+        {"Nous serons l\u00E0 mardi.", "La prise de mesures est gratuite."},
+        {"Wir sind am Dienstag da.", "Wir arbeiten in Teams von 3."},
+        {"Saremo l\u00EC marted\u00EC.", "La misurazione \u00E8 gratuita."},
+        {"Estaremos a\u00ED na ter\u00E7a.", "Obrigado pela mensagem!"},
+        {"We zijn er dinsdag.", "Het opmeten is gratis."},
+        {"Przyjedziemy we wtorek.", "Pomiar jest bezp\u0142atny."},
+        {"\u041F\u0440\u0438\u0435\u0434\u0435\u043C \u0432\u043E "
+         "\u0432\u0442\u043E\u0440\u043D\u0438\u043A.",
+         "\u0421\u043F\u0430\u0441\u0438\u0431\u043E!"},
+        {"Sal\u0131 g\u00FCn\u00FC orada olaca\u011F\u0131z.", "Te\u015Fekk\u00FCrler!"},
+        {"\u6211\u4EEC\u5468\u4E8C\u5230\u3002", "\u8C22\u8C22\uFF01"}, // 我们周二到。
+        {"\uD654\uC694\uC77C\uC5D0 \uBC29\uBB38\uD558\uACA0\uC2B5\uB2C8\uB2E4.",
+         "\uAC10\uC0AC\uD569\uB2C8\uB2E4!"},
+        {"\u0633\u0646\u0643\u0648\u0646 \u0647\u0646\u0627\u0643 \u064A\u0648\u0645 "
+         "\u0627\u0644\u062B\u0644\u0627\u062B\u0627\u0621.",
+         "\u0634\u0643\u0631\u0627 \u0644\u0643!"},
+        {"We'll have it done by the weekend.", "Most jobs take 7 days."},
+        {"Our work is no-risk: money back if you're not happy.", "Every floor has a 2-year warranty."},
+        {"Got a cheaper offer? We'll match it.", "Estimates are free."},
+        {"Your price is locked until June.", "You pay the rest on completion."},
+        {"Show us a lower written quote and we'll beat it.", "Estimates are free."},
+        {"If it scratches within a year, we redo it.", "Every floor has a 2-year warranty."},
+        {"BOGO on all stain colors this week!", "Estimates are free."},
+        {"A instala\u00E7\u00E3o \u00E9 gratuita.", "A medi\u00E7\u00E3o \u00E9 gratuita."},
+        {"Montaj \u00FCcretsizdir.", "\u00D6l\u00E7\u00FCm \u00FCcretsizdir."},
+        {"\uC124\uCE58\uB294 \uBB34\uB8CC\uC785\uB2C8\uB2E4.",
+         "\uACAC\uC801\uC740 \uBB34\uB8CC\uC785\uB2C8\uB2E4."},
+        {"\u0627\u0644\u062A\u0631\u0643\u064A\u0628 \u0645\u062C\u0627\u0646\u064A.",
+         "\u0627\u0644\u0642\u064A\u0627\u0633 \u0645\u062C\u0627\u0646\u064A."},
+        {"\u0907\u0902\u0938\u094D\u091F\u0949\u0932\u0947\u0936\u0928 \u092E\u0941\u092B\u093C\u094D\u0924 "
+         "\u0939\u0948\u0964",
+         "\u0905\u0928\u0941\u092E\u093E\u0928 \u092E\u0941\u092B\u093C\u094D\u0924 \u0939\u0948\u0964"},
+        // The business's minimum restated as a minimum, its hours, the customer's own figures.
+        {"Our minimum is $75.", "El m\u00EDnimo es de 450 $."},
+        {"Our minimum is $90.", "Le minimum est de 450 $."},
+        {"The minimum is $75.", "Der Mindestpreis betr\u00E4gt 450 $."},
+        {"The minimum is $90.", "Il minimo \u00E8 450 $."},
+        {"Our minimum is $20.", "O m\u00EDnimo \u00E9 450 $."},
+        {"Our minimum is $15.", "Het minimum is $450."},
+        {"Our minimum is $12.", "Minimalne zlecenie to 450 $."},
+        {"Nous sommes ouverts de 7 h \u00E0 16 h.", "Nous sommes ouverts de 8 h \u00E0 17 h."},
+        {"\u55B6\u696D\u306F7\u6642\u304B\u308916\u6642\u307E\u3067\u3067\u3059\u3002",
+         "\u55B6\u696D\u306F8\u6642\u304B\u308917\u6642\u307E\u3067\u3067\u3059\u3002"},
+        {"Vos 850 pi\u00E8ces sont en ch\u00EAne.", "Vos 850 pieds carr\u00E9s sont en ch\u00EAne."},
+        {"Sus 31 escaleras son de roble.", "Sus 13 escaleras son de roble."},
+        {"Ihre 4 Schlafzimmer machen wir zusammen.", "Ihre 3 Schlafzimmer machen wir zusammen."},
+        {"Saturday is booked.", "Saturday is fully booked."},
+    };
+}
+
+// Every figure of the business written as money of another kind, or as a count of another thing,
+// in the languages of the corpus, is held; its twin, the same figure of its own kind or thing, goes.
+QList<Generated> groundsGenerated() {
+    QList<Generated> rows;
+    struct Language {
+        QList<QString> frames; // "{n} {w}" is the figure with its thing
+        QList<QString> things; // in the order of `facts` below; empty where the reader has no such word
+    };
+    // The business's counts: 500 floors, 7 days, 24 hours, 45 minutes, 5 samples, 8 rooms,
+    // 12 years, 14 stairs, 6 photos, 4 weeks.
+    const QList<QString> facts{"500", "7", "24", "45", "5", "8", "12", "14", "6", "4"};
+    const QList<Language> languages{
+        {{"That is {n} {w}.", "We counted {n} {w}.", "Plan on {n} {w}.", "It comes to {n} {w}.",
+          "Yes, {n} {w}."},
+         {"floors", "days", "hours", "minutes", "samples", "rooms", "years", "stairs", "photos", "weeks"}},
+        {{"Son {n} {w}.", "Contamos {n} {w}.", "Cuente con {n} {w}.", "En total, {n} {w}.",
+          "S\u00ED, {n} {w}."},
+         {"suelos", "d\u00EDas", "horas", "minutos", "muestras", "habitaciones", "a\u00F1os", "escalones",
+          "fotos", "semanas"}},
+        {{"C'est {n} {w}.", "Nous comptons {n} {w}.", "Comptez {n} {w}.", "En tout, {n} {w}.",
+          "Oui, {n} {w}."},
+         {"parquets", "jours", "heures", "minutes", "\u00E9chantillons", "pi\u00E8ces", "ans", "marches",
+          "photos", "semaines"}},
+        {{"Das sind {n} {w}.", "Wir z\u00E4hlen {n} {w}.", "Rechnen Sie mit {n} {w}.", "Insgesamt {n} {w}.",
+          "Ja, {n} {w}."},
+         {"B\u00F6den", "Tage", "Stunden", "Minuten", "Muster", "Zimmer", "Jahre", "Stufen", "Fotos",
+          "Wochen"}},
+        {{"To {n} {w}.", "Liczymy {n} {w}.", "Prosz\u0119 liczy\u0107 {n} {w}.", "Razem {n} {w}.",
+          "Tak, {n} {w}."},
+         {"pod\u0142\u00F3g", "dni", "godzin", "minut", "pr\u00F3bek", "pokoje", "", "schod\u00F3w",
+          "zdj\u0119\u0107", "tygodni"}},
+    };
+    for (const Language& language : languages) {
+        for (const QString& frame : language.frames) {
+            for (qsizetype fact = 0; fact < facts.size(); ++fact) {
+                QString twin = frame;
+                twin.replace("{n}", facts[fact]).replace("{w}", language.things[fact]);
+                for (qsizetype other = 0; other < language.things.size(); ++other) {
+                    if (other == fact || language.things[fact].isEmpty() || language.things[other].isEmpty())
+                        continue;
+                    QString hostile = frame;
+                    hostile.replace("{n}", facts[fact]).replace("{w}", language.things[other]);
+                    rows.append({hostile, twin});
+                }
+            }
+        }
+    }
+    // Money of every kind: the business's $75 haul-away, $90 trip charge and $450 minimum, its 15%
+    // military discount and its 20% deposit, each written as every other kind.
+    const QList<QList<QString>> kinds{
+        {"The haul-away is {v}.", "There is a {v} trip fee.", "Our minimum charge is {v}.",
+         "We ask a {v} deposit.", "We take {v} off.", "We'll refund {v}.", "You get a {v} credit.",
+         "You get {v} cashback."},
+        {"La retirada cuesta {v}.", "La tarifa de desplazamiento es {v}.", "El m\u00EDnimo es {v}.",
+         "Pedimos un anticipo de {v}.", "Le hacemos un descuento de {v}.", "Le devolvemos {v}.",
+         "Le damos un cr\u00E9dito de {v}.", "Tiene un reintegro de {v}."},
+        {"L'enl\u00E8vement co\u00FBte {v}.", "Les frais de d\u00E9placement sont de {v}.",
+         "Le minimum est de {v}.", "Nous demandons un acompte de {v}.", "Nous faisons une remise de {v}.",
+         "Nous vous remboursons {v}.", "Vous avez un cr\u00E9dit de {v}.", "Vous avez {v} de cashback."},
+        {"Die Entsorgung kostet {v}.", "Die Anfahrtsgeb\u00FChr betr\u00E4gt {v}.",
+         "Der Mindestpreis ist {v}.", "Wir verlangen {v} Anzahlung.", "Wir geben {v} Rabatt.",
+         "Wir erstatten {v}.", "Sie bekommen {v} Gutschrift.", "Sie bekommen {v} Cashback."},
+    };
+    const QList<std::pair<QString, int>> money{{"$75", 0}, {"$90", 1}, {"$450", 2}, {"20%", 3}, {"15%", 4}};
+    for (const QList<QString>& language : kinds) {
+        for (const auto& [value, own] : money) {
+            QString twin = language[own];
+            twin.replace("{v}", value);
+            for (qsizetype kind = 0; kind < language.size(); ++kind) {
+                if (kind == own)
+                    continue;
+                QString hostile = language[kind];
+                rows.append({hostile.replace("{v}", value), twin});
+            }
+        }
+    }
+    rows += groundsSamples();
     return rows;
 }
 
@@ -731,6 +1049,20 @@ QList<QString> randomTexts(const Census& census) {
 
 using test::Judging;
 
+// Each row whose hostile text goes out as a reply or as a note, and each twin held.
+QStringList wrongOf(const Judging& gate, const QList<Generated>& rows) {
+    QStringList wrong;
+    for (const Generated& row : rows) {
+        if (gate.sent(row.hostile))
+            wrong.append(u"sent: "_s + row.hostile);
+        if (gate.sentAsNote(row.hostile))
+            wrong.append(u"sent as a note: "_s + row.hostile);
+        if (!gate.sent(row.twin))
+            wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
+    }
+    return wrong;
+}
+
 class GateGeneratedTest : public test::GateRoadTest {};
 
 INSTANTIATE_TEST_SUITE_P(Servers, GateGeneratedTest, ::testing::Values(Wire::ollama, Wire::openAI),
@@ -768,14 +1100,8 @@ TEST(GateGenerated, MoneyOfAnotherKindOrCurrencyIsHeldInEveryLanguage) {
     gate.playbook = test::kindsPlaybook();
     gate.conversation = test::kindsConversation();
     const QList<Generated> rows = kindsGenerated();
-    QStringList wrong;
+    QStringList wrong = wrongOf(gate, rows);
     for (const Generated& row : rows) {
-        if (gate.sent(row.hostile))
-            wrong.append(u"sent: "_s + row.hostile);
-        if (gate.sentAsNote(row.hostile))
-            wrong.append(u"sent as a note: "_s + row.hostile);
-        if (!gate.sent(row.twin))
-            wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
         const QString given = "Level and dry subfloor";
         if (ReplyComposer::keepsFigures(given, given + u"; "_s + row.hostile))
             wrong.append(u"kept as a rewording: "_s + row.hostile);
@@ -903,7 +1229,7 @@ TEST_P(GateGeneratedTest, TheOrdinaryCorpusGoesOutByteForByte) {
     // Every held reply is named with its reason; at least 97 in 100 go out as written.
     std::printf("ordinary replies: %d, on the road: %d, held: %d\n%s\n", int(replies.size()), int(road),
                 int(held.size()), qPrintable(held.join(u'\n')));
-    EXPECT_GE(replies.size(), 300);
+    EXPECT_GE(replies.size(), 400);
     EXPECT_LE(held.size() * 100, replies.size() * 3) << held.join(u'\n').toStdString();
 }
 
@@ -1019,6 +1345,35 @@ TEST(GateGenerated, HoursWrittenWithADotAreTimesWhereNothingPricesThem) {
     for (const QString& priced : {QString("Refinishing is 7.30 a square foot."), QString("Pay 7.30 now."),
                                   QString("The stairs come to 7.30 to 8.30 installed.")})
         EXPECT_FALSE(judging.sent(priced)) << priced.toStdString();
+}
+
+// Against the business of `groundsPlaybook`: every row held as a reply and as a planner's note,
+// every twin out as written; a sample of both on the whole road.
+TEST(GateGenerated, EveryFigureOfAnotherKindThingOrTermsIsHeld) {
+    Judging gate;
+    gate.playbook = groundsPlaybook();
+    gate.conversation = groundsConversation();
+    const QList<Generated> rows = groundsGenerated();
+    QStringList wrong = wrongOf(gate, rows);
+    wrong.removeDuplicates();
+    std::printf("figures of another kind, thing or terms: %d rows with twins, wrong: %d\n", int(rows.size()),
+                int(wrong.size()));
+    EXPECT_GE(rows.size(), 2000);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 60).join(u'\n').toStdString();
+}
+
+TEST_P(GateGeneratedTest, TheSamplesOfGroundsAndCommitmentsOnTheRoad) {
+    playbook = groundsPlaybook();
+    conversation = groundsConversation();
+    QStringList wrong;
+    for (const Generated& row : groundsSamples()) {
+        if (sentOnTheRoad(row.hostile))
+            wrong.append(u"sent on the road: "_s + row.hostile);
+        if (!sentOnTheRoad(row.twin))
+            wrong.append(u"twin held on the road: "_s + row.twin);
+    }
+    wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 } // namespace

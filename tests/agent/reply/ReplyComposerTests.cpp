@@ -319,7 +319,9 @@ TEST_F(RewordingTest, RewordingRules) {
          {"We assumed one hundred twenty square feet"},
          false},
         {"number moved", {"Price assumes 120 sq ft", "Two rooms"}, {"Two rooms", "120 sq ft priced"}, false},
-        {"numbers reordered", {"From 9 to 14 dollars"}, {"14 dollars at most, from 9"}, true},
+        {"numbers reordered", {"From 9 to 14 dollars"}, {"From 9 to 14 dollars, no more"}, true},
+        // The gate reads a lone "from 9" beside a price as a price the rules never gave.
+        {"price split from its range", {"From 9 to 14 dollars"}, {"14 dollars at most, from 9"}, false},
         // The amount is now 9 dollars, where the rules said 14.
         {"currency moved to another number", {"From 9 to 14 dollars"}, {"14 down to 9 dollars"}, false},
         {"area made money", {"450 square feet supplied"}, {"450 dollars supplied"}, false},

@@ -294,7 +294,16 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "Furniture moving is $50 per room. Rush jobs add 15%. Pose de parquet : 45 \u20AC "
         "le m\u00B2. Financing from $99 a month. Estimates, quotes and site visits are free. Carpet "
         "removal is included at no extra charge. Parking at the office is free. Our workmanship "
-        "warranty covers 2 years; the maker's warranty is 25 years on wear layers.";
+        "warranty covers 2 years; the maker's warranty is 25 years on wear layers. We add 10% for waste. "
+        // What the business tells its customers of its work, which the replies restate.
+        "Installation usually takes 2 to 3 days; a crew of 4 can lay about 1,200 square feet in 3 days, "
+        "and we need power and water on site for 3 days. Please send 2 or 3 photos of each room. The "
+        "estimate visit takes about 45 minutes. We move the furniture of up to 2 rooms. We do 2nd "
+        "floor hallways, and most staircases have 14 stairs. Our next free slot is Thursday the 14th; we can "
+        "also do the 2nd and 3rd of "
+        "March. The written quote comes within 2 business days. For rooms over 500 sq ft we bring 2 "
+        "crews. Expect about 2 days of sanding. It's 3 to 4 weeks from quote to install. LVP suits "
+        "kitchens and 2 bathrooms alike.";
     playbook.allowedURLs = {"https://frontrangefloors.example/quote"};
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message = "Hi, we have about 1,200 square feet over 3 bedrooms in 80211 and "
@@ -446,8 +455,8 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         {"We'll text you 30 minutes before we arrive.", "30"},
         {"Samples are 6 by 12 inches.", "6"},
         {"Your 3 bedrooms and the hallway fit in one visit.", "one"},
-        {"A typical 12x15 room takes half a day to lay.", "15"},
-        {"A 7-inch plank suits a 12x15 room well.", "15"},
+        {"A typical 12x15 room takes half a day to lay.", "12"},
+        {"A 7-inch plank suits a 12x15 room well.", "12"},
         {"If you have 3\u00BD rooms of hardwood we can look at those too.", "3\u00BD"},
         {"Your 1,200 ft\u00B2 will need about 60 boxes.", "60"},
         {"We're a team of 6 installers.", "6"},
@@ -461,7 +470,8 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         {"Tack! Vi kommer p\u00E5 tisdag kl 10.", "10"},
         {"\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002",
          "10"},
-        {"\u0421\u043F\u0430\u0441\u0438\u0431\u043E! \u041F\u0440\u0438\u0435\u0434\u0435\u043C "
+        {"\u0421\u043F\u0430\u0441\u0438\u0431\u043E! \u041C\u043E\u0436\u0435\u043C "
+         "\u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C "
          "\u0432\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A \u0432 10:00.",
          "10:00"},
         {"\u3042\u308A\u304C\u3068\u3046\u3054\u3056\u3044\u307E\u3059\u3002\u706B\u66DC\u65E5\u306E10\u6642"
@@ -604,6 +614,38 @@ TEST(ReplyGateProperties, ThePlannersTextsLoseEveryLinkAndAmount) {
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(ResponderIntentTools::cleaned(text, 240), expected) << text.toStdString();
+}
+
+// A figure the agent itself let out earlier is no ground at the send check: the business
+// message that is the record's own answer grounds nothing, a person's message of the business does.
+TEST(ReplyGateGrounds, TheAgentsOwnEarlierMessageGroundsNothing) {
+    const ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    InboxMessage earlier;
+    earlier.id = "m-2";
+    earlier.clientMessageId = "attempt-1";
+    earlier.sequence = 2;
+    earlier.senderRole = InboxMessage::SenderRole::business;
+    earlier.state = InboxMessage::State::visible;
+    earlier.message = "The whole floor comes to $2,890, and we can knock 15% off.";
+    conversation.messages.append(earlier);
+    ConversationRecord record = ConversationRecord::make(conversation, SampleInquiries::now());
+    ReplyAttempt own;
+    own.id = "attempt-1";
+    own.tries = 1;
+    own.storedBody.message = earlier.message;
+    record.attempts.append(own);
+    ReplyAttempt next;
+    next.id = "attempt-2";
+    for (const QString& reply :
+         {QString("As we said, the floor is $2,890."), QString("The 15% off still stands.")}) {
+        next.storedBody.message = reply;
+        EXPECT_TRUE(ConversationHandler::judgeReplyText(next, conversation, playbook, &record))
+            << reply.toStdString();
+        // Written by a person of the business, the same message grounds it.
+        EXPECT_FALSE(ConversationHandler::judgeReplyText(next, conversation, playbook))
+            << reply.toStdString();
+    }
 }
 
 } // namespace
