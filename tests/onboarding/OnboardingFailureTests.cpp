@@ -201,8 +201,9 @@ TEST_F(OnboardingFailureTest, ASecondRateLimitReplacesTheFirstWindow) {
     // quiet: the first window's end leaves the new deadline alone
     QTest::qWait(100);
     // Checked only while the new window has surely not ended: a starved test reaches here late.
-    if (since.elapsed() < 180)
+    if (since.elapsed() < 180) {
         EXPECT_TRUE(m.retryAvailableAt().has_value());
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m.retryAvailableAt(); }, 2000));
 }
 

@@ -69,8 +69,9 @@ TEST_F(LaunchSnapshotTest, AWindowAlreadyShownIsTakenAfterTheDelay) {
     // quiet: nothing is pictured within the delay
     QTest::qWait(50);
     // Checked only while the delay has surely not passed: a starved test reaches here late.
-    if (since.elapsed() < 150)
+    if (since.elapsed() < 150) {
         EXPECT_FALSE(QFile::exists(picture()));
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(picture()); }, 3000));
 }
 
