@@ -5,6 +5,7 @@
 #include "api/auth/MobileHandoff.h"
 #include "platform/NetworkModule.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -570,6 +571,8 @@ void NWLoopbackListener::stop() {
     m_signInStates.clear();
     m_signInPath.clear();
     m_ended.reset();
+    m_decided = false;
+    m_otherUserSinceCheck = false;
     m_pendingFailure = nullptr;
     m_expected.reset();
     m_pending.reset();
@@ -584,6 +587,7 @@ void NWLoopbackListener::finishSignIn(bool connected) {
     }
     // A sign-in that ended itself (a start address used twice, say) did not connect.
     m_ended = m_ended.value_or(true) && connected;
+    m_decided = false;
     m_starts.clear();
     m_pendingFailure = nullptr;
     m_expected.reset();
@@ -619,6 +623,11 @@ MCPOAuthError NWLoopbackListener::startAddressForeign() {
         u"invalid_request"_s,
         u"Another user's program on this computer asked for the sign-in link, so this sign-in was "
         u"stopped. Press Connect to try again."_s);
+}
+
+QString NWLoopbackListener::startAddressForeignAfterCheck() {
+    return u"Another user's program on this computer asked for the sign-in link after the sign-in was "
+           u"checked. It was given nothing, and this computer stays connected."_s;
 }
 
 MCPOAuthError NWLoopbackListener::startAddressUnchecked(bool looked) {
@@ -657,6 +666,7 @@ void NWLoopbackListener::checkStartAddresses() {
         std::rethrow_exception(std::exchange(m_pendingFailure, nullptr));
     if (!m_server)
         throw MCPOAuthError::cancelled();
+    m_decided = true;
 }
 
 void NWLoopbackListener::cut(QIODevice* socket) {
@@ -670,6 +680,11 @@ void NWLoopbackListener::cut(QIODevice* socket) {
     if (NetworkModule* module = networkModule())
         module->abortSocket(socket);
     socket->deleteLater();
+}
+
+int NWLoopbackListener::heldTabCount() const {
+    return int(std::count_if(m_lingering.begin(), m_lingering.end(),
+                             [](const auto& entry) { return entry.second.held && entry.second.socket; }));
 }
 
 int NWLoopbackListener::openConnections() {
@@ -954,6 +969,17 @@ std::optional<QByteArray> NWLoopbackListener::answerStart(const QByteArray& byte
     const auto found = m_starts.find(*key);
     if (found == m_starts.end())
         return std::nullopt; // not one of ours: not found
+    if (m_decided) {
+        // The sign-in's outcome is decided: the address leads nowhere any more, and whoever asks
+        // learns how the sign-in ended once it has. Another user's program is told of all the
+        // same.
+        if (m_whoAsked && asker(socket) == LoopbackAsker::otherUser) {
+            qCInfo(AgentLog::oauth()) << "Loopback start address asked for by another user after the check";
+            m_otherUserSinceCheck = true;
+        }
+        *held = true;
+        return std::nullopt;
+    }
     const QByteArray refused =
         loopbackHTTPResponse(QByteArrayLiteral("400 Bad Request"), LoopbackPages::expired());
     // Only a program of this user may have the consent page: the person's browser is one, and a

@@ -70,8 +70,12 @@ public:
     virtual void withdrawStartAddress(const QUrl& address) = 0;
     // Throws how the sign-in ended since its redirect was taken: a start address used a second
     // time, or asked for by another user's program or one that could not be told. The tokens
-    // are kept only when it does not.
+    // are kept only when it does not. Once it has passed, the sign-in's outcome is decided: its
+    // start addresses lead to no consent page any more, and a later use of one ends nothing and
+    // waits for the page of how the sign-in ended.
     virtual void checkStartAddresses() = 0;
+    // Whether another user's program asked for a start address after the check passed.
+    virtual bool otherUserAskedSinceCheck() const { return false; }
 };
 
 struct LoopbackAnswer {
@@ -188,6 +192,9 @@ public:
     static MCPOAuthError startAddressReused();
     // How it ends when a start address is asked for by another user's program.
     static MCPOAuthError startAddressForeign();
+    // What the person is told when another user's program asked for a start address once the
+    // sign-in's outcome was decided.
+    static QString startAddressForeignAfterCheck();
     // How it ends when the program that asked for a start address could not be told, because
     // the kernel could not be asked and its tables not read (`looked` false), or because it
     // lists no socket at the other end of an open connection.
@@ -206,6 +213,7 @@ public:
     QUrl startAddress(const QUrl& page, const QString& state) override;
     void withdrawStartAddress(const QUrl& address) override;
     void checkStartAddresses() override;
+    bool otherUserAskedSinceCheck() const override { return m_otherUserSinceCheck; }
 
     // The answer for one request's bytes, given what the current wait expects.
     LoopbackAnswer answer(const QByteArray& request) const;
@@ -213,6 +221,8 @@ public:
     qintptr socketDescriptor() const;
     // Connections open now, answered ones included.
     int openConnectionCount() { return openConnections(); }
+    // Tabs of the sign-in waiting for its end to be answered.
+    int heldTabCount() const;
 
 private:
     struct Expected {
@@ -296,6 +306,9 @@ private:
     QString m_signInPath;
     // How the sign-in ended (connected or not); none while it runs.
     std::optional<bool> m_ended;
+    // The start addresses' check has passed: the outcome waits only for the tokens' write.
+    bool m_decided = false;
+    bool m_otherUserSinceCheck = false;
     CancellationSource m_lateAnswers;
     // How the sign-in ended while no wait was suspended: the next wait, or the check of the start
     // addresses, fails with it.

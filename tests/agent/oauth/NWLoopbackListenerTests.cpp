@@ -867,7 +867,8 @@ TEST(NWLoopbackListener, TheFirstRedirectOfAnAddressUsedOnceFinishesTheSignIn) {
     // Later answers, of that page or of the first (which came late), are not taken; nor is the
     // first page's address itself now that the sign-in was answered: each learns how the
     // sign-in ended once it has. The answered page's address used a second time (someone else
-    // may have had that page) ends it without connecting.
+    // may have had that page) before the check of the start addresses ends it without
+    // connecting; once the check has passed, the outcome is decided and such a use waits too.
     EXPECT_TRUE(redirect("from-b", "B").startsWith("HTTP/1.1 200 OK\r\n"));
     const auto pending = [&](const QByteArray& target) {
         return std::make_unique<Pending>(rig.port, "GET " + target + " HTTP/1.1\r\n\r\n");
@@ -883,10 +884,14 @@ TEST(NWLoopbackListener, TheFirstRedirectOfAnAddressUsedOnceFinishesTheSignIn) {
         test::spinEventLoop(200ms);
         for (const auto& tab : held)
             EXPECT_TRUE(tab->arrived().isEmpty());
-        EXPECT_NO_THROW(rig.listener.checkStartAddresses());
         if (reused) {
             EXPECT_EQ(get(second), expired);
             EXPECT_THROW(rig.listener.checkStartAddresses(), MCPOAuthError);
+        } else {
+            EXPECT_NO_THROW(rig.listener.checkStartAddresses());
+            held.push_back(pending(second.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rig.listener.heldTabCount() == 4; }, 5000));
+            EXPECT_NO_THROW(rig.listener.checkStartAddresses());
         }
         rig.listener.finishSignIn(true);
         for (const auto& tab : held)
