@@ -76,6 +76,7 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::authorize(CancellationToken can
     }
     auto flight = std::make_shared<Flight<MCPAgentCredentials>>();
     m_authorizeFlight = flight;
+    m_signInNotice.reset();
     settle(flight->outcome, runAuthorization(true, flight->cancel.token()));
     const QMetaObject::Connection onCancel = cancel.onCancelled(this, [flight] { flight->cancel.cancel(); });
     std::exception_ptr failure;
@@ -225,6 +226,8 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::runAuthorization(bool retryAllo
     m_listener->checkStartAddresses();
     co_await store(record);
     stops.connected = true;
+    if (m_listener->otherUserAskedSinceCheck())
+        m_signInNotice = NWLoopbackListener::startAddressForeignAfterCheck();
     qCInfo(AgentLog::oauth()).noquote()
         << QStringLiteral("Local agent connected to %1").arg(m_environment.id);
     co_return record;

@@ -58,8 +58,10 @@ QCoro::Task<MCPAgentCredentials> MCPOAuthClient::credentials() {
 }
 
 QCoro::Task<void> MCPOAuthClient::store(MCPAgentCredentials record) {
-    m_cached = record;
-    co_await m_storage->save(std::move(record), m_environment.id);
+    // Handed out only once the keyring has it: a write it refuses leaves the record as it was,
+    // and one under way leaves callers on the record the keyring still holds.
+    co_await m_storage->save(record, m_environment.id);
+    m_cached = std::move(record);
     m_saveOwed = false;
 }
 
@@ -154,11 +156,13 @@ QCoro::Task<MCPOAuthTokens> MCPOAuthClient::refreshTokens(CancellationToken canc
 QCoro::Task<void> MCPOAuthClient::saveRefreshed(MCPAgentCredentials record) {
     // A rotated refresh token that never reaches the keyring would be lost at the next start
     // (and the server then refuses the old one), so a failed save is tried once more, and
-    // then reported rather than passed over.
+    // then reported rather than passed over; the record stays in memory, owed to the keyring,
+    // and nothing of it is handed out until it is saved.
     QString failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             co_await m_storage->save(record, m_environment.id);
+            m_cached = record;
             m_saveOwed = false;
             co_return;
         } catch (const MCPOAuthError& error) {
@@ -169,6 +173,7 @@ QCoro::Task<void> MCPOAuthClient::saveRefreshed(MCPAgentCredentials record) {
         qCWarning(AgentLog::oauth()).noquote()
             << QStringLiteral("Refreshed tokens could not be written to the keyring: %1").arg(failure);
     }
+    m_cached = std::move(record);
     m_saveOwed = true;
     throw MCPOAuthError::storage(failure);
 }
@@ -211,7 +216,6 @@ QCoro::Task<MCPOAuthTokens> MCPOAuthClient::performRefresh(CancellationToken can
     const MCPOAuthTokens tokens = decodeTokens(answer.body, record.tokens);
     MCPAgentCredentials updated = co_await credentials();
     updated.tokens = tokens;
-    m_cached = updated;
     co_await saveRefreshed(std::move(updated));
     co_return tokens;
 }

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <utility>
 
 class QNetworkAccessManager;
 
@@ -40,6 +41,7 @@ public:
     ~MCPOAuthClient() override;
 
     const ServerEnvironment& environment() const { return m_environment; }
+    const std::shared_ptr<LoopbackListening>& listener() const { return m_listener; }
     // The MCP endpoint: the base address with "mcp" appended.
     QUrl mcpEndpoint() const;
 
@@ -82,6 +84,9 @@ public:
     static QUrl authorizationURL(const MCPOAuthEndpoints& endpoints, const QString& clientId,
                                  const QString& redirectURI, const QString& challenge, const QString& state);
     const std::optional<QUrl>& pendingAuthorizationURL() const { return m_pendingAuthorizationURL; }
+    // What the person should know of the last sign-in that connected (another user's program
+    // asked for its link once it was checked); taken once.
+    std::optional<QString> takeSignInNotice() { return std::exchange(m_signInNotice, std::nullopt); }
 
 private:
     template <class T>
@@ -188,6 +193,7 @@ private:
     std::shared_ptr<Flight<MCPOAuthTokens>> m_refreshFlight;
     std::shared_ptr<Flight<MCPAgentCredentials>> m_authorizeFlight;
     std::optional<QUrl> m_pendingAuthorizationURL;
+    std::optional<QString> m_signInNotice;
     // What the consent pages of the running sign-in share; each page has a state of its own.
     struct PendingConsent {
         MCPOAuthEndpoints endpoints;

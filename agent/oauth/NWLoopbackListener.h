@@ -5,6 +5,7 @@
 // waiting sign-in.
 
 #include "agent/core/AgentClock.h"
+#include "agent/oauth/LoopbackSignIn.h"
 #include "agent/oauth/MCPOAuthError.h"
 #include "api/core/Cancellation.h"
 #include "api/core/SharedOutcome.h"
@@ -22,7 +23,6 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -33,14 +33,6 @@ class QTimer;
 namespace orvane {
 
 class NetworkListener;
-
-struct LoopbackCallback {
-    std::optional<QString> code;
-    QString state;
-    std::optional<QString> error;
-    std::optional<QString> errorDescription;
-    friend bool operator==(const LoopbackCallback&, const LoopbackCallback&) = default;
-};
 
 // What the sign-in needs of the listener. One wait at a time.
 class LoopbackListening {
@@ -70,87 +62,13 @@ public:
     virtual void withdrawStartAddress(const QUrl& address) = 0;
     // Throws how the sign-in ended since its redirect was taken: a start address used a second
     // time, or asked for by another user's program or one that could not be told. The tokens
-    // are kept only when it does not.
+    // are kept only when it does not. Once it has passed, the sign-in's outcome is decided: its
+    // start addresses lead to no consent page any more, and a later use of one ends nothing and
+    // waits for the page of how the sign-in ended.
     virtual void checkStartAddresses() = 0;
+    // Whether another user's program asked for a start address after the check passed.
+    virtual bool otherUserAskedSinceCheck() const { return false; }
 };
-
-struct LoopbackAnswer {
-    QByteArray status; // "200 OK", "400 Bad Request" or "404 Not Found"
-    QByteArray page;
-    std::optional<LoopbackCallback> callback;
-};
-
-struct LoopbackPages {
-    static const QByteArray& connected();
-    static const QByteArray& notConnected();
-    static const QByteArray& expired();
-    static const QByteArray& notFound();
-    // A tab of a sign-in that connected, answered after it was over.
-    static const QByteArray& alreadyConnected();
-};
-
-QByteArray loopbackPage(const QString& title, const QString& body);
-QByteArray loopbackHTTPResponse(const QByteArray& status, const QByteArray& page);
-// A "302 Found" to `location`, with no body.
-QByteArray loopbackRedirectResponse(const QUrl& location);
-// The request target of a GET's request line, read from the first 8 KiB.
-std::optional<QString> loopbackRequestTarget(const QByteArray& request);
-// The answer for one request's bytes to a wait for the redirect to `path` carrying `state`, or
-// one of `states`.
-LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QString& state);
-LoopbackAnswer loopbackAnswer(const QByteArray& request, const QString& path, const QStringList& states);
-// The key of the start address a GET asks for ("/start/<key>"), if it asks for one.
-std::optional<QString> loopbackStartKey(const QByteArray& request);
-// The two ends of one TCP connection over IPv4, addresses in host order (127.0.0.1 is
-// 0x7f000001), as seen from the socket whose ends they are.
-struct LoopbackConnectionEnds {
-    quint32 localAddress = 0;
-    quint16 localPort = 0;
-    quint32 remoteAddress = 0;
-    quint16 remotePort = 0;
-    LoopbackConnectionEnds reversed() const { return {remoteAddress, remotePort, localAddress, localPort}; }
-    friend bool operator==(const LoopbackConnectionEnds&, const LoopbackConnectionEnds&) = default;
-};
-// One TCP socket as the kernel lists it (sock_diag, or the text of /proc/net/tcp or tcp6, where
-// an IPv6 socket shows IPv4 ends mapped). Sockets of IPv6 ends that are not mapped are not
-// listed: they cannot be connected to the IPv4 listener.
-struct LoopbackSocket {
-    LoopbackConnectionEnds ends; // as the socket sees them
-    int state = 0;               // the kernel's TCP state: 1 ESTABLISHED … 6 TIME_WAIT, 8 CLOSE_WAIT …
-    uint owner = 0;              // uid
-    bool held = false;           // a program still holds it (it has an inode)
-    friend bool operator==(const LoopbackSocket&, const LoopbackSocket&) = default;
-};
-// Who asked for a start address, by the socket at the other end of the listener's connection.
-enum class LoopbackAsker {
-    person,    // a socket of this user: the person's browser, or another program of theirs
-    otherUser, // a socket of another user
-    gone,      // its program closed it (the listener's end has its FIN, or it has no inode): it reads nothing
-    unfound,   // the connection is open, yet the kernel lists no socket at its other end
-    unchecked, // the kernel could not be asked and its tables not read
-};
-// The sockets of a kernel connection table's text (/proc/net/tcp or tcp6).
-QList<LoopbackSocket> loopbackTableSockets(const QByteArray& table);
-// Who asked through the connection whose listener end is `listenerEnd`, from the kernel's list of
-// sockets, `person` being this user's uid. A socket waiting out TIME_WAIT is no one's.
-LoopbackAsker loopbackAsker(const QList<LoopbackSocket>& sockets, const LoopbackConnectionEnds& listenerEnd,
-                            uint person);
-// Where the kernel's lists are read from: the kernel itself (sock_diag: the socket at the
-// other end by its address pair, then every socket with the connection's ports, as `ss` asks),
-// else the tables. Tests take either away.
-struct LoopbackSocketSources {
-    // The sockets the kernel lists with the connection's ports, either way round; none when it
-    // cannot be asked.
-    std::function<std::optional<QList<LoopbackSocket>>(const LoopbackConnectionEnds& listenerEnd)> kernel;
-    QStringList tables; // IPv4's first; a missing IPv6 table is one with no socket
-    static LoopbackSocketSources system();
-};
-// The kernel's list: the asking socket, or the listener's end once the asker's FIN has come, looked
-// up by their address pairs (`lookUpFirst`); else every socket with the connection's ports.
-std::optional<QList<LoopbackSocket>> loopbackKernelSockets(const LoopbackConnectionEnds& listenerEnd,
-                                                           bool lookUpFirst = true);
-LoopbackAsker loopbackAsker(const LoopbackConnectionEnds& listenerEnd,
-                            const LoopbackSocketSources& sources = LoopbackSocketSources::system());
 
 // The listener on the IPv4 loopback address only. Its socket allows address reuse, so that
 // connections of an earlier sign-in waiting out TIME_WAIT do not hold the port; Linux still
@@ -162,7 +80,7 @@ LoopbackAsker loopbackAsker(const LoopbackConnectionEnds& listenerEnd,
 class NWLoopbackListener : public QObject, public LoopbackListening {
     Q_OBJECT
 public:
-    static constexpr qsizetype maxRequestBytes = 8192;
+    static constexpr qsizetype maxRequestBytes = loopbackMaxRequestBytes;
     static constexpr std::chrono::milliseconds requestTimeLimit{10000};
     // How long an answered connection waits for the browser to close it first, so that the
     // port is not left in TIME_WAIT on this side.
@@ -174,7 +92,7 @@ public:
     // While none can go, the next connection waits in the kernel's queue.
     static constexpr int maxConnections = 8;
     static constexpr int acceptsPerTurn = 8;
-    static constexpr QLatin1StringView startPathPrefix{"/start/"};
+    static constexpr QLatin1StringView startPathPrefix = loopbackStartPathPrefix;
 
     // Who asked through the connection given by its ends as the listener sees them: only the
     // person's own program gets the consent page; another user's one may have read a start
@@ -184,14 +102,14 @@ public:
     // How long late tabs are answered after the sign-in ended.
     static constexpr std::chrono::milliseconds lateAnswerTime{20000};
 
-    // How the sign-in ends when its start address is used a second time.
-    static MCPOAuthError startAddressReused();
-    // How it ends when a start address is asked for by another user's program.
-    static MCPOAuthError startAddressForeign();
-    // How it ends when the program that asked for a start address could not be told, because
-    // the kernel could not be asked and its tables not read (`looked` false), or because it
-    // lists no socket at the other end of an open connection.
-    static MCPOAuthError startAddressUnchecked(bool looked);
+    // How the sign-in ends when a start address is used a second time, asked for by another
+    // user's program, or by one that could not be told (LoopbackSignIn says more).
+    static MCPOAuthError startAddressReused() { return LoopbackSignIn::startAddressReused(); }
+    static MCPOAuthError startAddressForeign() { return LoopbackSignIn::startAddressForeign(); }
+    static QString startAddressForeignAfterCheck() { return LoopbackSignIn::startAddressForeignAfterCheck(); }
+    static MCPOAuthError startAddressUnchecked(bool looked) {
+        return LoopbackSignIn::startAddressUnchecked(looked);
+    }
 
     explicit NWLoopbackListener(AgentClock clock, QObject* parent = nullptr,
                                 PeerCheck whoAsked = &NWLoopbackListener::whoAsked);
@@ -206,19 +124,18 @@ public:
     QUrl startAddress(const QUrl& page, const QString& state) override;
     void withdrawStartAddress(const QUrl& address) override;
     void checkStartAddresses() override;
+    bool otherUserAskedSinceCheck() const override { return m_signIn.otherUserAskedSinceCheck(); }
 
     // The answer for one request's bytes, given what the current wait expects.
-    LoopbackAnswer answer(const QByteArray& request) const;
+    LoopbackAnswer answer(const QByteArray& request) const { return m_signIn.answer(request); }
     // The listening socket's descriptor, or -1 when idle.
     qintptr socketDescriptor() const;
     // Connections open now, answered ones included.
     int openConnectionCount() { return openConnections(); }
+    // Tabs of the sign-in waiting for its end to be answered.
+    int heldTabCount() const;
 
 private:
-    struct Expected {
-        QString path;
-        QString state;
-    };
     struct Connection {
         QByteArray bytes;
         QTimer* limit = nullptr;
@@ -226,32 +143,17 @@ private:
         CancellationSource idle;
         quint64 turn = 0; // the turn of the event loop it was accepted in
     };
-    struct StartAddress {
-        QUrl page;
-        QString state;
-        int uses = 0;
-    };
 
     std::unique_ptr<NetworkListener> bind(quint16 port, QString* failure);
     void accept();
     void readFrom(QIODevice* socket);
     void handle(QIODevice* socket, bool peerClosed = false);
-    // The answer to a request for a start address, when `bytes` is one; none written yet when
-    // `held` is set.
-    std::optional<QByteArray> answerStart(const QByteArray& bytes, QIODevice* socket, bool* held);
     // Who asked through `socket`; a connection without ends any more is gone.
     LoopbackAsker asker(QIODevice* socket) const;
-    // The answer to a tab of the sign-in once it has ended: how it ended.
-    QByteArray endedAnswer() const;
-    // The answer to a request after the sign-in ended, when it is one of that sign-in's.
-    std::optional<QByteArray> lateAnswer(const QByteArray& bytes) const;
     // Writes `response` and leaves the connection for the browser to close.
     void respond(QIODevice* socket, const QByteArray& response, bool peerClosed);
     // Answers the connections held until the sign-in's end.
     void answerHeld();
-    // Whether a redirect carrying `state` may finish the sign-in: the wait's own state, or that
-    // of a start address used once.
-    bool mayFinish(const QString& state) const;
     void watchIdle(QIODevice* socket, Connection& connection);
     // Cuts connections until at most `keep` are open; false when the rest may not be cut yet.
     bool makeRoom(int keep);
@@ -286,21 +188,11 @@ private:
     int m_acceptedThisTurn = 0;
     bool m_turnDue = false;           // a next turn is queued
     bool m_pendingConnection = false; // the server holds an accepted connection not yet taken
-    // The redirect accepted for the current wait: the same one again is answered alike; another,
-    // from the same page or another one, is not taken.
-    std::optional<LoopbackCallback> m_accepted;
-    QHash<QString, StartAddress> m_starts;
-    // What the sign-in had, for its late tabs: its start addresses' keys, its states.
-    QSet<QString> m_signInKeys;
-    QStringList m_signInStates;
-    QString m_signInPath;
-    // How the sign-in ended (connected or not); none while it runs.
-    std::optional<bool> m_ended;
+    LoopbackSignIn m_signIn;
     CancellationSource m_lateAnswers;
     // How the sign-in ended while no wait was suspended: the next wait, or the check of the start
     // addresses, fails with it.
     std::exception_ptr m_pendingFailure;
-    std::optional<Expected> m_expected;
     std::optional<LoopbackCallback> m_pending;
     std::optional<SharedOutcome<LoopbackCallback>> m_waiter;
 };

@@ -7,6 +7,7 @@
 #include "agent/inbox/DemoInboxTransport.h"
 #include "agent/mcp/MCPClientError.h"
 #include "agent/oauth/AgentCredentialStorage.h"
+#include "agent/oauth/MCPOAuthClient.h"
 #include "agent/oauth/MCPOAuthRecords.h"
 #include "agent/responder/AgentResponder.h"
 #include "agent/service/AgentResponderStore.h"
@@ -735,6 +736,8 @@ QCoro::Task<void> LocalAgentModel::connect() {
         co_return;
     }
     if (ok && store->isConnected()) {
+        if (const std::shared_ptr<MCPOAuthClient>& oauth = store->oauth())
+            assign(m_connectError, oauth->takeSignInNotice());
         if (m_settings->notify())
             co_await m_notifier->requestPermission(*m_settings);
         if (!self || !store)

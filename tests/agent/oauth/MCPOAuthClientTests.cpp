@@ -437,6 +437,114 @@ TEST(MCPOAuthClientAuthorization, ExchangesTheRedirectedCodeWithTheVerifier) {
     EXPECT_EQ(rig.storage->item("peer"), connected);
 }
 
+// A keyring whose writes wait while `holding`, until released.
+class HeldWritesStorage : public InMemoryAgentCredentialStorage {
+public:
+    bool holding = false;
+    int waiting = 0;
+    SharedOutcome<bool> gate;
+
+    QCoro::Task<void> save(MCPAgentCredentials credentials, QString environmentKey) override {
+        if (holding) {
+            ++waiting;
+            co_await gate;
+            --waiting;
+        }
+        co_await InMemoryAgentCredentialStorage::save(std::move(credentials), std::move(environmentKey));
+    }
+    void release() {
+        holding = false;
+        gate.setValue(true);
+    }
+};
+
+// The tokens the client hands out ("" for none, with the failure's kind) and the ones it and the
+// keyring hold agree after a connect, a reconnect or a refresh, whatever the keyring does with
+// the write: the new tokens only once the keyring has them.
+TEST(MCPOAuthClientTokens, OnlyTokensTheKeyringKeptAreHandedOut) {
+    enum class Road { connect, reconnect, refresh };
+    enum class Keyring { answers, refuses, slow };
+    for (const Road road : {Road::connect, Road::reconnect, Road::refresh}) {
+        for (const Keyring keyring : {Keyring::answers, Keyring::refuses, Keyring::slow}) {
+            SCOPED_TRACE(testing::Message() << "road " << int(road) << ", keyring " << int(keyring));
+            SignIn rig;
+            if (road != Road::connect)
+                rig.connect(OAuthRig::tokens("old", road == Road::refresh ? 10 : 3600));
+            auto held = std::make_shared<HeldWritesStorage>();
+            await(held->save(*rig.storage->item("peer"), "peer"));
+            rig.storage = held;
+            auto& client = rig.make();
+            const std::optional<QString> before =
+                road == Road::connect ? std::nullopt : std::optional<QString>("old");
+            // What the client hands out now: a token, or none when it is not connected.
+            const auto handedOut = [&]() -> std::optional<QString> {
+                try {
+                    return await(client.accessToken());
+                } catch (const MCPOAuthError& error) {
+                    EXPECT_TRUE(error.kind() == MCPOAuthError::Kind::notConnected ||
+                                error.kind() == MCPOAuthError::Kind::storage)
+                        << error.message().toStdString();
+                    return std::nullopt;
+                }
+            };
+            const auto kept = [&] {
+                const std::optional<MCPOAuthTokens> tokens = held->item("peer")->tokens;
+                return tokens ? std::optional(tokens->accessToken) : std::nullopt;
+            };
+            if (road != Road::refresh) { // its tokens are due: asked for, they are refreshed
+                EXPECT_EQ(handedOut(), before);
+            }
+            held->setFailWrites(keyring == Keyring::refuses);
+            held->holding = keyring == Keyring::slow;
+
+            std::optional<QCoro::Task<QString>> refreshing;
+            std::optional<QCoro::Task<MCPAgentCredentials>> connecting;
+            if (road == Road::refresh) {
+                refreshing.emplace(client.accessToken());
+            } else {
+                connecting.emplace(client.authorize());
+                rig.awaitConsentPage();
+                rig.listener->redirect(QString("code"));
+            }
+            if (keyring == Keyring::slow) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return held->waiting == 1; }, 5000));
+                // While the keyring writes, what it held before is what is handed out.
+                if (road != Road::refresh) {
+                    EXPECT_EQ(handedOut(), before);
+                }
+                EXPECT_EQ(kept(), before);
+                held->release();
+            }
+            const bool refused = keyring == Keyring::refuses;
+            try {
+                if (refreshing)
+                    EXPECT_EQ(await(std::move(*refreshing)), "access");
+                else
+                    EXPECT_EQ(await(std::move(*connecting)).tokens->accessToken, "access");
+                EXPECT_FALSE(refused);
+            } catch (const MCPOAuthError& error) {
+                EXPECT_TRUE(refused);
+                EXPECT_EQ(error, MCPOAuthError::storage("write refused"));
+            }
+            // A refused connect leaves the tokens of before; a refused refresh hands out none
+            // until the rotated tokens are kept.
+            const std::optional<QString> now =
+                !refused ? std::optional<QString>("access") : (road == Road::refresh ? std::nullopt : before);
+            EXPECT_EQ(handedOut(), now);
+            EXPECT_EQ(kept(), refused ? before : now);
+            const std::optional<MCPOAuthTokens> cached = await(client.credentials()).tokens;
+            if (!refused || road != Road::refresh) {
+                EXPECT_EQ(cached ? std::optional(cached->accessToken) : std::nullopt, kept());
+            }
+            if (refused) {
+                held->setFailWrites(false);
+                EXPECT_EQ(handedOut(), road == Road::refresh ? std::optional<QString>("access") : before);
+                EXPECT_EQ(kept(), road == Road::refresh ? std::optional<QString>("access") : before);
+            }
+        }
+    }
+}
+
 TEST(MCPOAuthClientAuthorization, RedirectsWithoutACodeEndTheSignIn) {
     struct Case {
         std::optional<QString> code;

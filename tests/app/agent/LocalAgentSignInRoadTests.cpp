@@ -368,3 +368,124 @@ INSTANTIATE_TEST_SUITE_P(RealMcpPeer, RealMcpPeerLocalAgentSignIn, ::testing::Va
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace orvane::ORVANE_TEST_FILE
+
+namespace orvane::ORVANE_TEST_FILE {
+
+// The sign-in's end on the real keyring made slow or refusing: what the agent runs on, what the
+// keyring keeps and what every tab is told agree.
+class RealMcpPeerLocalAgentSignInKept : public RealMcpPeerLocalAgentSignIn {
+protected:
+    void TearDown() override {
+        test::PrivateKeyring::resume();
+        EXPECT_EQ(test::PrivateKeyring::refuseWrites(false), QString());
+        RealMcpPeerLocalAgentSignIn::TearDown();
+    }
+
+    // A sign-in whose start address is asked for again, by the person's browser or by another
+    // user's program, while the checked tokens are written to a keyring that holds the write;
+    // another tab's redirect comes meanwhile too.
+    void askedAgainDuringTheWrite(bool byAnotherUser) {
+        if (byAnotherUser && ::geteuid() != 0)
+            GTEST_FAIL() << "this test makes a connection as another user, which needs root: run it as root";
+        start(false);
+        ASSERT_FALSE(HasFatalFailure());
+        pressConnect(true);
+        ASSERT_FALSE(HasFatalFailure());
+        const QUrl link = held.first();
+        const QList<QUrl> first = consentTab(link, link.port());
+        ASSERT_GE(first.size(), 3);
+        const QList<QUrl> second = consentTab(first.at(1), link.port());
+        const QList<QUrl> late = consentTab(first.at(1), link.port());
+        ASSERT_FALSE(second.isEmpty() || late.isEmpty());
+
+        test::KeyringWrites writes;
+        ASSERT_TRUE(writes.watching()) << "the keyring's writes cannot be watched";
+        test::PrivateKeyring::pause();
+        const test::StandInBrowser& firstTab = openTab(first.last());
+        EXPECT_EQ(firstTab.lastStatus, 200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writes.count() > 0; }, 20000))
+            << "the tokens' write never reached the keyring";
+        auto* listener = dynamic_cast<NWLoopbackListener*>(agent->store()->oauth()->listener().get());
+        ASSERT_TRUE(listener);
+
+        // While the keyring holds the write: another tab's redirect, and the start address again.
+        const test::StandInBrowser& redirect = sendTab(second.last());
+        std::optional<test::AsNobody> nobody;
+        const test::StandInBrowser* reload = nullptr;
+        if (byAnotherUser) {
+            nobody.emplace(0x7f000001, quint16(link.port()),
+                           "GET " + link.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) +
+                               " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+                           true);
+            ASSERT_TRUE(nobody->connected()) << "the other user's program could not connect";
+        } else {
+            reload = &sendTab(link);
+        }
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return listener->heldTabCount() == 2 || redirect.finished || (reload && reload->finished);
+            },
+            10000));
+        EXPECT_EQ(listener->heldTabCount(), 2) << "a tab was answered before the sign-in ended";
+        EXPECT_TRUE(agent->connecting());
+        test::PrivateKeyring::resume();
+
+        // The sign-in connects, and every tab, held or late, is told so.
+        waitForConnectEnd();
+        EXPECT_EQ(agent->connectError(),
+                  byAnotherUser ? std::optional(NWLoopbackListener::startAddressForeignAfterCheck())
+                                : std::nullopt);
+        ASSERT_TRUE(agent->store() && agent->store()->isConnected());
+        ASSERT_TRUE(waitForState(LocalAgentState::listening()));
+        EXPECT_TRUE(keepsTokens());
+        const QByteArray connected = loopbackHTTPResponse("200 OK", LoopbackPages::alreadyConnected());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return redirect.finished > 0; }, 10000));
+        EXPECT_EQ(redirect.lastPage, LoopbackPages::alreadyConnected());
+        if (reload) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reload->finished > 0; }, 10000));
+            EXPECT_EQ(reload->lastStatus, 200);
+            EXPECT_EQ(reload->lastPage, LoopbackPages::alreadyConnected());
+        } else {
+            EXPECT_EQ(nobody->answer(), connected);
+        }
+        const test::StandInBrowser& lateTab = openTab(late.last());
+        EXPECT_EQ(lateTab.lastStatus, 200);
+        EXPECT_EQ(lateTab.lastPage, LoopbackPages::alreadyConnected());
+        EXPECT_EQ(peerCounter(u"tokenRequests"_s), 1);
+    }
+};
+
+TEST_F(RealMcpPeerLocalAgentSignInKept, AReloadDuringTheTokensWriteEndsNothingAndLearnsTheSignInConnected) {
+    askedAgainDuringTheWrite(false);
+}
+
+TEST_F(RealMcpPeerLocalAgentSignInKept, AnotherUserAskingDuringTheTokensWriteIsToldAndEndsNothing) {
+    askedAgainDuringTheWrite(true);
+}
+
+// A Connect of an agent that is connected already, whose tokens the keyring refuses: the agent
+// goes on with the grant the keyring keeps, and the person is told it was not kept.
+TEST_F(RealMcpPeerLocalAgentSignInKept, AReconnectTheKeyringRefusesLeavesTheAgentOnTheGrantItKept) {
+    start(false);
+    ASSERT_FALSE(HasFatalFailure());
+    connectAgent();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::optional<MCPAgentCredentials> kept = agentSignIn();
+    ASSERT_TRUE(kept && kept->tokens);
+    const std::shared_ptr<MCPOAuthClient> oauth = agent->store()->oauth();
+    ASSERT_EQ(await(oauth->accessToken()), kept->tokens->accessToken);
+
+    ASSERT_EQ(test::PrivateKeyring::refuseWrites(true), QString());
+    const int tokenRequests = peerCounter(u"tokenRequests"_s);
+    await(agent->connect());
+    EXPECT_EQ(peerCounter(u"tokenRequests"_s), tokenRequests + 1) << "no new grant was issued";
+    ASSERT_TRUE(agent->connectError().has_value());
+    EXPECT_TRUE(agent->connectError()->contains(u"keyring"_s)) << agent->connectError()->toStdString();
+    EXPECT_EQ(await(oauth->accessToken()), kept->tokens->accessToken);
+    EXPECT_EQ(await(oauth->credentials()).tokens, kept->tokens);
+    ASSERT_EQ(test::PrivateKeyring::refuseWrites(false), QString());
+    EXPECT_EQ(agentSignIn()->tokens, kept->tokens);
+    EXPECT_EQ(await(oauth->accessToken()), kept->tokens->accessToken);
+}
+
+} // namespace orvane::ORVANE_TEST_FILE

@@ -48,6 +48,7 @@ QProcess* startDaemon(const QString& program, const QStringList& arguments,
 }
 
 QString* folderPath = nullptr;
+QString* busAddress = nullptr;
 QProcess* busDaemon = nullptr;
 QProcess* keyringDaemon = nullptr;
 
@@ -73,6 +74,7 @@ void stopKeyring() {
         QDir(*folderPath).removeRecursively();
         delete std::exchange(folderPath, nullptr);
     }
+    delete std::exchange(busAddress, nullptr);
 }
 
 // A property of the default collection, asked for by a plain call: a QDBusInterface would
@@ -99,6 +101,31 @@ qsizetype itemCount(const QDBusConnection& bus) {
     return qdbus_cast<QList<QDBusObjectPath>>(items).size();
 }
 
+// The private bus's rules: anything goes, or anything but the creation of keyring items.
+bool writeBusConfig(QFile& config, bool refuseWrites) {
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString refusal = refuseWrites ? u"    <deny send_interface=\"org.freedesktop.Secret.Collection\" "
+                                           u"send_member=\"CreateItem\"/>\n"_s
+                                         : QString();
+    config.write(u"<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                 u" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                 u"<busconfig>\n"
+                 u"  <type>session</type>\n"
+                 u"  <listen>%1</listen>\n"
+                 u"  <auth>EXTERNAL</auth>\n"
+                 u"  <policy context=\"default\">\n"
+                 u"    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                 u"    <allow eavesdrop=\"true\"/>\n"
+                 u"    <allow own=\"*\"/>\n"
+                 u"%2"
+                 u"  </policy>\n"
+                 u"</busconfig>\n"_s.arg(*busAddress, refusal)
+                     .toUtf8());
+    config.close();
+    return true;
+}
+
 QString start() {
     QTemporaryDir folder(QDir::tempPath() + u"/orvane-keyring-XXXXXX"_s);
     if (!folder.isValid())
@@ -114,23 +141,10 @@ QString start() {
     // A session bus that starts nothing on demand: only the daemon below owns the secrets name.
     const QString socket = root.filePath(u"bus"_s);
     const QString address = u"unix:path="_s + socket;
+    busAddress = new QString(address);
     QFile config(root.filePath(u"bus.conf"_s));
-    if (!config.open(QIODevice::WriteOnly))
+    if (!writeBusConfig(config, false))
         return u"cannot write "_s + config.fileName();
-    config.write(u"<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                 u" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                 u"<busconfig>\n"
-                 u"  <type>session</type>\n"
-                 u"  <listen>%1</listen>\n"
-                 u"  <auth>EXTERNAL</auth>\n"
-                 u"  <policy context=\"default\">\n"
-                 u"    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                 u"    <allow eavesdrop=\"true\"/>\n"
-                 u"    <allow own=\"*\"/>\n"
-                 u"  </policy>\n"
-                 u"</busconfig>\n"_s.arg(address)
-                     .toUtf8());
-    config.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, root.filePath(u"home"_s));
@@ -195,6 +209,72 @@ QString start() {
 QString PrivateKeyring::ensure() {
     static const QString failure = start();
     return failure;
+}
+
+void PrivateKeyring::pause() {
+    if (keyringDaemon && keyringDaemon->processId() > 0)
+        ::kill(pid_t(keyringDaemon->processId()), SIGSTOP);
+}
+
+void PrivateKeyring::resume() {
+    if (keyringDaemon && keyringDaemon->processId() > 0)
+        ::kill(pid_t(keyringDaemon->processId()), SIGCONT);
+}
+
+QString PrivateKeyring::refuseWrites(bool refuse) {
+    if (!folderPath || !busAddress)
+        return u"the private keyring is not running"_s;
+    QFile config(QDir(*folderPath).filePath(u"bus.conf"_s));
+    if (!writeBusConfig(config, refuse))
+        return u"cannot write "_s + config.fileName();
+    const QDBusMessage reply =
+        QDBusConnection(connectionName)
+            .call(QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                                 u"org.freedesktop.DBus"_s, u"ReloadConfig"_s));
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return u"the bus did not take its new rules: "_s + reply.errorMessage();
+    return {};
+}
+
+KeyringWrites::KeyringWrites() {
+    if (!busAddress)
+        return;
+    m_monitor = new QProcess;
+    m_monitor->setProcessChannelMode(QProcess::SeparateChannels);
+    m_monitor->setStandardErrorFile(QProcess::nullDevice());
+    m_monitor->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_monitor->start(
+        u"dbus-monitor"_s,
+        {u"--address"_s, *busAddress,
+         u"type='method_call',interface='org.freedesktop.Secret.Collection',member='CreateItem'"_s});
+}
+
+KeyringWrites::~KeyringWrites() {
+    if (!m_monitor)
+        return;
+    m_monitor->kill();
+    m_monitor->waitForFinished(5'000);
+    delete m_monitor;
+}
+
+bool KeyringWrites::watching() {
+    // The monitor says so at once: it hears its own NameAcquired from the bus.
+    return m_monitor &&
+           QTest::qWaitFor(
+               [&] {
+                   m_seen += m_monitor->readAllStandardOutput();
+                   return m_seen.contains("NameAcquired") || m_seen.contains("NameLost") ||
+                          m_monitor->state() == QProcess::NotRunning;
+               },
+               10'000) &&
+           m_monitor->state() == QProcess::Running;
+}
+
+int KeyringWrites::count() {
+    if (!m_monitor)
+        return 0;
+    m_seen += m_monitor->readAllStandardOutput();
+    return int(m_seen.count("member=CreateItem"));
 }
 
 } // namespace orvane::test
