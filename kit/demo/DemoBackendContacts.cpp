@@ -114,6 +114,7 @@ QCoro::Task<CompanyDetail> DemoBackend::getCompany(QString id, CancellationToken
             if (deal.companyId == id)
                 detail.deals.append(deal);
         }
+        detail.dealReferences = referencesTo(detail.deals);
         for (const Note& note : held.notes) {
             if (note.companyId == id)
                 detail.notes.append(note);
@@ -240,6 +241,7 @@ QCoro::Task<ContactDetail> DemoBackend::getContact(QString id, CancellationToken
             if (deal.contactIds.contains(held.id))
                 detail.deals.append(deal);
         }
+        detail.dealReferences = referencesTo(detail.deals);
         return detail;
     };
     std::optional<ContactDetail> detail = co_await scanOnWorker(std::move(held), scan);
