@@ -43,6 +43,7 @@
 #include "api/core/LenientEnum.h"
 #include "api/core/Patch.h"
 
+#include <algorithm>
 #include <optional>
 #include <QByteArray>
 #include <QDateTime>
@@ -296,13 +297,18 @@ struct RecordReference {
     friend bool operator==(const RecordReference&, const RecordReference&) = default;
 };
 
-// The references of records held whole, for a detail made in memory rather than read.
+// `references` and then each of `records` they lack: every element of a list read whole and
+// beside (when decoded, the references already hold each record; a detail made in memory may
+// hold only the records).
 template <class T>
-QList<RecordReference> referencesTo(const QList<T>& records) {
-    QList<RecordReference> references;
-    references.reserve(records.size());
-    for (const T& record : records)
-        references.append({record.id, record.name});
+QList<RecordReference> withReferencesTo(QList<RecordReference> references, const QList<T>& records) {
+    for (const T& record : records) {
+        const bool held =
+            std::any_of(references.cbegin(), references.cend(),
+                        [&](const RecordReference& reference) { return reference.id == record.id; });
+        if (!held)
+            references.append({record.id, record.name});
+    }
     return references;
 }
 

@@ -340,7 +340,7 @@ std::optional<QList<RecordReference>> linkedDealsIn(const QHash<QString, Detail>
         if (detail->relatedHasMore)
             return std::nullopt;
     }
-    return detail->dealReferences;
+    return withReferencesTo(detail->dealReferences, detail->deals);
 }
 
 } // namespace

@@ -203,7 +203,8 @@ std::optional<QStringList> InitiativeFormSheet::existingCompanyIds() const {
     // Every target the service named, those that do not decode as a whole company too: a list
     // sent without one removes it.
     QStringList ids;
-    for (const RecordReference& company : detail->targetCompanyReferences)
+    for (const RecordReference& company :
+         withReferencesTo(detail->targetCompanyReferences, detail->targetCompanies))
         ids.append(company.id);
     return ids;
 }
@@ -238,7 +239,8 @@ void InitiativeFormSheet::syncCompanies() {
     if (m_existing) {
         const auto detail = m_stores->initiatives()->details().constFind(m_existing->id);
         if (detail != m_stores->initiatives()->details().cend()) {
-            for (const RecordReference& company : detail->targetCompanyReferences)
+            for (const RecordReference& company :
+                 withReferencesTo(detail->targetCompanyReferences, detail->targetCompanies))
                 given.append({company.id, company.name.value_or(QString())});
         }
     }

@@ -114,7 +114,6 @@ QCoro::Task<CompanyDetail> DemoBackend::getCompany(QString id, CancellationToken
             if (deal.companyId == id)
                 detail.deals.append(deal);
         }
-        detail.dealReferences = referencesTo(detail.deals);
         for (const Note& note : held.notes) {
             if (note.companyId == id)
                 detail.notes.append(note);
@@ -241,7 +240,6 @@ QCoro::Task<ContactDetail> DemoBackend::getContact(QString id, CancellationToken
             if (deal.contactIds.contains(held.id))
                 detail.deals.append(deal);
         }
-        detail.dealReferences = referencesTo(detail.deals);
         return detail;
     };
     std::optional<ContactDetail> detail = co_await scanOnWorker(std::move(held), scan);
