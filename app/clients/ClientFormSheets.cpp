@@ -364,9 +364,9 @@ void CrmRecordSheet::addSocialAndAssociations(QFormLayout* fields, SocialDraft* 
     fields->addRow(associatedTitle(workspace), holder);
     // A record's deals are what its own detail holds, never what the Clients page's searched and
     // capped list happens to hold: a change sends the whole list, and a deal left out of it is
-    // unlinked at the service.
-    // An edit's deals are offered once the sheet's own read of the record has answered (or,
-    // offline, left the detail held before): one held from earlier may lack a deal linked since.
+    // unlinked at the service. They are offered once the sheet's own read of the record has
+    // answered (or, offline, left the detail held before): one held from earlier may lack a deal
+    // linked since.
     m_dealsSeeded = isNew();
     rebuildDeals();
     if (!isNew())
