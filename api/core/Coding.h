@@ -29,6 +29,9 @@
 //   tolerant("k", &R::m)            the same with none (an optional) or empty (a list)
 //   tolerantWhole("k", &R::m)       a list read whole: one bad element empties it
 //   nullWhenAbsent("k", &R::m)      an optional that is written as null when none
+//   referencesIn("k", &R::m)        a QList<RecordReference> read from the list at "k" (which
+//                                   another field reads and writes): each element's id and name,
+//                                   whether or not the rest of it decodes; never written
 //
 // Records with rules of their own specialise JsonCodec<T> by hand, with decode and
 // encode built from the same helpers.
@@ -40,6 +43,7 @@
 #include "api/core/LenientEnum.h"
 #include "api/core/Patch.h"
 
+#include <algorithm>
 #include <optional>
 #include <QByteArray>
 #include <QDateTime>
@@ -284,9 +288,37 @@ struct JsonCodec<QMap<QString, T>> {
     }
 };
 
+// An element of a record's list known by its id, and its name when it has one: what a list a
+// person edits keeps of an element that does not decode whole, so that it is still shown and
+// sent back.
+struct RecordReference {
+    QString id;
+    std::optional<QString> name;
+    friend bool operator==(const RecordReference&, const RecordReference&) = default;
+};
+
+// `references` and then each of `records` they lack: every element of a list read whole and
+// beside (when decoded, the references already hold each record; a detail made in memory may
+// hold only the records).
+template <class T>
+QList<RecordReference> withReferencesTo(QList<RecordReference> references, const QList<T>& records) {
+    for (const T& record : records) {
+        const bool held =
+            std::any_of(references.cbegin(), references.cend(),
+                        [&](const RecordReference& reference) { return reference.id == record.id; });
+        if (!held)
+            references.append({record.id, record.name});
+    }
+    return references;
+}
+
 // ---- fields of records ----------------------------------------------------------------
 
 namespace coding {
+
+// The id and name of each element of `list` that has a text id, whatever else it holds; empty
+// when `list` is not an array.
+QList<RecordReference> decodeReferences(JsonRef list);
 
 struct DefaultRule {};
 template <class M>
@@ -296,6 +328,7 @@ struct TolerantRule {
 struct NullWhenAbsentRule {};
 template <class M>
 struct TolerantWholeRule {};
+struct ReferencesRule {};
 
 // A list whose elements must all decode; the first bad one fails it.
 template <class T>
@@ -321,7 +354,9 @@ struct FieldSpec {
         const bool present = found.has_value();
         const bool missing = !present || found->isNull();
         M& target = record.*member;
-        if constexpr (std::is_same_v<Rule, TolerantWholeRule<M>>) {
+        if constexpr (std::is_same_v<Rule, ReferencesRule>) {
+            target = missing ? M{} : decodeReferences(*found);
+        } else if constexpr (std::is_same_v<Rule, TolerantWholeRule<M>>) {
             target = M{};
             if (!missing) {
                 try {
@@ -369,7 +404,9 @@ struct FieldSpec {
 
     void encodeInto(const R& record, QJsonObject& object) const {
         const M& source = record.*member;
-        if constexpr (IsPatch<M>::value) {
+        if constexpr (std::is_same_v<Rule, ReferencesRule>) {
+            // the list's own field writes the key
+        } else if constexpr (IsPatch<M>::value) {
             if (source.isNull())
                 object.insert(key, QJsonValue(QJsonValue::Null));
             else if (source.hasValue())
@@ -441,6 +478,12 @@ requires coding::IsList<M>::value auto tolerantWhole(const char (&key)[N], M R::
     return coding::FieldSpec<R, M, coding::TolerantWholeRule<M>>{coding::keyOf(key), member, {}};
 }
 
+template <size_t N, class R>
+auto referencesIn(const char (&key)[N], QList<RecordReference> R::*member) {
+    return coding::FieldSpec<R, QList<RecordReference>, coding::ReferencesRule>{
+        coding::keyOf(key), member, {}};
+}
+
 template <size_t N, class R, class M>
 requires coding::IsOptional<M>::value auto nullWhenAbsent(const char (&key)[N], M R::*member) {
     return coding::FieldSpec<R, M, coding::NullWhenAbsentRule>{coding::keyOf(key), member, {}};
@@ -457,6 +500,75 @@ void decodeFields(R& record, JsonRef object, const CodingPath& path) {
 template <CodedRecord R>
 void encodeFields(const R& record, QJsonObject& object) {
     Coding<R>::fields().forEach([&](const auto& spec) { spec.encodeInto(record, object); });
+}
+
+// What a record's field holds, as its type says: the lists a write sends whole and the
+// enumerations it sends back are found from the body's own type, not from a list kept by hand.
+enum class FieldShape { value, list, enumeration };
+struct FieldDescription {
+    QLatin1StringView key;
+    FieldShape shape = FieldShape::value;
+    QList<QLatin1StringView> wireValues; // an enumeration's known values
+    // An enumeration's wire text read and written again by its type: what a value the client
+    // does not know becomes on its way back, or none when reading refuses it (then nothing is
+    // built on it to send back). Absent for one the client only ever writes.
+    std::optional<QString> (*writtenBackAs)(const QString& wire) = nullptr;
+};
+
+namespace coding {
+
+template <class M>
+struct Unwrapped {
+    using type = M;
+};
+template <class T>
+struct Unwrapped<std::optional<T>> {
+    using type = T;
+};
+template <class T>
+struct Unwrapped<Patch<T>> {
+    using type = T;
+};
+
+template <class V>
+std::optional<QString> readAndWrittenBack(const QString& wire) {
+    try {
+        return encodeValue<V>(decodeValue<V>(QJsonValue(wire))).toString();
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
+template <class V>
+FieldDescription describedAs(QLatin1StringView key) {
+    if constexpr (IsList<V>::value) {
+        return {key, FieldShape::list, {}};
+    } else if constexpr (LenientEnumType<V>) {
+        return {key,
+                FieldShape::enumeration,
+                {V::wireValues.begin(), V::wireValues.end()},
+                &readAndWrittenBack<V>};
+    } else if constexpr (std::is_enum_v<V>) {
+        if constexpr (requires(JsonRef value, const CodingPath& path) { JsonCodec<V>::decode(value, path); })
+            return {key, FieldShape::enumeration, {}, &readAndWrittenBack<V>};
+        else
+            return {key, FieldShape::enumeration, {}, nullptr};
+    } else {
+        return {key, FieldShape::value, {}};
+    }
+}
+
+} // namespace coding
+
+// The fields `R` writes, in the order it lists them.
+template <CodedRecord R>
+QList<FieldDescription> describeFields() {
+    QList<FieldDescription> described;
+    Coding<R>::fields().forEach([&]<class M, class Rule>(const coding::FieldSpec<R, M, Rule>& spec) {
+        if constexpr (!std::is_same_v<Rule, coding::ReferencesRule>)
+            described.append(coding::describedAs<typename coding::Unwrapped<M>::type>(spec.key));
+    });
+    return described;
 }
 
 // Checks that the value is a JSON object, or fails with a type mismatch at `path`.

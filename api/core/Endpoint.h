@@ -68,6 +68,9 @@ struct Endpoint {
     QString path; // after the scope's prefix, starting with "/", already encoded
     QList<QueryItem> query;
     Body body = EmptyBody{};
+    // The fields of the record a JSON body was written from, as its type describes them; none
+    // for a body written by hand.
+    const QList<FieldDescription>* bodyFields = nullptr;
     std::optional<QString> idempotencyKey;
     QMap<QString, QString> headers; // extra headers, set after the standard ones
     Scope scope = Scope::api;
@@ -96,6 +99,10 @@ struct Endpoint {
                          std::optional<QString> idempotencyKey = std::nullopt) {
         Endpoint endpoint = write(kind, method, std::move(path), encodedBody(input));
         endpoint.idempotencyKey = std::move(idempotencyKey);
+        if constexpr (CodedRecord<T>) {
+            static const QList<FieldDescription> described = describeFields<T>();
+            endpoint.bodyFields = &described;
+        }
         return endpoint;
     }
 

@@ -117,7 +117,7 @@ bool OrvaneClient::isOnRoad(const Endpoint& endpoint) {
 void OrvaneClient::noteWrite(const Endpoint& endpoint, const WriteEndpoint* declared, bool onRoad,
                              Resend resend) {
     const QString call = declared ? declared->name.toString() : QString();
-    const SentWrite write{call, endpoint.method, endpoint.loggedPath(), onRoad, resend};
+    const SentWrite write{call, endpoint.method, endpoint.loggedPath(), onRoad, resend, endpoint.bodyFields};
     if (!onRoad) {
         ++m_unroutedWrites;
         qCWarning(roadLog).noquote() << "write outside the write road:"

@@ -59,7 +59,8 @@ struct SentWrite {
     HTTPMethod method = HTTPMethod::post;
     QString path; // as the request log shows it
     bool onRoad = false;
-    Resend resend = Resend::byMethod; // whether the network stack may send it again
+    Resend resend = Resend::byMethod;                    // whether the network stack may send it again
+    const QList<FieldDescription>* bodyFields = nullptr; // as its endpoint has them
 };
 using WriteObserver = std::function<void(const SentWrite&)>;
 

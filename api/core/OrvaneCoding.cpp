@@ -145,6 +145,23 @@ void throwMismatch(const CodingPath& path, const char* expected, QJsonValue::Typ
     throw DecodingError::typeMismatch(path, QString::fromLatin1(expected), describe(found));
 }
 
+QList<RecordReference> decodeReferences(JsonRef list) {
+    QList<RecordReference> references;
+    if (!list.isArray())
+        return references;
+    for (JsonRef element : list) {
+        if (!element.isObject())
+            continue;
+        const std::optional<JsonRef> id = element.member(QLatin1StringView("id"));
+        if (!id || !id->isString() || id->toString().isEmpty())
+            continue; // nothing to keep it by
+        const std::optional<JsonRef> name = element.member(QLatin1StringView("name"));
+        references.append(
+            {id->toString(), name && name->isString() ? std::optional(name->toString()) : std::nullopt});
+    }
+    return references;
+}
+
 void throwNotFinite() {
     throw EncodingError(QStringLiteral("A number that is not finite cannot be written as JSON."));
 }

@@ -18,7 +18,7 @@ const QList<WriteEndpoint>& writeEndpoints() {
     static const QList<WriteEndpoint> declared = {
         // Issues, their threads, links and files.
         {createIssue, u"createIssue", {post}, safe, answer}, // keyed
-        {updateIssue, u"updateIssue", {patch}, safe, record, false, true},
+        {updateIssue, u"updateIssue", {patch}, safe, record},
         {setFollowing, u"setFollowing", {put}, safe, record},
         {addComment, u"addComment", {post}, once, list},
         {editComment, u"editComment", {patch}, safe, record},
@@ -44,16 +44,16 @@ const QList<WriteEndpoint>& writeEndpoints() {
         {updateCycle, u"updateCycle", {patch}, safe, record},
         {closeCycle, u"closeCycle", {post}, once, record},
         {createInitiative, u"createInitiative", {post}, once, list},
-        {updateInitiative, u"updateInitiative", {patch}, safe, record, false, true},
+        {updateInitiative, u"updateInitiative", {patch}, safe, record},
         {postInitiativeUpdate, u"postInitiativeUpdate", {post}, once, list},
         {editInitiativeUpdate, u"editInitiativeUpdate", {patch}, safe, record},
         // Clients.
         {createCompany, u"createCompany", {post}, once, list},
-        {updateCompany, u"updateCompany", {patch}, safe, record, false, true},
+        {updateCompany, u"updateCompany", {patch}, safe, record},
         {createContact, u"createContact", {post}, once, list},
-        {updateContact, u"updateContact", {patch}, safe, record, false, true},
+        {updateContact, u"updateContact", {patch}, safe, record},
         {createDeal, u"createDeal", {post}, once, list},
-        {updateDeal, u"updateDeal", {patch}, safe, record, false, true},
+        {updateDeal, u"updateDeal", {patch}, safe, record},
         {moveDeal, u"moveDeal", {post}, once, record},
         {createNote, u"createNote", {post}, once, list},
         {updateNote, u"updateNote", {patch}, safe, record},

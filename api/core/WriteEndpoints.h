@@ -34,10 +34,6 @@ struct WriteEndpoint {
     // recorded", "none removed"): the network stack never sends it again unseen; its caller
     // sends it again knowing and reads that answer for what it is.
     bool resentByCaller = false;
-    // Its body carries a list of the record's elements sent whole (labels, linked records, emails):
-    // the editor builds it from the elements the service gave for that record, never from a lookup
-    // that may not know them all.
-    bool sendsList = false;
 };
 
 // Every write of the service interfaces, said once, one for each kind: the write road sends and

@@ -71,10 +71,13 @@ ORVANE_CODING(Contact, field("id", &Contact::id), field("workspaceId", &Contact:
 struct ContactDetail {
     Contact contact;
     QList<Deal> deals;
+    // Every deal linked to the contact, those that do not decode whole too.
+    QList<RecordReference> dealReferences;
     const QString& id() const { return contact.id; }
     friend bool operator==(const ContactDetail&, const ContactDetail&) = default;
 };
-ORVANE_CODING(ContactDetail, field("contact", &ContactDetail::contact), field("deals", &ContactDetail::deals))
+ORVANE_CODING(ContactDetail, field("contact", &ContactDetail::contact), field("deals", &ContactDetail::deals),
+              referencesIn("deals", &ContactDetail::dealReferences))
 
 struct ContactsEnvelope {
     QList<Contact> contacts;

@@ -100,6 +100,8 @@ struct InitiativeDetail {
     QList<InitiativeUpdate> updates;
     QList<DeletedInitiativeUpdate> deletedUpdates;
     bool updatesHasMore = false;
+    // Every target company, those that do not decode whole (no dates, no workspace) too.
+    QList<RecordReference> targetCompanyReferences;
 
     const QString& id() const { return initiative.id; }
     friend bool operator==(const InitiativeDetail&, const InitiativeDetail&) = default;
@@ -110,7 +112,8 @@ ORVANE_CODING(InitiativeDetail, field("initiative", &InitiativeDetail::initiativ
               field("derivedCompanies", &InitiativeDetail::derivedCompanies),
               field("updates", &InitiativeDetail::updates),
               field("deletedUpdates", &InitiativeDetail::deletedUpdates),
-              tolerant("updatesHasMore", &InitiativeDetail::updatesHasMore, false))
+              tolerant("updatesHasMore", &InitiativeDetail::updatesHasMore, false),
+              referencesIn("targetCompanies", &InitiativeDetail::targetCompanyReferences))
 
 struct InitiativesEnvelope {
     QList<Initiative> initiatives;

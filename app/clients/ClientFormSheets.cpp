@@ -325,6 +325,26 @@ QCoro::Task<void> ClientFormSheet::runArchive(QPointer<ClientFormSheet> self, bo
 
 // ---- CrmRecordSheet ------------------------------------------------------------------
 
+namespace {
+
+// The deals linked to the record `id` as its held detail lists them; none while no detail of it
+// is held, or when the service said the detail's related lists are incomplete (a list sent from
+// it would unlink those it left out).
+template <class Detail>
+std::optional<QList<RecordReference>> linkedDealsIn(const QHash<QString, Detail>& details,
+                                                    const QString& id) {
+    const auto detail = details.constFind(id);
+    if (detail == details.cend())
+        return std::nullopt;
+    if constexpr (requires { detail->relatedHasMore; }) {
+        if (detail->relatedHasMore)
+            return std::nullopt;
+    }
+    return withReferencesTo(detail->dealReferences, detail->deals);
+}
+
+} // namespace
+
 void CrmRecordSheet::addSocialAndAssociations(QFormLayout* fields, SocialDraft* socials,
                                               QList<QString>* dealIds) {
     fields->addRow(sectionHead(u"Social"_s));
@@ -342,6 +362,40 @@ void CrmRecordSheet::addSocialAndAssociations(QFormLayout* fields, SocialDraft* 
     m_dealsHolder = new QHBoxLayout(holder);
     m_dealsHolder->setContentsMargins(0, 0, 0, 0);
     fields->addRow(associatedTitle(workspace), holder);
+    // A record's deals are what its own detail holds, never what the Clients page's searched and
+    // capped list happens to hold: a change sends the whole list, and a deal left out of it is
+    // unlinked at the service. They are offered once the sheet's own read of the record has
+    // answered (or, offline, left the detail held before): one held from earlier may lack a deal
+    // linked since.
+    m_dealsSeeded = isNew();
+    rebuildDeals();
+    if (!isNew())
+        readLinkedDeals(this);
+}
+
+QCoro::Task<void> CrmRecordSheet::readLinkedDeals(QPointer<CrmRecordSheet> self) {
+    QCoro::Task<void> read = self->readDetail();
+    co_await std::move(read);
+    if (!self)
+        co_return;
+    self->m_detailRead = true;
+    self->seedDeals();
+}
+
+void CrmRecordSheet::seedDeals() {
+    if (!m_dealIds || !m_detailRead || (m_dealsSeeded && *m_dealIds != m_originalDealIds))
+        return; // not read yet, or the person's own change of them stands
+    const std::optional<QList<RecordReference>> linked = linkedDeals();
+    if (!linked)
+        return;
+    QList<QString> ids;
+    for (const RecordReference& deal : *linked)
+        ids.append(deal.id);
+    if (m_dealsSeeded && ids == m_originalDealIds)
+        return;
+    m_originalDealIds = ids;
+    *m_dealIds = std::move(ids);
+    m_dealsSeeded = true;
     rebuildDeals();
 }
 
@@ -349,11 +403,17 @@ void CrmRecordSheet::rebuildDeals() {
     if (!m_dealsHolder)
         return;
     ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
-    QList<MultiSelectMenu::Option> options;
+    QList<RecordChoice> listed;
     for (const Deal& deal : clients ? clients->deals() : QList<Deal>()) {
         if (!deal.archivedAt && offersDeal(deal))
-            options.append({deal.id, deal.name});
+            listed.append({deal.id, deal.name});
     }
+    QList<RecordChoice> given;
+    for (const RecordReference& deal : linkedDeals().value_or(QList<RecordReference>()))
+        given.append({deal.id, deal.name.value_or(QString())});
+    QList<MultiSelectMenu::Option> options;
+    for (const RecordChoice& choice : choicesKeeping(listed, given, *m_dealIds))
+        options.append({choice.id, choice.label});
     if (m_deals) {
         m_dealsHolder->removeWidget(m_deals);
         m_deals->hide();
@@ -361,6 +421,7 @@ void CrmRecordSheet::rebuildDeals() {
     }
     WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
     m_deals = new MultiSelectMenu(associatedTitle(workspace), options, *m_dealIds);
+    m_deals->setEnabled(m_dealsSeeded);
     connect(m_deals, &MultiSelectMenu::selectedChanged, this,
             [this](const QStringList& selected) { *m_dealIds = selected; });
     m_dealsHolder->addWidget(m_deals);
@@ -382,11 +443,9 @@ CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
     WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
     if (m_existing) {
-        for (const Deal& deal : clients ? clients->deals() : QList<Deal>()) {
-            if (deal.companyId == m_existing->id)
-                m_originalDealIds.append(deal.id);
-        }
         m_draft = CompanyDraft(*m_existing, m_originalDealIds);
+        if (clients)
+            connect(clients, &ClientsStore::companyDetailsChanged, this, &CompanyFormSheet::seedDeals);
     } else if (workspace) {
         m_draft.teamId = workspace->scope().teamId();
     }
@@ -447,6 +506,20 @@ CompanyFormSheet::CompanyFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     finish(m_existing ? u"Edit company"_s : u"New company"_s,
            m_existing ? u"Save changes"_s : u"Create company"_s, form, u"company"_s,
            m_existing && m_existing->archivedAt);
+}
+
+std::optional<QList<RecordReference>> CompanyFormSheet::linkedDeals() const {
+    ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
+    if (!clients || !m_existing)
+        return std::nullopt;
+    return linkedDealsIn(clients->companyDetails(), m_existing->id);
+}
+
+QCoro::Task<void> CompanyFormSheet::readDetail() {
+    QPointer<ClientsStore> clients = m_stores ? m_stores->clients() : nullptr;
+    const QString id = m_existing ? m_existing->id : QString();
+    if (clients && !id.isEmpty())
+        co_await clients->companyDetail(id);
 }
 
 bool CompanyFormSheet::canSave() const {
@@ -522,11 +595,9 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     setObjectName(u"ContactFormSheet"_s);
     ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
     if (m_existing) {
-        for (const Deal& deal : clients ? clients->deals() : QList<Deal>()) {
-            if (deal.contactIds.contains(m_existing->id))
-                m_originalDealIds.append(deal.id);
-        }
         m_draft = ContactDraft(*m_existing, m_originalDealIds);
+        if (clients)
+            connect(clients, &ClientsStore::contactDetailsChanged, this, &ContactFormSheet::seedDeals);
     } else {
         m_draft.companyId = companyId;
     }
@@ -594,6 +665,20 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
 
 bool ContactFormSheet::offersDeal(const Deal& deal) const {
     return !m_draft.companyId || !deal.companyId || *deal.companyId == *m_draft.companyId;
+}
+
+std::optional<QList<RecordReference>> ContactFormSheet::linkedDeals() const {
+    ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
+    if (!clients || !m_existing)
+        return std::nullopt;
+    return linkedDealsIn(clients->contactDetails(), m_existing->id);
+}
+
+QCoro::Task<void> ContactFormSheet::readDetail() {
+    QPointer<ClientsStore> clients = m_stores ? m_stores->clients() : nullptr;
+    const QString id = m_existing ? m_existing->id : QString();
+    if (clients && !id.isEmpty())
+        co_await clients->contactDetail(id);
 }
 
 bool ContactFormSheet::canSave() const {

@@ -153,7 +153,19 @@ protected:
     bool socialsParsed() const;
     // Whether the menu offers a live deal.
     virtual bool offersDeal(const Deal& deal) const = 0;
-    // Builds the menu anew from the store's deals; chosen ids stay chosen when no longer offered.
+    // The deals linked to the edited record as its own detail read them, each by id and name
+    // whether or not it decodes whole; none until that read has answered.
+    virtual std::optional<QList<RecordReference>> linkedDeals() const = 0;
+    // Reads the edited record's detail again.
+    virtual QCoro::Task<void> readDetail() = 0;
+    // Reads the edited record's detail (through the store's fenced read) and takes its deals.
+    static QCoro::Task<void> readLinkedDeals(QPointer<CrmRecordSheet> self);
+    // Takes the edited record's linked deals once the sheet's read of its detail has answered,
+    // and again when the detail changes while the person has not changed them: they are what the
+    // person edits and what a change of them is told from.
+    void seedDeals();
+    // Builds the menu anew from the store's deals; chosen ids stay chosen when no longer offered,
+    // under the name the record's detail gave them.
     void rebuildDeals();
 
     QList<QString> m_originalDealIds;
@@ -163,6 +175,9 @@ protected:
 private:
     QList<QString>* m_dealIds = nullptr;
     QHBoxLayout* m_dealsHolder = nullptr;
+    // The edited record's linked deals are known: until then its deals are not offered to change.
+    bool m_dealsSeeded = false;
+    bool m_detailRead = false; // the sheet's own read of the record has answered
 };
 
 // Creates a company or edits one; an edit sends only what changed.
@@ -190,6 +205,8 @@ protected:
     bool offersCreate() const override;
     bool canSave() const override;
     bool offersDeal(const Deal&) const override { return true; }
+    std::optional<QList<RecordReference>> linkedDeals() const override;
+    QCoro::Task<void> readDetail() override;
 
 private:
     std::optional<Company> m_existing;
@@ -229,6 +246,8 @@ protected:
     bool canSave() const override;
     // Deals of the chosen company or of none; any deal while no company is chosen.
     bool offersDeal(const Deal& deal) const override;
+    std::optional<QList<RecordReference>> linkedDeals() const override;
+    QCoro::Task<void> readDetail() override;
 
 private:
     std::optional<Contact> m_existing;

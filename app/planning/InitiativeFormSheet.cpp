@@ -97,9 +97,20 @@ InitiativeFormSheet::InitiativeFormSheet(AppModel* app, MacRouter* router,
     if (m_existing) {
         m_name->setText(m_existing->name);
         m_objective->setPlainText(m_existing->objectiveMd.value_or(QString()));
+        // A value the client does not know is shown as it came and, unless the person picks
+        // another, sent back as it came.
+        const auto unknownShown = [](QComboBox* field, const auto& value) {
+            if (!value.isKnown())
+                field->addItem(value.displayTitle(), value.wireValue());
+        };
+        unknownShown(m_status, m_existing->status);
+        unknownShown(m_health, m_existing->health);
+        unknownShown(m_priority, m_existing->priority);
         m_status->setCurrentIndex(m_status->findData(m_existing->status.wireValue()));
         m_health->setCurrentIndex(m_health->findData(m_existing->health.wireValue()));
-        m_priority->setCurrentIndex(m_priority->findData(toWire(priorityRank(m_existing->priority))));
+        m_priority->setCurrentIndex(m_priority->findData(m_existing->priority.isKnown()
+                                                             ? toWire(priorityRank(m_existing->priority))
+                                                             : m_existing->priority.wireValue()));
         if (m_existing->ownerId && m_owner->findData(*m_existing->ownerId) < 0) {
             // A departed owner, or a directory not loaded yet: the id stays and goes back as it came.
             m_owner->addItem(u"Unavailable owner"_s, *m_existing->ownerId);
@@ -189,8 +200,11 @@ std::optional<QStringList> InitiativeFormSheet::existingCompanyIds() const {
     const auto detail = m_stores->initiatives()->details().constFind(m_existing->id);
     if (detail == m_stores->initiatives()->details().cend())
         return std::nullopt;
+    // Every target the service named, those that do not decode as a whole company too: a list
+    // sent without one removes it.
     QStringList ids;
-    for (const Company& company : detail->targetCompanies)
+    for (const RecordReference& company :
+         withReferencesTo(detail->targetCompanyReferences, detail->targetCompanies))
         ids.append(company.id);
     return ids;
 }
@@ -225,8 +239,9 @@ void InitiativeFormSheet::syncCompanies() {
     if (m_existing) {
         const auto detail = m_stores->initiatives()->details().constFind(m_existing->id);
         if (detail != m_stores->initiatives()->details().cend()) {
-            for (const Company& company : detail->targetCompanies)
-                given.append({company.id, company.name});
+            for (const RecordReference& company :
+                 withReferencesTo(detail->targetCompanyReferences, detail->targetCompanies))
+                given.append({company.id, company.name.value_or(QString())});
         }
     }
     QList<MultiSelectMenu::Option> options;
@@ -284,7 +299,7 @@ UpdateInitiativeInput InitiativeFormSheet::updateInput() const {
     input.name = trimSpacesAndTabs(m_name->text());
     const QString objective = m_objective->toPlainText().trimmed();
     input.objectiveMd = objective.isEmpty() ? Patch<QString>::null() : Patch<QString>(objective);
-    // A value the client does not know shows no choice and goes back as it came.
+    // A value the client does not know is a choice of its own and goes back as it came.
     input.status = m_status->currentIndex() >= 0
                        ? InitiativeStatus::fromWire(m_status->currentData().toString())
                        : m_existing->status;

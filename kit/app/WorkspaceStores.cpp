@@ -114,6 +114,7 @@ void rereadInitiativesListing(InitiativeStore* initiatives, QStringView kind, co
         const bool lists = kind == u"project" ? indexOfId(it->projects, id) >= 0
                            : kind == u"deal"  ? indexOfId(it->deals, id) >= 0
                                               : indexOfId(it->targetCompanies, id) >= 0 ||
+                                                   indexOfId(it->targetCompanyReferences, id) >= 0 ||
                                                    indexOfId(it->derivedCompanies, id) >= 0;
         if (lists)
             initiatives->loadDetail(it.key());

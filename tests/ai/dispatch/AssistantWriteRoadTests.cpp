@@ -426,7 +426,7 @@ void fill(Service& service) {
              "initiatives",
              encoded(initiative),
              {encoded(initiative)},
-             without(encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false}), "initiative")}},
+             without(encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false, {}}), "initiative")}},
         {"/api/initiatives/in1/updates",
          Collection{"update", "updates", encoded(initiativeUpdate), {encoded(initiativeUpdate)}, {}}},
         {"/api/cycles", Collection{"cycle", "cycles", encoded(cycle), {encoded(cycle)}, {}}},
@@ -439,7 +439,7 @@ void fill(Service& service) {
                     "companies",
                     encoded(company),
                     {encoded(company)},
-                    without(encoded(CompanyDetail{company, false, {}, {}, {}, {}}), "company")}},
+                    without(encoded(CompanyDetail{company, false, {}, {}, {}, {}, {}}), "company")}},
         // The clients page reads its notes with the rest.
         {"/api/notes", Collection{"note", "notes", {}, {}, {}}},
     };

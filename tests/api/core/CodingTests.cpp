@@ -46,6 +46,16 @@ struct Holder {
 ORVANE_CODING(Holder, field("items", &Holder::items))
 
 namespace {
+struct Listed {
+    QList<Item> items;
+    std::optional<QList<QString>> ids;
+    QList<RecordReference> references;
+};
+} // namespace
+ORVANE_CODING(Listed, field("items", &Listed::items), field("ids", &Listed::ids),
+              referencesIn("items", &Listed::references))
+
+namespace {
 struct StrictChild {
     Item child;
 };
@@ -163,6 +173,41 @@ TEST(Coding, LossyListsSkipBadElementsAndTreatMissingOrNullAsEmpty) {
     EXPECT_THROW(OrvaneCoding::decode<Holder>(R"([])"), DecodingError); // not an object at the top
     // Standing alone, a list must be an array; null is an error.
     EXPECT_THROW(OrvaneCoding::decode<QList<Item>>("null"), DecodingError);
+}
+
+// A list a person edits keeps every element it can send back: the id and name of one that does not
+// decode whole. One without a text id cannot be sent back; the references are never written.
+TEST(Coding, ReferencesReadEveryElementWithAnIdBesideTheDecodedList) {
+    const Listed listed = OrvaneCoding::decode<Listed>(
+        R"({"items":[{"id":"a","name":"A"},{"id":"b"},{"id":"c","name":7},{"name":"no id"},{"id":""},5]})");
+    EXPECT_EQ(listed.items, (QList<Item>{{"A"}, {"no id"}}));
+    EXPECT_EQ(listed.references,
+              (QList<RecordReference>{{"a", QString("A")}, {"b", std::nullopt}, {"c", std::nullopt}}));
+    EXPECT_TRUE(OrvaneCoding::decode<Listed>("{}").references.isEmpty());
+    EXPECT_EQ(encodeValue(listed).toObject().keys(), QStringList{"items"});
+}
+
+// The coding layer says what each field holds from its type, through optionals and patches: a
+// write's lists and enumerations are found from its body's type.
+TEST(Coding, FieldsAreDescribedByTheirTypes) {
+    const auto shapes = [](const QList<FieldDescription>& fields) {
+        QStringList described;
+        for (const FieldDescription& field : fields) {
+            const char* shape = field.shape == FieldShape::list          ? "list"
+                                : field.shape == FieldShape::enumeration ? "enumeration"
+                                                                         : "value";
+            described.append(field.key + ":" + shape);
+        }
+        return described.join(" ");
+    };
+    EXPECT_EQ(shapes(describeFields<Sample>()),
+              "id:value count:value note:value tags:list priority:enumeration flag:value at:value due:value "
+              "target:value");
+    EXPECT_EQ(shapes(describeFields<Listed>()), "items:list ids:list");
+    const FieldDescription priority = describeFields<Sample>().at(4);
+    EXPECT_EQ(priority.wireValues.size(), 5);
+    EXPECT_EQ(priority.writtenBackAs("critical"), "critical");
+    EXPECT_EQ(priority.writtenBackAs("high"), "high");
 }
 
 TEST(Coding, PatchFieldsWriteAbsentNullAndValue) {

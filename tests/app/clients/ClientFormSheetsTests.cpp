@@ -557,6 +557,8 @@ TEST_F(ClientFormSheetsTest, TheCompanySheetEditsCategoriesFundingSocialAndDeals
     // Opened and saved untouched: none of the new fields is written.
     {
         CompanyFormSheet sheet(stores, app.get(), router.get(), stored);
+        // Its deals are offered once the sheet has read the company's own.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.dealsField()->isEnabled(); }, 5000));
         EXPECT_EQ(sheet.dealsField()->selected(), linked);
         sheet.save();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));
@@ -578,6 +580,7 @@ TEST_F(ClientFormSheetsTest, TheCompanySheetEditsCategoriesFundingSocialAndDeals
     QTest::keyClick(linkedin, Qt::Key_Return);
     const QString other = stores->clients()->deals().last().id;
     ASSERT_FALSE(linked.contains(other));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.dealsField()->isEnabled(); }, 5000));
     sheet.dealsField()->toggle(other);
     sheet.save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isSaving(); }, 5000));

@@ -766,6 +766,14 @@ protected:
             EXPECT_EQ(received, 1);
     }
 
+    // The fields of each write's body as the client's calls build it, found from the body's own
+    // type, by the write's name; a body written by hand has none (`handWritten` names those).
+    struct WrittenBody {
+        HTTPMethod method;
+        QList<FieldDescription> fields;
+    };
+    QMap<QString, WrittenBody> writtenBodies(QStringList* handWritten = nullptr);
+
     QTemporaryDir dir;
     Service service;
     test::LosingRelay relay{service.server.baseUrl()};
@@ -1101,6 +1109,17 @@ QList<ClientWrite> clientWrites() {
     };
 }
 
+// Sends `row` in the road's turn for its write; what the service answers does not matter here.
+void sendInItsTurn(OrvaneClient& client, const ClientWrite& row) {
+    try {
+        await([&] {
+            WorkspacePin turn(RoadTurnForTests::make(QStringLiteral("ws1"), QString::fromLatin1(row.call)));
+            return row.send(client, QUuid::createUuid());
+        }());
+    } catch (...) {
+    }
+}
+
 // What is written is said once, and the road sends by it: every kind of write has one
 // declaration, found by its kind and by its name, with the methods it may be sent by; and each has
 // its row in the lost-answer table below or, sent from above the kit, in the app program's.
@@ -1138,20 +1157,62 @@ TEST_F(LostAnswerRoadTest, EachCallOfTheClientSendsTheWriteItIsDeclaredAs) {
     for (const ClientWrite& row : clientWrites()) {
         SCOPED_TRACE(row.call);
         sent.clear();
-        try {
-            await([&] {
-                WorkspacePin turn(
-                    RoadTurnForTests::make(QStringLiteral("ws1"), QString::fromLatin1(row.call)));
-                return row.send(*services->client(), QUuid::createUuid());
-            }());
-        } catch (...) {
-            // What the service answers does not matter here.
-        }
+        sendInItsTurn(*services->client(), row);
         ASSERT_FALSE(sent.isEmpty());
         EXPECT_EQ(sent.first().call, QString::fromLatin1(row.call));
         EXPECT_TRUE(sent.first().onRoad);
     }
     services->client()->setWriteObserver({});
+}
+
+QMap<QString, LostAnswerRoadTest::WrittenBody> LostAnswerRoadTest::writtenBodies(QStringList* handWritten) {
+    const bool watching = watched != nullptr;
+    watched.reset(); // its observer gives way to this one
+    QMap<QString, WrittenBody> found;
+    services->client()->setWriteObserver([&](const SentWrite& write) {
+        if (write.bodyFields && !found.contains(write.call))
+            found.insert(write.call, {write.method, *write.bodyFields});
+        else if (!write.bodyFields && handWritten && !handWritten->contains(write.call))
+            handWritten->append(write.call);
+    });
+    for (const ClientWrite& row : clientWrites())
+        sendInItsTurn(*services->client(), row);
+    services->client()->setWriteObserver({});
+    if (watching)
+        watched = std::make_unique<test::WatchedWrites>(services->client());
+    return found;
+}
+
+// Every enumeration a write's body carries, found from the body's type: a value the client does
+// not know (a later service's) goes back as it came, never as a default of the client's.
+TEST_F(LostAnswerRoadTest, EveryEnumerationOfAWriteBodyGoesBackAsItCame) {
+    QStringList handWritten;
+    const QMap<QString, WrittenBody> bodies = writtenBodies(&handWritten);
+    int found = 0;
+    QStringList writtenOnly;
+    for (auto body = bodies.cbegin(); body != bodies.cend(); ++body) {
+        for (const FieldDescription& field : body->fields) {
+            if (field.shape != FieldShape::enumeration)
+                continue;
+            ++found;
+            const QString name = body.key() + "." + field.key;
+            SCOPED_TRACE(name.toStdString());
+            if (!field.writtenBackAs) { // never read: the client's own value
+                writtenOnly.append(name);
+                continue;
+            }
+            // Kept as it came, or refused when read (nothing is then built on it); never another.
+            const std::optional<QString> back = field.writtenBackAs("from_a_later_version");
+            EXPECT_TRUE(!back || *back == "from_a_later_version") << back->toStdString();
+            for (const QLatin1StringView known : field.wireValues)
+                EXPECT_EQ(field.writtenBackAs(known), QString(known));
+        }
+    }
+    std::cout << "[          ] enumerations in write bodies: " << found
+              << "; only written by the client: " << writtenOnly.join(", ").toStdString()
+              << "; bodies it cannot walk (none, or written by hand): "
+              << handWritten.join(", ").toStdString() << "\n";
+    EXPECT_GT(found, 0);
 }
 
 // Each write the client can send, its answer lost once the service acted. A send-once write
@@ -1437,7 +1498,7 @@ TEST_F(LostAnswerRoadTest, EveryStoreWriteWhoseAnswerIsLostShowsWhatTheServiceHo
     preferences.firstDayOfWeek = 0;
     QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
     projectDetail.remove("project");
-    QJsonObject initiativeDetail = encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false});
+    QJsonObject initiativeDetail = encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false, {}});
     initiativeDetail.remove("initiative");
 
     const std::shared_ptr<WorkspaceStores> stores = services->stores();
@@ -1590,7 +1651,7 @@ TEST_F(LostAnswerRoadTest, EveryStoreShowingARecordKeepsAWriteOverAReadAnsweredB
     preferences.firstDayOfWeek = 0;
     QJsonObject projectDetail = encoded(ProjectDetail{project, {}, {}, false, {}});
     projectDetail.remove("project");
-    QJsonObject initiativeDetail = encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false});
+    QJsonObject initiativeDetail = encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false, {}});
     initiativeDetail.remove("initiative");
     ProjectMilestone milestone;
     milestone.id = "ms1";
@@ -2254,12 +2315,13 @@ protected:
             {"/api/initiatives/i1/updates/iu1", {"update", {}, encoded(initiativeUpdate), {}}},
             {"/api/initiatives/i1",
              {"initiative", "initiatives", encoded(initiative),
-              without(encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false}), "initiative")}},
+              without(encoded(InitiativeDetail{initiative, {}, {}, {}, {}, {}, {}, false, {}}),
+                      "initiative")}},
             {"/api/notes/n1", {"note", "notes", encoded(note), {}}},
             {"/api/contacts/c1", {"contact", "contacts", encoded(contact), {{"deals", QJsonArray()}}}},
             {"/api/companies/k1",
              {"company", "companies", encoded(company),
-              without(encoded(CompanyDetail{company, false, {}, {}, {}, {}}), "company")}},
+              without(encoded(CompanyDetail{company, false, {}, {}, {}, {}, {}}), "company")}},
             {"/api/deals/d1",
              {"deal", "deals", encoded(deal), without(encoded(DealDetail{deal, {}}), "deal")}},
             {"/api/account/preferences",
@@ -3599,11 +3661,14 @@ TEST_F(LostAnswerRoadPageTest, EveryPageWriteAnsweredAfterASwitchIsToldAndNeithe
     }
 }
 
-// Every declared write whose body carries a list sent whole: an element of the record the
-// directory does not know (a label a colleague made since it was read, one sent without its slug,
-// a linked record no list of the page holds) is on the page as it came and survives the next
-// change of that list at the service; the change sends only what the person changed.
+// Every list a write's body carries, found from the body's type: an edit sends it whole, so an
+// element of the record the page cannot place (a label a colleague made since the directory was
+// read, one sent without its slug, a linked record no list of the page holds, one that does not
+// decode whole) is on the page as it came and survives the next change of that list; the change
+// sends only what the person changed. A creation's lists are the person's own: they are counted,
+// and an edit's list without a row here fails.
 TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKnow) {
+    const QMap<QString, WrittenBody> bodies = writtenBodies();
     stores = services->stores();
     const auto names = [](const QList<Label>& labels) {
         QStringList all;
@@ -3653,36 +3718,79 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
     company.domains = {"example.com", "example.org"};
     Deal deal = service.deal;
     deal.contactIds = {"c1", "c-unknown"};
-    const QList<QString> dealIds = {"d1", "d-unknown"};
+    // The deals a contact's or company's detail links, one sent without its stage: the sheets take
+    // their ids from the references read beside the decoded deals.
+    const auto linkedIds = [](const QList<RecordReference>& references) {
+        QList<QString> ids;
+        for (const RecordReference& reference : references)
+            ids.append(reference.id);
+        return ids;
+    };
+    QJsonObject stageless = encodeValue(service.deal).toObject();
+    stageless.insert("id", "d-unknown");
+    stageless.remove("stageId");
+    const QJsonArray linkedDeals{encodeValue(service.deal), stageless};
+    const ContactDetail contactDetail =
+        decodeValue<ContactDetail>(QJsonObject{{"contact", encodeValue(contact)}, {"deals", linkedDeals}});
+    const CompanyDetail companyDetail =
+        decodeValue<CompanyDetail>(QJsonObject{{"company", encodeValue(company)}, {"deals", linkedDeals}});
+    const QList<QString> dealIds = {service.deal.id, "d-unknown"};
+    const auto contactRow = [&](bool deals) {
+        ASSERT_EQ(contactDetail.deals.size(), 1) << "the deal without its stage does not decode whole";
+        ASSERT_EQ(linkedIds(contactDetail.dealReferences), dealIds);
+        ContactDraft draft(contact, dealIds);
+        draft.name = "New name";
+        const UpdateContactInput other = draft.updateInput(contact, dealIds);
+        EXPECT_FALSE(other.emails || other.phones || other.dealIds) << "a change of the name alone";
+        if (deals)
+            draft.dealIds.removeFirst();
+        else
+            draft.emails.removeFirst();
+        const UpdateContactInput edited = draft.updateInput(contact, dealIds);
+        if (deals)
+            EXPECT_EQ(edited.dealIds, QList<QString>{"d-unknown"});
+        else
+            EXPECT_EQ(edited.emails, QList<QString>{"ada@elsewhere.example"});
+    };
+    const auto companyRow = [&](bool deals) {
+        ASSERT_EQ(linkedIds(companyDetail.dealReferences), dealIds);
+        CompanyDraft draft(company, dealIds);
+        draft.name = "New name";
+        const UpdateCompanyInput other = draft.updateInput(company, dealIds);
+        EXPECT_FALSE(other.domains || other.categories || other.dealIds) << "a change of the name alone";
+        if (deals) {
+            draft.dealIds.removeFirst();
+            EXPECT_EQ(draft.updateInput(company, dealIds).dealIds, QList<QString>{"d-unknown"});
+        } else {
+            draft.domains.removeFirst();
+            EXPECT_EQ(draft.updateInput(company, dealIds).domains, QList<QString>{"example.org"});
+        }
+    };
     const QHash<QString, std::function<void()>> rows = {
-        {"updateIssue",
+        {"updateIssue.labels",
          [&] {
              labelsRow(false);
              labelsRow(true);
          }},
-        {"updateContact",
+        {"updateContact.emails", [&] { contactRow(false); }},
+        {"updateContact.phones", [&] { contactRow(false); }},
+        {"updateContact.dealIds", [&] { contactRow(true); }},
+        {"updateCompany.domains", [&] { companyRow(false); }},
+        {"updateCompany.categories", [&] { companyRow(false); }},
+        {"updateCompany.dealIds", [&] { companyRow(true); }},
+        {"updateInitiative.companyIds",
          [&] {
-             ContactDraft draft(contact, dealIds);
-             draft.name = "New name";
-             const UpdateContactInput other = draft.updateInput(contact, dealIds);
-             EXPECT_FALSE(other.emails || other.phones || other.dealIds) << "a change of the name alone";
-             draft.emails.removeFirst();
-             draft.dealIds.removeFirst();
-             const UpdateContactInput edited = draft.updateInput(contact, dealIds);
-             EXPECT_EQ(edited.emails, QList<QString>{"ada@elsewhere.example"});
-             EXPECT_EQ(edited.dealIds, QList<QString>{"d-unknown"});
-         }},
-        {"updateCompany",
-         [&] {
-             CompanyDraft draft(company, dealIds);
-             draft.name = "New name";
-             const UpdateCompanyInput other = draft.updateInput(company, dealIds);
-             EXPECT_FALSE(other.domains || other.categories || other.dealIds) << "a change of the name alone";
-             draft.dealIds.removeFirst();
-             EXPECT_EQ(draft.updateInput(company, dealIds).dealIds, QList<QString>{"d-unknown"});
-         }},
-        {"updateInitiative",
-         [&] {
+             // A target sent without its dates or workspace is no company the app can decode,
+             // yet it is one of the initiative's.
+             QJsonObject undated = encodeValue(companyNamed("k9", "Cedar")).toObject();
+             undated.remove("createdAt");
+             undated.remove("workspaceId");
+             const InitiativeDetail detail = decodeValue<InitiativeDetail>(QJsonObject{
+                 {"initiative", encodeValue(initiativeNamed("Harbour"))},
+                 {"targetCompanies", QJsonArray{encodeValue(companyNamed("k1", "Alder")), undated}}});
+             EXPECT_EQ(detail.targetCompanies.size(), 1);
+             EXPECT_EQ(detail.targetCompanyReferences,
+                       (QList<RecordReference>{{"k1", QString("Alder")}, {"k9", QString("Cedar")}}));
              // The sheet's target companies: the companies list's, then the initiative's own that
              // the list lacks, as the service named them, or by id.
              const QList<RecordChoice> choices =
@@ -3693,7 +3801,7 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
                  shown.append(choice.id + "=" + choice.label);
              EXPECT_EQ(shown.join(", "), "k1=Alder, k2=Birch, k9=Cedar, k-unknown=k-unknown");
          }},
-        {"updateDeal",
+        {"updateDeal.contactIds",
          [&] {
              DealDraft draft(deal);
              draft.name = "New name";
@@ -3702,17 +3810,29 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
              EXPECT_EQ(draft.updateInput(deal).contactIds, QList<QString>{"c-unknown"});
          }},
     };
-    for (const WriteEndpoint& declared : writeEndpoints()) {
-        if (!declared.sendsList)
-            continue;
-        SCOPED_TRACE(declared.name.toString().toStdString());
-        const auto row = rows.constFind(declared.name.toString());
-        if (row == rows.cend()) {
-            ADD_FAILURE() << "a write sending a list has no row here";
-            continue;
+    int edited = 0;
+    QStringList made;
+    for (auto body = bodies.cbegin(); body != bodies.cend(); ++body) {
+        for (const FieldDescription& field : body->fields) {
+            if (field.shape != FieldShape::list)
+                continue;
+            const QString name = body.key() + "." + field.key;
+            if (body->method == HTTPMethod::post) {
+                made.append(name);
+                continue;
+            }
+            ++edited;
+            SCOPED_TRACE(name.toStdString());
+            const auto row = rows.constFind(name);
+            if (row == rows.cend()) {
+                ADD_FAILURE() << "an edit sending a list has no row here";
+                continue;
+            }
+            (*row)();
         }
-        (*row)();
     }
+    std::cout << "[          ] lists in write bodies: " << edited + made.size() << ", " << edited
+              << " of them edits; made with their record or step: " << made.join(", ").toStdString() << "\n";
 }
 
 // A label added just before a switch away and back, whose answer comes after the return's page
