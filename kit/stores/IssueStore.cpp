@@ -87,6 +87,13 @@ void IssueStore::setLoadingMore(bool value) {
     Q_EMIT isLoadingMoreChanged();
 }
 
+void IssueStore::setMoreError(std::optional<PresentableError> value) {
+    if (!m_moreError && !value)
+        return;
+    m_moreError = std::move(value);
+    Q_EMIT moreErrorChanged();
+}
+
 void IssueStore::setPublishedFilter(std::optional<IssueFilter> value) {
     if (m_publishedFilter == value)
         return;
@@ -225,6 +232,7 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
         setLoad(next);
     }
     setHasMore(false);
+    setMoreError(std::nullopt);
     const IssueFilter filter = m_filter;
     const IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
     const std::optional<WorkspaceScope> scope = cacheScope();
@@ -268,6 +276,8 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
         setLoad(next);
         co_return;
     }
+    m_nextCursor =
+        answer->isEmpty() ? std::nullopt : std::optional(IssueListQuery::KeysetCursor::after(answer->last()));
     setHasMore(answer->size() >= query.limit);
     markLanded(*answer);
     publish(*answer);
@@ -290,12 +300,13 @@ QList<StoreLoads::Load> IssueStore::loads() {
 
 QCoro::Task<void> IssueStore::loadMore() {
     QPointer<IssueStore> self(this);
-    if (!m_hasMore || m_isLoadingMore || m_load.isRefreshing || m_items.isEmpty())
+    if (!m_hasMore || m_isLoadingMore || m_load.isRefreshing || !m_nextCursor)
         co_return;
+    setMoreError(std::nullopt);
     setLoadingMore(true);
     const IssueFilter filter = m_filter;
     IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
-    query.before = IssueListQuery::KeysetCursor::after(m_items.last());
+    query.before = m_nextCursor;
     ServiceAPI api = m_api;
     const RecordWrites::Asked turn = RecordWrites::of(m_workspace, this).asked();
 
@@ -317,6 +328,8 @@ QCoro::Task<void> IssueStore::loadMore() {
     const bool sameTurn = RecordWrites::of(m_workspace, this).isCurrent(turn);
     const bool current = m_filter == filter && !m_load.isRefreshing && sameTurn;
     if (page && current) {
+        if (!page->isEmpty())
+            m_nextCursor = IssueListQuery::KeysetCursor::after(page->last());
         setHasMore(page->size() >= query.limit);
         // Appended to the list as it is now, each issue once.
         QSet<QString> shown;
@@ -332,6 +345,7 @@ QCoro::Task<void> IssueStore::loadMore() {
         markLanded(added);
         publish(m_items + added);
     } else if (!page && m_filter == filter && sameTurn) {
+        setMoreError(PresentableError::from(failure));
         LoadState next = m_load;
         next.fail(failure);
         setLoad(next);
