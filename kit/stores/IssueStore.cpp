@@ -331,16 +331,20 @@ QCoro::Task<void> IssueStore::loadMore() {
         if (!page->isEmpty())
             m_nextCursor = IssueListQuery::KeysetCursor::after(page->last());
         setHasMore(page->size() >= query.limit);
-        // Appended to the list as it is now, each issue once.
-        QSet<QString> shown;
-        for (const IssueListItem& item : m_items)
-            shown.insert(item.issue.id);
+        // Appended to the list as it is now, each issue once: the list is looked up in the
+        // page's ids, not the page in a set of every id of a long list made anew for each page.
+        QSet<QString> fresh;
+        for (const IssueListItem& item : *page)
+            fresh.insert(item.issue.id);
+        for (const IssueListItem& item : std::as_const(m_items)) {
+            if (fresh.isEmpty())
+                break;
+            fresh.remove(item.issue.id);
+        }
         QList<IssueListItem> added;
         for (const IssueListItem& item : *page) {
-            if (!shown.contains(item.issue.id)) {
-                shown.insert(item.issue.id);
+            if (fresh.remove(item.issue.id))
                 added.append(item);
-            }
         }
         markLanded(added);
         publish(m_items + added);

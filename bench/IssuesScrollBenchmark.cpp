@@ -1,0 +1,235 @@
+// The Issues page scrolled to its end by its own scrolling, in a window at 1280 by 800 over a demo
+// workspace of 10,000 and 50,000 issues: each step drags the rows to their end and waits until
+// the page has shown the page of issues that brought in. Road 0 takes the demo's own copy of the
+// issues (shared with the page); road 1 the service's: each page is written as the service's
+// answer and read back on a worker, as the client reads it, so the page holds copies of its own.
+// A fresh workspace a run; a run is long, so one a repetition (--benchmark_repetitions). Counters:
+//   bytes_per_issue      the allocator's bytes in use for the page and its store, scrolled to the
+//                        end, an issue (the demo's copy, made before, apart);
+//   once_bytes_per_issue the same with the whole list held once (the second page answered with
+//                        all the rest);
+//   scrolled_ratio       the first against the second;
+//   page_cpu_ms          the main thread's processor time for an appended page, from the drag to
+//                        the rows shown (median over the pages, least and most; a step that
+//                        brought several pages shares its time among them), page_cpu_p90_ms the
+//                        tenth of pages that cost most begins there, and page_stall_cpu_ms the
+//                        longest time the main thread did not answer within a step, in processor
+//                        time (median over the steps, and most);
+//   pages                the pages appended.
+#include "bench/BenchApplication.h"
+#include "bench/DemoWorkspace.h"
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <malloc.h>
+#include <memory>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <vector>
+
+#include "api/core/OrvaneClient.h"
+#include "api/core/OrvaneCoding.h"
+#include "api/core/WorkerPool.h"
+#include "app/issues/IssuesTableView.h"
+#include "app/shell/AppModel.h"
+#include "app/shell/MacRouter.h"
+#include "design/page/PageTable.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/Settings.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/cache/DiskCache.h"
+#include "kit/platform/DefaultsSuite.h"
+#include "kit/session/SessionStorage.h"
+#include "kit/stores/IssueStore.h"
+
+using namespace orvane;
+
+namespace {
+
+// The demo answering as the service would: with `decodes`, each answer goes out as the
+// service's bytes and is read back as the client reads them; with `wholeLater`, a later page
+// holds every issue left.
+class ServiceShapedDemo : public DemoBackend {
+public:
+    bool decodes = false;
+    bool wholeLater = false;
+
+    QCoro::Task<QList<IssueListItem>> listIssues(IssueListQuery query, CancellationToken cancel) override {
+        if (wholeLater && query.before)
+            query.limit = std::max<qint64>(query.limit, 1'000'000);
+        QList<IssueListItem> page = co_await DemoBackend::listIssues(std::move(query), std::move(cancel));
+        if (!decodes)
+            co_return page;
+        // Written on a worker too: the service's work is not the client's.
+        QByteArray body;
+        std::function<void()> write = [&body, page] { body = OrvaneCoding::encode(IssuesEnvelope{page}); };
+        co_await OrvaneClient::runOnWorker(std::move(write));
+        page = {};
+        const IssuesEnvelope envelope =
+            co_await OrvaneClient::decodeOnWorker<IssuesEnvelope>(std::move(body));
+        co_return envelope.issues;
+    }
+};
+
+long inUseBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return long(info.uordblks + info.hblkhd);
+}
+
+// Lets the workers finish and the page's deferred work run.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        WorkerPool::instance()->waitForDone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bench::spinUntil([] { return false; }, 50);
+    }
+}
+
+struct Workspace {
+    QTemporaryDir dir;
+    std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>("production", dir.path());
+    std::unique_ptr<AppModel> app;
+    std::shared_ptr<WorkspaceStores> stores;
+
+    Workspace(int issueCount, bool decodes, bool wholeLater) {
+        auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
+            "orvane.bench.issuesscroll" + QUuid::createUuid().toString(QUuid::Id128)));
+        app = std::make_unique<AppModel>(
+            LaunchOptions{}, AppModel::Parts{settings, cache, std::make_shared<InMemorySessionStorage>()});
+        auto demo = std::make_shared<ServiceShapedDemo>();
+        demo->decodes = decodes;
+        demo->wholeLater = wholeLater;
+        bench::enlargeDemo(*demo, issueCount, 0, 0);
+        bool entered = false;
+        auto enter = [](AppServices* services, std::shared_ptr<ServiceShapedDemo> backend,
+                        bool* done) -> QCoro::Task<void> {
+            co_await services->enterDemo(ServiceAPI(std::move(backend)));
+            *done = true;
+        };
+        auto entering = enter(app->services(), demo, &entered);
+        bench::spinUntil([&] { return entered; });
+        stores = app->services()->stores();
+    }
+
+    ~Workspace() {
+        stores.reset();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cache->close();
+    }
+};
+
+struct Scrolled {
+    double bytesPerIssue = 0;
+    std::vector<double> pageCpuMs;
+    std::vector<double> pageStallCpuMs;
+    bool complete = false;
+};
+
+// Opens the page over a fresh workspace and scrolls it to its end.
+Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
+    Scrolled result;
+    Workspace w(issueCount, decodes, wholeLater);
+    IssueStore* store = w.stores->issues();
+    // Every issue of the workspace, whatever its status.
+    store->editFilter([](IssueFilter& filter) { filter.view = IssueFilter::View::all; });
+    bench::spinUntil([&] { return !store->load().isRefreshing; });
+    settle();
+    const long before = inUseBytes();
+    MacRouter router;
+    {
+        IssuesTableView page(w.app.get(), &router, w.stores);
+        page.resize(1280, 800);
+        page.show();
+        bench::spinUntil([&] {
+            return store->load().hasData && !store->load().isRefreshing && !page.isBuildingRows() &&
+                   page.rows().size() >= IssueFilter::pageSize;
+        });
+        QScrollBar* bar = page.table()->rows()->verticalScrollBar();
+        int steps = 0;
+        // A refresh on the way (the window taking the focus refreshes what it shows) starts the
+        // list again from its first page; the scrolling goes on from there.
+        const auto idle = [&] { return !store->load().isRefreshing && !page.isBuildingRows(); };
+        while (steps++ < issueCount) {
+            bench::spinUntil(idle);
+            if (!store->hasMore())
+                break;
+            const qsizetype shown = page.rows().size();
+            bench::StallProbe probe;
+            const qint64 cpu = bench::threadCpuNs();
+            bar->setValue(bar->maximum());
+            bench::spinUntil([&] {
+                return !store->isLoadingMore() && !page.isBuildingRows() &&
+                       (page.rows().size() > shown || !store->hasMore() || store->moreError());
+            });
+            // A page whose row after the last is still on screen when it is shown brings the next
+            // one: the step's cost is shared by the pages it appended.
+            const qsizetype pages = std::max<qsizetype>(
+                1, (page.rows().size() - shown + IssueFilter::pageSize - 1) / IssueFilter::pageSize);
+            const double stepMs = double(bench::threadCpuNs() - cpu) / 1e6;
+            probe.stallMs();
+            for (qsizetype p = 0; p < pages; ++p)
+                result.pageCpuMs.push_back(stepMs / double(pages));
+            result.pageStallCpuMs.push_back(probe.stallCpuMs());
+            if (qEnvironmentVariableIsSet("ORVANE_BENCH_TRACE"))
+                qWarning("step %d: rows %lld items %lld more %d refreshing %d error %d", steps,
+                         qlonglong(page.rows().size()), qlonglong(store->items().size()), store->hasMore(),
+                         store->load().isRefreshing, bool(store->moreError()));
+            if (store->moreError())
+                break;
+        }
+        settle();
+        bench::spinUntil(idle);
+        result.complete = !store->hasMore() && page.rows().size() == issueCount;
+        if (!result.complete)
+            qWarning("scrolled to %lld of %d issues", qlonglong(page.rows().size()), issueCount);
+        result.bytesPerIssue = double(inUseBytes() - before) / issueCount;
+    }
+    return result;
+}
+
+void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
+    bench::ensureApplication();
+    const int issueCount = int(state.range(0));
+    const bool decodes = state.range(1) != 0;
+    std::vector<double> bytes, once, ratio, pageCpu, pageStall;
+    for (auto _ : state) {
+        const Scrolled whole = scrollToEnd(issueCount, decodes, true);
+        const Scrolled scrolled = scrollToEnd(issueCount, decodes, false);
+        if (!whole.complete || !scrolled.complete) {
+            state.SkipWithError("the page did not reach its last issue");
+            return;
+        }
+        bytes.push_back(scrolled.bytesPerIssue);
+        once.push_back(whole.bytesPerIssue);
+        ratio.push_back(scrolled.bytesPerIssue / whole.bytesPerIssue);
+        pageCpu.insert(pageCpu.end(), scrolled.pageCpuMs.begin(), scrolled.pageCpuMs.end());
+        pageStall.insert(pageStall.end(), scrolled.pageStallCpuMs.begin(), scrolled.pageStallCpuMs.end());
+    }
+    auto spread = [&state](const std::string& name, std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        state.counters[name] = values[values.size() / 2];
+        state.counters[name + "_min"] = values.front();
+        state.counters[name + "_max"] = values.back();
+    };
+    spread("bytes_per_issue", bytes);
+    spread("once_bytes_per_issue", once);
+    spread("scrolled_ratio", ratio);
+    spread("page_cpu_ms", pageCpu);
+    std::sort(pageCpu.begin(), pageCpu.end());
+    state.counters["page_cpu_p90_ms"] = pageCpu[pageCpu.size() * 9 / 10];
+    std::sort(pageStall.begin(), pageStall.end());
+    state.counters["page_stall_cpu_ms"] = pageStall[pageStall.size() / 2];
+    state.counters["page_stall_cpu_max_ms"] = pageStall.back();
+    state.counters["pages"] = double(pageCpu.size()) / double(bytes.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_IssuesPageScrolledToEnd)
+    ->ArgsProduct({{10'000, 50'000}, {0, 1}})
+    ->ArgNames({"issues", "service"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
