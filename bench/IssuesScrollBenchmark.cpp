@@ -1,6 +1,6 @@
 // The Issues page scrolled to its end by its own scrolling, in a window at 1280 by 800 over a demo
-// workspace of 10,000 and 50,000 issues: each step drags the rows to their end and waits until
-// the page has shown the page of issues that brought in. Road 0 takes the demo's own copy of the
+// workspace of 10,000 and 50,000 issues: the rows are dragged to their end, again and again as they
+// grow, until the page holds the last issue. Road 0 takes the demo's own copy of the
 // issues (shared with the page); road 1 the service's: each page is written as the service's
 // answer and read back on a worker, as the client reads it, so the page holds copies of its own.
 // A fresh workspace a run; a run is long, so one a repetition (--benchmark_repetitions). Counters:
@@ -9,12 +9,11 @@
 //   once_bytes_per_issue the same with the whole list held once (the second page answered with
 //                        all the rest);
 //   scrolled_ratio       the first against the second;
-//   page_cpu_ms          the main thread's processor time for an appended page, from the drag to
-//                        the rows shown (median over the pages, least and most; a step that
-//                        brought several pages shares its time among them), page_cpu_p90_ms the
-//                        tenth of pages that cost most begins there, and page_stall_cpu_ms the
-//                        longest time the main thread did not answer within a step, in processor
-//                        time (median over the steps, and most);
+//   page_cpu_ms          the main thread's processor time for an appended page, from its ask to
+//                        the next page's (median over the pages, least and most), page_cpu_p90_ms
+//                        where the tenth of pages that cost most begins, and page_stall_cpu_ms
+//                        the longest time the main thread did not answer within a page, in
+//                        processor time (median over the pages, and most);
 //   pages                the pages appended.
 #include "bench/BenchApplication.h"
 #include "bench/DemoWorkspace.h"
@@ -23,6 +22,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -148,38 +148,35 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
                    page.rows().size() >= IssueFilter::pageSize;
         });
         QScrollBar* bar = page.table()->rows()->verticalScrollBar();
-        int steps = 0;
+        // Each page's share of the main thread: from the moment it is asked for to the moment the
+        // next one is, its answer, rows and layout all in it; the longest time the main thread
+        // did not answer in it, in processor time.
+        std::optional<qint64> pageStart;
+        std::unique_ptr<bench::StallProbe> probe;
+        const auto endPage = [&] {
+            if (!pageStart)
+                return;
+            result.pageCpuMs.push_back(double(bench::threadCpuNs() - *pageStart) / 1e6);
+            probe->stallMs();
+            result.pageStallCpuMs.push_back(probe->stallCpuMs());
+        };
+        const QMetaObject::Connection asked = QObject::connect(store, &IssueStore::isLoadingMoreChanged, [&] {
+            if (!store->isLoadingMore())
+                return;
+            endPage();
+            pageStart = bench::threadCpuNs();
+            probe = std::make_unique<bench::StallProbe>();
+        });
         // A refresh on the way (the window taking the focus refreshes what it shows) starts the
         // list again from its first page; the scrolling goes on from there.
         const auto idle = [&] { return !store->load().isRefreshing && !page.isBuildingRows(); };
-        while (steps++ < issueCount) {
-            bench::spinUntil(idle);
-            if (!store->hasMore())
-                break;
-            const qsizetype shown = page.rows().size();
-            bench::StallProbe probe;
-            const qint64 cpu = bench::threadCpuNs();
+        bench::spinUntil([&] {
+            // The person keeps dragging the rows to their end as they grow.
             bar->setValue(bar->maximum());
-            bench::spinUntil([&] {
-                return !store->isLoadingMore() && !page.isBuildingRows() &&
-                       (page.rows().size() > shown || !store->hasMore() || store->moreError());
-            });
-            // A page whose row after the last is still on screen when it is shown brings the next
-            // one: the step's cost is shared by the pages it appended.
-            const qsizetype pages = std::max<qsizetype>(
-                1, (page.rows().size() - shown + IssueFilter::pageSize - 1) / IssueFilter::pageSize);
-            const double stepMs = double(bench::threadCpuNs() - cpu) / 1e6;
-            probe.stallMs();
-            for (qsizetype p = 0; p < pages; ++p)
-                result.pageCpuMs.push_back(stepMs / double(pages));
-            result.pageStallCpuMs.push_back(probe.stallCpuMs());
-            if (qEnvironmentVariableIsSet("ORVANE_BENCH_TRACE"))
-                qWarning("step %d: rows %lld items %lld more %d refreshing %d error %d", steps,
-                         qlonglong(page.rows().size()), qlonglong(store->items().size()), store->hasMore(),
-                         store->load().isRefreshing, bool(store->moreError()));
-            if (store->moreError())
-                break;
-        }
+            return idle() && !store->isLoadingMore() && (!store->hasMore() || store->moreError());
+        });
+        endPage();
+        QObject::disconnect(asked);
         settle();
         bench::spinUntil(idle);
         result.complete = !store->hasMore() && page.rows().size() == issueCount;
