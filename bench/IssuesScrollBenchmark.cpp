@@ -152,6 +152,7 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
         // next one is, its answer, rows and layout all in it; the longest time the main thread
         // did not answer in it, in processor time.
         std::optional<qint64> pageStart;
+        qsizetype itemsAsked = 0;
         std::unique_ptr<bench::StallProbe> probe;
         const auto endPage = [&] {
             if (!pageStart)
@@ -161,9 +162,12 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
             result.pageStallCpuMs.push_back(probe->stallCpuMs());
         };
         const QMetaObject::Connection asked = QObject::connect(store, &IssueStore::isLoadingMoreChanged, [&] {
-            if (!store->isLoadingMore())
+            // An ask that brought no issue (one asked again as the answer before it was shown)
+            // counts with the page it waited for.
+            if (!store->isLoadingMore() || (pageStart && store->items().size() <= itemsAsked))
                 return;
             endPage();
+            itemsAsked = store->items().size();
             pageStart = bench::threadCpuNs();
             probe = std::make_unique<bench::StallProbe>();
         });
@@ -173,7 +177,8 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
         bench::spinUntil([&] {
             // The person keeps dragging the rows to their end as they grow.
             bar->setValue(bar->maximum());
-            return idle() && !store->isLoadingMore() && (!store->hasMore() || store->moreError());
+            return idle() && !store->isLoadingMore() && (!store->hasMore() || store->moreError()) &&
+                   page.rows().size() == store->items().size();
         });
         endPage();
         QObject::disconnect(asked);

@@ -347,7 +347,12 @@ QCoro::Task<void> IssueStore::loadMore() {
                 added.append(item);
         }
         markLanded(added);
-        publish(m_items + added);
+        // Made at its full size at once: growing a copy of 50,000 issues moves every one again.
+        QList<IssueListItem> next;
+        next.reserve(m_items.size() + added.size());
+        next.append(m_items);
+        next.append(added);
+        publish(next);
     } else if (!page && m_filter == filter && sameTurn) {
         setMoreError(PresentableError::from(failure));
         LoadState next = m_load;
