@@ -31,6 +31,59 @@ std::optional<qsizetype> indexOfIssue(const QList<IssueListItem>& items, const Q
     return std::nullopt;
 }
 
+// The strings and labels the workspace's directory holds already, by value: an issue read from
+// the service's answer holds a copy of each of its own, which a long list pays for once an issue.
+class DirectoryValues {
+public:
+    explicit DirectoryValues(const WorkspaceLookup& lookup) {
+        for (const Team& team : lookup.teams()) {
+            add(team.id);
+            add(team.workspaceId);
+        }
+        for (const WorkflowStatus& status : lookup.statuses())
+            add(status.id);
+        for (const User& user : lookup.users())
+            add(user.id);
+        for (const Label& label : lookup.labels())
+            m_labels.insert(label.id, label);
+    }
+
+    // Each value equal to one the directory holds shares the directory's.
+    void share(QList<IssueListItem>& items) const {
+        if (m_strings.isEmpty() && m_labels.isEmpty())
+            return;
+        for (IssueListItem& item : items) {
+            Issue& issue = item.issue;
+            share(issue.workspaceId);
+            share(issue.teamId);
+            share(issue.statusId);
+            for (std::optional<QString>* id : {&issue.assigneeId, &issue.creatorId}) {
+                if (*id)
+                    share(**id);
+            }
+            for (Label& label : item.labels) {
+                const auto known = m_labels.constFind(label.id);
+                if (known != m_labels.cend() && *known == label)
+                    label = *known;
+            }
+        }
+    }
+
+private:
+    void add(const QString& value) {
+        if (!value.isEmpty())
+            m_strings.insert(value);
+    }
+    void share(QString& value) const {
+        const auto known = m_strings.constFind(value);
+        if (known != m_strings.cend() && known->constData() != value.constData())
+            value = *known;
+    }
+
+    QSet<QString> m_strings;
+    QHash<QString, Label> m_labels;
+};
+
 } // namespace
 
 IssueStore::IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
@@ -276,6 +329,7 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
         setLoad(next);
         co_return;
     }
+    DirectoryValues(lookup()).share(*answer);
     m_nextCursor =
         answer->isEmpty() ? std::nullopt : std::optional(IssueListQuery::KeysetCursor::after(answer->last()));
     setHasMore(answer->size() >= query.limit);
@@ -346,6 +400,7 @@ QCoro::Task<void> IssueStore::loadMore() {
             if (fresh.remove(item.issue.id))
                 added.append(item);
         }
+        DirectoryValues(lookup()).share(added);
         markLanded(added);
         // Made at its full size at once: growing a copy of 50,000 issues moves every one again.
         QList<IssueListItem> next;
