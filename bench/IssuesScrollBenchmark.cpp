@@ -73,6 +73,9 @@ public:
     }
 };
 
+// 1,000 pages of 50,000 issues on a busy machine take minutes.
+constexpr int scrollLimitMs = 900'000;
+
 long inUseBytes() {
     const struct mallinfo2 info = mallinfo2();
     return long(info.uordblks + info.hblkhd);
@@ -174,16 +177,19 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
         // A refresh on the way (the window taking the focus refreshes what it shows) starts the
         // list again from its first page; the scrolling goes on from there.
         const auto idle = [&] { return !store->load().isRefreshing && !page.isBuildingRows(); };
-        bench::spinUntil([&] {
-            // The person keeps dragging the rows to their end as they grow.
-            bar->setValue(bar->maximum());
-            return idle() && !store->isLoadingMore() && (!store->hasMore() || store->moreError()) &&
-                   page.rows().size() == store->items().size();
-        });
+        bench::spinUntil(
+            [&] {
+                // The person keeps dragging the rows to their end as they grow.
+                bar->setValue(bar->maximum());
+                return idle() && !store->isLoadingMore() && (!store->hasMore() || store->moreError()) &&
+                       page.rows().size() == store->items().size();
+            },
+            scrollLimitMs);
         endPage();
         QObject::disconnect(asked);
+        // Nothing is left on its way when the page and its workspace go.
+        bench::spinUntil([&] { return idle() && !store->isLoadingMore(); }, scrollLimitMs);
         settle();
-        bench::spinUntil(idle);
         result.complete = !store->hasMore() && page.rows().size() == issueCount;
         if (!result.complete)
             qWarning("scrolled to %lld of %d issues", qlonglong(page.rows().size()), issueCount);
