@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/core/WorkerPool.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
@@ -13,7 +14,9 @@
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvane {
 
@@ -84,6 +87,36 @@ private:
     QHash<QString, Label> m_labels;
 };
 
+// A list with a later page appended, each issue once, and what the page added.
+struct Appended {
+    QList<IssueListItem> next;
+    QList<IssueListItem> added;
+};
+
+Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem>& page,
+                    const DirectoryValues& values) {
+    // The list is looked up in the page's ids, not the page in a set of every id of a long list.
+    QSet<QString> fresh;
+    for (const IssueListItem& item : page)
+        fresh.insert(item.issue.id);
+    for (const IssueListItem& item : items) {
+        if (fresh.isEmpty())
+            break;
+        fresh.remove(item.issue.id);
+    }
+    Appended made;
+    for (const IssueListItem& item : page) {
+        if (fresh.remove(item.issue.id))
+            made.added.append(item);
+    }
+    values.share(made.added);
+    // Made at its full size at once: growing a copy of 50,000 issues moves every one again.
+    made.next.reserve(items.size() + made.added.size());
+    made.next.append(items);
+    made.next.append(made.added);
+    return made;
+}
+
 } // namespace
 
 IssueStore::IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
@@ -116,6 +149,7 @@ void IssueStore::setItems(QList<IssueListItem> value) {
     if (m_items == value)
         return;
     m_items = std::move(value);
+    ++m_itemsChanges;
     Q_EMIT itemsChanged();
     Q_EMIT groupsChanged();
 }
@@ -382,32 +416,26 @@ QCoro::Task<void> IssueStore::loadMore() {
     const bool sameTurn = RecordWrites::of(m_workspace, this).isCurrent(turn);
     const bool current = m_filter == filter && !m_load.isRefreshing && sameTurn;
     if (page && current) {
-        if (!page->isEmpty())
-            m_nextCursor = IssueListQuery::KeysetCursor::after(page->last());
-        setHasMore(page->size() >= query.limit);
-        // Appended to the list as it is now, each issue once: the list is looked up in the
-        // page's ids, not the page in a set of every id of a long list made anew for each page.
-        QSet<QString> fresh;
-        for (const IssueListItem& item : *page)
-            fresh.insert(item.issue.id);
-        for (const IssueListItem& item : std::as_const(m_items)) {
-            if (fresh.isEmpty())
-                break;
-            fresh.remove(item.issue.id);
+        // Copying a list of 50,000 issues holds the main thread longer than a frame: the next list
+        // is made on a worker, and made again here if the list changed meanwhile.
+        const quint64 changes = m_itemsChanges;
+        QFuture<Appended> making = QtConcurrent::run(
+            WorkerPool::instance(), [items = m_items, arrived = *page, values = DirectoryValues(lookup())] {
+                return appendPage(items, arrived, values);
+            });
+        Appended made = co_await making;
+        if (!self)
+            co_return;
+        if (m_filter == filter && !m_load.isRefreshing &&
+            RecordWrites::of(m_workspace, this).isCurrent(turn)) {
+            if (m_itemsChanges != changes)
+                made = appendPage(m_items, *page, DirectoryValues(lookup()));
+            if (!page->isEmpty())
+                m_nextCursor = IssueListQuery::KeysetCursor::after(page->last());
+            setHasMore(page->size() >= query.limit);
+            markLanded(made.added);
+            publish(made.next);
         }
-        QList<IssueListItem> added;
-        for (const IssueListItem& item : *page) {
-            if (fresh.remove(item.issue.id))
-                added.append(item);
-        }
-        DirectoryValues(lookup()).share(added);
-        markLanded(added);
-        // Made at its full size at once: growing a copy of 50,000 issues moves every one again.
-        QList<IssueListItem> next;
-        next.reserve(m_items.size() + added.size());
-        next.append(m_items);
-        next.append(added);
-        publish(next);
     } else if (!page && m_filter == filter && sameTurn) {
         setMoreError(PresentableError::from(failure));
         LoadState next = m_load;

@@ -139,6 +139,7 @@ private:
     // Where the next page starts: after the last issue the service sent, kept or not by the
     // local filter, so that a page the filter drops whole does not ask for itself again.
     std::optional<IssueListQuery::KeysetCursor> m_nextCursor;
+    quint64 m_itemsChanges = 0; // raised with every change of m_items
     std::optional<IssueFilter> m_publishedFilter;
 
     BoundedStoreCache<IssueDetailStore> m_detailStores{detailStoreCapacity};
