@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "api/core/WorkerPool.h"
@@ -544,7 +545,12 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
         connect(m_issues, &IssueStore::itemsChanged, this, &IssuesTableView::syncEmptyState);
         connect(m_issues, &IssueStore::filterChanged, this, &IssuesTableView::syncFilter);
         connect(m_issues, &IssueStore::loadChanged, this, &IssuesTableView::syncLoad);
+        connect(m_issues, &IssueStore::hasMoreChanged, this, &IssuesTableView::syncMore);
+        connect(m_issues, &IssueStore::isLoadingMoreChanged, this, &IssuesTableView::syncMore);
+        connect(m_issues, &IssueStore::moreErrorChanged, this, &IssuesTableView::syncMore);
     }
+    connect(m_table->rows()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &IssuesTableView::loadMoreNearEnd);
     if (m_workspace) {
         connect(m_workspace, &WorkspaceStore::metaChanged, this, &IssuesTableView::syncSource);
         connect(m_workspace, &WorkspaceStore::metaChanged, this, &IssuesTableView::syncDetail);
@@ -555,6 +561,7 @@ IssuesTableView::IssuesTableView(AppModel* app, MacRouter* router, std::shared_p
     syncSource();
     syncFilter();
     syncLoad();
+    syncMore();
     syncDetail();
 
     const int token = m_router ? int(m_router->refreshToken()) : 0;
@@ -805,7 +812,7 @@ void IssuesTableView::syncEmptyState() {
     // Made only while the table has no rows to show (and none are being built): every page is
     // made anew on each visit, and a view made beside the rows is polished, sheets and all,
     // though it never shows.
-    if (m_issues->load().hasData && m_rows.isEmpty() && !m_pendingBuild) {
+    if (m_issues->load().hasData && m_rows.isEmpty() && !m_pendingBuild && !m_issues->hasMore()) {
         key = filter.hasRefinements() ? u"filtered"_s : u"view:"_s + IssueFilter::rawValue(filter.view);
     }
     if (key == m_emptyKey) {
@@ -840,6 +847,53 @@ void IssuesTableView::syncEmptyState() {
     }
 }
 
+void IssuesTableView::syncMore() {
+    if (!m_issues) {
+        return;
+    }
+    const bool more = m_issues->hasMore();
+    if (more != bool(m_more)) {
+        QPointer<LoadMoreRow> old = m_more;
+        if (more) {
+            m_more = new LoadMoreRow([store = m_issues](CancellationToken) {
+                if (store) {
+                    (void)store->loadMore();
+                }
+            });
+            // One row tall, so the table keeps laying out a long list as rows of one height.
+            m_more->setFixedHeight(rowHeight);
+        } else {
+            m_more = nullptr;
+        }
+        m_table->setFooterView(m_more);
+        if (old) {
+            old->deleteLater();
+        }
+        syncEmptyState();
+    }
+    if (m_more) {
+        m_more->setLoading(m_issues->isLoadingMore());
+        const auto& error = m_issues->moreError();
+        m_more->setFailure(error ? std::optional<QString>(u"Couldn’t load more issues"_s) : std::nullopt);
+        m_more->setToolTip(error ? error->message() : QString());
+    }
+    m_head->setCount(countText());
+    loadMoreNearEnd();
+}
+
+void IssuesTableView::loadMoreNearEnd() {
+    if (!m_issues || !m_issues->hasMore() || m_issues->isLoadingMore() || m_issues->moreError()) {
+        return;
+    }
+    // Within a screenful of the end the next page is asked for, so it is mostly there before
+    // the person reaches the last row.
+    PageRows* rows = m_table->rows();
+    const QScrollBar* bar = rows->verticalScrollBar();
+    if (bar->maximum() > 0 && bar->maximum() - bar->value() <= rows->viewport()->height()) {
+        (void)m_issues->loadMore();
+    }
+}
+
 void IssuesTableView::syncDetail() {
     const QString detail = detailText();
     m_head->setDetail(detail.isNull() ? std::nullopt : std::optional<QString>(detail));
@@ -858,8 +912,16 @@ void IssuesTableView::openIssue(const QString& id) {
     }
 }
 
+LoadMoreRow* IssuesTableView::moreRow() const {
+    return m_more;
+}
+
 QString IssuesTableView::countText() const {
-    return m_issues ? QString::number(m_issues->itemCount()) + u" matching"_s : QString();
+    if (!m_issues) {
+        return {};
+    }
+    const QString more = m_issues->hasMore() ? u"+"_s : QString();
+    return QLocale().toString(qlonglong(m_rows.size())) + more + u" matching"_s;
 }
 
 QString IssuesTableView::detailText() const {

@@ -19,6 +19,7 @@ namespace orvane {
 
 class AppModel;
 class IssueStore;
+class LoadMoreRow;
 class LoadsOnce;
 class MacRouter;
 class PageHead;
@@ -77,6 +78,11 @@ public:
     // The empty state given to the table, if any.
     QWidget* emptyState() const { return m_empty; }
     LoadStateView* loadView() const { return m_loadView; }
+    // The row after the last while the service has more issues: the next page loads as the
+    // person nears it.
+    LoadMoreRow* moreRow() const;
+    // "120 matching", or "50+ matching" while more pages may follow: the service does not say
+    // how many issues match.
     QString countText() const;
     QString detailText() const;
     int rowBuilds() const { return m_rowBuilds; }
@@ -98,6 +104,8 @@ private:
     void syncFilter();
     void syncLoad();
     void syncEmptyState();
+    void syncMore();
+    void loadMoreNearEnd();
     void syncDetail();
     void clearFilters();
     void openIssue(const QString& id);
@@ -144,6 +152,7 @@ private:
     QPushButton* m_clear = nullptr;
     LoadStateView* m_loadView = nullptr;
     PageTable* m_table = nullptr;
+    QPointer<LoadMoreRow> m_more;
     QPointer<QWidget> m_empty;
     // What the empty state shows: absent while there is none.
     std::optional<QString> m_emptyKey;

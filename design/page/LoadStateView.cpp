@@ -136,26 +136,61 @@ LoadMoreRow::LoadMoreRow(std::function<void(CancellationToken)> loadMore, QWidge
     , stack_(new QStackedWidget) {
     setMinimumHeight(40);
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     layout->addWidget(stack_);
     layout->addStretch(1);
     stack_->addWidget(
         new TokenLabel(u"More…"_s, OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
     stack_->addWidget(new Spinner);
+    auto* failed = new QWidget;
+    auto* failedRow = new QHBoxLayout(failed);
+    failedRow->setContentsMargins(0, 0, 0, 0);
+    failedRow->setSpacing(8);
+    failure_ =
+        new TokenLabel(QString(), OrvaneFont::subheadline(), [] { return OrvaneColor::textSecondary(); });
+    retry_ = new QPushButton(u"Try again"_s);
+    retry_->setFont(OrvaneFont::subheadline());
+    connect(retry_, &QPushButton::clicked, this, [this] {
+        setFailure(std::nullopt);
+        setLoading(true);
+        if (running_)
+            running_->cancel();
+        running_.emplace();
+        if (loadMore_)
+            loadMore_(running_->token());
+    });
+    failedRow->addWidget(failure_);
+    failedRow->addWidget(retry_);
+    stack_->addWidget(failed);
     stack_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(u"Loading more"_s);
 }
 
 void LoadMoreRow::setLoading(bool loading) {
     loading_ = loading;
-    stack_->setCurrentIndex(loading ? 1 : 0);
+    if (!failed_)
+        stack_->setCurrentIndex(loading ? 1 : 0);
+}
+
+void LoadMoreRow::setFailure(const std::optional<QString>& message) {
+    failed_ = message.has_value();
+    if (message) {
+        failure_->setText(*message);
+        stack_->setCurrentIndex(2);
+        setAccessibleName(*message);
+    } else {
+        stack_->setCurrentIndex(loading_ ? 1 : 0);
+        setAccessibleName(u"Loading more"_s);
+    }
+    stack_->adjustSize();
 }
 
 void LoadMoreRow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     // Shown is not on screen yet: a list holds its last row below the fold until it is scrolled
-    // to, and only then paints it.
-    if (running_)
+    // to, and only then paints it. A failed page waits for the person's retry.
+    if (running_ || failed_)
         return;
     running_.emplace();
     // Not from inside the paint: the page that arrives may replace this row.

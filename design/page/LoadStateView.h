@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <QDateTime>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QWidget>
@@ -50,13 +51,19 @@ private:
 };
 
 // The last row of a paged list: "More…", or a spinner while the next page loads. Coming on
-// screen (its first paint after it was shown) starts the page load; hiding cancels it.
+// screen (its first paint after it was shown) starts the page load; hiding cancels it. A page
+// that failed shows why with a way to ask again, and is not asked for again by itself.
 class LoadMoreRow : public QWidget {
     Q_OBJECT
 public:
     explicit LoadMoreRow(std::function<void(CancellationToken)> loadMore, QWidget* parent = nullptr);
     void setLoading(bool loading);
     bool isLoading() const { return loading_; }
+    // The message of the page that failed; none: the failure is over (a retry, a new list).
+    void setFailure(const std::optional<QString>& message);
+    bool hasFailed() const { return failed_; }
+    // The failure's "Try again" button.
+    QPushButton* retryButton() const { return retry_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -66,7 +73,10 @@ private:
     std::function<void(CancellationToken)> loadMore_;
     std::optional<CancellationSource> running_;
     bool loading_ = false;
+    bool failed_ = false;
     QStackedWidget* stack_;
+    TokenLabel* failure_;
+    QPushButton* retry_;
 };
 
 // The reading column of detail pages: at most 800 points wide, centred, scrolling.

@@ -1,5 +1,6 @@
 #include "design/page/PageRows.h"
 
+#include <limits>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
@@ -179,11 +180,20 @@ bool PageRows::moveHighlight(int delta) {
     if (i >= 0) {
         target = std::clamp<qsizetype>(i + delta, 0, n - 1);
     } else {
-        target = delta > 0 ? 0 : n - 1;
+        // From before the first row going down, from after the last going up.
+        target = std::clamp<qsizetype>(delta > 0 ? delta - 1 : n + delta, 0, n - 1);
     }
     context_->setHighlight(order[target]);
     scrollTo(model()->index(orderRows_[target], 0), QAbstractItemView::EnsureVisible);
     return true;
+}
+
+int PageRows::rowsPerPage() const {
+    // The rows a screenful holds, less one, so that the row seen last stays in sight.
+    int height = model() && model()->rowCount() > 0 ? sizeHintForRow(0) : 0;
+    if (height <= 0)
+        height = OrvaneLayout::rowMinHeight;
+    return std::max(1, viewport()->height() / height - 1);
 }
 
 bool PageRows::openHighlighted() {
@@ -225,6 +235,20 @@ void PageRows::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Up:
         handled = moveHighlight(-1);
+        break;
+    // The first or last row, or a screenful on; a list that loads more as it nears its end
+    // does so once the highlight takes it there.
+    case Qt::Key_Home:
+        handled = moveHighlight(std::numeric_limits<int>::min() / 2);
+        break;
+    case Qt::Key_End:
+        handled = moveHighlight(std::numeric_limits<int>::max() / 2);
+        break;
+    case Qt::Key_PageDown:
+        handled = moveHighlight(rowsPerPage());
+        break;
+    case Qt::Key_PageUp:
+        handled = moveHighlight(-rowsPerPage());
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -61,6 +61,8 @@ public:
 
     // The arrow-key step; false when the list is empty (the key is passed on).
     bool moveHighlight(int delta);
+    // How many rows Page Down and Page Up move the highlight.
+    int rowsPerPage() const;
     // The Return key; false when nothing is highlighted.
     bool openHighlighted();
     // What a clicked row without an action does.

@@ -817,8 +817,11 @@ void PageTable::rebuild() {
         }
     }
     model_->rebuild(empty_ != nullptr, footer_ != nullptr);
-    // Only plain rows: every item is one height, which keeps layout of long lists cheap.
-    const bool uniform = !groupBy_ && !footer_ && !(empty_ && sorted_.isEmpty());
+    // Only plain rows (and a footer one row tall): every item is one height, which keeps layout
+    // of long lists cheap.
+    const bool footerFits = !footer_ || (footer_->minimumHeight() == rowHeight_ &&
+                                         footer_->maximumHeight() == rowHeight_ && !sorted_.isEmpty());
+    const bool uniform = !groupBy_ && footerFits && !(empty_ && sorted_.isEmpty());
     rows_->setUniformItemSizes(uniform);
     // With one height, laying out every row at once is cheap and the scroll range is right
     // at once; rows of several heights are laid out in batches between events.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "api/core/WorkerPool.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
@@ -13,7 +14,9 @@
 #include "kit/writes/RecordWrites.h"
 #include "kit/writes/ShownRecords.h"
 
+#include <qcoro/qcorofuture.h>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace orvane {
 
@@ -38,6 +41,89 @@ void setRows(QList<IssueListItem>& items, const QString& id, const IssueListItem
         if (item.issue.id == id)
             item = row;
     }
+}
+
+// The strings and labels the workspace's directory holds already, by value: an issue read from
+// the service's answer holds a copy of each of its own, which a long list pays for once an issue.
+class DirectoryValues {
+public:
+    explicit DirectoryValues(const WorkspaceLookup& lookup) {
+        for (const Team& team : lookup.teams()) {
+            add(team.id);
+            add(team.workspaceId);
+        }
+        for (const WorkflowStatus& status : lookup.statuses())
+            add(status.id);
+        for (const User& user : lookup.users())
+            add(user.id);
+        for (const Label& label : lookup.labels())
+            m_labels.insert(label.id, label);
+    }
+
+    // Each value equal to one the directory holds shares the directory's.
+    void share(QList<IssueListItem>& items) const {
+        if (m_strings.isEmpty() && m_labels.isEmpty())
+            return;
+        for (IssueListItem& item : items) {
+            Issue& issue = item.issue;
+            share(issue.workspaceId);
+            share(issue.teamId);
+            share(issue.statusId);
+            for (std::optional<QString>* id : {&issue.assigneeId, &issue.creatorId}) {
+                if (*id)
+                    share(**id);
+            }
+            for (Label& label : item.labels) {
+                const auto known = m_labels.constFind(label.id);
+                if (known != m_labels.cend() && *known == label)
+                    label = *known;
+            }
+        }
+    }
+
+private:
+    void add(const QString& value) {
+        if (!value.isEmpty())
+            m_strings.insert(value);
+    }
+    void share(QString& value) const {
+        const auto known = m_strings.constFind(value);
+        if (known != m_strings.cend() && known->constData() != value.constData())
+            value = *known;
+    }
+
+    QSet<QString> m_strings;
+    QHash<QString, Label> m_labels;
+};
+
+// A list with a later page appended, each issue once, and what the page added.
+struct Appended {
+    QList<IssueListItem> next;
+    QList<IssueListItem> added;
+};
+
+Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem>& page,
+                    const DirectoryValues& values) {
+    // The list is looked up in the page's ids, not the page in a set of every id of a long list.
+    QSet<QString> fresh;
+    for (const IssueListItem& item : page)
+        fresh.insert(item.issue.id);
+    for (const IssueListItem& item : items) {
+        if (fresh.isEmpty())
+            break;
+        fresh.remove(item.issue.id);
+    }
+    Appended made;
+    for (const IssueListItem& item : page) {
+        if (fresh.remove(item.issue.id))
+            made.added.append(item);
+    }
+    values.share(made.added);
+    // Made at its full size at once: growing a copy of 50,000 issues moves every one again.
+    made.next.reserve(items.size() + made.added.size());
+    made.next.append(items);
+    made.next.append(made.added);
+    return made;
 }
 
 } // namespace
@@ -72,6 +158,7 @@ void IssueStore::setItems(QList<IssueListItem> value) {
     if (m_items == value)
         return;
     m_items = std::move(value);
+    ++m_itemsChanges;
     Q_EMIT itemsChanged();
     Q_EMIT groupsChanged();
 }
@@ -94,6 +181,13 @@ void IssueStore::setLoadingMore(bool value) {
         return;
     m_isLoadingMore = value;
     Q_EMIT isLoadingMoreChanged();
+}
+
+void IssueStore::setMoreError(std::optional<PresentableError> value) {
+    if (!m_moreError && !value)
+        return;
+    m_moreError = std::move(value);
+    Q_EMIT moreErrorChanged();
 }
 
 void IssueStore::setPublishedFilter(std::optional<IssueFilter> value) {
@@ -234,6 +328,7 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
         setLoad(next);
     }
     setHasMore(false);
+    setMoreError(std::nullopt);
     const IssueFilter filter = m_filter;
     const IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
     const std::optional<WorkspaceScope> scope = cacheScope();
@@ -277,6 +372,9 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
         setLoad(next);
         co_return;
     }
+    DirectoryValues(lookup()).share(*answer);
+    m_nextCursor =
+        answer->isEmpty() ? std::nullopt : std::optional(IssueListQuery::KeysetCursor::after(answer->last()));
     setHasMore(answer->size() >= query.limit);
     markLanded(*answer);
     publish(*answer);
@@ -299,12 +397,13 @@ QList<StoreLoads::Load> IssueStore::loads() {
 
 QCoro::Task<void> IssueStore::loadMore() {
     QPointer<IssueStore> self(this);
-    if (!m_hasMore || m_isLoadingMore || m_load.isRefreshing || m_items.isEmpty())
+    if (!m_hasMore || m_isLoadingMore || m_load.isRefreshing || !m_nextCursor)
         co_return;
+    setMoreError(std::nullopt);
     setLoadingMore(true);
     const IssueFilter filter = m_filter;
     IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
-    query.before = IssueListQuery::KeysetCursor::after(m_items.last());
+    query.before = m_nextCursor;
     ServiceAPI api = m_api;
     const RecordWrites::Asked turn = RecordWrites::of(m_workspace, this).asked();
 
@@ -326,21 +425,28 @@ QCoro::Task<void> IssueStore::loadMore() {
     const bool sameTurn = RecordWrites::of(m_workspace, this).isCurrent(turn);
     const bool current = m_filter == filter && !m_load.isRefreshing && sameTurn;
     if (page && current) {
-        setHasMore(page->size() >= query.limit);
-        // Appended to the list as it is now, each issue once.
-        QSet<QString> shown;
-        for (const IssueListItem& item : m_items)
-            shown.insert(item.issue.id);
-        QList<IssueListItem> added;
-        for (const IssueListItem& item : *page) {
-            if (!shown.contains(item.issue.id)) {
-                shown.insert(item.issue.id);
-                added.append(item);
-            }
+        // Copying a list of 50,000 issues holds the main thread longer than a frame: the next list
+        // is made on a worker, and made again here if the list changed meanwhile.
+        const quint64 changes = m_itemsChanges;
+        QFuture<Appended> making = QtConcurrent::run(
+            WorkerPool::instance(), [items = m_items, arrived = *page, values = DirectoryValues(lookup())] {
+                return appendPage(items, arrived, values);
+            });
+        Appended made = co_await making;
+        if (!self)
+            co_return;
+        if (m_filter == filter && !m_load.isRefreshing &&
+            RecordWrites::of(m_workspace, this).isCurrent(turn)) {
+            if (m_itemsChanges != changes)
+                made = appendPage(m_items, *page, DirectoryValues(lookup()));
+            if (!page->isEmpty())
+                m_nextCursor = IssueListQuery::KeysetCursor::after(page->last());
+            setHasMore(page->size() >= query.limit);
+            markLanded(made.added);
+            publish(made.next);
         }
-        markLanded(added);
-        publish(m_items + added);
     } else if (!page && m_filter == filter && sameTurn) {
+        setMoreError(PresentableError::from(failure));
         LoadState next = m_load;
         next.fail(failure);
         setLoad(next);

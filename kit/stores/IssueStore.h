@@ -56,6 +56,8 @@ public:
     bool hasMore() const { return m_hasMore; }
     const LoadState& load() const { return m_load; }
     bool isLoadingMore() const { return m_isLoadingMore; }
+    // Why the last later page failed, until another is asked for or the list is loaded anew.
+    const std::optional<PresentableError>& moreError() const { return m_moreError; }
     const std::optional<IssueFilter>& publishedFilter() const { return m_publishedFilter; }
     int itemCount() const { return static_cast<int>(m_items.size()); }
 
@@ -93,6 +95,7 @@ Q_SIGNALS:
     void hasMoreChanged();
     void loadChanged();
     void isLoadingMoreChanged();
+    void moreErrorChanged();
     void publishedFilterChanged();
 
 private:
@@ -121,6 +124,7 @@ private:
     void setHasMore(bool value);
     void setLoad(LoadState value);
     void setLoadingMore(bool value);
+    void setMoreError(std::optional<PresentableError> value);
     void setPublishedFilter(std::optional<IssueFilter> value);
 
     ServiceAPI m_api;
@@ -133,6 +137,11 @@ private:
     bool m_hasMore = false;
     LoadState m_load;
     bool m_isLoadingMore = false;
+    std::optional<PresentableError> m_moreError;
+    // Where the next page starts: after the last issue the service sent, kept or not by the
+    // local filter, so that a page the filter drops whole does not ask for itself again.
+    std::optional<IssueListQuery::KeysetCursor> m_nextCursor;
+    quint64 m_itemsChanges = 0; // raised with every change of m_items
     std::optional<IssueFilter> m_publishedFilter;
 
     BoundedStoreCache<IssueDetailStore> m_detailStores{detailStoreCapacity};

@@ -213,6 +213,19 @@ TEST_F(IssueStoreTest, StaleOnlyPublishesOldIssuesButPagesFollowTheAnswer) {
     await(store->refresh());
     EXPECT_TRUE(store->items().isEmpty());
     EXPECT_TRUE(store->hasMore());
+
+    // The next page follows the last issue sent, not the last one kept: a page the filter drops
+    // whole is not asked for again, and the stale issues after it are reached.
+    QList<IssueListItem> old;
+    for (int i = 0; i < 3; ++i)
+        old.append(test::makeItem(QStringLiteral("old%1").arg(i), "s-todo", kNow.addDays(-40 - i)));
+    answerList(old);
+    await(store->loadMore());
+    ASSERT_TRUE(issues->listQueries.last().before);
+    EXPECT_EQ(issues->listQueries.last().before->id, "i50");
+    EXPECT_EQ(ids(store->items()), (QList<QString>{"old0", "old1", "old2"}));
+    EXPECT_FALSE(store->hasMore());
+    EXPECT_FALSE(store->moreError());
 }
 
 TEST_F(IssueStoreTest, CreatedIssuesGoOnTopOnlyWhenTheViewListsThem) {

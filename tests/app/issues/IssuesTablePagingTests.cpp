@@ -1,0 +1,182 @@
+#include "app/issues/IssuesTableView.h"
+#include "app/shell/MacRouter.h"
+#include "design/page/LoadStateView.h"
+#include "design/page/PageTable.h"
+#include "kit/app/WorkspaceStores.h"
+#include "tests/kit/stores/IssueStoresFixture.h"
+#include "tests/support/ShownTexts.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+namespace {
+
+// A service of many issues that answers a page at a time, after the keyset cursor it is given,
+// newest first, as the real one does.
+class IssuesTablePagingTest : public test::IssueStoresFixture {
+protected:
+    void SetUp() override {
+        test::IssueStoresFixture::SetUp();
+        issues->onList = [this](const IssueListQuery& query) {
+            if (failPages && query.before)
+                throw test::serverError(503, "Unavailable");
+            qsizetype start = 0;
+            if (query.before) {
+                while (start < listed.size() && listed[start].issue.id != query.before->id)
+                    ++start;
+                ++start;
+            }
+            QList<IssueListItem> page;
+            for (qsizetype i = start; i < listed.size() && page.size() < query.limit; ++i) {
+                if (!query.priority || *query.priority == listed[i].issue.priority)
+                    page.append(listed[i]);
+            }
+            return page;
+        };
+    }
+    void TearDown() override {
+        view.reset();
+        stores.reset();
+        test::IssueStoresFixture::TearDown();
+    }
+
+    void open() {
+        view.reset();
+        stores =
+            std::make_shared<WorkspaceStores>(api, cache, workspace.get(), session.get(), settings.get());
+        view = std::make_unique<IssuesTableView>(nullptr, &router, stores);
+        view->resize(1200, 700);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == IssueFilter::pageSize; }, 5000));
+    }
+
+    IssueStore* store() const { return stores->issues(); }
+    PageRows* rows() const { return view->table()->rows(); }
+
+    // Scrolls the rows to their end, as a person drags or wheels them there.
+    void scrollToEnd() {
+        QScrollBar* bar = rows()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+
+    // Scrolls to the end until the page shows `count` rows.
+    bool scrollUntil(qsizetype count) {
+        return QTest::qWaitFor(
+            [&] {
+                scrollToEnd();
+                return view->rows().size() == count && !store()->isLoadingMore();
+            },
+            10'000);
+    }
+
+    QStringList displayedTitles() const {
+        QStringList titles;
+        for (const IssueTableRow& row : view->displayedRows())
+            titles.append(row.title);
+        return titles;
+    }
+
+    bool failPages = false;
+    QList<IssueListItem> listed = test::makeItems(0, 120);
+    MacRouter router;
+    std::shared_ptr<WorkspaceStores> stores;
+    std::unique_ptr<IssuesTableView> view;
+};
+
+} // namespace
+
+// Scrolling reaches the last issue page by page; each page keeps the filter it was asked under
+// and the sort the table shows, and the count says when more may follow.
+TEST_F(IssuesTablePagingTest, ScrollingLoadsEveryPageUnderTheFilterAndSortShown) {
+    // Every other issue is high priority: 120 of 240 match.
+    listed = test::makeItems(0, 240);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        listed[i].issue.priority = IssuePriority::fromWire(i % 2 ? "low" : "high");
+        listed[i].issue.title = QStringLiteral("Title %1").arg(1000 - i);
+    }
+    stores = std::make_shared<WorkspaceStores>(api, cache, workspace.get(), session.get(), settings.get());
+    store()->editFilter([](IssueFilter& filter) { filter.priority = IssuePriority::fromWire("high"); });
+    view = std::make_unique<IssuesTableView>(nullptr, &router, stores);
+    view->resize(1200, 700);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() == 50; }, 5000));
+    EXPECT_EQ(view->countText(), "50+ matching");
+    ASSERT_TRUE(view->moreRow());
+    view->table()->setSort(PageSort{"Title", true});
+
+    ASSERT_TRUE(scrollUntil(120));
+    EXPECT_EQ(view->countText(), "120 matching");
+    EXPECT_EQ(view->moreRow(), nullptr);
+    QStringList sorted = displayedTitles();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(displayedTitles(), sorted);
+    EXPECT_EQ(displayedTitles().size(), 120);
+    // Each later page asked under the filter, after the last issue of the page before.
+    QStringList cursors;
+    for (const IssueListQuery& query : issues->listQueries) {
+        EXPECT_EQ(query.priority, IssuePriority::fromWire("high"));
+        if (query.before)
+            cursors.append(query.before->id);
+    }
+    EXPECT_EQ(cursors, QStringList({"i98", "i198"}));
+}
+
+// End and Page Down take the highlight to the last row shown; the pages it brings near load, so
+// pressing on reaches the last issue of all.
+TEST_F(IssuesTablePagingTest, EndAndPageDownReachTheLastIssue) {
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_PageDown}) {
+        SCOPED_TRACE(key == Qt::Key_End ? "End" : "Page Down");
+        open();
+        rows()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QTest::keyClick(rows(), key);
+                return rows()->highlight() == QVariant(QStringLiteral("i119"));
+            },
+            10'000));
+        EXPECT_EQ(view->rows().size(), 120);
+        EXPECT_EQ(view->countText(), "120 matching");
+    }
+}
+
+// A page that is late shows the spinner; one that fails says so and offers a retry, and is not
+// asked for again by scrolling until the person does.
+TEST_F(IssuesTablePagingTest, ALateThenFailedPageSaysSoAndTryAgainLoadsIt) {
+    open();
+    issues->listGate.hold = true;
+    failPages = true;
+    scrollToEnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listGate.parked() == 1; }, 5000));
+    ASSERT_TRUE(view->moreRow());
+    EXPECT_TRUE(view->moreRow()->isLoading());
+    issues->listGate.hold = false;
+    issues->listGate.releaseAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->moreRow()->hasFailed(); }, 5000));
+    EXPECT_TRUE(
+        test::shownTexts(view->moreRow(), true).contains(QStringLiteral("Couldn\u2019t load more issues")));
+    QPushButton* retry = view->moreRow()->retryButton();
+    EXPECT_TRUE(retry->isVisibleTo(view.get()));
+    EXPECT_EQ(view->rows().size(), 50);
+    EXPECT_EQ(view->countText(), "50+ matching");
+
+    const qsizetype asked = issues->listQueries.size();
+    QScrollBar* bar = rows()->verticalScrollBar();
+    bar->setValue(0);
+    scrollToEnd();
+    EXPECT_FALSE(store()->isLoadingMore());
+    EXPECT_TRUE(view->moreRow()->hasFailed());
+
+    failPages = false;
+    retry->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rows().size() >= 100; }, 5000));
+    EXPECT_GT(issues->listQueries.size(), asked);
+    ASSERT_TRUE(scrollUntil(120));
+    EXPECT_EQ(view->moreRow(), nullptr);
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
