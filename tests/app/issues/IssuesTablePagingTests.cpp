@@ -153,7 +153,7 @@ TEST_F(IssuesTablePagingTest, ALateThenFailedPageSaysSoAndTryAgainLoadsIt) {
     scrollToEnd();
     ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listGate.parked() == 1; }, 5000));
     ASSERT_TRUE(view->moreRow());
-    EXPECT_TRUE(view->moreRow()->isLoading());
+    EXPECT_TRUE(view->moreRow()->isLoading()); // held: the list gate keeps the page
     issues->listGate.hold = false;
     issues->listGate.releaseAll();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->moreRow()->hasFailed(); }, 5000));
