@@ -406,6 +406,9 @@ QCoro::Task<void> IssueStore::loadMore() {
     query.before = m_nextCursor;
     ServiceAPI api = m_api;
     const RecordWrites::Asked turn = RecordWrites::of(m_workspace, this).asked();
+    // A refresh started meanwhile puts the first page back with its own cursor: a page asked
+    // after the list before it would be joined on past the rows between, so it belongs to none.
+    const quint64 generation = m_fetchGeneration;
 
     // A later page is fenced as the first is: asked before a write of an issue on it landed, it is
     // asked again, so that it never shows that issue as it was.
@@ -423,7 +426,8 @@ QCoro::Task<void> IssueStore::loadMore() {
     const std::exception_ptr failure = read->failure;
     // A page asked in another turn (a switch, or a switch there and back) belongs to no list here.
     const bool sameTurn = RecordWrites::of(m_workspace, this).isCurrent(turn);
-    const bool current = m_filter == filter && !m_load.isRefreshing && sameTurn;
+    const bool sameList = sameTurn && m_fetchGeneration == generation;
+    const bool current = m_filter == filter && !m_load.isRefreshing && sameList;
     if (page && current) {
         // Copying a list of 50,000 issues holds the main thread longer than a frame: the next list
         // is made on a worker, and made again here if the list changed meanwhile.
@@ -435,7 +439,7 @@ QCoro::Task<void> IssueStore::loadMore() {
         Appended made = co_await making;
         if (!self)
             co_return;
-        if (m_filter == filter && !m_load.isRefreshing &&
+        if (m_filter == filter && !m_load.isRefreshing && m_fetchGeneration == generation &&
             RecordWrites::of(m_workspace, this).isCurrent(turn)) {
             if (m_itemsChanges != changes)
                 made = appendPage(m_items, *page, DirectoryValues(lookup()));
@@ -445,7 +449,7 @@ QCoro::Task<void> IssueStore::loadMore() {
             markLanded(made.added);
             publish(made.next);
         }
-    } else if (!page && m_filter == filter && sameTurn) {
+    } else if (!page && m_filter == filter && sameList) {
         setMoreError(PresentableError::from(failure));
         LoadState next = m_load;
         next.fail(failure);

@@ -116,14 +116,23 @@ TEST_F(IssuesTablePagingTest, ScrollingLoadsEveryPageUnderTheFilterAndSortShown)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(displayedTitles(), sorted);
     EXPECT_EQ(displayedTitles().size(), 120);
-    // Each later page asked under the filter, after the last issue of the page before.
+    QSet<QString> ids;
+    for (const IssueTableRow& row : view->displayedRows())
+        ids.insert(row.id);
+    EXPECT_EQ(ids.size(), 120);
+    // Each later page asked under the filter, after the last issue of the page before. The page's
+    // own load on opening may refresh the list while it is scrolled, and paging starts over.
     QStringList cursors;
     for (const IssueListQuery& query : issues->listQueries) {
         EXPECT_EQ(query.priority, IssuePriority::fromWire("high"));
         if (query.before)
             cursors.append(query.before->id);
     }
-    EXPECT_EQ(cursors, QStringList({"i98", "i198"}));
+    const qsizetype restart = cursors.lastIndexOf(QStringLiteral("i98"));
+    ASSERT_GE(restart, 0);
+    EXPECT_EQ(cursors.mid(restart), QStringList({"i98", "i198"}));
+    for (const QString& cursor : std::as_const(cursors))
+        EXPECT_TRUE(cursor == u"i98" || cursor == u"i198") << cursor.toStdString();
 }
 
 // End and Page Down take the highlight to the last row shown; the pages it brings near load, so

@@ -204,6 +204,38 @@ TEST_F(IssueStoreTest, PagesAreAskedOnlyWhenNothingElseRunsAndDroppedAfterAFilte
     EXPECT_FALSE(store->isLoadingMore());
 }
 
+// A refresh puts the first page back: a page asked after the longer list before it, answered
+// once the refresh has landed, would skip the rows between and is dropped.
+TEST_F(IssueStoreTest, APageAskedBeforeARefreshNeverJoinsTheRefreshedList) {
+    const QList<IssueListItem> first = makeItems(1, 50);
+    issues->onList = [&](const IssueListQuery& query) {
+        return query.before ? makeItems(query.before->id.mid(1).toInt() + 1, 50) : first;
+    };
+    await(store->refresh());
+    await(store->loadMore());
+    ASSERT_EQ(store->itemCount(), 100);
+
+    issues->listGate.hold = true;
+    auto page = store->loadMore(); // after i100
+    ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 1; }));
+    auto refresh = store->refresh();
+    ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 2; }));
+    issues->listGate.release(1); // the refresh lands first
+    await(std::move(refresh));
+    ASSERT_EQ(store->items(), first);
+    issues->listGate.hold = false;
+    issues->listGate.releaseAll();
+    await(std::move(page));
+    EXPECT_EQ(ids(store->items()), ids(first));
+    EXPECT_TRUE(store->hasMore());
+    EXPECT_FALSE(store->isLoadingMore());
+    EXPECT_FALSE(store->moreError());
+
+    await(store->loadMore());
+    EXPECT_EQ(issues->listQueries.last().before->id, "i50");
+    EXPECT_EQ(store->itemCount(), 100);
+}
+
 TEST_F(IssueStoreTest, StaleOnlyPublishesOldIssuesButPagesFollowTheAnswer) {
     store->editFilter([](IssueFilter& filter) { filter.staleOnly = true; });
     ASSERT_TRUE(
