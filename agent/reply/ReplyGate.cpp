@@ -1095,13 +1095,23 @@ std::optional<QString> unmadeCommitment(const QString& text, const Instructions&
     if (made.isEmpty())
         return std::nullopt;
     QList<Commitment> business;
+    // A heading or a label that only names the topic ("Warranty", "Guarantee:") promises nothing,
+    // so it grounds no warranty of any length or terms.
+    const auto add = [&](const QString& text) {
+        for (const Commitment& commitment : commitmentsOf(text)) {
+            const QString words = commitment.sentence.simplified().remove(u':').remove(u'#').remove(u'*');
+            if (!words.trimmed().contains(u' ') && commitment.figures.isEmpty() && commitment.terms.isEmpty())
+                continue;
+            business.append(commitment);
+        }
+    };
     for (const QString& open : instructions.open)
-        business += commitmentsOf(open);
+        add(open);
     for (const QString& assumption : playbook.flooring.assumptions)
-        business += commitmentsOf(assumption);
+        add(assumption);
     for (const GateGrounds::Said& said : grounds.texts) {
         if (said.side == GateGrounds::Side::business)
-            business += commitmentsOf(said.text);
+            add(said.text);
     }
     for (const Commitment& commitment : made) {
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
