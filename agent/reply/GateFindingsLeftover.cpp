@@ -514,7 +514,9 @@ void leftoverRule(Scan& scan) {
                 } else if (inflected >= 0) {
                     addWords(inflected);
                 } else if (quantity >= 0) {
+                    // "a triple coat" counts coats: only the same count of them grounds it.
                     addWords(quantity);
+                    describe(text, scan.found.figures.last(), end);
                 } else if (qsizetype beforeStart = i;
                            shortWord && !shortWord->percentWord.isEmpty() &&
                            wordBefore(text, i, &beforeStart).toLower() == shortWord->percentWord) {

@@ -76,7 +76,7 @@ QList<Sample> samples() {
         {u"Toplam on bin lira."_s, held},
         {u"We clear a dozen rooms of furniture."_s, held},
         {u"We'll double the warranty."_s, held},
-        // Known: "We put on a triple coat." goes out, its 3 taken for the crews of 3.
+        {u"We put on a triple coat."_s, held},
         {u"It's in the mid-twenties a foot."_s, held},
         {u"A fiver a stair for the nosing."_s, held},
         {u"Comptez une centaine de dollars."_s, held},
