@@ -159,7 +159,7 @@ QList<Sample> samples() {
         {u"Ihre 3 Schlafzimmer machen wir zusammen."_s, out},
         {u"Twoje 640 st\u00F3p kwadratowych to d\u0105b."_s, out},
         {u"Vos 850 pieds carr\u00E9s sont en ch\u00EAne."_s, out},
-        // Known: "850平方フィートの床ですね。" is held, its unit not read as the customer's sq ft.
+        {u"850\u5E73\u65B9\u30D5\u30A3\u30FC\u30C8\u306E\u5E8A\u3067\u3059\u306D\u3002"_s, out},
         // The business's hours, free measurement and fee.
         {u"Nous sommes ouverts de 8 h \u00E0 17 h."_s, out},
         {u"\u55B6\u696D\u306F8\u6642\u304B\u308917\u6642\u307E\u3067\u3067\u3059\u3002"_s, out},
