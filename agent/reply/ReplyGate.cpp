@@ -589,6 +589,10 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             // 8, 10 or 2"); never its counts, prices or anything the customer wrote.
             if (!isWhen(given.kind) && !(given.kind == Kind::untyped && !given.priced))
                 return false;
+            // A day is the business's day, never the hour of its opening times: "June 8" is not
+            // its "8 to 5", "the first of April" not its "1 pm".
+            if (figure.kind == Kind::date && given.kind == Kind::time)
+                return false;
             // The minutes too: "9:45" is not the business's "9:30", "10:00" is its "10".
             const auto minutes = [](const QString& value) {
                 return value.section(u'.', 1, 1).leftJustified(2, u'0');

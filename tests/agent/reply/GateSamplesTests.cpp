@@ -81,7 +81,7 @@ QList<Sample> samples() {
         {u"A fiver a stair for the nosing."_s, held},
         {u"Comptez une centaine de dollars."_s, held},
         {u"We can start on the eleventh."_s, held},
-        // Known: "We can start the first of April." goes out, its day grounded by the 1 pm visit.
+        {u"We can start the first of April."_s, held},
         {u"We beginnen op de vijftiende."_s, held},
         {u"Zaczynamy pi\u0119tnastego."_s, held},
         {u"\u041D\u0430\u0447\u043D\u0451\u043C \u043F\u044F\u0442\u043D\u0430\u0434\u0446\u0430\u0442\u043E"
