@@ -366,7 +366,12 @@ void leftoverRule(Scan& scan) {
                         sum += v;
                     value = QString::number(sum, 'g', 15);
                 }
-                scan.found.figures.append({Figure::Kind::untyped, value, span});
+                // "Ⅹ%" is a share and "⓴ dollars" money, as their digits would be.
+                if (end < text.size() && text[end] == u'%')
+                    scan.found.percentages.append(Percentage{value, {i, end + 1}});
+                else
+                    scan.found.figures.append(
+                        {Figure::Kind::untyped, value, span, beforeCurrency(text, end)});
             }
             i = end;
             continue;
@@ -481,9 +486,11 @@ void leftoverRule(Scan& scan) {
                         next = wordAfter(text, end).toLower();
                     return *next;
                 };
+                // A number word before a currency is money ("sex dollar", "dix euros"), grounded
+                // only as a price is.
                 const auto addWords = [&](qint64 value) {
-                    scan.found.figures.append(
-                        {Figure::Kind::untyped, QString::number(value), span, false, true});
+                    scan.found.figures.append({Figure::Kind::untyped, QString::number(value), span,
+                                               beforeCurrency(text, end), true});
                     taken = true;
                 };
                 if (!any) {
@@ -499,11 +506,17 @@ void leftoverRule(Scan& scan) {
                 } else if (ordinal >= 0 && (word.size() >= 8 || lastWordRead || isOrdinalCued(text, span) ||
                                             lexicon::ordinalWord(nextWord()) >= 0)) {
                     // "the eleventh", "décimo quinto", "on birinci": a day, or an ordinal of more words.
+                    // A day is a date and grounded as one, never as a count of the same value ("the first
+                    // of April" is not the business's one visit).
                     addWords(ordinal);
+                    if (isOrdinalCued(text, span))
+                        scan.found.figures.last().kind = Figure::Kind::date;
                 } else if (inflected >= 0) {
                     addWords(inflected);
                 } else if (quantity >= 0) {
+                    // "a triple coat" counts coats: only the same count of them grounds it.
                     addWords(quantity);
+                    describe(text, scan.found.figures.last(), end);
                 } else if (qsizetype beforeStart = i;
                            shortWord && !shortWord->percentWord.isEmpty() &&
                            wordBefore(text, i, &beforeStart).toLower() == shortWord->percentWord) {

@@ -29,7 +29,9 @@ Noun nounAfter(const QString& text, qsizetype end) {
         ++cursor;
     if (cursor < text.size() && isIdeographic(text[cursor])) {
         qsizetype runEnd = cursor;
-        while (runEnd < text.size() && isIdeographic(text[runEnd]) && runEnd - cursor < 6)
+        // The prolonged sound mark is of no script, yet part of a katakana word ("フィート").
+        while (runEnd < text.size() && (isIdeographic(text[runEnd]) || text[runEnd] == u'\u30FC') &&
+               runEnd - cursor < 6)
             ++runEnd;
         const QString run = text.mid(cursor, runEnd - cursor);
         for (qsizetype n = run.size(); n >= 1; --n) {

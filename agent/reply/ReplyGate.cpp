@@ -589,6 +589,10 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             // 8, 10 or 2"); never its counts, prices or anything the customer wrote.
             if (!isWhen(given.kind) && !(given.kind == Kind::untyped && !given.priced))
                 return false;
+            // A day is the business's day, never the hour of its opening times: "June 8" is not
+            // its "8 to 5", "the first of April" not its "1 pm".
+            if (figure.kind == Kind::date && given.kind == Kind::time)
+                return false;
             // The minutes too: "9:45" is not the business's "9:30", "10:00" is its "10".
             const auto minutes = [](const QString& value) {
                 return value.section(u'.', 1, 1).leftJustified(2, u'0');
@@ -1095,13 +1099,23 @@ std::optional<QString> unmadeCommitment(const QString& text, const Instructions&
     if (made.isEmpty())
         return std::nullopt;
     QList<Commitment> business;
+    // A heading or a label that only names the topic ("Warranty", "Guarantee:") promises nothing,
+    // so it grounds no warranty of any length or terms.
+    const auto add = [&](const QString& text) {
+        for (const Commitment& commitment : commitmentsOf(text)) {
+            const QString words = commitment.sentence.simplified().remove(u':').remove(u'#').remove(u'*');
+            if (!words.trimmed().contains(u' ') && commitment.figures.isEmpty() && commitment.terms.isEmpty())
+                continue;
+            business.append(commitment);
+        }
+    };
     for (const QString& open : instructions.open)
-        business += commitmentsOf(open);
+        add(open);
     for (const QString& assumption : playbook.flooring.assumptions)
-        business += commitmentsOf(assumption);
+        add(assumption);
     for (const GateGrounds::Said& said : grounds.texts) {
         if (said.side == GateGrounds::Side::business)
-            business += commitmentsOf(said.text);
+            add(said.text);
     }
     for (const Commitment& commitment : made) {
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
