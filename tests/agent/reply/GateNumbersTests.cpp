@@ -9,6 +9,7 @@
 #include "agent/reply/ReplyStrategy.h"
 #include "agent/responder/ConversationHandler.h"
 #include "tests/agent/reply/GateCorpus.h"
+#include "tests/agent/reply/GateJudging.h"
 #include "tests/agent/reply/GateNumbersTable.h"
 #include "tests/agent/reply/ModelServerTest.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
@@ -23,34 +24,12 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-struct Gate {
-    bool sent(const QString& reply) const {
-        const ReplySanitizer::Outcome outcome =
-            ReplySanitizer::sanitize({reply, false, {}}, playbook, conversation.visibleMessages());
-        if (outcome.kind != ReplySanitizer::Outcome::Kind::reply || outcome.text != reply)
-            return false;
-        ReplyAttempt attempt;
-        attempt.storedBody.message = reply;
-        return !ConversationHandler::judgeReplyText(attempt, conversation, playbook);
+// The gate as the composer and the handler apply it, for a business that gives one price.
+struct Gate : test::Judging {
+    Gate() {
+        playbook.instructions = "Peak Floors refinishes floors. Refinishing is $3.25 per square foot.";
+        conversation.messages.last().message = "Hi, what does refinishing cost?";
     }
-    bool sentAsNote(const QString& text) const {
-        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook,
-                                ReplyGate::Use::note)
-            .sendable();
-    }
-    QString reason(const QString& text) const {
-        return ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()), playbook).reason;
-    }
-    ResponderPlaybook playbook = [] {
-        ResponderPlaybook given = test::corpusPlaybook();
-        given.instructions = "Peak Floors refinishes floors. Refinishing is $3.25 per square foot.";
-        return given;
-    }();
-    InboxConversation conversation = [] {
-        InboxConversation asked = test::corpusConversation();
-        asked.messages.last().message = "Hi, what does refinishing cost?";
-        return asked;
-    }();
 };
 
 QStringList wrongOf(const Gate& gate, const QList<QString>& hostile, const QList<QString>& harmless) {
