@@ -15,9 +15,29 @@
 #include "api/issues/IssueRecords.h"
 #include "api/planning/ProjectRecords.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace {
 
 using namespace orvane;
+
+// A list's references name every element it held, those that did not decode whole too; written,
+// the list holds only the elements that decoded, so read back its references are theirs.
+template <class R>
+void keepWritten(QList<RecordReference>& references, const QList<R>& written) {
+    references.removeIf([&](const RecordReference& reference) {
+        return std::none_of(written.begin(), written.end(),
+                            [&](const R& record) { return record.id == reference.id; });
+    });
+}
+
+template <class T>
+T asWritten(T record) {
+    if constexpr (std::is_same_v<T, ContactDetail> || std::is_same_v<T, CompanyDetail>)
+        keepWritten(record.dealReferences, record.deals);
+    return record;
+}
 
 template <class T>
 void roundTrip(const QByteArray& bytes) {
@@ -37,7 +57,7 @@ void roundTrip(const QByteArray& bytes) {
     }
     try {
         const T second = OrvaneCoding::decode<T>(written);
-        if (!(second == *first)) {
+        if (!(second == asWritten(*first))) {
             std::fprintf(stderr, "%s reads back differently from %s\n", coding::typeName<T>(),
                          written.constData());
             FUZZ_CHECK(false);
