@@ -24,6 +24,7 @@
 #include "kit/stores/InitiativeStore.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
+#include "tests/support/RestoredServices.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -222,17 +223,10 @@ struct Service {
 class RecordListsRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ServerEnvironment environment = ServerEnvironment::custom(service.server.baseUrl());
-        settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.lists" + QUuid::createUuid().toString(QUuid::Id128)));
-        settings->setEnvironment(environment);
-        auto storage = std::make_shared<InMemorySessionStorage>();
-        await(storage->save(StoredSession{"tok", kExpiry, environment.baseURL}, environment.id));
-        services = std::make_unique<AppServices>(
-            ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, settings,
-            std::make_shared<DiskCache>(environment.id, dir.path()), storage, nullptr,
-            std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
-        await(services->start());
+        test::RestoredServices made =
+            test::restoredServices(service.server.baseUrl(), "orvane.test.lists", dir.path(), kExpiry);
+        settings = made.settings;
+        services = std::move(made.services);
         ASSERT_TRUE(QTest::qWaitFor([&] { return services->stores() != nullptr; }, 5000));
     }
 

@@ -24,6 +24,7 @@
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
+#include "tests/support/RestoredServices.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -235,17 +236,10 @@ struct Composition {
     QString words;          // what the person last read of a scan or a forgetting
 
     bool start() {
-        const ServerEnvironment environment = ServerEnvironment::custom(relay.baseUrl());
-        settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
-            "orvane.test.account-road" + QUuid::createUuid().toString(QUuid::Id128)));
-        settings->setEnvironment(environment);
-        auto storage = std::make_shared<InMemorySessionStorage>();
-        await(storage->save(StoredSession{"tok", kExpiry, environment.baseURL}, environment.id));
-        services = std::make_unique<AppServices>(
-            ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, settings,
-            std::make_shared<DiskCache>(environment.id, dir.path()), storage, nullptr,
-            std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
-        await(services->start());
+        test::RestoredServices made =
+            test::restoredServices(relay.baseUrl(), "orvane.test.account-road", dir.path(), kExpiry);
+        settings = made.settings;
+        services = std::move(made.services);
         if (!QTest::qWaitFor([&] { return services->stores() != nullptr; }, 5000))
             return false;
         AppServices* held = services.get();

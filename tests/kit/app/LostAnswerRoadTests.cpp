@@ -56,6 +56,7 @@
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/LosingRelay.h"
+#include "tests/support/RestoredServices.h"
 #include "tests/support/RoadTurnForTests.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/WatchedWrites.h"
@@ -698,17 +699,10 @@ public:
 class LostAnswerRoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const ServerEnvironment environment = ServerEnvironment::custom(relay.baseUrl());
-        settings = std::make_shared<Settings>(
-            std::make_shared<DefaultsSuite>("orvane.test.lost" + QUuid::createUuid().toString(QUuid::Id128)));
-        settings->setEnvironment(environment);
-        auto storage = std::make_shared<InMemorySessionStorage>();
-        await(storage->save(StoredSession{"tok", kExpiry, environment.baseURL}, environment.id));
-        services = std::make_unique<AppServices>(
-            ClientInfo{ClientInfo::Platform::macos, "1", "1", "Linux"}, settings,
-            std::make_shared<DiskCache>(environment.id, dir.path()), storage, nullptr,
-            std::make_shared<AppleSignInCoordinator>(), std::make_shared<PasskeyCoordinator>());
-        await(services->start());
+        test::RestoredServices made =
+            test::restoredServices(relay.baseUrl(), "orvane.test.lost", dir.path(), kExpiry);
+        settings = made.settings;
+        services = std::move(made.services);
         watched = std::make_unique<test::WatchedWrites>(services->client());
         ASSERT_TRUE(QTest::qWaitFor([&] { return services->stores() != nullptr; }, 5000));
         issues()->reload();
