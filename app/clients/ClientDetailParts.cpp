@@ -23,6 +23,8 @@
 #include "kit/stores/ClientsStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -88,11 +90,26 @@ PageRow* openingRow(QWidget* content, QPointer<MacRouter> router, ContentSelecti
     return new PageRow(content, 40, [router, selection] { openUnlessTop(router, selection); });
 }
 
+QList<Deal> linkedDeals(const QList<Deal>& decoded, const QList<RecordReference>& references) {
+    QList<Deal> out = decoded;
+    for (const RecordReference& reference : references) {
+        const bool held = std::any_of(decoded.cbegin(), decoded.cend(),
+                                      [&](const Deal& deal) { return deal.id == reference.id; });
+        if (held)
+            continue;
+        Deal deal;
+        deal.id = reference.id;
+        deal.name = reference.name.value_or(reference.id);
+        out.append(deal);
+    }
+    return out;
+}
+
 void addDealCells(QHBoxLayout* row, const Deal& deal, ClientsStore* clients,
                   std::function<QColor()> nameColor) {
     row->addWidget(rowName(deal.name, std::move(nameColor)), 1);
     const auto stage = clients ? clients->stage(deal) : std::nullopt;
-    row->addWidget(label(stage ? stage->name : QString(), OrvaneFont::subheadline(),
+    row->addWidget(label(stage ? stage->name : deal.stageId, OrvaneFont::subheadline(),
                          [] { return OrvaneColor::textSecondary(); }));
     row->addWidget(label(moneyDisplayText(deal.valueAmount, deal.valueCurrency),
                          OrvaneFont::figures(OrvaneFont::Style::subheadline),

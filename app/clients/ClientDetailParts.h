@@ -28,6 +28,7 @@ class PageRow;
 class TokenLabel;
 class WorkspaceStores;
 struct Deal;
+struct RecordReference;
 
 // The pieces the contact, company and deal pages and the deal lists are built from; for the
 // files of this folder alone.
@@ -56,7 +57,12 @@ TokenLabel* rowName(const QString& text, std::function<QColor()> color);
 PageRow* openingRow(QWidget* content, QPointer<MacRouter> router, ContentSelection::Kind kind,
                     const QString& id);
 
-// A deal's name, stage and value in a list row.
+// A record's deals as its detail listed them: those that decoded, then each that did not decode
+// whole, by its id and the name the service gave (its id when it gave none).
+QList<Deal> linkedDeals(const QList<Deal>& decoded, const QList<RecordReference>& references);
+
+// A deal's name, stage and value in a list row; a stage the workspace does not know shows the
+// id the service gave.
 void addDealCells(QHBoxLayout* row, const Deal& deal, ClientsStore* clients,
                   std::function<QColor()> nameColor);
 

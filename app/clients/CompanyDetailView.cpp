@@ -108,7 +108,7 @@ QList<Deal> CompanyDetailView::deals() const {
     if (!m_clients)
         return {};
     const auto* detail = entry(m_clients->companyDetails(), m_id);
-    return detail ? detail->deals : ofCompany(m_clients->deals(), m_id);
+    return detail ? linkedDeals(detail->deals, detail->dealReferences) : ofCompany(m_clients->deals(), m_id);
 }
 
 QList<Project> CompanyDetailView::projects() const {
@@ -309,8 +309,10 @@ QWidget* CompanyDetailView::buildSide(const Company& shown) {
             details->addWidget(factRow(u"number"_s, categories.join(u", "_s)));
         if (shown.primaryLocation && !shown.primaryLocation->summary().isEmpty())
             details->addWidget(factRow(u"mappin.and.ellipse"_s, shown.primaryLocation->summary()));
-        if (const auto range = CrmOptions::label(shown.employeeRange, CrmOptions::employeeRanges()))
-            details->addWidget(factRow(u"person.3"_s, *range + u" people"_s));
+        if (shown.employeeRange && !shown.employeeRange->isEmpty()) {
+            const auto range = CrmOptions::label(shown.employeeRange, CrmOptions::employeeRanges());
+            details->addWidget(factRow(u"person.3"_s, range.value_or(*shown.employeeRange) + u" people"_s));
+        }
         if (shown.foundationDate)
             details->addWidget(
                 factRow(u"calendar"_s, u"Founded "_s + RelativeDate::dueDay(*shown.foundationDate)));
@@ -547,13 +549,15 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
             {CrmOptions::activityLabel, u"chart.bar"_s, connectionWord(shown.connectionStrength)},
             {u"Team"_s, u"person.2"_s, team ? team->name : u"All teams"_s},
             {u"Estimated ARR"_s, u"dollarsign.circle"_s,
-             CrmOptions::label(shown.estimatedArr, CrmOptions::arrBuckets()).value_or(u"Not set"_s)},
+             CrmOptions::label(shown.estimatedArr, CrmOptions::arrBuckets())
+                 .value_or(shown.estimatedArr.value_or(u"Not set"_s))},
             {u"Funding raised"_s, u"banknote"_s,
              shown.fundingRaisedAmount
                  ? moneyDisplayText(shown.fundingRaisedAmount, shown.fundingRaisedCurrency)
                  : u"Not set"_s},
             {u"Employee range"_s, u"person.3"_s,
-             CrmOptions::label(shown.employeeRange, CrmOptions::employeeRanges()).value_or(u"Not set"_s)},
+             CrmOptions::label(shown.employeeRange, CrmOptions::employeeRanges())
+                 .value_or(shown.employeeRange.value_or(u"Not set"_s))},
             {u"Open "_s + pipelinePlural().toLower(), u"chart.bar.xaxis"_s,
              openDeals ? QString::number(openDeals) + u" open"_s : u"None"_s},
             {u"Delivery"_s, u"folder"_s,

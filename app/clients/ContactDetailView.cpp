@@ -61,7 +61,7 @@ QList<Deal> ContactDetailView::deals() const {
     if (!m_clients)
         return {};
     if (const auto* detail = entry(m_clients->contactDetails(), m_id))
-        return detail->deals;
+        return linkedDeals(detail->deals, detail->dealReferences);
     QList<Deal> result;
     for (const Deal& deal : m_clients->deals()) {
         if (deal.contactIds.contains(m_id))

@@ -9,6 +9,8 @@
 #include "api/planning/InitiativeRecords.h"
 #include "api/workspace/WorkspaceAPI.h"
 #include "app/clients/ClientFormSheets.h"
+#include "app/clients/CompanyDetailView.h"
+#include "app/clients/ContactDetailView.h"
 #include "app/planning/InitiativeFormSheet.h"
 #include "design/fields/CrmFields.h"
 #include "kit/app/AppServices.h"
@@ -25,6 +27,7 @@
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/RestoredServices.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +86,13 @@ QJsonObject dealRecord(const QString& id, const QString& name) {
     return encodeValue(deal).toObject();
 }
 
+// The company whose own page is read: a size the app has no name for.
+QJsonObject harbourBoard() {
+    QJsonObject company = companyRecord("k1", "Harbour Board");
+    company.insert("employeeRange", "12k_plus");
+    return company;
+}
+
 // The service: contacts, companies, deals and an initiative, and the links between them, as JSON
 // it changes as a real one would.
 struct Service {
@@ -110,11 +120,11 @@ struct Service {
         if (request.method == "GET" && path == "/api/contacts")
             return ok({{"contacts", QJsonArray{contactRecord()}}});
         if (request.method == "GET" && path == "/api/companies")
-            return ok({{"companies", QJsonArray{companyRecord("k1", "Harbour Board")}}});
+            return ok({{"companies", QJsonArray{harbourBoard()}}});
         if (request.method == "GET" && path == "/api/contacts/c1")
             return ok({{"contact", contactRecord()}, {"deals", dealsWhere(linkedToContact)}});
         if (request.method == "GET" && path == "/api/companies/k1")
-            return ok({{"company", companyRecord("k1", "Harbour Board")},
+            return ok({{"company", harbourBoard()},
                        {"contacts", QJsonArray()},
                        {"deals", dealsWhere(ofCompany)},
                        {"notes", QJsonArray()},
@@ -279,6 +289,29 @@ TEST_F(RecordListsRoadTest, AddingADealFromARecordsSheetKeepsEveryDealItsPageRea
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->dealsField()->isEnabled(); }, 5000));
         EXPECT_EQ(sheet->dealsField()->summary(), "Tide study, Harbour survey, Breakwater audit");
+        // The record's page lists them too, the stageless one by the name the service gave.
+        std::unique_ptr<ClientRecordPage> page;
+        if (c.company) {
+            auto* company = new CompanyDetailView("k1", services->stores(), nullptr, nullptr);
+            company->setTab(CompanyDetailView::Tab::deals);
+            page.reset(company);
+        } else {
+            page = std::make_unique<ContactDetailView>("c1", services->stores(), nullptr, nullptr);
+        }
+        const auto pageShows = [&](const QStringList& names) {
+            const QStringList texts = test::shownTexts(page.get());
+            return std::all_of(names.begin(), names.end(),
+                               [&](const QString& name) { return texts.contains(name); });
+        };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return pageShows({"Tide study", "Harbour survey", "Breakwater audit"});
+            },
+            5000))
+            << test::shownTexts(page.get()).join(" | ").toStdString();
+        if (c.company) {
+            EXPECT_TRUE(test::shownTexts(page.get()).contains("12k_plus people"));
+        }
         sheet->dealsField()->toggle("d3");
         sheet->save();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->isSaving(); }, 5000));
