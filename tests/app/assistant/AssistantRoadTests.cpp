@@ -1086,8 +1086,9 @@ TEST(TranscriptInWindowTest, TheJumpControlCoversNoTextWhileScrolledUp) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         if (!shell.window)
             shell.openWindow(size);
-        else
-            shell.window->resize(size);
+        // The window takes its own placement as the application starts; the size is set after.
+        shell.window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell.window->size() == size; }, waitMs));
         shell.window->router()->setAssistantShown(true);
         AssistantPanelView* panel = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
