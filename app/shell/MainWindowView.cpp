@@ -622,12 +622,19 @@ void MainWindowView::exportSnapshotsOnceShown(const QString& folder) {
         m_snapshotFolderOnShow = folder;
         return;
     }
+    // A launch for the pictures ends once they are written, in the orderly way File › Quit
+    // takes; nothing else would end it.
+    const auto exportAndQuit = [app = QPointer<AppModel>(m_app), folder] {
+        exportWindowSnapshots(folder, QString());
+        if (app && app->quit)
+            app->quit();
+    };
     QWindow* handle = windowHandle();
     if (!testAttribute(Qt::WA_Mapped) && handle) {
-        new AfterExposure(handle, [folder] { exportWindowSnapshots(folder, QString()); });
+        new AfterExposure(handle, exportAndQuit);
         return;
     }
-    exportWindowSnapshots(folder, QString());
+    exportAndQuit();
 }
 
 } // namespace orvane

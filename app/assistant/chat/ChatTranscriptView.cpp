@@ -177,6 +177,9 @@ void ChatTranscriptView::showControl() {
     if (!m_control)
         return;
     m_control->setParent(this);
+    // The control has a strip of its own below the text: it never covers a line. The view
+    // shrinks from the bottom, so what the person reads stays where it is.
+    setViewportMargins(0, 0, 0, controlStripHeight());
     placeControl();
     m_control->show();
     m_control->raise();
@@ -217,6 +220,7 @@ void ChatTranscriptView::hideControl() {
     if (ChatMotion::isReduced() || !control->isVisible()) {
         control->hide();
         control->deleteLater();
+        setViewportMargins(0, 0, 0, 0);
         return;
     }
     auto* fade = new QGraphicsOpacityEffect(control);
@@ -237,17 +241,29 @@ void ChatTranscriptView::hideControl() {
         group->addAnimation(animation);
     }
     connect(group, &QAbstractAnimation::finished, control, &QObject::deleteLater);
+    // The strip goes once the control has faded, unless a new control came meanwhile.
+    connect(group, &QAbstractAnimation::finished, this, [this] {
+        if (!m_control)
+            setViewportMargins(0, 0, 0, 0);
+    });
     group->start();
+}
+
+int ChatTranscriptView::controlStripHeight() const {
+    if (!m_control)
+        return 0;
+    const QSize size = m_control->sizeHint().expandedTo(m_control->minimumSize());
+    return controlTopPadding + size.height() + controlBottomPadding;
 }
 
 void ChatTranscriptView::placeControl() {
     if (!m_control)
         return;
     const QSize size = m_control->sizeHint().expandedTo(m_control->minimumSize());
+    // Centred under the text column, in the strip below the view.
     const QRect area = viewport()->geometry();
-    m_control->setGeometry(QRect(QPoint(area.center().x() - size.width() / 2 + 1,
-                                        area.bottom() + 1 - controlBottomPadding - size.height()),
-                                 size));
+    m_control->setGeometry(
+        QRect(QPoint(area.center().x() - size.width() / 2 + 1, area.bottom() + 1 + controlTopPadding), size));
 }
 
 // --- rows stack ---

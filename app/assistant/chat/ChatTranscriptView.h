@@ -15,8 +15,8 @@ class QVBoxLayout;
 namespace orvane {
 
 // The scrolling frame of a chat: follows the bottom while the person is within 40 points of
-// it, stops as soon as they scroll up to read, and then floats the host's control over the
-// bottom edge to bring them back. The host gives the content, a key that changes whenever
+// it, stops as soon as they scroll up to read, and then shows the host's control in a strip
+// below the text to bring them back. The host gives the content, a key that changes whenever
 // the bottom of the transcript changes, and the control.
 class ChatTranscriptView : public QScrollArea {
     Q_OBJECT
@@ -25,6 +25,7 @@ public:
     using ScrollControl = std::function<QWidget*(std::function<void()> scrollToBottom)>;
 
     static constexpr int bottomSlack = 40;
+    static constexpr int controlTopPadding = 8;
     static constexpr int controlBottomPadding = 12;
 
     ChatTranscriptView(QVariant followKey, QWidget* content, ScrollControl scrollControl,
@@ -66,6 +67,8 @@ private:
     void showControl();
     void hideControl();
     void placeControl();
+    // The strip below the view the control sits in while it shows.
+    int controlStripHeight() const;
 
     QVariant m_followKey;
     QWidget* m_content = nullptr;

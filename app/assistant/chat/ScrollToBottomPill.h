@@ -5,7 +5,7 @@
 
 namespace orvane {
 
-// The round button floated over the transcript's bottom edge: jumps to the latest message.
+// The round button shown below the transcript's text while scrolled up: jumps to the latest message.
 class ScrollToBottomPill : public QAbstractButton {
     Q_OBJECT
 public:

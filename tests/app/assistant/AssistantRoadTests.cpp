@@ -10,11 +10,14 @@
 #include "app/assistant/chat/ChatMessageViews.h"
 #include "app/assistant/chat/ChatTranscriptView.h"
 #include "app/assistant/chat/ConfirmCardView.h"
+#include "app/assistant/chat/ScrollToBottomPill.h"
 #include "app/assistant/ChatInputBar.h"
 #include "app/shell/AppIntents.h"
+#include "app/shell/DefaultShellParts.h"
 #include "app/shell/MacRouter.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/PendingIntent.h"
+#include "design/views/MarkdownTextView.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/demo/DemoBackend.h"
@@ -29,8 +32,10 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -1059,5 +1064,116 @@ TEST_P(AssistantRoadWireTest, FailedReplyShowsAnErrorKeepsTheChatAndTheNextQuest
 }
 
 } // namespace
+
+// The chat in the app's own window, as main() composes it: while the person has scrolled up to
+// read, the control that jumps to the end covers no line of text, at a small and a large window.
+TEST(TranscriptInWindowTest, TheJumpControlCoversNoTextWhileScrolledUp) {
+    // A chat history of this test's own: the demo workspace is the same in every test.
+    QTemporaryDir dataDir;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataDir.path()));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    LoopbackModelServer server(Wire::ollama);
+    test::DemoWindowFixture shell;
+    shell.app->settings()->setAiProvider(AIProviderChoice::ollama);
+    shell.app->settings()->setOllamaHost(server.server.baseUrl());
+    shell.app->settings()->setOllamaModel(modelName);
+    const QString longAnswer =
+        QStringLiteral("The tiles wait for the grout colour, and the hood is priced for the week. ")
+            .repeated(8);
+
+    for (const QSize size : {QSize(960, 600), QSize(1800, 1100)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        if (!shell.window)
+            shell.openWindow(size);
+        // The window takes its own placement as the application starts; the size is set after.
+        shell.window->resize(size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell.window->size() == size; }, waitMs));
+        shell.window->router()->setAssistantShown(true);
+        AssistantPanelView* panel = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                panel = shell.window->findChild<AssistantPanelView*>();
+                return panel && panel->isVisible() && panel->inputBar()->isEnabled();
+            },
+            waitMs));
+        ChatTranscriptView* transcript = panel->transcript();
+        QWidget* viewport = transcript->viewport();
+        QScrollBar* bar = transcript->verticalScrollBar();
+        // Enough answers to scroll through at either size.
+        for (int question = 0; question < 16 && bar->maximum() < 2 * viewport->height(); ++question) {
+            const QString answer = longAnswer + QString::number(question);
+            server.replies.append(streamedText(Wire::ollama, {answer}));
+            QTest::keyClicks(panel->inputBar()->field(), QStringLiteral("What is open? %1").arg(question));
+            panel->inputBar()->sendButton()->click();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const AssistantSession* session = shell.app->assistant()->session();
+                    if (!session || session->isResponding() || session->turnInFlight())
+                        return false;
+                    const QList<ChatRow> rows = panel->rowsStack()->rows();
+                    const auto* last =
+                        rows.isEmpty() ? nullptr : std::get_if<ChatRow::Assistant>(&rows.last().kind);
+                    return last && last->text == answer && !last->streaming;
+                },
+                waitMs));
+            test::settle();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, waitMs));
+        ASSERT_GE(bar->maximum(), 2 * viewport->height());
+
+        // Read from a few places above the end.
+        for (const int value : {0, bar->maximum() / 3, bar->maximum() * 2 / 3}) {
+            SCOPED_TRACE(value);
+            bar->setValue(value);
+            QWidget* control = nullptr;
+            // The control shows, and has finished arriving.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    control = transcript->scrollControlWidget();
+                    return control && control->isVisible() && !control->graphicsEffect();
+                },
+                waitMs));
+            test::settle();
+            const QRect controlPlace(control->mapTo(shell.window.get(), QPoint(0, 0)), control->size());
+            int linesNearTheBottom = 0;
+            QList<QWidget*> texts;
+            for (QLabel* label : panel->rowsStack()->findChildren<QLabel*>())
+                texts.append(label);
+            for (MarkdownTextView* prose : panel->rowsStack()->findChildren<MarkdownTextView*>())
+                texts.append(prose);
+            for (QWidget* text : texts) {
+                if (!text->isVisible() || text->width() == 0 || text->height() == 0)
+                    continue;
+                // Only the part of the text the view shows.
+                const QRect shown =
+                    QRect(text->mapTo(viewport, QPoint(0, 0)), text->size()) & viewport->rect();
+                if (shown.isEmpty())
+                    continue;
+                if (shown.bottom() >= viewport->rect().bottom() - ScrollToBottomPill::diameter)
+                    ++linesNearTheBottom;
+                const QRect inWindow(viewport->mapTo(shell.window.get(), shown.topLeft()), shown.size());
+                EXPECT_FALSE(inWindow.intersects(controlPlace))
+                    << text->metaObject()->className() << " at " << inWindow.y() << ".." << inWindow.bottom()
+                    << " under the control at " << controlPlace.y() << ".." << controlPlace.bottom();
+            }
+            // There was text where the control could have covered it.
+            EXPECT_GT(linesNearTheBottom, 0);
+        }
+        // Back at the end, the control goes and nothing is left blank below the last answer.
+        QTest::mouseClick(transcript->scrollControlWidget(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return transcript->isAtBottom() && !transcript->scrollControlWidget() &&
+                       bar->value() == bar->maximum();
+            },
+            waitMs));
+        QWidget* last = panel->rowsStack()->rowView(panel->rowsStack()->rows().last().id());
+        ASSERT_NE(last, nullptr);
+        EXPECT_LE(last->mapTo(viewport, QPoint(0, last->height())).y(), viewport->height());
+        EXPECT_GE(last->mapTo(viewport, QPoint(0, last->height())).y(), viewport->height() - 24);
+    }
+    test::await(shell.app->assistant()->resetForSignOut());
+}
 
 } // namespace orvane::ORVANE_TEST_FILE

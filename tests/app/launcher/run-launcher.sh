@@ -10,6 +10,8 @@
 #                                      application: on the X11 platform with no display to reach
 #   run-launcher.sh scope <orvane>     it links the C library alone, and its program library links
 #                                      Qt's own libraries first
+#   run-launcher.sh snapshot <orvane>  a launch for window pictures writes them and ends by itself,
+#                                      with nothing yet in its cache, configuration or data folders
 #   run-launcher.sh nocharts <orvane>  without the charts module a cycle's page at 960 x 600 says so
 #                                      in the chart's place and is laid out as with it
 set -euo pipefail
@@ -103,6 +105,14 @@ scope)
         sed -n '1,3p' | tr '\n' ' ')"
     echo "$programNeeds"
     [[ "$programNeeds" == "libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 " ]]
+    ;;
+snapshot)
+    # The folders were just made: empty, as on a first start.
+    status=0
+    timeout 60 "$launcher" --demo --OrvaneSnapshotDir "$scratch/shots" --OrvaneSnapshotDelay 1 || status=$?
+    ls -l "$scratch/shots" || true
+    echo "status $status"
+    [[ $status -eq 0 && -s "$scratch/shots/main.png" && -s "$scratch/shots/main.txt" ]]
     ;;
 nocharts)
     # The same program in a tree of its own, every module but the charts' beside it.

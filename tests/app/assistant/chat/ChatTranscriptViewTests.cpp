@@ -65,9 +65,11 @@ TEST_F(ChatTranscriptViewTest, FollowsTheBottomOnlyWhileThere) {
     EXPECT_EQ(bar()->value(), held);
     ASSERT_NE(view->scrollControlWidget(), nullptr);
 
-    // The control floats 12 points above the bottom edge and brings the person back.
+    // The control sits below the text, 12 points above the bottom edge, and brings the person
+    // back.
     QWidget* control = view->scrollControlWidget();
-    EXPECT_EQ(control->geometry().bottom() + 1, view->viewport()->geometry().bottom() + 1 - 12);
+    EXPECT_GT(control->geometry().top(), view->viewport()->geometry().bottom());
+    EXPECT_EQ(control->geometry().bottom() + 1, view->height() - 12);
     QTest::mouseClick(control, Qt::LeftButton);
     EXPECT_EQ(bar()->value(), bar()->maximum());
     EXPECT_TRUE(view->isAtBottom());
