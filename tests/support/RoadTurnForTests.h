@@ -13,7 +13,7 @@ struct RoadTurnForTests {
                          std::function<bool()> current = {}) {
         const WriteEndpoint* declared = call.isEmpty() ? nullptr : declaredWrite(call);
         return RoadTurn(std::move(workspaceId),
-                        declared ? std::optional<WriteKind>(declared->kind) : std::nullopt,
+                        declared ? std::make_shared<RoadWrite>(RoadWrite{declared->kind}) : nullptr,
                         std::move(current));
     }
 };
