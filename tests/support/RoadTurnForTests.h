@@ -16,6 +16,10 @@ struct RoadTurnForTests {
                         declared ? std::make_shared<RoadWrite>(RoadWrite{declared->kind}) : nullptr,
                         std::move(current));
     }
+    // A write's turn as the road gives it: the first write request built in it names its write.
+    static RoadTurn writing(std::optional<QString> workspaceId) {
+        return RoadTurn(std::move(workspaceId), std::make_shared<RoadWrite>(), {});
+    }
 };
 
 } // namespace orvane
