@@ -304,7 +304,6 @@ QCoro::Task<void> AgentApprovalsModel::decide(AgentDraftReview review, bool appr
     const QString what = u"the draft reply in \u201c%1\u201d"_s.arg(review.formName);
     RecordWrite<Decided> write{RecordKey::agentConversation(id),
                                what,
-                               approving ? WriteKind::approveDraft : WriteKind::rejectDraft,
                                send,
                                reread,
                                [](const Decided& decided) { return decided.landed; },

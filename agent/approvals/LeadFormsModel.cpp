@@ -188,7 +188,6 @@ QCoro::Task<void> LeadFormsModel::assignResponder(LeadFormSummary form, std::opt
     RecordWrite<LeadFormSummary> write{
         RecordKey::leadForm(id),
         u"the responder of \u201c%1\u201d"_s.arg(form.name),
-        WriteKind::assignLeadFormResponder,
         send,
         reread,
         [connectionId](const LeadFormSummary& held) { return held.primaryConnectionId == connectionId; },

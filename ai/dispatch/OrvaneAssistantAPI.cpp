@@ -180,7 +180,6 @@ QCoro::Task<Issue> OrvaneAssistantAPI::createIssue(CreateIssueInput input, QUuid
     RecordWrite<Issue> write{
         RecordKey::issue.list(),
         u"the new issue \u201c%1\u201d"_s.arg(input.title),
-        WriteKind::createIssue,
         [service, input, idempotencyKey] { return service.issues().createIssue(input, idempotencyKey); },
         {},
         {},
@@ -204,7 +203,6 @@ QCoro::Task<Issue> OrvaneAssistantAPI::issueWrite(QString issueId, IssueChange c
     RecordWrite<Issue> write{
         RecordKey::issue(issueId),
         u"the issue"_s,
-        WriteKind::updateIssue,
         builtInItsTurn<IssueDetail, Issue>(read,
                                            [service, issueId, change, built](const IssueDetail& held) {
                                                *built = change(held);
@@ -227,7 +225,6 @@ QCoro::Task<void> OrvaneAssistantAPI::addComment(QString issueId, QString bodyMd
     RecordWrite<bool> write{
         RecordKey::issueThread(issueId),
         u"a comment on the issue"_s,
-        WriteKind::addComment,
         [service, issueId, input] { return ended(service.issues().addComment(issueId, input)); },
         {},
         {},
@@ -239,7 +236,6 @@ QCoro::Task<void> OrvaneAssistantAPI::editComment(QString issueId, QString comme
     const ServiceAPI service = m_service;
     RecordWrite<bool> write{RecordKey::issueThread(issueId),
                             u"a comment on the issue"_s,
-                            WriteKind::editComment,
                             [service, issueId, commentId, input] {
                                 return ended(service.issues().editComment(issueId, commentId, input));
                             },
@@ -256,7 +252,6 @@ QCoro::Task<IssueRelation> OrvaneAssistantAPI::linkRelation(QString issueId, Lin
     RecordWrite<IssueRelation> write{
         RecordKey::issueThread(issueId),
         u"the issue's links to other issues"_s,
-        WriteKind::linkRelation,
         [service, issueId, input] { return service.issues().linkRelation(issueId, input); },
         {},
         {},
@@ -268,7 +263,6 @@ QCoro::Task<void> OrvaneAssistantAPI::removeRelation(QString issueId, QString re
     const ServiceAPI service = m_service;
     RecordRemoval removal{RecordKey::issueThread(issueId),
                           u"the issue's links to other issues"_s,
-                          WriteKind::removeRelation,
                           [service, issueId, relationId] {
                               return discarded(service.issues().removeRelation(issueId, relationId));
                           },
@@ -285,7 +279,6 @@ QCoro::Task<IssueAttachment> OrvaneAssistantAPI::addAttachmentLink(QString issue
     RecordWrite<IssueAttachment> write{
         RecordKey::issueThread(issueId),
         u"the link \u201c%1\u201d"_s.arg(input.title),
-        WriteKind::addAttachmentLink,
         [service, issueId, input] { return service.issues().addAttachmentLink(issueId, input); },
         {},
         {},
@@ -297,7 +290,6 @@ QCoro::Task<void> OrvaneAssistantAPI::removeAttachment(QString issueId, QString 
     const ServiceAPI service = m_service;
     RecordRemoval removal{RecordKey::issueThread(issueId),
                           u"the issue's links"_s,
-                          WriteKind::removeAttachment,
                           [service, issueId, attachmentId] {
                               return discarded(service.issues().removeAttachment(issueId, attachmentId));
                           },
@@ -335,7 +327,6 @@ QCoro::Task<Project> OrvaneAssistantAPI::createProject(CreateProjectInput input)
     const ServiceAPI service = m_service;
     RecordWrite<Project> write{RecordKey::project.list(),
                                u"the new project \u201c%1\u201d"_s.arg(input.name),
-                               WriteKind::createProject,
                                [service, input] { return service.planning().createProject(input); },
                                {},
                                {},
@@ -348,7 +339,6 @@ QCoro::Task<Project> OrvaneAssistantAPI::updateProject(QString projectId, Update
     RecordWrite<Project> write{
         RecordKey::project(projectId),
         u"the project"_s,
-        WriteKind::updateProject,
         [service, projectId, input] { return service.planning().updateProject(projectId, input); },
         [service, projectId]() -> QCoro::Task<Project> {
             const ProjectDetail detail = co_await service.planning().fetchProject(projectId);
@@ -364,7 +354,6 @@ QCoro::Task<ProjectMilestone> OrvaneAssistantAPI::createMilestone(QString projec
     RecordWrite<ProjectMilestone> write{
         RecordKey::projectMilestones(projectId),
         u"the new milestone \u201c%1\u201d"_s.arg(input.name),
-        WriteKind::createMilestone,
         [service, projectId, input] { return service.planning().createMilestone(projectId, input); },
         {},
         {},
@@ -378,7 +367,6 @@ QCoro::Task<ProjectMilestone> OrvaneAssistantAPI::updateMilestone(QString projec
     RecordWrite<ProjectMilestone> write{
         RecordKey::milestone(milestoneId),
         u"the milestone"_s,
-        WriteKind::updateMilestone,
         [service, projectId, milestoneId, input] {
             return service.planning().updateMilestone(projectId, milestoneId, input);
         },
@@ -397,7 +385,6 @@ QCoro::Task<ProjectUpdate> OrvaneAssistantAPI::postProjectUpdate(QString project
     RecordWrite<ProjectUpdate> write{
         RecordKey::projectUpdates(projectId),
         u"a status update of the project"_s,
-        WriteKind::postProjectUpdate,
         [service, projectId, input] { return service.planning().postProjectUpdate(projectId, input); },
         {},
         {},
@@ -432,7 +419,6 @@ QCoro::Task<void> OrvaneAssistantAPI::projectUpdateWrite(QString projectId, QStr
     RecordWrite<bool> write{
         RecordKey::projectUpdate(updateId),
         u"the status update of the project"_s,
-        WriteKind::editProjectUpdate,
         builtInItsTurn<std::optional<ProjectUpdate>, bool>(
             read,
             [service, projectId, updateId, edit, built](const std::optional<ProjectUpdate>& held) {
@@ -460,7 +446,6 @@ QCoro::Task<Initiative> OrvaneAssistantAPI::createInitiative(CreateInitiativeInp
     const ServiceAPI service = m_service;
     RecordWrite<Initiative> write{RecordKey::initiative.list(),
                                   u"the new initiative \u201c%1\u201d"_s.arg(input.name),
-                                  WriteKind::createInitiative,
                                   [service, input] { return service.planning().createInitiative(input); },
                                   {},
                                   {},
@@ -474,7 +459,6 @@ QCoro::Task<Initiative> OrvaneAssistantAPI::updateInitiative(QString initiativeI
     RecordWrite<Initiative> write{
         RecordKey::initiative(initiativeId),
         u"the initiative"_s,
-        WriteKind::updateInitiative,
         [service, initiativeId, input] { return service.planning().updateInitiative(initiativeId, input); },
         [service, initiativeId]() -> QCoro::Task<Initiative> {
             const InitiativeDetail detail = co_await service.planning().fetchInitiative(initiativeId);
@@ -490,7 +474,6 @@ QCoro::Task<InitiativeUpdate> OrvaneAssistantAPI::postInitiativeUpdate(QString i
     const ServiceAPI service = m_service;
     RecordWrite<InitiativeUpdate> write{RecordKey::initiativeUpdates(initiativeId),
                                         u"a status update of the initiative"_s,
-                                        WriteKind::postInitiativeUpdate,
                                         [service, initiativeId, input] {
                                             return service.planning().postInitiativeUpdate(initiativeId,
                                                                                            input);
@@ -512,7 +495,6 @@ QCoro::Task<Cycle> OrvaneAssistantAPI::createCycle(CreateCycleInput input) {
     const ServiceAPI service = m_service;
     RecordWrite<Cycle> write{RecordKey::cycle.list(),
                              u"the new cycle"_s,
-                             WriteKind::createCycle,
                              [service, input] { return service.planning().createCycle(input); },
                              {},
                              {},
@@ -525,7 +507,6 @@ QCoro::Task<CloseCycleResult> OrvaneAssistantAPI::closeCycle(QString cycleId, Cl
     RecordWrite<CloseCycleResult> write{
         RecordKey::cycle(cycleId),
         u"the cycle"_s,
-        WriteKind::closeCycle,
         [service, cycleId, input] { return service.planning().closeCycle(cycleId, input); },
         {},
         {},
@@ -556,7 +537,6 @@ QCoro::Task<Deal> OrvaneAssistantAPI::moveDeal(QString dealId, MoveDealInput inp
     const ServiceAPI service = m_service;
     RecordWrite<Deal> write{RecordKey::deal(dealId),
                             u"the deal"_s,
-                            WriteKind::moveDeal,
                             [service, dealId, input] { return service.clients().moveDeal(dealId, input); },
                             dealReread(service, dealId),
                             [stage = input.stageId](const Deal& held) { return held.stageId == stage; },
@@ -569,7 +549,6 @@ QCoro::Task<Deal> OrvaneAssistantAPI::createDeal(AssistantDealInput input) {
     const CreateDealInput converted = dealCreation(input);
     RecordWrite<Deal> write{RecordKey::deal.list(),
                             u"the new deal \u201c%1\u201d"_s.arg(converted.name),
-                            WriteKind::createDeal,
                             [service, converted] { return service.clients().createDeal(converted); },
                             {},
                             {},
@@ -583,7 +562,6 @@ QCoro::Task<Deal> OrvaneAssistantAPI::updateDeal(QString dealId, AssistantDealIn
     RecordWrite<Deal> write{
         RecordKey::deal(dealId),
         u"the deal"_s,
-        WriteKind::updateDeal,
         [service, dealId, converted] { return service.clients().updateDeal(dealId, converted); },
         dealReread(service, dealId),
         [converted](const Deal& held) { return holdsChanges(held, converted); },
@@ -600,7 +578,6 @@ QCoro::Task<Contact> OrvaneAssistantAPI::createContact(AssistantContactInput inp
     const CreateContactInput converted = contactCreation(input);
     RecordWrite<Contact> write{RecordKey::contact.list(),
                                u"the new contact \u201c%1\u201d"_s.arg(converted.name),
-                               WriteKind::createContact,
                                [service, converted] { return service.clients().createContact(converted); },
                                {},
                                {},
@@ -630,7 +607,6 @@ QCoro::Task<Contact> OrvaneAssistantAPI::contactWrite(QString contactId, Contact
     RecordWrite<Contact> write{
         RecordKey::contact(contactId),
         u"the contact"_s,
-        WriteKind::updateContact,
         builtInItsTurn<Contact, Contact>(readFirst ? read : std::function<QCoro::Task<Contact>()>(),
                                          [service, contactId, change, built](const Contact& held) {
                                              *built = contactUpdate(change(held));
@@ -652,7 +628,6 @@ QCoro::Task<Company> OrvaneAssistantAPI::createCompany(AssistantCompanyInput inp
     // The name the clients page queues its company creations under.
     RecordWrite<Company> write{RecordKey::company.list(),
                                u"the new company \u201c%1\u201d"_s.arg(converted.name),
-                               WriteKind::createCompany,
                                [service, converted] { return service.clients().createCompany(converted); },
                                {},
                                {},
@@ -681,7 +656,6 @@ QCoro::Task<Company> OrvaneAssistantAPI::companyWrite(QString companyId, Company
     RecordWrite<Company> write{
         RecordKey::company(companyId),
         u"the company"_s,
-        WriteKind::updateCompany,
         builtInItsTurn<Company, Company>(readFirst ? read : std::function<QCoro::Task<Company>()>(),
                                          [service, companyId, change, built](const Company& held) {
                                              *built = companyUpdate(change(held));
@@ -706,7 +680,6 @@ QCoro::Task<WaitingResolveResult> OrvaneAssistantAPI::resolveWaiting(QString key
     RecordWrite<WaitingResolveResult> write{
         RecordKey::waiting(key),
         u"the waiting item"_s,
-        WriteKind::resolveWaiting,
         [service, key, resolution] { return service.actions().resolveWaiting(key, resolution); },
         // After a lost answer the open list read again says where the item stands now.
         [service, key]() -> QCoro::Task<WaitingResolveResult> {

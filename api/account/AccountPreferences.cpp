@@ -152,6 +152,14 @@ QJsonValue JsonCodec<MobileNotificationsPatch>::encode(const MobileNotifications
     return object;
 }
 
+QList<FieldDescription> JsonCodec<UpdateAccountPreferencesInput>::describedFields() {
+    return {fieldOfType<std::optional<bool>>(QLatin1StringView("showInitiatives")),
+            fieldOfType<std::optional<qint64>>(QLatin1StringView("firstDayOfWeek")),
+            fieldOfType<std::optional<QString>>(QLatin1StringView("appearance")),
+            fieldOfType<Patch<QString>>(QLatin1StringView("notificationTimezone")),
+            fieldOfType<std::optional<MobileNotificationsPatch>>(notificationsKey)};
+}
+
 QJsonValue JsonCodec<UpdateAccountPreferencesInput>::encode(const UpdateAccountPreferencesInput& value) {
     QJsonObject object;
     if (value.showInitiatives)

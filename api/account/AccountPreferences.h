@@ -122,6 +122,8 @@ struct UpdateAccountPreferencesInput {
 template <>
 struct JsonCodec<UpdateAccountPreferencesInput> {
     static QJsonValue encode(const UpdateAccountPreferencesInput& value);
+    // The channel's switches are sent only as they change, keyed by category: no whole list.
+    static QList<FieldDescription> describedFields();
 };
 
 } // namespace orvane

@@ -22,4 +22,11 @@ QJsonValue JsonCodec<PushDeviceInput>::encode(const PushDeviceInput& input) {
     return object;
 }
 
+QList<FieldDescription> JsonCodec<PushDeviceInput>::describedFields() {
+    return {fieldOfType<QString>(QLatin1StringView("token")),
+            fieldOfType<QString>(QLatin1StringView("platform")),
+            fieldOfType<PushDeviceInput::Environment>(QLatin1StringView("environment")),
+            fieldOfType<std::optional<QString>>(QLatin1StringView("appVersion"))};
+}
+
 } // namespace orvane

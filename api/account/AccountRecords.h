@@ -119,6 +119,7 @@ struct JsonCodec<PushDeviceInput::Environment> {
 template <>
 struct JsonCodec<PushDeviceInput> {
     static QJsonValue encode(const PushDeviceInput& input);
+    static QList<FieldDescription> describedFields();
 };
 
 } // namespace orvane

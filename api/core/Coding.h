@@ -571,6 +571,18 @@ QList<FieldDescription> describeFields() {
     return described;
 }
 
+// A body whose codec is written by hand describes its fields itself, in the same terms.
+template <class T>
+concept DescribedBody = requires {
+    { JsonCodec<T>::describedFields() } -> std::same_as<QList<FieldDescription>>;
+};
+
+// The description of the field `key` holding a `V`, for a codec written by hand.
+template <class V>
+FieldDescription fieldOfType(QLatin1StringView key) {
+    return coding::describedAs<typename coding::Unwrapped<V>::type>(key);
+}
+
 // Checks that the value is a JSON object, or fails with a type mismatch at `path`.
 JsonRef requireObject(JsonRef value, const CodingPath& path, const char* typeName = "Dictionary");
 

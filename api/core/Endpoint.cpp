@@ -57,7 +57,7 @@ QString pathComponent(const QString& identifier) {
 }
 
 const Endpoint::Body& Endpoint::emptyObjectBody() {
-    static const Body body = JsonBody{QByteArrayLiteral("{}")};
+    static const Body body = JsonBody{QByteArrayLiteral("{}"), nullptr};
     return body;
 }
 
@@ -69,17 +69,25 @@ Endpoint Endpoint::get(QString path, QList<QueryItem> query) {
     return endpoint;
 }
 
-Endpoint Endpoint::write(WriteKind kind, HTTPMethod method, QString path, Body body) {
+Endpoint Endpoint::write(WriteKind kind, HTTPMethod method, QString path, Body body,
+                         std::source_location builtBy) {
     Endpoint endpoint;
     endpoint.method = method;
     endpoint.declared = kind;
+    endpoint.builtBy = builtBy.function_name();
+    // The road's turn learns what it sends from the request it builds.
+    if (endpoint.turn)
+        endpoint.turn->builds(kind);
     endpoint.path = std::move(path);
     endpoint.body = std::move(body);
+    if (const auto* json = std::get_if<JsonBody>(&endpoint.body))
+        endpoint.bodyFields = json->fields;
     return endpoint;
 }
 
-Endpoint Endpoint::emptyObject(WriteKind kind, HTTPMethod method, QString path) {
-    return write(kind, method, std::move(path), emptyObjectBody());
+Endpoint Endpoint::emptyObject(WriteKind kind, HTTPMethod method, QString path,
+                               std::source_location builtBy) {
+    return write(kind, method, std::move(path), emptyObjectBody(), builtBy);
 }
 
 QString Endpoint::percentEncodedQuery(const QList<QueryItem>& items) {

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QString>
 #include <QUrl>
+#include <source_location>
 #include <variant>
 
 namespace orvane {
@@ -47,6 +48,8 @@ struct Endpoint {
 
     struct JsonBody {
         QByteArray bytes;
+        // The fields of the record it was written from, as its type describes them (`bodyFields`).
+        const QList<FieldDescription>* fields = nullptr;
         friend bool operator==(const JsonBody&, const JsonBody&) = default;
     };
     struct RawBody {
@@ -65,11 +68,13 @@ struct Endpoint {
     // The declared write it is: how it may be resent and read back. None on a read; a write
     // without one, or with one that declares no such method, is off the write road.
     std::optional<WriteKind> declared;
+    // The function that built a write, which names its kind: one call for each kind.
+    const char* builtBy = "";
     QString path; // after the scope's prefix, starting with "/", already encoded
     QList<QueryItem> query;
     Body body = EmptyBody{};
     // The fields of the record a JSON body was written from, as its type describes them; none
-    // for a body written by hand.
+    // for a body of no described type.
     const QList<FieldDescription>* bodyFields = nullptr;
     std::optional<QString> idempotencyKey;
     QMap<QString, QString> headers; // extra headers, set after the standard ones
@@ -86,23 +91,36 @@ struct Endpoint {
     static const Body& emptyObjectBody();
     template <class T>
     static Body encodedBody(const T& input) {
-        return JsonBody{OrvaneCoding::encode(input)};
+        return JsonBody{OrvaneCoding::encode(input), describedBody<T>()};
+    }
+    // The fields of a `T` body: from its coding, or as its codec written by hand describes them.
+    template <class T>
+    static const QList<FieldDescription>* describedBody() {
+        if constexpr (CodedRecord<T>) {
+            static const QList<FieldDescription> described = describeFields<T>();
+            return &described;
+        } else if constexpr (DescribedBody<T>) {
+            static const QList<FieldDescription> described = JsonCodec<T>::describedFields();
+            return &described;
+        } else {
+            return nullptr;
+        }
     }
 
     static Endpoint get(QString path, QList<QueryItem> query = {});
-    // The write `kind`, sent by `method` with `body`.
-    static Endpoint write(WriteKind kind, HTTPMethod method, QString path, Body body = EmptyBody{});
-    static Endpoint emptyObject(WriteKind kind, HTTPMethod method, QString path);
+    // The write `kind`, sent by `method` with `body`. Built in a turn of the write road, it names
+    // the write that turn sends.
+    static Endpoint write(WriteKind kind, HTTPMethod method, QString path, Body body = EmptyBody{},
+                          std::source_location builtBy = std::source_location::current());
+    static Endpoint emptyObject(WriteKind kind, HTTPMethod method, QString path,
+                                std::source_location builtBy = std::source_location::current());
     // Throws EncodingError before anything is sent when the input cannot be written.
     template <class T>
     static Endpoint json(WriteKind kind, HTTPMethod method, QString path, const T& input,
-                         std::optional<QString> idempotencyKey = std::nullopt) {
-        Endpoint endpoint = write(kind, method, std::move(path), encodedBody(input));
+                         std::optional<QString> idempotencyKey = std::nullopt,
+                         std::source_location builtBy = std::source_location::current()) {
+        Endpoint endpoint = write(kind, method, std::move(path), encodedBody(input), builtBy);
         endpoint.idempotencyKey = std::move(idempotencyKey);
-        if constexpr (CodedRecord<T>) {
-            static const QList<FieldDescription> described = describeFields<T>();
-            endpoint.bodyFields = &described;
-        }
         return endpoint;
     }
 

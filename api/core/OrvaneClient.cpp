@@ -117,7 +117,11 @@ bool OrvaneClient::isOnRoad(const Endpoint& endpoint) {
 void OrvaneClient::noteWrite(const Endpoint& endpoint, const WriteEndpoint* declared, bool onRoad,
                              Resend resend) {
     const QString call = declared ? declared->name.toString() : QString();
-    const SentWrite write{call, endpoint.method, endpoint.loggedPath(), onRoad, resend, endpoint.bodyFields};
+    const auto* json = std::get_if<Endpoint::JsonBody>(&endpoint.body);
+    const bool undescribed = json && !endpoint.bodyFields && json->bytes != QByteArrayLiteral("{}");
+    const SentWrite write{call,        endpoint.method,  endpoint.loggedPath(),
+                          onRoad,      resend,           endpoint.bodyFields,
+                          undescribed, endpoint.builtBy, endpoint.turn ? endpoint.turn->madeAt() : ""};
     if (!onRoad) {
         ++m_unroutedWrites;
         qCWarning(roadLog).noquote() << "write outside the write road:"
@@ -194,7 +198,7 @@ QCoro::Task<APIResponse> OrvaneClient::send(Endpoint endpoint, CancellationToken
     // person has since left, and come back from) is not sent: its answer would be dropped, and no
     // request of an old turn reaches the service in the new one. A write's turn (the write and
     // what it reads back to learn its outcome, which names its write) is the road's.
-    if (!write && endpoint.turn && !endpoint.turn->write() && !endpoint.turn->isCurrent())
+    if (!write && endpoint.turn && !endpoint.turn->isWrite() && !endpoint.turn->isCurrent())
         throw APIError::cancelled();
 
     if (write) {

@@ -61,6 +61,10 @@ struct SentWrite {
     bool onRoad = false;
     Resend resend = Resend::byMethod;                    // whether the network stack may send it again
     const QList<FieldDescription>* bodyFields = nullptr; // as its endpoint has them
+    // A JSON body with fields of its own that its endpoint does not describe.
+    bool undescribedBody = false;
+    const char* builtBy = ""; // the call that built it
+    const char* madeAt = "";  // the file that handed it to the road
 };
 using WriteObserver = std::function<void(const SentWrite&)>;
 

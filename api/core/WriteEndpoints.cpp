@@ -15,17 +15,29 @@ const QList<WriteEndpoint>& writeEndpoints() {
     // Only here: the kinds bear the interface calls' names, which a namespace-wide using would
     // capture in the files the build joins with this one.
     using enum WriteKind;
+    // The stores that share a write with another: a page's and the assistant's cards.
+    static constexpr QStringView assistant = u"OrvaneAssistantAPI";
+    static constexpr QStringView actions = u"ActionsStore";
+    static constexpr QStringView clients = u"ClientsStore";
+    static constexpr QStringView cycles = u"CycleStore";
+    static constexpr QStringView inbox = u"InboxStore";
+    static constexpr QStringView initiatives = u"InitiativeStore";
+    static constexpr QStringView issues = u"IssueStore";
+    static constexpr QStringView issueDetail = u"IssueDetailStore";
+    static constexpr QStringView projectDetail = u"ProjectDetailStore";
+    static constexpr QStringView session = u"SessionStore";
+    static constexpr QStringView signIn = u"SignInSteps";
     static const QList<WriteEndpoint> declared = {
         // Issues, their threads, links and files.
-        {createIssue, u"createIssue", {post}, safe, answer}, // keyed
-        {updateIssue, u"updateIssue", {patch}, safe, record},
+        {createIssue, u"createIssue", {post}, safe, answer, false, {issues, assistant}}, // keyed
+        {updateIssue, u"updateIssue", {patch}, safe, record, false, {inbox, issueDetail, assistant}},
         {setFollowing, u"setFollowing", {put}, safe, record},
-        {addComment, u"addComment", {post}, once, list},
-        {editComment, u"editComment", {patch}, safe, record},
-        {linkRelation, u"linkRelation", {post}, once, list},
-        {removeRelation, u"removeRelation", {del}, safe, gone},
-        {addAttachmentLink, u"addAttachmentLink", {post}, once, list},
-        {removeAttachment, u"removeAttachment", {del}, safe, gone},
+        {addComment, u"addComment", {post}, once, list, false, {issueDetail, assistant}},
+        {editComment, u"editComment", {patch}, safe, record, false, {issueDetail, assistant}},
+        {linkRelation, u"linkRelation", {post}, once, list, false, {issueDetail, assistant}},
+        {removeRelation, u"removeRelation", {del}, safe, gone, false, {issueDetail, assistant}},
+        {addAttachmentLink, u"addAttachmentLink", {post}, once, list, false, {issueDetail, assistant}},
+        {removeAttachment, u"removeAttachment", {del}, safe, gone, false, {issueDetail, assistant}},
         {uploadAttachment, u"uploadAttachment", {post}, safe, answer}, // keyed
         {createDownloadTicket, u"createDownloadTicket", {post}, safe, answer},
         {addRecordAttachmentLink, u"addRecordAttachmentLink", {post}, once, list},
@@ -34,28 +46,28 @@ const QList<WriteEndpoint>& writeEndpoints() {
         {createRecordDownloadTicket, u"createRecordDownloadTicket", {post}, safe, answer},
         // Planning.
         {createProject, u"createProject", {post}, once, list},
-        {updateProject, u"updateProject", {patch}, safe, record},
-        {createMilestone, u"createMilestone", {post}, once, list},
-        {updateMilestone, u"updateMilestone", {patch}, safe, record},
+        {updateProject, u"updateProject", {patch}, safe, record, false, {projectDetail, assistant}},
+        {createMilestone, u"createMilestone", {post}, once, list, false, {projectDetail, assistant}},
+        {updateMilestone, u"updateMilestone", {patch}, safe, record, false, {projectDetail, assistant}},
         {deleteMilestone, u"deleteMilestone", {del}, safe, gone},
-        {postProjectUpdate, u"postProjectUpdate", {post}, once, list},
-        {editProjectUpdate, u"editProjectUpdate", {patch}, safe, record},
-        {createCycle, u"createCycle", {post}, once, list},
+        {postProjectUpdate, u"postProjectUpdate", {post}, once, list, false, {projectDetail, assistant}},
+        {editProjectUpdate, u"editProjectUpdate", {patch}, safe, record, false, {projectDetail, assistant}},
+        {createCycle, u"createCycle", {post}, once, list, false, {cycles, assistant}},
         {updateCycle, u"updateCycle", {patch}, safe, record},
-        {closeCycle, u"closeCycle", {post}, once, record},
-        {createInitiative, u"createInitiative", {post}, once, list},
-        {updateInitiative, u"updateInitiative", {patch}, safe, record},
-        {postInitiativeUpdate, u"postInitiativeUpdate", {post}, once, list},
+        {closeCycle, u"closeCycle", {post}, once, record, false, {cycles, assistant}},
+        {createInitiative, u"createInitiative", {post}, once, list, false, {initiatives, assistant}},
+        {updateInitiative, u"updateInitiative", {patch}, safe, record, false, {initiatives, assistant}},
+        {postInitiativeUpdate, u"postInitiativeUpdate", {post}, once, list, false, {initiatives, assistant}},
         {editInitiativeUpdate, u"editInitiativeUpdate", {patch}, safe, record},
         // Clients.
-        {createCompany, u"createCompany", {post}, once, list},
-        {updateCompany, u"updateCompany", {patch}, safe, record},
-        {createContact, u"createContact", {post}, once, list},
-        {updateContact, u"updateContact", {patch}, safe, record},
-        {createDeal, u"createDeal", {post}, once, list},
-        {updateDeal, u"updateDeal", {patch}, safe, record},
-        {moveDeal, u"moveDeal", {post}, once, record},
-        {createNote, u"createNote", {post}, once, list},
+        {createCompany, u"createCompany", {post}, once, list, false, {clients, assistant}},
+        {updateCompany, u"updateCompany", {patch}, safe, record, false, {clients, assistant}},
+        {createContact, u"createContact", {post}, once, list, false, {clients, assistant}},
+        {updateContact, u"updateContact", {patch}, safe, record, false, {clients, assistant}},
+        {createDeal, u"createDeal", {post}, once, list, false, {clients, assistant}},
+        {updateDeal, u"updateDeal", {patch}, safe, record, false, {clients, assistant}},
+        {moveDeal, u"moveDeal", {post}, once, record, false, {clients, assistant}},
+        {createNote, u"createNote", {post}, once, list, false, {clients, projectDetail}},
         {updateNote, u"updateNote", {patch}, safe, record},
         {setNoteFavorite, u"setNoteFavorite", {post, del}, safe, record},
         {recordInteractions, u"recordInteractions", {post}, safe, answer, true}, // the service merges what it
@@ -67,7 +79,7 @@ const QList<WriteEndpoint>& writeEndpoints() {
         // Inbox and actions.
         {setNotificationRead, u"setNotificationRead", {patch}, safe, record},
         {markAllNotificationsRead, u"markAllNotificationsRead", {post}, safe, record},
-        {resolveWaiting, u"resolveWaiting", {post}, once, record},
+        {resolveWaiting, u"resolveWaiting", {post}, once, record, false, {actions, assistant}},
         // The local agent's inbox: a draft approved reaches the buyer, so it goes once; the
         // conversation read again shows the draft sent or rejected, the lead form its responder.
         {approveDraft, u"approveDraft", {post}, once, record},
@@ -94,7 +106,7 @@ const QList<WriteEndpoint>& writeEndpoints() {
         {startProviderSignIn, u"startProviderSignIn", {post}, once, none},
         {exchangeCode, u"exchangeCode", {post}, once, none},
         {completeProviderSignIn, u"completeProviderSignIn", {post}, once, none},
-        {exchange, u"exchange", {post}, once, none},
+        {exchange, u"exchange", {post}, once, none, false, {session, signIn}},
         {passkeyRegistrationOptions, u"passkeyRegistrationOptions", {post}, safe, none},
         {verifyPasskeyRegistration, u"verifyPasskeyRegistration", {post}, once, none},
         {passkeyAuthenticationOptions, u"passkeyAuthenticationOptions", {post}, safe, none},

@@ -34,6 +34,9 @@ struct WriteEndpoint {
     // recorded", "none removed"): the network stack never sends it again unseen; its caller
     // sends it again knowing and reads that answer for what it is.
     bool resentByCaller = false;
+    // The stores that send it, when more than one does (a page and the assistant's card for the
+    // same change): the tables fail on a second store sending a write no declaration shares.
+    QList<QStringView> sharedBy;
 };
 
 // Every write of the service interfaces, said once, one for each kind: the write road sends and

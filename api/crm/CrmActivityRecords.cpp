@@ -68,6 +68,34 @@ QJsonValue JsonCodec<ActivityInput>::encode(const ActivityInput& input) {
     return object;
 }
 
+QList<FieldDescription> JsonCodec<ActivityInput>::describedFields() {
+    return {fieldOfType<QString>("title"_L1),
+            fieldOfType<QString>("bodyMd"_L1),
+            fieldOfType<ActivityKind>("kind"_L1),
+            fieldOfType<ActivityStatus>("status"_L1),
+            fieldOfType<QDateTime>("dueAt"_L1),
+            fieldOfType<QString>("ownerId"_L1),
+            fieldOfType<std::optional<QString>>("companyId"_L1),
+            fieldOfType<std::optional<QString>>("contactId"_L1),
+            fieldOfType<std::optional<QString>>("dealId"_L1),
+            fieldOfType<QList<QString>>("mentionIds"_L1)};
+}
+
+QList<FieldDescription> JsonCodec<UpdateActivityBody>::describedFields() {
+    QList<FieldDescription> fields = JsonCodec<ActivityInput>::describedFields();
+    // Named by their path in the body; the names live as long as the descriptions.
+    static const QList<QByteArray> paths = [&fields] {
+        QList<QByteArray> all;
+        for (const FieldDescription& field : fields)
+            all.append("input." + QByteArray(field.key.data(), field.key.size()));
+        return all;
+    }();
+    for (qsizetype at = 0; at < fields.size(); ++at)
+        fields[at].key = QLatin1StringView(paths.at(at));
+    fields.append(fieldOfType<qint64>("expectedVersion"_L1));
+    return fields;
+}
+
 QJsonValue JsonCodec<CrmActivity>::encode(const CrmActivity& activity) {
     QJsonObject object;
     encodeFields(activity, object);

@@ -89,6 +89,7 @@ struct ActivityInput {
 template <>
 struct JsonCodec<ActivityInput> {
     static QJsonValue encode(const ActivityInput& input);
+    static QList<FieldDescription> describedFields();
 };
 
 // The body of a change: the whole input and the revision the caller last read.
@@ -101,6 +102,8 @@ struct UpdateActivityBody {
 template <>
 struct JsonCodec<UpdateActivityBody> {
     static QJsonValue encode(const UpdateActivityBody& body);
+    // The input's fields, under "input", and the revision.
+    static QList<FieldDescription> describedFields();
 };
 
 } // namespace orvane

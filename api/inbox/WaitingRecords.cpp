@@ -131,4 +131,10 @@ QJsonValue JsonCodec<WaitingResolution>::encode(const WaitingResolution& resolut
     return object;
 }
 
+QList<FieldDescription> JsonCodec<WaitingResolution>::describedFields() {
+    // The kind is the person's decision, only ever written by the client.
+    return {fieldOfType<WaitingResolution::Kind>("kind"_L1), fieldOfType<QDateTime>("until"_L1),
+            fieldOfType<std::optional<QString>>("reason"_L1), fieldOfType<QString>("toUserId"_L1)};
+}
+
 } // namespace orvane

@@ -249,6 +249,7 @@ struct WaitingResolution {
 template <>
 struct JsonCodec<WaitingResolution> {
     static QJsonValue encode(const WaitingResolution& resolution);
+    static QList<FieldDescription> describedFields();
 };
 
 } // namespace orvane

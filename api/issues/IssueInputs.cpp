@@ -12,4 +12,9 @@ QJsonValue JsonCodec<EditCommentInput>::encode(const EditCommentInput& input) {
     return object;
 }
 
+QList<FieldDescription> JsonCodec<EditCommentInput>::describedFields() {
+    return {fieldOfType<QString>(QLatin1StringView("bodyMd")),
+            fieldOfType<bool>(QLatin1StringView("archived"))};
+}
+
 } // namespace orvane

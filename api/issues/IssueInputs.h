@@ -105,6 +105,7 @@ struct EditCommentInput {
 template <>
 struct JsonCodec<EditCommentInput> {
     static QJsonValue encode(const EditCommentInput& input);
+    static QList<FieldDescription> describedFields();
 };
 
 struct LinkRelationInput {

@@ -14,4 +14,10 @@ QJsonValue JsonCodec<EditStatusUpdateInput>::encode(const EditStatusUpdateInput&
     return object;
 }
 
+QList<FieldDescription> JsonCodec<EditStatusUpdateInput>::describedFields() {
+    return {fieldOfType<Health>(QLatin1StringView("health")),
+            fieldOfType<QString>(QLatin1StringView("bodyMd")),
+            fieldOfType<bool>(QLatin1StringView("archived"))};
+}
+
 } // namespace orvane

@@ -134,6 +134,7 @@ struct EditStatusUpdateInput {
 template <>
 struct JsonCodec<EditStatusUpdateInput> {
     static QJsonValue encode(const EditStatusUpdateInput& input);
+    static QList<FieldDescription> describedFields();
 };
 
 struct CreateCycleInput {

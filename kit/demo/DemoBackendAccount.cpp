@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 
@@ -9,6 +10,7 @@ QCoro::Task<AccountProfile> DemoBackend::getAccount(CancellationToken) {
 }
 
 QCoro::Task<AccountProfile> DemoBackend::updateProfile(UpdateProfileInput input, CancellationToken) {
+    namesWrite(WriteKind::updateProfile);
     if (!input.name && input.title.isAbsent() && input.username.isAbsent())
         throw failure(400, QStringLiteral("Nothing to change."));
     AccountProfile profile = account;
@@ -33,24 +35,29 @@ QCoro::Task<AccountSessionsResponse> DemoBackend::listSessions(CancellationToken
 // Session and push-device changes are accepted and change nothing.
 
 QCoro::Task<void> DemoBackend::revokeSession(QString, CancellationToken) {
+    namesWrite(WriteKind::revokeSession);
     co_return;
 }
 
 QCoro::Task<void> DemoBackend::revokeOtherSessions(CancellationToken) {
+    namesWrite(WriteKind::revokeOtherSessions);
     co_return;
 }
 
 QCoro::Task<void> DemoBackend::deleteAccount(DeleteAccountInput, CancellationToken) {
+    namesWrite(WriteKind::deleteAccount);
     throw failure(
         400, QStringLiteral("The demo account cannot be deleted. Leave the demo to use your own account."));
     co_return;
 }
 
 QCoro::Task<void> DemoBackend::registerPushDevice(PushDeviceInput, CancellationToken) {
+    namesWrite(WriteKind::registerPushDevice);
     co_return;
 }
 
 QCoro::Task<void> DemoBackend::unregisterPushDevice(CancellationToken) {
+    namesWrite(WriteKind::unregisterPushDevice);
     co_return;
 }
 
@@ -62,10 +69,12 @@ QCoro::Task<std::optional<AccountSecurityStatus>> DemoBackend::securityStatus(Ca
 
 QCoro::Task<ReauthenticationProof> DemoBackend::reauthenticationProof(QString, std::optional<QString>, bool,
                                                                       CancellationToken) {
+    namesWrite(WriteKind::reauthenticationProof);
     return notAvailable<ReauthenticationProof>();
 }
 
 QCoro::Task<void> DemoBackend::deleteAccountWithProof(QString, QString, CancellationToken) {
+    namesWrite(WriteKind::deleteAccountWithProof);
     return notAvailable<void>();
 }
 

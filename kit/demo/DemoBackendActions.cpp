@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoScan.h"
@@ -114,6 +115,7 @@ QCoro::Task<qint64> DemoBackend::waitingCount(CancellationToken cancel) {
 
 QCoro::Task<WaitingResolveResult> DemoBackend::resolveWaiting(QString id, WaitingResolution resolution,
                                                               CancellationToken) {
+    namesWrite(WriteKind::resolveWaiting);
     const QList<WaitingItem> items = currentWaitingItems(*this);
     const auto found =
         std::find_if(items.cbegin(), items.cend(), [&id](const WaitingItem& item) { return item.key == id; });

@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -110,6 +111,7 @@ DownloadTicket issueTicket(const DemoBackend& backend, const QString& issueId, c
 
 QCoro::Task<IssueAttachment> DemoBackend::addAttachmentLink(QString issueId, AddAttachmentLinkInput input,
                                                             CancellationToken) {
+    namesWrite(WriteKind::addAttachmentLink);
     seedFiles();
     issueIndex(issueId);
     const QDateTime at = now();
@@ -128,6 +130,7 @@ QCoro::Task<IssueAttachment> DemoBackend::addAttachmentLink(QString issueId, Add
 
 // Found by its own identifier whatever issue is named; its stored body stays.
 QCoro::Task<IssueAttachment> DemoBackend::removeAttachment(QString, QString attachmentId, CancellationToken) {
+    namesWrite(WriteKind::removeAttachment);
     seedFiles();
     const qsizetype position = indexOfId(attachments, attachmentId);
     if (position < 0)
@@ -138,6 +141,7 @@ QCoro::Task<IssueAttachment> DemoBackend::removeAttachment(QString, QString atta
 
 QCoro::Task<UploadOutcome> DemoBackend::uploadAttachment(QString issueId, QByteArray data, QString fileName,
                                                          QUuid idempotencyKey, CancellationToken) {
+    namesWrite(WriteKind::uploadAttachment);
     seedFiles();
     issueIndex(issueId);
     // A retried upload answers the first attachment, of whatever issue, and stores nothing.
@@ -182,6 +186,7 @@ QCoro::Task<AttachmentContent> DemoBackend::downloadAttachment(QString issueId, 
 
 QCoro::Task<DownloadTicket> DemoBackend::createDownloadTicket(QString issueId, QString attachmentId,
                                                               CancellationToken) {
+    namesWrite(WriteKind::createDownloadTicket);
     seedFiles();
     DownloadTicket ticket = issueTicket(*this, issueId, attachmentId);
     co_return ticket;
@@ -215,6 +220,7 @@ QCoro::Task<QList<RecordAttachment>> DemoBackend::listRecordAttachments(Attachme
 QCoro::Task<RecordAttachment> DemoBackend::addRecordAttachmentLink(AttachmentTarget target,
                                                                    AddAttachmentLinkInput input,
                                                                    CancellationToken) {
+    namesWrite(WriteKind::addRecordAttachmentLink);
     const TargetLinks links = checkTarget(*this, target);
     const QDateTime at = now();
     RecordAttachment record;
@@ -233,6 +239,7 @@ QCoro::Task<RecordAttachment> DemoBackend::addRecordAttachmentLink(AttachmentTar
 
 QCoro::Task<RecordAttachment> DemoBackend::removeRecordAttachment(AttachmentTarget target,
                                                                   QString attachmentId, CancellationToken) {
+    namesWrite(WriteKind::removeRecordAttachment);
     const qsizetype position = recordIndex(*this, target, attachmentId);
     RecordAttachment removed = recordAttachments.takeAt(position);
     co_return removed;
@@ -243,6 +250,7 @@ QCoro::Task<RecordAttachment> DemoBackend::removeRecordAttachment(AttachmentTarg
 QCoro::Task<RecordUploadOutcome> DemoBackend::uploadRecordAttachment(AttachmentTarget target, QByteArray data,
                                                                      QString fileName, QUuid idempotencyKey,
                                                                      CancellationToken) {
+    namesWrite(WriteKind::uploadRecordAttachment);
     seedFiles();
     const TargetLinks links = checkTarget(*this, target);
     const QString marker = idempotencyMarker(idempotencyKey);
@@ -297,6 +305,7 @@ DemoBackend::downloadRecordAttachment(AttachmentTarget target, QString attachmen
 
 QCoro::Task<DownloadTicket> DemoBackend::createRecordDownloadTicket(AttachmentTarget target,
                                                                     QString attachmentId, CancellationToken) {
+    namesWrite(WriteKind::createRecordDownloadTicket);
     seedFiles();
     if (target.kind == AttachmentTarget::Kind::issue) {
         DownloadTicket ticket = issueTicket(*this, target.id, attachmentId);

@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -249,6 +250,7 @@ QCoro::Task<ContactDetail> DemoBackend::getContact(QString id, CancellationToken
 }
 
 QCoro::Task<Company> DemoBackend::createCompany(CreateCompanyInput input, CancellationToken) {
+    namesWrite(WriteKind::createCompany);
     if (isBlankName(input.name))
         throw failure(400, QStringLiteral("A company needs a name."));
     const QDateTime at = now();
@@ -290,6 +292,7 @@ QCoro::Task<Company> DemoBackend::createCompany(CreateCompanyInput input, Cancel
 }
 
 QCoro::Task<Company> DemoBackend::updateCompany(QString id, UpdateCompanyInput input, CancellationToken) {
+    namesWrite(WriteKind::updateCompany);
     const qsizetype position = indexOfId(companies, id);
     if (position < 0)
         throw notFound(QStringLiteral("Company"));
@@ -334,6 +337,7 @@ QCoro::Task<Company> DemoBackend::updateCompany(QString id, UpdateCompanyInput i
 }
 
 QCoro::Task<Contact> DemoBackend::createContact(CreateContactInput input, CancellationToken) {
+    namesWrite(WriteKind::createContact);
     if (isBlankName(input.name))
         throw failure(400, QStringLiteral("A contact needs a name."));
     const QDateTime at = now();
@@ -370,6 +374,7 @@ QCoro::Task<Contact> DemoBackend::createContact(CreateContactInput input, Cancel
 }
 
 QCoro::Task<Contact> DemoBackend::updateContact(QString id, UpdateContactInput input, CancellationToken) {
+    namesWrite(WriteKind::updateContact);
     const qsizetype position = indexOfId(contacts, id);
     if (position < 0)
         throw notFound(QStringLiteral("Contact"));

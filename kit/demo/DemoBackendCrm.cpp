@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ QCoro::Task<CrmActivity> DemoBackend::getActivity(QString id, CancellationToken)
 }
 
 QCoro::Task<CrmActivity> DemoBackend::createActivity(ActivityInput input, CancellationToken) {
+    namesWrite(WriteKind::createActivity);
     if (!input.companyId && !input.contactId && !input.dealId)
         throw failure(400, QStringLiteral("A follow-up needs a person, company or deal."));
     const QDateTime stamp = now();
@@ -37,6 +39,7 @@ QCoro::Task<CrmActivity> DemoBackend::createActivity(ActivityInput input, Cancel
 
 QCoro::Task<CrmActivity> DemoBackend::updateActivity(QString id, ActivityInput input, qint64 expectedVersion,
                                                      CancellationToken) {
+    namesWrite(WriteKind::updateActivity);
     const auto it = std::find_if(activities.begin(), activities.end(),
                                  [&id](const CrmActivity& activity) { return activity.id == id; });
     if (it == activities.end())

@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -82,6 +83,7 @@ QCoro::Task<Cycle> DemoBackend::fetchCycle(QString cycleId, CancellationToken) {
 
 // Nothing is validated: an unknown team key gives the demo team, and the dates may be in any order.
 QCoro::Task<Cycle> DemoBackend::createCycle(CreateCycleInput input, CancellationToken) {
+    namesWrite(WriteKind::createCycle);
     const QDateTime at = now();
     const Team team = DemoData::lookup().teamByKey(input.teamKey).value_or(DemoData::team());
     // Numbers run across the workspace, not per team.
@@ -110,12 +112,14 @@ QCoro::Task<Cycle> DemoBackend::createCycle(CreateCycleInput input, Cancellation
 }
 
 QCoro::Task<Cycle> DemoBackend::updateCycle(QString cycleId, UpdateCycleInput input, CancellationToken) {
+    namesWrite(WriteKind::updateCycle);
     Cycle cycle = updatingCycle(cycleId, input);
     co_return cycle;
 }
 
 QCoro::Task<CloseCycleResult> DemoBackend::closeCycle(QString cycleId, CloseCycleInput input,
                                                       CancellationToken) {
+    namesWrite(WriteKind::closeCycle);
     UpdateCycleInput close;
     close.status = CycleStatus::completed;
     CloseCycleResult result;

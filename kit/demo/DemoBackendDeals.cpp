@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -110,6 +111,7 @@ QCoro::Task<DealDetail> DemoBackend::getDeal(QString id, CancellationToken) {
 }
 
 QCoro::Task<Deal> DemoBackend::moveDeal(QString id, MoveDealInput input, CancellationToken) {
+    namesWrite(WriteKind::moveDeal);
     const qsizetype position = indexOfId(deals, id);
     if (position < 0)
         throw notFound(QStringLiteral("Deal"));
@@ -135,6 +137,7 @@ QCoro::Task<Deal> DemoBackend::moveDeal(QString id, MoveDealInput input, Cancell
 }
 
 QCoro::Task<Deal> DemoBackend::createDeal(CreateDealInput input, CancellationToken) {
+    namesWrite(WriteKind::createDeal);
     if (isBlankName(input.name))
         throw failure(400, QStringLiteral("A deal needs a name."));
     std::optional<DealStage> stage = input.stageId ? seedStage(*input.stageId) : std::nullopt;
@@ -170,6 +173,7 @@ QCoro::Task<Deal> DemoBackend::createDeal(CreateDealInput input, CancellationTok
 }
 
 QCoro::Task<Deal> DemoBackend::updateDeal(QString id, UpdateDealInput input, CancellationToken) {
+    namesWrite(WriteKind::updateDeal);
     const qsizetype position = indexOfId(deals, id);
     if (position < 0)
         throw notFound(QStringLiteral("Deal"));

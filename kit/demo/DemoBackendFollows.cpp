@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -105,6 +106,7 @@ QCoro::Task<IssueResumeContext> DemoBackend::fetchIssueResume(QString issueId, C
 // The subject is not looked up: any subject can be followed.
 QCoro::Task<FollowState> DemoBackend::setFollowing(NotificationSubjectType subjectType, QString subjectId,
                                                    bool following, CancellationToken) {
+    namesWrite(WriteKind::setFollowing);
     follows.insert(followKey(subjectType, subjectId), following);
     FollowState state{subjectType, subjectId, following, false};
     co_return state;

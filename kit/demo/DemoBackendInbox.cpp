@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoScan.h"
 
@@ -69,6 +70,7 @@ QCoro::Task<qint64> DemoBackend::unreadCount(CancellationToken) {
 }
 
 QCoro::Task<void> DemoBackend::setNotificationRead(QString id, bool read, CancellationToken) {
+    namesWrite(WriteKind::setNotificationRead);
     const auto it = std::find_if(notifications.begin(), notifications.end(),
                                  [&id](const NotificationInboxEntry& entry) { return entry.id == id; });
     if (it == notifications.end())
@@ -81,6 +83,7 @@ QCoro::Task<void> DemoBackend::setNotificationRead(QString id, bool read, Cancel
 }
 
 QCoro::Task<qint64> DemoBackend::markAllNotificationsRead(CancellationToken) {
+    namesWrite(WriteKind::markAllNotificationsRead);
     const qint64 marked = countUnread(notifications);
     const QDateTime readAt = now();
     for (NotificationInboxEntry& entry : notifications) {

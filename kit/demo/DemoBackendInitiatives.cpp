@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -127,6 +128,7 @@ DemoBackend::listInitiativeUpdates(QString initiativeId, std::optional<HistoryCu
 
 // Nothing is validated; `companyIds` is not kept.
 QCoro::Task<Initiative> DemoBackend::createInitiative(CreateInitiativeInput input, CancellationToken) {
+    namesWrite(WriteKind::createInitiative);
     const QDateTime at = now();
     Initiative initiative;
     initiative.id = newIdentifier(QStringLiteral("initiative"));
@@ -148,6 +150,7 @@ QCoro::Task<Initiative> DemoBackend::createInitiative(CreateInitiativeInput inpu
 
 QCoro::Task<Initiative> DemoBackend::updateInitiative(QString initiativeId, UpdateInitiativeInput input,
                                                       CancellationToken) {
+    namesWrite(WriteKind::updateInitiative);
     const qsizetype position = indexOfId(initiatives, initiativeId);
     if (position < 0)
         throw notFound(QStringLiteral("Initiative"));
@@ -157,6 +160,7 @@ QCoro::Task<Initiative> DemoBackend::updateInitiative(QString initiativeId, Upda
 
 QCoro::Task<InitiativeUpdate>
 DemoBackend::postInitiativeUpdate(QString initiativeId, PostStatusUpdateInput input, CancellationToken) {
+    namesWrite(WriteKind::postInitiativeUpdate);
     const qsizetype position = indexOfId(initiatives, initiativeId);
     if (position < 0)
         throw notFound(QStringLiteral("Initiative"));
@@ -177,6 +181,7 @@ DemoBackend::postInitiativeUpdate(QString initiativeId, PostStatusUpdateInput in
 QCoro::Task<InitiativeUpdate> DemoBackend::editInitiativeUpdate(QString initiativeId, QString updateId,
                                                                 EditStatusUpdateInput input,
                                                                 CancellationToken) {
+    namesWrite(WriteKind::editInitiativeUpdate);
     const qsizetype position =
         indexInOwner(initiativeUpdates, &InitiativeUpdate::initiativeId, initiativeId, updateId);
     if (position < 0)

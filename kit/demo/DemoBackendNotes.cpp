@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -63,6 +64,7 @@ QCoro::Task<Note> DemoBackend::getNote(QString id, CancellationToken) {
 }
 
 QCoro::Task<Note> DemoBackend::createNote(CreateNoteInput input, CancellationToken) {
+    namesWrite(WriteKind::createNote);
     const QDateTime at = now();
     Note note;
     note.id = newIdentifier(QStringLiteral("note"));
@@ -84,6 +86,7 @@ QCoro::Task<Note> DemoBackend::createNote(CreateNoteInput input, CancellationTok
 
 // An input with every field absent is accepted and only moves `updatedAt`.
 QCoro::Task<Note> DemoBackend::updateNote(QString id, UpdateNoteInput input, CancellationToken) {
+    namesWrite(WriteKind::updateNote);
     const qsizetype position = indexOfId(notes, id);
     if (position < 0)
         throw notFound(QStringLiteral("Note"));
@@ -104,6 +107,7 @@ QCoro::Task<Note> DemoBackend::updateNote(QString id, UpdateNoteInput input, Can
 
 // `updatedAt` stays, so marking a favourite does not move the note in the list.
 QCoro::Task<Note> DemoBackend::setNoteFavorite(QString id, bool favorite, CancellationToken) {
+    namesWrite(WriteKind::setNoteFavorite);
     const qsizetype position = indexOfId(notes, id);
     if (position < 0)
         throw notFound(QStringLiteral("Note"));

@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -210,6 +211,7 @@ QCoro::Task<UpdatesPage<ProjectUpdate>> DemoBackend::listProjectUpdates(QString 
 }
 
 QCoro::Task<Project> DemoBackend::createProject(CreateProjectInput input, CancellationToken) {
+    namesWrite(WriteKind::createProject);
     const QDateTime at = now();
     Project project;
     project.id = newIdentifier(QStringLiteral("project"));
@@ -237,6 +239,7 @@ QCoro::Task<Project> DemoBackend::createProject(CreateProjectInput input, Cancel
 
 QCoro::Task<Project> DemoBackend::updateProject(QString projectId, UpdateProjectInput input,
                                                 CancellationToken) {
+    namesWrite(WriteKind::updateProject);
     const qsizetype position = locateProject(projectId).first;
     Project project = updatingProject(position, input);
     co_return project;
@@ -244,6 +247,7 @@ QCoro::Task<Project> DemoBackend::updateProject(QString projectId, UpdateProject
 
 QCoro::Task<ProjectMilestone> DemoBackend::createMilestone(QString projectId, MilestoneInput input,
                                                            CancellationToken) {
+    namesWrite(WriteKind::createMilestone);
     locateProject(projectId);
     const QDateTime at = now();
     ProjectMilestone milestone;
@@ -261,6 +265,7 @@ QCoro::Task<ProjectMilestone> DemoBackend::createMilestone(QString projectId, Mi
 
 QCoro::Task<ProjectMilestone> DemoBackend::updateMilestone(QString projectId, QString milestoneId,
                                                            UpdateMilestoneInput input, CancellationToken) {
+    namesWrite(WriteKind::updateMilestone);
     const qsizetype position = indexInOwner(milestones, &ProjectMilestone::projectId, projectId, milestoneId);
     if (position < 0)
         throw notFound(QStringLiteral("Milestone"));
@@ -282,6 +287,7 @@ QCoro::Task<ProjectMilestone> DemoBackend::updateMilestone(QString projectId, QS
 // Issues that name the milestone keep naming it.
 QCoro::Task<ProjectMilestone> DemoBackend::deleteMilestone(QString projectId, QString milestoneId,
                                                            CancellationToken) {
+    namesWrite(WriteKind::deleteMilestone);
     const qsizetype position = indexInOwner(milestones, &ProjectMilestone::projectId, projectId, milestoneId);
     if (position < 0)
         throw notFound(QStringLiteral("Milestone"));
@@ -291,6 +297,7 @@ QCoro::Task<ProjectMilestone> DemoBackend::deleteMilestone(QString projectId, QS
 
 QCoro::Task<ProjectUpdate> DemoBackend::postProjectUpdate(QString projectId, PostStatusUpdateInput input,
                                                           CancellationToken) {
+    namesWrite(WriteKind::postProjectUpdate);
     const qsizetype position = locateProject(projectId).first;
     const QDateTime at = now();
     const ProjectUpdate update =
@@ -308,6 +315,7 @@ QCoro::Task<ProjectUpdate> DemoBackend::postProjectUpdate(QString projectId, Pos
 // Editing never reaches the project: only posting carries a health over.
 QCoro::Task<ProjectUpdate> DemoBackend::editProjectUpdate(QString projectId, QString updateId,
                                                           EditStatusUpdateInput input, CancellationToken) {
+    namesWrite(WriteKind::editProjectUpdate);
     const qsizetype position = indexInOwner(projectUpdates, &ProjectUpdate::projectId, projectId, updateId);
     if (position < 0)
         throw notFound(QStringLiteral("Update"));

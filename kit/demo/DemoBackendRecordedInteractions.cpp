@@ -1,4 +1,5 @@
 #include "api/core/OrvaneCoding.h"
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 
@@ -271,6 +272,7 @@ InteractionSourceStatus sourceStatus(RecordedInteractionSource source, const QLi
 
 QCoro::Task<RecordedInteractionsResult> DemoBackend::recordInteractions(RecordInteractionsInput input,
                                                                         CancellationToken) {
+    namesWrite(WriteKind::recordInteractions);
     if (input.items.isEmpty() || input.items.size() > maxBatchItems)
         throw failure(
             400, QStringLiteral("Record between 1 and %1 emails and meetings at a time.").arg(maxBatchItems));
@@ -374,6 +376,7 @@ QCoro::Task<QList<InteractionSourceStatus>> DemoBackend::listInteractionSources(
 
 QCoro::Task<ForgetInteractionSourceResult>
 DemoBackend::forgetInteractionSource(RecordedInteractionSource source, CancellationToken) {
+    namesWrite(WriteKind::forgetInteractionSource);
     qint64 removed = 0;
     QSet<QString> contactIds;
     recordedRows.removeIf([&](const RecordedRow& row) {

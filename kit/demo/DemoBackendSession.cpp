@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 
@@ -23,6 +24,7 @@ QCoro::Task<AccountWorkspacesResponse> DemoBackend::listAccountWorkspaces(Cancel
 }
 
 QCoro::Task<void> DemoBackend::signOut(CancellationToken) {
+    namesWrite(WriteKind::signOut);
     // There is no signed-out state: the next call answers from a fresh seed.
     reset();
     co_return;
@@ -49,6 +51,7 @@ QCoro::Task<AccountPreferencesResponse> DemoBackend::getPreferences(Cancellation
 
 QCoro::Task<AccountPreferencesResponse> DemoBackend::updatePreferences(UpdateAccountPreferencesInput input,
                                                                        CancellationToken) {
+    namesWrite(WriteKind::updatePreferences);
     AccountPreferences merged = preferences;
     if (input.showInitiatives)
         merged.showInitiatives = *input.showInitiatives;

@@ -1,3 +1,4 @@
+#include "api/core/WorkspacePin.h"
 #include "kit/demo/DemoBackend.h"
 #include "kit/demo/DemoData.h"
 #include "kit/demo/DemoRecordRules.h"
@@ -37,6 +38,7 @@ void DemoBackend::touchIssue(const QString& id) {
 }
 
 QCoro::Task<Issue> DemoBackend::createIssue(CreateIssueInput input, QUuid idempotencyKey, CancellationToken) {
+    namesWrite(WriteKind::createIssue);
     const QString marker = idempotencyMarker(idempotencyKey);
     for (const IssueListItem& row : issues) {
         if (row.issue.sortRank == marker) {
@@ -86,6 +88,7 @@ QCoro::Task<Issue> DemoBackend::createIssue(CreateIssueInput input, QUuid idempo
 }
 
 QCoro::Task<Issue> DemoBackend::updateIssue(QString issueId, UpdateIssueInput input, CancellationToken) {
+    namesWrite(WriteKind::updateIssue);
     const auto [position, row] = issueIndex(issueId);
     const WorkspaceLookup& lookup = DemoData::lookup();
     const std::optional<WorkflowStatusType> type = lookup.statusType(input.statusId);
@@ -111,6 +114,7 @@ QCoro::Task<Issue> DemoBackend::updateIssue(QString issueId, UpdateIssueInput in
 }
 
 QCoro::Task<IssueComment> DemoBackend::addComment(QString issueId, AddCommentInput input, CancellationToken) {
+    namesWrite(WriteKind::addComment);
     issueIndex(issueId);
     const QDateTime at = now();
     IssueComment comment;
@@ -132,6 +136,7 @@ QCoro::Task<IssueComment> DemoBackend::addComment(QString issueId, AddCommentInp
 
 QCoro::Task<IssueComment> DemoBackend::editComment(QString issueId, QString commentId, EditCommentInput input,
                                                    CancellationToken) {
+    namesWrite(WriteKind::editComment);
     qsizetype position = -1;
     for (qsizetype i = 0; i < comments.size(); ++i) {
         if (comments.at(i).id == commentId && comments.at(i).issueId == issueId) {
@@ -157,6 +162,7 @@ QCoro::Task<IssueComment> DemoBackend::editComment(QString issueId, QString comm
 
 QCoro::Task<IssueRelation> DemoBackend::linkRelation(QString issueId, LinkRelationInput input,
                                                      CancellationToken) {
+    namesWrite(WriteKind::linkRelation);
     issueIndex(issueId);
     issueIndex(input.targetIssueId);
     IssueRelation relation;
@@ -173,6 +179,7 @@ QCoro::Task<IssueRelation> DemoBackend::linkRelation(QString issueId, LinkRelati
 
 // The relation is found by its own identifier alone; the issue argument is not compared.
 QCoro::Task<IssueRelation> DemoBackend::removeRelation(QString, QString relationId, CancellationToken) {
+    namesWrite(WriteKind::removeRelation);
     const qsizetype position = indexOfId(relations, relationId);
     if (position < 0)
         throw notFound(QStringLiteral("Relation"));

@@ -204,7 +204,6 @@ QCoro::Task<InteractionScanReport> InteractionScanner::scan(std::shared_ptr<Inte
         RecordWrite<RecordedInteractionsResult> write{
             sourceRecord(source),
             u"the interactions recorded from "_s + recordingSourceName(source),
-            WriteKind::recordInteractions,
             resentOnceAfterLoss(
                 send, std::function<RecordedInteractionsResult(RecordedInteractionsResult)>(recordedByACopy)),
             {},
@@ -247,7 +246,6 @@ QCoro::Task<ForgetInteractionSourceResult> InteractionScanner::forget(RecordedIn
     RecordWrite<ForgetInteractionSourceResult> write{
         sourceRecord(source),
         u"the interactions recorded from "_s + recordingSourceName(source),
-        WriteKind::forgetInteractionSource,
         resentOnceAfterLoss(send, std::function<ForgetInteractionSourceResult(ForgetInteractionSourceResult)>(
                                       forgottenByACopy)),
         {},

@@ -382,7 +382,6 @@ QCoro::Task<void> SessionStore::signOut() {
         // happens whatever it answers.
         RecordWrite<bool> write{RecordKey::signOut(QString::number(++m_signOuts)),
                                 QStringLiteral("signing out"),
-                                WriteKind::signOut,
                                 resentOnceAfterLoss(send),
                                 {},
                                 {},

@@ -77,13 +77,19 @@ SignInSteps::SignInSteps(std::shared_ptr<NativeAuthAPI> auth, std::shared_ptr<Ha
 SignInSteps::~SignInSteps() = default;
 
 template <class T>
-QCoro::Task<T> SignInSteps::step(WriteKind kind, std::function<QCoro::Task<T>()> send) {
+QCoro::Task<T> SignInSteps::step(std::function<QCoro::Task<T>()> send) {
     const std::shared_ptr<SignInSteps> keep = shared_from_this();
+    // The step the request names, taken as it is built (before the call's first suspension).
+    const auto sentAs = std::make_shared<std::optional<WriteKind>>();
     RecordWrite<T> write;
     write.record = signInLine;
     write.what = QStringLiteral("signing in");
-    write.kind = kind;
-    write.send = std::move(send);
+    write.send = [send = std::move(send), sentAs] {
+        QCoro::Task<T> sending = send();
+        if (const std::optional<RoadTurn> turn = WorkspacePin::standing())
+            *sentAs = turn->write();
+        return sending;
+    };
     std::optional<T> answer;
     std::exception_ptr failure;
     try {
@@ -91,9 +97,9 @@ QCoro::Task<T> SignInSteps::step(WriteKind kind, std::function<QCoro::Task<T>()>
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
-        co_return std::move(*answer);
-    const WriteEndpoint& declared = declaredWrite(kind);
+    if (!failure || !*sentAs)
+        co_return answerOrThrow(Attempt<T>{std::move(answer), failure});
+    const WriteEndpoint& declared = declaredWrite(**sentAs);
     if (declared.repeat == WriteRepeat::sendOnce && declared.landing == WriteLanding::none &&
         isLostInTransitFailure(failure))
         std::rethrow_exception(unconfirmedSignInFailure(declared.name));
@@ -106,99 +112,86 @@ QCoro::Task<OnboardingCapabilities> SignInSteps::fetchCapabilities(CancellationT
 }
 
 QCoro::Task<SignUpProof> SignInSteps::startSignUp(SignUpRequest request, CancellationToken cancel) {
-    return step<SignUpProof>(WriteKind::startSignUp,
-                             [auth = m_auth, request, cancel] { return auth->startSignUp(request, cancel); });
+    return step<SignUpProof>([auth = m_auth, request, cancel] { return auth->startSignUp(request, cancel); });
 }
 
 QCoro::Task<OTPResendReceipt> SignInSteps::resendCode(QString email, QString proof,
                                                       CancellationToken cancel) {
-    return step<OTPResendReceipt>(WriteKind::resendCode, [auth = m_auth, email, proof, cancel] {
-        return auth->resendCode(email, proof, cancel);
-    });
+    return step<OTPResendReceipt>(
+        [auth = m_auth, email, proof, cancel] { return auth->resendCode(email, proof, cancel); });
 }
 
 QCoro::Task<HandoffExchangeResponse> SignInSteps::verifyCode(VerifyOTPRequest request,
                                                              CancellationToken cancel) {
-    return step<HandoffExchangeResponse>(WriteKind::verifyCode, [auth = m_auth, request, cancel] {
-        return auth->verifyCode(request, cancel);
-    });
+    return step<HandoffExchangeResponse>(
+        [auth = m_auth, request, cancel] { return auth->verifyCode(request, cancel); });
 }
 
 QCoro::Task<HandoffExchangeResponse> SignInSteps::finishSignUp(SignUpFinishRequest request,
                                                                CancellationToken cancel) {
-    return step<HandoffExchangeResponse>(WriteKind::finishSignUp, [auth = m_auth, request, cancel] {
-        return auth->finishSignUp(request, cancel);
-    });
+    return step<HandoffExchangeResponse>(
+        [auth = m_auth, request, cancel] { return auth->finishSignUp(request, cancel); });
 }
 
 QCoro::Task<AppleSignInOutcome> SignInSteps::signInWithApple(AppleSignInRequest request,
                                                              CancellationToken cancel) {
-    return step<AppleSignInOutcome>(WriteKind::signInWithApple, [auth = m_auth, request, cancel] {
-        return auth->signInWithApple(request, cancel);
-    });
+    return step<AppleSignInOutcome>(
+        [auth = m_auth, request, cancel] { return auth->signInWithApple(request, cancel); });
 }
 
 QCoro::Task<HandoffExchangeResponse> SignInSteps::completeAppleSignIn(AppleCompleteRequest request,
                                                                       CancellationToken cancel) {
-    return step<HandoffExchangeResponse>(WriteKind::completeAppleSignIn, [auth = m_auth, request, cancel] {
-        return auth->completeAppleSignIn(request, cancel);
-    });
+    return step<HandoffExchangeResponse>(
+        [auth = m_auth, request, cancel] { return auth->completeAppleSignIn(request, cancel); });
 }
 
 QCoro::Task<ProviderSignInStart> SignInSteps::startProviderSignIn(ProviderSignInRequest request,
                                                                   CancellationToken cancel) {
-    return step<ProviderSignInStart>(WriteKind::startProviderSignIn, [auth = m_auth, request, cancel] {
-        return auth->startProviderSignIn(request, cancel);
-    });
+    return step<ProviderSignInStart>(
+        [auth = m_auth, request, cancel] { return auth->startProviderSignIn(request, cancel); });
 }
 
 QCoro::Task<AppleSignInOutcome> SignInSteps::exchangeCode(QString code, QString codeVerifier,
                                                           CancellationToken cancel) {
-    return step<AppleSignInOutcome>(WriteKind::exchangeCode, [auth = m_auth, code, codeVerifier, cancel] {
+    return step<AppleSignInOutcome>([auth = m_auth, code, codeVerifier, cancel] {
         return auth->exchangeCode(code, codeVerifier, cancel);
     });
 }
 
 QCoro::Task<HandoffExchangeResponse> SignInSteps::completeProviderSignIn(ProviderCompleteRequest request,
                                                                          CancellationToken cancel) {
-    return step<HandoffExchangeResponse>(WriteKind::completeProviderSignIn, [auth = m_auth, request, cancel] {
-        return auth->completeProviderSignIn(request, cancel);
-    });
+    return step<HandoffExchangeResponse>(
+        [auth = m_auth, request, cancel] { return auth->completeProviderSignIn(request, cancel); });
 }
 
 QCoro::Task<PasskeyChallenge> SignInSteps::passkeyRegistrationOptions(CancellationToken cancel) {
-    return step<PasskeyChallenge>(WriteKind::passkeyRegistrationOptions, [auth = m_auth, cancel] {
-        return auth->passkeyRegistrationOptions(cancel);
-    });
+    return step<PasskeyChallenge>(
+        [auth = m_auth, cancel] { return auth->passkeyRegistrationOptions(cancel); });
 }
 
 QCoro::Task<void> SignInSteps::verifyPasskeyRegistration(PasskeyRegistrationVerifyRequest request,
                                                          CancellationToken cancel) {
-    return settled(step<bool>(WriteKind::verifyPasskeyRegistration, [auth = m_auth, request, cancel] {
-        return done(auth->verifyPasskeyRegistration(request, cancel));
-    }));
+    return settled(step<bool>(
+        [auth = m_auth, request, cancel] { return done(auth->verifyPasskeyRegistration(request, cancel)); }));
 }
 
 QCoro::Task<PasskeyChallenge> SignInSteps::passkeyAuthenticationOptions(CancellationToken cancel) {
-    return step<PasskeyChallenge>(WriteKind::passkeyAuthenticationOptions, [auth = m_auth, cancel] {
-        return auth->passkeyAuthenticationOptions(cancel);
-    });
+    return step<PasskeyChallenge>(
+        [auth = m_auth, cancel] { return auth->passkeyAuthenticationOptions(cancel); });
 }
 
 QCoro::Task<HandoffExchangeResponse>
 SignInSteps::verifyPasskeyAuthentication(PasskeyAuthenticationVerifyRequest request,
                                          CancellationToken cancel) {
     return step<HandoffExchangeResponse>(
-        WriteKind::verifyPasskeyAuthentication,
         [auth = m_auth, request, cancel] { return auth->verifyPasskeyAuthentication(request, cancel); });
 }
 
 QCoro::Task<HandoffExchangeResponse> SignInSteps::exchange(QString code, QString codeVerifier,
                                                            CancellationToken cancel) {
-    return step<HandoffExchangeResponse>(WriteKind::exchange,
-                                         [exchanger = m_exchanger, code, codeVerifier, cancel] {
-                                             return exchanger->exchange(code, codeVerifier, cancel);
-                                         });
+    return step<HandoffExchangeResponse>([exchanger = m_exchanger, code, codeVerifier, cancel] {
+        return exchanger->exchange(code, codeVerifier, cancel);
+    });
 }
 
 } // namespace orvane

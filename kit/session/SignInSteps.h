@@ -67,7 +67,7 @@ private:
 
     // Sends one step in its turn on the sign-in line.
     template <class T>
-    QCoro::Task<T> step(WriteKind kind, std::function<QCoro::Task<T>()> send);
+    QCoro::Task<T> step(std::function<QCoro::Task<T>()> send);
 
     std::shared_ptr<NativeAuthAPI> m_auth;
     std::shared_ptr<HandoffExchanger> m_exchanger;

@@ -156,7 +156,6 @@ QCoro::Task<AccountProfile> AccountStore::updateProfile(UpdateProfileInput input
     RecordWrite<AccountProfile> write{
         profileRecord,
         QStringLiteral("your profile"),
-        WriteKind::updateProfile,
         [account, input] { return required(account)->updateProfile(input); },
         [account] { return required(account)->getAccount(); },
         [input](const AccountProfile& held) { return holdsChanges(held, input); },
@@ -177,7 +176,6 @@ QCoro::Task<void> AccountStore::revokeSession(QString sessionId) {
     RecordWrite<Listing> write{
         sessionsRecord,
         QStringLiteral("your signed-in sessions"),
-        WriteKind::revokeSession,
         [account, sessionId]() -> QCoro::Task<Listing> {
             co_await required(account)->revokeSession(sessionId);
             Listing listed = co_await answerOrNone([&] { return account->listSessions(); });
@@ -207,7 +205,6 @@ QCoro::Task<void> AccountStore::revokeOtherSessions() {
     };
     RecordWrite<Listing> write{sessionsRecord,
                                QStringLiteral("your signed-in sessions"),
-                               WriteKind::revokeOtherSessions,
                                [account, revoke = resentOnceAfterLoss(revoke)]() -> QCoro::Task<Listing> {
                                    co_await revoke();
                                    Listing listed =
@@ -234,7 +231,6 @@ QCoro::Task<void> AccountStore::registerPushDevice(PushDeviceInput input) {
     };
     RecordWrite<std::optional<QString>> write{pushRecord,
                                               QStringLiteral("this computer's notifications"),
-                                              WriteKind::registerPushDevice,
                                               resentOnceAfterLoss(send),
                                               {},
                                               {},
@@ -256,7 +252,6 @@ QCoro::Task<void> AccountStore::unregisterPushDevice() {
     };
     RecordWrite<std::optional<QString>> write{pushRecord,
                                               QStringLiteral("this computer's notifications"),
-                                              WriteKind::unregisterPushDevice,
                                               resentOnceAfterLoss(send),
                                               {},
                                               {},
@@ -273,7 +268,6 @@ AccountStore::reauthenticationProof(QString password, std::optional<QString> cod
     RecordWrite<ReauthenticationProof> write{
         accountRecord,
         QStringLiteral("your account"),
-        WriteKind::reauthenticationProof,
         [account, password, code, backup] {
             return lostAs(required(account)->reauthenticationProof(password, code, backup),
                           unconfirmedProofFailure());
@@ -288,7 +282,6 @@ QCoro::Task<void> AccountStore::deleteAccount(DeleteAccountInput input) {
     const std::shared_ptr<AccountAPI> account = api();
     RecordWrite<bool> write{accountRecord,
                             QStringLiteral("your account"),
-                            WriteKind::deleteAccount,
                             [account, input]() -> QCoro::Task<bool> {
                                 co_await lostAs(required(account)->deleteAccount(input),
                                                 unconfirmedDeletionFailure());
@@ -304,7 +297,6 @@ QCoro::Task<void> AccountStore::deleteAccountWithProof(QString confirmEmail, QSt
     const std::shared_ptr<AccountAPI> account = api();
     RecordWrite<bool> write{accountRecord,
                             QStringLiteral("your account"),
-                            WriteKind::deleteAccountWithProof,
                             [account, confirmEmail, proof]() -> QCoro::Task<bool> {
                                 co_await lostAs(
                                     required(account)->deleteAccountWithProof(confirmEmail, proof),

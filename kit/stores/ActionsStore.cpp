@@ -237,7 +237,6 @@ QCoro::Task<WaitingResolveResult> ActionsStore::resolve(QString itemId, WaitingR
     };
     RecordWrite<WaitingResolveResult> write{RecordKey::waiting(itemId),
                                             QStringLiteral("\u201c%1\u201d").arg(shown.before.title),
-                                            WriteKind::resolveWaiting,
                                             [&] { return api.actions().resolveWaiting(itemId, resolution); },
                                             reread,
                                             landed,
@@ -272,7 +271,6 @@ QCoro::Task<CrmActivity> ActionsStore::createFollowUp(ActivityInput input) {
     };
     RecordWrite<CrmActivity> write{RecordKey::followUp.list(),
                                    QStringLiteral("the new follow-up \u201c%1\u201d").arg(input.title),
-                                   WriteKind::createActivity,
                                    [&] { return api.crm().createActivity(input); },
                                    listedThenUnconfirmed<CrmActivity>(refreshed),
                                    {},
@@ -315,7 +313,6 @@ QCoro::Task<void> ActionsStore::updateFollowUp(WaitingItem item, InputMaker make
     // instant.
     RecordWrite<CrmActivity> write{RecordKey::followUp(id),
                                    QStringLiteral("the follow-up \u201c%1\u201d").arg(item.title),
-                                   WriteKind::updateActivity,
                                    send,
                                    [api, id] { return api.crm().getActivity(id); },
                                    [sent](const CrmActivity& held) {

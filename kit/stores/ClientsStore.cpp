@@ -698,7 +698,6 @@ QCoro::Task<Deal> ClientsStore::moveDeal(QString id, QString stageId) {
     };
     RecordWrite<Deal> write{RecordKey::deal(id),
                             QStringLiteral("the deal \u201c%1\u201d").arg(original.name),
-                            WriteKind::moveDeal,
                             [&] { return api.clients().moveDeal(id, input); },
                             reread,
                             [stageId](const Deal& held) { return held.stageId == stageId; },
@@ -725,7 +724,6 @@ QCoro::Task<Note> ClientsStore::createNote(CreateNoteInput input) {
     ServiceAPI api = m_api;
     RecordWrite<Note> write{RecordKey::note.list(),
                             QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
-                            WriteKind::createNote,
                             [&] { return api.clients().createNote(input); },
                             listReread<Note>(self),
                             {},
@@ -742,7 +740,6 @@ QCoro::Task<void> ClientsStore::setNoteFavorite(QString id, bool favorite) {
     ServiceAPI api = m_api;
     RecordWrite<Note> write{RecordKey::note(id),
                             noteNamed(id),
-                            WriteKind::setNoteFavorite,
                             [&] { return api.clients().setNoteFavorite(id, favorite); },
                             [&] { return api.clients().getNote(id); },
                             [favorite](const Note& held) { return held.isFavorite == favorite; },
@@ -758,7 +755,6 @@ QCoro::Task<Note> ClientsStore::updateNote(QString id, UpdateNoteInput input) {
     ServiceAPI api = m_api;
     RecordWrite<Note> write{RecordKey::note(id),
                             noteNamed(id),
-                            WriteKind::updateNote,
                             [&] { return api.clients().updateNote(id, input); },
                             [&] { return api.clients().getNote(id); },
                             [input](const Note& held) { return holdsChanges(held, input); },
@@ -827,12 +823,11 @@ void ClientsStore::absorb(const Records<T, D>& records, const T& record) {
 }
 
 template <class T, class D, class Request>
-QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, WriteKind kind, QString name,
-                                     bool linksDeals, Request request) {
+QCoro::Task<T> ClientsStore::created(const Records<T, D>& records, QString name, bool linksDeals,
+                                     Request request) {
     QPointer<ClientsStore> self(this);
     RecordWrite<T> write{records.record.list(),
                          QStringLiteral("the new %1 \u201c%2\u201d").arg(QLatin1String(records.noun), name),
-                         kind,
                          std::move(request),
                          listReread<T>(self),
                          {},
@@ -859,8 +854,8 @@ std::function<QCoro::Task<T>()> ClientsStore::listReread(QPointer<ClientsStore> 
 }
 
 template <class T, class D, class Input, class Request, class Reread>
-QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, WriteKind kind, QString id,
-                                     const Input& input, bool linksDeals, Request request, Reread reread) {
+QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, QString id, const Input& input,
+                                     bool linksDeals, Request request, Reread reread) {
     QPointer<ClientsStore> self(this);
     if (input.isEmpty()) {
         const QList<T>& list = this->*records.list;
@@ -880,7 +875,6 @@ QCoro::Task<T> ClientsStore::updated(const Records<T, D>& records, WriteKind kin
         records.record(id),
         at >= 0 ? QStringLiteral("the %1 \u201c%2\u201d").arg(QLatin1String(records.noun), list.at(at).name)
                 : QStringLiteral("a ") + QLatin1String(records.noun),
-        kind,
         std::move(request),
         rereadRecord,
         [input](const T& held) { return holdsChanges(held, input); },
@@ -924,7 +918,7 @@ QCoro::Task<Contact> ClientsStore::createContact(CreateContactInput input) {
     const bool linksDeals = input.dealIds && !input.dealIds->isEmpty();
     ServiceAPI api = m_api;
     const QString name = input.name;
-    co_return co_await created(contactRecords, WriteKind::createContact, name, linksDeals,
+    co_return co_await created(contactRecords, name, linksDeals,
                                [&] { return api.clients().createContact(input); });
 }
 
@@ -932,8 +926,8 @@ QCoro::Task<Contact> ClientsStore::updateContact(QString id, UpdateContactInput 
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
     co_return co_await updated(
-        contactRecords, WriteKind::updateContact, id, input, linksDeals,
-        [&] { return api.clients().updateContact(id, input); }, [&] { return api.clients().getContact(id); });
+        contactRecords, id, input, linksDeals, [&] { return api.clients().updateContact(id, input); },
+        [&] { return api.clients().getContact(id); });
 }
 
 QCoro::Task<Contact> ClientsStore::setContactArchived(QString id, bool archived) {
@@ -946,7 +940,7 @@ QCoro::Task<Company> ClientsStore::createCompany(CreateCompanyInput input) {
     const bool linksDeals = input.dealIds && !input.dealIds->isEmpty();
     ServiceAPI api = m_api;
     const QString name = input.name;
-    co_return co_await created(companyRecords, WriteKind::createCompany, name, linksDeals,
+    co_return co_await created(companyRecords, name, linksDeals,
                                [&] { return api.clients().createCompany(input); });
 }
 
@@ -954,8 +948,8 @@ QCoro::Task<Company> ClientsStore::updateCompany(QString id, UpdateCompanyInput 
     const bool linksDeals = input.dealIds.has_value();
     ServiceAPI api = m_api;
     co_return co_await updated(
-        companyRecords, WriteKind::updateCompany, id, input, linksDeals,
-        [&] { return api.clients().updateCompany(id, input); }, [&] { return api.clients().getCompany(id); });
+        companyRecords, id, input, linksDeals, [&] { return api.clients().updateCompany(id, input); },
+        [&] { return api.clients().getCompany(id); });
 }
 
 QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived) {
@@ -967,15 +961,14 @@ QCoro::Task<Company> ClientsStore::setCompanyArchived(QString id, bool archived)
 QCoro::Task<Deal> ClientsStore::createDeal(CreateDealInput input) {
     ServiceAPI api = m_api;
     const QString name = input.name;
-    co_return co_await created(dealRecords, WriteKind::createDeal, name, false,
-                               [&] { return api.clients().createDeal(input); });
+    co_return co_await created(dealRecords, name, false, [&] { return api.clients().createDeal(input); });
 }
 
 QCoro::Task<Deal> ClientsStore::updateDeal(QString id, UpdateDealInput input) {
     ServiceAPI api = m_api;
     co_return co_await updated(
-        dealRecords, WriteKind::updateDeal, id, input, false,
-        [&] { return api.clients().updateDeal(id, input); }, [&] { return api.clients().getDeal(id); });
+        dealRecords, id, input, false, [&] { return api.clients().updateDeal(id, input); },
+        [&] { return api.clients().getDeal(id); });
 }
 
 QCoro::Task<Deal> ClientsStore::setDealArchived(QString id, bool archived) {

@@ -5,7 +5,6 @@
 #include <QPointer>
 
 #include "api/core/ListQueries.h"
-#include "api/core/WriteKind.h"
 #include "api/crm/ClientsAPI.h"
 #include "kit/cache/CacheKey.h"
 #include "kit/errors/PresentableError.h"
@@ -217,8 +216,7 @@ private:
     void absorb(const Records<T, D>& records, const T& record);
     // Runs a creation and puts the new record first.
     template <class T, class D, class Request>
-    QCoro::Task<T> created(const Records<T, D>& records, WriteKind kind, QString name, bool linksDeals,
-                           Request request);
+    QCoro::Task<T> created(const Records<T, D>& records, QString name, bool linksDeals, Request request);
     // After a creation's lost answer: the lists read again, and the creation unconfirmed.
     template <class T>
     static std::function<QCoro::Task<T>()> listReread(QPointer<ClientsStore> self);
@@ -226,8 +224,8 @@ private:
     // record. After a lost answer the detail `reread` fetches is absorbed instead, and the update
     // counts as done when its record carries `input`.
     template <class T, class D, class Input, class Request, class Reread>
-    QCoro::Task<T> updated(const Records<T, D>& records, WriteKind kind, QString id, const Input& input,
-                           bool linksDeals, Request request, Reread reread);
+    QCoro::Task<T> updated(const Records<T, D>& records, QString id, const Input& input, bool linksDeals,
+                           Request request, Reread reread);
     QCoro::Task<void> reloadLinkedDeals();
     // A note as the service holds it replaces its listed copy.
     void showNote(const Note& note);

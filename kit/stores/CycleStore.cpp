@@ -149,7 +149,6 @@ QCoro::Task<Cycle> CycleStore::createCycle(CreateCycleInput input) {
     };
     RecordWrite<Cycle> write{RecordKey::cycle.list(),
                              QStringLiteral("the new cycle"),
-                             WriteKind::createCycle,
                              [&] { return api.planning().createCycle(input); },
                              listedThenUnconfirmed<Cycle>(refreshed),
                              {},
@@ -166,7 +165,6 @@ QCoro::Task<Cycle> CycleStore::updateCycle(QString id, UpdateCycleInput input) {
     ServiceAPI api = m_api;
     RecordWrite<Cycle> write{RecordKey::cycle(id),
                              cycleNamed(id),
-                             WriteKind::updateCycle,
                              [&] { return api.planning().updateCycle(id, input); },
                              [&] { return api.planning().fetchCycle(id); },
                              [input](const Cycle& held) { return holdsChanges(held, input); },
@@ -191,7 +189,6 @@ QCoro::Task<CloseCycleResult> CycleStore::closeCycle(QString id, CloseCycleInput
     RecordWrite<CloseCycleResult> write{
         RecordKey::cycle(id),
         cycleNamed(id),
-        WriteKind::closeCycle,
         [&] { return api.planning().closeCycle(id, input); },
         reread,
         [](const CloseCycleResult& held) { return held.cycle.status.kind() == CycleStatus::completed; },

@@ -238,7 +238,6 @@ QCoro::Task<void> InboxStore::setRead(QString id, bool read) {
     };
     RecordWrite<NotificationInboxPage> write{RecordKey::notification(id),
                                              QStringLiteral("a notification's read mark"),
-                                             WriteKind::setNotificationRead,
                                              [&]() -> QCoro::Task<NotificationInboxPage> {
                                                  co_await api.inbox().setNotificationRead(id, read);
                                                  *taken = true;
@@ -323,7 +322,6 @@ QCoro::Task<void> InboxStore::markAllRead() {
     const auto taken = std::make_shared<bool>(false);
     RecordWrite<qint64> write{RecordKey::notification.list(),
                               QStringLiteral("your notifications' read marks"),
-                              WriteKind::markAllNotificationsRead,
                               [&]() -> QCoro::Task<qint64> {
                                   const qint64 changed = co_await api.inbox().markAllNotificationsRead();
                                   *taken = true;
@@ -448,7 +446,6 @@ QCoro::Task<WriteOutcome<Issue>> InboxStore::updatedIssue(QString issueId, Updat
     }
     RecordWrite<Issue> write{RecordKey::issue(issueId),
                              what,
-                             WriteKind::updateIssue,
                              [&] { return api.issues().updateIssue(issueId, input); },
                              reread,
                              [&](const Issue& held) { return holdsChanges(held, input); },

@@ -92,7 +92,6 @@ QCoro::Task<Initiative> InitiativeStore::create(CreateInitiativeInput input) {
     };
     RecordWrite<Initiative> write{RecordKey::initiative.list(),
                                   QStringLiteral("the new initiative \u201c%1\u201d").arg(input.name),
-                                  WriteKind::createInitiative,
                                   [&] { return api.planning().createInitiative(input); },
                                   listedThenUnconfirmed<Initiative>(refreshed),
                                   {},
@@ -113,7 +112,6 @@ QCoro::Task<Initiative> InitiativeStore::update(QString id, UpdateInitiativeInpu
     };
     RecordWrite<Initiative> write{RecordKey::initiative(id),
                                   initiativeNamed(id),
-                                  WriteKind::updateInitiative,
                                   [&] { return api.planning().updateInitiative(id, input); },
                                   reread,
                                   [input](const Initiative& held) { return holdsChanges(held, input); },
@@ -144,7 +142,6 @@ QCoro::Task<void> InitiativeStore::postUpdate(QString initiativeId, Health healt
     RecordWrite<InitiativeUpdate> write{
         RecordKey::initiativeUpdates(initiativeId),
         QStringLiteral("the status update of ") + initiativeNamed(initiativeId),
-        WriteKind::postInitiativeUpdate,
         [&] { return api.planning().postInitiativeUpdate(initiativeId, input); },
         listedThenUnconfirmed<InitiativeUpdate>(refreshed),
         {},
@@ -172,7 +169,6 @@ QCoro::Task<void> InitiativeStore::editedUpdate(QString initiativeId, QString up
     RecordWrite<InitiativeUpdate> write{
         RecordKey::initiativeUpdate(updateId),
         QStringLiteral("a status update of ") + initiativeNamed(initiativeId),
-        WriteKind::editInitiativeUpdate,
         [&] { return api.planning().editInitiativeUpdate(initiativeId, updateId, input); },
         reread,
         [input](const InitiativeUpdate& held) { return holdsChanges(held, input); },

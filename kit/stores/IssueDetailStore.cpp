@@ -542,7 +542,6 @@ QCoro::Task<Issue> IssueDetailStore::update(UpdateIssueInput input, QSet<IssueFi
     quint64 rereadAt = 0;
     RecordWrite<IssueAnswer> write{issueRecord(),
                                    what,
-                                   WriteKind::updateIssue,
                                    [&, self]() -> QCoro::Task<IssueAnswer> {
                                        if (rebase && self) {
                                            rebase(input);
@@ -718,7 +717,7 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
     // No answer came back: the thread read again shows whether the comment is there.
     const Attempt<IssueComment> posted = co_await attempt([&] {
         return written(
-            WriteKind::addComment, QStringLiteral("your comment on ") + issueNamed(),
+            QStringLiteral("your comment on ") + issueNamed(),
             [&] { return api.issues().addComment(id, input); },
             [input, known, author](const IssueDetail& detail) {
                 return postedComment(detail, input, known, author);
@@ -750,7 +749,7 @@ QCoro::Task<IssueComment> IssueDetailStore::addComment(QString body, std::option
 
 template <class Request>
 QCoro::Task<RequestValue<Request>>
-IssueDetailStore::written(WriteKind kind, QString what, Request request,
+IssueDetailStore::written(QString what, Request request,
                           std::function<std::optional<RequestValue<Request>>(const IssueDetail&)> landed) {
     using T = RequestValue<Request>;
     QPointer<IssueDetailStore> self(this);
@@ -769,7 +768,6 @@ IssueDetailStore::written(WriteKind kind, QString what, Request request,
     // issue's fields have their own line.
     RecordWrite<T> write{RecordKey::issueThread(m_issueId),
                          std::move(what),
-                         kind,
                          std::move(request),
                          reread,
                          [](const T& held) { return !held.id.isEmpty(); },
@@ -813,7 +811,7 @@ QCoro::Task<void> IssueDetailStore::changeComment(QString commentId, EditComment
         return std::nullopt;
     };
     const IssueComment changed = co_await written(
-        WriteKind::editComment, QStringLiteral("a comment on ") + issueNamed(),
+        QStringLiteral("a comment on ") + issueNamed(),
         [&] { return api.issues().editComment(id, commentId, input); }, landed);
     if (!self)
         co_return;
@@ -874,7 +872,7 @@ QCoro::Task<void> IssueDetailStore::linkRelation(QString targetIssueId, IssueRel
         return std::nullopt;
     };
     const IssueRelation linked = co_await written(
-        WriteKind::linkRelation, QStringLiteral("the relations of ") + issueNamed(),
+        QStringLiteral("the relations of ") + issueNamed(),
         [&] { return api.issues().linkRelation(id, input); }, landed);
     if (!self)
         co_return;
@@ -891,7 +889,7 @@ QCoro::Task<void> IssueDetailStore::removeRelation(QString relationId) {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     co_await written(
-        WriteKind::removeRelation, QStringLiteral("the relations of ") + issueNamed(),
+        QStringLiteral("the relations of ") + issueNamed(),
         [&] { return api.issues().removeRelation(id, relationId); },
         removedFrom<IssueRelation>([](const IssueDetail& detail) { return detail.relations; }, relationId));
     if (!self)
@@ -917,7 +915,7 @@ QCoro::Task<void> IssueDetailStore::addAttachmentLink(QString title, QString url
         return std::nullopt;
     };
     const IssueAttachment added = co_await written(
-        WriteKind::addAttachmentLink, QStringLiteral("the links of ") + issueNamed(),
+        QStringLiteral("the links of ") + issueNamed(),
         [&] { return api.issues().addAttachmentLink(id, input); }, landed);
     if (!self)
         co_return;
@@ -941,7 +939,6 @@ QCoro::Task<UploadOutcome> IssueDetailStore::uploadAttachment(QByteArray data, Q
     }
     RecordWrite<UploadOutcome> write{issueRecord(),
                                      QStringLiteral("the file \u201c%1\u201d").arg(filename),
-                                     WriteKind::uploadAttachment,
                                      [&] { return api.issues().uploadAttachment(id, data, filename, key); },
                                      {},
                                      {},
@@ -964,7 +961,7 @@ QCoro::Task<void> IssueDetailStore::removeAttachment(QString attachmentId) {
     ServiceAPI api = m_api;
     const QString id = m_issueId;
     co_await written(
-        WriteKind::removeAttachment, QStringLiteral("the attachments of ") + issueNamed(),
+        QStringLiteral("the attachments of ") + issueNamed(),
         [&] { return api.issues().removeAttachment(id, attachmentId); },
         removedFrom<IssueAttachment>([](const IssueDetail& detail) { return detail.attachments; },
                                      attachmentId));
@@ -994,7 +991,6 @@ QCoro::Task<void> IssueDetailStore::setFollowing(bool following) {
     RecordWrite<FollowState> write{
         RecordKey::following(id),
         QStringLiteral("following ") + issueNamed(),
-        WriteKind::setFollowing,
         [&] { return api.issues().setFollowing(subject, id, following); },
         [&] { return api.issues().fetchFollowState(subject, id); },
         [following](const FollowState& held) { return held.following == following; },

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include "api/core/WriteKind.h"
 #include "api/inbox/FollowState.h"
 #include "api/issues/IssueDetailRecords.h"
 #include "api/issues/IssueInputs.h"
@@ -162,12 +161,12 @@ private:
     static std::optional<IssueComment> postedComment(const IssueDetail& detail, const AddCommentInput& input,
                                                      const QSet<QString>& known,
                                                      const std::optional<QString>& author);
-    // Sends one write of the page on the road (`kind`, `what` as there); when its answer is lost
+    // Sends one write of the page on the road (`what` as there); when its answer is lost
     // in transit the detail is read again, so the page shows what the service holds. `landed`
     // finds the write's outcome in the detail read again, none when it is not there.
     template <class Request>
     QCoro::Task<RequestValue<Request>>
-    written(WriteKind kind, QString what, Request request,
+    written(QString what, Request request,
             std::function<std::optional<RequestValue<Request>>(const IssueDetail&)> landed);
     // The answer of an update, or after its answer was lost the issue read again.
     using IssueAnswer = std::variant<Issue, IssueDetail>;

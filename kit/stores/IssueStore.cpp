@@ -488,7 +488,6 @@ QCoro::Task<Issue> IssueStore::createIssue(CreateIssueInput input) {
     // A failure leaves the key pending for the person's retry: the service knows it again.
     RecordWrite<Issue> write{RecordKey::issue.list(),
                              QStringLiteral("the new issue \u201c%1\u201d").arg(input.title),
-                             WriteKind::createIssue,
                              [&] { return api.issues().createIssue(input, key); },
                              {},
                              {},

@@ -180,7 +180,6 @@ QCoro::Task<void> PreferencesStore::change(UpdateAccountPreferencesInput input, 
     RecordWrite<AccountPreferencesResponse> write{
         RecordKey::preferences(),
         QStringLiteral("your preferences"),
-        WriteKind::updatePreferences,
         [&] { return api.workspace().updatePreferences(input); },
         [&] { return api.workspace().getPreferences(); },
         [input](const AccountPreferencesResponse& held) { return holdsChanges(held.preferences, input); },

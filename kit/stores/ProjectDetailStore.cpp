@@ -161,7 +161,6 @@ QCoro::Task<Project> ProjectDetailStore::update(UpdateProjectInput input) {
     // shown.
     RecordWrite<Project> write{RecordKey::project(id),
                                projectNamed(),
-                               WriteKind::updateProject,
                                [&] { return api.planning().updateProject(id, input); },
                                reread,
                                [input](const Project& held) { return holdsChanges(held, input); },
@@ -201,7 +200,6 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::createMilestone(MilestoneInput
     const QString projectId = m_projectId;
     RecordWrite<ProjectMilestone> write{RecordKey::projectMilestones(projectId),
                                         QStringLiteral("the new milestone \u201c%1\u201d").arg(input.name),
-                                        WriteKind::createMilestone,
                                         [&] { return api.planning().createMilestone(projectId, input); },
                                         listedThenUnconfirmed<ProjectMilestone>(refreshed()),
                                         {},
@@ -236,7 +234,6 @@ QCoro::Task<ProjectMilestone> ProjectDetailStore::updateMilestone(QString id, Up
     RecordWrite<ProjectMilestone> write{
         RecordKey::milestone(id),
         milestoneNamed(id),
-        WriteKind::updateMilestone,
         [&] { return api.planning().updateMilestone(projectId, id, input); },
         reread,
         [input](const ProjectMilestone& held) { return holdsChanges(held, input); },
@@ -259,9 +256,7 @@ QCoro::Task<void> ProjectDetailStore::deleteMilestone(QString id) {
     ServiceAPI api = m_api;
     const QString projectId = m_projectId;
     RecordRemoval removal{
-        RecordKey::milestone(id),
-        milestoneNamed(id),
-        WriteKind::deleteMilestone,
+        RecordKey::milestone(id), milestoneNamed(id),
         [&]() -> QCoro::Task<void> { co_await api.planning().deleteMilestone(projectId, id); },
         [&]() -> QCoro::Task<bool> {
             const ProjectDetail detail = co_await api.planning().fetchProject(projectId);
@@ -286,7 +281,6 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::postStatusUpdate(Health health, Q
     RecordWrite<ProjectUpdate> write{
         RecordKey::projectUpdates(projectId),
         QStringLiteral("the status update of ") + projectNamed(),
-        WriteKind::postProjectUpdate,
         [&] { return api.planning().postProjectUpdate(projectId, input); },
         listedThenUnconfirmed<ProjectUpdate>(refreshed()),
         {},
@@ -319,7 +313,6 @@ QCoro::Task<ProjectUpdate> ProjectDetailStore::editUpdate(QString id, EditStatus
     };
     RecordWrite<ProjectUpdate> write{RecordKey::projectUpdate(id),
                                      QStringLiteral("a status update of ") + projectNamed(),
-                                     WriteKind::editProjectUpdate,
                                      [&] { return api.planning().editProjectUpdate(projectId, id, input); },
                                      reread,
                                      [input](const ProjectUpdate& held) { return holdsChanges(held, input); },
@@ -342,7 +335,6 @@ QCoro::Task<Note> ProjectDetailStore::createNote(QString title, QString bodyMd) 
         input.companyId = shown->companyId;
     RecordWrite<Note> write{RecordKey::projectNotes(m_projectId),
                             QStringLiteral("the new note \u201c%1\u201d").arg(input.title),
-                            WriteKind::createNote,
                             [&] { return api.clients().createNote(input); },
                             listedThenUnconfirmed<Note>(refreshed()),
                             {},

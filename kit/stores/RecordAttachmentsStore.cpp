@@ -108,7 +108,6 @@ QCoro::Task<void> RecordAttachmentsStore::attachLink(QString title, QString url)
     RecordWrite<RecordAttachment> write{
         RecordKey::attachments(target.storeKey()),
         QStringLiteral("the links"),
-        WriteKind::addRecordAttachmentLink,
         [&] { return api.recordAttachments().addRecordAttachmentLink(target, input); },
         reread,
         [](const RecordAttachment& held) { return !held.id.isEmpty(); },
@@ -145,7 +144,6 @@ QCoro::Task<RecordUploadOutcome> RecordAttachmentsStore::upload(QByteArray data,
     RecordWrite<RecordUploadOutcome> write{
         RecordKey::attachments(target.storeKey()),
         QStringLiteral("the file \u201c%1\u201d").arg(filename),
-        WriteKind::uploadRecordAttachment,
         [&] { return api.recordAttachments().uploadRecordAttachment(target, data, filename, key); },
         {},
         {},
@@ -175,9 +173,7 @@ QCoro::Task<void> RecordAttachmentsStore::removeAttachment(QString id) {
     const AttachmentTarget target = m_record;
     // After a lost answer the list read again says whether the link is gone.
     RecordRemoval removal{
-        RecordKey::attachments(target.storeKey()),
-        QStringLiteral("the links"),
-        WriteKind::removeRecordAttachment,
+        RecordKey::attachments(target.storeKey()), QStringLiteral("the links"),
         [&]() -> QCoro::Task<void> { co_await api.recordAttachments().removeRecordAttachment(target, id); },
         [&]() -> QCoro::Task<bool> {
             const QList<RecordAttachment> listed =
@@ -200,7 +196,6 @@ QCoro::Task<DownloadTicket> downloadTicket(ServiceAPI api, WorkspaceStore* works
     RecordWrite<DownloadTicket> write{
         RecordKey::download(record.storeKey() + u'/' + fileId),
         QStringLiteral("the file's download"),
-        issue ? WriteKind::createDownloadTicket : WriteKind::createRecordDownloadTicket,
         [api, record, fileId, issue]() -> QCoro::Task<DownloadTicket> {
             if (issue)
                 co_return co_await api.issues().createDownloadTicket(record.id, fileId, CancellationToken());

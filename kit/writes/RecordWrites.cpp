@@ -277,10 +277,17 @@ void RecordWrites::told(Turn& turn, const QString& record, QPointer<QObject> sen
         display);
 }
 
+const WriteEndpoint& RecordWrites::declaredBy(const RoadWrite& sent) {
+    static const WriteEndpoint undeclared{
+        lastWriteKind, u"", {}, WriteRepeat::sendOnce, WriteLanding::answer};
+    return sent.kind ? declaredWrite(*sent.kind) : undeclared;
+}
+
 QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
-    const WriteEndpoint& declared = declaredWrite(removal.kind);
     std::shared_ptr<Turn> held = co_await turn(removal.record, removal.what);
-    const Attempt<void> sent = co_await attempt(answeredBy(held, pinned(held, declared.kind, removal.send)));
+    const auto sends = std::make_shared<RoadWrite>(RoadWrite{std::nullopt, removal.madeAt.file_name()});
+    const Attempt<void> sent = co_await attempt(answeredBy(held, pinned(held, sends, removal.send)));
+    const WriteEndpoint& declared = declaredBy(*sends);
     std::exception_ptr failure = sent.failure;
     bool landed = !failure;
     const bool lost = failure && isLostInTransitFailure(failure);
@@ -288,7 +295,7 @@ QCoro::Task<void> RecordWrites::remove(RecordRemoval removal) {
     // again, as after a lost answer.
     if (lost || (mayAnswerACopy(declared, failure) && removal.held)) {
         // Gone when read again: the removal landed.
-        const Attempt<bool> still = co_await attempt(pinned(held, declared.kind, removal.held));
+        const Attempt<bool> still = co_await attempt(pinned(held, sends, removal.held));
         landed = isNotFoundFailure(still.failure) || (still.answer && !*still.answer);
         if (!landed && !still.answer && lost)
             failure = unconfirmedWriteFailure();

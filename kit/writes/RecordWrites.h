@@ -20,6 +20,7 @@
 #include <QList>
 #include <QPromise>
 #include <QString>
+#include <source_location>
 #include <type_traits>
 
 namespace orvane {
@@ -34,9 +35,8 @@ template <class T>
 struct RecordWrite {
     QString record; // which record it changes, e.g. "contact/c1": its writes go one at a time
     QString what;   // the change as the person would name it, e.g. "the contact's name"
-    // The declared write it is: how it may be resent and read back. A kind, not a name, so that a
-    // write no endpoint declares cannot be made at all.
-    WriteKind kind;
+    // Sends the write. The request it builds names the declared write it is (how it may be resent
+    // and read back): the road reads that from the request, so a store never names it again.
     std::function<QCoro::Task<T>()> send;
     // After a lost answer: what the service holds. A change reads the record again (`landed`
     // tells whether it carries the write); a creation reads the list it lands in and gives the
@@ -50,17 +50,19 @@ struct RecordWrite {
     // other stores that show the record (`RecordWrites::recordWritten`) under the same rule as
     // `show`. None for a write sent by no page of its own (the assistant's).
     QPointer<QObject> from;
+    // Where the write was made, which the tables of who sends each kind read.
+    std::source_location madeAt = std::source_location::current();
 };
 
 // A removal: `held` reads the record again after a lost answer and says whether it is still there.
 struct RecordRemoval {
     QString record;
     QString what;
-    WriteKind kind; // as a write's
-    std::function<QCoro::Task<void>()> send;
+    std::function<QCoro::Task<void>()> send; // as a write's
     std::function<QCoro::Task<bool>()> held;
     std::function<void()> show;
-    QPointer<QObject> from; // as a write's
+    QPointer<QObject> from;                                        // as a write's
+    std::source_location madeAt = std::source_location::current(); // as a write's
 };
 
 // Whether the road's turn a read-back goes in, when one stands, has ended: a store's list read
@@ -287,7 +289,7 @@ public:
     // A plain read in the turn current as it is asked, as `read` sends it.
     template <class Request>
     QCoro::Task<Attempt<RequestValue<Request>>> readInTurn(Request request) {
-        const RoadTurn turn = roadTurn(QPointer<RecordWrites>(this), asked(), std::nullopt);
+        const RoadTurn turn = roadTurn(QPointer<RecordWrites>(this), asked(), nullptr);
         Attempt<RequestValue<Request>> got = co_await attempt([&turn, &request] {
             WorkspacePin pin(turn);
             return request();
@@ -310,7 +312,7 @@ public:
         QPointer<RecordWrites> self(this);
         const Asked turn = asked();
         const auto inTurn = [self, turn, &request] {
-            WorkspacePin pin(roadTurn(self, turn, std::nullopt));
+            WorkspacePin pin(roadTurn(self, turn, nullptr));
             return request();
         };
         for (int asked = 0; asked < readsPerAnswer; ++asked) {
@@ -341,7 +343,6 @@ public:
     template <class T>
     QCoro::Task<WriteOutcome<T>> outcomeOf(RecordWrite<T> write) {
         WriteOutcome<T> outcome;
-        const WriteEndpoint& declared = declaredWrite(write.kind);
         Attempt<std::shared_ptr<Turn>> waited =
             co_await attempt([&] { return turn(write.record, write.what); });
         if (!waited.answer) {
@@ -349,25 +350,27 @@ public:
             co_return outcome;
         }
         const std::shared_ptr<Turn> held = *waited.answer;
+        const auto sends = std::make_shared<RoadWrite>(RoadWrite{std::nullopt, write.madeAt.file_name()});
+        Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, sends, write.send)));
+        // Declared by the request the send built; the read-back below goes in the same turn.
+        const WriteEndpoint& declared = declaredBy(*sends);
         const bool readsBack = declared.landing == WriteLanding::record ||
                                declared.landing == WriteLanding::gone ||
                                declared.landing == WriteLanding::list;
         if (declared.landing == WriteLanding::list && !write.landed) {
-            Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, declared.kind, write.send)));
             // The read-back asks the workspace the write went to, whichever is current now.
             std::function<QCoro::Task<T>()> reread;
             if (write.reread)
-                reread = pinned(held, declared.kind, write.reread);
+                reread = pinned(held, sends, write.reread);
             WriteOutcome<T> found = co_await foundAfterLoss(std::move(sent), std::move(reread));
             outcome = std::move(found);
         } else if (readsBack && write.reread && write.landed) {
             WriteOutcome<T> confirmed =
-                co_await confirmedWrite(answeredBy(held, pinned(held, declared.kind, write.send)),
-                                        pinned(held, declared.kind, write.reread), write.landed);
+                co_await confirmedAfter(std::move(sent), pinned(held, sends, write.reread), write.landed);
             // A removal's "not found" may be a second copy's, after the first removed the record:
             // read back, it has landed when the record is gone.
             if (declared.landing == WriteLanding::gone && mayAnswerACopy(declared, confirmed.failure)) {
-                Attempt<T> read = co_await attempt(pinned(held, declared.kind, write.reread));
+                Attempt<T> read = co_await attempt(pinned(held, sends, write.reread));
                 if (read.answer && write.landed(*read.answer)) {
                     confirmed.held = std::move(read.answer);
                     confirmed.failure = nullptr;
@@ -375,12 +378,11 @@ public:
             }
             outcome = std::move(confirmed);
         } else {
-            Attempt<T> sent = co_await attempt(answeredBy(held, pinned(held, declared.kind, write.send)));
             // A success whose answer could not be read says the write landed, not what it made:
             // one safe to send again goes once more, and the second answer tells (the network
             // stack sends again by itself only after a lost connection).
             if (declared.repeat == WriteRepeat::safe && isUnreadAnswerFailure(sent.failure)) {
-                Attempt<T> again = co_await attempt(pinned(held, declared.kind, write.send));
+                Attempt<T> again = co_await attempt(pinned(held, sends, write.send));
                 sent = std::move(again);
             }
             outcome.held = std::move(sent.answer);
@@ -440,25 +442,30 @@ private:
     // and says so. The stores of the current turn heard of it first where `reachesCurrentStores`.
     static bool toldAfterItsTurn(Turn& turn, const QString& what, const std::exception_ptr& failure);
 
-    // Starts `send` in the turn: its request is addressed to the turn's workspace and sent as the
-    // declared write `kind`. The request takes both as it is built, before the client's first
-    // suspension, so they hold while it waits for its token.
+    // Starts `send` in the turn: its request is addressed to the turn's workspace and names the
+    // write `sends` the turn sends. The request takes both as it is built, before the client's
+    // first suspension, so they hold while it waits for its token.
     template <class Send>
-    static auto pinned(const std::shared_ptr<Turn>& turn, WriteKind kind, const Send& send) {
-        return [turn, kind, send] {
-            WorkspacePin pin(roadTurn(turn->m_road, turn->asked(), kind));
+    static auto pinned(const std::shared_ptr<Turn>& turn, std::shared_ptr<RoadWrite> sends,
+                       const Send& send) {
+        return [turn, sends, send] {
+            WorkspacePin pin(roadTurn(turn->m_road, turn->asked(), sends));
             return send();
         };
     }
+    // The declaration of the write a turn sent, as its request named it. A send that built no
+    // write request (it failed first) is taken as a write whose answer alone tells, never resent.
+    static const WriteEndpoint& declaredBy(const RoadWrite& sent);
     // The turn a request of `asked` goes in, as the client sees it: its workspace (the account's
-    // requests belong to none, and the client addresses them as it will), its declared write (none
+    // requests belong to none, and the client addresses them as it will), the write it sends (none
     // for a read), and whether `asked` is current still.
     static RoadTurn roadTurn(QPointer<RecordWrites> road, const Asked& asked,
-                             std::optional<WriteKind> write) {
+                             std::shared_ptr<RoadWrite> write) {
         const bool addressed = asked.scope() && !asked.scope()->workspaceId.isEmpty();
         // A bound road goes with its session: its turns end with it.
         const bool bound = road && road->m_bound;
-        return RoadTurn(addressed ? std::optional<QString>(asked.scope()->workspaceId) : std::nullopt, write,
+        return RoadTurn(addressed ? std::optional<QString>(asked.scope()->workspaceId) : std::nullopt,
+                        std::move(write),
                         [road, asked, bound] { return road ? road->isCurrent(asked) : !bound; });
     }
 

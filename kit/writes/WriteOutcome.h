@@ -87,12 +87,13 @@ T answerOrThrow(const WriteOutcome<T>& outcome) {
 // the service what it holds and `landed` tells whether that carries the write, which then counts
 // as done. A refusal is passed on as it came; a failed reread gives `unconfirmedWriteFailure`.
 // The write's own answer, when it has one, is of the reread's type.
-template <class Write, class Reread>
+// What a write whose send came to `sent` left: when its answer was lost in transit, as `reread`
+// finds it (see `confirmedWrite`).
+template <class Sent, class Reread>
 QCoro::Task<WriteOutcome<RequestValue<Reread>>>
-confirmedWrite(Write write, Reread reread, std::function<bool(const RequestValue<Reread>&)> landed) {
+confirmedAfter(Attempt<Sent> sent, Reread reread, std::function<bool(const RequestValue<Reread>&)> landed) {
     WriteOutcome<RequestValue<Reread>> outcome;
-    Attempt<RequestValue<Write>> sent = co_await attempt(std::move(write));
-    if constexpr (!std::is_void_v<RequestValue<Write>>)
+    if constexpr (!std::is_void_v<Sent>)
         outcome.held = std::move(sent.answer);
     if (!sent.failure || !isLostInTransitFailure(sent.failure)) {
         outcome.failure = sent.failure;
@@ -106,6 +107,15 @@ confirmedWrite(Write write, Reread reread, std::function<bool(const RequestValue
     outcome.held = std::move(read.answer);
     if (!landed(*outcome.held))
         outcome.failure = sent.failure;
+    co_return outcome;
+}
+
+template <class Write, class Reread>
+QCoro::Task<WriteOutcome<RequestValue<Reread>>>
+confirmedWrite(Write write, Reread reread, std::function<bool(const RequestValue<Reread>&)> landed) {
+    Attempt<RequestValue<Write>> sent = co_await attempt(std::move(write));
+    WriteOutcome<RequestValue<Reread>> outcome =
+        co_await confirmedAfter(std::move(sent), std::move(reread), landed);
     co_return outcome;
 }
 

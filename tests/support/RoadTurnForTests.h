@@ -13,8 +13,12 @@ struct RoadTurnForTests {
                          std::function<bool()> current = {}) {
         const WriteEndpoint* declared = call.isEmpty() ? nullptr : declaredWrite(call);
         return RoadTurn(std::move(workspaceId),
-                        declared ? std::optional<WriteKind>(declared->kind) : std::nullopt,
+                        declared ? std::make_shared<RoadWrite>(RoadWrite{declared->kind}) : nullptr,
                         std::move(current));
+    }
+    // A write's turn as the road gives it: the first write request built in it names its write.
+    static RoadTurn writing(std::optional<QString> workspaceId) {
+        return RoadTurn(std::move(workspaceId), std::make_shared<RoadWrite>(), {});
     }
 };
 

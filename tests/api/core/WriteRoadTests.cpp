@@ -81,7 +81,8 @@ TEST(WriteRoad, AWriteBuiltAndSentByHelpersOfOtherNamesKeepsItsDeclaration) {
     struct Row {
         const char* name;
         std::function<Endpoint()> build;
-        std::optional<QString> turnCall;
+        std::optional<QString> turnCall; // empty: a write's turn the request names
+
         QString told; // the name the observer is given
         bool onRoad;
     };
@@ -95,6 +96,14 @@ TEST(WriteRoad, AWriteBuiltAndSentByHelpersOfOtherNamesKeepsItsDeclaration) {
          QStringLiteral("revokeSession"), QString(), false},
         {"undeclared", [] { return test::undeclaredEmptyObject(HTTPMethod::del, "/account/sessions/s2"); },
          QStringLiteral("revokeSession"), QString(), false},
+        {"named by its request", [] { return sessionRemoval("s2"); }, QString(), "revokeSession", true},
+        {"after another write's request in its turn",
+         [] {
+             Endpoint::emptyObject(WriteKind::revokeOtherSessions, HTTPMethod::post,
+                                   QStringLiteral("/account/sessions/revoke-others"));
+             return sessionRemoval("s2");
+         },
+         QString(), "revokeSession", false},
     };
     for (const Row& row : rows) {
         for (const bool refuses : {false, true}) {
@@ -109,7 +118,9 @@ TEST(WriteRoad, AWriteBuiltAndSentByHelpersOfOtherNamesKeepsItsDeclaration) {
             client->setWriteObserver([&](const SentWrite& write) { sent.append(write); });
             QCoro::Task<void> call = [&] {
                 std::optional<WorkspacePin> turn;
-                if (row.turnCall)
+                if (row.turnCall && row.turnCall->isEmpty())
+                    turn.emplace(RoadTurnForTests::writing(QStringLiteral("ws1")));
+                else if (row.turnCall)
                     turn.emplace(RoadTurnForTests::make(QStringLiteral("ws1"), *row.turnCall));
                 return sendOnBehalf(client, row.build());
             }();

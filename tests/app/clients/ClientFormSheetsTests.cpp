@@ -129,6 +129,7 @@ public:
     // A creation named in `answerLost` loses its answer: after the demo made the record when
     // `madeWhenLost`, before it otherwise.
     void loseBefore(const QString& name) const {
+        namesWrite(declaredWrite(name)->kind); // as the service's request would, lost or not
         if (answerLost.contains(name) && !madeWhenLost)
             throw APIError::transport(URLError{URLError::networkConnectionLost});
     }

@@ -1166,7 +1166,7 @@ QMap<QString, LostAnswerRoadTest::WrittenBody> LostAnswerRoadTest::writtenBodies
     services->client()->setWriteObserver([&](const SentWrite& write) {
         if (write.bodyFields && !found.contains(write.call))
             found.insert(write.call, {write.method, *write.bodyFields});
-        else if (!write.bodyFields && handWritten && !handWritten->contains(write.call))
+        else if (write.undescribedBody && handWritten && !handWritten->contains(write.call))
             handWritten->append(write.call);
     });
     for (const ClientWrite& row : clientWrites())
@@ -1204,9 +1204,9 @@ TEST_F(LostAnswerRoadTest, EveryEnumerationOfAWriteBodyGoesBackAsItCame) {
     }
     std::cout << "[          ] enumerations in write bodies: " << found
               << "; only written by the client: " << writtenOnly.join(", ").toStdString()
-              << "; bodies it cannot walk (none, or written by hand): "
-              << handWritten.join(", ").toStdString() << "\n";
+              << "; bodies skipped, written by hand and not described: " << handWritten.size() << "\n";
     EXPECT_GT(found, 0);
+    EXPECT_EQ(handWritten, QStringList()) << "a body written by hand describes its fields";
 }
 
 // Each write the client can send, its answer lost once the service acted. A send-once write
@@ -3802,6 +3802,21 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
              EXPECT_FALSE(draft.updateInput(deal).contactIds) << "a change of the name alone";
              draft.contactIds.removeFirst();
              EXPECT_EQ(draft.updateInput(deal).contactIds, QList<QString>{"c-unknown"});
+         }},
+        // The people a change of an activity tells: the activity as the service gives it holds no
+        // such list, so the empty one the follow-ups send takes nothing away from it. Were the
+        // record to carry them, this row would have to build them from it.
+        {"updateActivity.input.mentionIds",
+         [&] {
+             for (const FieldDescription& field : describeFields<CrmActivity>())
+                 EXPECT_NE(QString(field.key), "mentionIds") << "the activity holds its mentions";
+             CrmActivity activity;
+             activity.id = "f1";
+             activity.title = "Call back";
+             activity.dueAt = kThen;
+             const QJsonObject sent =
+                 encodeValue(UpdateActivityBody{ActivityInput::from(activity), 3}).toObject();
+             EXPECT_EQ(sent.value("input").toObject().value("mentionIds"), QJsonArray());
          }},
     };
     int edited = 0;

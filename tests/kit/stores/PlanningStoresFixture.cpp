@@ -1,5 +1,7 @@
 #include "tests/kit/stores/PlanningStoresFixture.h"
 
+#include "api/core/WorkspacePin.h"
+
 #include <qcoro/qcorotimer.h>
 #include <QElapsedTimer>
 #include <QUuid>
@@ -31,6 +33,7 @@ QCoro::Task<void> CallGate::pass(QString name) {
 QCoro::Task<ProjectMilestone> HeldDemoBackend::createMilestone(QString projectId, MilestoneInput input,
                                                                CancellationToken cancel) {
     ++milestonesAsked;
+    namesWrite(WriteKind::createMilestone); // as the service's request would, lost or not
     if (milestoneAnswerLost && !milestoneMade)
         throw APIError::transport(URLError{URLError::networkConnectionLost});
     ProjectMilestone made =

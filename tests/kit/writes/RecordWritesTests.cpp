@@ -18,7 +18,6 @@ using test::await;
 RecordWrite<int> writeOf(std::function<QCoro::Task<int>()> send) {
     return RecordWrite<int>{QStringLiteral("cycle/c1"),
                             QStringLiteral("the cycle “Q3”"),
-                            WriteKind::updateCycle,
                             std::move(send),
                             nullptr,
                             nullptr,

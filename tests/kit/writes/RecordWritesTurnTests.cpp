@@ -94,7 +94,6 @@ TEST(RecordWritesTurn, AWriteGoesToItsWorkspaceAsDeclaredWhileItsCallWaitsForIts
         RecordWrites::of(&workspace, &owner)
             .remove(RecordRemoval{QStringLiteral("sessions"),
                                   QStringLiteral("your other sessions"),
-                                  WriteKind::revokeOtherSessions,
                                   [client] { return client->revokeOtherSessions({}); },
                                   {},
                                   {}});
@@ -156,7 +155,6 @@ TEST(RecordWritesTurn, AReadBackAfterALostAnswerAsksTheWritesWorkspace) {
     await(RecordWrites::of(&workspace, &owner)
               .remove(RecordRemoval{QStringLiteral("session/s1"),
                                     QStringLiteral("the session on Linux"),
-                                    WriteKind::revokeSession,
                                     [client] { return client->revokeSession(QStringLiteral("s1"), {}); },
                                     [client]() -> QCoro::Task<bool> {
                                         const CancellationToken never;
@@ -199,7 +197,6 @@ TEST(RecordWritesTurn, AWriteWaitingWhenItsScopeMovesIsDroppedAtOnce) {
         const auto write = [](std::function<QCoro::Task<int>()> send) {
             return RecordWrite<int>{QStringLiteral("cycle/c1"),
                                     QStringLiteral("the cycle “Q3”"),
-                                    WriteKind::updateCycle,
                                     std::move(send),
                                     nullptr,
                                     nullptr,
@@ -310,13 +307,15 @@ TEST(RecordWritesTurn, AWriteAnsweredAfterItsTurnEndedIsToldOnceWithItsWorkspace
         QPromise<int> answer;
         answer.start();
         const QFuture<int> answered = answer.future();
-        auto running = road.write(RecordWrite<int>{QStringLiteral("cycle/c1"),
-                                                   QStringLiteral("the cycle “Q3”"), WriteKind::updateCycle,
-                                                   [answered]() -> QCoro::Task<int> {
-                                                       const int value = co_await answered;
-                                                       co_return value;
-                                                   },
-                                                   nullptr, nullptr, nullptr});
+        auto running =
+            road.write(RecordWrite<int>{QStringLiteral("cycle/c1"), QStringLiteral("the cycle “Q3”"),
+                                        [answered]() -> QCoro::Task<int> {
+                                            Endpoint::emptyObject(WriteKind::updateCycle, HTTPMethod::patch,
+                                                                  QStringLiteral("/cycles/c1"));
+                                            const int value = co_await answered;
+                                            co_return value;
+                                        },
+                                        nullptr, nullptr, nullptr});
         QString place;
         for (const AccessibleWorkspace& one : signedIn.workspace.workspaces()) {
             if (one.id == QStringLiteral("w1"))
@@ -354,8 +353,10 @@ TEST(RecordWritesTurn, ACreationsListIsReadAgainAfterALostAnswerOnlyInItsOwnTurn
         const QFuture<void> answered = answer.future();
         int listReads = 0;
         auto running = road.outcomeOf(RecordWrite<int>{
-            QStringLiteral("cycle/new"), QStringLiteral("the cycle “Q4”"), WriteKind::createCycle,
+            QStringLiteral("cycle/new"), QStringLiteral("the cycle “Q4”"),
             [answered]() -> QCoro::Task<int> {
+                // The request it would send names it a creation, read back from its list.
+                Endpoint::emptyObject(WriteKind::createCycle, HTTPMethod::post, QStringLiteral("/cycles"));
                 co_await answered;
                 throw APIError::transport(URLError{URLError::networkConnectionLost});
             },
