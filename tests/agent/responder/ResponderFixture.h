@@ -23,8 +23,8 @@ public:
     std::shared_ptr<LanguageModelProvider> lastProvider;
 
     QCoro::Task<ReplyPlan> plan(InboxConversation conversation, ResponderPlaybook,
-                                std::shared_ptr<LanguageModelProvider> provider, QDateTime,
-                                CancellationToken) override {
+                                std::shared_ptr<LanguageModelProvider> provider, QDateTime, CancellationToken,
+                                QList<InboxMessage>) override {
         ++calls;
         lastProvider = std::move(provider);
         co_return next(conversation);
