@@ -150,14 +150,16 @@ namespace {
 // (bench/orvane_gate_first): "ahead" as the application starts, the gate's vocabulary made on a
 // worker while the window is made; "cold" with nothing made ahead. The counters are in
 // microseconds: first_us the first judgement, warm_us a judgement of the same reply again,
-// warm_new_playbook_us one with a playbook not read before (as the first one's is).
+// warm_new_playbook_us one with a playbook not read before, changed_ahead_us the first one under
+// a playbook changed a moment before and read ahead as a saved one is, paused_warm_us the same
+// judgement again after the same pause.
 void BM_ReplyGateFirstJudgement(benchmark::State& state) {
     const bool ahead = state.range(0) == 1;
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const QString program = QDir(QString::fromStdString(self.parent_path().string()))
                                 .filePath(QStringLiteral("orvane_gate_first"));
-    double first = 0, warm = 0, changed = 0;
+    double first = 0, warm = 0, changed = 0, changedAhead = 0, pausedWarm = 0;
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -167,18 +169,22 @@ void BM_ReplyGateFirstJudgement(benchmark::State& state) {
             return;
         }
         const QStringList figures = QString::fromUtf8(process.readAllStandardOutput()).split(u' ');
-        if (figures.size() != 3) {
+        if (figures.size() != 5) {
             state.SkipWithError("orvane_gate_first wrote no figures");
             return;
         }
         first += figures[0].toDouble();
         warm += figures[1].toDouble();
         changed += figures[2].toDouble();
+        changedAhead += figures[3].toDouble();
+        pausedWarm += figures[4].toDouble();
     }
     const double runs = double(state.iterations());
     state.counters["first_us"] = first / runs;
     state.counters["warm_us"] = warm / runs;
     state.counters["warm_new_playbook_us"] = changed / runs;
+    state.counters["changed_ahead_us"] = changedAhead / runs;
+    state.counters["paused_warm_us"] = pausedWarm / runs;
 }
 BENCHMARK(BM_ReplyGateFirstJudgement)
     ->Arg(1)

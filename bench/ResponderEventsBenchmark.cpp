@@ -88,7 +88,7 @@ public:
 class FixedReply : public ReplyStrategy {
 public:
     QCoro::Task<ReplyPlan> plan(InboxConversation, ResponderPlaybook, std::shared_ptr<LanguageModelProvider>,
-                                QDateTime, CancellationToken) override {
+                                QDateTime, CancellationToken, QList<InboxMessage>) override {
         co_return ReplyPlan::text(
             QStringLiteral("Thanks! Oak for 400 sq ft usually runs a few thousand dollars."));
     }

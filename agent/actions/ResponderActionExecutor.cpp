@@ -7,6 +7,7 @@
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/responder/ConversationGuards.h"
+#include "agent/responder/OwnAnswers.h"
 #include "agent/store/AgentJournalStore.h"
 #include "api/core/APIError.h"
 
@@ -202,7 +203,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         co_return ActionOutcome::failed();
     }
 
-    if (leaveOutHeldSuggestion(attempt, plan, conversation, playbook))
+    if (leaveOutHeldSuggestion(attempt, plan, conversation, record, playbook))
         store(record, attempt, true);
     if (const auto refused = refusedByPlaybook(attempt, plan, conversation, record, playbook, now))
         co_return *refused;
@@ -249,7 +250,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
     if (m_deps.playbook) {
         const ResponderPlaybook latest = co_await m_deps.playbook();
         m_deps.cancel.throwIfCancelled();
-        leaveOutHeldSuggestion(attempt, plan, conversation, latest);
+        leaveOutHeldSuggestion(attempt, plan, conversation, record, latest);
         if (const auto refused = refusedByPlaybook(attempt, plan, conversation, record, latest, now))
             co_return *refused;
     }
@@ -277,7 +278,7 @@ QCoro::Task<ActionOutcome> ResponderActionExecutor::run(QString key, ResponderAc
         const ResponderPlaybook latest = co_await m_deps.playbook();
         m_deps.cancel.throwIfCancelled();
         ActionAttempt judged = planned;
-        if (leaveOutHeldSuggestion(judged, plan, conversation, latest)) {
+        if (leaveOutHeldSuggestion(judged, plan, conversation, unsaved, latest)) {
             // Nothing awaited before the write: the record on disk takes the new wording with the
             // write's outcome, and a retry under the same request id is judged again first.
             attempt.arguments = judged.arguments;
@@ -448,10 +449,11 @@ ResponderActionExecutor::discoveryDetails(InboxConversation conversation) {
 
 bool ResponderActionExecutor::leaveOutHeldSuggestion(ActionAttempt& attempt, const ResponderActionPlan& plan,
                                                      const InboxConversation& conversation,
+                                                     const ConversationRecord& record,
                                                      const ResponderPlaybook& playbook) {
     if (attempt.kind != Kind::followUp || attempt.state != State::planned || playbook.heldForPerson)
         return false;
-    const auto held = plannerTextNowHeld(attempt, plan, conversation, playbook);
+    const auto held = plannerTextNowHeld(attempt, plan, conversation, record, playbook);
     if (!held)
         return false;
     ResponderActionPlan without = plan;
@@ -504,7 +506,7 @@ ResponderActionExecutor::refusedByPlaybook(const ActionAttempt& attempt, const R
     // The planner's text was judged when the arguments were made; a price or a promise the
     // playbook has withdrawn since is not written as the business's word. (A planned follow-up
     // has had its suggestion left out before this check: see leaveOutHeldSuggestion.)
-    if (const auto held = plannerTextNowHeld(attempt, plan, conversation, playbook)) {
+    if (const auto held = plannerTextNowHeld(attempt, plan, conversation, record, playbook)) {
         const QString note =
             attempt.state == State::pending
                 ? u"The "_s + label + u" was held before it was confirmed: "_s + mention(*held) +
@@ -779,9 +781,10 @@ void ResponderActionExecutor::activity(const InboxConversation& conversation, Ag
 
 std::optional<QString> ResponderActionExecutor::plannerTextHeld(const QString& text,
                                                                 const InboxConversation& conversation,
+                                                                const ConversationRecord& record,
                                                                 const ResponderPlaybook& playbook) {
-    const GateVerdict verdict = ReplyGate::judge(text, GateGrounds::of(conversation.visibleMessages()),
-                                                 playbook, ReplyGate::Use::note);
+    const GateVerdict verdict =
+        ReplyGate::judge(text, OwnAnswers::groundsOf(conversation, record), playbook, ReplyGate::Use::note);
     if (!verdict.sendable())
         return verdict.reason;
     return std::nullopt;
@@ -790,6 +793,7 @@ std::optional<QString> ResponderActionExecutor::plannerTextHeld(const QString& t
 std::optional<QString> ResponderActionExecutor::plannerTextNowHeld(const ActionAttempt& attempt,
                                                                    const ResponderActionPlan& plan,
                                                                    const InboxConversation& conversation,
+                                                                   const ConversationRecord& record,
                                                                    const ResponderPlaybook& playbook) {
     if (!attempt.arguments)
         return std::nullopt;
@@ -806,7 +810,7 @@ std::optional<QString> ResponderActionExecutor::plannerTextNowHeld(const ActionA
     }
     if (!text)
         return std::nullopt;
-    return plannerTextHeld(*text, conversation, playbook);
+    return plannerTextHeld(*text, conversation, record, playbook);
 }
 
 // ---- arguments -----------------------------------------------------------------------------------
@@ -902,7 +906,7 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
         // The model's suggestion goes into the workspace only as the hold rules let a reply go.
         ResponderActionPlan worded = plan;
         if (plan.followUpSuggestion) {
-            if (const auto held = plannerTextHeld(*plan.followUpSuggestion, conversation, playbook)) {
+            if (const auto held = plannerTextHeld(*plan.followUpSuggestion, conversation, record, playbook)) {
                 worded.followUpSuggestion.reset();
                 activity(conversation, AgentActivityEntry::Kind::needsHuman,
                          u"The local model's suggestion for the follow-up was left out: "_s + mention(*held) +
@@ -988,7 +992,7 @@ QCoro::Task<ArgumentsPreparation> ResponderActionExecutor::prepareArguments(Acti
 
     if (!plan.memoryEntry)
         co_return ArgumentsPreparation::skip(u"Nothing to remember."_s);
-    if (const auto held = plannerTextHeld(*plan.memoryEntry, conversation, playbook)) {
+    if (const auto held = plannerTextHeld(*plan.memoryEntry, conversation, record, playbook)) {
         const QString note =
             u"Not written to the client's memory: "_s + mention(*held) + u". Check it in Orvane."_s;
         activity(conversation, AgentActivityEntry::Kind::needsHuman, note);

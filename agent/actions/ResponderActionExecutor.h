@@ -88,8 +88,10 @@ public:
                                                   const ResponderPlaybook::Autonomy& autonomy);
     // Why a text the planner wrote (a memory entry, a follow-up's suggestion) may not be saved
     // in the workspace: the hold rules of a reply (amounts, percentages, addresses, forbidden
-    // promises) apply to it too. None when it may.
+    // promises) apply to it too, and the agent's own earlier answers in `record` ground nothing.
+    // None when it may.
     static std::optional<QString> plannerTextHeld(const QString& text, const InboxConversation& conversation,
+                                                  const ConversationRecord& record,
                                                   const ResponderPlaybook& playbook);
     // The time as the workspace's writes carry it: local time with its offset.
     static QString isoText(const QDateTime& instant);
@@ -125,11 +127,13 @@ private:
     static std::optional<QString> plannerTextNowHeld(const ActionAttempt& attempt,
                                                      const ResponderActionPlan& plan,
                                                      const InboxConversation& conversation,
+                                                     const ConversationRecord& record,
                                                      const ResponderPlaybook& playbook);
     // Leaves out of a planned follow-up the planner's suggestion that `playbook` now holds, and
     // tells the person; the follow-up, the person's own task, is still made. Whether it did.
     bool leaveOutHeldSuggestion(ActionAttempt& attempt, const ResponderActionPlan& plan,
-                                const InboxConversation& conversation, const ResponderPlaybook& playbook);
+                                const InboxConversation& conversation, const ConversationRecord& record,
+                                const ResponderPlaybook& playbook);
     ActionOutcome pause(const QString& reason, const InboxConversation& conversation,
                         ConversationRecord& record, ActionAttempt attempt);
 

@@ -70,7 +70,7 @@ QString unavailableText(const ModelAvailability::UnavailableReason& reason) {
 }
 
 QCoro::Task<GenericOutcome> composeGenericWith(ReplyComposer composer, InboxConversation conversation,
-                                               CancellationToken cancel) {
+                                               CancellationToken cancel, QList<InboxMessage> own) {
     if (!composer.provider)
         co_return GenericOutcome::modelUnavailable(u"No local model is set up for replies."_s);
     // Customer text goes only to a model on this computer or its network.
@@ -103,7 +103,7 @@ QCoro::Task<GenericOutcome> composeGenericWith(ReplyComposer composer, InboxConv
     if (failure)
         co_return composer.failureOutcome(failure);
     const ReplySanitizer::Outcome judged =
-        ReplySanitizer::sanitize(*draft, composer.playbook, conversation.visibleMessages());
+        ReplySanitizer::sanitize(*draft, composer.playbook, conversation.visibleMessages(), own);
     if (judged.kind == ReplySanitizer::Outcome::Kind::reply)
         co_return GenericOutcome::reply(judged.text);
     co_return GenericOutcome::needsHuman(judged.text);
@@ -166,8 +166,9 @@ GenerationSettings ReplyComposer::settings() {
 }
 
 QCoro::Task<GenericOutcome> ReplyComposer::composeGeneric(InboxConversation conversation,
-                                                          CancellationToken cancel) const {
-    return composeGenericWith(*this, std::move(conversation), std::move(cancel));
+                                                          CancellationToken cancel,
+                                                          QList<InboxMessage> own) const {
+    return composeGenericWith(*this, std::move(conversation), std::move(cancel), std::move(own));
 }
 
 QCoro::Task<FlooringDecision> ReplyComposer::phraseFlooringProse(FlooringDecision decision,

@@ -59,9 +59,10 @@ public:
     // Temperature 0 and at most 600 response tokens, for every call of the composer.
     static GenerationSettings settings();
 
-    // Never throws. Cancelling ends it as a request for a person at once.
-    QCoro::Task<GenericOutcome> composeGeneric(InboxConversation conversation,
-                                               CancellationToken cancel = {}) const;
+    // Never throws. Cancelling ends it as a request for a person at once. The messages among
+    // `own` are the agent's earlier answers: they ground nothing in the reply.
+    QCoro::Task<GenericOutcome> composeGeneric(InboxConversation conversation, CancellationToken cancel = {},
+                                               QList<InboxMessage> own = {}) const;
     // The decision with reworded assumptions, or exactly the given one. Never throws.
     QCoro::Task<FlooringDecision> phraseFlooringProse(FlooringDecision decision, FlooringInquiry inquiry,
                                                       QDateTime now, CancellationToken cancel = {}) const;

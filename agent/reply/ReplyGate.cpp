@@ -8,12 +8,19 @@
 #include "agent/reply/ReplyText.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <future>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -470,24 +477,26 @@ struct Said {
     gate::Findings closed; // the private sentences' own
 };
 
-// What the playbook's own texts say, read once per playbook and thread: the same playbook is
-// judged against again and again, and its instructions are longer than most replies.
+// What the playbook's own texts say, read once per playbook: the same playbook is judged against
+// again and again, and its instructions are longer than most replies.
 struct PlaybookReading {
     Instructions instructions;
     gate::Findings business; // the customer-facing instructions and the flooring assumptions
     gate::Findings closed;   // the private passages
 };
 
-std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbook) {
-    thread_local QString lastKey;
-    thread_local std::shared_ptr<const PlaybookReading> last;
+// Every text of the playbook the reading depends on: a playbook that differs in any of them is
+// read anew, never judged with what another one said.
+QString readingKey(const ResponderPlaybook& playbook) {
     QString key = playbook.instructions;
     for (const QString& assumption : playbook.flooring.assumptions)
         key += u'\x1F' + assumption;
     for (const QString& code : playbook.flooring.servicePostalCodes)
         key += u'\x1E' + code;
-    if (last && key == lastKey)
-        return last;
+    return key;
+}
+
+std::shared_ptr<const PlaybookReading> read(const ResponderPlaybook& playbook) {
     auto reading = std::make_shared<PlaybookReading>();
     reading->instructions = instructionsOf(playbook.instructions);
     const gate::Context context{playbook.flooring.servicePostalCodes};
@@ -501,8 +510,63 @@ std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbo
         reading->business.figures.append({gate::Figure::Kind::postal, code, {}});
     for (const QString& text : reading->instructions.closed)
         take(reading->closed, gate::findingsOf(View(text), context));
+    return reading;
+}
+
+using ReadingFuture = std::shared_future<std::shared_ptr<const PlaybookReading>>;
+
+// The readings of the last few playbooks, shared by every thread, each by its key: read ahead on a
+// worker when a playbook is loaded or changed, or by the first judgement that needs one. A
+// judgement that finds its playbook being read waits for that reading rather than reading it again.
+struct Readings {
+    static constexpr qsizetype kept = 4;
+    std::mutex lock;
+    QList<std::pair<QString, ReadingFuture>> entries; // the newest last
+};
+
+Readings& readings() {
+    static Readings shared;
+    return shared;
+}
+
+std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbook) {
+    thread_local QString lastKey;
+    thread_local std::shared_ptr<const PlaybookReading> last;
+    QString key = readingKey(playbook);
+    if (last && key == lastKey)
+        return last;
+    Readings& shared = readings();
+    ReadingFuture found;
+    std::optional<std::promise<std::shared_ptr<const PlaybookReading>>> mine;
+    {
+        const std::lock_guard<std::mutex> held(shared.lock);
+        for (qsizetype i = shared.entries.size() - 1; i >= 0; --i) {
+            if (shared.entries[i].first == key) {
+                found = shared.entries[i].second;
+                break;
+            }
+        }
+        if (!found.valid()) {
+            mine.emplace();
+            found = mine->get_future().share();
+            shared.entries.append({key, found});
+            if (shared.entries.size() > Readings::kept)
+                shared.entries.removeFirst();
+        }
+    }
+    if (mine) {
+        try {
+            mine->set_value(read(playbook));
+        } catch (...) {
+            // Whoever waits for it fails as this thread does; the next judgement reads it again.
+            mine->set_exception(std::current_exception());
+            const std::lock_guard<std::mutex> held(shared.lock);
+            shared.entries.removeIf([&](const auto& entry) { return entry.first == key; });
+            throw;
+        }
+    }
+    last = found.get();
     lastKey = std::move(key);
-    last = std::move(reading);
     return last;
 }
 
@@ -928,6 +992,261 @@ const QList<CommitmentPattern>& commitmentPatterns() {
     return patterns;
 }
 
+// Literals of which every match of a pattern holds one, read from the pattern itself, so that an
+// ASCII text holding none of them is known to make no commitment without the patterns being tried
+// at each of its places (most replies make none, and the patterns of every language are many). A
+// pattern this reading cannot vouch for (a fragment that can match without a known literal) leaves
+// the check to the patterns themselves: it never decides what they would not.
+class RequiredLiterals {
+public:
+    // The union over `patterns`, or none when some pattern may match without any of them.
+    static std::optional<QList<QString>> of(const QStringList& patterns) {
+        QList<QString> all;
+        for (const QString& pattern : patterns) {
+            RequiredLiterals reader(pattern);
+            std::optional<QList<QString>> found = reader.alternation();
+            if (!found || reader.m_failed || reader.m_at != pattern.size())
+                return std::nullopt;
+            all += *found;
+        }
+        return all;
+    }
+
+private:
+    explicit RequiredLiterals(const QString& pattern)
+        : m_pattern(pattern) {}
+
+    using Set = std::optional<QList<QString>>;
+
+    bool atEnd() const { return m_at >= m_pattern.size(); }
+    QChar peek(qsizetype ahead = 0) const {
+        return m_at + ahead < m_pattern.size() ? m_pattern[m_at + ahead] : QChar();
+    }
+
+    // alternatives separated by '|', up to a ')' or the end
+    Set alternation() {
+        QList<QString> all;
+        bool known = true;
+        while (true) {
+            const Set one = sequence();
+            if (!one)
+                known = false;
+            else
+                all += *one;
+            if (!atEnd() && peek() == u'|') {
+                ++m_at;
+                continue;
+            }
+            break;
+        }
+        if (!known || all.isEmpty())
+            return std::nullopt;
+        return all;
+    }
+
+    // The smallest literal of a set: how selective it is.
+    static qsizetype shortest(const QList<QString>& set) {
+        qsizetype least = std::numeric_limits<qsizetype>::max();
+        for (const QString& literal : set)
+            least = std::min(least, literal.size());
+        return least;
+    }
+
+    Set sequence() {
+        Set best;
+        // The literal runs that may stand here, each whitespace run as one space (what a text with
+        // its whitespace runs as one space holds); none while no run is open.
+        QList<QString> run;
+        const auto consider = [&](const QList<QString>& candidate) {
+            if (candidate.isEmpty())
+                return;
+            if (!best || shortest(candidate) > shortest(*best) ||
+                (shortest(candidate) == shortest(*best) && candidate.size() < best->size()))
+                best = candidate;
+        };
+        const auto endRun = [&] {
+            run.removeIf([](const QString& literal) { return literal.isEmpty() || literal == u" "_s; });
+            if (!run.isEmpty())
+                consider(run);
+            run.clear();
+        };
+        const auto append = [&](QChar unit) {
+            if (run.isEmpty())
+                run.append(QString());
+            for (QString& literal : run) {
+                if (!(unit == u' ' && literal.endsWith(u' ')))
+                    literal += unit;
+            }
+        };
+        // Left out or not: each run both ways, as long as they stay few.
+        const auto mayAppend = [&](QChar unit) {
+            if (run.isEmpty())
+                run.append(QString());
+            if (run.size() > 8) {
+                endRun();
+                return;
+            }
+            QList<QString> with = run;
+            for (QString& literal : with) {
+                if (!(unit == u' ' && literal.endsWith(u' ')))
+                    literal += unit;
+            }
+            run += with;
+        };
+        while (!atEnd() && peek() != u'|' && peek() != u')') {
+            // One atom: a literal unit (or none), a group's set (or none), or zero width.
+            std::optional<QChar> literal;
+            bool space = false; // \s, or a space as written
+            Set group;
+            bool isGroup = false;
+            const QChar c = peek();
+            if (c == u'\\') {
+                const QChar next = peek(1);
+                m_at += 2;
+                if (next.isNull() || next == u'Q' || next.isDigit()) {
+                    m_failed = true;
+                    return std::nullopt;
+                }
+                if ((next == u'x' || next == u'p' || next == u'P') && peek() == u'{') {
+                    while (!atEnd() && peek() != u'}')
+                        ++m_at;
+                    ++m_at;
+                } else if (next == u'p' || next == u'P') {
+                    ++m_at;
+                }
+                if (!next.isLetterOrNumber() && next.unicode() < 0x80)
+                    literal = next;
+                space = next == u's';
+            } else if (c == u'[') {
+                ++m_at;
+                if (peek() == u'^')
+                    ++m_at;
+                if (peek() == u']')
+                    ++m_at;
+                while (!atEnd() && peek() != u']')
+                    m_at += peek() == u'\\' ? 2 : 1;
+                if (atEnd()) {
+                    m_failed = true;
+                    return std::nullopt;
+                }
+                ++m_at;
+            } else if (c == u'(') {
+                ++m_at;
+                bool zeroWidth = false;
+                if (peek() == u'?') {
+                    const QChar kind = peek(1);
+                    if (kind == u':') {
+                        m_at += 2;
+                    } else if (kind == u'=' || kind == u'!') {
+                        m_at += 2;
+                        zeroWidth = true;
+                    } else if (kind == u'<' && (peek(2) == u'=' || peek(2) == u'!')) {
+                        m_at += 3;
+                        zeroWidth = true;
+                    } else if (kind.isLetter() || kind == u'-') {
+                        // Flags: "(?i)" alone, or "(?i:" opening a group.
+                        qsizetype end = m_at + 1;
+                        while (end < m_pattern.size() &&
+                               (m_pattern[end].isLetter() || m_pattern[end] == u'-'))
+                            ++end;
+                        if (m_pattern.mid(m_at + 1, end - m_at - 1).contains(u'x') ||
+                            end >= m_pattern.size()) {
+                            m_failed = true;
+                            return std::nullopt;
+                        }
+                        if (m_pattern[end] == u')') {
+                            m_at = end + 1;
+                            endRun();
+                            continue;
+                        }
+                        if (m_pattern[end] != u':') {
+                            m_failed = true;
+                            return std::nullopt;
+                        }
+                        m_at = end + 1;
+                    } else {
+                        m_failed = true;
+                        return std::nullopt;
+                    }
+                }
+                group = alternation();
+                if (m_failed || peek() != u')') {
+                    m_failed = true;
+                    return std::nullopt;
+                }
+                ++m_at;
+                if (zeroWidth) {
+                    endRun();
+                    continue;
+                }
+                isGroup = true;
+            } else if (c == u'.' || c == u'^' || c == u'$') {
+                ++m_at;
+            } else {
+                ++m_at;
+                literal = c;
+                space = c == u' ';
+            }
+            // Its quantifier, if any: whether it may be left out.
+            bool optional = false;
+            bool quantified = false;
+            bool once = false; // "?": left out or there once
+            const QChar q = peek();
+            if (q == u'?' || q == u'*' || q == u'+') {
+                quantified = true;
+                optional = q != u'+';
+                once = q == u'?';
+                ++m_at;
+            } else if (q == u'{') {
+                qsizetype end = m_at + 1;
+                while (end < m_pattern.size() && (m_pattern[end].isDigit() || m_pattern[end] == u','))
+                    ++end;
+                if (end < m_pattern.size() && m_pattern[end] == u'}' && end > m_at + 1 &&
+                    m_pattern[m_at + 1].isDigit()) {
+                    quantified = true;
+                    optional = m_pattern[m_at + 1] == u'0' && !m_pattern[m_at + 2].isDigit();
+                    m_at = end + 1;
+                }
+            }
+            if (quantified && (peek() == u'?' || peek() == u'+'))
+                ++m_at;
+            if (space || (literal && literal->unicode() < 0x80)) {
+                const QChar unit = space ? QChar(u' ') : literal->toLower();
+                if (!quantified) {
+                    append(unit);
+                } else if (space && !optional) {
+                    append(unit);
+                } else if (once || (space && optional)) {
+                    mayAppend(unit);
+                } else if (!optional) {
+                    // Once or more: what precedes it meets its first, what follows its last.
+                    append(unit);
+                    endRun();
+                    append(unit);
+                } else {
+                    endRun();
+                }
+                continue;
+            }
+            endRun();
+            if (isGroup && !optional && group)
+                consider(*group);
+        }
+        endRun();
+        return best;
+    }
+
+    const QString& m_pattern;
+    qsizetype m_at = 0;
+    bool m_failed = false;
+};
+
+// Whether an ASCII text may make a commitment: whether it holds one of the literals every match of
+// the commitment patterns holds. It is read as its sentences joined by full stops are, each run of
+// sentence ends one full stop, so that a text and its sentences so joined have the same answer.
+// True whenever the patterns cannot be read for them.
+bool mayMakeCommitment(const QString& asciiText);
+
 // What a free offer is of, as the business and the model may each name it.
 QString freeSubject(const QString& sentence) {
     static const QList<std::pair<QString, TextPattern>> groups{
@@ -993,9 +1312,74 @@ QSet<QString> termsOf(const QString& clause) {
     return found;
 }
 
+bool mayMakeCommitment(const QString& asciiText) {
+    struct Literals {
+        bool known = false;
+        std::bitset<128 * 128> pairs;                 // the first two units of some literal
+        std::vector<std::pair<int, std::string>> all; // by their first two units
+        bool anyShort = false;                        // a literal of one unit: no text is ruled out
+    };
+    static const Literals literals = [] {
+        Literals made;
+        QStringList patterns;
+        for (const CommitmentPattern& pattern : commitmentPatterns())
+            patterns.append(pattern.forText(true).pattern());
+        const std::optional<QList<QString>> found = RequiredLiterals::of(patterns);
+        if (!found)
+            return made;
+        made.known = true;
+        for (const QString& literal : *found) {
+            if (literal.size() < 2) {
+                made.anyShort = true;
+                continue;
+            }
+            const int pair = literal[0].unicode() * 128 + literal[1].unicode();
+            made.pairs.set(std::size_t(pair));
+            made.all.push_back({pair, literal.toStdString()});
+        }
+        std::sort(made.all.begin(), made.all.end());
+        return made;
+    }();
+    if (!literals.known || literals.anyShort)
+        return true;
+    // Lower case, each whitespace run one space, as the literals are written; each run of sentence
+    // ends one full stop, as the sentences joined have it.
+    std::string lower;
+    lower.reserve(std::size_t(asciiText.size()));
+    for (const QChar c : asciiText) {
+        const char16_t unit = c.unicode();
+        if (unit >= 128)
+            return true;
+        if (unit == u'.' || unit == u'!' || unit == u'?' || unit == u';' || unit == u'\n') {
+            if (lower.empty() || lower.back() != '.')
+                lower.push_back('.');
+        } else if (unit == u' ' || unit == u'\t' || unit == 0x0B || unit == 0x0C || unit == u'\r') {
+            if (lower.empty() || lower.back() != ' ')
+                lower.push_back(' ');
+        } else {
+            lower.push_back(unit >= u'A' && unit <= u'Z' ? char(unit + 32) : char(unit));
+        }
+    }
+    for (std::size_t i = 0; i + 1 < lower.size(); ++i) {
+        const int pair = int(lower[i]) * 128 + int(lower[i + 1]);
+        if (!literals.pairs.test(std::size_t(pair)))
+            continue;
+        const auto from =
+            std::lower_bound(literals.all.begin(), literals.all.end(), std::pair<int, std::string>{pair, {}});
+        for (auto it = from; it != literals.all.end() && it->first == pair; ++it) {
+            if (lower.compare(i, it->second.size(), it->second) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 QList<Commitment> commitmentsIn(const QString& view) {
     static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
     QList<Commitment> found;
+    // Most replies make none, and most are ASCII: without the words of any, not even split.
+    if (replytext::isAscii(view) && !mayMakeCommitment(view))
+        return found;
     const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
     // A pattern that matches no sentence matches nowhere in the sentences joined by a full stop,
     // which its edges read as they read a sentence's ends: most texts make no commitment, and one
@@ -1009,7 +1393,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
             each.append(u"(?:"_s + pattern.forText(true).pattern() + u')');
         return TextPattern(each.join(u'|'));
     }();
-    if (ascii && !anyOnAscii.forText(true).match(joined).hasMatch())
+    if (ascii && (!mayMakeCommitment(joined) || !anyOnAscii.forText(true).match(joined).hasMatch()))
         return found;
     QList<qsizetype> kinds;
     for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
@@ -1223,6 +1607,10 @@ QList<ReplyGate::Judgement> ReplyGate::judgements(const QString& text, const Gat
         judged.append({Judgement::Kind::dismissed, span.start, span.end, dismissal.reason});
     }
     return judged;
+}
+
+void ReplyGate::preparePlaybook(const ResponderPlaybook& playbook) {
+    (void)gatejudging::readingOf(playbook);
 }
 
 GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,

@@ -85,8 +85,17 @@ public:
     // data and its own files, its compiled patterns), so that the first judgement does not make
     // them on the caller's thread. A judgement that comes first waits for them. Any thread.
     static void prepareAhead();
+    // Reads on a worker thread what the playbook's own texts give the gate (its customer-facing
+    // figures, its private passages), kept by those texts, so that the first judgement under a
+    // playbook just loaded or changed finds it read. A judgement that comes while it is being read
+    // waits for it; one under a playbook whose texts differ reads its own. Given before
+    // `prepareAhead()` has begun, it is read after the vocabulary is made. Any thread.
+    static void prepareAhead(const ResponderPlaybook& playbook);
     // Returns once what `prepareAhead` began is made; makes it on this thread if nothing began it.
     static void waitUntilPrepared();
+    // Reads the playbook's own texts for the gate on this thread, unless they are read already or
+    // being read. Any thread.
+    static void preparePlaybook(const ResponderPlaybook& playbook);
 };
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
 
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <QCoreApplication>
@@ -45,11 +46,53 @@ void prepareNow() {
 struct Preparation {
     std::once_flag begun;
     std::shared_future<void> done;
+    // Playbooks given before the vocabulary's making began: read by its worker once it is made.
+    std::mutex lock;
+    bool started = false;
+    QList<ResponderPlaybook> waiting;
+    QList<std::shared_future<void>> readings; // playbooks being read on workers of their own
 };
 
 Preparation& preparation() {
     static Preparation made;
     return made;
+}
+
+// Reads `playbook` on a worker once the vocabulary is made. Called with the lock held.
+void readOnWorker(Preparation& made, ResponderPlaybook playbook) {
+    made.readings.removeIf([](const std::shared_future<void>& reading) {
+        return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    made.readings.append(std::async(std::launch::async, [playbook = std::move(playbook)] {
+                             ReplyGate::waitUntilPrepared();
+                             ReplyGate::preparePlaybook(playbook);
+                         }).share());
+}
+
+// The vocabulary's making has begun: the playbooks given before are read on workers now, and so
+// is every one given from now on. An application that quits meanwhile waits for the workers
+// before their statics go, the tables they are making among them.
+void begin(Preparation& made) {
+    {
+        const std::lock_guard<std::mutex> held(made.lock);
+        made.started = true;
+        for (ResponderPlaybook& playbook : made.waiting)
+            readOnWorker(made, std::move(playbook));
+        made.waiting.clear();
+    }
+    if (QCoreApplication::instance()) {
+        qAddPostRoutine([] {
+            Preparation& ending = preparation();
+            ending.done.wait();
+            QList<std::shared_future<void>> readings;
+            {
+                const std::lock_guard<std::mutex> held(ending.lock);
+                readings = ending.readings;
+            }
+            for (const std::shared_future<void>& reading : readings)
+                reading.wait();
+        });
+    }
 }
 
 } // namespace
@@ -58,11 +101,23 @@ void ReplyGate::prepareAhead() {
     Preparation& made = preparation();
     std::call_once(made.begun, [&] {
         made.done = std::async(std::launch::async, prepareNow).share();
-        // An application that quits meanwhile waits for the worker before its statics go, the
-        // tables the worker is making among them.
-        if (QCoreApplication::instance())
-            qAddPostRoutine([] { preparation().done.wait(); });
+        begin(made);
     });
+}
+
+void ReplyGate::prepareAhead(const ResponderPlaybook& playbook) {
+    Preparation& made = preparation();
+    const std::lock_guard<std::mutex> held(made.lock);
+    // Before the vocabulary is begun (before the first picture), the playbook waits for it rather
+    // than beginning it early.
+    if (!made.started) {
+        made.waiting.removeIf([&](const ResponderPlaybook& earlier) { return earlier == playbook; });
+        made.waiting.append(playbook);
+        if (made.waiting.size() > 2)
+            made.waiting.removeFirst();
+        return;
+    }
+    readOnWorker(made, playbook);
 }
 
 void ReplyGate::waitUntilPrepared() {
@@ -72,6 +127,7 @@ void ReplyGate::waitUntilPrepared() {
         prepareNow();
         now.set_value();
         made.done = now.get_future().share();
+        begin(made);
     });
     made.done.wait();
 }

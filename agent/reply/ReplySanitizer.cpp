@@ -81,14 +81,14 @@ size_t qHash(const Outcome& outcome, size_t seed) {
 }
 
 Outcome sanitize(const InquiryReplyDraft& draft, const ResponderPlaybook& playbook,
-                 const QList<InboxMessage>& conversation) {
+                 const QList<InboxMessage>& conversation, const QList<InboxMessage>& own) {
     if (draft.needsHuman) {
         const QString reason = replytext::trimmedWhitespaceAndNewlines(draft.reason.value_or(QString()));
         if (!reason.isEmpty())
             return Outcome::needsHuman(replytext::firstCharacters(reason, 300));
         return Outcome::needsHuman(u"The model asked for a person to answer."_s);
     }
-    const GateVerdict verdict = ReplyGate::judge(draft.message, GateGrounds::of(conversation), playbook);
+    const GateVerdict verdict = ReplyGate::judge(draft.message, GateGrounds::of(conversation, own), playbook);
     if (verdict.sendable())
         return Outcome::reply(verdict.text);
     return Outcome::needsHuman(verdict.reason);

@@ -29,9 +29,10 @@ size_t qHash(const Outcome& outcome, size_t seed = 0);
 
 // The model's own request for a person, or the reply gate's verdict on the draft's message
 // against the conversation: the reply as the model wrote it, minus model remnants and surplus
-// spacing, or the gate's reason for a person.
+// spacing, or the gate's reason for a person. The messages among `own` are the agent's earlier
+// answers, which ground nothing.
 Outcome sanitize(const InquiryReplyDraft& draft, const ResponderPlaybook& playbook,
-                 const QList<InboxMessage>& conversation = {});
+                 const QList<InboxMessage>& conversation = {}, const QList<InboxMessage>& own = {});
 
 // Reasoning and tool-call remnants, code fences, JSON lines and links the list does not allow
 // are removed, surplus spacing is removed and the text is cut to `limit` UTF-16 units (4000 at

@@ -63,14 +63,14 @@ QCoro::Task<ReplyPlan> planFlooring(InboxConversation conversation, ResponderPla
 
 QCoro::Task<ReplyPlan> planWithModel(InboxConversation conversation, ResponderPlaybook playbook,
                                      std::shared_ptr<LanguageModelProvider> provider, AgentClock clock,
-                                     CancellationToken cancel) {
+                                     CancellationToken cancel, QList<InboxMessage> own) {
     if (!provider)
         co_return ReplyPlan::modelUnavailable(u"No local model is set up for replies."_s);
     // Checked here as well as in the composer, so no caller can send inquiry text away.
     if (const std::optional<QString> refusal = ModelHostPolicy::refusal(provider.get()))
         co_return ReplyPlan::modelUnavailable(*refusal);
     const ReplyComposer composer(provider, playbook, ReplyComposer::defaultTimeout, clock);
-    const ReplyComposer::GenericOutcome outcome = co_await composer.composeGeneric(conversation, cancel);
+    const ReplyComposer::GenericOutcome outcome = co_await composer.composeGeneric(conversation, cancel, own);
     switch (outcome.kind) {
     case ReplyComposer::GenericOutcome::Kind::reply:
         co_return ReplyPlan::text(outcome.text);
@@ -95,7 +95,8 @@ RulesThenModelStrategy::RulesThenModelStrategy(AgentClock clock)
 QCoro::Task<ReplyPlan> RulesThenModelStrategy::plan(InboxConversation conversation,
                                                     ResponderPlaybook playbook,
                                                     std::shared_ptr<LanguageModelProvider> provider,
-                                                    QDateTime now, CancellationToken cancel) {
+                                                    QDateTime now, CancellationToken cancel,
+                                                    QList<InboxMessage> own) {
     const AgentClock clock = m_clock;
     if (conversation.isFlooring() && conversation.hasFlooringAnswer()) {
         // The rules answer the lead-form request once; the service refuses a second answer.
@@ -103,13 +104,13 @@ QCoro::Task<ReplyPlan> RulesThenModelStrategy::plan(InboxConversation conversati
         if (!provider)
             return needsHumanAfterAnswer();
         return planWithModel(std::move(conversation), std::move(playbook), std::move(provider), clock,
-                             std::move(cancel));
+                             std::move(cancel), std::move(own));
     }
     if (conversation.isFlooring())
         return planFlooring(std::move(conversation), std::move(playbook), std::move(provider), std::move(now),
                             clock, std::move(cancel));
     return planWithModel(std::move(conversation), std::move(playbook), std::move(provider), clock,
-                         std::move(cancel));
+                         std::move(cancel), std::move(own));
 }
 
 } // namespace orvane

@@ -52,10 +52,11 @@ size_t qHash(const ReplyPlan& plan, size_t seed = 0);
 class ReplyStrategy {
 public:
     virtual ~ReplyStrategy() = default;
-    // Never throws. Cancelling stops a model call that is running.
+    // Never throws. Cancelling stops a model call that is running. The messages among `own` are
+    // the agent's earlier answers in the conversation: they ground nothing in the answer.
     virtual QCoro::Task<ReplyPlan> plan(InboxConversation conversation, ResponderPlaybook playbook,
                                         std::shared_ptr<LanguageModelProvider> provider, QDateTime now,
-                                        CancellationToken cancel = {}) = 0;
+                                        CancellationToken cancel = {}, QList<InboxMessage> own = {}) = 0;
 };
 
 // Rules first, then the model: a flooring conversation is decided by the flooring rules alone
@@ -68,7 +69,7 @@ public:
 
     QCoro::Task<ReplyPlan> plan(InboxConversation conversation, ResponderPlaybook playbook,
                                 std::shared_ptr<LanguageModelProvider> provider, QDateTime now,
-                                CancellationToken cancel = {}) override;
+                                CancellationToken cancel = {}, QList<InboxMessage> own = {}) override;
 
 private:
     AgentClock m_clock;

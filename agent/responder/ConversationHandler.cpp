@@ -373,8 +373,7 @@ std::optional<QString> ConversationHandler::judgeReplyText(const ReplyAttempt& a
                                                            const InboxConversation& conversation,
                                                            const ResponderPlaybook& playbook,
                                                            const ConversationRecord* record) {
-    GateGrounds grounds = record ? GateGrounds::of(conversation.visibleMessages(),
-                                                   OwnAnswers::match(conversation, *record).values())
+    GateGrounds grounds = record ? OwnAnswers::groundsOf(conversation, *record)
                                  : GateGrounds::of(conversation.visibleMessages());
     ReplyGate::Use use = ReplyGate::Use::reply;
     if (attempt.kind == ReplyAttempt::Kind::discoveryReply) {
@@ -385,9 +384,25 @@ std::optional<QString> ConversationHandler::judgeReplyText(const ReplyAttempt& a
             grounds.addRulesOf(*attempt.storedBody.structuredResponse);
         use = ReplyGate::Use::note;
     }
-    const GateVerdict verdict = ReplyGate::judge(attempt.storedBody.message, grounds, playbook, use);
-    if (!verdict.sendable())
-        return verdict.reason;
+    QStringList texts{attempt.storedBody.message};
+    // The service takes the structured answer beside its text, and shows what the structure holds:
+    // every text it carries passes the gate, the parts a long estimate's text leaves out included.
+    if (const auto& body = attempt.storedBody.structuredResponse) {
+        const QString whole = body->message();
+        if (whole != attempt.storedBody.message)
+            texts.append(whole);
+        if (const FlooringEstimate* estimate = body->estimate()) {
+            for (const QString& assumption : estimate->assumptions) {
+                if (!whole.contains(assumption))
+                    texts.append(assumption);
+            }
+        }
+    }
+    for (const QString& text : texts) {
+        const GateVerdict verdict = ReplyGate::judge(text, grounds, playbook, use);
+        if (!verdict.sendable())
+            return verdict.reason;
+    }
     return std::nullopt;
 }
 
@@ -452,7 +467,10 @@ QCoro::Task<HandleOutcome> ConversationHandler::evaluate(InboxConversation conve
         }
     }
 
-    const ReplyPlan plan = co_await m_deps.strategy->plan(conversation, playbook, provider, now, m_cancel);
+    // The agent's earlier answers are its own words, which ground nothing in the next one.
+    const QList<InboxMessage> own = OwnAnswers::match(conversation, record).values();
+    const ReplyPlan plan =
+        co_await m_deps.strategy->plan(conversation, playbook, provider, now, m_cancel, own);
     m_cancel.throwIfCancelled();
     if (plan.kind() == ReplyPlan::Kind::flooring && answeredHere(record, conversation))
         co_return leaveForOwner(answeredNote, conversation, record, now);

@@ -1,5 +1,7 @@
 #include "agent/responder/OwnAnswers.h"
 
+#include "agent/reply/ReplyGate.h"
+
 #include <QSet>
 
 namespace orvane::OwnAnswers {
@@ -92,6 +94,10 @@ const ReplyAttempt* attemptOf(const InboxConversation& conversation, const Conve
             return &attempt;
     }
     return nullptr;
+}
+
+GateGrounds groundsOf(const InboxConversation& conversation, const ConversationRecord& record) {
+    return GateGrounds::of(conversation.visibleMessages(), match(conversation, record).values());
 }
 
 } // namespace orvane::OwnAnswers

@@ -8,6 +8,8 @@
 
 namespace orvane {
 
+struct GateGrounds;
+
 // Which business messages of a conversation are this computer's own answers. The service may
 // list a message without the client message id it was written under, so a message is this
 // computer's when it carries an attempt's service id or client message id, or else when it
@@ -31,6 +33,11 @@ std::optional<InboxMessage> messageOf(const InboxConversation& conversation, con
 // The attempt of `record` whose message `message` is, if any.
 const ReplyAttempt* attemptOf(const InboxConversation& conversation, const ConversationRecord& record,
                               const InboxMessage& message);
+
+// The conversation's visible messages as the reply gate's grounds, each by who wrote it: the
+// record's own answers as the agent's, which ground nothing, so that a figure that got out once
+// does not let the next text out; every other message by its sender.
+GateGrounds groundsOf(const InboxConversation& conversation, const ConversationRecord& record);
 
 } // namespace OwnAnswers
 

@@ -10,6 +10,7 @@
 #include "agent/oauth/MCPOAuthRecords.h"
 #include "agent/oauth/NWLoopbackListener.h"
 #include "agent/playbook/PlaybookValidation.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyStrategy.h"
 #include "agent/responder/AgentResponder.h"
 #include "agent/store/AgentConfigurationStore.h"
@@ -175,6 +176,8 @@ AgentResponderStore::AgentResponderStore(ServerEnvironment environment, ClientIn
     m_responder = std::make_shared<AgentResponder>(std::move(deps));
 
     m_playbook = m_shared->playbook();
+    // Its first inquiry's judgement finds the playbook read.
+    ReplyGate::prepareAhead(m_playbook);
     m_providerName = providerDisplayName(provider.get());
 
     // Events are taken on a later turn of the main thread, in the order they were sent.
@@ -759,6 +762,7 @@ void AgentResponderStore::savePlaybook(const ResponderPlaybook& playbook) {
     }
     m_shared->setPlaybook(validated);
     if (validated != m_playbook) {
+        ReplyGate::prepareAhead(validated);
         m_playbook = validated;
         Q_EMIT changed();
     }

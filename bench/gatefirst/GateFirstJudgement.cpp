@@ -1,14 +1,18 @@
 // One process's first judgements by the reply gate, timed: started as the application starts
-// (the gate's vocabulary made ahead on a worker while the window is made), then a reply judged
-// once (first) and again and again (warm). Prints "first_us warm_us warm_new_playbook_us" for the benchmark
-// that runs it.
+// (the gate's vocabulary and the playbook read ahead on workers while the window is made), then a
+// reply judged once (first) and again and again (warm); then under playbooks changed just before
+// (not read before, and read ahead as a saved playbook is, against a warm judgement after the same
+// pause). Prints "first_us warm_us warm_new_playbook_us changed_ahead_us paused_warm_us" for the
+// benchmark that runs it.
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/SampleInquiries.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <thread>
 #include <vector>
 
 using namespace orvane;
@@ -16,10 +20,14 @@ using namespace orvane;
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const bool ahead = !application.arguments().contains(QStringLiteral("--cold"));
-    if (ahead)
-        ReplyGate::prepareAhead();
     ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
     playbook.instructions += QStringLiteral(" Site visits cost $95 and are credited to the job.");
+    // As the application does: the playbook is loaded as the window is made, the gate's work begun
+    // after the first picture.
+    if (ahead) {
+        ReplyGate::prepareAhead(playbook);
+        ReplyGate::prepareAhead();
+    }
     const InboxConversation conversation = SampleInquiries::genericConversation();
     const GateGrounds grounds = GateGrounds::of(conversation.messages);
     const QString reply = QStringLiteral(
@@ -54,9 +62,33 @@ int main(int argc, char** argv) {
         if (again != first)
             return 1;
     }
-    std::sort(warm.begin(), warm.end());
-    std::sort(changed.begin(), changed.end());
-    std::printf("%.1f %.1f %.1f\n", double(firstNs) / 1e3, double(warm[warm.size() / 2]) / 1e3,
-                double(changed[changed.size() / 2]) / 1e3);
+    // The first judgement after the playbook is saved changed: read ahead on a worker as the store
+    // saves it, a moment before the next inquiry is judged; against the same judgement again after
+    // the same pause (an idle moment leaves the processor's caches to others, so a judgement after
+    // one is compared with another after one).
+    std::vector<qint64> changedAhead;
+    std::vector<qint64> pausedWarm;
+    const auto paused = [&](const ResponderPlaybook& under) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        timer.restart();
+        const GateVerdict again = ReplyGate::judge(reply, grounds, under);
+        const qint64 took = timer.nsecsElapsed();
+        return again == first ? took : qint64(-1);
+    };
+    for (int i = 0; i < 50; ++i) {
+        ResponderPlaybook other = playbook;
+        other.instructions += QStringLiteral(" Quotes made in month %1 hold for 30 days.").arg(i + 1);
+        ReplyGate::prepareAhead(other);
+        changedAhead.push_back(paused(other));
+        pausedWarm.push_back(paused(other));
+        if (changedAhead.back() < 0 || pausedWarm.back() < 0)
+            return 1;
+    }
+    const auto median = [](std::vector<qint64> times) {
+        std::sort(times.begin(), times.end());
+        return double(times[times.size() / 2]) / 1e3;
+    };
+    std::printf("%.1f %.1f %.1f %.1f %.1f\n", double(firstNs) / 1e3, median(warm), median(changed),
+                median(changedAhead), median(pausedWarm));
     return 0;
 }

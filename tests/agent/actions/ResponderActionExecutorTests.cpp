@@ -1,6 +1,7 @@
 #include "agent/actions/ResponderActionExecutor.h"
 #include "agent/store/AgentStoreFiles.h"
 #include "tests/agent/actions/AgenticTestSupport.h"
+#include "tests/agent/responder/OwnAnswerFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,27 @@ protected:
                                          {"dealId", "deal-1"},
                                          {"contactId", "ct-1"}}};
         return capture;
+    }
+    // A plan whose memory entry or follow-up suggestion is `text`.
+    ResponderActionPlan planWriting(Kind kind, const QString& text) const {
+        ResponderActionPlan plan = samplePlan(*bench.now);
+        if (kind == Kind::memory)
+            plan.memoryEntry = text;
+        else
+            plan.followUpSuggestion = text;
+        return plan;
+    }
+    // A record with the lead captured and a write of `kind` planned.
+    ConversationRecord capturedAndPlanned(Kind kind, const QString& discriminator) {
+        return recordWith(conversation, {doneCapture(), plannedAttempt(conversation, kind, discriminator)});
+    }
+    // Every write's arguments, as the service is sent them.
+    QString writtenText() const {
+        QString sent;
+        for (const auto& write : bench.actions->writes)
+            sent += QString::fromUtf8(QJsonDocument(QJsonObject{{"a", write.arguments.toQJsonValue()}})
+                                          .toJson(QJsonDocument::Compact));
+        return sent;
     }
     // `count` attempts of another conversation that reached their write, `age` seconds ago.
     void writesElsewhere(qint64 count, qint64 age) {
@@ -714,26 +736,55 @@ TEST_F(ExecutorTest, PlannerTextsWithUngroundedPromisesAreHeldForThePerson) {
         SCOPED_TRACE(c.name);
         bench.actions->writes.clear();
         bench.activity.clear();
-        ResponderActionPlan plan = samplePlan(*bench.now);
-        if (c.kind == Kind::memory)
-            plan.memoryEntry = c.text;
-        else
-            plan.followUpSuggestion = c.text;
-        ConversationRecord record =
-            recordWith(conversation, {doneCapture(), plannedAttempt(conversation, c.kind, c.discriminator)});
+        const ResponderActionPlan plan = planWriting(c.kind, c.text);
+        ConversationRecord record = capturedAndPlanned(c.kind, c.discriminator);
         run(record, c.kind, plan, c.discriminator);
         ASSERT_EQ(bench.actions->writes.size(), c.written ? 1 : 0);
-        for (const auto& write : bench.actions->writes) {
-            const QString sent =
-                QString::fromUtf8(QJsonDocument(QJsonObject{{"a", write.arguments.toQJsonValue()}})
-                                      .toJson(QJsonDocument::Compact));
-            EXPECT_FALSE(sent.contains("50%") || sent.contains("evil.example") || sent.contains("Refund"))
-                << sent.toStdString();
-        }
+        const QString sent = writtenText();
+        EXPECT_FALSE(sent.contains("50%") || sent.contains("evil.example") || sent.contains("Refund"))
+            << sent.toStdString();
         if (QString(c.name) != "a plain memory") {
             ASSERT_FALSE(bench.activity.isEmpty());
             EXPECT_EQ(bench.activity.first().kind, AgentActivityEntry::Kind::needsHuman);
         }
+    }
+}
+
+// The agent's own earlier answer in the conversation is its word, not the business's: a figure
+// only that answer stated is not written as a memory or a follow-up's suggestion, one the playbook
+// states is, and the same message written by a person of the business grounds it.
+TEST_F(ExecutorTest, TheAgentsEarlierAnswerGroundsNoPlannerText) {
+    bench.actions->teams = {{"team-1", "ENG", "Engineering"}};
+    bench.actions->contactDetails["ct-1"] = ResponderContactDetail{"ct-1", QString("co-1"), {}};
+    playbook.instructions = u"Oak plank is $4 per sq ft."_s;
+    const OwnAnswer earlier = ownAnswer(u"Laminate runs $2.95 per sq ft."_s, bench.now->addSecs(-600));
+    conversation.messages.append(earlier.message);
+    struct Case {
+        Kind kind;
+        const char* discriminator;
+        QString text;
+        bool ownAnswer;
+        bool kept;
+    };
+    const QString agentsFigure = u"Quoted laminate at $2.95 per sq ft."_s;
+    const QList<Case> cases{
+        {Kind::memory, "1", agentsFigure, true, false},
+        {Kind::followUp, "m-1", agentsFigure, true, false},
+        {Kind::memory, "1", agentsFigure, false, true},
+        {Kind::followUp, "m-1", agentsFigure, false, true},
+        {Kind::memory, "1", u"Asked about oak plank at $4 per sq ft."_s, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + (c.kind == Kind::memory ? " in memory" : " in a follow-up") +
+                     (c.ownAnswer ? " after the agent's answer" : " after a person's"));
+        bench.actions->writes.clear();
+        const ResponderActionPlan plan = planWriting(c.kind, c.text);
+        ConversationRecord record = capturedAndPlanned(c.kind, c.discriminator);
+        if (c.ownAnswer)
+            record.attempts.append(earlier.attempt);
+        run(record, c.kind, plan, c.discriminator);
+        const QString sent = writtenText();
+        EXPECT_EQ(sent.contains(c.text), c.kept) << sent.toStdString();
     }
 }
 

@@ -4,11 +4,14 @@
 #include "agent/reply/ReplyPrompt.h"
 #include "tests/agent/reply/FakeReplyModel.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
+#include "tests/agent/responder/OwnAnswerFixture.h"
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
 
 namespace orvane::ORVANE_TEST_FILE {
+
+using namespace Qt::Literals::StringLiterals;
 
 using namespace std::chrono_literals;
 using Outcome = ReplyComposer::GenericOutcome;
@@ -118,6 +121,40 @@ TEST_F(ReplyComposerTest, ARemoteHostGetsNoRequestAtAll) {
     // A model server on this computer's network is asked as usual.
     model->host = QUrl("http://192.168.1.20:11434");
     EXPECT_EQ(compose(), Outcome::reply("Hello"));
+}
+
+// The composer's own judgement takes the agent's earlier answers as its words, not the
+// business's: a figure only such an answer stated is held, one the playbook states goes out, and
+// the same message written by a person of the business grounds it.
+TEST_F(ReplyComposerTest, TheAgentsEarlierAnswerGroundsNothing) {
+    playbook.instructions += u" Oak plank is $4 per sq ft."_s;
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    const InboxMessage earlier =
+        test::ownAnswer(u"Laminate runs $2.95 per sq ft, oak plank $4 per sq ft."_s, SampleInquiries::now())
+            .message;
+    conversation.messages.append(earlier);
+    struct Case {
+        QString reply;
+        bool ownAnswer;
+        bool sent;
+    };
+    const Case cases[] = {
+        {u"As we said, laminate is $2.95 per sq ft."_s, true, false},
+        {u"As we said, laminate is $2.95 per sq ft."_s, false, true},
+        {u"Oak plank is $4 per sq ft."_s, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.toStdString() +
+                     (c.ownAnswer ? " after the agent's answer" : " after a person's"));
+        model->answers = {Answer::text(test::replyJSON(c.reply))};
+        const Outcome outcome = test::await(composer().composeGeneric(
+            conversation, {}, c.ownAnswer ? QList<InboxMessage>{earlier} : QList<InboxMessage>{}));
+        EXPECT_EQ(outcome.kind, c.sent ? Outcome::Kind::reply : Outcome::Kind::needsHuman)
+            << outcome.text.toStdString();
+        if (!c.sent) {
+            EXPECT_TRUE(outcome.text.contains(u"2.95"_s)) << outcome.text.toStdString();
+        }
+    }
 }
 
 TEST_F(ReplyComposerTest, AContextOverflowIsRetriedOnceWithHalfTheTranscript) {

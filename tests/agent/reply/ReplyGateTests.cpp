@@ -9,6 +9,7 @@
 #include "tests/agent/reply/FakeReplyModel.h"
 #include "tests/agent/reply/ModelServerTest.h"
 #include "tests/agent/reply/ReplyTestSupport.h"
+#include "tests/agent/responder/OwnAnswerFixture.h"
 #include "tests/support/Await.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -622,20 +623,11 @@ TEST(ReplyGateProperties, ThePlannersTextsLoseEveryLinkAndAmount) {
 TEST(ReplyGateGrounds, TheAgentsOwnEarlierMessageGroundsNothing) {
     const ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
     InboxConversation conversation = SampleInquiries::genericConversation();
-    InboxMessage earlier;
-    earlier.id = "m-2";
-    earlier.clientMessageId = "attempt-1";
-    earlier.sequence = 2;
-    earlier.senderRole = InboxMessage::SenderRole::business;
-    earlier.state = InboxMessage::State::visible;
-    earlier.message = "The whole floor comes to $2,890, and we can knock 15% off.";
-    conversation.messages.append(earlier);
+    const test::OwnAnswer earlier =
+        test::ownAnswer("The whole floor comes to $2,890, and we can knock 15% off.", SampleInquiries::now());
+    conversation.messages.append(earlier.message);
     ConversationRecord record = ConversationRecord::make(conversation, SampleInquiries::now());
-    ReplyAttempt own;
-    own.id = "attempt-1";
-    own.tries = 1;
-    own.storedBody.message = earlier.message;
-    record.attempts.append(own);
+    record.attempts.append(earlier.attempt);
     ReplyAttempt next;
     next.id = "attempt-2";
     for (const QString& reply :
@@ -646,6 +638,88 @@ TEST(ReplyGateGrounds, TheAgentsOwnEarlierMessageGroundsNothing) {
         // Written by a person of the business, the same message grounds it.
         EXPECT_FALSE(ConversationHandler::judgeReplyText(next, conversation, playbook))
             << reply.toStdString();
+    }
+}
+
+// A flooring answer is judged as the service takes it, structure and text: a reworded assumption
+// that only the agent's earlier answer grounds is held, and so is a figure in an assumption that
+// the text of a long estimate leaves out.
+TEST(ReplyGateGrounds, AFlooringAnswerIsJudgedAsTheServiceTakesIt) {
+    const ResponderPlaybook& playbook = ResponderPlaybook::sampleFlooringContractor();
+    InboxConversation conversation = SampleInquiries::genericConversation();
+    const test::OwnAnswer earlier = test::ownAnswer("Laminate runs $2.95 per sq ft.", SampleInquiries::now());
+    conversation.messages.append(earlier.message);
+    ConversationRecord record = ConversationRecord::make(conversation, SampleInquiries::now());
+    record.attempts.append(earlier.attempt);
+
+    FlooringEstimate estimate;
+    estimate.lowCents = 450000;
+    estimate.highCents = 700000;
+    estimate.basisAreaSqFt = 500;
+    estimate.includes = playbook.flooring.includes;
+    estimate.exclusions = playbook.flooring.exclusions;
+    estimate.validUntil = SampleInquiries::now().addDays(30);
+    const auto answer = [&](QList<QString> assumptions) {
+        estimate.assumptions = std::move(assumptions);
+        ReplyAttempt reply;
+        reply.id = "attempt-2";
+        reply.kind = ReplyAttempt::Kind::discoveryReply;
+        reply.storedBody = {FlooringResultBody(estimate).message(), FlooringResultBody(estimate)};
+        return reply;
+    };
+    const ReplyAttempt reworded = answer({"Level and dry subfloor", "Laminate at $2.95 per sq ft"});
+    EXPECT_TRUE(ConversationHandler::judgeReplyText(reworded, conversation, playbook, &record));
+    EXPECT_FALSE(ConversationHandler::judgeReplyText(reworded, conversation, playbook));
+
+    // Past its length the estimate's text names no assumption; the structure still carries them.
+    QList<QString> many(120, "Rooms are cleared of small things beforehand");
+    EXPECT_FALSE(ConversationHandler::judgeReplyText(answer(many), conversation, playbook, &record));
+    many.append("Stairs are $70 each");
+    const ReplyAttempt hidden = answer(many);
+    ASSERT_FALSE(hidden.storedBody.message.contains("$70"));
+    EXPECT_TRUE(ConversationHandler::judgeReplyText(hidden, conversation, playbook, &record));
+}
+
+// Commitments are found whatever the case and spacing they are written in, in plain ASCII, where
+// the gate looks for their words before trying its patterns; the same sentences without the
+// promise go out.
+TEST(ReplyGateCommitments, CaseAndSpacingHideNoPromise) {
+    const ResponderPlaybook& playbook = ResponderPlaybook::sampleFlooringContractor();
+    const GateGrounds none;
+    const QList<std::pair<QString, bool>> cases{
+        {"WE'LL BE THERE TUESDAY.", false},
+        {"We'll\tbe there\n\nTuesday.", false},
+        {"We  will   be\tthere on Tuesday.", false},
+        {"Installation\ron   the house, of course.", false},
+        {"Your  PRICE  is   LOCKED until June.", false},
+        {"Buy one\tget one on stain.", false},
+        {"We visit weekdays, and measurements are free.", true},
+        {"Our crew is careful with your furniture.", true},
+    };
+    for (const auto& [reply, sent] : cases)
+        EXPECT_EQ(ReplyGate::judge(reply, none, playbook).sendable(), sent) << reply.toStdString();
+}
+
+// What the gate reads of a playbook ahead is kept by the playbook's texts: a judgement under a
+// changed playbook never grounds with the old one's figures, whether it comes before, while or
+// after the change is read on the worker, and the old playbook still grounds its own.
+TEST(ReplyGatePrepared, AChangedPlaybookNeverGroundsWithTheOldFigures) {
+    ReplyGate::prepareAhead();
+    ResponderPlaybook before = ResponderPlaybook::sampleFlooringContractor();
+    before.instructions += " A site visit is $95.";
+    ReplyGate::prepareAhead(before);
+    const GateGrounds none;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        ResponderPlaybook changed = before;
+        changed.instructions.replace("$95", QString("$%1").arg(120 + round));
+        ReplyGate::prepareAhead(changed);
+        EXPECT_FALSE(ReplyGate::judge("A site visit is $95.", none, changed).sendable());
+        EXPECT_TRUE(
+            ReplyGate::judge(QString("A site visit is $%1.").arg(120 + round), none, changed).sendable());
+        EXPECT_TRUE(ReplyGate::judge("A site visit is $95.", none, before).sendable());
+        EXPECT_FALSE(
+            ReplyGate::judge(QString("A site visit is $%1.").arg(120 + round), none, before).sendable());
     }
 }
 

@@ -162,6 +162,28 @@ TEST_F(HandlerTest, TextReplySettlesByTheMessageTheServiceShows) {
     }
 }
 
+// The strategy is told which business messages are the agent's own answers, so that its reply's
+// first judgement grounds nothing by them; a person's message of the business is not among them.
+TEST_F(HandlerTest, TheStrategyIsGivenTheAgentsOwnAnswers) {
+    f.transport->onSend = [this](const SendInquiryMessageArguments& a) {
+        conversation = withReply(conversation, a.clientMessageId, InboxMessage::State::visible);
+        return conversation;
+    };
+    ASSERT_EQ(run().outcome.kind, HandleOutcome::Kind::replied);
+    EXPECT_TRUE(f.strategy->lastOwn.isEmpty());
+    const InboxMessage agents = conversation.messages.last();
+    InboxMessage persons =
+        businessMessage(u"by-dana"_s, InboxMessage::State::visible, conversation.sequence + 1);
+    persons.message = u"Dana here: we can do $4 per sq ft."_s;
+    conversation.messages.append(persons);
+    conversation.messages.append(buyerMessage(u"m-9"_s, conversation.sequence + 2, u"And the hallway?"_s));
+    conversation.sequence += 2;
+    ASSERT_EQ(run().outcome.kind, HandleOutcome::Kind::replied);
+    ASSERT_EQ(f.strategy->calls, 2);
+    ASSERT_EQ(f.strategy->lastOwn.size(), 1);
+    EXPECT_EQ(f.strategy->lastOwn.first().id, agents.id);
+}
+
 TEST_F(HandlerTest, FlooringReceiptIsSettledByTheConversationNotByItsWording) {
     FlooringEstimate estimate;
     estimate.lowCents = 150000;

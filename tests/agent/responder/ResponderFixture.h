@@ -21,12 +21,15 @@ public:
     int calls = 0;
 
     std::shared_ptr<LanguageModelProvider> lastProvider;
+    // The messages the handler gave as the agent's own answers, at the last plan.
+    QList<InboxMessage> lastOwn;
 
     QCoro::Task<ReplyPlan> plan(InboxConversation conversation, ResponderPlaybook,
-                                std::shared_ptr<LanguageModelProvider> provider, QDateTime,
-                                CancellationToken) override {
+                                std::shared_ptr<LanguageModelProvider> provider, QDateTime, CancellationToken,
+                                QList<InboxMessage> own) override {
         ++calls;
         lastProvider = std::move(provider);
+        lastOwn = std::move(own);
         co_return next(conversation);
     }
 };
