@@ -100,6 +100,44 @@ void untypedBeforeCurrencyRule(Scan& scan) {
     }
 }
 
+void articleBeforeCurrencyRule(Scan& scan) {
+    const QString& text = scan.text;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1])))
+            continue;
+        qsizetype end = at;
+        const QStringView word = wordViewAfter(text, at, &end);
+        if (end <= at)
+            continue;
+        // An article is a short word: most words are passed over without a copy.
+        if (word.size() > 5 || end >= text.size() || text[end] != u' ' ||
+            !vocabulary::isArticle(word.toString().toLower())) {
+            at = end - 1;
+            continue;
+        }
+        // A currency by its name, not its sign: "a $450 bonus" is the number's.
+        if (end + 1 >= text.size() || !isLetter(text[end + 1]))
+            continue;
+        const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, end, false);
+        if (!currency || (currency->end < text.size() && isLetter(text[currency->end])))
+            continue;
+        qsizetype past = currency->end;
+        while (past < text.size() && text[past] == u' ')
+            ++past;
+        // "a dollar fifty", "un euro 50": the number after is the figure's, read by its own rule.
+        if (past < text.size() &&
+            (text[past].isDigit() || lexicon::numberWord(wordAfter(text, past).toLower()) >= 0))
+            continue;
+        const Span span{at, currency->end};
+        if (scan.isTaken(span) || lexicon::inNumberIdiom(text, at))
+            continue;
+        Amount amount{u"1"_s, currency->currency, {}, span, true};
+        scan.found.amounts.append(amount);
+        scan.taken.append(span);
+        at = currency->end - 1;
+    }
+}
+
 namespace {
 
 // The numeric value of the code point at `at` that is no decimal digit ("❷", "⓴", "〢", "፲",

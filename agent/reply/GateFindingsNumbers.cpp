@@ -2,6 +2,7 @@
 // share or rate, and ranges read as one.
 
 #include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
 #include <QSet>
@@ -436,6 +437,13 @@ QList<Token> numberTokens(const Scan& scan) {
                 cjk = readCjkNumber(text, i, std::nullopt);
             if (!cjk) {
                 ++i;
+                continue;
+            }
+            // A month's name ("十二月", December) is no figure, as "December" is none; the day
+            // written after it is one. The numerals are left to the words that say no figure.
+            if (cjk->end < text.size() && text[cjk->end] == u'\u6708' &&
+                vocabulary::inNumeralWord(text, cjk->end - 1)) {
+                i = cjk->end;
                 continue;
             }
         }

@@ -274,6 +274,36 @@ bool inNumeralWord(const QString& text, qsizetype at) {
     return false;
 }
 
+namespace {
+
+// The words of a data file's rows of `role` (the first column; every row when empty), the word
+// in the last column.
+QSet<QString> wordsOf(const QString& resource, const QString& role) {
+    QSet<QString> built;
+    for (const QStringList& row : rowsOf(resource)) {
+        if (row.size() >= 2 && (role.isEmpty() || row[0] == role))
+            built.insert(row.last());
+    }
+    return built;
+}
+
+} // namespace
+
+bool isPlainPriceWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"plain"_s);
+    return words.contains(lowerWord);
+}
+
+bool isNounLink(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"link"_s);
+    return words.contains(lowerWord);
+}
+
+bool isArticle(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, QString());
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)hasPrivateLead(QString());
@@ -281,6 +311,9 @@ void prepare() {
     (void)shortNumber(QString());
     (void)mayBeFractionOrShortNumber(u"x");
     (void)inNumeralWord(u"x"_s, 0);
+    (void)isPlainPriceWord(QString());
+    (void)isNounLink(QString());
+    (void)isArticle(QString());
 }
 
 } // namespace orvane::gate::vocabulary
