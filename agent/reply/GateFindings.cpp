@@ -49,15 +49,19 @@ constexpr qsizetype linkRuleCount = 3;
 // A word that may be the noun of money: of letters, and no word of the sentence, price, currency
 // or number.
 bool mayNameMoney(const QString& lower) {
-    return !lower.isEmpty() && !isFunctionWord(lower) && !vocabulary::isPlainPriceWord(lower) &&
-           !vocabulary::isArticle(lower) && !currencyOfWord(lower, true) && lexicon::numberWord(lower) < 0 &&
-           !isPercentWord(lower);
+    // The plain words are listed for languages of the Latin and Cyrillic scripts only: a word of
+    // another script is read as before, a plain price.
+    if (lower.isEmpty() ||
+        (lower[0].script() != QChar::Script_Latin && lower[0].script() != QChar::Script_Cyrillic))
+        return false;
+    return !isFunctionWord(lower) && !vocabulary::isPlainPriceWord(lower) && !vocabulary::isArticle(lower) &&
+           !currencyOfWord(lower, true) && lexicon::numberWord(lower) < 0 && !isPercentWord(lower);
 }
 
 // The noun a money figure the kind table has no word for is written with, as a kind of its own:
 // the word right after it ("$450 bonus", "a $75 goodwill gesture", "450 € Prämie"), or a noun
 // joined before it after an article ("a bonus of $450", "une prime de 450 €"); empty when there
-// is none or it says a plain price. Ideographs name no noun here: their words are not apart.
+// is none or it says a plain price.
 QString ownKindOf(const QString& text, const Span& span) {
     qsizetype at = span.end;
     if (at < text.size() && text[at] == u' ') {
@@ -66,7 +70,7 @@ QString ownKindOf(const QString& text, const Span& span) {
         // "75 $ de regalo", "450 € di bonus": the noun past a link.
         if (vocabulary::isNounLink(after) && next < text.size() && text[next] == u' ')
             after = wordAfter(text, next).toLower();
-        if (!after.isEmpty() && !isIdeographic(after[0]) && mayNameMoney(after))
+        if (mayNameMoney(after))
             return u'~' + singular(after);
     }
     // Before it: blanks only between the figure and the link, the link and the noun, the noun and
