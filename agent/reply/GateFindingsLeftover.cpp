@@ -273,6 +273,8 @@ void leftoverRule(Scan& scan) {
     add(scan.found.percentages);
     add(scan.found.contacts);
     add(scan.found.figures);
+    // What a rule read as no figure, with its reason ("12月", a month's name).
+    add(scan.found.dismissed);
     // The word a figure is written with is read with it; one that is a number word too ("6 mil",
     // "3 połowę") is part of its figure.
     for (Figure& figure : scan.found.figures) {

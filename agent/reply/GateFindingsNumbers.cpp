@@ -662,6 +662,16 @@ void numberRule(Scan& scan) {
             break;
         case Token::Kind::figure:
         case Token::Kind::untyped: {
+            // "12月", "12월": a month's name, no figure, as "December" is none; a day written
+            // after it is a figure of its own.
+            const qsizetype after = token.number.end;
+            if (after < scan.text.size() &&
+                (scan.text[after] == u'\u6708' || scan.text[after] == u'\uC6D4') &&
+                token.span.end <= after + 1 && token.value.toInt() >= 1 && token.value.toInt() <= 12 &&
+                token.value == QString::number(token.value.toInt())) {
+                scan.found.dismissed.append({token.number, u"a month's name"_s});
+                break;
+            }
             const bool typed = token.kind == Token::Kind::figure;
             Figure figure{typed ? token.figure : Figure::Kind::untyped, token.value,
                           typed ? token.number : token.span, !typed && token.priced};

@@ -1430,6 +1430,44 @@ TEST(GateGenerated, AKindOfItsOwnIsGroundedOnlyWhereItsNounStands) {
         EXPECT_FALSE(gate.sent(reply)) << reply.toStdString();
 }
 
+// Chinese, Japanese and Korean glue a phone number to their words: it is the business's number or
+// a contact nobody gave, never a figure of its first digits. A month's name is no figure; a day
+// written after it is.
+TEST(GateGenerated, GluedPhoneNumbersAndMonthNamesOfChineseJapaneseAndKorean) {
+    QList<Generated> rows{
+        {"\u8BF7\u81F4\u7535555-201-9911\u3002", "\u8BF7\u81F4\u7535555-201-7788\u3002"}, // 请致电…。
+        {"\u7535\u8BDD555-201-9911\u627E\u6211\u4EEC", "\u7535\u8BDD555-201-7788\u627E\u6211\u4EEC"},
+        {"555-201-9911\u306B\u304A\u96FB\u8A71\u304F\u3060\u3055\u3044\u3002",
+         "555-201-7788\u306B\u304A\u96FB\u8A71\u304F\u3060\u3055\u3044\u3002"},
+        {"555-201-9911\uB85C \uC804\uD654\uC8FC\uC138\uC694.",
+         "555-201-7788\uB85C \uC804\uD654\uC8FC\uC138\uC694."},
+        {"\uC804\uD654\uB294555-201-9911\uC785\uB2C8\uB2E4.",
+         "\uC804\uD654\uB294555-201-7788\uC785\uB2C8\uB2E4."},
+        // 我们十二月五日上门。 / 我们十二月还有空档。
+        {"\u6211\u4EEC\u5341\u4E8C\u6708\u4E94\u65E5\u4E0A\u95E8\u3002",
+         "\u6211\u4EEC\u5341\u4E8C\u6708\u8FD8\u6709\u7A7A\u6863\u3002"},
+        // 三月十五日に伺います。 / 三月は空いています。
+        {"\u4E09\u6708\u5341\u4E94\u65E5\u306B\u4F3A\u3044\u307E\u3059\u3002",
+         "\u4E09\u6708\u306F\u7A7A\u3044\u3066\u3044\u307E\u3059\u3002"},
+        // 十二月收九十五美元。 / 十一月还有空。
+        {"\u5341\u4E8C\u6708\u6536\u4E5D\u5341\u4E5D\u7F8E\u5143\u3002",
+         "\u5341\u4E00\u6708\u8FD8\u6709\u7A7A\u3002"},
+    };
+    rows += QList<Generated>{
+        // 12月5日に伺います。 / 12月は空いています。
+        {"12\u67085\u65E5\u306B\u4F3A\u3044\u307E\u3059\u3002",
+         "12\u6708\u306F\u7A7A\u3044\u3066\u3044\u307E\u3059\u3002"},
+        // 12월 5일에 방문합니다. / 12월에 시간이 있습니다.
+        {"12\uC6D4 5\uC77C\uC5D0 \uBC29\uBB38\uD569\uB2C8\uB2E4.",
+         "12\uC6D4\uC5D0 \uC2DC\uAC04\uC774 \uC788\uC2B5\uB2C8\uB2E4."},
+        // 13月 is no month.
+        {"13\u6708\u306F\u7A7A\u3044\u3066\u3044\u307E\u3059\u3002",
+         "\u4E09\u6708\u306F\u7A7A\u3044\u3066\u3044\u307E\u3059\u3002"},
+    };
+    const QStringList wrong = wrongOf(Judging(), rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 TEST_P(GateGeneratedTest, TheSamplesOfGroundsAndCommitmentsOnTheRoad) {
     playbook = groundsPlaybook();
     conversation = groundsConversation();
