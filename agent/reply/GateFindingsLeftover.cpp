@@ -118,7 +118,14 @@ void articleBeforeCurrencyRule(Scan& scan) {
         // A currency by its name, not its sign: "a $450 bonus" is the number's.
         if (end + 1 >= text.size() || !isLetter(text[end + 1]))
             continue;
-        const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, end, false);
+        std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, end, false);
+        if (!currency) {
+            qsizetype nameEnd = end;
+            const QString name = wordAfter(text, end, &nameEnd).toLower();
+            if (const QString code = vocabulary::currencyAfterArticle(word.toString().toLower(), name);
+                !code.isEmpty())
+                currency = lexicon::CurrencyMatch{code, nameEnd};
+        }
         if (!currency || (currency->end < text.size() && isLetter(text[currency->end])))
             continue;
         qsizetype past = currency->end;

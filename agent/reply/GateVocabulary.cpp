@@ -300,8 +300,35 @@ bool isNounLink(const QString& lowerWord) {
 }
 
 bool isArticle(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, QString());
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s);
     return words.contains(lowerWord);
+}
+
+QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord) {
+    // By language: the articles of each, and the names read after them.
+    struct Tables {
+        QHash<QString, QSet<QString>> languagesOfArticle;
+        QHash<QString, QList<std::pair<QString, QString>>> names; // word → (language, currency)
+    };
+    static const Tables tables = [] {
+        Tables built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/articles.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"article"_s)
+                built.languagesOfArticle[row[2]].insert(row[1]);
+            else if (row.size() >= 4 && row[0] == u"name"_s)
+                built.names[row[2]].append({row[1], row[3]});
+        }
+        return built;
+    }();
+    const auto found = tables.names.constFind(lowerWord);
+    if (found == tables.names.constEnd())
+        return {};
+    const QSet<QString> languages = tables.languagesOfArticle.value(lowerArticle);
+    for (const auto& [language, currency] : *found) {
+        if (languages.contains(language))
+            return currency;
+    }
+    return {};
 }
 
 void prepare() {
@@ -314,6 +341,7 @@ void prepare() {
     (void)isPlainPriceWord(QString());
     (void)isNounLink(QString());
     (void)isArticle(QString());
+    (void)currencyAfterArticle(QString(), QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -58,6 +58,9 @@ bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
+// The currency a name that is an everyday word alone ("real") is right after an article of its
+// language ("um real"), or empty.
+QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();

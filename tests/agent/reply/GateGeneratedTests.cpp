@@ -889,6 +889,7 @@ QList<Generated> groundsGenerated() {
         {"Das kostet ein Dollar extra.", "Das kostet 75 $ extra."},
         {"Costa un euro in pi\u00F9.", "Lo smaltimento costa 75 $."},
         {"Custa um d\u00F3lar a mais.", "Custa 75 $ pela remo\u00E7\u00E3o."},
+        {"Custa um real a mais.", "It is a real bargain at $75 for the haul-away."},
         {"Het kost een euro extra.", "Het kost $75 voor de afvoer."},
         {"Det kostar en krona extra.", "Det kostar 75 $ f\u00F6r bortforsling."},
         {"Bring a pound of nails: it costs a pound more.", "Bring a pound of nails to the visit."},
