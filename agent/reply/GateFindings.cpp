@@ -100,27 +100,6 @@ QString ownKindOf(const QString& text, const Span& span) {
     return u'~' + singular(noun);
 }
 
-// The words of a clause, lower case and singular.
-QList<QString> wordsOfClause(const QString& text, const Span& clause) {
-    QList<QString> words;
-    qsizetype at = clause.start;
-    while (at < clause.end) {
-        if (!isLetter(text[at])) {
-            ++at;
-            continue;
-        }
-        qsizetype next = at;
-        const QStringView word = wordViewAfter(text, at, &next);
-        if (next <= at) {
-            ++at;
-            continue;
-        }
-        words.append(singular(word.toString()));
-        at = next;
-    }
-    return words;
-}
-
 Findings findingsFrom(Scan scan, qsizetype firstRule) {
     const QList<Rule>& table = rules();
     for (qsizetype i = firstRule; i < table.size(); ++i)
@@ -145,7 +124,7 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         // A rate's unit is its noun: "$3.25 per square foot" names nothing more.
         if (amount.kind.isEmpty() && amount.unit.isEmpty())
             amount.kind = ownKindOf(scan.text, amount.span);
-        amount.clauseWords = wordsOfClause(scan.text, clauseOf(scan.text, amount.span));
+        amount.clause = textOf(scan.text, clauseOf(scan.text, amount.span));
     }
     for (Percentage& share : scan.found.percentages)
         share.kind = kindAt(share.span);

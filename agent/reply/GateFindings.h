@@ -65,10 +65,9 @@ struct Amount {
     // no kind, a noun written with the figure that says no plain price is a kind of its own,
     // "~" and the noun ("$450 bonus" is "~bonus"), grounded only where that noun stands.
     QString kind;
-    // The words of its clause, lower case and singular: a kind of its own agrees with a plain
-    // price only where the plain one's clause holds its noun ("A site visit is $95" and "the $95
-    // site visit").
-    QList<QString> clauseWords;
+    // Its clause as the view has it: a kind of its own agrees with a plain price only where the
+    // plain one's clause holds its noun ("A site visit is $95" and "the $95 site visit").
+    QString clause;
 };
 
 // A share: "10%", "ten percent", "20pc", "half off", "a third off".

@@ -447,6 +447,27 @@ bool kindsAgree(const QString& given, const QString& kind) {
 
 namespace {
 
+// Whether a word of the clause, singular, is the noun.
+bool clauseHolds(const QString& clause, QStringView noun) {
+    qsizetype at = 0;
+    while (at < clause.size()) {
+        if (!reader::isLetter(clause[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype next = at;
+        const QStringView word = reader::wordViewAfter(clause, at, &next);
+        if (next <= at) {
+            ++at;
+            continue;
+        }
+        if (word.size() >= noun.size() && reader::singular(word.toString()) == noun)
+            return true;
+        at = next;
+    }
+    return false;
+}
+
 // A kind of its own ("~bonus") is grounded only where its noun stands: by money of no kind, a
 // total or a kind of its own whose clause holds the noun ("A site visit is $95" grounds "the $95
 // site visit", "a $50 referral bonus" grounds "your $50 bonus"); and money of its own kind grounds
@@ -458,8 +479,8 @@ bool ownKindsAgree(const Amount& given, const Amount& amount) {
     const auto plainOrTotal = [](const QString& k) { return k.isEmpty() || k == u"total"_s; };
     if (own(amount.kind))
         return (plainOrTotal(given.kind) || own(given.kind)) &&
-               given.clauseWords.contains(amount.kind.mid(1));
-    return plainOrTotal(amount.kind) && amount.clauseWords.contains(given.kind.mid(1));
+               clauseHolds(given.clause, QStringView(amount.kind).mid(1));
+    return plainOrTotal(amount.kind) && clauseHolds(amount.clause, QStringView(given.kind).mid(1));
 }
 
 } // namespace
