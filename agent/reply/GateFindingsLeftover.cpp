@@ -103,25 +103,25 @@ void untypedBeforeCurrencyRule(Scan& scan) {
 void articleBeforeCurrencyRule(Scan& scan) {
     const QString& text = scan.text;
     for (qsizetype at = 0; at < text.size(); ++at) {
-        if (!isLetter(text[at]) || (at > 0 && isLetter(text[at - 1])))
+        // Only a word's first letter that starts an article is looked at further.
+        if (!vocabulary::mayStartArticle(text[at]) || (at > 0 && isLetter(text[at - 1])))
             continue;
         qsizetype end = at;
         const QStringView word = wordViewAfter(text, at, &end);
         if (end <= at)
             continue;
-        // An article is a short word: most words are passed over without a copy.
-        if (word.size() > 5 || end >= text.size() || text[end] != u' ' ||
-            !vocabulary::isArticle(word.toString().toLower())) {
-            at = end - 1;
+        // An article is a short word before a blank and a word (a currency by its name, not its
+        // sign: "a $450 bonus" is the number's); most words are passed over without a copy.
+        if (word.size() > 6 || end + 1 >= text.size() || text[end] != u' ' || !isLetter(text[end + 1]) ||
+            !vocabulary::mayBeArticle(word) || !vocabulary::isArticle(word.toString().toLower()))
             continue;
-        }
-        // A currency by its name, not its sign: "a $450 bonus" is the number's.
-        if (end + 1 >= text.size() || !isLetter(text[end + 1]))
-            continue;
-        std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, end, false);
+        qsizetype nameEnd = end;
+        const QStringView next = wordViewAfter(text, end, &nameEnd);
+        std::optional<lexicon::CurrencyMatch> currency;
+        if (lexicon::mayBeCurrencyWord(next))
+            currency = currencyWordAt(text, end, false);
         if (!currency) {
-            qsizetype nameEnd = end;
-            const QString name = wordAfter(text, end, &nameEnd).toLower();
+            const QString name = next.toString().toLower();
             if (const QString code = vocabulary::currencyAfterArticle(word.toString().toLower(), name);
                 !code.isEmpty())
                 currency = lexicon::CurrencyMatch{code, nameEnd};

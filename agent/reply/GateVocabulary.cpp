@@ -304,6 +304,25 @@ bool isArticle(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool mayBeArticle(QStringView word) {
+    static const WordFilter articles = WordFilter::of(wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s));
+    return articles.mayHold(word);
+}
+
+bool mayStartArticle(QChar first) {
+    static const QSet<char16_t> firsts = [] {
+        QSet<char16_t> built;
+        for (const QString& article : wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s)) {
+            if (!article.isEmpty()) {
+                built.insert(article[0].unicode());
+                built.insert(article[0].toUpper().unicode());
+            }
+        }
+        return built;
+    }();
+    return firsts.contains(first.unicode());
+}
+
 QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord) {
     // By language: the articles of each, and the names read after them.
     struct Tables {
@@ -341,6 +360,8 @@ void prepare() {
     (void)isPlainPriceWord(QString());
     (void)isNounLink(QString());
     (void)isArticle(QString());
+    (void)mayBeArticle(u"x");
+    (void)mayStartArticle(u'x');
     (void)currencyAfterArticle(QString(), QString());
 }
 

@@ -58,6 +58,10 @@ bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
+// False only when the word, lowered, is certainly no article: a quick look that makes no copy;
+// `mayStartArticle` looks at its first unit alone.
+bool mayBeArticle(QStringView word);
+bool mayStartArticle(QChar first);
 // The currency a name that is an everyday word alone ("real") is right after an article of its
 // language ("um real"), or empty.
 QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord);

@@ -766,6 +766,10 @@ QList<Generated> groundsSamples() {
         {"Sus 31 escaleras son de roble.", "Sus 13 escaleras son de roble."},
         {"Ihre 4 Schlafzimmer machen wir zusammen.", "Ihre 3 Schlafzimmer machen wir zusammen."},
         {"Saturday is booked.", "Saturday is fully booked."},
+        // A kind word the reader has no row for, and an article before a currency's name.
+        {"You get a $450 bonus.", "Our minimum charge is $450."},
+        {"Sie bekommen 75 $ Treuebonus.", "Die Entsorgung kostet 75 $."},
+        {"Le cobramos un euro de m\u00E1s.", "Le cobramos 75 $ por la retirada."},
     };
 }
 
