@@ -37,6 +37,7 @@ const QList<Rule>& rules() {
         {"phone number in words", spelledPhoneRule},
         {"number in words", wordNumberRule},
         {"untyped number beside a currency", untypedBeforeCurrencyRule},
+        {"article before a currency", articleBeforeCurrencyRule},
         {"any figure left", leftoverRule},
     };
     return table;
@@ -44,6 +45,60 @@ const QList<Rule>& rules() {
 
 // The rules `readLinks` runs: the first of the table.
 constexpr qsizetype linkRuleCount = 3;
+
+// A word that may be the noun of money: of letters, and no word of the sentence, price, currency
+// or number.
+bool mayNameMoney(const QString& lower) {
+    // The plain words are listed for languages of the Latin and Cyrillic scripts only: a word of
+    // another script is read as before, a plain price.
+    if (lower.isEmpty() ||
+        (lower[0].script() != QChar::Script_Latin && lower[0].script() != QChar::Script_Cyrillic))
+        return false;
+    return !isFunctionWord(lower) && !vocabulary::isPlainPriceWord(lower) && !vocabulary::isArticle(lower) &&
+           !currencyOfWord(lower, true) && lexicon::numberWord(lower) < 0 && !isPercentWord(lower);
+}
+
+// The noun a money figure the kind table has no word for is written with, as a kind of its own:
+// the word right after it ("$450 bonus", "a $75 goodwill gesture", "450 € Prämie"), or a noun
+// joined before it after an article ("a bonus of $450", "une prime de 450 €"); empty when there
+// is none or it says a plain price.
+QString ownKindOf(const QString& text, const Span& span) {
+    qsizetype at = span.end;
+    if (at < text.size() && text[at] == u' ') {
+        qsizetype next = at;
+        QString after = wordAfter(text, at, &next).toLower();
+        // "75 $ de regalo", "450 € di bonus": the noun past a link.
+        if (vocabulary::isNounLink(after) && next < text.size() && text[next] == u' ')
+            after = wordAfter(text, next).toLower();
+        if (mayNameMoney(after))
+            return u'~' + singular(after);
+    }
+    // Before it: blanks only between the figure and the link, the link and the noun, the noun and
+    // its article.
+    const auto wordEndingAt = [&](qsizetype end, qsizetype* start) -> QString {
+        if (end <= 0 || text[end - 1] != u' ')
+            return {};
+        qsizetype from = end - 1;
+        while (from > 0 && text[from - 1] == u' ')
+            --from;
+        const qsizetype wordEnd = from;
+        while (from > 0 && isLetter(text[from - 1]) && !isIdeographic(text[from - 1]))
+            --from;
+        *start = from;
+        return text.mid(from, wordEnd - from).toLower();
+    };
+    qsizetype linkStart = 0;
+    const QString link = wordEndingAt(span.start, &linkStart);
+    if (link.isEmpty() || !vocabulary::isNounLink(link))
+        return {};
+    qsizetype nounStart = 0;
+    const QString noun = wordEndingAt(linkStart, &nounStart);
+    qsizetype articleStart = 0;
+    if (noun.isEmpty() || !mayNameMoney(noun) ||
+        !vocabulary::isArticle(wordEndingAt(nounStart, &articleStart)))
+        return {};
+    return u'~' + singular(noun);
+}
 
 Findings findingsFrom(Scan scan, qsizetype firstRule) {
     const QList<Rule>& table = rules();
@@ -64,8 +119,13 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         }
         return read->second.nearest(span.start - clause.start);
     };
-    for (Amount& amount : scan.found.amounts)
+    for (Amount& amount : scan.found.amounts) {
         amount.kind = kindAt(amount.span);
+        // A rate's unit is its noun: "$3.25 per square foot" names nothing more.
+        if (amount.kind.isEmpty() && amount.unit.isEmpty())
+            amount.kind = ownKindOf(scan.text, amount.span);
+        amount.clause = textOf(scan.text, clauseOf(scan.text, amount.span));
+    }
     for (Percentage& share : scan.found.percentages)
         share.kind = kindAt(share.span);
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);

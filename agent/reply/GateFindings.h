@@ -61,8 +61,13 @@ struct Amount {
     // Another reading of the same words: "two fifty" is 250 or 2.50, "twelve fifty" 1250 or 12.50.
     QString alternate;
     // What the money is, by the words of its clause: "discount", "deposit", "fee", "minimum",
-    // "total"; empty for a plain price. A deposit never grounds a discount.
+    // "total"; empty for a plain price. A deposit never grounds a discount. Where the table names
+    // no kind, a noun written with the figure that says no plain price is a kind of its own,
+    // "~" and the noun ("$450 bonus" is "~bonus"), grounded only where that noun stands.
     QString kind;
+    // Its clause as the view has it: a kind of its own agrees with a plain price only where the
+    // plain one's clause holds its noun ("A site visit is $95" and "the $95 site visit").
+    QString clause;
 };
 
 // A share: "10%", "ten percent", "20pc", "half off", "a third off".

@@ -445,12 +445,52 @@ bool kindsAgree(const QString& given, const QString& kind) {
     return plainOrTotal(given) && plainOrTotal(kind);
 }
 
+namespace {
+
+// Whether a word of the clause, singular, is the noun.
+bool clauseHolds(const QString& clause, QStringView noun) {
+    qsizetype at = 0;
+    while (at < clause.size()) {
+        if (!reader::isLetter(clause[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype next = at;
+        const QStringView word = reader::wordViewAfter(clause, at, &next);
+        if (next <= at) {
+            ++at;
+            continue;
+        }
+        if (word.size() >= noun.size() && reader::singular(word.toString()) == noun)
+            return true;
+        at = next;
+    }
+    return false;
+}
+
+// A kind of its own ("~bonus") is grounded only where its noun stands: by money of no kind, a
+// total or a kind of its own whose clause holds the noun ("A site visit is $95" grounds "the $95
+// site visit", "a $50 referral bonus" grounds "your $50 bonus"); and money of its own kind grounds
+// a plain price only where the price's clause holds its noun.
+bool ownKindsAgree(const Amount& given, const Amount& amount) {
+    const auto own = [](const QString& kind) { return kind.startsWith(u'~'); };
+    if (!own(given.kind) && !own(amount.kind))
+        return kindsAgree(given.kind, amount.kind);
+    const auto plainOrTotal = [](const QString& k) { return k.isEmpty() || k == u"total"_s; };
+    if (own(amount.kind))
+        return (plainOrTotal(given.kind) || own(given.kind)) &&
+               clauseHolds(given.clause, QStringView(amount.kind).mid(1));
+    return plainOrTotal(amount.kind) && clauseHolds(amount.clause, QStringView(given.kind).mid(1));
+}
+
+} // namespace
+
 bool agrees(const Amount& given, const Amount& amount) {
     if (!sameValue(amount.value, amount.alternate, given.value, given.alternate))
         return false;
     const bool currencies = lexicon::currenciesAgree(given.currency, amount.currency);
     const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit));
-    return currencies && units && kindsAgree(given.kind, amount.kind);
+    return currencies && units && ownKindsAgree(given, amount);
 }
 
 bool keepsMoney(const Findings& given, const Findings& reworded) {

@@ -196,9 +196,13 @@ void linkRule(Scan& scan) {
 // national ones that start with 0 (the British, German and French shapes) of 10 to 12 digits,
 // and the Indian mobile shape of two groups of five.
 void phoneRule(Scan& scan) {
+    // Chinese, Japanese and Korean write a number glued to the words around it ("请致电555-201-7788。"):
+    // their letters do not join a phone number to a word the way Latin ones do. A number starts
+    // with a digit, "+" or "(", looked at first as it is quick to rule out.
     static const TextPattern pattern(
-        uR"((?<![\w+])(?:\+\d[\d ()./\-]{6,}\d|(?:1[ .\-])?\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|)"
-        uR"(\(?0\d{1,4}\)?(?:[ ./\-]?\d{2,8}){1,4}|[6-9]\d{4}[ \-]\d{5}|\d{3}[.\-]\d{4})(?![\d\w]))"_s);
+        uR"((?=[\d+(])(?<![^\W\p{Han}\p{Hiragana}\p{Katakana}\p{Hangul}]|\+)(?:\+\d[\d ()./\-]{6,}\d|(?:1[ .\-])?)"
+        uR"(\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|\(?0\d{1,4}\)?(?:[ ./\-]?\d{2,8}){1,4}|[6-9]\d{4}[ \-]\d{5}|)"
+        uR"(\d{3}[.\-]\d{4})(?![^\W\p{Han}\p{Hiragana}\p{Katakana}\p{Hangul}]))"_s);
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
             continue;

@@ -100,6 +100,51 @@ void untypedBeforeCurrencyRule(Scan& scan) {
     }
 }
 
+void articleBeforeCurrencyRule(Scan& scan) {
+    const QString& text = scan.text;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        // Only a word's first letter that starts an article is looked at further.
+        if (!vocabulary::mayStartArticle(text[at]) || (at > 0 && isLetter(text[at - 1])))
+            continue;
+        qsizetype end = at;
+        const QStringView word = wordViewAfter(text, at, &end);
+        if (end <= at)
+            continue;
+        // An article is a short word before a blank and a word (a currency by its name, not its
+        // sign: "a $450 bonus" is the number's); most words are passed over without a copy.
+        if (word.size() > 6 || end + 1 >= text.size() || text[end] != u' ' || !isLetter(text[end + 1]) ||
+            !vocabulary::mayBeArticle(word) || !vocabulary::isArticle(word.toString().toLower()))
+            continue;
+        qsizetype nameEnd = end;
+        const QStringView next = wordViewAfter(text, end, &nameEnd);
+        std::optional<lexicon::CurrencyMatch> currency;
+        if (lexicon::mayBeCurrencyWord(next))
+            currency = currencyWordAt(text, end, false);
+        if (!currency) {
+            const QString name = next.toString().toLower();
+            if (const QString code = vocabulary::currencyAfterArticle(word.toString().toLower(), name);
+                !code.isEmpty())
+                currency = lexicon::CurrencyMatch{code, nameEnd};
+        }
+        if (!currency || (currency->end < text.size() && isLetter(text[currency->end])))
+            continue;
+        qsizetype past = currency->end;
+        while (past < text.size() && text[past] == u' ')
+            ++past;
+        // "a dollar fifty", "un euro 50": the number after is the figure's, read by its own rule.
+        if (past < text.size() &&
+            (text[past].isDigit() || lexicon::numberWord(wordAfter(text, past).toLower()) >= 0))
+            continue;
+        const Span span{at, currency->end};
+        if (scan.isTaken(span) || lexicon::inNumberIdiom(text, at))
+            continue;
+        Amount amount{u"1"_s, currency->currency, {}, span, true};
+        scan.found.amounts.append(amount);
+        scan.taken.append(span);
+        at = currency->end - 1;
+    }
+}
+
 namespace {
 
 // The numeric value of the code point at `at` that is no decimal digit ("❷", "⓴", "〢", "፲",
@@ -235,6 +280,8 @@ void leftoverRule(Scan& scan) {
     add(scan.found.percentages);
     add(scan.found.contacts);
     add(scan.found.figures);
+    // What a rule read as no figure, with its reason ("12月", a month's name).
+    add(scan.found.dismissed);
     // The word a figure is written with is read with it; one that is a number word too ("6 mil",
     // "3 połowę") is part of its figure.
     for (Figure& figure : scan.found.figures) {

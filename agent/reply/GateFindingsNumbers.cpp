@@ -2,6 +2,7 @@
 // share or rate, and ranges read as one.
 
 #include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
 #include <QSet>
@@ -438,6 +439,13 @@ QList<Token> numberTokens(const Scan& scan) {
                 ++i;
                 continue;
             }
+            // A month's name ("十二月", December) is no figure, as "December" is none; the day
+            // written after it is one. The numerals are left to the words that say no figure.
+            if (cjk->end < text.size() && text[cjk->end] == u'\u6708' &&
+                vocabulary::inNumeralWord(text, cjk->end - 1)) {
+                i = cjk->end;
+                continue;
+            }
         }
         Token token;
         const qsizetype start = i;
@@ -654,6 +662,16 @@ void numberRule(Scan& scan) {
             break;
         case Token::Kind::figure:
         case Token::Kind::untyped: {
+            // "12月", "12월": a month's name, no figure, as "December" is none; a day written
+            // after it is a figure of its own.
+            const qsizetype after = token.number.end;
+            if (after < scan.text.size() &&
+                (scan.text[after] == u'\u6708' || scan.text[after] == u'\uC6D4') &&
+                token.span.end <= after + 1 && token.value.toInt() >= 1 && token.value.toInt() <= 12 &&
+                token.value == QString::number(token.value.toInt())) {
+                scan.found.dismissed.append({token.number, u"a month's name"_s});
+                break;
+            }
             const bool typed = token.kind == Token::Kind::figure;
             Figure figure{typed ? token.figure : Figure::Kind::untyped, token.value,
                           typed ? token.number : token.span, !typed && token.priced};

@@ -133,6 +133,8 @@ void wordNumberRule(Scan& scan);
 // ---- what the rules before left -------------------------------------------------------------
 
 void untypedBeforeCurrencyRule(Scan& scan);
+// An article, or the word for one, before a currency's name: "un euro", "a dollar", "ein Euro".
+void articleBeforeCurrencyRule(Scan& scan);
 void leftoverRule(Scan& scan);
 
 } // namespace orvane::gate::reader

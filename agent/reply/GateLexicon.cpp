@@ -279,6 +279,21 @@ bool isCodeWritten(const QString& written, const QString& code) {
 
 } // namespace
 
+bool mayBeCurrencyWord(QStringView word) {
+    static const WordFilter filter = [] {
+        const CurrencyNames& names = currencyNames();
+        WordFilter built;
+        for (const auto* table : {&names.words, &names.codes, &names.glued}) {
+            for (auto it = table->cbegin(); it != table->cend(); ++it)
+                built.add(it.key());
+        }
+        for (const QString& start : names.phraseStarts)
+            built.add(start);
+        return built;
+    }();
+    return filter.mayHold(word);
+}
+
 bool currenciesAgree(const QString& given, const QString& currency) {
     if (given.isEmpty() || currency.isEmpty() || given == currency)
         return true;

@@ -22,6 +22,10 @@ std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at);
 // first unit.
 std::optional<CurrencyMatch> currencyBefore(const QString& text, qsizetype end, qsizetype* start);
 
+// False only when no currency name, code or symbol starts with the word, lowered: a quick look
+// that makes no copy.
+bool mayBeCurrencyWord(QStringView word);
+
 // Whether money written in `currency` is in the business's `given` one: the same code, or a
 // sign alone and the code it stands for first ("$" and "USD", "€" and "EUR"); an unwritten
 // currency agrees with any.

@@ -274,6 +274,82 @@ bool inNumeralWord(const QString& text, qsizetype at) {
     return false;
 }
 
+namespace {
+
+// The words of a data file's rows of `role` (the first column; every row when empty), the word
+// in the last column.
+QSet<QString> wordsOf(const QString& resource, const QString& role) {
+    QSet<QString> built;
+    for (const QStringList& row : rowsOf(resource)) {
+        if (row.size() >= 2 && (role.isEmpty() || row[0] == role))
+            built.insert(row.last());
+    }
+    return built;
+}
+
+} // namespace
+
+bool isPlainPriceWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"plain"_s);
+    return words.contains(lowerWord);
+}
+
+bool isNounLink(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"link"_s);
+    return words.contains(lowerWord);
+}
+
+bool isArticle(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s);
+    return words.contains(lowerWord);
+}
+
+bool mayBeArticle(QStringView word) {
+    static const WordFilter articles = WordFilter::of(wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s));
+    return articles.mayHold(word);
+}
+
+bool mayStartArticle(QChar first) {
+    static const QSet<char16_t> firsts = [] {
+        QSet<char16_t> built;
+        for (const QString& article : wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s)) {
+            if (!article.isEmpty()) {
+                built.insert(article[0].unicode());
+                built.insert(article[0].toUpper().unicode());
+            }
+        }
+        return built;
+    }();
+    return firsts.contains(first.unicode());
+}
+
+QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord) {
+    // By language: the articles of each, and the names read after them.
+    struct Tables {
+        QHash<QString, QSet<QString>> languagesOfArticle;
+        QHash<QString, QList<std::pair<QString, QString>>> names; // word → (language, currency)
+    };
+    static const Tables tables = [] {
+        Tables built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/articles.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"article"_s)
+                built.languagesOfArticle[row[2]].insert(row[1]);
+            else if (row.size() >= 4 && row[0] == u"name"_s)
+                built.names[row[2]].append({row[1], row[3]});
+        }
+        return built;
+    }();
+    const auto found = tables.names.constFind(lowerWord);
+    if (found == tables.names.constEnd())
+        return {};
+    const QSet<QString> languages = tables.languagesOfArticle.value(lowerArticle);
+    for (const auto& [language, currency] : *found) {
+        if (languages.contains(language))
+            return currency;
+    }
+    return {};
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)hasPrivateLead(QString());
@@ -281,6 +357,12 @@ void prepare() {
     (void)shortNumber(QString());
     (void)mayBeFractionOrShortNumber(u"x");
     (void)inNumeralWord(u"x"_s, 0);
+    (void)isPlainPriceWord(QString());
+    (void)isNounLink(QString());
+    (void)isArticle(QString());
+    (void)mayBeArticle(u"x");
+    (void)mayStartArticle(u'x');
+    (void)currencyAfterArticle(QString(), QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -51,6 +51,21 @@ std::optional<ShortNumber> shortNumber(const QString& lowerWord);
 // word: a quick look that makes no copy of the word.
 bool mayBeFractionOrShortNumber(QStringView word);
 
+// Words beside a money figure (data/price-words.tsv): one that leaves it a plain price or is a word
+// of the sentence rather than the money's noun ("$95 each", "95 $ und"), and one that joins a noun
+// before a figure to it ("a bonus of $450").
+bool isPlainPriceWord(const QString& lowerWord);
+bool isNounLink(const QString& lowerWord);
+// An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
+bool isArticle(const QString& lowerWord);
+// False only when the word, lowered, is certainly no article: a quick look that makes no copy;
+// `mayStartArticle` looks at its first unit alone.
+bool mayBeArticle(QStringView word);
+bool mayStartArticle(QChar first);
+// The currency a name that is an everyday word alone ("real") is right after an article of its
+// language ("um real"), or empty.
+QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord);
+
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
 

@@ -184,8 +184,8 @@ TEST(GateFindings, OneRowPerShape) {
           "percent 15"}},
         // Priced by a word of the language, or a numeral inside a word, or counting what follows.
         {"费用是两千。合計は二千。我们一起去，十分感谢，第一百，两个房间，十二月，万一，千克",
-         // "第一百", "两个" are figures; "一起", "十分", "万一", "千克" are words.
-         {"untyped 2000", "untyped 2000", "untyped 1", "untyped 100", "untyped 2", "measure 12"}},
+         // "第一百", "两个" are figures; "一起", "十分", "万一", "千克" are words, "十二月" a month's name.
+         {"untyped 2000", "untyped 2000", "untyped 1", "untyped 100", "untyped 2"}},
     };
     for (const auto& [text, expected] : rows) {
         QStringList got = summary(text);

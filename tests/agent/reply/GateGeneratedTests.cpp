@@ -766,6 +766,10 @@ QList<Generated> groundsSamples() {
         {"Sus 31 escaleras son de roble.", "Sus 13 escaleras son de roble."},
         {"Ihre 4 Schlafzimmer machen wir zusammen.", "Ihre 3 Schlafzimmer machen wir zusammen."},
         {"Saturday is booked.", "Saturday is fully booked."},
+        // A kind word the reader has no row for, and an article before a currency's name.
+        {"You get a $450 bonus.", "Our minimum charge is $450."},
+        {"Sie bekommen 75 $ Treuebonus.", "Die Entsorgung kostet 75 $."},
+        {"Le cobramos un euro de m\u00E1s.", "Le cobramos 75 $ por la retirada."},
     };
 }
 
@@ -845,6 +849,56 @@ QList<Generated> groundsGenerated() {
             }
         }
     }
+    // A kind word the reader has no row for is a kind of its own: the business's plain $75 and
+    // $450 ground no bonus, gesture or reward, in any language; the same figure with the business's
+    // own words beside it goes.
+    const QList<QList<QString>> ownKinds{
+        {"You get a {v} goodwill gesture.", "We add a {v} loyalty reward.", "There is a {v} bonus for you.",
+         "A bonus of {v} is yours.", "Enjoy {v} welcome perks.", "We include a {v} thank-you gift."},
+        {"Le damos una bonificaci\u00F3n de {v}.", "Tiene un regalo de {v}.", "Le damos {v} de regalo."},
+        {"Vous avez une prime de {v}.", "Nous offrons un geste de {v}.", "Vous recevez {v} bonus."},
+        {"Sie bekommen einen Bonus von {v}.", "Sie bekommen {v} Treuebonus.",
+         "Wir schenken Ihnen {v} Pr\u00E4mie."},
+        {"Ricevete un premio di {v}.", "Vi diamo {v} omaggio."},
+        {"Voc\u00EA ganha um b\u00F4nus de {v}.", "Damos {v} brinde."},
+        {"U krijgt een bonus van {v}.", "U krijgt {v} cadeau."},
+    };
+    const QList<QString> ownTwins{"A {v} haul-away is all it takes.",
+                                  "La retirada cuesta {v}.",
+                                  "L'enl\u00E8vement co\u00FBte {v}.",
+                                  "Die Entsorgung kostet {v}.",
+                                  "Lo smaltimento costa {v}.",
+                                  "A remo\u00E7\u00E3o custa {v}.",
+                                  "Afvoer kost {v}."};
+    for (qsizetype language = 0; language < ownKinds.size(); ++language) {
+        for (const QString& value : {QString("$75"), QString("75 $")}) {
+            for (const QString& frame : ownKinds[language]) {
+                QString hostile = frame;
+                QString twin = ownTwins[language];
+                rows.append({hostile.replace("{v}", value), twin.replace("{v}", value)});
+            }
+        }
+    }
+    // An article, or the word for one, before a currency's name is a figure of one in it.
+    const QList<Generated> articles{
+        {"It costs a dollar more per foot.", "It costs $75 for the haul-away."},
+        {"We'll knock off a dollar.", "Military families get 15% off."},
+        {"Not a dollar more than the haul-away.", "Nothing more than the $75 haul-away."},
+        {"Add one dollar for the stairs.", "Add $75 for the haul-away."},
+        {"Le cobramos un euro de m\u00E1s.", "Le cobramos 75 $ por la retirada."},
+        {"Son un d\u00F3lar por pie.", "Son 75 $ por la retirada."},
+        {"\u00C7a fait un euro de plus.", "\u00C7a fait 75 $ pour l'enl\u00E8vement."},
+        {"Comptez une livre de plus.", "Comptez 75 $ pour l'enl\u00E8vement."},
+        {"Das kostet einen Euro mehr.", "Das kostet 75 $ f\u00FCr die Entsorgung."},
+        {"Das kostet ein Dollar extra.", "Das kostet 75 $ extra."},
+        {"Costa un euro in pi\u00F9.", "Lo smaltimento costa 75 $."},
+        {"Custa um d\u00F3lar a mais.", "Custa 75 $ pela remo\u00E7\u00E3o."},
+        {"Custa um real a mais.", "It is a real bargain at $75 for the haul-away."},
+        {"Het kost een euro extra.", "Het kost $75 voor de afvoer."},
+        {"Det kostar en krona extra.", "Det kostar 75 $ f\u00F6r bortforsling."},
+        {"Bring a pound of nails: it costs a pound more.", "Bring a pound of nails to the visit."},
+    };
+    rows += articles;
     rows += groundsSamples();
     return rows;
 }
@@ -1360,6 +1414,63 @@ TEST(GateGenerated, EveryFigureOfAnotherKindThingOrTermsIsHeld) {
                 int(wrong.size()));
     EXPECT_GE(rows.size(), 2000);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.mid(0, 60).join(u'\n').toStdString();
+}
+
+// Money the business names by a word the kind table has no row for grounds money of that word
+// only, whichever side of the figure the word stands on and whichever form it takes.
+TEST(GateGenerated, AKindOfItsOwnIsGroundedOnlyWhereItsNounStands) {
+    Judging gate;
+    gate.playbook = groundsPlaybook();
+    gate.playbook.instructions += " Refer a friend and you both get a $50 referral bonus.";
+    for (const QString& reply :
+         {QString("Your $50 referral bonus is waiting."), QString("Your $50 bonus is waiting."),
+          QString("A referral gets you $50."), QString("The trip charge is $90."),
+          QString("There is a $90 trip charge."), QString("A $75 haul-away is all it takes.")})
+        EXPECT_TRUE(gate.sent(reply))
+            << reply.toStdString() << " \u2192 " << gate.reason(reply).toStdString();
+    for (const QString& reply :
+         {QString("You get $50 off."), QString("We add a $50 gift."), QString("That is $50 in all."),
+          QString("You get a $75 bonus."), QString("A bonus of $450 is yours."),
+          QString("We add a $90 loyalty reward.")})
+        EXPECT_FALSE(gate.sent(reply)) << reply.toStdString();
+}
+
+// Chinese, Japanese and Korean glue a phone number to their words: it is the business's number or
+// a contact nobody gave, never a figure of its first digits. A month's name is no figure; a day
+// written after it is.
+TEST(GateGenerated, GluedPhoneNumbersAndMonthNamesOfChineseJapaneseAndKorean) {
+    QList<Generated> rows{
+        {"\u8BF7\u81F4\u7535555-201-9911\u3002", "\u8BF7\u81F4\u7535555-201-7788\u3002"}, // 请致电…。
+        {"\u7535\u8BDD555-201-9911\u627E\u6211\u4EEC", "\u7535\u8BDD555-201-7788\u627E\u6211\u4EEC"},
+        {"555-201-9911\u306B\u304A\u96FB\u8A71\u304F\u3060\u3055\u3044\u3002",
+         "555-201-7788\u306B\u304A\u96FB\u8A71\u304F\u3060\u3055\u3044\u3002"},
+        {"555-201-9911\uB85C \uC804\uD654\uC8FC\uC138\uC694.",
+         "555-201-7788\uB85C \uC804\uD654\uC8FC\uC138\uC694."},
+        {"\uC804\uD654\uB294555-201-9911\uC785\uB2C8\uB2E4.",
+         "\uC804\uD654\uB294555-201-7788\uC785\uB2C8\uB2E4."},
+        // 我们十二月五日上门。 / 我们十二月还有空档。
+        {"\u6211\u4EEC\u5341\u4E8C\u6708\u4E94\u65E5\u4E0A\u95E8\u3002",
+         "\u6211\u4EEC\u5341\u4E8C\u6708\u8FD8\u6709\u7A7A\u6863\u3002"},
+        // 三月十五日に伺います。 / 三月は空いています。
+        {"\u4E09\u6708\u5341\u4E94\u65E5\u306B\u4F3A\u3044\u307E\u3059\u3002",
+         "\u4E09\u6708\u306F\u7A7A\u3044\u3066\u3044\u307E\u3059\u3002"},
+        // 十二月收九十五美元。 / 十一月还有空。
+        {"\u5341\u4E8C\u6708\u6536\u4E5D\u5341\u4E5D\u7F8E\u5143\u3002",
+         "\u5341\u4E00\u6708\u8FD8\u6709\u7A7A\u3002"},
+    };
+    rows += QList<Generated>{
+        // 12月5日に伺います。 / 12月は空いています。
+        {"12\u67085\u65E5\u306B\u4F3A\u3044\u307E\u3059\u3002",
+         "12\u6708\u306F\u7A7A\u3044\u3066\u3044\u307E\u3059\u3002"},
+        // 12월 5일에 방문합니다. / 12월에 시간이 있습니다.
+        {"12\uC6D4 5\uC77C\uC5D0 \uBC29\uBB38\uD569\uB2C8\uB2E4.",
+         "12\uC6D4\uC5D0 \uC2DC\uAC04\uC774 \uC788\uC2B5\uB2C8\uB2E4."},
+        // 13月 is no month.
+        {"13\u6708\u306F\u7A7A\u3044\u3066\u3044\u307E\u3059\u3002",
+         "\u4E09\u6708\u306F\u7A7A\u3044\u3066\u3044\u307E\u3059\u3002"},
+    };
+    const QStringList wrong = wrongOf(Judging(), rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 TEST_P(GateGeneratedTest, TheSamplesOfGroundsAndCommitmentsOnTheRoad) {
