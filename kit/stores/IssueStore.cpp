@@ -43,11 +43,15 @@ void setRows(QList<IssueListItem>& items, const QString& id, const IssueListItem
     }
 }
 
-// The strings and labels the workspace's directory holds already, by value: an issue read from
+// The strings and labels the workspace's directory holds already, by value, and the ids of the
+// records (projects, cycles, initiatives, milestones) the list's issues name: an issue read from
 // the service's answer holds a copy of each of its own, which a long list pays for once an issue.
-class DirectoryValues {
+// The records' ids are few against the issues and are not in the directory: each new one is kept
+// for the pages after it.
+class SharedValues {
 public:
-    explicit DirectoryValues(const WorkspaceLookup& lookup) {
+    SharedValues(const WorkspaceLookup& lookup, QSet<QString> records)
+        : m_records(std::move(records)) {
         for (const Team& team : lookup.teams()) {
             add(team.id);
             add(team.workspaceId);
@@ -60,10 +64,8 @@ public:
             m_labels.insert(label.id, label);
     }
 
-    // Each value equal to one the directory holds shares the directory's.
-    void share(QList<IssueListItem>& items) const {
-        if (m_strings.isEmpty() && m_labels.isEmpty())
-            return;
+    // Each value equal to one held already shares the one held.
+    void share(QList<IssueListItem>& items) {
         for (IssueListItem& item : items) {
             Issue& issue = item.issue;
             share(issue.workspaceId);
@@ -73,6 +75,11 @@ public:
                 if (*id)
                     share(**id);
             }
+            for (std::optional<QString>* id :
+                 {&issue.projectId, &issue.cycleId, &issue.initiativeId, &issue.projectMilestoneId}) {
+                if (*id && !(*id)->isEmpty())
+                    shareRecord(**id);
+            }
             for (Label& label : item.labels) {
                 const auto known = m_labels.constFind(label.id);
                 if (known != m_labels.cend() && *known == label)
@@ -81,29 +88,41 @@ public:
         }
     }
 
+    const QSet<QString>& records() const { return m_records; }
+
 private:
     void add(const QString& value) {
         if (!value.isEmpty())
             m_strings.insert(value);
     }
-    void share(QString& value) const {
-        const auto known = m_strings.constFind(value);
-        if (known != m_strings.cend() && known->constData() != value.constData())
+    static void shareIn(const QSet<QString>& set, QString& value) {
+        const auto known = set.constFind(value);
+        if (known != set.cend() && known->constData() != value.constData())
             value = *known;
+    }
+    void share(QString& value) const { shareIn(m_strings, value); }
+    void shareRecord(QString& value) {
+        if (m_records.contains(value))
+            shareIn(m_records, value);
+        else
+            m_records.insert(value);
     }
 
     QSet<QString> m_strings;
     QHash<QString, Label> m_labels;
+    QSet<QString> m_records;
 };
 
-// A list with a later page appended, each issue once, and what the page added.
+// A list with a later page appended, each issue once, what the page added, and the record ids
+// the list's issues now share.
 struct Appended {
     QList<IssueListItem> next;
     QList<IssueListItem> added;
+    QSet<QString> records;
 };
 
 Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem>& page,
-                    const DirectoryValues& values) {
+                    SharedValues values) {
     // The list is looked up in the page's ids, not the page in a set of every id of a long list.
     QSet<QString> fresh;
     for (const IssueListItem& item : page)
@@ -119,6 +138,7 @@ Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem
             made.added.append(item);
     }
     values.share(made.added);
+    made.records = values.records();
     // Made at its full size at once: growing a copy of 50,000 issues moves every one again.
     made.next.reserve(items.size() + made.added.size());
     made.next.append(items);
@@ -372,7 +392,12 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
         setLoad(next);
         co_return;
     }
-    DirectoryValues(lookup()).share(*answer);
+    {
+        // A new first page: the records its issues name start the list's own.
+        SharedValues values(lookup(), {});
+        values.share(*answer);
+        m_recordIds = values.records();
+    }
     m_nextCursor =
         answer->isEmpty() ? std::nullopt : std::optional(IssueListQuery::KeysetCursor::after(answer->last()));
     setHasMore(answer->size() >= query.limit);
@@ -431,23 +456,28 @@ QCoro::Task<void> IssueStore::loadMore() {
     if (page && current) {
         // Copying a list of 50,000 issues holds the main thread longer than a frame: the next list
         // is made on a worker, and made again here if the list changed meanwhile.
+        // Held so that it is freed off this thread: a list made for a list that has moved on
+        // meanwhile is its own last holder.
         const quint64 changes = m_itemsChanges;
-        QFuture<Appended> making = QtConcurrent::run(
-            WorkerPool::instance(), [items = m_items, arrived = *page, values = DirectoryValues(lookup())] {
-                return appendPage(items, arrived, values);
+        QFuture<std::shared_ptr<Appended>> making =
+            QtConcurrent::run(WorkerPool::instance(), [items = m_items, arrived = *page,
+                                                       values = SharedValues(lookup(), m_recordIds)] {
+                return WorkerPool::freedOffMainThread(appendPage(items, arrived, values));
             });
-        Appended made = co_await making;
+        std::shared_ptr<Appended> made = co_await making;
         if (!self)
             co_return;
         if (m_filter == filter && !m_load.isRefreshing && m_fetchGeneration == generation &&
             RecordWrites::of(m_workspace, this).isCurrent(turn)) {
             if (m_itemsChanges != changes)
-                made = appendPage(m_items, *page, DirectoryValues(lookup()));
+                made = WorkerPool::freedOffMainThread(
+                    appendPage(m_items, *page, SharedValues(lookup(), m_recordIds)));
             if (!page->isEmpty())
                 m_nextCursor = IssueListQuery::KeysetCursor::after(page->last());
             setHasMore(page->size() >= query.limit);
-            markLanded(made.added);
-            publish(made.next);
+            m_recordIds = made->records;
+            markLanded(made->added);
+            publish(made->next);
         }
     } else if (!page && m_filter == filter && sameList) {
         setMoreError(PresentableError::from(failure));

@@ -3,6 +3,7 @@
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include "api/core/Cancellation.h"
 #include "api/issues/IssueInputs.h"
@@ -141,6 +142,8 @@ private:
     // Where the next page starts: after the last issue the service sent, kept or not by the
     // local filter, so that a page the filter drops whole does not ask for itself again.
     std::optional<IssueListQuery::KeysetCursor> m_nextCursor;
+    // The ids of the records the list's issues name, one copy each, shared by its issues.
+    QSet<QString> m_recordIds;
     quint64 m_itemsChanges = 0; // raised with every change of m_items
     std::optional<IssueFilter> m_publishedFilter;
 

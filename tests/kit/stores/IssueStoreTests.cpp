@@ -177,6 +177,38 @@ TEST_F(IssueStoreTest, PagesFollowTheLastRowAndAppendOnlyNewIssues) {
     EXPECT_FALSE(store->hasMore());
 }
 
+TEST_F(IssueStoreTest, IssuesOnEveryPageShareOneCopyOfEachRecordTheyName) {
+    // As read from the service's answers: each issue with a copy of its own of every id.
+    const auto own = [](const char* text) { return QString::fromLatin1(text).toUpper().toLower(); };
+    const auto naming = [&](QList<IssueListItem> items, const char* record) {
+        for (IssueListItem& item : items) {
+            item.issue.projectId = own(record);
+            item.issue.cycleId = own(record);
+            item.issue.initiativeId = own(record);
+            item.issue.projectMilestoneId = own(record);
+        }
+        return items;
+    };
+    loadFirstPage(naming(makeItems(1, 50), "p1"));
+    answerList(naming(makeItems(51, 10), "p1") + naming(makeItems(61, 10), "p2"));
+    await(store->loadMore());
+    ASSERT_EQ(store->itemCount(), 70);
+
+    using Field = std::optional<QString> Issue::*;
+    for (const Field field :
+         {&Issue::projectId, &Issue::cycleId, &Issue::initiativeId, &Issue::projectMilestoneId}) {
+        const IssueListItem& first = store->items().first();
+        const IssueListItem& last = store->items().last();
+        for (const IssueListItem& item : store->items()) {
+            const IssueListItem& alike = (item.issue.*field == u"p1") ? first : last;
+            ASSERT_EQ(item.issue.*field, alike.issue.*field) << item.issue.id.toStdString();
+            EXPECT_EQ((item.issue.*field)->constData(), (alike.issue.*field)->constData())
+                << item.issue.id.toStdString() << " holds a copy of its own";
+        }
+    }
+    EXPECT_EQ(store->items().last().issue.projectId, u"p2");
+}
+
 TEST_F(IssueStoreTest, PagesAreAskedOnlyWhenNothingElseRunsAndDroppedAfterAFilterChange) {
     loadFirstPage(makeItems(1, 50));
     issues->listGate.hold = true;
