@@ -1,6 +1,8 @@
 #include "kit/stores/IssueStore.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "api/core/WorkerPool.h"
 #include "kit/app/Settings.h"
@@ -123,19 +125,39 @@ struct Appended {
 
 Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem>& page,
                     SharedValues values) {
-    // The list is looked up in the page's ids, not the page in a set of every id of a long list.
-    QSet<QString> fresh;
-    for (const IssueListItem& item : page)
-        fresh.insert(item.issue.id);
+    // The page's issues ordered by id in one block, each kept at its first place: the list is
+    // looked up in it, not the page in a set of every id of a long list. A set of a page of
+    // thousands (a service answering at once) would leave its many small blocks free on a
+    // worker, still resident.
+    std::vector<qsizetype> byId(size_t(page.size()));
+    std::iota(byId.begin(), byId.end(), qsizetype(0));
+    const auto idAt = [&page](qsizetype at) -> const QString& { return page.at(at).issue.id; };
+    std::stable_sort(byId.begin(), byId.end(), [&](qsizetype a, qsizetype b) { return idAt(a) < idAt(b); });
+    std::vector<bool> kept(size_t(page.size()), true);
+    qsizetype left = page.size();
+    for (size_t i = 1; i < byId.size(); ++i) {
+        if (idAt(byId[i]) == idAt(byId[i - 1])) {
+            kept[size_t(byId[i])] = false;
+            --left;
+        }
+    }
     for (const IssueListItem& item : items) {
-        if (fresh.isEmpty())
+        if (left == 0)
             break;
-        fresh.remove(item.issue.id);
+        const auto found = std::lower_bound(byId.begin(), byId.end(), item.issue.id,
+                                            [&](qsizetype at, const QString& id) { return idAt(at) < id; });
+        for (auto at = found; at != byId.end() && idAt(*at) == item.issue.id; ++at) {
+            if (kept[size_t(*at)]) {
+                kept[size_t(*at)] = false;
+                --left;
+            }
+        }
     }
     Appended made;
-    for (const IssueListItem& item : page) {
-        if (fresh.remove(item.issue.id))
-            made.added.append(item);
+    made.added.reserve(left);
+    for (qsizetype at = 0; at < page.size(); ++at) {
+        if (kept[size_t(at)])
+            made.added.append(page.at(at));
     }
     values.share(made.added);
     made.records = values.records();

@@ -158,7 +158,8 @@ TEST_F(IssueStoreTest, CancelledOrFailedFirstPageKeepsTheList) {
 TEST_F(IssueStoreTest, PagesFollowTheLastRowAndAppendOnlyNewIssues) {
     loadFirstPage(makeItems(1, 50));
     const IssueListItem last = store->items().last();
-    answerList(makeItems(49, 5)); // two issues the list already shows
+    // Two issues the list already shows, and one the page holds twice.
+    answerList(makeItems(49, 5) + makeItems(51, 1));
     await(store->loadMore());
 
     ASSERT_EQ(issues->listQueries.size(), 2);
