@@ -82,6 +82,10 @@ public:
                 if (*id && !(*id)->isEmpty())
                     shareRecord(**id);
             }
+            // A list of labels held elsewhere too (the demo's own copy) is held once already:
+            // writing to it would make it a copy of its own.
+            if (!item.labels.isDetached())
+                continue;
             for (Label& label : item.labels) {
                 const auto known = m_labels.constFind(label.id);
                 if (known != m_labels.cend() && *known == label)

@@ -11,6 +11,7 @@ using test::kNow;
 using test::makeIssue;
 using test::makeItem;
 using test::makeItems;
+using test::makeLabel;
 using test::bounded::await;
 using test::bounded::awaitError;
 
@@ -208,6 +209,22 @@ TEST_F(IssueStoreTest, IssuesOnEveryPageShareOneCopyOfEachRecordTheyName) {
         }
     }
     EXPECT_EQ(store->items().last().issue.projectId, u"p2");
+}
+
+TEST_F(IssueStoreTest, IssuesWhoseLabelsAreHeldElsewhereKeepSharingThem) {
+    loadFirstPage(makeItems(1, 50));
+    // As the demo answers: every issue's labels are the back end's own list, shared.
+    QList<IssueListItem> page = makeItems(51, 5);
+    for (IssueListItem& item : page)
+        item.labels = {makeLabel("l1", "Bug")};
+    answerList(page);
+    await(store->loadMore());
+    ASSERT_EQ(store->itemCount(), 55);
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const QList<Label>& held = store->items().at(50 + i).labels;
+        EXPECT_EQ(held, page.at(i).labels);
+        EXPECT_EQ(held.constData(), page.at(i).labels.constData()) << "a copy of its own for issue " << i;
+    }
 }
 
 TEST_F(IssueStoreTest, PagesAreAskedOnlyWhenNothingElseRunsAndDroppedAfterAFilterChange) {
