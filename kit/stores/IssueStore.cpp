@@ -52,8 +52,8 @@ void setRows(QList<IssueListItem>& items, const QString& id, const IssueListItem
 // for the pages after it.
 class SharedValues {
 public:
-    SharedValues(const WorkspaceLookup& lookup, QSet<QString> records)
-        : m_records(std::move(records)) {
+    SharedValues(const WorkspaceLookup& lookup, IssueStore::HeldValues held)
+        : m_held(std::move(held)) {
         for (const Team& team : lookup.teams()) {
             add(team.id);
             add(team.workspaceId);
@@ -82,19 +82,12 @@ public:
                 if (*id && !(*id)->isEmpty())
                     shareRecord(**id);
             }
-            // A list of labels held elsewhere too (the demo's own copy) is held once already:
-            // writing to it would make it a copy of its own.
-            if (!item.labels.isDetached())
-                continue;
-            for (Label& label : item.labels) {
-                const auto known = m_labels.constFind(label.id);
-                if (known != m_labels.cend() && *known == label)
-                    label = *known;
-            }
+            if (!item.labels.isEmpty())
+                shareLabels(item.labels);
         }
     }
 
-    const QSet<QString>& records() const { return m_records; }
+    const IssueStore::HeldValues& held() const { return m_held; }
 
 private:
     void add(const QString& value) {
@@ -108,23 +101,45 @@ private:
     }
     void share(QString& value) const { shareIn(m_strings, value); }
     void shareRecord(QString& value) {
-        if (m_records.contains(value))
-            shareIn(m_records, value);
+        if (m_held.records.contains(value))
+            shareIn(m_held.records, value);
         else
-            m_records.insert(value);
+            m_held.records.insert(value);
+    }
+    // Issues with the same labels share one list of them, made of the directory's labels where
+    // it holds them as they are. Never written in place: a list held elsewhere too (the demo's
+    // answers share the demo's own) would become a copy of its own.
+    void shareLabels(QList<Label>& labels) {
+        QString key;
+        for (const Label& label : std::as_const(labels))
+            key += label.id + u'\n';
+        const auto kept = m_held.labelLists.constFind(key);
+        if (kept != m_held.labelLists.cend()) {
+            if (kept->constData() != labels.constData() && *kept == labels)
+                labels = *kept;
+            return;
+        }
+        QList<Label> made;
+        made.reserve(labels.size());
+        for (const Label& label : std::as_const(labels)) {
+            const auto known = m_labels.constFind(label.id);
+            made.append(known != m_labels.cend() && *known == label ? *known : label);
+        }
+        labels = made;
+        m_held.labelLists.insert(key, std::move(made));
     }
 
     QSet<QString> m_strings;
     QHash<QString, Label> m_labels;
-    QSet<QString> m_records;
+    IssueStore::HeldValues m_held;
 };
 
-// A list with a later page appended, each issue once, what the page added, and the record ids
-// the list's issues now share.
+// A list with a later page appended, each issue once, what the page added, and the values the
+// list's issues now share.
 struct Appended {
     QList<IssueListItem> next;
     QList<IssueListItem> added;
-    QSet<QString> records;
+    IssueStore::HeldValues held;
 };
 
 Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem>& page,
@@ -164,7 +179,7 @@ Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem
             made.added.append(page.at(at));
     }
     values.share(made.added);
-    made.records = values.records();
+    made.held = values.held();
     // Made at its full size at once: growing a copy of 50,000 issues moves every one again.
     made.next.reserve(items.size() + made.added.size());
     made.next.append(items);
@@ -419,10 +434,10 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
         co_return;
     }
     {
-        // A new first page: the records its issues name start the list's own.
+        // A new first page: the records and labels its issues name start the list's own.
         SharedValues values(lookup(), {});
         values.share(*answer);
-        m_recordIds = values.records();
+        m_heldValues = values.held();
     }
     m_nextCursor =
         answer->isEmpty() ? std::nullopt : std::optional(IssueListQuery::KeysetCursor::after(answer->last()));
@@ -487,7 +502,7 @@ QCoro::Task<void> IssueStore::loadMore() {
         const quint64 changes = m_itemsChanges;
         QFuture<std::shared_ptr<Appended>> making =
             QtConcurrent::run(WorkerPool::instance(), [items = m_items, arrived = *page,
-                                                       values = SharedValues(lookup(), m_recordIds)] {
+                                                       values = SharedValues(lookup(), m_heldValues)] {
                 return WorkerPool::freedOffMainThread(appendPage(items, arrived, values));
             });
         std::shared_ptr<Appended> made = co_await making;
@@ -497,11 +512,11 @@ QCoro::Task<void> IssueStore::loadMore() {
             RecordWrites::of(m_workspace, this).isCurrent(turn)) {
             if (m_itemsChanges != changes)
                 made = WorkerPool::freedOffMainThread(
-                    appendPage(m_items, *page, SharedValues(lookup(), m_recordIds)));
+                    appendPage(m_items, *page, SharedValues(lookup(), m_heldValues)));
             if (!page->isEmpty())
                 m_nextCursor = IssueListQuery::KeysetCursor::after(page->last());
             setHasMore(page->size() >= query.limit);
-            m_recordIds = made->records;
+            m_heldValues = made->held;
             markLanded(made->added);
             publish(made->next);
         }

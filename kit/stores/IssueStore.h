@@ -42,6 +42,14 @@ class IssueStore : public QObject, public StoreLoads {
 public:
     static constexpr int detailStoreCapacity = 20;
 
+    // What the list's issues share rather than hold a copy each: the ids of the records they
+    // name, and one list of labels for each set of labels. Made anew with each first page and
+    // carried from page to page.
+    struct HeldValues {
+        QSet<QString> records;
+        QHash<QString, QList<Label>> labelLists; // by the labels' ids, in order
+    };
+
     IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                SessionStore* session, QObject* parent = nullptr);
 
@@ -142,8 +150,7 @@ private:
     // Where the next page starts: after the last issue the service sent, kept or not by the
     // local filter, so that a page the filter drops whole does not ask for itself again.
     std::optional<IssueListQuery::KeysetCursor> m_nextCursor;
-    // The ids of the records the list's issues name, one copy each, shared by its issues.
-    QSet<QString> m_recordIds;
+    HeldValues m_heldValues;
     quint64 m_itemsChanges = 0; // raised with every change of m_items
     std::optional<IssueFilter> m_publishedFilter;
 

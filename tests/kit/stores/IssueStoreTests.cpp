@@ -211,20 +211,28 @@ TEST_F(IssueStoreTest, IssuesOnEveryPageShareOneCopyOfEachRecordTheyName) {
     EXPECT_EQ(store->items().last().issue.projectId, u"p2");
 }
 
-TEST_F(IssueStoreTest, IssuesWhoseLabelsAreHeldElsewhereKeepSharingThem) {
-    loadFirstPage(makeItems(1, 50));
-    // As the demo answers: every issue's labels are the back end's own list, shared.
-    QList<IssueListItem> page = makeItems(51, 5);
-    for (IssueListItem& item : page)
-        item.labels = {makeLabel("l1", "Bug")};
+TEST_F(IssueStoreTest, IssuesWithTheSameLabelsShareOneListOfTheDirectorysLabels) {
+    // Each issue with a list and strings of its own, as read from the service's answers.
+    const auto own = [](const char* text) { return QString::fromLatin1(text).toUpper().toLower(); };
+    const auto labelled = [&](QList<IssueListItem> items) {
+        for (IssueListItem& item : items)
+            item.labels = {makeLabel(own("l1"), QString::fromLatin1("Bug"))};
+        return items;
+    };
+    loadFirstPage(labelled(makeItems(1, 50)));
+    QList<IssueListItem> page = labelled(makeItems(51, 6));
+    page.last().labels.append(makeLabel("l2", "Feature"));
     answerList(page);
     await(store->loadMore());
-    ASSERT_EQ(store->itemCount(), 55);
-    for (qsizetype i = 0; i < page.size(); ++i) {
-        const QList<Label>& held = store->items().at(50 + i).labels;
-        EXPECT_EQ(held, page.at(i).labels);
-        EXPECT_EQ(held.constData(), page.at(i).labels.constData()) << "a copy of its own for issue " << i;
-    }
+    ASSERT_EQ(store->itemCount(), 56);
+
+    const Label bug = *workspace->lookup().label(QString("l1"));
+    const QList<Label>& one = store->items().first().labels;
+    ASSERT_EQ(one, QList<Label>{bug});
+    EXPECT_EQ(one.first().id.constData(), bug.id.constData()) << "a copy of the directory's label";
+    for (qsizetype i = 0; i < 55; ++i)
+        EXPECT_EQ(store->items().at(i).labels.constData(), one.constData()) << "a list of its own at " << i;
+    EXPECT_EQ(store->items().last().labels, (QList<Label>{bug, *workspace->lookup().label(QString("l2"))}));
 }
 
 TEST_F(IssueStoreTest, PagesAreAskedOnlyWhenNothingElseRunsAndDroppedAfterAFilterChange) {
