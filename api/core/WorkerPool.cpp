@@ -4,6 +4,7 @@
 #include <atomic>
 #include <malloc.h>
 #include <memory>
+#include <QCoreApplication>
 #include <qcoro/qcorofuture.h>
 #include <QPromise>
 #include <QSemaphore>
@@ -60,6 +61,14 @@ void forEach(qsizetype count, const std::function<void(qsizetype)>& work) {
         ++helping;
     drain();
     done.acquire(helping);
+}
+
+void releaseOffMainThread(std::function<void()> release) {
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        instance()->start(std::move(release));
+    else
+        release();
 }
 
 void leaveGlobalPoolToPainting() {

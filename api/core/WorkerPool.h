@@ -38,6 +38,19 @@ void leaveGlobalPoolToPainting();
 // Called once, before long lists are made.
 void coalesceFreesWhereTheyHappen();
 
+// Runs `release` on the pool when called on the main thread, at once elsewhere: freeing a list
+// of 50,000 rows takes longer than a frame.
+void releaseOffMainThread(std::function<void()> release);
+
+// `value` held so that whoever lets go of it last, it is freed off the main thread. For the
+// results of work done on the pool: the future that brought one, and the watcher a coroutine
+// waited with, can be the last to hold it, and they are let go on the main thread.
+template <class T>
+std::shared_ptr<T> freedOffMainThread(T value) {
+    return std::shared_ptr<T>(new T(std::move(value)),
+                              [](T* held) { releaseOffMainThread([held] { delete held; }); });
+}
+
 // Parks the pool for a test that checks what is true before a worker answers: every thread
 // takes a waiting task once its current work is done, so work handed over from now on starts
 // only after `release()` (or the hold's end). "Not done yet" is then a fact, not a timing.

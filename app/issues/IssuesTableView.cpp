@@ -691,7 +691,7 @@ void IssuesTableView::applySource(const QList<IssueListItem>& items, const Works
     m_pendingBuild = source;
     const std::optional<PageSort> sort = m_table->sort();
     const RowKey key = sort ? rowKeyFor(sort->column) : nullptr;
-    QFuture<SortedBuild> built =
+    QFuture<SharedBuild> built =
         m_rowCache.rowsLater(items, lookup)
             .then(WorkerPool::instance(), [sort, key](const IssueTableRowCache::Build& build) {
                 SortedBuild sorted{build, key ? sort : std::nullopt, {}};
@@ -700,14 +700,16 @@ void IssuesTableView::applySource(const QList<IssueListItem>& items, const Works
                     sorted.order = PageTableLogic::sortedOrderByKeys(
                         int(rows.size()), [&rows, key](int i) { return key(rows[i]); }, sort->ascending);
                 }
-                return sorted;
+                // A build superseded before it is shown is the rows' last holder.
+                return WorkerPool::freedOffMainThread(std::move(sorted));
             });
     showWhenBuilt(this, std::move(built), source);
 }
 
-QCoro::Task<void> IssuesTableView::showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SortedBuild> built,
+QCoro::Task<void> IssuesTableView::showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SharedBuild> built,
                                                  quint64 source) {
-    SortedBuild sorted = co_await built;
+    const SharedBuild shared = co_await built;
+    SortedBuild& sorted = *shared;
     // A sort asked for while the list was built is worked out for the new rows too, off this
     // thread, before they are shown: they never show in an order the table has left, and the
     // table never orders them itself. One asked for meanwhile is worked out in its turn.

@@ -121,7 +121,9 @@ private:
     bool sortLater(const std::optional<PageSort>& sort);
     static QCoro::Task<void> showWhenSorted(QPointer<IssuesTableView> self, QFuture<QList<int>> sorted,
                                             quint64 sorting, PageSort sort);
-    static QCoro::Task<void> showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SortedBuild> built,
+    // Held so that it is freed off this thread, whoever lets go of it last.
+    using SharedBuild = std::shared_ptr<SortedBuild>;
+    static QCoro::Task<void> showWhenBuilt(QPointer<IssuesTableView> self, QFuture<SharedBuild> built,
                                            quint64 source);
 
     AppModel* m_app;

@@ -1,6 +1,8 @@
 #include "kit/stores/IssueStore.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "api/core/WorkerPool.h"
 #include "kit/app/Settings.h"
@@ -43,11 +45,15 @@ void setRows(QList<IssueListItem>& items, const QString& id, const IssueListItem
     }
 }
 
-// The strings and labels the workspace's directory holds already, by value: an issue read from
+// The strings and labels the workspace's directory holds already, by value, and the ids of the
+// records (projects, cycles, initiatives, milestones) the list's issues name: an issue read from
 // the service's answer holds a copy of each of its own, which a long list pays for once an issue.
-class DirectoryValues {
+// The records' ids are few against the issues and are not in the directory: each new one is kept
+// for the pages after it.
+class SharedValues {
 public:
-    explicit DirectoryValues(const WorkspaceLookup& lookup) {
+    SharedValues(const WorkspaceLookup& lookup, IssueStore::HeldValues held)
+        : m_held(std::move(held)) {
         for (const Team& team : lookup.teams()) {
             add(team.id);
             add(team.workspaceId);
@@ -60,10 +66,8 @@ public:
             m_labels.insert(label.id, label);
     }
 
-    // Each value equal to one the directory holds shares the directory's.
-    void share(QList<IssueListItem>& items) const {
-        if (m_strings.isEmpty() && m_labels.isEmpty())
-            return;
+    // Each value equal to one held already shares the one held.
+    void share(QList<IssueListItem>& items) {
         for (IssueListItem& item : items) {
             Issue& issue = item.issue;
             share(issue.workspaceId);
@@ -73,52 +77,109 @@ public:
                 if (*id)
                     share(**id);
             }
-            for (Label& label : item.labels) {
-                const auto known = m_labels.constFind(label.id);
-                if (known != m_labels.cend() && *known == label)
-                    label = *known;
+            for (std::optional<QString>* id :
+                 {&issue.projectId, &issue.cycleId, &issue.initiativeId, &issue.projectMilestoneId}) {
+                if (*id && !(*id)->isEmpty())
+                    shareRecord(**id);
             }
+            if (!item.labels.isEmpty())
+                shareLabels(item.labels);
         }
     }
+
+    const IssueStore::HeldValues& held() const { return m_held; }
 
 private:
     void add(const QString& value) {
         if (!value.isEmpty())
             m_strings.insert(value);
     }
-    void share(QString& value) const {
-        const auto known = m_strings.constFind(value);
-        if (known != m_strings.cend() && known->constData() != value.constData())
+    static void shareIn(const QSet<QString>& set, QString& value) {
+        const auto known = set.constFind(value);
+        if (known != set.cend() && known->constData() != value.constData())
             value = *known;
+    }
+    void share(QString& value) const { shareIn(m_strings, value); }
+    void shareRecord(QString& value) {
+        if (m_held.records.contains(value))
+            shareIn(m_held.records, value);
+        else
+            m_held.records.insert(value);
+    }
+    // Issues with the same labels share one list of them, made of the directory's labels where
+    // it holds them as they are. Never written in place: a list held elsewhere too (the demo's
+    // answers share the demo's own) would become a copy of its own.
+    void shareLabels(QList<Label>& labels) {
+        QString key;
+        for (const Label& label : std::as_const(labels))
+            key += label.id + u'\n';
+        const auto kept = m_held.labelLists.constFind(key);
+        if (kept != m_held.labelLists.cend()) {
+            if (kept->constData() != labels.constData() && *kept == labels)
+                labels = *kept;
+            return;
+        }
+        QList<Label> made;
+        made.reserve(labels.size());
+        for (const Label& label : std::as_const(labels)) {
+            const auto known = m_labels.constFind(label.id);
+            made.append(known != m_labels.cend() && *known == label ? *known : label);
+        }
+        labels = made;
+        m_held.labelLists.insert(key, std::move(made));
     }
 
     QSet<QString> m_strings;
     QHash<QString, Label> m_labels;
+    IssueStore::HeldValues m_held;
 };
 
-// A list with a later page appended, each issue once, and what the page added.
+// A list with a later page appended, each issue once, what the page added, and the values the
+// list's issues now share.
 struct Appended {
     QList<IssueListItem> next;
     QList<IssueListItem> added;
+    IssueStore::HeldValues held;
 };
 
 Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem>& page,
-                    const DirectoryValues& values) {
-    // The list is looked up in the page's ids, not the page in a set of every id of a long list.
-    QSet<QString> fresh;
-    for (const IssueListItem& item : page)
-        fresh.insert(item.issue.id);
+                    SharedValues values) {
+    // The page's issues ordered by id in one block, each kept at its first place: the list is
+    // looked up in it, not the page in a set of every id of a long list. A set of a page of
+    // thousands (a service answering at once) would leave its many small blocks free on a
+    // worker, still resident.
+    std::vector<qsizetype> byId(size_t(page.size()));
+    std::iota(byId.begin(), byId.end(), qsizetype(0));
+    const auto idAt = [&page](qsizetype at) -> const QString& { return page.at(at).issue.id; };
+    std::stable_sort(byId.begin(), byId.end(), [&](qsizetype a, qsizetype b) { return idAt(a) < idAt(b); });
+    std::vector<bool> kept(size_t(page.size()), true);
+    qsizetype left = page.size();
+    for (size_t i = 1; i < byId.size(); ++i) {
+        if (idAt(byId[i]) == idAt(byId[i - 1])) {
+            kept[size_t(byId[i])] = false;
+            --left;
+        }
+    }
     for (const IssueListItem& item : items) {
-        if (fresh.isEmpty())
+        if (left == 0)
             break;
-        fresh.remove(item.issue.id);
+        const auto found = std::lower_bound(byId.begin(), byId.end(), item.issue.id,
+                                            [&](qsizetype at, const QString& id) { return idAt(at) < id; });
+        for (auto at = found; at != byId.end() && idAt(*at) == item.issue.id; ++at) {
+            if (kept[size_t(*at)]) {
+                kept[size_t(*at)] = false;
+                --left;
+            }
+        }
     }
     Appended made;
-    for (const IssueListItem& item : page) {
-        if (fresh.remove(item.issue.id))
-            made.added.append(item);
+    made.added.reserve(left);
+    for (qsizetype at = 0; at < page.size(); ++at) {
+        if (kept[size_t(at)])
+            made.added.append(page.at(at));
     }
     values.share(made.added);
+    made.held = values.held();
     // Made at its full size at once: growing a copy of 50,000 issues moves every one again.
     made.next.reserve(items.size() + made.added.size());
     made.next.append(items);
@@ -372,7 +433,12 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
         setLoad(next);
         co_return;
     }
-    DirectoryValues(lookup()).share(*answer);
+    {
+        // A new first page: the records and labels its issues name start the list's own.
+        SharedValues values(lookup(), {});
+        values.share(*answer);
+        m_heldValues = values.held();
+    }
     m_nextCursor =
         answer->isEmpty() ? std::nullopt : std::optional(IssueListQuery::KeysetCursor::after(answer->last()));
     setHasMore(answer->size() >= query.limit);
@@ -431,23 +497,28 @@ QCoro::Task<void> IssueStore::loadMore() {
     if (page && current) {
         // Copying a list of 50,000 issues holds the main thread longer than a frame: the next list
         // is made on a worker, and made again here if the list changed meanwhile.
+        // Held so that it is freed off this thread: a list made for a list that has moved on
+        // meanwhile is its own last holder.
         const quint64 changes = m_itemsChanges;
-        QFuture<Appended> making = QtConcurrent::run(
-            WorkerPool::instance(), [items = m_items, arrived = *page, values = DirectoryValues(lookup())] {
-                return appendPage(items, arrived, values);
+        QFuture<std::shared_ptr<Appended>> making =
+            QtConcurrent::run(WorkerPool::instance(), [items = m_items, arrived = *page,
+                                                       values = SharedValues(lookup(), m_heldValues)] {
+                return WorkerPool::freedOffMainThread(appendPage(items, arrived, values));
             });
-        Appended made = co_await making;
+        std::shared_ptr<Appended> made = co_await making;
         if (!self)
             co_return;
         if (m_filter == filter && !m_load.isRefreshing && m_fetchGeneration == generation &&
             RecordWrites::of(m_workspace, this).isCurrent(turn)) {
             if (m_itemsChanges != changes)
-                made = appendPage(m_items, *page, DirectoryValues(lookup()));
+                made = WorkerPool::freedOffMainThread(
+                    appendPage(m_items, *page, SharedValues(lookup(), m_heldValues)));
             if (!page->isEmpty())
                 m_nextCursor = IssueListQuery::KeysetCursor::after(page->last());
             setHasMore(page->size() >= query.limit);
-            markLanded(made.added);
-            publish(made.next);
+            m_heldValues = made->held;
+            markLanded(made->added);
+            publish(made->next);
         }
     } else if (!page && m_filter == filter && sameList) {
         setMoreError(PresentableError::from(failure));

@@ -3,6 +3,7 @@
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include "api/core/Cancellation.h"
 #include "api/issues/IssueInputs.h"
@@ -40,6 +41,14 @@ class IssueStore : public QObject, public StoreLoads {
     Q_OBJECT
 public:
     static constexpr int detailStoreCapacity = 20;
+
+    // What the list's issues share rather than hold a copy each: the ids of the records they
+    // name, and one list of labels for each set of labels. Made anew with each first page and
+    // carried from page to page.
+    struct HeldValues {
+        QSet<QString> records;
+        QHash<QString, QList<Label>> labelLists; // by the labels' ids, in order
+    };
 
     IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
                SessionStore* session, QObject* parent = nullptr);
@@ -141,6 +150,7 @@ private:
     // Where the next page starts: after the last issue the service sent, kept or not by the
     // local filter, so that a page the filter drops whole does not ask for itself again.
     std::optional<IssueListQuery::KeysetCursor> m_nextCursor;
+    HeldValues m_heldValues;
     quint64 m_itemsChanges = 0; // raised with every change of m_items
     std::optional<IssueFilter> m_publishedFilter;
 

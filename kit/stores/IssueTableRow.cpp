@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <QCoreApplication>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QThread>
 #include <vector>
 
 #include "api/core/WorkerPool.h"
@@ -123,13 +121,7 @@ IssueTableRowCache::Build IssueTableRowCache::build(const History& history, cons
     const std::vector<qsizetype> order = baseOrder(items, lookup);
     // Whoever lets go of a list last, it is freed on a worker: a list of 50,000 takes tens of
     // milliseconds to free.
-    std::shared_ptr<Shown> shown(new Shown, [](Shown* list) {
-        const QCoreApplication* application = QCoreApplication::instance();
-        if (application && QThread::currentThread() == application->thread())
-            (void)QtConcurrent::run(WorkerPool::instance(), [list] { delete list; });
-        else
-            delete list;
-    });
+    std::shared_ptr<Shown> shown = WorkerPool::freedOffMainThread(Shown{});
     shown->items = items;
     shown->itemOf.reserve(qsizetype(order.size()));
     for (const qsizetype at : order)

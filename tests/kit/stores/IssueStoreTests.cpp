@@ -11,6 +11,7 @@ using test::kNow;
 using test::makeIssue;
 using test::makeItem;
 using test::makeItems;
+using test::makeLabel;
 using test::bounded::await;
 using test::bounded::awaitError;
 
@@ -158,7 +159,8 @@ TEST_F(IssueStoreTest, CancelledOrFailedFirstPageKeepsTheList) {
 TEST_F(IssueStoreTest, PagesFollowTheLastRowAndAppendOnlyNewIssues) {
     loadFirstPage(makeItems(1, 50));
     const IssueListItem last = store->items().last();
-    answerList(makeItems(49, 5)); // two issues the list already shows
+    // Two issues the list already shows, and one the page holds twice.
+    answerList(makeItems(49, 5) + makeItems(51, 1));
     await(store->loadMore());
 
     ASSERT_EQ(issues->listQueries.size(), 2);
@@ -175,6 +177,62 @@ TEST_F(IssueStoreTest, PagesFollowTheLastRowAndAppendOnlyNewIssues) {
 
     loadFirstPage(makeItems(1, 49));
     EXPECT_FALSE(store->hasMore());
+}
+
+TEST_F(IssueStoreTest, IssuesOnEveryPageShareOneCopyOfEachRecordTheyName) {
+    // As read from the service's answers: each issue with a copy of its own of every id.
+    const auto own = [](const char* text) { return QString::fromLatin1(text).toUpper().toLower(); };
+    const auto naming = [&](QList<IssueListItem> items, const char* record) {
+        for (IssueListItem& item : items) {
+            item.issue.projectId = own(record);
+            item.issue.cycleId = own(record);
+            item.issue.initiativeId = own(record);
+            item.issue.projectMilestoneId = own(record);
+        }
+        return items;
+    };
+    loadFirstPage(naming(makeItems(1, 50), "p1"));
+    answerList(naming(makeItems(51, 10), "p1") + naming(makeItems(61, 10), "p2"));
+    await(store->loadMore());
+    ASSERT_EQ(store->itemCount(), 70);
+
+    using Field = std::optional<QString> Issue::*;
+    for (const Field field :
+         {&Issue::projectId, &Issue::cycleId, &Issue::initiativeId, &Issue::projectMilestoneId}) {
+        const IssueListItem& first = store->items().first();
+        const IssueListItem& last = store->items().last();
+        for (const IssueListItem& item : store->items()) {
+            const IssueListItem& alike = (item.issue.*field == u"p1") ? first : last;
+            ASSERT_EQ(item.issue.*field, alike.issue.*field) << item.issue.id.toStdString();
+            EXPECT_EQ((item.issue.*field)->constData(), (alike.issue.*field)->constData())
+                << item.issue.id.toStdString() << " holds a copy of its own";
+        }
+    }
+    EXPECT_EQ(store->items().last().issue.projectId, u"p2");
+}
+
+TEST_F(IssueStoreTest, IssuesWithTheSameLabelsShareOneListOfTheDirectorysLabels) {
+    // Each issue with a list and strings of its own, as read from the service's answers.
+    const auto own = [](const char* text) { return QString::fromLatin1(text).toUpper().toLower(); };
+    const auto labelled = [&](QList<IssueListItem> items) {
+        for (IssueListItem& item : items)
+            item.labels = {makeLabel(own("l1"), QString::fromLatin1("Bug"))};
+        return items;
+    };
+    loadFirstPage(labelled(makeItems(1, 50)));
+    QList<IssueListItem> page = labelled(makeItems(51, 6));
+    page.last().labels.append(makeLabel("l2", "Feature"));
+    answerList(page);
+    await(store->loadMore());
+    ASSERT_EQ(store->itemCount(), 56);
+
+    const Label bug = *workspace->lookup().label(QString("l1"));
+    const QList<Label>& one = store->items().first().labels;
+    ASSERT_EQ(one, QList<Label>{bug});
+    EXPECT_EQ(one.first().id.constData(), bug.id.constData()) << "a copy of the directory's label";
+    for (qsizetype i = 0; i < 55; ++i)
+        EXPECT_EQ(store->items().at(i).labels.constData(), one.constData()) << "a list of its own at " << i;
+    EXPECT_EQ(store->items().last().labels, (QList<Label>{bug, *workspace->lookup().label(QString("l2"))}));
 }
 
 TEST_F(IssueStoreTest, PagesAreAskedOnlyWhenNothingElseRunsAndDroppedAfterAFilterChange) {
