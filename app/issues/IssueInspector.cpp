@@ -176,6 +176,10 @@ void IssueInspector::build() {
     auto* column = new QVBoxLayout(canvas);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(20);
+    // In its place before it is filled: a filled canvas given to the scroll area would have the
+    // style, font and palette of every widget in it worked out again.
+    m_scroll->setWidget(canvas);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_scroll, 1);
 
     auto formOf = [](QWidget* owner) {
         auto* form = new QFormLayout(owner);
@@ -340,14 +344,12 @@ void IssueInspector::build() {
     m_projectRows->addRow(m_initiativeLabel, m_initiative);
     column->addWidget(section(u"Project"_s, project, canvas));
 
-    m_relations = new RelationsSection(m_app, m_store, m_stores);
+    m_relations = new RelationsSection(m_app, m_store, m_stores, canvas);
     column->addWidget(section(u"Relations"_s, m_relations, canvas));
 
     m_attachments = new AttachmentsSection(m_store.get(), false, m_stores, m_app.data(), canvas);
     column->addWidget(m_attachments);
     column->addStretch(1);
-    m_scroll->setWidget(canvas);
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_scroll, 1);
 }
 
 void IssueInspector::buildDuePopover() {
@@ -377,17 +379,11 @@ void IssueInspector::buildDuePopover() {
 
 void IssueInspector::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // While the issue is on its way the form is made, hidden, in a turn of its own after the
-    // column's first paint: the turn that shows the issue then only fills it in.
-    if (!m_scroll && !m_buildPosted) {
-        m_buildPosted = true;
-        QTimer::singleShot(0, this, [this] {
-            m_buildPosted = false;
-            if (m_scroll || !isVisible())
-                return;
-            build();
-            sync();
-        });
+    // The form is made with the page, hidden while the issue is on its way: the turn that
+    // shows the issue then only fills it in.
+    if (!m_scroll) {
+        build();
+        sync();
     }
     startLoads();
 }
@@ -499,7 +495,7 @@ void IssueInspector::syncProperties() {
         if (!sameStatus)
             m_statusMenu->setFields(fields);
     } else {
-        auto* menu = new StatusMenu(m_app, m_stores, fields);
+        auto* menu = new StatusMenu(m_app, m_stores, fields, m_properties->parentWidget());
         QLayoutItem* old = m_properties->itemAt(0, QFormLayout::FieldRole);
         if (QWidget* previous = old ? old->widget() : nullptr) {
             m_properties->removeWidget(previous);

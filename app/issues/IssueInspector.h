@@ -95,7 +95,6 @@ private:
     bool m_loadedChoices = false;
     bool m_loadedInitiatives = false;
     bool m_loadsPosted = false;
-    bool m_buildPosted = false;
 
     QWidget* m_loading = nullptr;
     QScrollArea* m_scroll = nullptr;
