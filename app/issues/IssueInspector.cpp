@@ -142,7 +142,11 @@ IssueInspector::IssueInspector(AppModel* app, std::shared_ptr<IssueDetailStore> 
     IssueDetailStore* detail = m_store.get();
     connect(detail, &IssueDetailStore::detailChanged, this, &IssueInspector::sync);
     connect(detail, &IssueDetailStore::savingChanged, this, &IssueInspector::sync);
-    connect(detail, &IssueDetailStore::loadChanged, this, &IssueInspector::sync);
+    // A load that begins or ends changes what the column waits for, not the form's values.
+    connect(detail, &IssueDetailStore::loadChanged, this, [this] {
+        if (syncLoad() && !m_scroll)
+            sync();
+    });
     if (WorkspaceStore* workspace = m_stores->workspace()) {
         connect(workspace, &WorkspaceStore::metaChanged, this, &IssueInspector::sync);
         connect(workspace, &WorkspaceStore::showInitiativesChanged, this, &IssueInspector::sync);
@@ -451,7 +455,8 @@ QStringList IssueInspector::rowTitles() const {
     return titles;
 }
 
-void IssueInspector::sync() {
+// Whether the issue is there; the loading row and the form shown as it says.
+bool IssueInspector::syncLoad() {
     const bool loaded = m_store->issue().has_value();
     // A load that failed says so on the page, with its retry; the column stops waiting.
     const LoadState& load = m_store->load();
@@ -459,7 +464,11 @@ void IssueInspector::sync() {
     m_loading->setVisible(!loaded && !failed);
     if (m_scroll)
         m_scroll->setVisible(loaded);
-    if (!loaded)
+    return loaded;
+}
+
+void IssueInspector::sync() {
+    if (!syncLoad())
         return;
     // Made now when the issue came before the column's own turn for it.
     if (!m_scroll)

@@ -82,6 +82,7 @@ private:
     void startLoads();
     bool loadsDue() const;
     void sync();
+    bool syncLoad();
     void syncProperties();
     void syncProject();
     void send(UpdateIssueInput input, IssueField field);
