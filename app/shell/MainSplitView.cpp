@@ -114,6 +114,9 @@ MainSplitView::MainSplitView(AppModel* app, MacRouter* router, ShellParts parts,
 MainSplitView::~MainSplitView() {
     if (m_filterInstalled)
         qApp->removeEventFilter(this);
+    // The kept palette belongs to the window, which may outlive this view.
+    if (m_palette)
+        m_palette->deleteLater();
 }
 
 void MainSplitView::showSidebarForSection() {
