@@ -128,8 +128,9 @@ IssueDetailView::IssueDetailView(AppModel* app, MacRouter* router, std::shared_p
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    // The page is built in its place: a finished tree given a new parent would have its style,
+    // font and palette worked out again for every widget in it.
     m_page = new QWidget;
-    buildContent();
     QPointer<IssueDetailView> self(this);
     m_loadState = new LoadStateView(
         loadingIssue,
@@ -139,6 +140,7 @@ IssueDetailView::IssueDetailView(AppModel* app, MacRouter* router, std::shared_p
         },
         m_page, this);
     root->addWidget(m_loadState);
+    buildContent();
     m_loadState->setLoad(m_store->load().forView());
 
     IssueDetailStore* store = m_store.get();
@@ -176,6 +178,9 @@ void IssueDetailView::buildContent() {
     // One body in the reading column, at the column's full width.
     auto* body = new QWidget;
     body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* column = new ReadingColumn(QList<QWidget*>{body}, m_page);
+    column->setObjectName(u"IssueReadingColumn"_s);
+    pageLayout->addWidget(column, 1);
     auto* stack = new QVBoxLayout(body);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(24);
@@ -329,9 +334,6 @@ void IssueDetailView::buildContent() {
     m_feed->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stack->addWidget(m_feed);
 
-    auto* column = new ReadingColumn(QList<QWidget*>{body}, m_page);
-    column->setObjectName(u"IssueReadingColumn"_s);
-    pageLayout->addWidget(column, 1);
     m_composer = new CommentComposer(m_store.get(), m_issueId, m_stores, m_app.data(), m_page);
     pageLayout->addWidget(m_composer);
 
@@ -421,7 +423,7 @@ void IssueDetailView::syncHeader() {
     if (m_statusLabel) {
         m_statusLabel->setStatus(type, name, color);
     } else {
-        m_statusLabel = new StatusLabel(type, name, color);
+        m_statusLabel = new StatusLabel(type, name, color, m_statusSlot);
         m_statusSlot->layout()->addWidget(m_statusLabel);
     }
 

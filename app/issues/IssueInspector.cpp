@@ -142,7 +142,11 @@ IssueInspector::IssueInspector(AppModel* app, std::shared_ptr<IssueDetailStore> 
     IssueDetailStore* detail = m_store.get();
     connect(detail, &IssueDetailStore::detailChanged, this, &IssueInspector::sync);
     connect(detail, &IssueDetailStore::savingChanged, this, &IssueInspector::sync);
-    connect(detail, &IssueDetailStore::loadChanged, this, &IssueInspector::sync);
+    // A load that begins or ends changes what the column waits for, not the form's values.
+    connect(detail, &IssueDetailStore::loadChanged, this, [this] {
+        if (syncLoad() && !m_scroll)
+            sync();
+    });
     if (WorkspaceStore* workspace = m_stores->workspace()) {
         connect(workspace, &WorkspaceStore::metaChanged, this, &IssueInspector::sync);
         connect(workspace, &WorkspaceStore::showInitiativesChanged, this, &IssueInspector::sync);
@@ -176,6 +180,10 @@ void IssueInspector::build() {
     auto* column = new QVBoxLayout(canvas);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(20);
+    // In its place before it is filled: a filled canvas given to the scroll area would have the
+    // style, font and palette of every widget in it worked out again.
+    m_scroll->setWidget(canvas);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_scroll, 1);
 
     auto formOf = [](QWidget* owner) {
         auto* form = new QFormLayout(owner);
@@ -340,14 +348,12 @@ void IssueInspector::build() {
     m_projectRows->addRow(m_initiativeLabel, m_initiative);
     column->addWidget(section(u"Project"_s, project, canvas));
 
-    m_relations = new RelationsSection(m_app, m_store, m_stores);
+    m_relations = new RelationsSection(m_app, m_store, m_stores, canvas);
     column->addWidget(section(u"Relations"_s, m_relations, canvas));
 
     m_attachments = new AttachmentsSection(m_store.get(), false, m_stores, m_app.data(), canvas);
     column->addWidget(m_attachments);
     column->addStretch(1);
-    m_scroll->setWidget(canvas);
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_scroll, 1);
 }
 
 void IssueInspector::buildDuePopover() {
@@ -377,17 +383,11 @@ void IssueInspector::buildDuePopover() {
 
 void IssueInspector::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // While the issue is on its way the form is made, hidden, in a turn of its own after the
-    // column's first paint: the turn that shows the issue then only fills it in.
-    if (!m_scroll && !m_buildPosted) {
-        m_buildPosted = true;
-        QTimer::singleShot(0, this, [this] {
-            m_buildPosted = false;
-            if (m_scroll || !isVisible())
-                return;
-            build();
-            sync();
-        });
+    // The form is made with the page, hidden while the issue is on its way: the turn that
+    // shows the issue then only fills it in.
+    if (!m_scroll) {
+        build();
+        sync();
     }
     startLoads();
 }
@@ -455,7 +455,8 @@ QStringList IssueInspector::rowTitles() const {
     return titles;
 }
 
-void IssueInspector::sync() {
+// Whether the issue is there; the loading row and the form shown as it says.
+bool IssueInspector::syncLoad() {
     const bool loaded = m_store->issue().has_value();
     // A load that failed says so on the page, with its retry; the column stops waiting.
     const LoadState& load = m_store->load();
@@ -463,7 +464,11 @@ void IssueInspector::sync() {
     m_loading->setVisible(!loaded && !failed);
     if (m_scroll)
         m_scroll->setVisible(loaded);
-    if (!loaded)
+    return loaded;
+}
+
+void IssueInspector::sync() {
+    if (!syncLoad())
         return;
     // Made now when the issue came before the column's own turn for it.
     if (!m_scroll)
@@ -499,7 +504,7 @@ void IssueInspector::syncProperties() {
         if (!sameStatus)
             m_statusMenu->setFields(fields);
     } else {
-        auto* menu = new StatusMenu(m_app, m_stores, fields);
+        auto* menu = new StatusMenu(m_app, m_stores, fields, m_properties->parentWidget());
         QLayoutItem* old = m_properties->itemAt(0, QFormLayout::FieldRole);
         if (QWidget* previous = old ? old->widget() : nullptr) {
             m_properties->removeWidget(previous);

@@ -82,6 +82,7 @@ private:
     void startLoads();
     bool loadsDue() const;
     void sync();
+    bool syncLoad();
     void syncProperties();
     void syncProject();
     void send(UpdateIssueInput input, IssueField field);
@@ -95,7 +96,6 @@ private:
     bool m_loadedChoices = false;
     bool m_loadedInitiatives = false;
     bool m_loadsPosted = false;
-    bool m_buildPosted = false;
 
     QWidget* m_loading = nullptr;
     QScrollArea* m_scroll = nullptr;

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -247,6 +248,17 @@ CommandPaletteView::CommandPaletteView(AppModel* app, MacRouter* router, Palette
 }
 
 void CommandPaletteView::showEvent(QShowEvent* event) {
+    // The palette is kept between showings: shown again, it starts as a new one would, from the
+    // router's query, with the first row highlighted. Its rows change only where they differ.
+    if (!event->spontaneous()) {
+        m_highlighted = 0;
+        m_shownQuery = m_router ? m_router->paletteQuery() : QString();
+        if (m_field->text() != m_shownQuery)
+            m_field->setText(m_shownQuery);
+        if (m_search)
+            m_search->setQuery(m_shownQuery);
+        rebuild();
+    }
     QDialog::showEvent(event);
     m_field->setFocus();
     // The query kept from last time is selected, so typing starts a new one.
@@ -322,21 +334,29 @@ void CommandPaletteView::queryChanged() {
 }
 
 void CommandPaletteView::rebuild() {
-    m_model->clear();
+    QList<Row> rows;
     const QList<SearchResult> found = results();
     int index = 0;
     if (!found.isEmpty()) {
-        m_model->appendRow(headerItem(resultsHeader()));
+        rows.append({-1, {}, resultsHeader(), std::nullopt, false});
         for (const SearchResult& result : found)
-            m_model->appendRow(
-                rowItem(index++, resultSymbol(result.entityType), result.title, result.subtitle));
+            rows.append({index++, resultSymbol(result.entityType), result.title, result.subtitle, false});
     }
     const QList<PaletteCommand> commands = filteredCommands();
     if (!commands.isEmpty())
-        m_model->appendRow(headerItem(commandsHeader()));
+        rows.append({-1, {}, commandsHeader(), std::nullopt, false});
     for (const PaletteCommand& command : commands)
-        m_model->appendRow(rowItem(index++, command.symbol, command.title, command.hint,
-                                   command.action.kind == PaletteCommand::Action::Kind::web));
+        rows.append({index++, command.symbol, command.title, command.hint,
+                     command.action.kind == PaletteCommand::Action::Kind::web});
+    // The same rows keep their items, so the list is not laid out again.
+    if (rows != m_rows) {
+        m_rows = rows;
+        m_model->clear();
+        for (const Row& row : std::as_const(m_rows))
+            m_model->appendRow(row.index < 0
+                                   ? headerItem(row.title)
+                                   : rowItem(row.index, row.symbol, row.title, row.detail, row.external));
+    }
     const bool empty = index == 0;
     m_list->setVisible(!empty);
     m_empty->setVisible(empty);

@@ -69,6 +69,16 @@ private:
     QLabel* m_empty = nullptr;
     int m_highlighted = 0;
     QString m_shownQuery;
+    // The rows the list holds, as (index, symbol, title, detail, external); a header's index is -1.
+    struct Row {
+        int index;
+        QString symbol;
+        QString title;
+        std::optional<QString> detail;
+        bool external;
+        bool operator==(const Row&) const = default;
+    };
+    QList<Row> m_rows;
 };
 
 } // namespace orvane

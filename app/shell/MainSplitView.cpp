@@ -114,6 +114,9 @@ MainSplitView::MainSplitView(AppModel* app, MacRouter* router, ShellParts parts,
 MainSplitView::~MainSplitView() {
     if (m_filterInstalled)
         qApp->removeEventFilter(this);
+    // The kept palette belongs to the window, which may outlive this view.
+    if (m_palette)
+        m_palette->deleteLater();
 }
 
 void MainSplitView::showSidebarForSection() {
@@ -214,18 +217,30 @@ void MainSplitView::syncSheets() {
     if (!m_router)
         return;
     // The palette.
-    if (m_router->paletteShown() && !m_palette && m_parts.palette) {
-        m_palette = m_parts.palette(m_app, m_router, window());
-        if (m_palette) {
-            QPointer<MacRouter> router(m_router);
-            connect(m_palette, &QDialog::finished, this, [router] {
-                if (router)
-                    router->setPaletteShown(false);
-            });
-            m_palette->setAttribute(Qt::WA_DeleteOnClose);
-            SheetOverlay::present(m_palette, window(), SheetOverlay::Placement::top);
+    if (m_router->paletteShown() && m_parts.palette && !paletteSheet()) {
+        const std::shared_ptr<WorkspaceStores> stores =
+            m_app && m_app->services() ? m_app->services()->stores() : nullptr;
+        // A palette made for other stores (or none) searches the wrong workspace: it is made anew.
+        if (m_palette && (m_paletteSearchesStores != bool(stores) || m_paletteStores.lock() != stores)) {
+            m_palette->hide();
+            m_palette->deleteLater();
+            m_palette.clear();
         }
-    } else if (!m_router->paletteShown() && m_palette) {
+        if (!m_palette) {
+            m_palette = m_parts.palette(m_app, m_router, window());
+            m_paletteStores = stores;
+            m_paletteSearchesStores = bool(stores);
+            if (m_palette) {
+                QPointer<MacRouter> router(m_router);
+                connect(m_palette, &QDialog::finished, this, [router] {
+                    if (router)
+                        router->setPaletteShown(false);
+                });
+            }
+        }
+        if (m_palette)
+            SheetOverlay::present(m_palette, window(), SheetOverlay::Placement::top);
+    } else if (!m_router->paletteShown() && paletteSheet()) {
         m_palette->close();
     }
     // The composer: a new seed replaces an open composer with a fresh one.

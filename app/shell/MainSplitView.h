@@ -8,6 +8,7 @@
 #include "app/shell/ShellParts.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -22,6 +23,7 @@ class AppServices;
 class MacRouter;
 class MainToolbar;
 class OrvaneRoute;
+class WorkspaceStores;
 
 // The signed-in window: the sidebar beside the detail column (page stack and trailing panel)
 // under the toolbar, the palette and composer sheets, the window's key commands, and the
@@ -47,7 +49,8 @@ public:
     std::function<qint64()> nowMs;
 
     MainToolbar* toolbar() const { return m_toolbar; }
-    QDialog* paletteSheet() const { return m_palette; }
+    // The palette while it is shown; it is kept, hidden, between showings.
+    QDialog* paletteSheet() const { return m_palette && m_palette->isVisible() ? m_palette.data() : nullptr; }
     QDialog* composerSheet() const { return m_composer; }
 
 protected:
@@ -68,7 +71,10 @@ private:
     QStackedWidget* m_sidebarStack = nullptr;
     QWidget* m_sidebar = nullptr;
     QWidget* m_settingsSidebar = nullptr;
+    // Made at its first showing and kept for the workspace it searches; made again for another.
     QPointer<QDialog> m_palette;
+    std::weak_ptr<WorkspaceStores> m_paletteStores;
+    bool m_paletteSearchesStores = false;
     QPointer<QDialog> m_composer;
     quint64 m_composerSerial = 0;
     bool m_awaitingGo = false;

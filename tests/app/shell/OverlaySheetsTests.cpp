@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,16 +204,22 @@ TEST_F(OverlaySheetsTest, TheComposerIsAnOverlayAndAsksInTheWindowBeforeDropping
 }
 
 // Ctrl+K, a query, Return, and again: the palette opens with the last query selected, so the
-// second query replaces it rather than being added to it.
+// second query replaces it rather than being added to it. The second time it is the palette
+// kept from the first.
 TEST_F(OverlaySheetsTest, ThePaletteOpensWithItsLastQuerySelectedSoTypingReplacesIt) {
+    QPointer<CommandPaletteView> first;
     for (const QString& identifier : {QStringLiteral("AB-2"), QStringLiteral("AB-1")}) {
         SCOPED_TRACE(identifier.toStdString());
-        // The last palette is gone.
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window->findChildren<CommandPaletteView*>().isEmpty(); }, 2000));
+        // The last palette has closed.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown<CommandPaletteView>() == nullptr; }, 2000));
         press(Qt::Key_K, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown<CommandPaletteView>() != nullptr; }, 2000));
         CommandPaletteView* palette = shown<CommandPaletteView>();
+        if (first) {
+            EXPECT_EQ(palette, first.data());
+            EXPECT_EQ(palette->searchField()->selectedText(), "AB-2");
+        }
+        first = palette;
         ASSERT_EQ(QApplication::focusWidget(), palette->searchField());
         QTest::keyClicks(palette->searchField(), identifier);
         EXPECT_EQ(palette->searchField()->text(), identifier);
@@ -328,7 +335,7 @@ TEST_F(OverlaySheetsTest, TheKeyboardLandsOnAControlNotOnTheSidebarOrThePage) {
     press(Qt::Key_Return);
     ASSERT_EQ(window->router()->path().last(),
               ContentSelection::of(ContentSelection::Kind::issue, "issue-ab-1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChildren<CommandPaletteView*>().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<CommandPaletteView>() == nullptr; }, 2000));
     EXPECT_EQ(QApplication::activeWindow(), window.get());
     ASSERT_TRUE(QApplication::focusWidget());
     EXPECT_EQ(QApplication::focusWidget()->window(), window.get());

@@ -30,7 +30,7 @@ class PaletteRoadTest : public ::testing::Test, public test::DemoWindowFixture {
 protected:
     PaletteRoadTest() { openWindow(QSize(1280, 800)); }
 
-    // The palette shown over the window; a closed one may linger until it is deleted.
+    // The palette shown over the window; a closed one is kept, hidden, for the next time.
     CommandPaletteView* palette() const {
         for (CommandPaletteView* shown : window->findChildren<CommandPaletteView*>())
             if (shown->isVisible())
@@ -43,8 +43,7 @@ protected:
     QString firstRowFor(const QString& query) {
         window->router()->setPaletteShown(false);
         window->router()->setPaletteQuery(QString());
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return window->findChildren<CommandPaletteView*>().isEmpty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return palette() == nullptr; }, 2000));
         window->router()->setPaletteShown(true);
         if (!QTest::qWaitFor([&] { return palette() != nullptr; }, 2000)) {
             ADD_FAILURE() << "no palette";
