@@ -148,28 +148,36 @@ namespace {
 
 // The first judgement of a process against warm ones, each run in a process of its own
 // (bench/orvane_gate_first): "ahead" as the application starts, the gate's vocabulary made on a
-// worker while the window is made; "cold" with nothing made ahead. The counters are in
+// worker while the window is made; 2 the same with the conversation read ahead too, as the composer
+// does while the model writes; "cold" (0) with nothing made ahead. The counters are in
 // microseconds: first_us the first judgement, warm_us a judgement of the same reply again,
 // warm_new_playbook_us one with a playbook not read before, changed_ahead_us the first one under
 // a playbook changed a moment before and read ahead as a saved one is, paused_warm_us the same
-// judgement again after the same pause.
+// judgement again after the same pause, new_conversation_us the first one of a conversation a
+// message was just added to, conversation_ahead_us the same read ahead as the composer does.
 void BM_ReplyGateFirstJudgement(benchmark::State& state) {
-    const bool ahead = state.range(0) == 1;
+    const bool ahead = state.range(0) >= 1;
+    QStringList arguments;
+    if (!ahead)
+        arguments << QStringLiteral("--cold");
+    if (state.range(0) == 2)
+        arguments << QStringLiteral("--conversation-ahead");
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const QString program = QDir(QString::fromStdString(self.parent_path().string()))
                                 .filePath(QStringLiteral("orvane_gate_first"));
-    double first = 0, warm = 0, changed = 0, changedAhead = 0, pausedWarm = 0;
+    double first = 0, warm = 0, changed = 0, changedAhead = 0, pausedWarm = 0, newConversation = 0,
+           conversationAhead = 0;
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, ahead ? QStringList() : QStringList{QStringLiteral("--cold")});
+        process.start(program, arguments);
         if (!process.waitForFinished(60'000) || process.exitCode() != 0) {
             state.SkipWithError("orvane_gate_first failed");
             return;
         }
         const QStringList figures = QString::fromUtf8(process.readAllStandardOutput()).split(u' ');
-        if (figures.size() != 5) {
+        if (figures.size() != 7) {
             state.SkipWithError("orvane_gate_first wrote no figures");
             return;
         }
@@ -178,6 +186,8 @@ void BM_ReplyGateFirstJudgement(benchmark::State& state) {
         changed += figures[2].toDouble();
         changedAhead += figures[3].toDouble();
         pausedWarm += figures[4].toDouble();
+        newConversation += figures[5].toDouble();
+        conversationAhead += figures[6].toDouble();
     }
     const double runs = double(state.iterations());
     state.counters["first_us"] = first / runs;
@@ -185,8 +195,11 @@ void BM_ReplyGateFirstJudgement(benchmark::State& state) {
     state.counters["warm_new_playbook_us"] = changed / runs;
     state.counters["changed_ahead_us"] = changedAhead / runs;
     state.counters["paused_warm_us"] = pausedWarm / runs;
+    state.counters["new_conversation_us"] = newConversation / runs;
+    state.counters["conversation_ahead_us"] = conversationAhead / runs;
 }
 BENCHMARK(BM_ReplyGateFirstJudgement)
+    ->Arg(2)
     ->Arg(1)
     ->Arg(0)
     ->ArgName("ahead")

@@ -81,6 +81,8 @@ QCoro::Task<GenericOutcome> composeGenericWith(ReplyComposer composer, InboxConv
     if (!availability.isAvailable())
         co_return GenericOutcome::modelUnavailable(unavailableText(*availability.reason));
 
+    // The gate reads the grounds of the reply while the model writes it.
+    ReplyGate::prepareAhead(GateGrounds::of(conversation.visibleMessages(), own), composer.playbook);
     const QString instructions = ReplyPrompt::instructionsFor(composer.playbook);
     QString prompt = ReplyPrompt::promptFor(conversation, ReplyPrompt::conversationBudget);
     std::optional<InquiryReplyDraft> draft;

@@ -570,6 +570,48 @@ std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbo
     return last;
 }
 
+// The findings of a conversation's texts in their order, read on a worker while the model writes
+// the reply to it, kept by every text, its sender and the playbook's postal codes: a judgement of a
+// conversation that differs in any of them (a message arrived since) reads its own.
+struct ConversationKey {
+    QList<GateGrounds::Said> texts;
+    QList<QString> codes;
+    friend bool operator==(const ConversationKey&, const ConversationKey&) = default;
+};
+
+using ConversationFindings = std::shared_ptr<const QList<gate::Findings>>;
+
+// The last few conversations read ahead, shared by every thread.
+struct ConversationReadings {
+    static constexpr qsizetype kept = 4;
+    std::mutex lock;
+    QList<std::pair<ConversationKey, std::shared_future<ConversationFindings>>> entries; // the newest last
+};
+
+ConversationReadings& conversationReadings() {
+    static ConversationReadings shared;
+    return shared;
+}
+
+gate::Findings findingsOfGround(const QString& text, const gate::Context& context) {
+    const View view(text);
+    return nounsRead(view, gate::findingsOf(view, context));
+}
+
+// The conversation's findings as read ahead, waited for while being read; null if none was.
+ConversationFindings conversationReadAhead(const ConversationKey& key) {
+    ConversationReadings& shared = conversationReadings();
+    std::shared_future<ConversationFindings> found;
+    {
+        const std::lock_guard<std::mutex> held(shared.lock);
+        for (qsizetype i = shared.entries.size() - 1; i >= 0 && !found.valid(); --i) {
+            if (shared.entries[i].first == key)
+                found = shared.entries[i].second;
+        }
+    }
+    return found.valid() ? found.get() : nullptr;
+}
+
 // Reads the conversation one text after another, after the playbook's own, for as long as
 // `settled` says some finding of the reply is still ungrounded.
 template <class Settled>
@@ -589,14 +631,14 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
         lastTexts = grounds.texts;
         lastCodes = reading.servicePostalCodes;
         lastFindings.clear();
+        if (const ConversationFindings ahead = conversationReadAhead({grounds.texts, lastCodes}))
+            lastFindings = *ahead;
     }
     for (qsizetype n = 0; n < grounds.texts.size(); ++n) {
         if (settled(said))
             break;
-        if (n == lastFindings.size()) {
-            const View view(grounds.texts[n].text);
-            lastFindings.append(nounsRead(view, gate::findingsOf(view, reading)));
-        }
+        if (n == lastFindings.size())
+            lastFindings.append(findingsOfGround(grounds.texts[n].text, reading));
         if (grounds.texts[n].side == GateGrounds::Side::agent)
             continue;
         const bool fromBusiness = grounds.texts[n].side == GateGrounds::Side::business;
@@ -1611,6 +1653,37 @@ QList<ReplyGate::Judgement> ReplyGate::judgements(const QString& text, const Gat
 
 void ReplyGate::preparePlaybook(const ResponderPlaybook& playbook) {
     (void)gatejudging::readingOf(playbook);
+}
+
+void ReplyGate::prepareConversation(const GateGrounds& grounds, const ResponderPlaybook& playbook) {
+    using namespace gatejudging;
+    if (grounds.texts.isEmpty())
+        return;
+    ConversationKey key{grounds.texts, playbook.flooring.servicePostalCodes};
+    ConversationReadings& shared = conversationReadings();
+    std::promise<ConversationFindings> mine;
+    {
+        const std::lock_guard<std::mutex> held(shared.lock);
+        if (std::any_of(shared.entries.begin(), shared.entries.end(),
+                        [&](const auto& entry) { return entry.first == key; }))
+            return;
+        shared.entries.append({key, mine.get_future().share()});
+        if (shared.entries.size() > ConversationReadings::kept)
+            shared.entries.removeFirst();
+    }
+    try {
+        const gate::Context context{key.codes};
+        auto findings = std::make_shared<QList<gate::Findings>>();
+        findings->reserve(key.texts.size());
+        for (const GateGrounds::Said& said : key.texts)
+            findings->append(findingsOfGround(said.text, context));
+        mine.set_value(std::move(findings));
+    } catch (...) {
+        // Whoever waits for it reads the conversation itself, and meets the failure there.
+        mine.set_value(nullptr);
+        const std::lock_guard<std::mutex> held(shared.lock);
+        shared.entries.removeIf([&](const auto& entry) { return entry.first == key; });
+    }
 }
 
 GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,

@@ -91,11 +91,20 @@ public:
     // waits for it; one under a playbook whose texts differ reads its own. Given before
     // `prepareAhead()` has begun, it is read after the vocabulary is made. Any thread.
     static void prepareAhead(const ResponderPlaybook& playbook);
-    // Returns once what `prepareAhead` began is made; makes it on this thread if nothing began it.
+    // Reads on a worker thread the conversation's texts that ground a reply to it (the customer's
+    // and the business's messages), kept by every text and sender, so that the judgement of the
+    // reply being written finds them read. A judgement of a conversation that differs in any
+    // message reads its own. Read only once `prepareAhead()` has begun. Any thread.
+    static void prepareAhead(const GateGrounds& grounds, const ResponderPlaybook& playbook);
+    // Returns once what `prepareAhead` began is made, the readings begun so far included; makes
+    // the vocabulary on this thread if nothing began it.
     static void waitUntilPrepared();
     // Reads the playbook's own texts for the gate on this thread, unless they are read already or
     // being read. Any thread.
     static void preparePlaybook(const ResponderPlaybook& playbook);
+    // Reads the conversation's grounds for the gate on this thread, unless they are read already or
+    // being read. Any thread.
+    static void prepareConversation(const GateGrounds& grounds, const ResponderPlaybook& playbook);
 };
 
 } // namespace orvane

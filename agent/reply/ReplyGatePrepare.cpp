@@ -58,15 +58,20 @@ Preparation& preparation() {
     return made;
 }
 
-// Reads `playbook` on a worker once the vocabulary is made. Called with the lock held.
-void readOnWorker(Preparation& made, ResponderPlaybook playbook) {
-    made.readings.removeIf([](const std::shared_future<void>& reading) {
-        return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+// Reads on a worker once the vocabulary is made. Called with the lock held, once it has begun.
+template <class Reading>
+void readOnWorker(Preparation& made, Reading reading) {
+    made.readings.removeIf([](const std::shared_future<void>& begun) {
+        return begun.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
-    made.readings.append(std::async(std::launch::async, [playbook = std::move(playbook)] {
-                             ReplyGate::waitUntilPrepared();
-                             ReplyGate::preparePlaybook(playbook);
+    made.readings.append(std::async(std::launch::async, [&made, reading = std::move(reading)] {
+                             made.done.wait();
+                             reading();
                          }).share());
+}
+
+void readOnWorker(Preparation& made, ResponderPlaybook playbook) {
+    readOnWorker(made, [playbook = std::move(playbook)] { ReplyGate::preparePlaybook(playbook); });
 }
 
 // The vocabulary's making has begun: the playbooks given before are read on workers now, and so
@@ -120,6 +125,18 @@ void ReplyGate::prepareAhead(const ResponderPlaybook& playbook) {
     readOnWorker(made, playbook);
 }
 
+void ReplyGate::prepareAhead(const GateGrounds& grounds, const ResponderPlaybook& playbook) {
+    Preparation& made = preparation();
+    const std::lock_guard<std::mutex> held(made.lock);
+    // Before the vocabulary is begun, the judgement reads the conversation itself.
+    if (!made.started || grounds.texts.isEmpty())
+        return;
+    readOnWorker(made, [grounds, playbook] {
+        ReplyGate::preparePlaybook(playbook);
+        ReplyGate::prepareConversation(grounds, playbook);
+    });
+}
+
 void ReplyGate::waitUntilPrepared() {
     Preparation& made = preparation();
     std::call_once(made.begun, [&] {
@@ -130,6 +147,13 @@ void ReplyGate::waitUntilPrepared() {
         begin(made);
     });
     made.done.wait();
+    QList<std::shared_future<void>> readings;
+    {
+        const std::lock_guard<std::mutex> held(made.lock);
+        readings = made.readings;
+    }
+    for (const std::shared_future<void>& reading : readings)
+        reading.wait();
 }
 
 } // namespace orvane

@@ -2,8 +2,11 @@
 // (the gate's vocabulary and the playbook read ahead on workers while the window is made), then a
 // reply judged once (first) and again and again (warm); then under playbooks changed just before
 // (not read before, and read ahead as a saved playbook is, against a warm judgement after the same
-// pause). Prints "first_us warm_us warm_new_playbook_us changed_ahead_us paused_warm_us" for the
-// benchmark that runs it.
+// pause); then under conversations a message was added to just before (not read before, and read
+// ahead as the composer does while the model writes). With --conversation-ahead the first
+// conversation is read ahead too, as it is once an inquiry is being answered. Prints "first_us
+// warm_us warm_new_playbook_us changed_ahead_us paused_warm_us new_conversation_us
+// conversation_ahead_us" for the benchmark that runs it.
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/SampleInquiries.h"
 
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
     }
     const InboxConversation conversation = SampleInquiries::genericConversation();
     const GateGrounds grounds = GateGrounds::of(conversation.messages);
+    if (ahead && application.arguments().contains(QStringLiteral("--conversation-ahead")))
+        ReplyGate::prepareAhead(grounds, playbook);
     const QString reply = QStringLiteral(
         "Thanks for reaching out! A site visit is $95, and we measure rooms of 450 sq ft every day. "
         "Nous mesurons 40 m² par jour.");
@@ -84,11 +89,42 @@ int main(int argc, char** argv) {
         if (changedAhead.back() < 0 || pausedWarm.back() < 0)
             return 1;
     }
+    // A message added to the conversation a moment before the reply to it is judged: read by the
+    // judgement itself, or ahead while the model writes.
+    std::vector<qint64> newConversation;
+    std::vector<qint64> conversationAhead;
+    // The reply restates what the customer wrote, so that its judgement reads the conversation.
+    const auto pausedWith = [&](const GateGrounds& with, int stairs) {
+        const QString restating = reply + QStringLiteral(" Oak suits your %1 stairs.").arg(stairs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        timer.restart();
+        const GateVerdict again = ReplyGate::judge(restating, with, playbook);
+        const qint64 took = timer.nsecsElapsed();
+        return again.sendable() ? took : qint64(-1);
+    };
+    for (int i = 0; i < 100; ++i) {
+        GateGrounds added = grounds;
+        added.add(QStringLiteral("Thanks! The hallway is 12 ft by 4 ft, with a 30 in closet."),
+                  GateGrounds::Side::customer);
+        added.add(QStringLiteral("Great, a site visit is $95. When suits you?"), GateGrounds::Side::business);
+        added.add(QStringLiteral("We have %1 stairs and would like oak, ideally by week %2 of 2027.")
+                      .arg(i + 3)
+                      .arg(i + 10),
+                  GateGrounds::Side::customer);
+        if (i % 2 == 0) {
+            newConversation.push_back(pausedWith(added, i + 3));
+        } else {
+            ReplyGate::prepareAhead(added, playbook);
+            conversationAhead.push_back(pausedWith(added, i + 3));
+        }
+        if ((i % 2 == 0 ? newConversation : conversationAhead).back() < 0)
+            return 1;
+    }
     const auto median = [](std::vector<qint64> times) {
         std::sort(times.begin(), times.end());
         return double(times[times.size() / 2]) / 1e3;
     };
-    std::printf("%.1f %.1f %.1f %.1f %.1f\n", double(firstNs) / 1e3, median(warm), median(changed),
-                median(changedAhead), median(pausedWarm));
+    std::printf("%.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", double(firstNs) / 1e3, median(warm), median(changed),
+                median(changedAhead), median(pausedWarm), median(newConversation), median(conversationAhead));
     return 0;
 }

@@ -723,5 +723,44 @@ TEST(ReplyGatePrepared, AChangedPlaybookNeverGroundsWithTheOldFigures) {
     }
 }
 
+// A conversation read ahead while the reply is written grounds only itself: a judgement of one
+// that differs in any message (one added or changed since) reads its own, whether it comes while
+// the conversation is read on the worker or after; and the agent's own earlier message grounds
+// nothing though it was read ahead with the rest.
+TEST(ReplyGatePrepared, AConversationReadAheadGroundsOnlyItself) {
+    ReplyGate::prepareAhead();
+    const ResponderPlaybook& playbook = ResponderPlaybook::sampleFlooringContractor();
+    using Side = GateGrounds::Side;
+    const GateGrounds asked = GateGrounds().add("Our hallway is about 450 sq ft.", Side::customer);
+    const auto then = [&](int dollars, Side side) {
+        return GateGrounds(asked).add(QString("A site visit is $%1.").arg(dollars), side);
+    };
+    const auto reply = [](int dollars) { return QString("The site visit is $%1.").arg(dollars); };
+    for (int round = 0; round < 6; ++round) {
+        const bool waited = round % 2 == 0;
+        const int a = 131 + round, b = 171 + round;
+        const struct {
+            const char* name;
+            GateGrounds ahead, judged;
+            int dollars;
+            bool sent;
+        } cases[]{
+            {"added since", asked, then(a, Side::business), a, true},
+            {"changed since", then(a, Side::business), then(b, Side::business), a, false},
+            {"changed since, its own figure", then(a + 100, Side::business), then(b + 100, Side::business),
+             b + 100, true},
+            {"the same", then(b, Side::business), then(b, Side::business), b, true},
+            {"the agent's own", then(a, Side::agent), then(a, Side::agent), a, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (waited ? ", waited" : ", while read"));
+            ReplyGate::prepareAhead(c.ahead, playbook);
+            if (waited)
+                ReplyGate::waitUntilPrepared();
+            EXPECT_EQ(ReplyGate::judge(reply(c.dollars), c.judged, playbook).sendable(), c.sent);
+        }
+    }
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
