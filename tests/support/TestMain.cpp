@@ -1,5 +1,7 @@
 // The one test main: a QApplication on the offscreen platform, so widget, network and
 // coroutine tests share one event loop.
+#include "api/core/WorkerPool.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace {
 
@@ -22,6 +25,20 @@ void settleNetwork(QApplication& application) {
     while (elapsed.elapsed() < 200) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+// Work a test left on its way (a page that began loading as the test's last step, its cache read
+// still on a worker) resumes its coroutine through the event loop. With no turn after the last
+// test, that coroutine never ended, and its frame was reported as leaked whenever the worker
+// had been slower than the test. The owners are gone by now, so each such coroutine just ends.
+void settleWork() {
+    orvane::WorkerPool::instance()->waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+    // A resumed coroutine can ask for a turn more (a timer after the paints), a few at most.
+    for (int turn = 0; turn < 8; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
 }
 
@@ -51,6 +68,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     const int result = RUN_ALL_TESTS();
+    settleWork();
     settleNetwork(application);
     return result;
 }
