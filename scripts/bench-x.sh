@@ -35,18 +35,20 @@ trap cleanup EXIT
 # The server picks a free display number and writes it on descriptor 3 once it takes clients.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
-for _ in $(seq 100); do
+# On a machine busy with a whole test run either can take seconds: a minute each before giving up.
+for _ in $(seq 600); do
     [[ -s "$work/display" ]] && break
     kill -0 "$server" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
     sleep 0.1
 done
+[[ -s "$work/display" ]] || { echo "bench-x: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
 
 # openbox runs its start-up command once it manages the screen.
 openbox --startup "touch $work/managed" 2>"$work/openbox.log" &
 manager=$!
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [[ -e "$work/managed" ]] && break
     kill -0 "$manager" 2>/dev/null || { cat "$work/openbox.log" >&2; exit 1; }
     sleep 0.1
