@@ -55,6 +55,8 @@ public:
     CapabilitiesStore* capabilities() const { return m_capabilities; }
     const std::shared_ptr<WorkspaceStores>& stores() const { return m_stores; }
     bool isDemo() const { return m_isDemo; }
+    // A binding of the workspace to the session runs (a refresh asked meanwhile joins it).
+    bool isBinding() const { return m_binding; }
     const std::optional<OrvaneRoute>& pendingRoute() const { return m_pendingRoute; }
     const std::shared_ptr<OrvaneClient>& client() const { return m_client; }
     const ServiceAPI& demoBackend() const { return m_demoBackend; }

@@ -12,6 +12,7 @@
 #include "app/shell/CommandPaletteView.h"
 #include "app/shell/DefaultShellParts.h"
 #include "app/shell/GatedView.h"
+#include "app/shell/MainSplitView.h"
 #include "app/shell/MainWindowView.h"
 #include "app/shell/SidebarRow.h"
 #include "app/shell/SidebarView.h"
@@ -118,6 +119,36 @@ TEST_F(DetailColumnAssemblyTest, ThePaletteSearchesTheCurrentWorkspace) {
     ASSERT_TRUE(palette);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !palette->results().isEmpty(); }, 5000));
     EXPECT_TRUE(palette->results().first().title.contains("tile"));
+}
+
+TEST_F(DetailColumnAssemblyTest, TheKeptPaletteIsMadeAnewForAnotherWorkspace) {
+    signIn({workspace("w1", "Alder"), workspace("w2", "Birch")}, "w1", test::directory("w1"));
+    MainWindowView window(app.get(), defaultShellParts());
+    window.resize(1200, 800);
+    window.show();
+    auto* split = window.findChild<MainSplitView*>();
+    ASSERT_TRUE(split);
+    MacRouter* router = window.router();
+    const auto showPalette = [&]() -> QPointer<QDialog> {
+        router->setPaletteShown(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return split->paletteSheet() != nullptr; }, 5000));
+        QPointer<QDialog> shown = split->paletteSheet();
+        router->setPaletteShown(false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return split->paletteSheet() == nullptr; }, 5000));
+        return shown;
+    };
+    const QPointer<QDialog> first = showPalette();
+    ASSERT_TRUE(first);
+    // Shown again in the same workspace, it is the same view.
+    EXPECT_EQ(showPalette(), first);
+
+    const std::shared_ptr<WorkspaceStores> before = app->services()->stores();
+    test::await(app->services()->workspace()->switchTo("w2"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return app->services()->stores() && app->services()->stores() != before; }, 5000));
+    const QPointer<QDialog> again = showPalette();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

@@ -47,10 +47,12 @@ IssueListItem issueItem(const QString& id) {
     return IssueListItem{issue, {}};
 }
 
-// How the service answers one kind of request: after a delay, failing the first few times.
+// How the service answers one kind of request: after a delay, failing the first few times, or
+// once the test releases its hold.
 struct Answer {
     int delayMs = 0;
     int failures = 0;
+    std::shared_ptr<test::AnswerHold> hold;
 };
 
 class SignInRoadTest : public ::testing::Test {
@@ -101,6 +103,7 @@ protected:
         if (rule.failures > 0)
             --rule.failures;
         response.delayMs = rule.delayMs;
+        response.hold = rule.hold;
         return response;
     }
 
@@ -220,17 +223,25 @@ TEST_F(SignInRoadTest, AnUnansweredCheckBindsTheWorkspaceAndTheNextCheckBindsItF
 TEST_F(SignInRoadTest, TheDirectoryIsAskedForOnceWhenTheWindowComesBackOrTheListIsRetried) {
     adopt();
     ASSERT_TRUE(pagesLoaded());
+    // The sign-in's binding of the workspace has ended: the pages can show before it does, and a
+    // refresh asked while it runs joins it and asks nothing of its own.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !services->isBinding() && services->workspace()->meta(); }, 5000));
 
     server.clear();
     await(services->refresh());
     EXPECT_EQ(count("/api/meta"), 1);
     EXPECT_EQ(count("/api/workspaces"), 1);
 
-    // "Try again" while the window's own refresh is on its way: one load serves both.
+    // "Try again" while the window's own refresh is on its way: one load serves both. The list's
+    // answer is held until both have asked, so that the window's refresh is still on its way
+    // however slowly either runs.
     server.clear();
-    workspaces.delayMs = 200;
-    auto retry = services->workspace()->refresh();
+    workspaces.hold = std::make_shared<test::AnswerHold>();
     auto focus = services->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("/api/workspaces") == 1; }, 5000));
+    auto retry = services->workspace()->refresh();
+    workspaces.hold->release();
     await(std::move(retry));
     await(std::move(focus));
     EXPECT_EQ(count("/api/meta"), 1);
