@@ -199,6 +199,10 @@ int orvane_main(int argc, char** argv) {
     // The program's own options are read before the toolkit's: on X11 Qt would take "--title".
     const QStringList ownOptions = orvane::AppIntents::takeOwnOptions(argc, argv);
     QApplication application(argc, argv);
+    // Work still on the workers once the window and the model have gone ends before the
+    // application and the program's own tables do: a worker still reading a table that the
+    // program's exit had torn down crashed it.
+    const auto workersDone = qScopeGuard([] { orvane::WorkerPool::instance()->waitForDone(); });
     const QStringList programArguments = orvane::AppIntents::programArguments(ownOptions);
     orvane::WorkerPool::leaveGlobalPoolToPainting();
     QApplication::setApplicationName(QStringLiteral("Orvane"));

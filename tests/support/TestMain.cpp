@@ -33,13 +33,19 @@ void settleNetwork(QApplication& application) {
 // test, that coroutine never ended, and its frame was reported as leaked whenever the worker
 // had been slower than the test. The owners are gone by now, so each such coroutine just ends.
 void settleWork() {
-    orvane::WorkerPool::instance()->waitForDone();
-    QThreadPool::globalInstance()->waitForDone();
-    // A resumed coroutine can ask for a turn more (a timer after the paints), a few at most.
+    const auto waitForWorkers = [] {
+        orvane::WorkerPool::instance()->waitForDone();
+        QThreadPool::globalInstance()->waitForDone();
+    };
+    // A resumed coroutine can ask for a turn more (a timer after the paints) or hand a worker
+    // more work (the demo's scan of a list), a few at most. The workers are done before main()
+    // returns: work still running then would meet the tables it reads already destroyed.
     for (int turn = 0; turn < 8; ++turn) {
+        waitForWorkers();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+    waitForWorkers();
 }
 
 } // namespace
