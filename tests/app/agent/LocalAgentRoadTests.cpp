@@ -49,8 +49,11 @@ protected:
     // stairs) and leaves the peer's own conversations to people. `stairs` decides each of its
     // turns on the stairs, counted from 0; a plan for the stairs asks for a follow-up when
     // `followUp` is set.
-    void modelAnswersHallwayAndStairs(std::function<Turn(int)> stairs, bool followUp = false) {
-        modelServer.setHandler([this, stairs, followUp](const test::RecordedRequest& request) {
+    void modelAnswersHallwayAndStairs(std::function<Turn(int)> stairs, bool followUp = false,
+                                      QString hallway = u"Happy to refinish your hallway."_s,
+                                      QString onTheStairs = u"The stairs too, gladly."_s) {
+        modelServer.setHandler([this, stairs, followUp, hallway,
+                                onTheStairs](const test::RecordedRequest& request) {
             if (std::optional<test::ScriptedResponse> other = modelServerAnswer(request))
                 return *other;
             const QJsonObject body = QJsonDocument::fromJson(request.body).object();
@@ -68,9 +71,9 @@ protected:
                 answer = {
                     {u"message"_s, u""_s}, {u"needsHuman"_s, true}, {u"reason"_s, u"Not this test's."_s}};
             } else if (onStairs) {
-                answer = {{u"message"_s, u"The stairs too, gladly."_s}, {u"needsHuman"_s, false}};
+                answer = {{u"message"_s, onTheStairs}, {u"needsHuman"_s, false}};
             } else {
-                answer = {{u"message"_s, u"Happy to refinish your hallway."_s}, {u"needsHuman"_s, false}};
+                answer = {{u"message"_s, hallway}, {u"needsHuman"_s, false}};
             }
             const QJsonObject message{
                 {u"role"_s, u"assistant"_s},
@@ -96,13 +99,13 @@ protected:
         });
     }
 
-    QJsonObject againConversation() {
-        return peer.control(u"/peer/conversation/c-again"_s)[u"conversation"_s].toObject();
+    QJsonObject againConversation(const QString& id = u"c-again"_s) {
+        return peer.control(u"/peer/conversation/"_s + id)[u"conversation"_s].toObject();
     }
-    // The business's messages after `sequence` in "c-again".
-    int businessAfter(int sequence) {
+    // The business's messages after `sequence` in "c-again" (or the conversation `id`).
+    int businessAfter(int sequence, const QString& id = u"c-again"_s) {
         int count = 0;
-        for (const QJsonValue& m : againConversation()[u"messages"_s].toArray()) {
+        for (const QJsonValue& m : againConversation(id)[u"messages"_s].toArray()) {
             const QJsonObject message = m.toObject();
             if (message[u"senderRole"_s] == u"business"_s && message[u"sequence"_s].toInt() > sequence)
                 ++count;
@@ -235,6 +238,101 @@ TEST_F(RealMcpPeerLocalAgentRoad, ABuyersNewMessageAfterALostAnswerIsAnsweredOnc
     QTest::qWait(1000);
     EXPECT_EQ(businessAfter(3), 1);
     EXPECT_EQ(businessAfter(0), 2) << QJsonDocument(againConversation()).toJson().toStdString();
+}
+
+// The agent's own earlier answer grounds none of its later ones, on a later start too: a price
+// the playbook stated when the agent sent it, and states no more, is left for the person when the
+// model says it again. The same words written by a person of the business still ground it.
+TEST_F(RealMcpPeerLocalAgentRoad, ItsOwnEarlierAnswerGroundsNoLaterOneAcrossARestart) {
+    const QString price = u"A hallway refinish is $4.50 per square foot."_s;
+    modelAnswersHallwayAndStairs([](int) { return Turn::answer; }, false, price,
+                                 u"The stairs are $4.50 per square foot too."_s);
+    launch();
+    signIn();
+    connectAgent();
+    ResponderPlaybook unpriced = ResponderPlaybook::sampleFlooringContractor();
+    unpriced.autonomy.captureLeads = unpriced.autonomy.quoteDrafts = unpriced.autonomy.memory =
+        unpriced.autonomy.followUps = false;
+    ResponderPlaybook priced = unpriced;
+    priced.instructions += u" "_s + price;
+    agent->store()->savePlaybook(priced);
+    LeadFormSummary floors;
+    floors.id = u"profile-1"_s;
+    floors.name = u"Floors"_s;
+    await(agent->monitorLeadForm(floors, true));
+
+    // The hallway, answered with the playbook's price.
+    InboxConversation inquiry = SampleInquiries::genericConversation();
+    inquiry.id = u"c-again"_s;
+    inquiry.profileId = floors.id;
+    inquiry.requiresHumanApproval = false;
+    inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
+    // The same conversation, where a person of the business gave the price.
+    InboxConversation byPerson = inquiry;
+    byPerson.id = u"c-person"_s;
+    InboxMessage given = byPerson.messages[0];
+    given.id = u"m-person-2"_s;
+    given.clientMessageId = u"person-2"_s;
+    given.sequence = 2;
+    given.senderRole = InboxMessage::SenderRole::business;
+    given.message = price;
+    InboxMessage asked = byPerson.messages[0];
+    asked.id = u"m-person-3"_s;
+    asked.clientMessageId = u"buyer-3"_s;
+    asked.sequence = 3;
+    asked.message = u"And the stairs too?"_s;
+    byPerson.messages = {byPerson.messages[0], given, asked};
+    byPerson.sequence = 3;
+    peer.control(u"/peer/conversations"_s,
+                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
+    const auto told = [&](const QString& conversation, const QString& eventId, int sequence) {
+        peer.control(
+            u"/peer/events"_s,
+            QJsonObject{{u"events"_s,
+                         QJsonArray{QJsonObject{{u"eventId"_s, eventId},
+                                                {u"name"_s, u"agent_inbox.message_received"_s},
+                                                {u"data"_s, QJsonObject{{u"conversationId"_s, conversation},
+                                                                        {u"profileId"_s, floors.id},
+                                                                        {u"sequence"_s, sequence}}}}}}});
+    };
+    told(inquiry.id, u"evt-p1"_s, 1);
+    const auto answered = [&](const QString& conversation, int after) {
+        const auto record = journalRecord(conversation);
+        return businessAfter(after, conversation) == 1 && record && !record->pendingAttempt() &&
+               eventsTaken();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered(inquiry.id, 1); }, 30000))
+        << QJsonDocument(againConversation()).toJson().toStdString();
+
+    // The prices change and the application starts again; then the buyer asks about the stairs.
+    quit();
+    relaunchSignedIn();
+    agent->store()->savePlaybook(unpriced);
+    buyerAsksAboutTheStairs();
+    const auto leftForThePerson = [&] {
+        const auto record = journalRecord(inquiry.id);
+        return record && record->lastSeenSequence >= 3 && record->state == ReplyState::needsHuman &&
+               !record->pendingAttempt() && eventsTaken();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(leftForThePerson, 30000))
+        << QJsonDocument(againConversation()).toJson().toStdString() <<
+        [&] {
+            const auto record = journalRecord(inquiry.id);
+            return record ? u"state "_s + QString::number(int(record->state)) + u" note "_s +
+                                record->note.value_or(QString())
+                          : u"no record"_s;
+        }()
+            .toStdString();
+    EXPECT_EQ(businessAfter(2), 0) << QJsonDocument(againConversation()).toJson().toStdString();
+
+    // The twin: the person's own words ground the same answer, which goes out as written.
+    peer.control(u"/peer/conversations"_s,
+                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(byPerson)}}, {u"listed"_s, true}});
+    told(byPerson.id, u"evt-p3"_s, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered(byPerson.id, 3); }, 30000))
+        << QJsonDocument(againConversation(byPerson.id)).toJson().toStdString();
+    const QJsonArray messages = againConversation(byPerson.id)[u"messages"_s].toArray();
+    EXPECT_EQ(messages.last()[u"message"_s].toString(), u"The stairs are $4.50 per square foot too."_s);
 }
 
 // As above, but the application goes and starts again (the process ends while the agent works
