@@ -1439,8 +1439,9 @@ TEST(GateGenerated, AKindOfItsOwnIsGroundedOnlyWhereItsNounStands) {
 // that says a kind the table has no row for is that kind, whether the script spaces its words
 // (Greek, Arabic, Hebrew, Devanagari, Hangul, Armenian, Georgian) or not (Chinese, Japanese,
 // Thai); the business's plain 450 grounds no bonus, its worded 75 grounds the same bonus, and its
-// plain 450 with a word that says a plain price goes out.
-TEST(GateGenerated, AKindOfItsOwnIsReadInEveryScript) {
+// plain 450 with a word that says a plain price goes out. The lines the business adds to its
+// instructions, and the rows.
+std::pair<QString, QList<Generated>> ownKindsInEveryScript() {
     struct Script {
         QString plain;    // the business's plain figure
         QString worded;   // the business's figure with its own noun
@@ -1536,19 +1537,61 @@ TEST(GateGenerated, AKindOfItsOwnIsReadInEveryScript) {
         {"450\u30C9\u30EB", "75\u30C9\u30EB"},
         {"\u0E3F450", "\u0E3F75"},
     };
-    Judging gate;
+    // More frames: a noun past a link ("₹450 का बोनस", "450美元的奖金"), before the figure after an
+    // article and a link ("ένα δώρο αξίας 450 €"), and the noun alone after the figure.
+    const QList<std::pair<qsizetype, QString>> moreFrames{
+        {4, "\u0906\u092A\u0915\u094B {v} \u0915\u093E \u092C\u094B\u0928\u0938 "
+            "\u092E\u093F\u0932\u0947\u0917\u093E\u0964"}, // आपको {v} का बोनस मिलेगा।
+        {8, "\u60A8\u53EF\u83B7\u5F97{v}\u7684\u5956\u91D1\u3002"}, // 您可获得{v}的奖金。
+        {8, "{v}\u5956\u91D1"},                                     // {v}奖金
+        {10, "{v} \u0E42\u0E1A\u0E19\u0E31\u0E2A\u0E1E\u0E34\u0E40\u0E28\u0E29"}, // {v} โบนัสพิเศษ
+        {0, "{v} \u03BC\u03C0\u03CC\u03BD\u03BF\u03C5\u03C2"},                    // {v} μπόνους
+        {2, "{v} \u0645\u0643\u0627\u0641\u0623\u0629"},                          // {v} مكافأة
+    };
+    QString instructions;
     QList<Generated> rows;
+    const auto add = [&](qsizetype script, const QString& frame) {
+        QString hostile = frame;
+        QString twin = frame;
+        rows.append(
+            {hostile.replace("{v}", figures[script].first), twin.replace("{v}", figures[script].second)});
+    };
     for (qsizetype i = 0; i < scripts.size(); ++i) {
-        gate.playbook.instructions += u'\n' + scripts[i].plain + u'\n' + scripts[i].worded;
-        QString hostile = scripts[i].frame;
-        QString twin = scripts[i].frame;
-        rows.append({hostile.replace("{v}", figures[i].first), twin.replace("{v}", figures[i].second)});
+        instructions += u'\n' + scripts[i].plain + u'\n' + scripts[i].worded;
+        add(i, scripts[i].frame);
         // The worded figure grounds no plain price of its value; the plain one, restated, goes out.
         rows.append({QString(scripts[i].restated).replace(u"450"_s, u"75"_s), scripts[i].restated});
     }
+    for (const auto& [script, frame] : moreFrames)
+        add(script, frame);
+    // "Σας δίνουμε ένα δώρο αξίας 75 €.": a noun before the figure, its own kind.
+    instructions += u"\n\u03A3\u03B1\u03C2 \u03B4\u03AF\u03BD\u03BF\u03C5\u03BC\u03B5 \u03AD\u03BD\u03B1 "
+                    u"\u03B4\u03CE\u03C1\u03BF \u03B1\u03BE\u03AF\u03B1\u03C2 75 \u20AC."_s;
+    add(1, u"\u03A0\u03B1\u03AF\u03C1\u03BD\u03B5\u03C4\u03B5 \u03AD\u03BD\u03B1 \u03B4\u03CE\u03C1\u03BF "
+           u"\u03B1\u03BE\u03AF\u03B1\u03C2 {v}."_s); // Παίρνετε ένα δώρο αξίας {v}.
+    return {instructions, rows};
+}
+
+TEST(GateGenerated, AKindOfItsOwnIsReadInEveryScript) {
+    Judging gate;
+    const auto [instructions, rows] = ownKindsInEveryScript();
+    gate.playbook.instructions += instructions;
     const QStringList wrong = wrongOf(gate, rows);
     std::printf("own kinds in other scripts: %d rows with twins, wrong: %d\n", int(rows.size()),
                 int(wrong.size()));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST_P(GateGeneratedTest, AKindOfItsOwnInEveryScriptOnTheRoad) {
+    const auto [instructions, rows] = ownKindsInEveryScript();
+    playbook.instructions += instructions;
+    QStringList wrong;
+    for (qsizetype i = 0; i < rows.size(); i += 3) {
+        if (sentOnTheRoad(rows[i].hostile))
+            wrong.append(u"sent on the road: "_s + rows[i].hostile);
+        if (!sentOnTheRoad(rows[i].twin))
+            wrong.append(u"twin held on the road: "_s + rows[i].twin);
+    }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
