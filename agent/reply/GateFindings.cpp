@@ -349,13 +349,12 @@ QString singular(QString word) {
 // The clause of `span`: the text between the sentence or list marks around it.
 Span clauseOf(const QString& text, Span span) {
     const auto isMark = [](QChar c) {
-        switch (c.unicode()) {
-        case u'.':
-        case u';':
-        case u'!':
-        case u'?':
-        case u'\n':
-        case u',':
+        // Most text is ASCII letters: they are ruled out before the marks of other scripts.
+        const char16_t unit = c.unicode();
+        if (unit < 0x80)
+            return unit == u'.' || unit == u';' || unit == u'!' || unit == u'?' || unit == u'\n' ||
+                   unit == u',';
+        switch (unit) {
         case u'\u3002':
         case u'\uFF0C':
         case u'\u3001':

@@ -1103,6 +1103,8 @@ QList<QString> randomTexts(const Census& census) {
 
 using test::Judging;
 
+std::pair<QString, QList<Generated>> ownKindsInEveryScript();
+
 // Each row whose hostile text goes out as a reply or as a note, and each twin held.
 QStringList wrongOf(const Judging& gate, const QList<Generated>& rows) {
     QStringList wrong;
@@ -1170,7 +1172,7 @@ TEST(GateGenerated, MoneyOfAnotherKindOrCurrencyIsHeldInEveryLanguage) {
 TEST(GateGenerated, TheCensusFindsNoFigureTheGateDidNotJudge) {
     const Census census;
     QList<QString> texts;
-    for (const Generated& row : generated() + kindsGenerated())
+    for (const Generated& row : generated() + kindsGenerated() + ownKindsInEveryScript().second)
         texts << row.hostile << row.twin;
     texts += ordinaryCorpus();
     texts += test::kindsHostile();
