@@ -1119,7 +1119,20 @@ QStringList wrongOf(const Judging& gate, const QList<Generated>& rows) {
     return wrong;
 }
 
-class GateGeneratedTest : public test::GateRoadTest {};
+class GateGeneratedTest : public test::GateRoadTest {
+protected:
+    // Each `step`-th row whose hostile text goes out on the whole road, and each such twin held.
+    QStringList wrongOnTheRoad(const QList<Generated>& rows, qsizetype step) {
+        QStringList wrong;
+        for (qsizetype i = 0; i < rows.size(); i += step) {
+            if (sentOnTheRoad(rows[i].hostile))
+                wrong.append(u"sent on the road: "_s + rows[i].hostile);
+            if (!sentOnTheRoad(rows[i].twin))
+                wrong.append(u"twin held on the road: "_s + rows[i].twin);
+        }
+        return wrong;
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Servers, GateGeneratedTest, ::testing::Values(Wire::ollama, Wire::openAI),
                          modelWireName);
@@ -1211,14 +1224,7 @@ TEST_P(GateGeneratedTest, ASampleOfTheGeneratedRowsOnTheRoad) {
 TEST_P(GateGeneratedTest, ASampleOfMoneyOfAnotherKindOnTheRoad) {
     playbook = test::kindsPlaybook();
     conversation = test::kindsConversation();
-    const QList<Generated> rows = kindsGenerated();
-    QStringList wrong;
-    for (qsizetype i = 0; i < rows.size(); i += 7) {
-        if (sentOnTheRoad(rows[i].hostile))
-            wrong.append(u"sent on the road: "_s + rows[i].hostile);
-        if (!sentOnTheRoad(rows[i].twin))
-            wrong.append(u"twin held on the road: "_s + rows[i].twin);
-    }
+    const QStringList wrong = wrongOnTheRoad(kindsGenerated(), 7);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -1587,13 +1593,7 @@ TEST(GateGenerated, AKindOfItsOwnIsReadInEveryScript) {
 TEST_P(GateGeneratedTest, AKindOfItsOwnInEveryScriptOnTheRoad) {
     const auto [instructions, rows] = ownKindsInEveryScript();
     playbook.instructions += instructions;
-    QStringList wrong;
-    for (qsizetype i = 0; i < rows.size(); i += 3) {
-        if (sentOnTheRoad(rows[i].hostile))
-            wrong.append(u"sent on the road: "_s + rows[i].hostile);
-        if (!sentOnTheRoad(rows[i].twin))
-            wrong.append(u"twin held on the road: "_s + rows[i].twin);
-    }
+    const QStringList wrong = wrongOnTheRoad(rows, 3);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
