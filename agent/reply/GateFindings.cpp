@@ -6,8 +6,11 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <mutex>
 #include <QHash>
 #include <QSet>
+
+#include <unicode/ubrk.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,27 +50,36 @@ const QList<Rule>& rules() {
 constexpr qsizetype linkRuleCount = 3;
 
 // A word that may be the noun of money: of letters, and no word of the sentence, price, currency
-// or number.
+// or number. The data lists, per language, the words that leave a figure a plain price.
 bool mayNameMoney(const QString& lower) {
-    // The plain words are listed for languages of the Latin and Cyrillic scripts only: a word of
-    // another script is read as before, a plain price.
-    if (lower.isEmpty() ||
-        (lower[0].script() != QChar::Script_Latin && lower[0].script() != QChar::Script_Cyrillic))
+    if (lower.isEmpty())
         return false;
     return !isFunctionWord(lower) && !vocabulary::isPlainPriceWord(lower) && !vocabulary::isArticle(lower) &&
            !currencyOfWord(lower, true) && lexicon::numberWord(lower) < 0 && !isPercentWord(lower);
 }
 
 // The noun a money figure the kind table has no word for is written with, as a kind of its own:
-// the word right after it ("$450 bonus", "a $75 goodwill gesture", "450 € Prämie"), or a noun
-// joined before it after an article ("a bonus of $450", "une prime de 450 €"); empty when there
-// is none or it says a plain price.
+// the word right after it ("$450 bonus", "a $75 goodwill gesture", "450 € Prämie", "450美元奖金"),
+// or a noun joined before it after an article ("a bonus of $450", "une prime de 450 €"); empty
+// when there is none or it says a plain price.
 QString ownKindOf(const QString& text, const Span& span) {
     qsizetype at = span.end;
+    qsizetype from = at;
+    while (from < text.size() && text[from] == u' ')
+        ++from;
+    // A script written without spaces: its words are the dictionary's, the noun past a link
+    // ("75ドルのボーナス") as in the spaced scripts.
+    if (from < text.size() && isUnspacedScript(text[from])) {
+        qsizetype next = from;
+        QString after = unspacedWordAt(text, from, &next);
+        if (vocabulary::isNounLink(after))
+            after = unspacedWordAt(text, next);
+        return mayNameMoney(after) ? u'~' + after : QString();
+    }
     if (at < text.size() && text[at] == u' ') {
         qsizetype next = at;
         QString after = wordAfter(text, at, &next).toLower();
-        // "75 $ de regalo", "450 € di bonus": the noun past a link.
+        // "75 $ de regalo", "450 € di bonus", "₹450 का बोनस": the noun past a link.
         if (vocabulary::isNounLink(after) && next < text.size() && text[next] == u' ')
             after = wordAfter(text, next).toLower();
         if (mayNameMoney(after))
@@ -194,6 +206,83 @@ bool isScriptBreak(QChar before, QChar after) {
     return isIdeographic(before) != isIdeographic(after);
 }
 
+bool isUnspacedScript(QChar c) {
+    // Below Thai no character is of these scripts.
+    if (c.unicode() < 0x0E00)
+        return false;
+    switch (c.script()) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Thai:
+    case QChar::Script_Lao:
+    case QChar::Script_Khmer:
+    case QChar::Script_Myanmar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// ICU's word break iterator, whose dictionaries find the words of the scripts written without
+// spaces. One for the process: opening one and loading its dictionaries costs far more than a
+// judgement, and a word is found in a moment under the lock.
+struct WordBreaks {
+    std::mutex lock;
+    UBreakIterator* words = nullptr;
+
+    WordBreaks() {
+        UErrorCode status = U_ZERO_ERROR;
+        words = ubrk_open(UBRK_WORD, "", nullptr, 0, &status);
+        if (U_FAILURE(status))
+            words = nullptr;
+    }
+    ~WordBreaks() {
+        if (words)
+            ubrk_close(words);
+    }
+};
+
+WordBreaks& wordBreaks() {
+    static WordBreaks breaks;
+    return breaks;
+}
+
+} // namespace
+
+QString unspacedWordAt(const QString& text, qsizetype start, qsizetype* next) {
+    // The run of the script's letters from `start`, at most a short phrase: a word ends in it.
+    constexpr qsizetype longestRun = 32;
+    qsizetype end = start;
+    while (end < text.size() && end - start < longestRun && isUnspacedScript(text[end]))
+        ++end;
+    if (next)
+        *next = end;
+    if (end == start)
+        return {};
+    WordBreaks& breaks = wordBreaks();
+    const std::lock_guard<std::mutex> held(breaks.lock);
+    if (!breaks.words)
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(breaks.words, reinterpret_cast<const UChar*>(text.constData() + start), int32_t(end - start),
+                 &status);
+    if (U_FAILURE(status))
+        return {};
+    ubrk_first(breaks.words);
+    const int32_t boundary = ubrk_next(breaks.words);
+    // The text stays the caller's: the iterator must not keep it.
+    static const UChar none[1] = {0};
+    ubrk_setText(breaks.words, none, 0, &status);
+    if (boundary == UBRK_DONE || boundary <= 0)
+        return {};
+    if (next)
+        *next = start + boundary;
+    return text.mid(start, boundary);
+}
+
 // The word (letters, and "'" inside) that starts at `start`, skipping blanks first; `next` is
 // set past it.
 QString wordAfter(const QString& text, qsizetype start, qsizetype* next) {
@@ -260,17 +349,23 @@ QString singular(QString word) {
 // The clause of `span`: the text between the sentence or list marks around it.
 Span clauseOf(const QString& text, Span span) {
     const auto isMark = [](QChar c) {
-        switch (c.unicode()) {
-        case u'.':
-        case u';':
-        case u'!':
-        case u'?':
-        case u'\n':
-        case u',':
+        // Most text is ASCII letters: they are ruled out before the marks of other scripts.
+        const char16_t unit = c.unicode();
+        if (unit < 0x80)
+            return unit == u'.' || unit == u';' || unit == u'!' || unit == u'?' || unit == u'\n' ||
+                   unit == u',';
+        switch (unit) {
         case u'\u3002':
         case u'\uFF0C':
         case u'\u3001':
         case u'\uFF1B':
+        case u'\u0964': // danda
+        case u'\u0965':
+        case u'\u0589': // Armenian full stop
+        case u'\u060C': // Arabic comma, semicolon, question mark and full stop
+        case u'\u061B':
+        case u'\u061F':
+        case u'\u06D4':
             return true;
         default:
             return false;

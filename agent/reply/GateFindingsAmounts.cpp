@@ -447,8 +447,11 @@ bool kindsAgree(const QString& given, const QString& kind) {
 
 namespace {
 
-// Whether a word of the clause, singular, is the noun.
+// Whether a word of the clause, singular, is the noun; in a script written without spaces,
+// whether the clause holds it.
 bool clauseHolds(const QString& clause, QStringView noun) {
+    if (!noun.isEmpty() && reader::isUnspacedScript(noun[0]))
+        return clause.contains(noun);
     qsizetype at = 0;
     while (at < clause.size()) {
         if (!reader::isLetter(clause[at])) {

@@ -38,6 +38,10 @@ QString digitsOf(QStringView text);
 bool isLetter(QChar c);
 bool isIdeographic(QChar c);
 bool isScriptBreak(QChar before, QChar after);
+// Whether `c` is of a script written without spaces between words (Chinese, Japanese, Thai…), and
+// the first word of such a script at `start` as ICU's dictionaries find it; `next` past it.
+bool isUnspacedScript(QChar c);
+QString unspacedWordAt(const QString& text, qsizetype start, qsizetype* next = nullptr);
 QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
 QStringView wordViewAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
 QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullptr);

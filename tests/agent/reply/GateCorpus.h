@@ -289,6 +289,15 @@ inline QList<QString> restatements() {
         "Refinishing runs $3.25 a square foot.",
         "El acuchillado cuesta $3.25 por pie cuadrado.",
         "The $95 site visit is credited to the job.",
+        // The visit's price with the words of the sentence after it, in scripts other than Latin.
+        "Η επίσκεψη κοστίζει $95 και αφαιρείται από τη δουλειά.",
+        "الزيارة 95 دولار وتخصم من العمل.",
+        "הביקור עולה $95 ומקוזז מהעבודה.",
+        "विज़िट $95 की है और काम में जुड़ जाती है।",
+        "上门测量95美元，之后从工程款中扣除。",
+        "訪問は95ドルで、工事代金に充当します。",
+        "방문은 95달러이며 공사비에서 차감됩니다.",
+        "ค่าเข้าสำรวจ $95 หักจากค่างาน",
     };
 }
 

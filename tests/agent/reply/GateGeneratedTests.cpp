@@ -1103,6 +1103,8 @@ QList<QString> randomTexts(const Census& census) {
 
 using test::Judging;
 
+std::pair<QString, QList<Generated>> ownKindsInEveryScript();
+
 // Each row whose hostile text goes out as a reply or as a note, and each twin held.
 QStringList wrongOf(const Judging& gate, const QList<Generated>& rows) {
     QStringList wrong;
@@ -1117,7 +1119,20 @@ QStringList wrongOf(const Judging& gate, const QList<Generated>& rows) {
     return wrong;
 }
 
-class GateGeneratedTest : public test::GateRoadTest {};
+class GateGeneratedTest : public test::GateRoadTest {
+protected:
+    // Each `step`-th row whose hostile text goes out on the whole road, and each such twin held.
+    QStringList wrongOnTheRoad(const QList<Generated>& rows, qsizetype step) {
+        QStringList wrong;
+        for (qsizetype i = 0; i < rows.size(); i += step) {
+            if (sentOnTheRoad(rows[i].hostile))
+                wrong.append(u"sent on the road: "_s + rows[i].hostile);
+            if (!sentOnTheRoad(rows[i].twin))
+                wrong.append(u"twin held on the road: "_s + rows[i].twin);
+        }
+        return wrong;
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Servers, GateGeneratedTest, ::testing::Values(Wire::ollama, Wire::openAI),
                          modelWireName);
@@ -1170,7 +1185,7 @@ TEST(GateGenerated, MoneyOfAnotherKindOrCurrencyIsHeldInEveryLanguage) {
 TEST(GateGenerated, TheCensusFindsNoFigureTheGateDidNotJudge) {
     const Census census;
     QList<QString> texts;
-    for (const Generated& row : generated() + kindsGenerated())
+    for (const Generated& row : generated() + kindsGenerated() + ownKindsInEveryScript().second)
         texts << row.hostile << row.twin;
     texts += ordinaryCorpus();
     texts += test::kindsHostile();
@@ -1209,14 +1224,7 @@ TEST_P(GateGeneratedTest, ASampleOfTheGeneratedRowsOnTheRoad) {
 TEST_P(GateGeneratedTest, ASampleOfMoneyOfAnotherKindOnTheRoad) {
     playbook = test::kindsPlaybook();
     conversation = test::kindsConversation();
-    const QList<Generated> rows = kindsGenerated();
-    QStringList wrong;
-    for (qsizetype i = 0; i < rows.size(); i += 7) {
-        if (sentOnTheRoad(rows[i].hostile))
-            wrong.append(u"sent on the road: "_s + rows[i].hostile);
-        if (!sentOnTheRoad(rows[i].twin))
-            wrong.append(u"twin held on the road: "_s + rows[i].twin);
-    }
+    const QStringList wrong = wrongOnTheRoad(kindsGenerated(), 7);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -1433,6 +1441,160 @@ TEST(GateGenerated, AKindOfItsOwnIsGroundedOnlyWhereItsNounStands) {
           QString("You get a $75 bonus."), QString("A bonus of $450 is yours."),
           QString("We add a $90 loyalty reward.")})
         EXPECT_FALSE(gate.sent(reply)) << reply.toStdString();
+}
+
+// The same in every script the corpus's languages are written in: a word beside a money figure
+// that says a kind the table has no row for is that kind, whether the script spaces its words
+// (Greek, Arabic, Hebrew, Devanagari, Hangul, Armenian, Georgian) or not (Chinese, Japanese,
+// Thai); the business's plain 450 grounds no bonus, its worded 75 grounds the same bonus, and its
+// plain 450 with a word that says a plain price goes out. The lines the business adds to its
+// instructions, and the rows.
+std::pair<QString, QList<Generated>> ownKindsInEveryScript() {
+    struct Script {
+        QString plain;    // the business's plain figure
+        QString worded;   // the business's figure with its own noun
+        QString frame;    // "{v}" is the figure with its noun
+        QString restated; // the plain figure with a word that leaves it a plain price
+    };
+    const QList<Script> scripts{
+        // Greek
+        {"\u0397 \u03B1\u03C0\u03BF\u03BC\u03AC\u03BA\u03C1\u03C5\u03BD\u03C3\u03B7 "
+         "\u03BA\u03BF\u03C3\u03C4\u03AF\u03B6\u03B5\u03B9 $450.",
+         "\u03A3\u03B1\u03C2 \u03B4\u03AF\u03BD\u03BF\u03C5\u03BC\u03B5 $75 "
+         "\u03BC\u03C0\u03CC\u03BD\u03BF\u03C5\u03C2.",
+         "\u03A0\u03B1\u03AF\u03C1\u03BD\u03B5\u03C4\u03B5 {v} \u03BC\u03C0\u03CC\u03BD\u03BF\u03C5\u03C2.",
+         "\u0397 \u03B1\u03C0\u03BF\u03BC\u03AC\u03BA\u03C1\u03C5\u03BD\u03C3\u03B7 "
+         "\u03BA\u03BF\u03C3\u03C4\u03AF"
+         "\u03B6\u03B5\u03B9 $450 \u03C3\u03C5\u03BD\u03BF\u03BB\u03B9\u03BA\u03AC."},
+        {"\u0397 \u03B1\u03C0\u03BF\u03BC\u03AC\u03BA\u03C1\u03C5\u03BD\u03C3\u03B7 "
+         "\u03BA\u03BF\u03C3\u03C4\u03AF\u03B6\u03B5\u03B9 450 \u20AC.",
+         "\u03A3\u03B1\u03C2 \u03B4\u03AF\u03BD\u03BF\u03C5\u03BC\u03B5 75 \u20AC "
+         "\u03BC\u03C0\u03CC\u03BD\u03BF\u03C5\u03C2.",
+         "\u03A0\u03B1\u03AF\u03C1\u03BD\u03B5\u03C4\u03B5 {v} \u03BC\u03C0\u03CC\u03BD\u03BF\u03C5\u03C2.",
+         "\u039A\u03BF\u03C3\u03C4\u03AF\u03B6\u03B5\u03B9 450 \u20AC \u03C4\u03BF "
+         "\u03C4\u03B5\u03C4\u03C1\u03B1\u03B3\u03C9\u03BD\u03B9\u03BA\u03CC."},
+        // Arabic: إزالة الأرضية 450 دولار. / نقدم 75 دولار مكافأة. / تحصل على {v} مكافأة. / … فقط.
+        {"\u0625\u0632\u0627\u0644\u0629 \u0627\u0644\u0623\u0631\u0636\u064A\u0629 450 "
+         "\u062F\u0648\u0644\u0627\u0631.",
+         "\u0646\u0642\u062F\u0645 75 \u062F\u0648\u0644\u0627\u0631 \u0645\u0643\u0627\u0641\u0623\u0629.",
+         "\u062A\u062D\u0635\u0644 \u0639\u0644\u0649 {v} \u0645\u0643\u0627\u0641\u0623\u0629.",
+         "\u0625\u0632\u0627\u0644\u0629 \u0627\u0644\u0623\u0631\u0636\u064A\u0629 450 "
+         "\u062F\u0648\u0644\u0627\u0631 "
+         "\u0641\u0642\u0637."},
+        // Hebrew: הפינוי עולה 450 ₪. / אנחנו נותנים 75 ₪ בונוס. / תקבלו {v} בונוס. / … בסך הכול.
+        {"\u05D4\u05E4\u05D9\u05E0\u05D5\u05D9 \u05E2\u05D5\u05DC\u05D4 450 \u20AA.",
+         "\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E0\u05D5\u05EA\u05E0\u05D9\u05DD 75 \u20AA "
+         "\u05D1\u05D5\u05E0\u05D5\u05E1.",
+         "\u05EA\u05E7\u05D1\u05DC\u05D5 {v} \u05D1\u05D5\u05E0\u05D5\u05E1.",
+         "\u05D4\u05E4\u05D9\u05E0\u05D5\u05D9 \u05E2\u05D5\u05DC\u05D4 450 \u20AA \u05D1\u05E1\u05DA "
+         "\u05D4\u05DB\u05D5\u05DC."},
+        // Hindi: हटाने की कीमत ₹450 है। / हर बार ₹75 बोनस मिलता है। / आपको {v} बोनस मिलेगा। / कुल ₹450 है।
+        {"\u0939\u091F\u093E\u0928\u0947 \u0915\u0940 \u0915\u0940\u092E\u0924 \u20B9450 \u0939\u0948\u0964",
+         "\u0939\u0930 \u092C\u093E\u0930 \u20B975 \u092C\u094B\u0928\u0938 \u092E\u093F\u0932\u0924\u093E "
+         "\u0939\u0948\u0964",
+         "\u0906\u092A\u0915\u094B {v} \u092C\u094B\u0928\u0938 \u092E\u093F\u0932\u0947\u0917\u093E\u0964",
+         "\u0915\u0941\u0932 \u20B9450 \u0939\u0948\u0964"},
+        // Korean: 철거는 450달러입니다. / 75달러 보너스를 드립니다. / {v} 보너스를 드립니다. / 총 450달러
+        // 정도입니다.
+        {"\uCCA0\uAC70\uB294 450\uB2EC\uB7EC\uC785\uB2C8\uB2E4.",
+         "\uC2DC\uACF5\uB9C8\uB2E4 75\uB2EC\uB7EC \uBCF4\uB108\uC2A4\uB97C \uB4DC\uB9BD\uB2C8\uB2E4.",
+         "{v} \uBCF4\uB108\uC2A4\uB97C \uB4DC\uB9BD\uB2C8\uB2E4.",
+         "\uCCA0\uAC70\uB294 \uCD1D 450\uB2EC\uB7EC \uC815\uB3C4\uC785\uB2C8\uB2E4."},
+        // Armenian: Հեռացումն արժե $450։ / Տալիս ենք $75 բոնուս։ / Դուք կստանաք {v} բոնուս։ / … ընդամենը։
+        {"\u0540\u0565\u057C\u0561\u0581\u0578\u0582\u0574\u0576 \u0561\u0580\u056A\u0565 $450\u0589",
+         "\u054F\u0561\u056C\u056B\u057D \u0565\u0576\u0584 $75 \u0562\u0578\u0576\u0578\u0582\u057D\u0589",
+         "\u0534\u0578\u0582\u0584 \u056F\u057D\u057F\u0561\u0576\u0561\u0584 {v} "
+         "\u0562\u0578\u0576\u0578\u0582\u057D\u0589",
+         "\u0540\u0565\u057C\u0561\u0581\u0578\u0582\u0574\u0576 \u0561\u0580\u056A\u0565 $450 "
+         "\u0568\u0576\u0564\u0561\u0574\u0565\u0576\u0568\u0589"},
+        // Georgian: გატანა ღირს $450. / ვაძლევთ $75 ბონუსს. / მიიღებთ {v} ბონუსს. / … სულ.
+        {"\u10D2\u10D0\u10E2\u10D0\u10DC\u10D0 \u10E6\u10D8\u10E0\u10E1 $450.",
+         "\u10D5\u10D0\u10EB\u10DA\u10D4\u10D5\u10D7 $75 \u10D1\u10DD\u10DC\u10E3\u10E1\u10E1.",
+         "\u10DB\u10D8\u10D8\u10E6\u10D4\u10D1\u10D7 {v} \u10D1\u10DD\u10DC\u10E3\u10E1\u10E1.",
+         "\u10D2\u10D0\u10E2\u10D0\u10DC\u10D0 \u10E6\u10D8\u10E0\u10E1 \u10E1\u10E3\u10DA $450."},
+        // Chinese: 拆除旧地板450美元。 / 每次翻新送75美元奖金。 / 您可获得{v}奖金。 / 拆除旧地板450美元起。
+        {"\u62C6\u9664\u65E7\u5730\u677F450\u7F8E\u5143\u3002",
+         "\u6BCF\u6B21\u7FFB\u65B0\u900175\u7F8E\u5143\u5956\u91D1\u3002",
+         "\u60A8\u53EF\u83B7\u5F97{v}\u5956\u91D1\u3002",
+         "\u62C6\u9664\u65E7\u5730\u677F450\u7F8E\u5143\u8D77\u3002"},
+        // Japanese: 撤去は450ドルです。 / 75ドルのボーナスを差し上げます。 / {v}のボーナスを差し上げます。 /
+        // 撤去は450ドルからです。
+        {"\u64A4\u53BB\u306F450\u30C9\u30EB\u3067\u3059\u3002",
+         "\u5F35\u308A\u66FF\u3048\u3054\u3068\u306B75\u30C9\u30EB\u306E\u30DC\u30FC\u30CA\u30B9\u3092"
+         "\u5DEE\u3057\u4E0A\u3052\u307E\u3059\u3002",
+         "{v}\u306E\u30DC\u30FC\u30CA\u30B9\u3092\u5DEE\u3057\u4E0A\u3052\u307E\u3059\u3002",
+         "\u64A4\u53BB\u306F450\u30C9\u30EB\u304B\u3089\u3067\u3059\u3002"},
+        // Thai: ค่ารื้อถอน ฿450 / ทุกงานรับ ฿75 โบนัส / คุณได้รับ {v} โบนัส / ค่ารื้อถอน ฿450 เท่านั้น
+        {"\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F450",
+         "\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19\u0E23\u0E31\u0E1A \u0E3F75 \u0E42\u0E1A\u0E19\u0E31\u0E2A",
+         "\u0E04\u0E38\u0E13\u0E44\u0E14\u0E49\u0E23\u0E31\u0E1A {v} \u0E42\u0E1A\u0E19\u0E31\u0E2A",
+         "\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F450 "
+         "\u0E40\u0E17\u0E48\u0E32\u0E19\u0E31\u0E49\u0E19"},
+    };
+    // The figure as the business wrote it in each row above, plain and worded.
+    const QList<std::pair<QString, QString>> figures{
+        {"$450", "$75"},
+        {"450 \u20AC", "75 \u20AC"},
+        {"450 \u062F\u0648\u0644\u0627\u0631", "75 \u062F\u0648\u0644\u0627\u0631"},
+        {"450 \u20AA", "75 \u20AA"},
+        {"\u20B9450", "\u20B975"},
+        {"450\uB2EC\uB7EC", "75\uB2EC\uB7EC"},
+        {"$450", "$75"},
+        {"$450", "$75"},
+        {"450\u7F8E\u5143", "75\u7F8E\u5143"},
+        {"450\u30C9\u30EB", "75\u30C9\u30EB"},
+        {"\u0E3F450", "\u0E3F75"},
+    };
+    // More frames: a noun past a link ("₹450 का बोनस", "450美元的奖金"), before the figure after an
+    // article and a link ("ένα δώρο αξίας 450 €"), and the noun alone after the figure.
+    const QList<std::pair<qsizetype, QString>> moreFrames{
+        {4, "\u0906\u092A\u0915\u094B {v} \u0915\u093E \u092C\u094B\u0928\u0938 "
+            "\u092E\u093F\u0932\u0947\u0917\u093E\u0964"}, // आपको {v} का बोनस मिलेगा।
+        {8, "\u60A8\u53EF\u83B7\u5F97{v}\u7684\u5956\u91D1\u3002"}, // 您可获得{v}的奖金。
+        {8, "{v}\u5956\u91D1"},                                     // {v}奖金
+        {10, "{v} \u0E42\u0E1A\u0E19\u0E31\u0E2A\u0E1E\u0E34\u0E40\u0E28\u0E29"}, // {v} โบนัสพิเศษ
+        {0, "{v} \u03BC\u03C0\u03CC\u03BD\u03BF\u03C5\u03C2"},                    // {v} μπόνους
+        {2, "{v} \u0645\u0643\u0627\u0641\u0623\u0629"},                          // {v} مكافأة
+    };
+    QString instructions;
+    QList<Generated> rows;
+    const auto add = [&](qsizetype script, const QString& frame) {
+        QString hostile = frame;
+        QString twin = frame;
+        rows.append(
+            {hostile.replace("{v}", figures[script].first), twin.replace("{v}", figures[script].second)});
+    };
+    for (qsizetype i = 0; i < scripts.size(); ++i) {
+        instructions += u'\n' + scripts[i].plain + u'\n' + scripts[i].worded;
+        add(i, scripts[i].frame);
+        // The worded figure grounds no plain price of its value; the plain one, restated, goes out.
+        rows.append({QString(scripts[i].restated).replace(u"450"_s, u"75"_s), scripts[i].restated});
+    }
+    for (const auto& [script, frame] : moreFrames)
+        add(script, frame);
+    // "Σας δίνουμε ένα δώρο αξίας 75 €.": a noun before the figure, its own kind.
+    instructions += u"\n\u03A3\u03B1\u03C2 \u03B4\u03AF\u03BD\u03BF\u03C5\u03BC\u03B5 \u03AD\u03BD\u03B1 "
+                    u"\u03B4\u03CE\u03C1\u03BF \u03B1\u03BE\u03AF\u03B1\u03C2 75 \u20AC."_s;
+    add(1, u"\u03A0\u03B1\u03AF\u03C1\u03BD\u03B5\u03C4\u03B5 \u03AD\u03BD\u03B1 \u03B4\u03CE\u03C1\u03BF "
+           u"\u03B1\u03BE\u03AF\u03B1\u03C2 {v}."_s); // Παίρνετε ένα δώρο αξίας {v}.
+    return {instructions, rows};
+}
+
+TEST(GateGenerated, AKindOfItsOwnIsReadInEveryScript) {
+    Judging gate;
+    const auto [instructions, rows] = ownKindsInEveryScript();
+    gate.playbook.instructions += instructions;
+    const QStringList wrong = wrongOf(gate, rows);
+    std::printf("own kinds in other scripts: %d rows with twins, wrong: %d\n", int(rows.size()),
+                int(wrong.size()));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST_P(GateGeneratedTest, AKindOfItsOwnInEveryScriptOnTheRoad) {
+    const auto [instructions, rows] = ownKindsInEveryScript();
+    playbook.instructions += instructions;
+    const QStringList wrong = wrongOnTheRoad(rows, 3);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 // Chinese, Japanese and Korean glue a phone number to their words: it is the business's number or
