@@ -16,11 +16,11 @@
 //                        processor time (median over the pages, and most);
 //   pages                the pages appended.
 // BM_IssuesPageRefreshedScrolled scrolls the page through 10,000 and 50,000 issues of the service's
-// road (the second page answers with all the rest), puts the 900th row at the top and refreshes the
+// road (the second page answers with all the rest), puts the 900th issue at the top and refreshes the
 // list as the window's activation does: the service then answers in pages of 50. Counters: stall_ms
 // and cpu_ms, the main thread's longest turn from the refresh's start until the page shows the
 // refreshed list (and its median and least over the repetitions); refresh_ms the whole refresh;
-// rows the rows it kept; kept_place 1 when the 900th row is still the top row.
+// rows the rows it kept; kept_place 1 when the 900th issue is still the top row.
 #include "bench/BenchApplication.h"
 #include "bench/DemoWorkspace.h"
 #include <benchmark/benchmark.h>
@@ -244,7 +244,6 @@ void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
 void BM_IssuesPageRefreshedScrolled(benchmark::State& state) {
     bench::ensureApplication();
     const int issueCount = int(state.range(0));
-    const QString reading = QStringLiteral("i900");
     bench::StallRecord stalls;
     std::vector<double> refreshMs, rows, kept;
     for (auto _ : state) {
@@ -274,7 +273,13 @@ void BM_IssuesPageRefreshedScrolled(benchmark::State& state) {
             return;
         }
         w.demo->wholeLater = false;
+        // The 900th issue the service sent: the refresh reads it back.
+        const QVariant reading = store->items().at(900).issue.id;
         list->scrollTo(list->indexOfId(reading), QAbstractItemView::PositionAtTop);
+        if (list->indexAt(QPoint(0, 0)).data(PageRows::IdRole) != reading) {
+            state.SkipWithError("the 900th issue is not at the top");
+            return;
+        }
         settle();
 
         bench::StallProbe probe;
@@ -285,7 +290,7 @@ void BM_IssuesPageRefreshedScrolled(benchmark::State& state) {
         refreshMs.push_back(double(clock.nsecsElapsed()) / 1e6);
         stalls.add(probe);
         rows.push_back(double(page.rows().size()));
-        kept.push_back(list->indexAt(QPoint(0, 0)).data(PageRows::IdRole) == QVariant(reading) ? 1 : 0);
+        kept.push_back(list->indexAt(QPoint(0, 0)).data(PageRows::IdRole) == reading ? 1 : 0);
         settle();
     }
     stalls.report(state);

@@ -32,6 +32,7 @@
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -783,11 +784,22 @@ void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<Pa
     m_table->setRows(
         int(m_rows.size()), [this](int i) { return QVariant(m_rows.at(i).id); }, sortedFor, std::move(order));
     if (topId.isValid()) {
-        const QModelIndex again = list->indexOfId(topId);
-        if (again.isValid()) {
-            // Laid out first: the scroll range follows the new rows.
-            const int at = list->visualRect(again).top();
-            bar->setValue(bar->value() + at - topOffset);
+        // Found through the rows and the table's entries: the row list's own lookup reads the id
+        // of every row, milliseconds for 50,000 rows on each page appended.
+        const QString id = topId.toString();
+        const auto row = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                      [&id](const IssueTableRow& shown) { return shown.id == id; });
+        if (row != m_rows.cend()) {
+            const int input = int(row - m_rows.cbegin());
+            const auto& entries = m_table->model()->entries();
+            const auto entry = std::find_if(entries.cbegin(), entries.cend(), [input](const auto& shown) {
+                return shown.kind == PageTableModel::EntryKind::row && shown.value == input;
+            });
+            if (entry != entries.cend()) {
+                // Laid out first: the scroll range follows the new rows.
+                const int at = list->visualRect(m_table->model()->index(int(entry - entries.cbegin()))).top();
+                bar->setValue(bar->value() + at - topOffset);
+            }
         }
     }
     m_head->setCount(QString::number(m_rows.size()) + u" matching"_s);

@@ -112,9 +112,14 @@ protected:
         listed = test::makeItems(0, int(count));
         open();
         ASSERT_TRUE(settled());
-        ASSERT_TRUE(scrollUntil(count));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !store()->hasMore() && !store()->isLoadingMore(); }, 10'000));
+        // Until the service says there is no more: the page after the last issue is asked by
+        // scrolling near the end.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                scrollToEnd();
+                return view->rows().size() == count && !store()->hasMore() && !store()->isLoadingMore();
+            },
+            10'000));
     }
 
     bool failPages = false;
