@@ -15,6 +15,12 @@
 //                        the longest time the main thread did not answer within a page, in
 //                        processor time (median over the pages, and most);
 //   pages                the pages appended.
+// BM_IssuesPageRefreshedScrolled scrolls the page through 10,000 and 50,000 issues of the service's
+// road (the second page answers with all the rest), puts the 900th issue at the top and refreshes the
+// list as the window's activation does: the service then answers in pages of 50. Counters: stall_ms
+// and cpu_ms, the main thread's longest turn from the refresh's start until the page shows the
+// refreshed list (and its median and least over the repetitions); refresh_ms the whole refresh;
+// rows the rows it kept; kept_place 1 when the 900th issue is still the top row.
 #include "bench/BenchApplication.h"
 #include "bench/DemoWorkspace.h"
 #include <benchmark/benchmark.h>
@@ -24,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -95,13 +102,13 @@ struct Workspace {
     std::shared_ptr<DiskCache> cache = std::make_shared<DiskCache>("production", dir.path());
     std::unique_ptr<AppModel> app;
     std::shared_ptr<WorkspaceStores> stores;
+    std::shared_ptr<ServiceShapedDemo> demo = std::make_shared<ServiceShapedDemo>();
 
     Workspace(int issueCount, bool decodes, bool wholeLater) {
         auto settings = std::make_shared<Settings>(std::make_shared<DefaultsSuite>(
             "orvane.bench.issuesscroll" + QUuid::createUuid().toString(QUuid::Id128)));
         app = std::make_unique<AppModel>(
             LaunchOptions{}, AppModel::Parts{settings, cache, std::make_shared<InMemorySessionStorage>()});
-        auto demo = std::make_shared<ServiceShapedDemo>();
         demo->decodes = decodes;
         demo->wholeLater = wholeLater;
         bench::enlargeDemo(*demo, issueCount, 0, 0);
@@ -234,7 +241,73 @@ void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
     state.counters["pages"] = double(pageCpu.size()) / double(bytes.size());
 }
 
+void BM_IssuesPageRefreshedScrolled(benchmark::State& state) {
+    bench::ensureApplication();
+    const int issueCount = int(state.range(0));
+    bench::StallRecord stalls;
+    std::vector<double> refreshMs, rows, kept;
+    for (auto _ : state) {
+        Workspace w(issueCount, true, true);
+        IssueStore* store = w.stores->issues();
+        store->editFilter([](IssueFilter& filter) { filter.view = IssueFilter::View::all; });
+        bench::spinUntil([&] { return !store->load().isRefreshing; });
+        MacRouter router;
+        IssuesTableView page(w.app.get(), &router, w.stores);
+        page.resize(1280, 800);
+        page.show();
+        PageRows* list = page.table()->rows();
+        QScrollBar* bar = list->verticalScrollBar();
+        const auto idle = [&] {
+            return !store->load().isRefreshing && !store->isLoadingMore() && !page.isBuildingRows() &&
+                   page.rows().size() == store->items().size();
+        };
+        bench::spinUntil([&] { return idle() && page.rows().size() >= IssueFilter::pageSize; });
+        bench::spinUntil(
+            [&] {
+                bar->setValue(bar->maximum());
+                return idle() && !store->hasMore();
+            },
+            scrollLimitMs);
+        if (page.rows().size() != issueCount) {
+            state.SkipWithError("the page did not reach its last issue");
+            return;
+        }
+        w.demo->wholeLater = false;
+        // The 900th issue the service sent: the refresh reads it back.
+        const QVariant reading = store->items().at(900).issue.id;
+        list->scrollTo(list->indexOfId(reading), QAbstractItemView::PositionAtTop);
+        if (list->indexAt(QPoint(0, 0)).data(PageRows::IdRole) != reading) {
+            state.SkipWithError("the 900th issue is not at the top");
+            return;
+        }
+        settle();
+
+        bench::StallProbe probe;
+        QElapsedTimer clock;
+        clock.start();
+        auto refreshing = store->refresh();
+        bench::spinUntil([&] { return idle() && refreshing.isReady(); }, scrollLimitMs);
+        refreshMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+        stalls.add(probe);
+        rows.push_back(double(page.rows().size()));
+        kept.push_back(list->indexAt(QPoint(0, 0)).data(PageRows::IdRole) == reading ? 1 : 0);
+        settle();
+    }
+    stalls.report(state);
+    std::sort(refreshMs.begin(), refreshMs.end());
+    state.counters["refresh_ms"] = refreshMs[refreshMs.size() / 2];
+    state.counters["rows"] = *std::min_element(rows.begin(), rows.end());
+    state.counters["kept_place"] = *std::min_element(kept.begin(), kept.end());
+}
+
 } // namespace
+
+BENCHMARK(BM_IssuesPageRefreshedScrolled)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->ArgName("issues")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK(BM_IssuesPageScrolledToEnd)
     ->ArgsProduct({{10'000, 50'000}, {0, 1}})

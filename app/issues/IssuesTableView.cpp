@@ -32,6 +32,7 @@
 #include "kit/workspace/RowLabels.h"
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -760,6 +761,20 @@ void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<Pa
                                QList<int> order) {
     // The new rows come in their own order: a sort still under way was for the rows before.
     m_pendingSort = 0;
+    // A person scrolled into the list keeps the row they were reading at the top, where it was,
+    // when the new rows hold it: a refresh may bring rows in above it, or drop some. Read before
+    // the rows change: the table reads its rows' ids from them.
+    PageRows* list = m_table->rows();
+    QScrollBar* bar = list->verticalScrollBar();
+    QVariant topId;
+    int topOffset = 0;
+    if (bar->value() > 0) {
+        const QModelIndex top = list->indexAt(QPoint(0, 0));
+        if (top.isValid() && PageRows::kindOf(top) == PageRows::Kind::row) {
+            topId = top.data(PageRows::IdRole);
+            topOffset = list->visualRect(top).top();
+        }
+    }
     dropLater(std::exchange(m_rows, std::move(rows)));
     // Read once per list, not per due date drawn: finding the system's zone reads the file system.
     m_dueZone = QTimeZone::systemTimeZone();
@@ -768,6 +783,25 @@ void IssuesTableView::showRows(QList<IssueTableRow> rows, const std::optional<Pa
     syncEmptyState();
     m_table->setRows(
         int(m_rows.size()), [this](int i) { return QVariant(m_rows.at(i).id); }, sortedFor, std::move(order));
+    if (topId.isValid()) {
+        // Found through the rows and the table's entries: the row list's own lookup reads the id
+        // of every row, milliseconds for 50,000 rows on each page appended.
+        const QString id = topId.toString();
+        const auto row = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                      [&id](const IssueTableRow& shown) { return shown.id == id; });
+        if (row != m_rows.cend()) {
+            const int input = int(row - m_rows.cbegin());
+            const auto& entries = m_table->model()->entries();
+            const auto entry = std::find_if(entries.cbegin(), entries.cend(), [input](const auto& shown) {
+                return shown.kind == PageTableModel::EntryKind::row && shown.value == input;
+            });
+            if (entry != entries.cend()) {
+                // Laid out first: the scroll range follows the new rows.
+                const int at = list->visualRect(m_table->model()->index(int(entry - entries.cbegin()))).top();
+                bar->setValue(bar->value() + at - topOffset);
+            }
+        }
+    }
     m_head->setCount(QString::number(m_rows.size()) + u" matching"_s);
 }
 

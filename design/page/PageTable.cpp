@@ -200,7 +200,11 @@ QVariant PageTableModel::data(const QModelIndex& index, int role) const {
         return entry.kind == EntryKind::groupHead ? QVariant(groups_[entry.value].title) : QVariant();
     case Qt::SizeHintRole: {
         QWidget* view = entry.kind == EntryKind::empty ? table_->emptyView() : table_->footerView();
-        return view ? QVariant(QSize(200, view->sizeHint().height())) : QVariant(QSize(0, 0));
+        // As tall as the view will be: a footer of fixed height one row tall is the item the
+        // list measures every row of a uniform list by.
+        return view ? QVariant(QSize(200, std::clamp(view->sizeHint().height(), view->minimumHeight(),
+                                                     view->maximumHeight())))
+                    : QVariant(QSize(0, 0));
     }
     default:
         return {};

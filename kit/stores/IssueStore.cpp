@@ -187,6 +187,17 @@ Appended appendPage(const QList<IssueListItem>& items, const QList<IssueListItem
     return made;
 }
 
+// `appendPage` on a worker: copying a list of 50,000 issues holds the main thread longer than a
+// frame. Held so that it is freed off the main thread: a list made for a list that has moved on
+// meanwhile is its own last holder.
+QFuture<std::shared_ptr<Appended>> appendLater(QList<IssueListItem> items, QList<IssueListItem> page,
+                                               SharedValues values) {
+    return QtConcurrent::run(WorkerPool::instance(),
+                             [items = std::move(items), page = std::move(page), values = std::move(values)] {
+                                 return WorkerPool::freedOffMainThread(appendPage(items, page, values));
+                             });
+}
+
 } // namespace
 
 IssueStore::IssueStore(ServiceAPI api, std::shared_ptr<DiskCache> cache, WorkspaceStore* workspace,
@@ -383,6 +394,10 @@ void IssueStore::cancelRefresh() {
 
 QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationToken cancel) {
     QPointer<IssueStore> self(this);
+    // A list the person scrolled past its first page is read back as far as it was shown, so that
+    // the refresh leaves them among the rows they were reading.
+    const qsizetype shown = m_publishedFilter == m_filter ? m_items.size() : 0;
+    const quint64 landedBefore = m_landingCount;
     {
         LoadState next = m_load;
         next.beginRefresh();
@@ -393,57 +408,115 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
     const IssueFilter filter = m_filter;
     const IssueListQuery query = filter.listQuery(IssueFilter::pageSize);
     const std::optional<WorkspaceScope> scope = cacheScope();
-    RecordWrites& road = RecordWrites::of(m_workspace, this);
-    const RecordWrites::Asked turn = road.asked();
+    const QStringList fenced = shownBy(u"IssueStore");
+    const RecordWrites::Asked turn = RecordWrites::of(m_workspace, this).asked();
+    const quint64 askedAt = RecordWrites::of(m_workspace, this).clock();
     ServiceAPI api = m_api;
+
+    const auto endRefresh = [this] {
+        LoadState next = m_load;
+        next.endRefresh();
+        setLoad(next);
+    };
+    // Whether this refresh still owns the list: a newer refresh or filter takes it over, and one
+    // cancelled or asked in a workspace turn that has ended stops showing nothing.
+    const auto owns = [&] {
+        if (generation != m_fetchGeneration || m_filter != filter)
+            return false;
+        if (cancel.isCancelled() || !RecordWrites::of(m_workspace, this).isCurrent(turn)) {
+            endRefresh();
+            return false;
+        }
+        return true;
+    };
+    // Whether a page read for this refresh is one to go on with; the load state says why not.
+    const auto usable = [&](const std::optional<Attempt<QList<IssueListItem>>>& read) {
+        if (generation != m_fetchGeneration)
+            return false; // a newer refresh owns the list and the load state
+        if (!read) {
+            endRefresh();
+            return false;
+        }
+        // An answer belongs to the filter it was asked for; the reload of a newer filter asks
+        // again. An answer for another workspace is never shown.
+        if (!owns())
+            return false;
+        if (!read->answer) {
+            LoadState next = m_load;
+            next.fail(read->failure);
+            setLoad(next);
+            return false;
+        }
+        return true;
+    };
 
     // Asked again when a write of an issue overtook it: the list never shows an issue older than
     // its last change.
     const std::optional<Attempt<QList<IssueListItem>>> read =
-        co_await road.read(shownBy(u"IssueStore"), [&] { return api.issues().listIssues(query, cancel); });
-    if (!self)
+        co_await RecordWrites::of(m_workspace, this).read(fenced, [&] {
+            return api.issues().listIssues(query, cancel);
+        });
+    if (!self || !usable(read))
         co_return;
-    if (generation != m_fetchGeneration)
-        co_return; // a newer refresh owns the list and the load state
-    std::optional<QList<IssueListItem>> answer;
-    std::exception_ptr failure;
-    if (read) {
-        answer = read->answer;
-        failure = read->failure;
-    }
-    if (!read) {
-        LoadState next = m_load;
-        next.endRefresh();
-        setLoad(next);
-        co_return;
-    }
-    // The answer belongs to the filter it was asked for; the reload of a newer filter asks
-    // again. An answer for another workspace is never shown.
-    if (m_filter != filter)
-        co_return;
-    if (cancel.isCancelled() || !RecordWrites::of(m_workspace, this).isCurrent(turn)) {
-        LoadState next = m_load;
-        next.endRefresh();
-        setLoad(next);
-        co_return;
-    }
-    if (!answer) {
-        LoadState next = m_load;
-        next.fail(failure);
-        setLoad(next);
-        co_return;
-    }
+    QList<IssueListItem> firstPage = *read->answer;
+    IssueStore::HeldValues held;
     {
         // A new first page: the records and labels its issues name start the list's own.
         SharedValues values(lookup(), {});
-        values.share(*answer);
-        m_heldValues = values.held();
+        values.share(firstPage);
+        held = values.held();
     }
-    m_nextCursor =
-        answer->isEmpty() ? std::nullopt : std::optional(IssueListQuery::KeysetCursor::after(answer->last()));
-    setHasMore(answer->size() >= query.limit);
-    markLanded(*answer);
-    publish(*answer);
+    QList<IssueListItem> list = firstPage;
+    std::optional<IssueListQuery::KeysetCursor> cursor =
+        firstPage.isEmpty() ? std::nullopt
+                            : std::optional(IssueListQuery::KeysetCursor::after(firstPage.last()));
+    bool more = firstPage.size() >= query.limit;
+    int pages = 1;
+    // The later pages one after another from the first, each fenced as the first is, joined on a
+    // worker; the list is shown once, whole, so the rows under the person move once if at all.
+    while (more && cursor && list.size() < shown && pages < refreshPageLimit) {
+        IssueListQuery later = query;
+        later.before = cursor;
+        const std::optional<Attempt<QList<IssueListItem>>> pageRead =
+            co_await RecordWrites::of(m_workspace, this).read(fenced, [&] {
+                return api.issues().listIssues(later, cancel);
+            });
+        if (!self || !usable(pageRead))
+            co_return;
+        const QList<IssueListItem>& page = *pageRead->answer;
+        QFuture<std::shared_ptr<Appended>> making = appendLater(list, page, SharedValues(lookup(), held));
+        const std::shared_ptr<Appended> made = co_await making;
+        if (!self || !owns())
+            co_return;
+        list = made->next;
+        held = made->held;
+        if (!page.isEmpty())
+            cursor = IssueListQuery::KeysetCursor::after(page.last());
+        more = page.size() >= query.limit;
+        ++pages;
+    }
+    if (pages > 1 && RecordWrites::of(m_workspace, this).writtenSince(fenced, askedAt)) {
+        // Each page was fenced only until it came: an issue written after its page came shows as
+        // the write left it.
+        QHash<QString, IssueListItem> landed;
+        for (const IssueListItem& item : std::as_const(m_items)) {
+            const Landing at = m_landings.value(item.issue.id);
+            if (std::max(at.issue, at.labels) > landedBefore)
+                landed.insert(item.issue.id, item);
+        }
+        if (!landed.isEmpty()) {
+            for (IssueListItem& item : list) {
+                const auto found = landed.constFind(item.issue.id);
+                if (found != landed.cend())
+                    item = *found;
+            }
+        }
+    }
+    m_heldValues = std::move(held);
+    m_nextCursor = cursor;
+    setHasMore(more);
+    markLanded(list);
+    publish(list);
     {
         LoadState next = m_load;
         next.succeed(now());
@@ -452,7 +525,7 @@ QCoro::Task<void> IssueStore::fetchFirstPage(quint64 generation, CancellationTok
     if (filter.query.isEmpty() && scope) {
         auto cache = m_cache;
         const CacheKey key = CacheKey::issues(*scope, filter.cacheKey());
-        co_await cache->write(*answer, key); // as the service sent it, before the stale filter
+        co_await cache->write(firstPage, key); // as the service sent it, before the stale filter
     }
 }
 
@@ -495,16 +568,10 @@ QCoro::Task<void> IssueStore::loadMore() {
     const bool sameList = sameTurn && m_fetchGeneration == generation;
     const bool current = m_filter == filter && !m_load.isRefreshing && sameList;
     if (page && current) {
-        // Copying a list of 50,000 issues holds the main thread longer than a frame: the next list
-        // is made on a worker, and made again here if the list changed meanwhile.
-        // Held so that it is freed off this thread: a list made for a list that has moved on
-        // meanwhile is its own last holder.
+        // The next list is made on a worker, and made again here if the list changed meanwhile.
         const quint64 changes = m_itemsChanges;
         QFuture<std::shared_ptr<Appended>> making =
-            QtConcurrent::run(WorkerPool::instance(), [items = m_items, arrived = *page,
-                                                       values = SharedValues(lookup(), m_heldValues)] {
-                return WorkerPool::freedOffMainThread(appendPage(items, arrived, values));
-            });
+            appendLater(m_items, *page, SharedValues(lookup(), m_heldValues));
         std::shared_ptr<Appended> made = co_await making;
         if (!self)
             co_return;

@@ -41,6 +41,9 @@ class IssueStore : public QObject, public StoreLoads {
     Q_OBJECT
 public:
     static constexpr int detailStoreCapacity = 20;
+    // How many pages a refresh reads back of a list scrolled past its first: beyond them it keeps
+    // these and lets the person load on from there.
+    static constexpr int refreshPageLimit = 20;
 
     // What the list's issues share rather than hold a copy each: the ids of the records they
     // name, and one list of labels for each set of labels. Made anew with each first page and

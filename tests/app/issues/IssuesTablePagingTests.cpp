@@ -2,6 +2,7 @@
 #include "app/shell/MacRouter.h"
 #include "design/page/LoadStateView.h"
 #include "design/page/PageTable.h"
+#include "design/page/SectionLoading.h"
 #include "kit/app/WorkspaceStores.h"
 #include "tests/kit/stores/IssueStoresFixture.h"
 #include "tests/support/ShownTexts.h"
@@ -79,6 +80,46 @@ protected:
         for (const IssueTableRow& row : view->displayedRows())
             titles.append(row.title);
         return titles;
+    }
+
+    // Waits until the page's own load, on opening or after a refresh, has ended.
+    bool settled() const {
+        auto* loads = view->findChild<LoadsOnce*>();
+        return QTest::qWaitFor([&] { return loads && !loads->isLoading() && !store()->load().isRefreshing; },
+                               10'000);
+    }
+
+    // Scrolls the rows so that the issue `id` is the top row, a few pixels under the top edge.
+    void scrollTo(const QString& id) {
+        const QModelIndex index = rows()->indexOfId(id);
+        ASSERT_TRUE(index.isValid());
+        rows()->scrollTo(index, QAbstractItemView::PositionAtTop);
+        QScrollBar* bar = rows()->verticalScrollBar();
+        bar->setValue(bar->value() + 5);
+    }
+    QVariant topRow() const { return rows()->indexAt(QPoint(0, 0)).data(PageRows::IdRole); }
+    int topOffset() const { return rows()->visualRect(rows()->indexAt(QPoint(0, 0))).top(); }
+
+    QSet<QString> shownIds() const {
+        QSet<QString> ids;
+        for (const IssueTableRow& row : view->rows())
+            ids.insert(row.id);
+        return ids;
+    }
+
+    // Opens the page and scrolls it through `count` rows, every page the service has.
+    void openScrolledThrough(qsizetype count) {
+        listed = test::makeItems(0, int(count));
+        open();
+        ASSERT_TRUE(settled());
+        // Until the service says there is no more: the page after the last issue is asked by
+        // scrolling near the end.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                scrollToEnd();
+                return view->rows().size() == count && !store()->hasMore() && !store()->isLoadingMore();
+            },
+            10'000));
     }
 
     bool failPages = false;
@@ -186,6 +227,95 @@ TEST_F(IssuesTablePagingTest, ALateThenFailedPageSaysSoAndTryAgainLoadsIt) {
     EXPECT_GT(issues->listQueries.size(), asked);
     ASSERT_TRUE(scrollUntil(120));
     EXPECT_EQ(view->moreRow(), nullptr);
+}
+
+// A refresh of a list scrolled to its third page reads back as many rows as were shown, shows
+// them once, whole, and keeps the row the person was reading where it was, though issues came in
+// above it.
+TEST_F(IssuesTablePagingTest, ARefreshOfAScrolledListKeepsItsRowsAndTheRowInView) {
+    ASSERT_NO_FATAL_FAILURE(openScrolledThrough(150));
+    ASSERT_NO_FATAL_FAILURE(scrollTo(QStringLiteral("i100")));
+    ASSERT_EQ(topRow(), QVariant(QStringLiteral("i100")));
+    const int offset = topOffset();
+    ASSERT_LT(offset, 0);
+    // Newer issues above all the others.
+    QList<IssueListItem> newer;
+    for (int i = 0; i < 7; ++i)
+        newer.append(
+            test::makeItem(QStringLiteral("n%1").arg(i), "s-todo", test::kNow.addSecs(60 * (i + 1))));
+    listed = newer + listed;
+    QList<qsizetype> published;
+    QObject::connect(store(), &IssueStore::itemsChanged, view.get(),
+                     [&] { published.append(store()->itemCount()); });
+    const qsizetype asked = issues->listQueries.size();
+
+    router.bumpRefreshToken();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownIds().contains(QStringLiteral("n0")); }, 10'000));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(published, QList<qsizetype>{150});
+    EXPECT_EQ(view->rows().size(), 150);
+    EXPECT_EQ(view->countText(), "150+ matching");
+    EXPECT_EQ(issues->listQueries.size() - asked, 3);
+    EXPECT_EQ(topRow(), QVariant(QStringLiteral("i100")));
+    EXPECT_EQ(topOffset(), offset);
+}
+
+// A later page of a refresh that fails leaves the rows shown and says so as a failed first page
+// does: the load holds the error, and the rows stay in place of an error view.
+TEST_F(IssuesTablePagingTest, ARefreshWhoseSecondPageFailsKeepsTheRowsAndTheError) {
+    ASSERT_NO_FATAL_FAILURE(openScrolledThrough(150));
+    const QSet<QString> before = shownIds();
+    failPages = true;
+    const qsizetype asked = issues->listQueries.size();
+
+    router.bumpRefreshToken();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store()->load().error.has_value(); }, 10'000));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(issues->listQueries.size() - asked, 2);
+    EXPECT_TRUE(issues->listQueries.at(asked + 1).before.has_value());
+    EXPECT_EQ(
+        store()->load().error->message(),
+        PresentableError::from(std::make_exception_ptr(test::serverError(503, "Unavailable"))).message());
+    EXPECT_EQ(view->loadView()->shown(), LoadStateView::Shown::content);
+    EXPECT_EQ(shownIds(), before);
+    EXPECT_EQ(view->rows().size(), 150);
+}
+
+// A filter chosen while a refresh reads its second page replaces that refresh: only lists of the
+// new filter are shown from then on.
+TEST_F(IssuesTablePagingTest, AFilterChosenDuringARefreshShowsOnlyTheNewFiltersList) {
+    ASSERT_NO_FATAL_FAILURE(openScrolledThrough(150));
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        listed[i].issue.priority = IssuePriority::fromWire(i % 2 ? "low" : "high");
+    issues->listGate.hold = true;
+    router.bumpRefreshToken();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return issues->listGate.parked() == 1; }, 10'000));
+    issues->listGate.release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return issues->listGate.parked() == 1 && issues->listQueries.last().before.has_value(); },
+        10'000));
+
+    const auto high = IssuePriority::fromWire("high");
+    QList<QList<IssueListItem>> published;
+    QObject::connect(store(), &IssueStore::itemsChanged, view.get(),
+                     [&] { published.append(store()->items()); });
+    store()->editFilter([&](IssueFilter& filter) { filter.priority = high; });
+    issues->listGate.hold = false;
+    issues->listGate.releaseAll();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return store()->publishedFilter() && store()->publishedFilter()->priority == high &&
+                   !view->rows().isEmpty() && !view->isBuildingRows();
+        },
+        10'000));
+    ASSERT_TRUE(settled());
+    ASSERT_FALSE(published.isEmpty());
+    for (const QList<IssueListItem>& list : std::as_const(published)) {
+        for (const IssueListItem& item : list)
+            EXPECT_EQ(item.issue.priority, high) << item.issue.id.toStdString();
+    }
+    for (const IssueTableRow& row : view->rows())
+        EXPECT_EQ(listed.at(row.id.mid(1).toInt()).issue.priority, high) << row.id.toStdString();
 }
 
 } // namespace orvane::ORVANE_TEST_FILE

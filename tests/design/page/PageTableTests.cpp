@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
@@ -233,6 +234,24 @@ TEST(PageTable, EmptyViewAndFooterSurroundTheRows) {
     QTest::qWait(0);
     EXPECT_EQ(empty->text(), "Nothing here");
     EXPECT_EQ(f.table.model()->entries().size(), 5);
+}
+
+// A footer one row tall keeps the rows at their height: a list of one height measures every row
+// by its last item.
+TEST(PageTable, AFooterOneRowTallKeepsTheRowsTheirHeight) {
+    TableFixture f;
+    f.table.setRowHeight(36);
+    // Laid out, it would ask for less.
+    auto* footer = new QWidget;
+    auto* layout = new QHBoxLayout(footer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel("More…"));
+    footer->setFixedHeight(36);
+    ASSERT_LT(footer->sizeHint().height(), 36);
+    f.table.setFooterView(footer);
+    f.table.setRows(int(f.people.size()), [&](int r) { return QVariant(f.people[r].id); });
+    ASSERT_TRUE(f.table.rows()->uniformItemSizes());
+    EXPECT_EQ(f.table.rows()->visualRect(f.table.model()->index(0)).height(), 36);
 }
 
 TEST(PageTable, ContextMenuIsBuiltForTheRow) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace orvane::ORVANE_TEST_FILE {
 
 using test::kNow;
@@ -277,21 +279,104 @@ TEST_F(IssueStoreTest, APageAskedBeforeARefreshNeverJoinsTheRefreshedList) {
     auto page = store->loadMore(); // after i100
     ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 1; }));
     auto refresh = store->refresh();
-    ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 2; }));
-    issues->listGate.release(1); // the refresh lands first
+    // The refresh reads back both pages shown; it lands first.
+    for (int asked = 0; asked < 2; ++asked) {
+        ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 2; }));
+        issues->listGate.release(1);
+    }
     await(std::move(refresh));
-    ASSERT_EQ(store->items(), first);
+    ASSERT_EQ(ids(store->items()), ids(makeItems(1, 100)));
     issues->listGate.hold = false;
     issues->listGate.releaseAll();
     await(std::move(page));
-    EXPECT_EQ(ids(store->items()), ids(first));
+    EXPECT_EQ(ids(store->items()), ids(makeItems(1, 100)));
     EXPECT_TRUE(store->hasMore());
     EXPECT_FALSE(store->isLoadingMore());
     EXPECT_FALSE(store->moreError());
 
     await(store->loadMore());
-    EXPECT_EQ(issues->listQueries.last().before->id, "i50");
-    EXPECT_EQ(store->itemCount(), 100);
+    EXPECT_EQ(issues->listQueries.last().before->id, "i100");
+    EXPECT_EQ(store->itemCount(), 150);
+}
+
+// A refresh reads the list back page by page as far as it was shown, within its bound, and goes on
+// from where it stopped.
+TEST_F(IssueStoreTest, ARefreshReadsBackAsManyRowsAsWereShownWithinItsBound) {
+    struct Case {
+        const char* name;
+        int pagesShown;
+        int serviceHas; // issues, by the time of the refresh
+        int pagesAsked;
+        int rows;
+        bool more;
+    };
+    const Case cases[] = {
+        {"one page", 1, 2000, 1, 50, true},
+        {"three pages", 3, 2000, 3, 150, true},
+        {"fewer issues than were shown", 3, 120, 3, 120, false},
+        {"past the bound", IssueStore::refreshPageLimit + 2, 2000, IssueStore::refreshPageLimit,
+         IssueStore::refreshPageLimit * IssueFilter::pageSize, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = std::make_unique<IssueStore>(api, cache, workspace.get(), session.get());
+        int serviceHas = 2000;
+        issues->onList = [&](const IssueListQuery& query) {
+            const int from = query.before ? query.before->id.mid(1).toInt() + 1 : 1;
+            return makeItems(from, std::clamp(serviceHas + 1 - from, 0, int(query.limit)));
+        };
+        await(store->refresh());
+        for (int page = 1; page < c.pagesShown; ++page)
+            await(store->loadMore());
+        ASSERT_EQ(store->itemCount(), c.pagesShown * IssueFilter::pageSize);
+        serviceHas = c.serviceHas;
+        QSignalSpy published(store.get(), &IssueStore::itemsChanged);
+        const qsizetype asked = issues->listQueries.size();
+
+        await(store->refresh());
+        EXPECT_EQ(issues->listQueries.size() - asked, c.pagesAsked);
+        EXPECT_EQ(ids(store->items()), ids(makeItems(1, c.rows)));
+        EXPECT_LE(published.count(), 1);
+        EXPECT_EQ(store->hasMore(), c.more);
+        if (c.more) {
+            await(store->loadMore());
+            EXPECT_EQ(issues->listQueries.last().before->id, QStringLiteral("i%1").arg(c.rows));
+            EXPECT_EQ(store->itemCount(), c.rows + IssueFilter::pageSize);
+        }
+    }
+}
+
+// A write answered while a refresh reads its later pages shows on the refreshed list, though the
+// page that holds its issue came before it.
+TEST_F(IssueStoreTest, AnIssueWrittenDuringARefreshShowsAsWrittenOnTheRefreshedList) {
+    issues->onList = [](const IssueListQuery& query) {
+        return makeItems(query.before ? query.before->id.mid(1).toInt() + 1 : 1, 50);
+    };
+    await(store->refresh());
+    await(store->loadMore());
+    IssueDetail shown;
+    shown.issue = makeIssue("i2", "s-todo");
+    issues->onFetch = [shown](const QString&) { return shown; };
+    await(store->detailStore("i2")->refresh());
+    issues->onUpdate = [](const QString& id, const UpdateIssueInput&) {
+        return makeIssue(id, "s-doing", kNow);
+    };
+
+    issues->listGate.hold = true;
+    auto refresh = store->refresh();
+    ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 1; }));
+    issues->listGate.release(); // the first page, with i2 as it was
+    ASSERT_TRUE(settle([&] { return issues->listGate.parked() == 1; }));
+    UpdateIssueInput move;
+    move.statusId = "s-doing";
+    await(store->updateIssue("i2", move));
+    issues->listGate.hold = false;
+    issues->listGate.releaseAll();
+    await(std::move(refresh));
+
+    ASSERT_EQ(store->itemCount(), 100);
+    EXPECT_EQ(store->items()[1].issue.id, "i2");
+    EXPECT_EQ(store->items()[1].issue.statusId, "s-doing");
 }
 
 TEST_F(IssueStoreTest, StaleOnlyPublishesOldIssuesButPagesFollowTheAnswer) {
