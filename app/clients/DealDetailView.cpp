@@ -10,6 +10,7 @@
 #include "app/clients/ClientDetailParts.h"
 #include "app/clients/ClientsPageParts.h"
 #include "app/clients/DealFormSheet.h"
+#include "app/clients/RelatedNames.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/work/FollowUpFormSheet.h"
@@ -37,6 +38,8 @@ DealDetailView::DealDetailView(QString dealId, std::shared_ptr<WorkspaceStores> 
                                MacRouter* router, QWidget* parent)
     : ClientRecordPage(std::move(dealId), std::move(stores), app, router, parent) {
     setObjectName(u"DealDetailView"_s);
+    m_names = new RelatedNames(m_clients, RelatedNames::Reads::every, this);
+    connect(m_names, &RelatedNames::changed, this, &DealDetailView::scheduleRender);
     // The owner's name and the initiative's come from the workspace's other stores.
     if (InitiativeStore* initiatives = m_stores ? m_stores->initiatives() : nullptr)
         connect(initiatives, &InitiativeStore::changed, this, &DealDetailView::scheduleRender);
@@ -48,11 +51,20 @@ DealDetailView::DealDetailView(QString dealId, std::shared_ptr<WorkspaceStores> 
 std::optional<Deal> DealDetailView::deal() const {
     if (!m_clients)
         return std::nullopt;
+    const auto* detail = entry(m_clients->dealDetails(), m_id);
     for (const Deal& listed : m_clients->deals()) {
-        if (listed.id == m_id)
-            return listed;
+        if (listed.id != m_id)
+            continue;
+        // The listed copy shows a move at once; the deal's people and company are those its own
+        // detail gave, which a list read earlier may lack.
+        Deal shown = listed;
+        if (detail) {
+            shown.contactIds = detail->deal.contactIds;
+            shown.companyId = detail->deal.companyId;
+        }
+        return shown;
     }
-    if (const auto* detail = entry(m_clients->dealDetails(), m_id))
+    if (detail)
         return detail->deal;
     return std::nullopt;
 }
@@ -188,13 +200,12 @@ QWidget* DealDetailView::buildFacts(const Deal& shown) {
     };
     auto* panel = new Panel;
     auto* column = panelColumn(panel);
-    const auto company = m_clients ? m_clients->company(shown.companyId) : std::nullopt;
-    column->addWidget(keyValueRow(u"Company"_s, company ? company->name : dash, false));
+    const QString company =
+        shown.companyId ? m_names->text(RelatedNames::Kind::company, *shown.companyId) : dash;
+    column->addWidget(keyValueRow(u"Company"_s, company, false));
     QStringList people;
-    for (const QString& id : shown.contactIds) {
-        if (const auto contact = m_clients ? m_clients->contact(id) : std::nullopt)
-            people.append(contact->name);
-    }
+    for (const QString& id : shown.contactIds)
+        people.append(m_names->text(RelatedNames::Kind::contact, id));
     column->addWidget(keyValueRow(u"People"_s, orDash(people.join(u", "_s)), false));
     WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
     const WorkspaceLookup& lookup = workspace ? workspace->lookup() : WorkspaceLookup::empty();

@@ -1,0 +1,126 @@
+#include "app/clients/RelatedNames.h"
+
+#include "kit/stores/ClientsStore.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+namespace orvane {
+
+RelatedNames::RelatedNames(ClientsStore* clients, Reads reads, QObject* parent)
+    : QObject(parent)
+    , m_clients(clients)
+    , m_readsWhich(reads) {
+    if (m_clients) {
+        connect(m_clients, &ClientsStore::contactDetailsChanged, this, &RelatedNames::changed);
+        connect(m_clients, &ClientsStore::companyDetailsChanged, this, &RelatedNames::changed);
+        connect(m_clients, &ClientsStore::dealDetailsChanged, this, &RelatedNames::changed);
+    }
+}
+
+ClientsStore* RelatedNames::clients() const {
+    return m_clients;
+}
+
+std::optional<QString> RelatedNames::ownName(Kind kind, const QString& id) const {
+    if (!m_clients)
+        return std::nullopt;
+    switch (kind) {
+    case Kind::contact:
+        if (const auto it = m_clients->contactDetails().constFind(id);
+            it != m_clients->contactDetails().cend())
+            return it->contact.name;
+        break;
+    case Kind::company:
+        if (const auto it = m_clients->companyDetails().constFind(id);
+            it != m_clients->companyDetails().cend())
+            return it->company.name;
+        break;
+    case Kind::deal:
+        if (const auto it = m_clients->dealDetails().constFind(id); it != m_clients->dealDetails().cend())
+            return it->deal.name;
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> RelatedNames::known(Kind kind, const QString& id) {
+    ask(kind, id);
+    if (auto name = ownName(kind, id))
+        return name;
+    if (isGone(id)) {
+        switch (kind) {
+        case Kind::contact:
+            return u"Unknown contact"_s;
+        case Kind::company:
+            return u"Unknown company"_s;
+        case Kind::deal:
+            return u"Unknown deal"_s;
+        }
+    }
+    return std::nullopt;
+}
+
+QString RelatedNames::text(Kind kind, const QString& id) {
+    return known(kind, id).value_or(id);
+}
+
+QList<RecordChoice> RelatedNames::given(Kind kind, const QStringList& ids) {
+    QList<RecordChoice> names;
+    for (const QString& id : ids)
+        names.append({id, known(kind, id).value_or(QString())});
+    return names;
+}
+
+void RelatedNames::ask(Kind kind, const QString& id) {
+    if (id.isEmpty() || m_reads.contains(id) || !m_clients)
+        return;
+    if (m_readsWhich == Reads::unheld && (ownName(kind, id) || m_clients->detailFailure(id)))
+        return;
+    m_reads.insert(id, Read::asking);
+    read(this, m_clients, kind, id);
+}
+
+QCoro::Task<void> RelatedNames::read(QPointer<RelatedNames> self, QPointer<ClientsStore> clients, Kind kind,
+                                     QString id) {
+    bool held = false;
+    if (kind == Kind::contact) {
+        const auto detail = co_await clients->contactDetail(id);
+        held = detail.has_value();
+    } else if (kind == Kind::company) {
+        const auto detail = co_await clients->companyDetail(id);
+        held = detail.has_value();
+    } else {
+        const auto detail = co_await clients->dealDetail(id);
+        held = detail.has_value();
+    }
+    if (!self || !clients)
+        co_return;
+    // Nothing held and no failure kept: the service answered that the record does not exist.
+    const bool gone = !held && !clients->detailFailure(id);
+    self->m_reads.insert(id, gone ? Read::gone : Read::answered);
+    Q_EMIT self->changed();
+}
+
+void fillCompanyPicker(QComboBox* picker, RelatedNames* names, const std::optional<QString>& opened,
+                       const std::optional<QString>& current) {
+    if (!picker || !names)
+        return;
+    QList<RecordChoice> listed;
+    for (const Company& company : names->clients() ? names->clients()->companies() : QList<Company>()) {
+        if (!company.archivedAt)
+            listed.append({company.id, company.name});
+    }
+    const QStringList chosen = opened ? QStringList{*opened} : QStringList();
+    const QSignalBlocker blocker(picker);
+    while (picker->count() > 1)
+        picker->removeItem(1);
+    for (const RecordChoice& choice :
+         choicesKeeping(listed, names->given(RelatedNames::Kind::company, chosen), chosen))
+        picker->addItem(choice.label, choice.id);
+    picker->setCurrentIndex(current ? std::max(0, picker->findData(*current)) : 0);
+}
+
+} // namespace orvane
