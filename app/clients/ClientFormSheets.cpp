@@ -616,7 +616,7 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
             rebuildDeals();
         });
         // The contact's own company comes first under its own name, archived or not listed.
-        auto* names = new RelatedNames(clients, RelatedNames::Reads::unheld, this);
+        auto* names = new RelatedNames(m_stores.get(), RelatedNames::Reads::unheld, this);
         const auto fill = [this, names, opened = m_draft.companyId] {
             fillCompanyPicker(m_company, names, opened, m_draft.companyId);
         };

@@ -46,7 +46,7 @@ ContactDetailView::ContactDetailView(QString contactId, std::shared_ptr<Workspac
                                      AppModel* app, MacRouter* router, QWidget* parent)
     : ClientRecordPage(std::move(contactId), std::move(stores), app, router, parent) {
     setObjectName(u"ContactDetailView"_s);
-    m_names = new RelatedNames(m_clients, RelatedNames::Reads::every, this);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
     connect(m_names, &RelatedNames::changed, this, &ContactDetailView::scheduleRender);
     start();
 }

@@ -38,11 +38,9 @@ DealDetailView::DealDetailView(QString dealId, std::shared_ptr<WorkspaceStores> 
                                MacRouter* router, QWidget* parent)
     : ClientRecordPage(std::move(dealId), std::move(stores), app, router, parent) {
     setObjectName(u"DealDetailView"_s);
-    m_names = new RelatedNames(m_clients, RelatedNames::Reads::every, this);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
     connect(m_names, &RelatedNames::changed, this, &DealDetailView::scheduleRender);
-    // The owner's name and the initiative's come from the workspace's other stores.
-    if (InitiativeStore* initiatives = m_stores ? m_stores->initiatives() : nullptr)
-        connect(initiatives, &InitiativeStore::changed, this, &DealDetailView::scheduleRender);
+    // The owner's name comes from the workspace's directory.
     if (WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr)
         connect(workspace, &WorkspaceStore::metaChanged, this, &DealDetailView::scheduleRender);
     start();
@@ -102,14 +100,9 @@ QCoro::Task<void> DealDetailView::fetchDetail() {
 }
 
 QCoro::Task<void> DealDetailView::afterLoad() {
-    QPointer<DealDetailView> self(this);
     if (m_app && m_app->launch().sheet == u"follow-up"_s)
         startFollowUp();
-    const auto shown = deal();
-    QPointer<InitiativeStore> initiatives = m_stores ? m_stores->initiatives() : nullptr;
-    // The "Initiative" row needs the initiatives, which a page opened first has not loaded.
-    if (shown && shown->initiativeId && initiatives && initiatives->initiatives().isEmpty())
-        co_await initiatives->restoreAndRefresh();
+    co_return;
 }
 
 QCoro::Task<void> DealDetailView::writeArchived(bool archived) {
@@ -210,14 +203,9 @@ QWidget* DealDetailView::buildFacts(const Deal& shown) {
     WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
     const WorkspaceLookup& lookup = workspace ? workspace->lookup() : WorkspaceLookup::empty();
     column->addWidget(keyValueRow(u"Owner"_s, lookup.userName(shown.ownerId), false));
-    if (InitiativeStore* initiatives = shown.initiativeId && m_stores ? m_stores->initiatives() : nullptr) {
-        for (const Initiative& initiative : initiatives->initiatives()) {
-            if (initiative.id == *shown.initiativeId) {
-                column->addWidget(keyValueRow(u"Initiative"_s, initiative.name, false));
-                break;
-            }
-        }
-    }
+    if (shown.initiativeId)
+        column->addWidget(keyValueRow(
+            u"Initiative"_s, m_names->text(RelatedNames::Kind::initiative, *shown.initiativeId), false));
     column->addWidget(keyValueRow(u"In stage since"_s, relative(shown.stageEnteredAt), false));
     column->addWidget(keyValueRow(u"Closed"_s, relative(shown.closedAt), false));
     return panel;

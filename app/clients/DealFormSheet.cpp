@@ -116,7 +116,7 @@ DealFormSheet::DealFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* 
         m_draft = DealDraft(defaultStageId(stages), owner, companyId,
                             contactId ? QList<QString>{*contactId} : QList<QString>());
     }
-    m_names = new RelatedNames(clients, RelatedNames::Reads::unheld, this);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::unheld, this);
     m_openedCompanyId = m_draft.companyId;
     const bool tracksCompanies = !workspace || workspace->tracksCompanies();
     const PipelineNoun pipeline = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
@@ -150,12 +150,18 @@ DealFormSheet::DealFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* 
     fields->addRow(u"Owner"_s, m_owner);
 
     if (!workspace || workspace->showInitiatives()) {
-        const auto initiativeRows = [this] {
-            QList<std::pair<QString, QString>> rows;
+        // The deal's own initiative first, by its own name; the initiatives' list offers the rest.
+        const auto initiativeRows = [this, opened = m_draft.initiativeId] {
+            QList<RecordChoice> listed;
             InitiativeStore* initiatives = m_stores ? m_stores->initiatives() : nullptr;
             for (const Initiative& initiative :
                  initiatives ? initiatives->initiatives() : QList<Initiative>())
-                rows.append({initiative.id, initiative.name});
+                listed.append({initiative.id, initiative.name});
+            const QStringList chosen = opened ? QStringList{*opened} : QStringList();
+            QList<std::pair<QString, QString>> rows;
+            for (const RecordChoice& choice :
+                 choicesKeeping(listed, m_names->given(RelatedNames::Kind::initiative, chosen), chosen))
+                rows.append({choice.id, choice.label});
             return rows;
         };
         m_initiative = idPicker(u"None"_s, initiativeRows(), m_draft.initiativeId,

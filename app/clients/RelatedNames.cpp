@@ -1,6 +1,8 @@
 #include "app/clients/RelatedNames.h"
 
+#include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
+#include "kit/stores/InitiativeStore.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -9,10 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-RelatedNames::RelatedNames(ClientsStore* clients, Reads reads, QObject* parent)
+RelatedNames::RelatedNames(const WorkspaceStores* stores, Reads reads, QObject* parent)
     : QObject(parent)
-    , m_clients(clients)
+    , m_clients(stores ? stores->clients() : nullptr)
+    , m_initiatives(stores ? stores->initiatives() : nullptr)
     , m_readsWhich(reads) {
+    if (m_initiatives)
+        connect(m_initiatives, &InitiativeStore::changed, this, &RelatedNames::changed);
     if (m_clients) {
         connect(m_clients, &ClientsStore::contactDetailsChanged, this, &RelatedNames::changed);
         connect(m_clients, &ClientsStore::companyDetailsChanged, this, &RelatedNames::changed);
@@ -25,6 +30,12 @@ ClientsStore* RelatedNames::clients() const {
 }
 
 std::optional<QString> RelatedNames::ownName(Kind kind, const QString& id) const {
+    if (kind == Kind::initiative) {
+        if (!m_initiatives)
+            return std::nullopt;
+        const auto it = m_initiatives->details().constFind(id);
+        return it != m_initiatives->details().cend() ? std::optional(it->initiative.name) : std::nullopt;
+    }
     if (!m_clients)
         return std::nullopt;
     switch (kind) {
@@ -42,6 +53,8 @@ std::optional<QString> RelatedNames::ownName(Kind kind, const QString& id) const
         if (const auto it = m_clients->dealDetails().constFind(id); it != m_clients->dealDetails().cend())
             return it->deal.name;
         break;
+    case Kind::initiative:
+        break;
     }
     return std::nullopt;
 }
@@ -58,6 +71,8 @@ std::optional<QString> RelatedNames::known(Kind kind, const QString& id) {
             return u"Unknown company"_s;
         case Kind::deal:
             return u"Unknown deal"_s;
+        case Kind::initiative:
+            break;
         }
     }
     return std::nullopt;
@@ -75,12 +90,28 @@ QList<RecordChoice> RelatedNames::given(Kind kind, const QStringList& ids) {
 }
 
 void RelatedNames::ask(Kind kind, const QString& id) {
-    if (id.isEmpty() || m_reads.contains(id) || !m_clients)
+    if (id.isEmpty() || m_reads.contains(id))
         return;
-    if (m_readsWhich == Reads::unheld && (ownName(kind, id) || m_clients->detailFailure(id)))
+    if (kind == Kind::initiative) {
+        if (!m_initiatives || (m_readsWhich == Reads::unheld && ownName(kind, id)))
+            return;
+        m_reads.insert(id, Read::asking);
+        readInitiative(this, m_initiatives, id);
+        return;
+    }
+    if (!m_clients || (m_readsWhich == Reads::unheld && (ownName(kind, id) || m_clients->detailFailure(id))))
         return;
     m_reads.insert(id, Read::asking);
     read(this, m_clients, kind, id);
+}
+
+QCoro::Task<void> RelatedNames::readInitiative(QPointer<RelatedNames> self,
+                                               QPointer<InitiativeStore> initiatives, QString id) {
+    co_await initiatives->loadDetail(id);
+    if (!self)
+        co_return;
+    self->m_reads.insert(id, Read::answered);
+    Q_EMIT self->changed();
 }
 
 QCoro::Task<void> RelatedNames::read(QPointer<RelatedNames> self, QPointer<ClientsStore> clients, Kind kind,

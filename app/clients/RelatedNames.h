@@ -15,22 +15,26 @@ class QComboBox;
 namespace orvane {
 
 class ClientsStore;
+class InitiativeStore;
+class WorkspaceStores;
 
-// Names the contacts, companies and deals a record links to as the service gives each of them: every
-// one is read by its id through the store's fenced read, once per owner (a page or a sheet), and
-// named after the record the store then holds, so a rename that lands follows on. A record the
-// Clients page has not loaded (searched away, past its first page, linked a moment ago) is named
-// all the same; one whose read failed is shown by its id, and only one the service says does not
-// exist reads "Unknown contact" (company, deal).
+// Names the contacts, companies, deals and initiatives a record links to as the service gives each of them:
+// every one is read by its id through the store's fenced read, once per owner (a page or a sheet), and named
+// after the record the store then holds, so a rename that lands follows on. A record the Clients page has not
+// loaded (searched away, past its first page, linked a moment ago) is named all the same; one whose read
+// failed is shown by its id, and only one the service says does not exist reads "Unknown contact" (company,
+// deal). An initiative's read does not tell a failure from a record that is gone, so one not read stays shown
+// by its id.
 class RelatedNames : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { contact, company, deal };
+    enum class Kind { contact, company, deal, initiative };
     // A page reads every record it names; a sheet over it only those the store knows nothing
     // of yet, so a read that failed is not asked again.
     enum class Reads { every, unheld };
 
-    explicit RelatedNames(ClientsStore* clients, Reads reads, QObject* parent = nullptr);
+    // Names from the stores of `stores`, which may be none.
+    RelatedNames(const WorkspaceStores* stores, Reads reads, QObject* parent = nullptr);
 
     // The record's own name once read, else "Unknown contact" (company, deal) when the service said
     // it does not exist, else the id. Asks for it the first time.
@@ -57,8 +61,11 @@ private:
     std::optional<QString> known(Kind kind, const QString& id);
     static QCoro::Task<void> read(QPointer<RelatedNames> self, QPointer<ClientsStore> clients, Kind kind,
                                   QString id);
+    static QCoro::Task<void> readInitiative(QPointer<RelatedNames> self,
+                                            QPointer<InitiativeStore> initiatives, QString id);
 
     QPointer<ClientsStore> m_clients;
+    QPointer<InitiativeStore> m_initiatives;
     Reads m_readsWhich;
     // By record id (contact and company ids never coincide).
     QHash<QString, Read> m_reads;

@@ -82,7 +82,7 @@ ProjectInspector::ProjectInspector(AppModel* app, std::shared_ptr<ProjectDetailS
     , m_stores(std::move(stores))
     , m_dateDraft(QDateTime::currentDateTime()) {
     setObjectName(u"ProjectInspector"_s);
-    m_names = new RelatedNames(m_stores->clients(), RelatedNames::Reads::every, this);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
     m_attachments = m_stores->attachmentStore(AttachmentTarget::project(m_store->projectId()));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -173,15 +173,9 @@ void ProjectInspector::build() {
 
     auto* links = new QWidget;
     m_links = formOf(links);
-    addRow(m_links, u"initiative"_s, u"Initiative"_s, [this, choice](QMenu* menu) {
-        choice(menu, u"No initiative"_s,
-               [](UpdateProjectInput& in) { in.initiativeId = Patch<QString>::null(); });
-        for (const Initiative& initiative : m_stores->initiatives()->initiatives())
-            choice(menu, initiative.name,
-                   [id = initiative.id](UpdateProjectInput& in) { in.initiativeId = Patch<QString>(id); });
-    });
-    // The project's own deal, company and customer come first, by their own names; the Clients
-    // page's lists offer the others.
+
+    // The project's own initiative, deal, company and customer come first, by their own names; the
+    // lists of the Initiatives and Clients pages offer the others.
     const auto chosenFirst = [this, choice](QMenu* menu, RelatedNames::Kind kind,
                                             const std::optional<QString>& chosen,
                                             const QList<std::pair<QString, QString>>& listed,
@@ -196,6 +190,15 @@ void ProjectInspector::build() {
                 choice(menu, name, set(id));
         }
     };
+    addRow(m_links, u"initiative"_s, u"Initiative"_s, [this, choice, chosenFirst](QMenu* menu) {
+        choice(menu, u"No initiative"_s,
+               [](UpdateProjectInput& in) { in.initiativeId = Patch<QString>::null(); });
+        QList<std::pair<QString, QString>> listed;
+        for (const Initiative& initiative : m_stores->initiatives()->initiatives())
+            listed.append({initiative.id, initiative.name});
+        chosenFirst(menu, RelatedNames::Kind::initiative, m_store->project()->initiativeId, listed,
+                    &UpdateProjectInput::initiativeId);
+    });
     addRow(m_links, u"deal"_s, u"Deal"_s, [this, choice, chosenFirst](QMenu* menu) {
         choice(menu, u"No "_s + nounLower(m_stores->workspace()),
                [](UpdateProjectInput& in) { in.dealId = Patch<QString>::null(); });
@@ -363,20 +366,6 @@ void ProjectInspector::sync() {
     const auto lead = lookup.user(project->leadId);
     setMenuButtonText(m_buttons[u"lead"_s], lead ? lead->name.value_or(lead->email) : u"Add lead"_s);
 
-    const bool showInitiatives = workspace && workspace->showInitiatives();
-    m_buttons[u"initiative"_s]->setVisible(showInitiatives);
-    m_labels[u"initiative"_s]->setVisible(showInitiatives);
-    QString initiative = project->initiativeId ? u"Unavailable initiative"_s : u"Add initiative"_s;
-    for (const Initiative& candidate : m_stores->initiatives()->initiatives()) {
-        if (project->initiativeId == candidate.id) {
-            initiative = candidate.name;
-            break;
-        }
-    }
-    setMenuButtonText(m_buttons[u"initiative"_s], initiative);
-
-    const QString noun = nounLower(workspace);
-    static_cast<TokenLabel*>(m_labels[u"deal"_s])->setText(wordsCapitalised(noun));
     // Each linked record by its own name; "Unavailable" only when the service says it is gone.
     const auto named = [this](RelatedNames::Kind kind, const std::optional<QString>& id, const QString& add,
                               const QString& unavailable) {
@@ -385,6 +374,16 @@ void ProjectInspector::sync() {
         const QString text = m_names->text(kind, *id);
         return m_names->isGone(*id) ? unavailable : text;
     };
+    const bool showInitiatives = workspace && workspace->showInitiatives();
+    m_buttons[u"initiative"_s]->setVisible(showInitiatives);
+    m_labels[u"initiative"_s]->setVisible(showInitiatives);
+    if (showInitiatives)
+        setMenuButtonText(m_buttons[u"initiative"_s],
+                          named(RelatedNames::Kind::initiative, project->initiativeId, u"Add initiative"_s,
+                                u"Unavailable initiative"_s));
+
+    const QString noun = nounLower(workspace);
+    static_cast<TokenLabel*>(m_labels[u"deal"_s])->setText(wordsCapitalised(noun));
     setMenuButtonText(m_buttons[u"deal"_s], named(RelatedNames::Kind::deal, project->dealId, u"Add "_s + noun,
                                                   u"Unavailable "_s + noun));
     const auto deal = project->dealId ? heldValue(clients->dealDetails(), *project->dealId) : std::nullopt;

@@ -2,6 +2,7 @@
 // a loopback service behind a relay that loses answers: each is named from its own record as the
 // service gives it, never from the Clients page's list, and every one is kept in what the sheet
 // sends.
+#include "api/planning/InitiativeRecords.h"
 #include "app/clients/DealDetailView.h"
 #include "app/clients/DealFormSheet.h"
 #include "design/fields/CrmFields.h"
@@ -34,14 +35,15 @@ namespace {
 using namespace test::crm;
 
 // The service. The deal links Mara Quill (c1), a contact whose reads never come back (c3), one
-// removed since (c4) and Harbour Board (k1); the Clients page, searched for "refit", lists
-// neither of them.
+// removed since (c4), Harbour Board (k1) and the initiative Harbour works, which no list holds:
+// the Clients page, searched for "refit", lists neither contacts nor company of the deal.
 struct Service {
     Service() {
         server.setHandler([this](const RecordedRequest& request) { return answer(request); });
         deal = dealRecord("d1", "Quay refit");
         deal.insert("companyId", "k1");
         deal.insert("contactIds", QJsonArray{"c1", "c3", "c4"});
+        deal.insert("initiativeId", "i1");
     }
 
     ScriptedResponse answer(const RecordedRequest& request) {
@@ -75,6 +77,20 @@ struct Service {
                        {"deals", QJsonArray()},
                        {"notes", QJsonArray()},
                        {"projects", QJsonArray()}});
+        if (get && path == "/api/initiatives/i1") {
+            Initiative initiative;
+            initiative.id = "i1";
+            initiative.workspaceId = "ws1";
+            initiative.name = "Harbour works";
+            initiative.createdAt = initiative.updatedAt = kThen;
+            return ok({{"initiative", encodeValue(initiative)},
+                       {"projects", QJsonArray()},
+                       {"deals", QJsonArray()},
+                       {"targetCompanies", QJsonArray()},
+                       {"derivedCompanies", QJsonArray()},
+                       {"updates", QJsonArray()},
+                       {"deletedUpdates", QJsonArray()}});
+        }
         if (request.method == "PATCH" && path == "/api/deals/d1") {
             const QJsonObject body = object(request.body);
             bodies.append(body);
@@ -146,6 +162,8 @@ TEST_F(DealNamesRoadTest, APageAndItsSheetNameTheDealsOwnPeopleAndSendThemBack) 
     for (int at = 0; at < sheet->companyField()->count(); ++at)
         companies.append(sheet->companyField()->itemText(at));
     EXPECT_EQ(companies, QStringList({"None", "Harbour Board", "Refit Yard"}));
+    ASSERT_NE(sheet->initiativeField(), nullptr);
+    EXPECT_EQ(sheet->initiativeField()->currentText(), "Harbour works");
 
     sheet->nameField()->setText("Quay refit, phase two");
     sheet->peopleField()->toggle("c2");
