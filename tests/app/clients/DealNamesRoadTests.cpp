@@ -5,6 +5,7 @@
 #include "api/planning/InitiativeRecords.h"
 #include "app/clients/DealDetailView.h"
 #include "app/clients/DealFormSheet.h"
+#include "app/work/FollowUpFormSheet.h"
 #include "design/fields/CrmFields.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/WorkspaceStores.h"
@@ -175,6 +176,15 @@ TEST_F(DealNamesRoadTest, APageAndItsSheetNameTheDealsOwnPeopleAndSendThemBack) 
     EXPECT_EQ(service.bodies.first(), QJsonObject({{"name", "Quay refit, phase two"},
                                                    {"contactIds", QJsonArray{"c1", "c3", "c4", "c2"}}}));
     EXPECT_EQ(service.deal.value("companyId"), QJsonValue("k1"));
+
+    // A follow-up started from the page names the deal, its first person and its company the same way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.sheet(); }, 10000));
+    page.startFollowUp();
+    QPointer<FollowUpFormSheet> followUp = qobject_cast<FollowUpFormSheet*>(page.sheet());
+    ASSERT_TRUE(followUp);
+    EXPECT_EQ(followUp->personField()->currentText(), "Mara Quill");
+    EXPECT_EQ(followUp->companyField()->currentText(), "Harbour Board");
+    EXPECT_EQ(followUp->dealField()->currentText(), "Quay refit, phase two");
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
