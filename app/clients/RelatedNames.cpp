@@ -61,8 +61,7 @@ std::optional<QString> RelatedNames::ownName(Kind kind, const QString& id) const
 
 std::optional<QString> RelatedNames::known(Kind kind, const QString& id) {
     ask(kind, id);
-    if (auto name = ownName(kind, id))
-        return name;
+    // Gone at the service: a copy the store still holds from before names nothing.
     if (isGone(id)) {
         switch (kind) {
         case Kind::contact:
@@ -75,7 +74,7 @@ std::optional<QString> RelatedNames::known(Kind kind, const QString& id) {
             break;
         }
     }
-    return std::nullopt;
+    return ownName(kind, id);
 }
 
 QString RelatedNames::text(Kind kind, const QString& id) {
@@ -116,22 +115,15 @@ QCoro::Task<void> RelatedNames::readInitiative(QPointer<RelatedNames> self,
 
 QCoro::Task<void> RelatedNames::read(QPointer<RelatedNames> self, QPointer<ClientsStore> clients, Kind kind,
                                      QString id) {
-    bool held = false;
-    if (kind == Kind::contact) {
-        const auto detail = co_await clients->contactDetail(id);
-        held = detail.has_value();
-    } else if (kind == Kind::company) {
-        const auto detail = co_await clients->companyDetail(id);
-        held = detail.has_value();
-    } else {
-        const auto detail = co_await clients->dealDetail(id);
-        held = detail.has_value();
-    }
+    if (kind == Kind::contact)
+        co_await clients->contactDetail(id);
+    else if (kind == Kind::company)
+        co_await clients->companyDetail(id);
+    else
+        co_await clients->dealDetail(id);
     if (!self || !clients)
         co_return;
-    // Nothing held and no failure kept: the service answered that the record does not exist.
-    const bool gone = !held && !clients->detailFailure(id);
-    self->m_reads.insert(id, gone ? Read::gone : Read::answered);
+    self->m_reads.insert(id, clients->saidGone(id) ? Read::gone : Read::answered);
     Q_EMIT self->changed();
 }
 

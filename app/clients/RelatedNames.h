@@ -36,8 +36,8 @@ public:
     // Names from the stores of `stores`, which may be none.
     RelatedNames(const WorkspaceStores* stores, Reads reads, QObject* parent = nullptr);
 
-    // The record's own name once read, else "Unknown contact" (company, deal) when the service said
-    // it does not exist, else the id. Asks for it the first time.
+    // "Unknown contact" (company, deal) when the service said the record does not exist, else its
+    // own name once read, else the id. Asks for it the first time.
     QString text(Kind kind, const QString& id);
     // Whether the service said the record does not exist.
     bool isGone(const QString& id) const { return m_reads.value(id) == Read::gone; }
@@ -67,7 +67,7 @@ private:
     QPointer<ClientsStore> m_clients;
     QPointer<InitiativeStore> m_initiatives;
     Reads m_readsWhich;
-    // By record id (contact and company ids never coincide).
+    // By record id (the ids of contacts, companies, deals and initiatives never coincide).
     QHash<QString, Read> m_reads;
 };
 
