@@ -1,4 +1,5 @@
 #include "app/clients/ClientFormSheets.h"
+#include "app/clients/RelatedNames.h"
 #include "kit/stores/FormChanges.h"
 
 #include <QCheckBox>
@@ -610,16 +611,17 @@ ContactFormSheet::ContactFormSheet(std::shared_ptr<WorkspaceStores> stores, AppM
     fields->addRow(u"Email addresses"_s, m_emails);
     WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
     if (!workspace || workspace->tracksCompanies()) {
-        QList<CrmOptions::Option> companies;
-        for (const Company& company : clients ? clients->companies() : QList<Company>()) {
-            // A company archived since it was chosen is still shown as the choice.
-            if (!company.archivedAt || company.id == m_draft.companyId)
-                companies.append({company.id, company.name});
-        }
-        m_company = optionPicker(u"None"_s, companies, m_draft.companyId, [this](std::optional<QString> id) {
+        m_company = optionPicker(u"None"_s, {}, std::nullopt, [this](std::optional<QString> id) {
             m_draft.companyId = std::move(id);
             rebuildDeals();
         });
+        // The contact's own company comes first under its own name, archived or not listed.
+        auto* names = new RelatedNames(m_stores.get(), RelatedNames::Reads::unheld, this);
+        const auto fill = [this, names, opened = m_draft.companyId] {
+            fillCompanyPicker(m_company, names, opened, m_draft.companyId);
+        };
+        fill();
+        connect(names, &RelatedNames::changed, this, fill);
         fields->addRow(u"Company"_s, m_company);
     }
     m_jobTitle = new QLineEdit(m_draft.jobTitle);

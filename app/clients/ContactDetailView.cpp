@@ -1,4 +1,5 @@
 #include "app/clients/ContactDetailView.h"
+#include "app/clients/RelatedNames.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,9 +29,10 @@ namespace orvane {
 namespace {
 
 // A button naming the record's company that opens the company's page.
-QPushButton* companyButton(const Company& company, QObject* context, QPointer<MacRouter> router) {
-    auto* open = symbolButton(u"building.2"_s, company.name);
-    const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::company, company.id);
+QPushButton* companyButton(const QString& id, const QString& name, QObject* context,
+                           QPointer<MacRouter> router) {
+    auto* open = symbolButton(u"building.2"_s, name);
+    const ContentSelection selection = ContentSelection::of(ContentSelection::Kind::company, id);
     QObject::connect(open, &QPushButton::clicked, context, [router, selection] {
         if (router)
             router->push(selection);
@@ -44,15 +46,22 @@ ContactDetailView::ContactDetailView(QString contactId, std::shared_ptr<Workspac
                                      AppModel* app, MacRouter* router, QWidget* parent)
     : ClientRecordPage(std::move(contactId), std::move(stores), app, router, parent) {
     setObjectName(u"ContactDetailView"_s);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
+    connect(m_names, &RelatedNames::changed, this, &ContactDetailView::scheduleRender);
     start();
 }
 
 std::optional<Contact> ContactDetailView::contact() const {
     if (!m_clients)
         return std::nullopt;
-    if (auto listed = m_clients->contact(m_id))
+    const auto* detail = entry(m_clients->contactDetails(), m_id);
+    if (auto listed = m_clients->contact(m_id)) {
+        // The company is the one the contact's own detail gave, which a list read earlier may lack.
+        if (detail)
+            listed->companyId = detail->contact.companyId;
         return listed;
-    if (const auto* detail = entry(m_clients->contactDetails(), m_id))
+    }
+    if (detail)
         return detail->contact;
     return std::nullopt;
 }
@@ -70,11 +79,11 @@ QList<Deal> ContactDetailView::deals() const {
     return result;
 }
 
-std::optional<Company> ContactDetailView::company() const {
+std::optional<QString> ContactDetailView::companyName() {
     const auto shown = contact();
-    if (!shown || !shown->companyId || !m_clients)
+    if (!shown || !shown->companyId)
         return std::nullopt;
-    return m_clients->company(shown->companyId);
+    return m_names->text(RelatedNames::Kind::company, *shown->companyId);
 }
 
 QCoro::Task<void> ContactDetailView::fetchDetail() {
@@ -131,7 +140,7 @@ QWidget* ContactDetailView::buildNotFound() {
 
 QWidget* ContactDetailView::buildContent() {
     const Contact shown = *contact();
-    const auto linked = company();
+    const auto linked = companyName();
     QList<QWidget*> blocks;
 
     if (shown.archivedAt)
@@ -148,8 +157,7 @@ QWidget* ContactDetailView::buildContent() {
         auto* title = label(shown.name, OrvaneFont::title(), [] { return OrvaneColor::textPrimary(); });
         title->setWordWrap(true);
         names->addWidget(title);
-        names->addWidget(
-            new MetaLine({shown.jobTitle.value_or(QString()), linked ? linked->name : QString()}));
+        names->addWidget(new MetaLine({shown.jobTitle.value_or(QString()), linked.value_or(QString())}));
         row->addLayout(names, 1);
         blocks.append(header);
     }
@@ -168,7 +176,7 @@ QWidget* ContactDetailView::buildContent() {
             row->addWidget(call);
         }
         if (linked)
-            row->addWidget(companyButton(*linked, this, m_router));
+            row->addWidget(companyButton(*shown.companyId, *linked, this, m_router));
         row->addStretch(1);
         auto* newDeal = new QPushButton(u"New "_s + pipelineWord());
         connect(newDeal, &QPushButton::clicked, this, &ContactDetailView::startNewDeal);

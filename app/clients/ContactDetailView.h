@@ -14,6 +14,8 @@
 
 namespace orvane {
 
+class RelatedNames;
+
 // The page of one contact.
 class ContactDetailView : public ClientRecordPage {
     Q_OBJECT
@@ -23,7 +25,8 @@ public:
 
     std::optional<Contact> contact() const;
     QList<Deal> deals() const;
-    std::optional<Company> company() const;
+    // The company as the page names it: its own name once read, else its id; none without one.
+    std::optional<QString> companyName();
     // The action row's buttons by their text, for the person's hand-offs.
     void openEmail();
     void openCall();
@@ -37,6 +40,9 @@ protected:
     QCoro::Task<void> fetchDetail() override;
     QCoro::Task<void> afterLoad() override;
     QCoro::Task<void> writeArchived(bool archived) override;
+
+private:
+    RelatedNames* m_names = nullptr;
 };
 
 } // namespace orvane

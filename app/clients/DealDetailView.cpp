@@ -10,6 +10,7 @@
 #include "app/clients/ClientDetailParts.h"
 #include "app/clients/ClientsPageParts.h"
 #include "app/clients/DealFormSheet.h"
+#include "app/clients/RelatedNames.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "app/work/FollowUpFormSheet.h"
@@ -37,9 +38,9 @@ DealDetailView::DealDetailView(QString dealId, std::shared_ptr<WorkspaceStores> 
                                MacRouter* router, QWidget* parent)
     : ClientRecordPage(std::move(dealId), std::move(stores), app, router, parent) {
     setObjectName(u"DealDetailView"_s);
-    // The owner's name and the initiative's come from the workspace's other stores.
-    if (InitiativeStore* initiatives = m_stores ? m_stores->initiatives() : nullptr)
-        connect(initiatives, &InitiativeStore::changed, this, &DealDetailView::scheduleRender);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
+    connect(m_names, &RelatedNames::changed, this, &DealDetailView::scheduleRender);
+    // The owner's name comes from the workspace's directory.
     if (WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr)
         connect(workspace, &WorkspaceStore::metaChanged, this, &DealDetailView::scheduleRender);
     start();
@@ -48,11 +49,20 @@ DealDetailView::DealDetailView(QString dealId, std::shared_ptr<WorkspaceStores> 
 std::optional<Deal> DealDetailView::deal() const {
     if (!m_clients)
         return std::nullopt;
+    const auto* detail = entry(m_clients->dealDetails(), m_id);
     for (const Deal& listed : m_clients->deals()) {
-        if (listed.id == m_id)
-            return listed;
+        if (listed.id != m_id)
+            continue;
+        // The listed copy shows a move at once; the deal's people and company are those its own
+        // detail gave, which a list read earlier may lack.
+        Deal shown = listed;
+        if (detail) {
+            shown.contactIds = detail->deal.contactIds;
+            shown.companyId = detail->deal.companyId;
+        }
+        return shown;
     }
-    if (const auto* detail = entry(m_clients->dealDetails(), m_id))
+    if (detail)
         return detail->deal;
     return std::nullopt;
 }
@@ -90,14 +100,9 @@ QCoro::Task<void> DealDetailView::fetchDetail() {
 }
 
 QCoro::Task<void> DealDetailView::afterLoad() {
-    QPointer<DealDetailView> self(this);
     if (m_app && m_app->launch().sheet == u"follow-up"_s)
         startFollowUp();
-    const auto shown = deal();
-    QPointer<InitiativeStore> initiatives = m_stores ? m_stores->initiatives() : nullptr;
-    // The "Initiative" row needs the initiatives, which a page opened first has not loaded.
-    if (shown && shown->initiativeId && initiatives && initiatives->initiatives().isEmpty())
-        co_await initiatives->restoreAndRefresh();
+    co_return;
 }
 
 QCoro::Task<void> DealDetailView::writeArchived(bool archived) {
@@ -188,25 +193,19 @@ QWidget* DealDetailView::buildFacts(const Deal& shown) {
     };
     auto* panel = new Panel;
     auto* column = panelColumn(panel);
-    const auto company = m_clients ? m_clients->company(shown.companyId) : std::nullopt;
-    column->addWidget(keyValueRow(u"Company"_s, company ? company->name : dash, false));
+    const QString company =
+        shown.companyId ? m_names->text(RelatedNames::Kind::company, *shown.companyId) : dash;
+    column->addWidget(keyValueRow(u"Company"_s, company, false));
     QStringList people;
-    for (const QString& id : shown.contactIds) {
-        if (const auto contact = m_clients ? m_clients->contact(id) : std::nullopt)
-            people.append(contact->name);
-    }
+    for (const QString& id : shown.contactIds)
+        people.append(m_names->text(RelatedNames::Kind::contact, id));
     column->addWidget(keyValueRow(u"People"_s, orDash(people.join(u", "_s)), false));
     WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
     const WorkspaceLookup& lookup = workspace ? workspace->lookup() : WorkspaceLookup::empty();
     column->addWidget(keyValueRow(u"Owner"_s, lookup.userName(shown.ownerId), false));
-    if (InitiativeStore* initiatives = shown.initiativeId && m_stores ? m_stores->initiatives() : nullptr) {
-        for (const Initiative& initiative : initiatives->initiatives()) {
-            if (initiative.id == *shown.initiativeId) {
-                column->addWidget(keyValueRow(u"Initiative"_s, initiative.name, false));
-                break;
-            }
-        }
-    }
+    if (shown.initiativeId)
+        column->addWidget(keyValueRow(
+            u"Initiative"_s, m_names->text(RelatedNames::Kind::initiative, *shown.initiativeId), false));
     column->addWidget(keyValueRow(u"In stage since"_s, relative(shown.stageEnteredAt), false));
     column->addWidget(keyValueRow(u"Closed"_s, relative(shown.closedAt), false));
     return panel;

@@ -18,6 +18,8 @@
 
 namespace orvane {
 
+class RelatedNames;
+
 // The page of one deal: its stage (which the person can move), value, people, projects and
 // notes, and the hand-off to the web page where quotes and invoices are made.
 class DealDetailView : public ClientRecordPage {
@@ -54,6 +56,8 @@ private:
     QWidget* buildFacts(const Deal& shown);
     QWidget* buildProjects();
     QWidget* buildNotes(const QList<Note>& list);
+
+    RelatedNames* m_names = nullptr;
 };
 
 } // namespace orvane

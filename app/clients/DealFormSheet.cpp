@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/clients/RelatedNames.h"
 #include "app/shell/AppModel.h"
 #include "app/shell/ToastCenter.h"
 #include "design/fields/CrmFields.h"
@@ -115,6 +116,8 @@ DealFormSheet::DealFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* 
         m_draft = DealDraft(defaultStageId(stages), owner, companyId,
                             contactId ? QList<QString>{*contactId} : QList<QString>());
     }
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::unheld, this);
+    m_openedCompanyId = m_draft.companyId;
     const bool tracksCompanies = !workspace || workspace->tracksCompanies();
     const PipelineNoun pipeline = workspace ? workspace->pipelineNoun() : PipelineNoun(PipelineNoun::deals);
     const QString noun = pipeline.title().toLower();
@@ -147,12 +150,18 @@ DealFormSheet::DealFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* 
     fields->addRow(u"Owner"_s, m_owner);
 
     if (!workspace || workspace->showInitiatives()) {
-        const auto initiativeRows = [this] {
-            QList<std::pair<QString, QString>> rows;
+        // The deal's own initiative first, by its own name; the initiatives' list offers the rest.
+        const auto initiativeRows = [this, opened = m_draft.initiativeId] {
+            QList<RecordChoice> listed;
             InitiativeStore* initiatives = m_stores ? m_stores->initiatives() : nullptr;
             for (const Initiative& initiative :
                  initiatives ? initiatives->initiatives() : QList<Initiative>())
-                rows.append({initiative.id, initiative.name});
+                listed.append({initiative.id, initiative.name});
+            const QStringList chosen = opened ? QStringList{*opened} : QStringList();
+            QList<std::pair<QString, QString>> rows;
+            for (const RecordChoice& choice :
+                 choicesKeeping(listed, m_names->given(RelatedNames::Kind::initiative, chosen), chosen))
+                rows.append({choice.id, choice.label});
             return rows;
         };
         m_initiative = idPicker(u"None"_s, initiativeRows(), m_draft.initiativeId,
@@ -197,15 +206,11 @@ DealFormSheet::DealFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* 
     fields->addRow(
         new TokenLabel(u"Associations"_s, OrvaneFont::headline(), [] { return OrvaneColor::textPrimary(); }));
     if (tracksCompanies) {
-        QList<std::pair<QString, QString>> companies;
-        for (const Company& company : clients ? clients->companies() : QList<Company>()) {
-            if (!company.archivedAt)
-                companies.append({company.id, company.name});
-        }
-        m_company = idPicker(u"None"_s, companies, m_draft.companyId, [this](std::optional<QString> id) {
+        m_company = idPicker(u"None"_s, {}, std::nullopt, [this](std::optional<QString> id) {
             m_draft.companyId = std::move(id);
             rebuildPeople();
         });
+        fillCompanyPicker(m_company, m_names, m_openedCompanyId, m_draft.companyId);
         fields->addRow(u"Company"_s, m_company);
     }
     auto* people = new QWidget;
@@ -213,6 +218,11 @@ DealFormSheet::DealFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* 
     m_peopleHolder->setContentsMargins(0, 0, 0, 0);
     fields->addRow(u"People"_s, people);
     rebuildPeople();
+    // The chosen records' own names arrive after the sheet opens.
+    connect(m_names, &RelatedNames::changed, this, [this] {
+        fillCompanyPicker(m_company, m_names, m_openedCompanyId, m_draft.companyId);
+        rebuildPeople();
+    });
 
     finish((m_existing ? u"Edit "_s : u"New "_s) + noun, m_existing ? u"Save changes"_s : u"Create "_s + noun,
            form, noun, m_existing && m_existing->archivedAt);
@@ -223,15 +233,20 @@ DealFormSheet::DealFormSheet(std::shared_ptr<WorkspaceStores> stores, AppModel* 
 
 void DealFormSheet::rebuildPeople() {
     ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
-    QList<MultiSelectMenu::Option> options;
+    QList<RecordChoice> listed;
     for (const Contact& contact : clients ? clients->contacts() : QList<Contact>()) {
         if (contact.archivedAt)
             continue;
         // People of another company are not offered; those already chosen stay chosen.
         if (m_draft.companyId && contact.companyId && *contact.companyId != *m_draft.companyId)
             continue;
-        options.append({contact.id, contact.name});
+        listed.append({contact.id, contact.name});
     }
+    QList<MultiSelectMenu::Option> options;
+    const QStringList& chosen = m_draft.contactIds;
+    for (const RecordChoice& choice :
+         choicesKeeping(listed, m_names->given(RelatedNames::Kind::contact, chosen), chosen))
+        options.append({choice.id, choice.label});
     if (m_people) {
         m_peopleHolder->removeWidget(m_people);
         m_people->hide();

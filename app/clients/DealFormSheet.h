@@ -20,6 +20,7 @@ namespace orvane {
 
 class MacMoneyField;
 class MultiSelectMenu;
+class RelatedNames;
 
 // Creates a deal seeded from a contact or a company, or edits, archives and restores one. An
 // edit sends only what changed; the currency is shown, never edited here.
@@ -65,6 +66,9 @@ private:
     std::function<void(const Deal&)> m_onSaved;
     DealDraft m_draft;
     std::optional<UpdateDealInput> m_lastUpdate;
+    RelatedNames* m_names = nullptr;
+    // The company the sheet opened with, shown first even when no list of the app holds it.
+    std::optional<QString> m_openedCompanyId;
     QComboBox* m_stage = nullptr;
     QComboBox* m_owner = nullptr;
     QComboBox* m_initiative = nullptr;

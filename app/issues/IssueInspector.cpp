@@ -1,4 +1,5 @@
 #include "app/issues/IssueInspector.h"
+#include "app/clients/RelatedNames.h"
 
 #include "app/issues/IssueMenus.h"
 #include "app/issues/LabelsEditor.h"
@@ -134,6 +135,7 @@ IssueInspector::IssueInspector(AppModel* app, std::shared_ptr<IssueDetailStore> 
     , m_stores(std::move(stores))
     , m_dueDraft(QDateTime::currentDateTime()) {
     setObjectName(u"IssueInspector"_s);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     m_loading = new LoadingRow(u"Loading properties…"_s, this);
@@ -154,6 +156,7 @@ IssueInspector::IssueInspector(AppModel* app, std::shared_ptr<IssueDetailStore> 
     connect(m_stores->cycles(), &CycleStore::changed, this, &IssueInspector::sync);
     connect(m_stores->projects(), &ProjectStore::changed, this, &IssueInspector::sync);
     connect(m_stores->initiatives(), &InitiativeStore::changed, this, &IssueInspector::sync);
+    connect(m_names, &RelatedNames::changed, this, &IssueInspector::sync);
     connect(&OrvaneAppearance::instance(), &OrvaneAppearance::changed, this, [this] {
         if (!m_scroll)
             return;
@@ -334,14 +337,22 @@ void IssueInspector::build() {
             input.initiativeId = Patch<QString>::null();
             send(input, IssueField::initiative);
         });
+        // The issue's own initiative first, by its own name; the Initiatives page's list offers
+        // the others.
+        QList<std::pair<QString, QString>> choices;
+        if (issue->initiativeId)
+            choices.append(
+                {*issue->initiativeId, m_names->text(RelatedNames::Kind::initiative, *issue->initiativeId)});
         for (const Initiative& candidate : m_stores->initiatives()->initiatives()) {
-            const QString id = candidate.id;
-            connect(addChoice(menu, candidate.name, issue->initiativeId == id), &QAction::triggered, this,
-                    [this, id] {
-                        UpdateIssueInput input;
-                        input.initiativeId = Patch<QString>(id);
-                        send(input, IssueField::initiative);
-                    });
+            if (candidate.id != issue->initiativeId)
+                choices.append({candidate.id, candidate.name});
+        }
+        for (const auto& [id, name] : choices) {
+            connect(addChoice(menu, name, issue->initiativeId == id), &QAction::triggered, this, [this, id] {
+                UpdateIssueInput input;
+                input.initiativeId = Patch<QString>(id);
+                send(input, IssueField::initiative);
+            });
         }
     });
     m_initiativeLabel = rowTitle(u"Initiative"_s);
@@ -594,15 +605,11 @@ void IssueInspector::syncProject() {
     const bool showInitiatives = m_stores->workspace()->showInitiatives();
     m_initiative->setVisible(showInitiatives);
     m_initiativeLabel->setVisible(showInitiatives);
-    QString initiative = u"Add initiative"_s;
-    if (issue.initiativeId) {
-        for (const Initiative& candidate : m_stores->initiatives()->initiatives()) {
-            if (candidate.id == *issue.initiativeId) {
-                initiative = candidate.name;
-                break;
-            }
-        }
-    }
+    // By the initiative's own name: the Initiatives page's list may not hold it.
+    const QString initiative = !issue.initiativeId ? u"Add initiative"_s
+                               : showInitiatives
+                                   ? m_names->text(RelatedNames::Kind::initiative, *issue.initiativeId)
+                                   : QString();
     // Not disabled while its write runs: a second choice may follow the first.
     setTitle(
         m_initiative, initiative, u"flag"_s + symbolColor.name(QColor::HexArgb),

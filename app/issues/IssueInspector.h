@@ -23,6 +23,7 @@ namespace orvane {
 
 class AppModel;
 class IssueDetailStore;
+class RelatedNames;
 class LabelsEditor;
 class RelationsSection;
 class StatusMenu;
@@ -92,6 +93,7 @@ private:
     QPointer<AppModel> m_app;
     std::shared_ptr<IssueDetailStore> m_store;
     std::shared_ptr<WorkspaceStores> m_stores;
+    RelatedNames* m_names = nullptr;
     QDateTime m_dueDraft;
     bool m_loadedChoices = false;
     bool m_loadedInitiatives = false;

@@ -1,4 +1,5 @@
 #include "app/notes/NoteDetailView.h"
+#include "app/clients/RelatedNames.h"
 
 #include <stdexcept>
 
@@ -74,6 +75,8 @@ NoteDetailView::NoteDetailView(QString noteId, std::shared_ptr<WorkspaceStores> 
     , m_router(router)
     , m_clients(m_stores ? m_stores->clients() : nullptr) {
     setObjectName(u"NoteDetailView"_s);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
+    connect(m_names, &RelatedNames::changed, this, &NoteDetailView::scheduleRender);
     fillWithToken(this, [] { return OrvaneColor::background(); });
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -333,22 +336,30 @@ QWidget* NoteDetailView::buildRecordLink(const Note& note) {
                                     {note.projectId, Kind::project},
                                     {note.dealId, Kind::deal}};
     NoteTableRow::Source source;
-    if (m_clients) {
-        source.companies = m_clients->companies();
-        source.contacts = m_clients->contacts();
-        source.deals = m_clients->deals();
-    }
     if (ProjectStore* projects = m_stores ? m_stores->projects() : nullptr)
         source.projects = projects->projects();
     for (const Candidate& candidate : candidates) {
         if (!candidate.id)
             continue;
-        Note alone;
-        alone.companyId = candidate.kind == Kind::company ? candidate.id : std::nullopt;
-        alone.contactId = candidate.kind == Kind::contact ? candidate.id : std::nullopt;
-        alone.projectId = candidate.kind == Kind::project ? candidate.id : std::nullopt;
-        alone.dealId = candidate.kind == Kind::deal ? candidate.id : std::nullopt;
-        const std::optional<LinkedRecord> record = linkedRecord(alone, source);
+        // A client record is named by its own record, which the Clients page's lists may not hold.
+        std::optional<LinkedRecord> record;
+        switch (candidate.kind) {
+        case Kind::company:
+            record = LinkedRecord{m_names->text(RelatedNames::Kind::company, *candidate.id), u"building.2"_s};
+            break;
+        case Kind::contact:
+            record = LinkedRecord{m_names->text(RelatedNames::Kind::contact, *candidate.id), u"person"_s};
+            break;
+        case Kind::deal:
+            record =
+                LinkedRecord{m_names->text(RelatedNames::Kind::deal, *candidate.id), u"chart.bar.xaxis"_s};
+            break;
+        default: {
+            Note alone;
+            alone.projectId = candidate.id;
+            record = linkedRecord(alone, source);
+        }
+        }
         if (!record)
             continue;
         auto* link = new QPushButton(NoteSymbols::icon(record->symbol, OrvaneColor::textSecondary(), 14),

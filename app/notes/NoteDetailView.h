@@ -26,6 +26,7 @@ class AppModel;
 class ClientsStore;
 class DiscardGuardModifier;
 class MacRouter;
+class RelatedNames;
 class WorkspaceStores;
 
 // The page of one CRM note: found among the clients store's notes or fetched by id, read with
@@ -84,6 +85,7 @@ private:
     QPointer<AppModel> m_app;
     QPointer<MacRouter> m_router;
     QPointer<ClientsStore> m_clients;
+    RelatedNames* m_names = nullptr;
 
     bool m_editing = false;
     QString m_draftTitle;

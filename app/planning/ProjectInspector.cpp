@@ -1,4 +1,5 @@
 #include "app/planning/ProjectInspector.h"
+#include "app/clients/RelatedNames.h"
 
 #include "app/planning/PlanningText.h"
 #include "app/planning/PlanningWidgets.h"
@@ -81,6 +82,7 @@ ProjectInspector::ProjectInspector(AppModel* app, std::shared_ptr<ProjectDetailS
     , m_stores(std::move(stores))
     , m_dateDraft(QDateTime::currentDateTime()) {
     setObjectName(u"ProjectInspector"_s);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
     m_attachments = m_stores->attachmentStore(AttachmentTarget::project(m_store->projectId()));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -94,6 +96,7 @@ ProjectInspector::ProjectInspector(AppModel* app, std::shared_ptr<ProjectDetailS
     connect(m_stores->clients(), &ClientsStore::dealsChanged, this, &ProjectInspector::sync);
     connect(m_stores->clients(), &ClientsStore::companiesChanged, this, &ProjectInspector::sync);
     connect(m_stores->clients(), &ClientsStore::contactsChanged, this, &ProjectInspector::sync);
+    connect(m_names, &RelatedNames::changed, this, &ProjectInspector::sync);
     if (WorkspaceStore* workspace = m_stores->workspace()) {
         connect(workspace, &WorkspaceStore::metaChanged, this, &ProjectInspector::sync);
         connect(workspace, &WorkspaceStore::showInitiativesChanged, this, &ProjectInspector::sync);
@@ -170,44 +173,69 @@ void ProjectInspector::build() {
 
     auto* links = new QWidget;
     m_links = formOf(links);
-    addRow(m_links, u"initiative"_s, u"Initiative"_s, [this, choice](QMenu* menu) {
+
+    // The project's own initiative, deal, company and customer come first, by their own names; the
+    // lists of the Initiatives and Clients pages offer the others.
+    const auto chosenFirst = [this, choice](QMenu* menu, RelatedNames::Kind kind,
+                                            const std::optional<QString>& chosen,
+                                            const QList<std::pair<QString, QString>>& listed,
+                                            Patch<QString> UpdateProjectInput::*field) {
+        const auto set = [field](const QString& id) {
+            return [field, id](UpdateProjectInput& in) { in.*field = Patch<QString>(id); };
+        };
+        if (chosen)
+            choice(menu, m_names->text(kind, *chosen), set(*chosen));
+        for (const auto& [id, name] : listed) {
+            if (id != chosen)
+                choice(menu, name, set(id));
+        }
+    };
+    addRow(m_links, u"initiative"_s, u"Initiative"_s, [this, choice, chosenFirst](QMenu* menu) {
         choice(menu, u"No initiative"_s,
                [](UpdateProjectInput& in) { in.initiativeId = Patch<QString>::null(); });
+        QList<std::pair<QString, QString>> listed;
         for (const Initiative& initiative : m_stores->initiatives()->initiatives())
-            choice(menu, initiative.name,
-                   [id = initiative.id](UpdateProjectInput& in) { in.initiativeId = Patch<QString>(id); });
+            listed.append({initiative.id, initiative.name});
+        chosenFirst(menu, RelatedNames::Kind::initiative, m_store->project()->initiativeId, listed,
+                    &UpdateProjectInput::initiativeId);
     });
-    addRow(m_links, u"deal"_s, u"Deal"_s, [this, choice](QMenu* menu) {
+    addRow(m_links, u"deal"_s, u"Deal"_s, [this, choice, chosenFirst](QMenu* menu) {
         choice(menu, u"No "_s + nounLower(m_stores->workspace()),
                [](UpdateProjectInput& in) { in.dealId = Patch<QString>::null(); });
+        QList<std::pair<QString, QString>> listed;
         for (const Deal& deal : m_stores->clients()->deals()) {
             if (!deal.archivedAt)
-                choice(menu, deal.name,
-                       [id = deal.id](UpdateProjectInput& in) { in.dealId = Patch<QString>(id); });
+                listed.append({deal.id, deal.name});
         }
+        chosenFirst(menu, RelatedNames::Kind::deal, m_store->project()->dealId, listed,
+                    &UpdateProjectInput::dealId);
     });
-    addRow(m_links, u"company"_s, u"Company"_s, [this, choice](QMenu* menu) {
+    addRow(m_links, u"company"_s, u"Company"_s, [this, choice, chosenFirst](QMenu* menu) {
         choice(menu, u"No company"_s, [](UpdateProjectInput& in) { in.companyId = Patch<QString>::null(); });
+        QList<std::pair<QString, QString>> listed;
         for (const Company& company : m_stores->clients()->companies()) {
             if (!company.archivedAt)
-                choice(menu, company.name,
-                       [id = company.id](UpdateProjectInput& in) { in.companyId = Patch<QString>(id); });
+                listed.append({company.id, company.name});
         }
+        chosenFirst(menu, RelatedNames::Kind::company, m_store->project()->companyId, listed,
+                    &UpdateProjectInput::companyId);
     });
     m_companyCaption =
         new TokenLabel({}, OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); });
     m_links->addRow(m_companyCaption);
-    addRow(m_links, u"customer"_s, u"Customer"_s, [this, choice](QMenu* menu) {
+    addRow(m_links, u"customer"_s, u"Customer"_s, [this, choice, chosenFirst](QMenu* menu) {
         choice(menu, u"No customer"_s, [](UpdateProjectInput& in) { in.contactId = Patch<QString>::null(); });
         const auto companyId = m_store->project()->companyId;
+        QList<std::pair<QString, QString>> listed;
         for (const Contact& contact : m_stores->clients()->contacts()) {
             if (contact.archivedAt)
                 continue;
             if (companyId && contact.companyId && *contact.companyId != *companyId)
                 continue;
-            choice(menu, contact.name,
-                   [id = contact.id](UpdateProjectInput& in) { in.contactId = Patch<QString>(id); });
+            listed.append({contact.id, contact.name});
         }
+        chosenFirst(menu, RelatedNames::Kind::contact, m_store->project()->contactId, listed,
+                    &UpdateProjectInput::contactId);
     });
     column->addWidget(planningSection(u"Links"_s, links, canvas));
 
@@ -338,46 +366,40 @@ void ProjectInspector::sync() {
     const auto lead = lookup.user(project->leadId);
     setMenuButtonText(m_buttons[u"lead"_s], lead ? lead->name.value_or(lead->email) : u"Add lead"_s);
 
+    // Each linked record by its own name; "Unavailable" only when the service says it is gone.
+    const auto named = [this](RelatedNames::Kind kind, const std::optional<QString>& id, const QString& add,
+                              const QString& unavailable) {
+        if (!id)
+            return add;
+        const QString text = m_names->text(kind, *id);
+        return m_names->isGone(*id) ? unavailable : text;
+    };
     const bool showInitiatives = workspace && workspace->showInitiatives();
     m_buttons[u"initiative"_s]->setVisible(showInitiatives);
     m_labels[u"initiative"_s]->setVisible(showInitiatives);
-    QString initiative = project->initiativeId ? u"Unavailable initiative"_s : u"Add initiative"_s;
-    for (const Initiative& candidate : m_stores->initiatives()->initiatives()) {
-        if (project->initiativeId == candidate.id) {
-            initiative = candidate.name;
-            break;
-        }
-    }
-    setMenuButtonText(m_buttons[u"initiative"_s], initiative);
+    if (showInitiatives)
+        setMenuButtonText(m_buttons[u"initiative"_s],
+                          named(RelatedNames::Kind::initiative, project->initiativeId, u"Add initiative"_s,
+                                u"Unavailable initiative"_s));
 
     const QString noun = nounLower(workspace);
     static_cast<TokenLabel*>(m_labels[u"deal"_s])->setText(wordsCapitalised(noun));
-    std::optional<Deal> deal;
-    for (const Deal& candidate : clients->deals()) {
-        if (project->dealId == candidate.id) {
-            deal = candidate;
-            break;
-        }
-    }
-    setMenuButtonText(m_buttons[u"deal"_s],
-                      deal ? deal->name : (project->dealId ? u"Unavailable "_s : u"Add "_s) + noun);
+    setMenuButtonText(m_buttons[u"deal"_s], named(RelatedNames::Kind::deal, project->dealId, u"Add "_s + noun,
+                                                  u"Unavailable "_s + noun));
+    const auto deal = project->dealId ? heldValue(clients->dealDetails(), *project->dealId) : std::nullopt;
 
     const bool tracksCompanies = !workspace || workspace->tracksCompanies();
-    const auto company = clients->company(project->companyId);
-    setMenuButtonText(m_buttons[u"company"_s],
-                      company ? company->name
-                              : (project->companyId ? u"Unavailable company"_s : u"Add company"_s));
-    const bool companyFollowsDeal = deal && deal->companyId;
+    setMenuButtonText(m_buttons[u"company"_s], named(RelatedNames::Kind::company, project->companyId,
+                                                     u"Add company"_s, u"Unavailable company"_s));
+    const bool companyFollowsDeal = deal && deal->deal.companyId;
     m_buttons[u"company"_s]->setEnabled(!companyFollowsDeal);
     m_buttons[u"company"_s]->setVisible(tracksCompanies);
     m_labels[u"company"_s]->setVisible(tracksCompanies);
     m_companyCaption->setText(u"Company follows the "_s + noun + u"."_s);
     m_companyCaption->setVisible(tracksCompanies && companyFollowsDeal);
 
-    const auto contact = clients->contact(project->contactId);
-    setMenuButtonText(m_buttons[u"customer"_s],
-                      contact ? contact->name
-                              : (project->contactId ? u"Unavailable person"_s : u"Add customer"_s));
+    setMenuButtonText(m_buttons[u"customer"_s], named(RelatedNames::Kind::contact, project->contactId,
+                                                      u"Add customer"_s, u"Unavailable person"_s));
 
     for (const auto& [key, day] :
          {std::pair{u"startDate"_s, project->startDate}, std::pair{u"targetDate"_s, project->targetDate}}) {

@@ -22,6 +22,7 @@ namespace orvane {
 class AppModel;
 class ProjectDetailStore;
 class RecordAttachmentsStore;
+class RelatedNames;
 class TokenLabel;
 class WorkspaceStores;
 
@@ -68,6 +69,7 @@ private:
     std::shared_ptr<ProjectDetailStore> m_store;
     std::shared_ptr<WorkspaceStores> m_stores;
     std::shared_ptr<RecordAttachmentsStore> m_attachments;
+    RelatedNames* m_names = nullptr;
     bool m_loaded = false;
     QString m_dateField;
     QDateTime m_dateDraft;

@@ -1,4 +1,5 @@
 #include "app/work/FollowUpFormSheet.h"
+#include "app/clients/RelatedNames.h"
 
 #include "app/shell/AppModel.h"
 #include "design/page/FormSheetChrome.h"
@@ -42,14 +43,20 @@ void fill(QComboBox* box, const QString& none, const QList<std::pair<QString, QS
     box->setCurrentIndex(selected ? box->findData(*selected) : 0);
 }
 
-// Live records, plus the selected one even when it is archived.
+// The selected record first, by its own name (archived, or absent from the list, all the same),
+// then the list's live records.
 template <class T>
-QList<std::pair<QString, QString>> options(const QList<T>& records, const std::optional<QString>& selected) {
-    QList<std::pair<QString, QString>> rows;
+QList<std::pair<QString, QString>> options(const QList<T>& records, const std::optional<QString>& selected,
+                                           RelatedNames* names, RelatedNames::Kind kind) {
+    QList<RecordChoice> listed;
     for (const T& record : records) {
         if (!record.archivedAt || record.id == selected)
-            rows.append({record.id, record.name});
+            listed.append({record.id, record.name});
     }
+    const QStringList chosen = selected ? QStringList{*selected} : QStringList();
+    QList<std::pair<QString, QString>> rows;
+    for (const RecordChoice& choice : choicesKeeping(listed, names->given(kind, chosen), chosen))
+        rows.append({choice.id, choice.label});
     return rows;
 }
 
@@ -71,6 +78,7 @@ FollowUpFormSheet::FollowUpFormSheet(std::shared_ptr<WorkspaceStores> stores, Ap
     , m_dealId(std::move(dealId)) {
     setObjectName(u"FollowUpFormSheet"_s);
     setWindowTitle(u"New follow-up"_s);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::unheld, this);
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(480);
 
@@ -169,6 +177,7 @@ FollowUpFormSheet::FollowUpFormSheet(std::shared_ptr<WorkspaceStores> stores, Ap
              {&ClientsStore::contactsChanged, &ClientsStore::companiesChanged, &ClientsStore::dealsChanged})
             connect(clients, signal, this, &FollowUpFormSheet::refreshPickers);
     }
+    connect(m_names, &RelatedNames::changed, this, &FollowUpFormSheet::refreshPickers);
     refreshPickers();
     loadClientsIfNeeded(this);
 }
@@ -186,12 +195,16 @@ QDateTime FollowUpFormSheet::defaultDueDate(const QDateTime& now, const QTimeZon
 
 void FollowUpFormSheet::refreshPickers() {
     ClientsStore* clients = m_stores ? m_stores->clients() : nullptr;
-    fill(m_person, u"No person"_s, options(clients ? clients->contacts() : QList<Contact>(), m_contactId),
+    using Kind = RelatedNames::Kind;
+    fill(m_person, u"No person"_s,
+         options(clients ? clients->contacts() : QList<Contact>(), m_contactId, m_names, Kind::contact),
          m_contactId);
     if (m_company)
         fill(m_company, u"No company"_s,
-             options(clients ? clients->companies() : QList<Company>(), m_companyId), m_companyId);
-    fill(m_deal, u"None"_s, options(clients ? clients->deals() : QList<Deal>(), m_dealId), m_dealId);
+             options(clients ? clients->companies() : QList<Company>(), m_companyId, m_names, Kind::company),
+             m_companyId);
+    fill(m_deal, u"None"_s,
+         options(clients ? clients->deals() : QList<Deal>(), m_dealId, m_names, Kind::deal), m_dealId);
     refreshCanSave();
 }
 

@@ -21,6 +21,7 @@ namespace orvane {
 
 class AppModel;
 class FormSheetChrome;
+class RelatedNames;
 class TokenLabel;
 class WorkspaceStores;
 
@@ -79,6 +80,8 @@ private:
     QComboBox* m_status = nullptr;
     QComboBox* m_kind = nullptr;
     QComboBox* m_owner = nullptr;
+    // Names the chosen person, company and deal by their own records.
+    RelatedNames* m_names = nullptr;
     QComboBox* m_person = nullptr;
     QComboBox* m_company = nullptr;
     QComboBox* m_deal = nullptr;

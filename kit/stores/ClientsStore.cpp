@@ -598,6 +598,10 @@ QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, std::functio
     // Offline or refused: the detail fetched earlier stands in.
     const std::optional<D> fetched = std::move(outcome.answer);
     const bool gone = isNotFoundFailure(outcome.failure);
+    if (gone)
+        m_goneIds.insert(id);
+    else if (fetched)
+        m_goneIds.remove(id);
     bool failureChanged = false;
     if (outcome.failure && !gone) {
         m_detailFailures.insert(id, PresentableError::from(outcome.failure));

@@ -104,6 +104,8 @@ public:
     std::optional<PresentableError> detailFailure(const QString& id) const {
         return heldValue(m_detailFailures, id);
     }
+    // Whether the last answer to a detail fetch of the record said it does not exist.
+    bool saidGone(const QString& id) const { return m_goneIds.contains(id); }
 
     // ---- writes: throw the service's APIError, or a PresentableError of the store -------
     // Shown in the target stage at once; a failure puts that one deal back as it was.
@@ -250,6 +252,7 @@ private:
     QHash<QString, DealDetail> m_dealDetails;
     // By record id (contact, company and deal ids never coincide).
     QHash<QString, PresentableError> m_detailFailures;
+    QSet<QString> m_goneIds;
     qint64 m_pageSize = 100;
     QHash<ClientList, OffsetPage> m_nextPages;
     // Counts refreshes; only the latest one may write the cache.

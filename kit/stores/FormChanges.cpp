@@ -57,21 +57,21 @@ QJsonObject jsonChangedSince(const QJsonObject& sent, const QJsonValue& opened, 
 
 QList<RecordChoice> choicesKeeping(QList<RecordChoice> listed, const QList<RecordChoice>& given,
                                    const QStringList& chosen) {
-    const auto holds = [](const QList<RecordChoice>& choices, const QString& id) {
-        return std::any_of(choices.cbegin(), choices.cend(),
-                           [&](const RecordChoice& choice) { return choice.id == id; });
-    };
-    for (const QString& id : chosen) {
-        if (holds(listed, id))
-            continue;
-        RecordChoice kept{id, id};
-        for (const RecordChoice& named : given) {
-            if (named.id == id && !named.label.isEmpty())
-                kept.label = named.label;
+    const auto named = [](const QList<RecordChoice>& choices, const QString& id) -> std::optional<QString> {
+        for (const RecordChoice& choice : choices) {
+            if (choice.id == id && !choice.label.isEmpty())
+                return choice.label;
         }
-        listed.append(kept);
+        return std::nullopt;
+    };
+    QList<RecordChoice> choices;
+    for (const QString& id : chosen)
+        choices.append({id, named(given, id).value_or(named(listed, id).value_or(id))});
+    for (RecordChoice& choice : listed) {
+        if (!chosen.contains(choice.id))
+            choices.append(std::move(choice));
     }
-    return listed;
+    return choices;
 }
 
 } // namespace orvane

@@ -43,10 +43,11 @@ struct RecordChoice {
     friend bool operator==(const RecordChoice&, const RecordChoice&) = default;
 };
 
-// The choices of a picker over a list of ids a record holds (an initiative's target companies):
-// `listed` (what a list of the page holds), then each id of `chosen` that `listed` lacks, under
-// the name the service gave with the record (`given`) or, without one, under the id itself. What
-// the record holds always shows as what it is, and is sent back unless the person takes it off.
+// The choices of a picker over a list of ids a record holds (an initiative's target companies, a
+// deal's people): first each id of `chosen`, in its order, under the name the service gave with
+// the record or for it (`given`), else under the name `listed` has for it, else under the id
+// itself; then what `listed` (a list of the page) holds besides. What the record holds always
+// shows as what it is, and is sent back unless the person takes it off.
 QList<RecordChoice> choicesKeeping(QList<RecordChoice> listed, const QList<RecordChoice>& given,
                                    const QStringList& chosen);
 

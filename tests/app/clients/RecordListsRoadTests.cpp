@@ -24,6 +24,7 @@
 #include "kit/session/StoredSessionRecords.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/InitiativeStore.h"
+#include "tests/app/clients/CrmServiceAnswers.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/Await.h"
 #include "tests/support/RestoredServices.h"
@@ -47,43 +48,12 @@ using test::ScriptedResponse;
 
 namespace {
 
-const QDateTime kThen = QDateTime::fromSecsSinceEpoch(1'700'000'000, QTimeZone::utc());
+using namespace test::crm;
+
 const QDateTime kExpiry = QDateTime::currentDateTimeUtc().addDays(30);
 
-QJsonObject object(const QByteArray& bytes) {
-    return QJsonDocument::fromJson(bytes).object();
-}
-
-ScriptedResponse ok(const QJsonObject& body) {
-    return ScriptedResponse::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
-}
-
 QJsonObject contactRecord() {
-    Contact contact;
-    contact.id = "c1";
-    contact.workspaceId = "ws1";
-    contact.name = "Mara Quill";
-    contact.createdAt = contact.updatedAt = kThen;
-    return encodeValue(contact).toObject();
-}
-
-QJsonObject companyRecord(const QString& id, const QString& name) {
-    Company company;
-    company.id = id;
-    company.workspaceId = "ws1";
-    company.name = name;
-    company.createdAt = company.updatedAt = kThen;
-    return encodeValue(company).toObject();
-}
-
-QJsonObject dealRecord(const QString& id, const QString& name) {
-    Deal deal;
-    deal.id = id;
-    deal.workspaceId = "ws1";
-    deal.stageId = "st1";
-    deal.name = name;
-    deal.createdAt = deal.updatedAt = kThen;
-    return encodeValue(deal).toObject();
+    return test::crm::contactRecord("c1", "Mara Quill");
 }
 
 // The company whose own page is read: a size the app has no name for.
@@ -102,15 +72,8 @@ struct Service {
 
     ScriptedResponse answer(const RecordedRequest& request) {
         const QString path = request.path();
-        if (path == "/api/session")
-            return ok(object(OrvaneCoding::encode(SessionResponse{
-                SessionUser{"u1", "ada@example.com", QString("Ada"), WorkspaceRole::owner, std::nullopt},
-                "ws1"})));
-        if (path == "/api/workspaces")
-            return ok(object(OrvaneCoding::encode(
-                WorkspacesResponse{"ws1", {{"ws1", "One", "one", WorkspaceRole::owner}}})));
-        if (path == "/api/meta")
-            return ok(object(OrvaneCoding::encode(test::directory("ws1"))));
+        if (auto signedIn = signedInAnswer(path))
+            return *signedIn;
         if (request.method == "GET" && path == "/api/deals")
             return ok({{"deals", listedDeals}}); // the Clients page's list, as it was read
         if (request.method == "GET" && path == "/api/deal-stages")

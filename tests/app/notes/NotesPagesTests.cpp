@@ -302,11 +302,11 @@ TEST_F(NotesPagesTest, TheNotePageShowsItsRecordItsStarAndTheListsDate) {
     ASSERT_TRUE(date);
     EXPECT_EQ(date->text(), namedRelativeText(listed.createdAt, QDateTime::currentDateTimeUtc()));
 
-    // The linked record, which opens its page.
-    auto* record = page.findChild<QPushButton*>("NoteRecordLink");
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->text(), company);
-    record->click();
+    // The linked record, by its own record's name once that is read, which opens its page.
+    const auto record = [&] { return page.findChild<QPushButton*>("NoteRecordLink"); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record() && record()->text() == company; }, 5000))
+        << (record() ? record()->text().toStdString() : "no link");
+    record()->click();
     ASSERT_FALSE(router->path().isEmpty());
     EXPECT_EQ(router->path().last(),
               ContentSelection::of(ContentSelection::Kind::company, *listed.companyId));

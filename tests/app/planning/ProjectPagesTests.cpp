@@ -12,6 +12,7 @@
 #include "design/page/PageTable.h"
 #include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ClientsStore.h"
 #include "kit/stores/ProjectDetailStore.h"
 #include "kit/stores/ProjectStore.h"
 #include "tests/kit/stores/PlanningStoresFixture.h"
@@ -183,6 +184,31 @@ TEST_F(ProjectPagesTest, InspectorChoicesSendOneFieldAndArchiveAsksFirst) {
     inspector->archiveOrRestore();
     ASSERT_TRUE(waitUntil([&] { return inspector->archiveButton()->text() == "Archive…"; }));
     EXPECT_EQ(asked.size(), 2) << "restoring asks nothing";
+}
+
+// The project's deal, company and customer are named by their own records while the Clients
+// page's lists, searched, hold none of them; each menu offers the project's own record first.
+TEST_F(ProjectPagesTest, TheInspectorNamesTheProjectsClientRecordsByTheirOwnRecords) {
+    ClientsStore* clients = stores->clients();
+    clients->setQuery("no such client");
+    await(clients->refresh());
+    ASSERT_TRUE(clients->deals().isEmpty() && clients->companies().isEmpty() &&
+                clients->contacts().isEmpty());
+    auto store = kitchen();
+    await(store->refresh());
+    auto* inspector = keep(new ProjectInspector(nullptr, store, stores));
+    const QList<std::pair<QString, QString>> rows{{"deal", "Kitchen remodel \u2014 Quillhaven"},
+                                                  {"company", "Quillhaven Street Cafe"},
+                                                  {"customer", "Odile Brask"}};
+    for (const auto& [row, name] : rows) {
+        SCOPED_TRACE(row.toStdString());
+        EXPECT_TRUE(waitUntil([&] { return inspector->button(row)->accessibleName() == name; }))
+            << inspector->button(row)->accessibleName().toStdString();
+        Q_EMIT inspector->button(row)->menu()->aboutToShow();
+        const QList<QAction*> actions = inspector->button(row)->menu()->actions();
+        ASSERT_GE(actions.size(), 2);
+        EXPECT_EQ(actions.at(1)->text(), name);
+    }
 }
 
 TEST_F(ProjectPagesTest, TheDatePopoverSetsOrClearsOneDay) {

@@ -3785,15 +3785,15 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
              EXPECT_EQ(detail.targetCompanies.size(), 1);
              EXPECT_EQ(detail.targetCompanyReferences,
                        (QList<RecordReference>{{"k1", QString("Alder")}, {"k9", QString("Cedar")}}));
-             // The sheet's target companies: the companies list's, then the initiative's own that
-             // the list lacks, as the service named them, or by id.
+             // The sheet's target companies: the initiative's own first, as the service named them
+             // with it, or by id, then the rest of the companies list's.
              const QList<RecordChoice> choices =
                  choicesKeeping({{"k1", "Alder"}, {"k2", "Birch"}}, {{"k9", "Cedar"}, {"k1", "Old Alder"}},
                                 {"k1", "k9", "k-unknown"});
              QStringList shown;
              for (const RecordChoice& choice : choices)
                  shown.append(choice.id + "=" + choice.label);
-             EXPECT_EQ(shown.join(", "), "k1=Alder, k2=Birch, k9=Cedar, k-unknown=k-unknown");
+             EXPECT_EQ(shown.join(", "), "k1=Old Alder, k9=Cedar, k-unknown=k-unknown, k2=Birch");
          }},
         {"updateDeal.contactIds",
          [&] {

@@ -1,0 +1,190 @@
+// A deal's people and company on its page and sheet, on the application's own composition against
+// a loopback service behind a relay that loses answers: each is named from its own record as the
+// service gives it, never from the Clients page's list, and every one is kept in what the sheet
+// sends.
+#include "api/planning/InitiativeRecords.h"
+#include "app/clients/DealDetailView.h"
+#include "app/clients/DealFormSheet.h"
+#include "app/work/FollowUpFormSheet.h"
+#include "design/fields/CrmFields.h"
+#include "kit/app/AppServices.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ClientsStore.h"
+#include "tests/app/clients/CrmServiceAnswers.h"
+#include "tests/support/LosingRelay.h"
+#include "tests/support/RestoredServices.h"
+#include "tests/support/ShownTexts.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace orvane::ORVANE_TEST_FILE {
+
+using test::RecordedRequest;
+using test::ScriptedResponse;
+
+namespace {
+
+using namespace test::crm;
+
+// The service. The deal links Mara Quill (c1), a contact whose reads never come back (c3), one
+// removed since (c4), Harbour Board (k1) and the initiative Harbour works, which no list holds:
+// the Clients page, searched for "refit", lists neither contacts nor company of the deal.
+struct Service {
+    Service() {
+        server.setHandler([this](const RecordedRequest& request) { return answer(request); });
+        deal = dealRecord("d1", "Quay refit");
+        deal.insert("companyId", "k1");
+        deal.insert("contactIds", QJsonArray{"c1", "c3", "c4"});
+        deal.insert("initiativeId", "i1");
+    }
+
+    ScriptedResponse answer(const RecordedRequest& request) {
+        const QString path = request.path();
+        const bool get = request.method == "GET";
+        if (auto signedIn = signedInAnswer(path))
+            return *signedIn;
+        if (get && path == "/api/deals")
+            return ok({{"deals", QJsonArray()}});
+        if (get && path == "/api/deal-stages")
+            return ok({{"stages", QJsonArray()}});
+        if (get && path == "/api/notes")
+            return ok({{"notes", QJsonArray()}});
+        if (get && path == "/api/contacts")
+            return ok({{"contacts", QJsonArray{contactRecord("c2", "Pia Refit")}}});
+        if (get && path == "/api/companies")
+            return ok({{"companies", QJsonArray{companyRecord("k2", "Refit Yard")}}});
+        if (get && path == "/api/deals/d1")
+            return ok({{"deal", deal}, {"projects", QJsonArray()}});
+        if (get && path == "/api/contacts/c1") {
+            ScriptedResponse response =
+                ok({{"contact", contactRecord("c1", "Mara Quill")}, {"deals", QJsonArray()}});
+            response.hold = maraHold;
+            return response;
+        }
+        if (get && path == "/api/contacts/c3")
+            return ok({{"contact", contactRecord("c3", "Ines Holm")}, {"deals", QJsonArray()}});
+        if (get && path == "/api/companies/k1")
+            return ok({{"company", companyRecord("k1", "Harbour Board")},
+                       {"contacts", QJsonArray()},
+                       {"deals", QJsonArray()},
+                       {"notes", QJsonArray()},
+                       {"projects", QJsonArray()}});
+        if (get && path == "/api/initiatives/i1") {
+            Initiative initiative;
+            initiative.id = "i1";
+            initiative.workspaceId = "ws1";
+            initiative.name = "Harbour works";
+            initiative.createdAt = initiative.updatedAt = kThen;
+            return ok({{"initiative", encodeValue(initiative)},
+                       {"projects", QJsonArray()},
+                       {"deals", QJsonArray()},
+                       {"targetCompanies", QJsonArray()},
+                       {"derivedCompanies", QJsonArray()},
+                       {"updates", QJsonArray()},
+                       {"deletedUpdates", QJsonArray()}});
+        }
+        if (request.method == "PATCH" && path == "/api/deals/d1") {
+            const QJsonObject body = object(request.body);
+            bodies.append(body);
+            for (auto it = body.begin(); it != body.end(); ++it)
+                deal.insert(it.key(), it.value());
+            return ok({{"deal", deal}});
+        }
+        return ScriptedResponse::json(404, R"({"error":{"code":"not_found","message":"Not found"}})");
+    }
+
+    test::TestHttpServer server;
+    QJsonObject deal;
+    QList<QJsonObject> bodies;
+    std::shared_ptr<test::AnswerHold> maraHold = std::make_shared<test::AnswerHold>();
+};
+
+} // namespace
+
+class DealNamesRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Every answer to a read of c3 is lost on the way back.
+        relay.loseAnswers([](const RecordedRequest& request) { return request.path() == "/api/contacts/c3"; },
+                          1000);
+        made = test::restoredServices(relay.baseUrl(), "orvane.test.dealnames", dir.path());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return made.services->stores() != nullptr; }, 5000));
+        ClientsStore* clients = made.services->stores()->clients();
+        clients->setQuery("refit");
+        test::await(clients->refresh());
+        ASSERT_FALSE(clients->contact(QString("c1")));
+        ASSERT_FALSE(clients->company(QString("k1")));
+    }
+    void TearDown() override { service.maraHold->release(); }
+
+    Service service;
+    test::LosingRelay relay{service.server.baseUrl()};
+    QTemporaryDir dir;
+    test::RestoredServices made;
+};
+
+// The page names each of the deal's people and its company by its own record: one answered late
+// shows by its id until it lands, one whose read fails by its id, one the service says is gone as
+// such. The sheet then shows every one as chosen, first and by the same names, and sends them all
+// back when the person renames the deal and adds a contact from the Clients page's list.
+TEST_F(DealNamesRoadTest, APageAndItsSheetNameTheDealsOwnPeopleAndSendThemBack) {
+    DealDetailView page("d1", made.services->stores(), nullptr, nullptr);
+    const auto shows = [&](const QString& text) { return test::shownTexts(&page).contains(text); };
+    // Held: Mara Quill's record has not come back yet.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shows("Harbour Board") && shows("c1, c3, Unknown contact"); }, 10000))
+        << test::shownTexts(&page).join(" | ").toStdString();
+    service.maraHold->release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("Mara Quill, c3, Unknown contact"); }, 10000))
+        << test::shownTexts(&page).join(" | ").toStdString();
+    ClientsStore* clients = made.services->stores()->clients();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clients->detailFailure("c3").has_value(); }, 30000));
+    EXPECT_TRUE(shows("Mara Quill, c3, Unknown contact"));
+
+    page.startEditing();
+    // Closed once saved, and then deleted.
+    QPointer<DealFormSheet> sheet = qobject_cast<DealFormSheet*>(page.sheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return sheet->peopleField()->summary() == "Mara Quill, c3, Unknown contact"; }, 10000))
+        << sheet->peopleField()->summary().toStdString();
+    ASSERT_NE(sheet->companyField(), nullptr);
+    EXPECT_EQ(sheet->companyField()->currentText(), "Harbour Board");
+    QStringList companies;
+    for (int at = 0; at < sheet->companyField()->count(); ++at)
+        companies.append(sheet->companyField()->itemText(at));
+    EXPECT_EQ(companies, QStringList({"None", "Harbour Board", "Refit Yard"}));
+    ASSERT_NE(sheet->initiativeField(), nullptr);
+    EXPECT_EQ(sheet->initiativeField()->currentText(), "Harbour works");
+
+    sheet->nameField()->setText("Quay refit, phase two");
+    sheet->peopleField()->toggle("c2");
+    EXPECT_EQ(sheet->peopleField()->summary(), "Mara Quill, c3, Unknown contact, Pia Refit");
+    sheet->save();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !service.bodies.isEmpty() && (!sheet || !sheet->isSaving()); }, 10000));
+    ASSERT_EQ(service.bodies.size(), 1);
+    EXPECT_EQ(service.bodies.first(), QJsonObject({{"name", "Quay refit, phase two"},
+                                                   {"contactIds", QJsonArray{"c1", "c3", "c4", "c2"}}}));
+    EXPECT_EQ(service.deal.value("companyId"), QJsonValue("k1"));
+
+    // A follow-up started from the page names the deal, its first person and its company the same way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.sheet(); }, 10000));
+    page.startFollowUp();
+    QPointer<FollowUpFormSheet> followUp = qobject_cast<FollowUpFormSheet*>(page.sheet());
+    ASSERT_TRUE(followUp);
+    EXPECT_EQ(followUp->personField()->currentText(), "Mara Quill");
+    EXPECT_EQ(followUp->companyField()->currentText(), "Harbour Board");
+    EXPECT_EQ(followUp->dealField()->currentText(), "Quay refit, phase two");
+}
+
+} // namespace orvane::ORVANE_TEST_FILE
