@@ -78,7 +78,11 @@ std::optional<QString> RelatedNames::known(Kind kind, const QString& id) {
 }
 
 QString RelatedNames::text(Kind kind, const QString& id) {
-    return known(kind, id).value_or(id);
+    if (std::optional<QString> name = known(kind, id))
+        return *name;
+    // While its read is on its way the record is marked as coming; its id, which means nothing to
+    // the person, shows only once the read has ended without a name.
+    return m_reads.value(id) == Read::asking ? u"\u2026"_s : id;
 }
 
 QList<RecordChoice> RelatedNames::given(Kind kind, const QStringList& ids) {

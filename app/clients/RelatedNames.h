@@ -37,7 +37,7 @@ public:
     RelatedNames(const WorkspaceStores* stores, Reads reads, QObject* parent = nullptr);
 
     // "Unknown contact" (company, deal) when the service said the record does not exist, else its
-    // own name once read, else the id. Asks for it the first time.
+    // own name once read, else "…" while it is being read, else the id. Asks for it the first time.
     QString text(Kind kind, const QString& id);
     // Whether the service said the record does not exist.
     bool isGone(const QString& id) const { return m_reads.value(id) == Read::gone; }

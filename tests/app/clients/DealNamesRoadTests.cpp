@@ -28,6 +28,7 @@
 
 namespace orvane::ORVANE_TEST_FILE {
 
+using namespace Qt::Literals::StringLiterals;
 using test::RecordedRequest;
 using test::ScriptedResponse;
 
@@ -133,22 +134,26 @@ protected:
 };
 
 // The page names each of the deal's people and its company by its own record: one answered late
-// shows by its id until it lands, one whose read fails by its id, one the service says is gone as
-// such. The sheet then shows every one as chosen, first and by the same names, and sends them all
-// back when the person renames the deal and adds a contact from the Clients page's list.
+// shows as coming ("…") until it lands, one whose read fails by its id once it has failed, one the
+// service says is gone as such. The sheet then shows every one as chosen, first and by the same names, and
+// sends them all back when the person renames the deal and adds a contact from the Clients page's list.
 TEST_F(DealNamesRoadTest, APageAndItsSheetNameTheDealsOwnPeopleAndSendThemBack) {
     DealDetailView page("d1", made.services->stores(), nullptr, nullptr);
     const auto shows = [&](const QString& text) { return test::shownTexts(&page).contains(text); };
-    // Held: Mara Quill's record has not come back yet.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return shows("Harbour Board") && shows("c1, c3, Unknown contact"); }, 10000))
+    // Held: Mara Quill's record has not come back yet (the failing read of c3 may still be trying).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shows("Harbour Board") &&
+                   (shows(u"\u2026, \u2026, Unknown contact"_s) || shows(u"\u2026, c3, Unknown contact"_s));
+        },
+        10000))
         << test::shownTexts(&page).join(" | ").toStdString();
+    EXPECT_FALSE(shows("c1, c3, Unknown contact")) << "an id shown while its record was being read";
     service.maraHold->release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("Mara Quill, c3, Unknown contact"); }, 10000))
-        << test::shownTexts(&page).join(" | ").toStdString();
     ClientsStore* clients = made.services->stores()->clients();
     ASSERT_TRUE(QTest::qWaitFor([&] { return clients->detailFailure("c3").has_value(); }, 30000));
-    EXPECT_TRUE(shows("Mara Quill, c3, Unknown contact"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("Mara Quill, c3, Unknown contact"); }, 10000))
+        << test::shownTexts(&page).join(" | ").toStdString();
 
     page.startEditing();
     // Closed once saved, and then deleted.
