@@ -14,6 +14,7 @@
 #include "agent/store/AgentDirectories.h"
 #include "agent/store/AgentJournalStore.h"
 #include "ai/providers/AssistantProviderFactory.h"
+#include "api/core/SignalOrGone.h"
 #include "app/agent/LocalAgentAccess.h"
 #include "app/agent/LocalAgentNotifier.h"
 #include "app/agent/LocalAgentTexts.h"
@@ -32,7 +33,6 @@
 #include "kit/writes/RecordWrites.h"
 
 #include <QApplication>
-#include <qcoro/qcorosignal.h>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -240,7 +240,7 @@ QCoro::Task<void> LocalAgentModel::drainReconciles() {
 QCoro::Task<void> LocalAgentModel::reconciled() {
     QPointer<LocalAgentModel> self(this);
     while (self && self->m_reconciling)
-        co_await qCoro(self.data(), &LocalAgentModel::reconcileFinished);
+        co_await signalOrGone(self.data(), &LocalAgentModel::reconcileFinished);
 }
 
 void LocalAgentModel::startWiring() {

@@ -4,6 +4,7 @@
 #include "ai/models/OllamaHostPolicy.h"
 #include "ai/models/OllamaModelDownloads.h"
 #include "ai/session/AssistantSelfTest.h"
+#include "api/core/SignalOrGone.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/assistant/AssistantModel.h"
 #include "app/dictation/SpeechSelfTestRun.h"
@@ -25,8 +26,6 @@
 #include "kit/session/SignInStubs.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordWrites.h"
-
-#include <qcoro/qcorosignal.h>
 
 namespace orvane {
 
@@ -235,7 +234,7 @@ QCoro::Task<void> AppModel::switchServer(ServerEnvironment environment) {
     // A switch prepared while another runs would find the agent of a server not yet reached.
     const quint64 ticket = ++m_switchTickets;
     while (m_switchesDone + 1 < ticket) {
-        co_await qCoro(this, &AppModel::serverSwitchFinished);
+        co_await signalOrGone(this, &AppModel::serverSwitchFinished);
         if (!self)
             co_return;
     }

@@ -1,8 +1,8 @@
 #include "design/page/SectionLoading.h"
 
+#include "api/core/SignalOrGone.h"
 #include "design/page/SheetOverlay.h"
 
-#include <qcoro/qcorosignal.h>
 #include <QEvent>
 #include <QHash>
 #include <QTimer>
@@ -51,7 +51,7 @@ QCoro::Task<void> runAndForget(SectionLoad load, CancellationToken token) {
 QCoro::Task<void> coalesceSectionLoad(const QObject* owner, SectionLoad operation, CancellationToken cancel) {
     auto& table = runningLoads();
     if (QPointer<SectionLoadRun> running = table.value(owner); running && !running->done) {
-        co_await qCoro(running.data(), &SectionLoadRun::finished);
+        co_await signalOrGone(running.data(), &SectionLoadRun::finished);
         co_return;
     }
     QPointer<SectionLoadRun> run = new SectionLoadRun;
@@ -63,7 +63,7 @@ QCoro::Task<void> coalesceSectionLoad(const QObject* owner, SectionLoad operatio
     });
     run->task.emplace(runLoad(run.data(), std::move(operation)));
     if (run && !run->done) {
-        co_await qCoro(run.data(), &SectionLoadRun::finished);
+        co_await signalOrGone(run.data(), &SectionLoadRun::finished);
     }
     if (table.value(owner) == run) {
         table.remove(owner);

@@ -1,5 +1,6 @@
 #include "kit/app/AppServices.h"
 
+#include "api/core/SignalOrGone.h"
 #include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/cache/DiskCache.h"
@@ -10,8 +11,6 @@
 #include "kit/session/SessionStore.h"
 #include "kit/session/SignInSteps.h"
 #include "kit/workspace/WorkspaceStore.h"
-
-#include <qcoro/qcorosignal.h>
 
 namespace orvane {
 
@@ -224,7 +223,7 @@ QCoro::Task<void> AppServices::bindWorkspace() {
     QPointer<AppServices> self(this);
     if (m_binding) {
         // Join the binding that runs.
-        co_await qCoro(this, &AppServices::bindingFinished);
+        co_await signalOrGone(this, &AppServices::bindingFinished);
         co_return;
     }
     m_binding = true;
@@ -300,7 +299,7 @@ QCoro::Task<void> AppServices::switchEnvironment(ServerEnvironment environment) 
     // Switches run one after another, in the order they were asked for.
     const quint64 ticket = ++m_switchTickets;
     while (m_switchesDone + 1 < ticket) {
-        co_await qCoro(this, &AppServices::environmentSwitchFinished);
+        co_await signalOrGone(this, &AppServices::environmentSwitchFinished);
         if (!self)
             co_return;
     }

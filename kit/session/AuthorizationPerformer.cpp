@@ -1,6 +1,6 @@
 #include "kit/session/AuthorizationPerformer.h"
 
-#include <qcoro/qcorosignal.h>
+#include "api/core/SignalOrGone.h"
 #include <QPointer>
 #include <QTimer>
 
@@ -86,7 +86,7 @@ QCoro::Task<AuthorizationCredential> AuthorizationPerformer::perform(Authorizati
         }
         // Outcomes are kept until taken, so the signal is awaited only when there is none yet:
         // a waiter armed ahead of time would be left behind, never woken, when the call ends.
-        co_await qCoro(this, &AuthorizationPerformer::settled);
+        co_await signalOrGone(this, &AuthorizationPerformer::settled);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "kit/session/HandoffSignIn.h"
 
-#include <qcoro/qcorosignal.h>
+#include "api/core/SignalOrGone.h"
 #include <QDesktopServices>
 #include <QTimer>
 
@@ -35,7 +35,7 @@ QCoro::Task<QUrl> HandoffSignIn::authenticate(QUrl url, QString clientHeader, bo
     // How an attempt ended is kept until taken, so the signal is awaited only while there is
     // nothing to take: a waiter armed ahead of time would be left behind, never woken.
     while (!m_ends.contains(attempt)) {
-        co_await qCoro(this, &HandoffSignIn::finished);
+        co_await signalOrGone(this, &HandoffSignIn::finished);
         if (!self)
             throw HandoffSignInError::cancelled();
     }

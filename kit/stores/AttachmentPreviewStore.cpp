@@ -1,6 +1,6 @@
 #include "kit/stores/AttachmentPreviewStore.h"
 
-#include <qcoro/qcorosignal.h>
+#include "api/core/SignalOrGone.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -290,7 +290,7 @@ QCoro::Task<void> AttachmentPreviewStore::load(int position) {
     if (m_loads.contains(file.id)) {
         // Join the running download: wait until it is no longer running.
         while (self && m_loads.contains(file.id))
-            co_await qCoro(this, &AttachmentPreviewStore::loadFinished);
+            co_await signalOrGone(this, &AttachmentPreviewStore::loadFinished);
         co_return;
     }
     m_loads.insert(file.id);

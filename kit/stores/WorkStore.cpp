@@ -1,11 +1,11 @@
 #include "kit/stores/WorkStore.h"
 
+#include "api/core/SignalOrGone.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/DateText.h"
 #include "kit/workspace/WorkspaceStore.h"
 
-#include <qcoro/qcorosignal.h>
 #include <QScopeGuard>
 #include <vector>
 
@@ -76,7 +76,7 @@ QCoro::Task<void> WorkStore::restoreAndRefresh() {
 QCoro::Task<void> WorkStore::refresh() {
     QPointer<WorkStore> self(this);
     if (m_refreshRunning) {
-        co_await qCoro(this, &WorkStore::refreshEnded);
+        co_await signalOrGone(this, &WorkStore::refreshEnded);
         co_return;
     }
     m_refreshRunning = true;

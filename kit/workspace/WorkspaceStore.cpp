@@ -1,10 +1,9 @@
 #include "kit/workspace/WorkspaceStore.h"
 
+#include "api/core/SignalOrGone.h"
 #include "kit/app/Settings.h"
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
-
-#include <qcoro/qcorosignal.h>
 
 namespace orvane {
 
@@ -177,7 +176,7 @@ QCoro::Task<void> WorkspaceStore::refresh() {
     if (m_refreshFlight) {
         const quint64 joined = m_refreshFlight;
         while (self && m_refreshFlight == joined)
-            co_await qCoro(this, &WorkspaceStore::refreshFinished);
+            co_await signalOrGone(this, &WorkspaceStore::refreshFinished);
         co_return;
     }
     const quint64 flight = ++m_flights;
@@ -268,7 +267,7 @@ QCoro::Task<void> WorkspaceStore::refreshMeta() {
     if (m_metaFlight && m_metaFlightId == m_currentId && m_metaFlightTurn == sessionTurn()) {
         const quint64 joined = m_metaFlight;
         while (self && m_metaFlight == joined)
-            co_await qCoro(this, &WorkspaceStore::metaRefreshFinished);
+            co_await signalOrGone(this, &WorkspaceStore::metaRefreshFinished);
         co_return;
     }
     const quint64 flight = ++m_flights;
