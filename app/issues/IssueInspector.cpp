@@ -312,16 +312,22 @@ void IssueInspector::build() {
             input.projectId = Patch<QString>::null();
             send(input, IssueField::project);
         });
+        // The issue's own project first, by its own name; the Projects page's list offers the
+        // others.
+        QList<std::pair<QString, QString>> choices;
+        if (issue->projectId)
+            choices.append(
+                {*issue->projectId, m_names->text(RelatedNames::Kind::project, *issue->projectId)});
         for (const Project& candidate : m_stores->projects()->projects()) {
-            if (candidate.teamId && *candidate.teamId != issue->teamId)
-                continue;
-            const QString id = candidate.id;
-            connect(addChoice(menu, candidate.name, issue->projectId == id), &QAction::triggered, this,
-                    [this, id] {
-                        UpdateIssueInput input;
-                        input.projectId = Patch<QString>(id);
-                        send(input, IssueField::project);
-                    });
+            if (candidate.id != issue->projectId && (!candidate.teamId || *candidate.teamId == issue->teamId))
+                choices.append({candidate.id, candidate.name});
+        }
+        for (const auto& [id, name] : choices) {
+            connect(addChoice(menu, name, issue->projectId == id), &QAction::triggered, this, [this, id] {
+                UpdateIssueInput input;
+                input.projectId = Patch<QString>(id);
+                send(input, IssueField::project);
+            });
         }
     });
     m_projectRows->addRow(rowTitle(u"Project"_s), m_project);
@@ -587,15 +593,9 @@ void IssueInspector::syncProperties() {
 void IssueInspector::syncProject() {
     const Issue issue = *m_store->issue();
     const QSet<IssueField>& saving = m_store->saving();
-    QString project = u"Add project"_s;
-    if (issue.projectId) {
-        for (const Project& candidate : m_stores->projects()->projects()) {
-            if (candidate.id == *issue.projectId) {
-                project = candidate.name;
-                break;
-            }
-        }
-    }
+    // By the project's own name: the Projects page's list may not hold it.
+    const QString project =
+        issue.projectId ? m_names->text(RelatedNames::Kind::project, *issue.projectId) : u"Add project"_s;
     const QColor symbolColor = OrvaneColor::textSecondary();
     setTitle(
         m_project, project, u"folder"_s + symbolColor.name(QColor::HexArgb),
