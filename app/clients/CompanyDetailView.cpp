@@ -107,15 +107,22 @@ QList<T> ofCompany(const QList<T>& records, const QString& companyId) {
 
 } // namespace
 
-// Never from the Clients page's lists: they are searched, paged and drop what does not decode.
+// Never from the Clients page's lists: they are searched, paged and drop what does not decode. A
+// company the service says does not exist links none.
 std::optional<QList<Contact>> CompanyDetailView::contacts() const {
-    const auto* detail = m_clients ? entry(m_clients->companyDetails(), m_id) : nullptr;
-    return detail ? std::optional(detail->contacts) : std::nullopt;
+    if (!m_clients)
+        return std::nullopt;
+    if (const auto* detail = entry(m_clients->companyDetails(), m_id))
+        return detail->contacts;
+    return m_clients->saidGone(m_id) ? std::optional(QList<Contact>()) : std::nullopt;
 }
 
 std::optional<QList<Deal>> CompanyDetailView::deals() const {
-    const auto* detail = m_clients ? entry(m_clients->companyDetails(), m_id) : nullptr;
-    return detail ? std::optional(linkedDeals(detail->deals, detail->dealReferences)) : std::nullopt;
+    if (!m_clients)
+        return std::nullopt;
+    if (const auto* detail = entry(m_clients->companyDetails(), m_id))
+        return linkedDeals(detail->deals, detail->dealReferences);
+    return m_clients->saidGone(m_id) ? std::optional(QList<Deal>()) : std::nullopt;
 }
 
 QList<Project> CompanyDetailView::projects() const {

@@ -28,7 +28,8 @@ public:
                       MacRouter* router, QWidget* parent = nullptr);
 
     std::optional<Company> company() const;
-    // The company's contacts and deals as its own detail gives them; none until it has been read.
+    // The company's contacts and deals as its own detail gives them; none until it has been read
+    // (none linked once the service says the company does not exist).
     std::optional<QList<Contact>> contacts() const;
     std::optional<QList<Deal>> deals() const;
     QList<Project> projects() const;

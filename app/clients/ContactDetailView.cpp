@@ -68,11 +68,12 @@ std::optional<Contact> ContactDetailView::contact() const {
 
 std::optional<QList<Deal>> ContactDetailView::deals() const {
     // Never the Clients page's deals: that list is searched, paged and drops what does not decode.
+    // A contact the service says does not exist links none.
     if (!m_clients)
         return std::nullopt;
     if (const auto* detail = entry(m_clients->contactDetails(), m_id))
         return linkedDeals(detail->deals, detail->dealReferences);
-    return std::nullopt;
+    return m_clients->saidGone(m_id) ? std::optional(QList<Deal>()) : std::nullopt;
 }
 
 std::optional<QString> ContactDetailView::companyName() {
