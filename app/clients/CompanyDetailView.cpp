@@ -85,6 +85,16 @@ std::optional<Company> CompanyDetailView::company() const {
 
 namespace {
 
+// What a count or a list of the company's own detail shows until that detail has been read.
+QString comingText() {
+    return u"\u2026"_s;
+}
+
+template <class T>
+QString countText(const std::optional<QList<T>>& records) {
+    return records ? QString::number(records->size()) : comingText();
+}
+
 template <class T>
 QList<T> ofCompany(const QList<T>& records, const QString& companyId) {
     QList<T> result;
@@ -97,18 +107,22 @@ QList<T> ofCompany(const QList<T>& records, const QString& companyId) {
 
 } // namespace
 
-QList<Contact> CompanyDetailView::contacts() const {
+// Never from the Clients page's lists: they are searched, paged and drop what does not decode. A
+// company the service says does not exist links none.
+std::optional<QList<Contact>> CompanyDetailView::contacts() const {
     if (!m_clients)
-        return {};
-    const auto* detail = entry(m_clients->companyDetails(), m_id);
-    return detail ? detail->contacts : ofCompany(m_clients->contacts(), m_id);
+        return std::nullopt;
+    if (const auto* detail = entry(m_clients->companyDetails(), m_id))
+        return detail->contacts;
+    return m_clients->saidGone(m_id) ? std::optional(QList<Contact>()) : std::nullopt;
 }
 
-QList<Deal> CompanyDetailView::deals() const {
+std::optional<QList<Deal>> CompanyDetailView::deals() const {
     if (!m_clients)
-        return {};
-    const auto* detail = entry(m_clients->companyDetails(), m_id);
-    return detail ? linkedDeals(detail->deals, detail->dealReferences) : ofCompany(m_clients->deals(), m_id);
+        return std::nullopt;
+    if (const auto* detail = entry(m_clients->companyDetails(), m_id))
+        return linkedDeals(detail->deals, detail->dealReferences);
+    return m_clients->saidGone(m_id) ? std::optional(QList<Deal>()) : std::nullopt;
 }
 
 QList<Project> CompanyDetailView::projects() const {
@@ -206,8 +220,8 @@ QWidget* CompanyDetailView::buildContent() {
     const QList<PageViewPicker::Option> options{
         {int(Tab::overview), u"Overview"_s},
         {int(Tab::activity), u"Activity"_s},
-        {int(Tab::contacts), u"Contacts "_s + QString::number(contacts().size())},
-        {int(Tab::deals), pipelinePlural() + u' ' + QString::number(deals().size())},
+        {int(Tab::contacts), u"Contacts "_s + countText(contacts())},
+        {int(Tab::deals), pipelinePlural() + u' ' + countText(deals())},
         {int(Tab::projects), u"Projects "_s + QString::number(projects().size())},
         {int(Tab::notes), u"Notes "_s + QString::number(notes().size())},
     };
@@ -446,9 +460,10 @@ QWidget* CompanyDetailView::buildActivitySection(std::optional<int> limit) {
     return box;
 }
 
-QWidget* CompanyDetailView::buildContactsList(const QList<Contact>& list) {
+QWidget* CompanyDetailView::buildContactsList(const std::optional<QList<Contact>>& read) {
+    const QList<Contact> list = read.value_or(QList<Contact>());
     auto* box = new QWidget;
-    QVBoxLayout* column = listColumn(box, list.isEmpty(), u"No contacts yet."_s);
+    QVBoxLayout* column = listColumn(box, list.isEmpty(), read ? u"No contacts yet."_s : comingText());
     for (const Contact& contact : list) {
         const std::optional<QString> email =
             contact.emails.isEmpty() ? std::nullopt : std::optional(contact.emails.first());
@@ -466,9 +481,11 @@ QWidget* CompanyDetailView::buildContactsList(const QList<Contact>& list) {
 }
 
 QWidget* CompanyDetailView::buildDealsTab() {
-    const QList<Deal> list = deals();
+    const std::optional<QList<Deal>> read = deals();
+    const QList<Deal> list = read.value_or(QList<Deal>());
     auto* box = new QWidget;
-    QVBoxLayout* column = listColumn(box, list.isEmpty(), u"No "_s + pipelinePlural().toLower() + u" yet."_s);
+    QVBoxLayout* column = listColumn(
+        box, list.isEmpty(), read ? u"No "_s + pipelinePlural().toLower() + u" yet."_s : comingText());
     for (const Deal& deal : list) {
         auto* content = new QWidget;
         QHBoxLayout* row = rowLayout(content);
@@ -539,8 +556,9 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
         layout->addWidget(sectionTitle(u"Highlights"_s));
         WorkspaceStore* workspace = m_stores ? m_stores->workspace() : nullptr;
         const auto team = workspace ? workspace->lookup().team(shown.teamId) : std::nullopt;
+        const std::optional<QList<Deal>> linkedDeals = deals();
         qsizetype openDeals = 0;
-        for (const Deal& deal : deals())
+        for (const Deal& deal : linkedDeals.value_or(QList<Deal>()))
             openDeals += !deal.closedAt && !deal.archivedAt;
         qsizetype activeProjects = 0;
         for (const Project& project : projects())
@@ -559,7 +577,9 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
              CrmOptions::label(shown.employeeRange, CrmOptions::employeeRanges())
                  .value_or(shown.employeeRange.value_or(u"Not set"_s))},
             {u"Open "_s + pipelinePlural().toLower(), u"chart.bar.xaxis"_s,
-             openDeals ? QString::number(openDeals) + u" open"_s : u"None"_s},
+             !linkedDeals ? comingText()
+             : openDeals  ? QString::number(openDeals) + u" open"_s
+                          : u"None"_s},
             {u"Delivery"_s, u"folder"_s,
              activeProjects ? QString::number(activeProjects) + u" active"_s : u"None"_s},
         };
@@ -605,9 +625,9 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
     }
     column->addWidget(buildActivitySection(6));
     {
-        const QList<Contact> all = contacts();
+        const std::optional<QList<Contact>> all = contacts();
         auto* head = new QPushButton(OrvaneSymbols::icon(u"chevron.right"_s, OrvaneColor::textTertiary(), 12),
-                                     u"Contacts  "_s + QString::number(all.size()));
+                                     u"Contacts  "_s + countText(all));
         head->setFlat(true);
         head->setLayoutDirection(Qt::RightToLeft);
         connect(head, &QPushButton::clicked, this, [this] { setTab(Tab::contacts); });
@@ -616,7 +636,7 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
         layout->setContentsMargins(22, 0, 28, 0);
         layout->addWidget(head, 0, Qt::AlignLeft);
         column->addWidget(holder);
-        column->addWidget(buildContactsList(all.mid(0, 5)));
+        column->addWidget(buildContactsList(all ? std::optional(all->mid(0, 5)) : std::nullopt));
     }
     column->addStretch(1);
     return box;

@@ -28,8 +28,10 @@ public:
                       MacRouter* router, QWidget* parent = nullptr);
 
     std::optional<Company> company() const;
-    QList<Contact> contacts() const;
-    QList<Deal> deals() const;
+    // The company's contacts and deals as its own detail gives them; none until it has been read
+    // (none linked once the service says the company does not exist).
+    std::optional<QList<Contact>> contacts() const;
+    std::optional<QList<Deal>> deals() const;
     QList<Project> projects() const;
     QList<Note> notes() const;
     Tab tab() const { return m_tab; }
@@ -54,7 +56,8 @@ private:
     QWidget* buildSide(const Company& company);
     QWidget* buildTab(const Company& company);
     QWidget* buildOverview(const Company& company);
-    QWidget* buildContactsList(const QList<Contact>& contacts);
+    // None shows them as coming.
+    QWidget* buildContactsList(const std::optional<QList<Contact>>& contacts);
     QWidget* buildActivitySection(std::optional<int> limit);
     QWidget* buildDealsTab();
     QWidget* buildProjectsTab();

@@ -66,17 +66,14 @@ std::optional<Contact> ContactDetailView::contact() const {
     return std::nullopt;
 }
 
-QList<Deal> ContactDetailView::deals() const {
+std::optional<QList<Deal>> ContactDetailView::deals() const {
+    // Never the Clients page's deals: that list is searched, paged and drops what does not decode.
+    // A contact the service says does not exist links none.
     if (!m_clients)
-        return {};
+        return std::nullopt;
     if (const auto* detail = entry(m_clients->contactDetails(), m_id))
         return linkedDeals(detail->deals, detail->dealReferences);
-    QList<Deal> result;
-    for (const Deal& deal : m_clients->deals()) {
-        if (deal.contactIds.contains(m_id))
-            result.append(deal);
-    }
-    return result;
+    return m_clients->saidGone(m_id) ? std::optional(QList<Deal>()) : std::nullopt;
 }
 
 std::optional<QString> ContactDetailView::companyName() {

@@ -24,7 +24,8 @@ public:
                       MacRouter* router, QWidget* parent = nullptr);
 
     std::optional<Contact> contact() const;
-    QList<Deal> deals() const;
+    // The deals the contact's own detail links, none until it has been read.
+    std::optional<QList<Deal>> deals() const;
     // The company as the page names it: its own name once read, else its id; none without one.
     std::optional<QString> companyName();
     // The action row's buttons by their text, for the person's hand-offs.

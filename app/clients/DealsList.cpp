@@ -15,15 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace orvane {
 
-DealsList::DealsList(std::optional<QString> title, const QList<Deal>& deals,
+DealsList::DealsList(std::optional<QString> title, const std::optional<QList<Deal>>& read,
                      std::shared_ptr<WorkspaceStores> stores, MacRouter* router, QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"DealsList"_s);
+    const QList<Deal> deals = read.value_or(QList<Deal>());
     auto* column = columnLayout(this, QMargins(), 0);
     if (title)
-        column->addWidget(new SectionHeaderView(*title, int(deals.size())));
+        column->addWidget(
+            new SectionHeaderView(*title, read ? std::optional(int(deals.size())) : std::nullopt));
     if (deals.isEmpty()) {
-        auto* none = label(u"No deals"_s, OrvaneFont::callout(), [] { return OrvaneColor::textTertiary(); });
+        auto* none = label(read ? u"No deals"_s : u"\u2026"_s, OrvaneFont::callout(),
+                           [] { return OrvaneColor::textTertiary(); });
         none->setContentsMargins(28, 8, 28, 8);
         column->addWidget(none);
     }

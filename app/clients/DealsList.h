@@ -14,12 +14,13 @@ namespace orvane {
 class MacRouter;
 class WorkspaceStores;
 
-// A titled list of deals inside a record page; each row opens its deal's page.
+// A titled list of deals inside a record page; each row opens its deal's page. Without deals
+// (none read yet) it shows that they are coming.
 class DealsList : public QWidget {
     Q_OBJECT
 public:
-    DealsList(std::optional<QString> title, const QList<Deal>& deals, std::shared_ptr<WorkspaceStores> stores,
-              MacRouter* router, QWidget* parent = nullptr);
+    DealsList(std::optional<QString> title, const std::optional<QList<Deal>>& deals,
+              std::shared_ptr<WorkspaceStores> stores, MacRouter* router, QWidget* parent = nullptr);
 };
 
 } // namespace orvane

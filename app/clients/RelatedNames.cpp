@@ -3,6 +3,7 @@
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
 #include "kit/stores/InitiativeStore.h"
+#include "kit/stores/ProjectStore.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -15,9 +16,12 @@ RelatedNames::RelatedNames(const WorkspaceStores* stores, Reads reads, QObject* 
     : QObject(parent)
     , m_clients(stores ? stores->clients() : nullptr)
     , m_initiatives(stores ? stores->initiatives() : nullptr)
+    , m_projects(stores ? stores->projects() : nullptr)
     , m_readsWhich(reads) {
     if (m_initiatives)
         connect(m_initiatives, &InitiativeStore::changed, this, &RelatedNames::changed);
+    if (m_projects)
+        connect(m_projects, &ProjectStore::namesChanged, this, &RelatedNames::changed);
     if (m_clients) {
         connect(m_clients, &ClientsStore::contactDetailsChanged, this, &RelatedNames::changed);
         connect(m_clients, &ClientsStore::companyDetailsChanged, this, &RelatedNames::changed);
@@ -36,6 +40,8 @@ std::optional<QString> RelatedNames::ownName(Kind kind, const QString& id) const
         const auto it = m_initiatives->details().constFind(id);
         return it != m_initiatives->details().cend() ? std::optional(it->initiative.name) : std::nullopt;
     }
+    if (kind == Kind::project)
+        return m_projects ? m_projects->readNameOf(id) : std::nullopt;
     if (!m_clients)
         return std::nullopt;
     switch (kind) {
@@ -54,6 +60,7 @@ std::optional<QString> RelatedNames::ownName(Kind kind, const QString& id) const
             return it->deal.name;
         break;
     case Kind::initiative:
+    case Kind::project:
         break;
     }
     return std::nullopt;
@@ -70,6 +77,8 @@ std::optional<QString> RelatedNames::known(Kind kind, const QString& id) {
             return u"Unknown company"_s;
         case Kind::deal:
             return u"Unknown deal"_s;
+        case Kind::project:
+            return u"Unknown project"_s;
         case Kind::initiative:
             break;
         }
@@ -102,6 +111,13 @@ void RelatedNames::ask(Kind kind, const QString& id) {
         readInitiative(this, m_initiatives, id);
         return;
     }
+    if (kind == Kind::project) {
+        if (!m_projects || (m_readsWhich == Reads::unheld && ownName(kind, id)))
+            return;
+        m_reads.insert(id, Read::asking);
+        readProject(this, m_projects, id);
+        return;
+    }
     if (!m_clients || (m_readsWhich == Reads::unheld && (ownName(kind, id) || m_clients->detailFailure(id))))
         return;
     m_reads.insert(id, Read::asking);
@@ -114,6 +130,15 @@ QCoro::Task<void> RelatedNames::readInitiative(QPointer<RelatedNames> self,
     if (!self)
         co_return;
     self->m_reads.insert(id, Read::answered);
+    Q_EMIT self->changed();
+}
+
+QCoro::Task<void> RelatedNames::readProject(QPointer<RelatedNames> self, QPointer<ProjectStore> projects,
+                                            QString id) {
+    co_await projects->readName(id);
+    if (!self || !projects)
+        co_return;
+    self->m_reads.insert(id, projects->saidGone(id) ? Read::gone : Read::answered);
     Q_EMIT self->changed();
 }
 

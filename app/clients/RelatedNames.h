@@ -16,19 +16,20 @@ namespace orvane {
 
 class ClientsStore;
 class InitiativeStore;
+class ProjectStore;
 class WorkspaceStores;
 
-// Names the contacts, companies, deals and initiatives a record links to as the service gives each of them:
-// every one is read by its id through the store's fenced read, once per owner (a page or a sheet), and named
-// after the record the store then holds, so a rename that lands follows on. A record the Clients page has not
-// loaded (searched away, past its first page, linked a moment ago) is named all the same; one whose read
-// failed is shown by its id, and only one the service says does not exist reads "Unknown contact" (company,
-// deal). An initiative's read does not tell a failure from a record that is gone, so one not read stays shown
-// by its id.
+// Names the contacts, companies, deals, initiatives and projects a record links to as the service gives each
+// of them: every one is read by its id through the store's fenced read, once per owner (a page or a sheet),
+// and named after the record the store then holds, so a rename that lands follows on. A record the Clients
+// page has not loaded (searched away, past its first page, linked a moment ago) is named all the same; one
+// whose read failed is shown by its id, and only one the service says does not exist reads "Unknown contact"
+// (company, deal, project). An initiative's read does not tell a failure from a record that is gone, so one
+// not read stays shown by its id.
 class RelatedNames : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { contact, company, deal, initiative };
+    enum class Kind { contact, company, deal, initiative, project };
     // A page reads every record it names; a sheet over it only those the store knows nothing
     // of yet, so a read that failed is not asked again.
     enum class Reads { every, unheld };
@@ -63,11 +64,14 @@ private:
                                   QString id);
     static QCoro::Task<void> readInitiative(QPointer<RelatedNames> self,
                                             QPointer<InitiativeStore> initiatives, QString id);
+    static QCoro::Task<void> readProject(QPointer<RelatedNames> self, QPointer<ProjectStore> projects,
+                                         QString id);
 
     QPointer<ClientsStore> m_clients;
     QPointer<InitiativeStore> m_initiatives;
+    QPointer<ProjectStore> m_projects;
     Reads m_readsWhich;
-    // By record id (the ids of contacts, companies, deals and initiatives never coincide).
+    // By record id (the ids of contacts, companies, deals, initiatives and projects never coincide).
     QHash<QString, Read> m_reads;
 };
 

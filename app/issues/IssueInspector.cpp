@@ -307,22 +307,15 @@ void IssueInspector::build() {
         const auto issue = m_store->issue();
         if (!issue)
             return;
-        connect(addChoice(menu, u"No project"_s, false), &QAction::triggered, this, [this] {
-            UpdateIssueInput input;
-            input.projectId = Patch<QString>::null();
-            send(input, IssueField::project);
-        });
+        // The issue's own project first, by its own name; the Projects page's list offers the
+        // others.
+        QList<std::pair<QString, QString>> others;
         for (const Project& candidate : m_stores->projects()->projects()) {
-            if (candidate.teamId && *candidate.teamId != issue->teamId)
-                continue;
-            const QString id = candidate.id;
-            connect(addChoice(menu, candidate.name, issue->projectId == id), &QAction::triggered, this,
-                    [this, id] {
-                        UpdateIssueInput input;
-                        input.projectId = Patch<QString>(id);
-                        send(input, IssueField::project);
-                    });
+            if (!candidate.teamId || *candidate.teamId == issue->teamId)
+                others.append({candidate.id, candidate.name});
         }
+        fillLinkMenu(menu, u"No project"_s, RelatedNames::Kind::project, issue->projectId, others,
+                     &UpdateIssueInput::projectId, IssueField::project);
     });
     m_projectRows->addRow(rowTitle(u"Project"_s), m_project);
     m_initiative = menuButton(project);
@@ -332,28 +325,13 @@ void IssueInspector::build() {
         const auto issue = m_store->issue();
         if (!issue)
             return;
-        connect(addChoice(menu, u"No initiative"_s, false), &QAction::triggered, this, [this] {
-            UpdateIssueInput input;
-            input.initiativeId = Patch<QString>::null();
-            send(input, IssueField::initiative);
-        });
         // The issue's own initiative first, by its own name; the Initiatives page's list offers
         // the others.
-        QList<std::pair<QString, QString>> choices;
-        if (issue->initiativeId)
-            choices.append(
-                {*issue->initiativeId, m_names->text(RelatedNames::Kind::initiative, *issue->initiativeId)});
-        for (const Initiative& candidate : m_stores->initiatives()->initiatives()) {
-            if (candidate.id != issue->initiativeId)
-                choices.append({candidate.id, candidate.name});
-        }
-        for (const auto& [id, name] : choices) {
-            connect(addChoice(menu, name, issue->initiativeId == id), &QAction::triggered, this, [this, id] {
-                UpdateIssueInput input;
-                input.initiativeId = Patch<QString>(id);
-                send(input, IssueField::initiative);
-            });
-        }
+        QList<std::pair<QString, QString>> others;
+        for (const Initiative& candidate : m_stores->initiatives()->initiatives())
+            others.append({candidate.id, candidate.name});
+        fillLinkMenu(menu, u"No initiative"_s, RelatedNames::Kind::initiative, issue->initiativeId, others,
+                     &UpdateIssueInput::initiativeId, IssueField::initiative);
     });
     m_initiativeLabel = rowTitle(u"Initiative"_s);
     m_projectRows->addRow(m_initiativeLabel, m_initiative);
@@ -587,15 +565,9 @@ void IssueInspector::syncProperties() {
 void IssueInspector::syncProject() {
     const Issue issue = *m_store->issue();
     const QSet<IssueField>& saving = m_store->saving();
-    QString project = u"Add project"_s;
-    if (issue.projectId) {
-        for (const Project& candidate : m_stores->projects()->projects()) {
-            if (candidate.id == *issue.projectId) {
-                project = candidate.name;
-                break;
-            }
-        }
-    }
+    // By the project's own name: the Projects page's list may not hold it.
+    const QString project =
+        issue.projectId ? m_names->text(RelatedNames::Kind::project, *issue.projectId) : u"Add project"_s;
     const QColor symbolColor = OrvaneColor::textSecondary();
     setTitle(
         m_project, project, u"folder"_s + symbolColor.name(QColor::HexArgb),
@@ -617,6 +589,27 @@ void IssueInspector::syncProject() {
 }
 
 // ---- writing ---------------------------------------------------------------------------------
+
+void IssueInspector::fillLinkMenu(QMenu* menu, const QString& none, RelatedNames::Kind kind,
+                                  const std::optional<QString>& chosen,
+                                  const QList<std::pair<QString, QString>>& others,
+                                  Patch<QString> UpdateIssueInput::*link, IssueField field) {
+    QList<std::pair<QString, QString>> choices{{QString(), none}};
+    if (chosen)
+        choices.append({*chosen, m_names->text(kind, *chosen)});
+    for (const auto& other : others) {
+        if (other.first != chosen)
+            choices.append(other);
+    }
+    for (const auto& [id, name] : choices) {
+        const bool current = !id.isEmpty() && chosen == id;
+        connect(addChoice(menu, name, current), &QAction::triggered, this, [this, id, link, field] {
+            UpdateIssueInput input;
+            input.*link = id.isEmpty() ? Patch<QString>::null() : Patch<QString>(id);
+            send(input, field);
+        });
+    }
+}
 
 void IssueInspector::send(UpdateIssueInput input, IssueField field) {
     save(std::move(input), QSet<IssueField>{field}); // not kept: it ends when the service answers

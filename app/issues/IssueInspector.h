@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "api/issues/IssueInputs.h"
+#include "app/clients/RelatedNames.h"
 
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -19,11 +20,12 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
+class QMenu;
+
 namespace orvane {
 
 class AppModel;
 class IssueDetailStore;
-class RelatedNames;
 class LabelsEditor;
 class RelationsSection;
 class StatusMenu;
@@ -87,6 +89,11 @@ private:
     void syncProperties();
     void syncProject();
     void send(UpdateIssueInput input, IssueField field);
+    // A menu of the records the issue can link to by `link`: "none", the issue's own record first
+    // (`chosen`, named from its own record), then the others; choosing one writes it.
+    void fillLinkMenu(QMenu* menu, const QString& none, RelatedNames::Kind kind,
+                      const std::optional<QString>& chosen, const QList<std::pair<QString, QString>>& others,
+                      Patch<QString> UpdateIssueInput::*link, IssueField field);
     QCoro::Task<void> loadChoices();
     QCoro::Task<void> loadInitiatives();
 

@@ -1,5 +1,6 @@
 #include "app/planning/CycleDetailView.h"
 
+#include "app/clients/RelatedNames.h"
 #include "app/pages/IssueRowButton.h"
 #include "app/planning/CycleFormSheet.h"
 #include "app/planning/CycleProgress.h"
@@ -29,6 +30,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,7 +78,8 @@ CycleDetailView::CycleDetailView(AppModel* app, MacRouter* router, std::shared_p
         });
     };
     connect(m_stores->cycles(), &CycleStore::changed, this, queue);
-    connect(m_stores->projects(), &ProjectStore::changed, this, queue);
+    m_names = new RelatedNames(m_stores.get(), RelatedNames::Reads::every, this);
+    connect(m_names, &RelatedNames::changed, this, queue);
     if (WorkspaceStore* workspace = m_stores->workspace())
         connect(workspace, &WorkspaceStore::metaChanged, this, queue);
     if (m_router) {
@@ -286,7 +289,20 @@ void CycleDetailView::rebuild() {
     } else {
         side->addWidget(new CycleProgressView(
             CycleProgress::make(*shown, m_issues, QDateTime::currentDateTimeUtc(), lookup), m_side));
-        auto* breakdown = new CycleBreakdownView(m_issues, lookup, m_stores->projects()->projects(), m_side);
+        // Each issue's project by its own name: the Projects page's list may not hold it.
+        QList<Project> projects;
+        QSet<QString> named;
+        for (const IssueListItem& item : m_issues) {
+            const std::optional<QString>& projectId = item.issue.projectId;
+            if (projectId && !named.contains(*projectId)) {
+                named.insert(*projectId);
+                Project project;
+                project.id = *projectId;
+                project.name = m_names->text(RelatedNames::Kind::project, *projectId);
+                projects.append(std::move(project));
+            }
+        }
+        auto* breakdown = new CycleBreakdownView(m_issues, lookup, std::move(projects), m_side);
         breakdown->setKind(m_breakdownKind);
         connect(breakdown, &CycleBreakdownView::kindChanged, this,
                 [this](CycleBreakdown::Kind kind) { m_breakdownKind = kind; });

@@ -22,6 +22,7 @@ namespace orvane {
 
 class AppModel;
 class MacRouter;
+class RelatedNames;
 class WorkspaceStores;
 
 // The page of one cycle: its issues beside a column with the status and dates, the
@@ -54,6 +55,8 @@ private:
     QPointer<AppModel> m_app;
     QPointer<MacRouter> m_router;
     std::shared_ptr<WorkspaceStores> m_stores;
+    // Names the projects of the breakdown from their own records.
+    RelatedNames* m_names = nullptr;
     QString m_cycleId;
     QList<IssueListItem> m_issues;
     std::optional<Cycle> m_fetched;

@@ -3,6 +3,9 @@
 #include "kit/cache/DiskCache.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"
+#include "kit/writes/RecordWrites.h"
+#include "kit/writes/ShownRecords.h"
+#include "kit/writes/WriteOutcome.h"
 
 #include <algorithm>
 #include <QSet>
@@ -178,6 +181,10 @@ QList<std::shared_ptr<ProjectDetailStore>> ProjectStore::openDetailStores() cons
 }
 
 void ProjectStore::applyProjectUpdate(const Project& project) {
+    if (const auto named = m_names.constFind(project.id); named != m_names.cend() && *named != project.name) {
+        m_names.insert(project.id, project.name);
+        Q_EMIT namesChanged();
+    }
     QList<Project> list = m_projects;
     const auto found = std::find_if(list.begin(), list.end(),
                                     [&](const Project& listed) { return listed.id == project.id; });
@@ -188,6 +195,34 @@ void ProjectStore::applyProjectUpdate(const Project& project) {
     else
         list.erase(found);
     setProjects(std::move(list));
+}
+
+QCoro::Task<void> ProjectStore::readName(QString projectId) {
+    QPointer<ProjectStore> self(this);
+    ServiceAPI api = m_api;
+    const RecordWrites::Asked asked = this->asked();
+    // The service's only read of one project is its detail; only the name and id are kept.
+    const auto fetch = [api, projectId] { return api.planning().fetchProject(projectId); };
+    const std::optional<Attempt<ProjectDetail>> read = co_await readShown(shownBy(u"ProjectStore"), fetch);
+    if (!self || !read || !stillAsked(asked))
+        co_return;
+    if (isNotFoundFailure(read->failure)) {
+        m_goneIds.insert(projectId);
+        Q_EMIT namesChanged();
+        co_return;
+    }
+    if (!read->answer) {
+        Q_EMIT namesChanged(); // the read ended without a name
+        co_return;
+    }
+    m_goneIds.remove(projectId);
+    m_names.insert(projectId, read->answer->project.name);
+    Q_EMIT namesChanged();
+}
+
+std::optional<QString> ProjectStore::readNameOf(const QString& projectId) const {
+    const auto it = m_names.constFind(projectId);
+    return it != m_names.cend() ? std::optional(*it) : std::nullopt;
 }
 
 void ProjectStore::setProjects(QList<Project> value) {

@@ -16,6 +16,8 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 namespace orvane {
 
@@ -79,11 +81,22 @@ public:
     std::shared_ptr<ProjectDetailStore> detailStore(const QString& projectId);
     // The detail stores kept now; makes none.
     QList<std::shared_ptr<ProjectDetailStore>> openDetailStores() const;
-    // Brings the listed copy of a project up to date.
+    // Brings the listed copy of a project, and its read name, up to date.
     void applyProjectUpdate(const Project& project);
+
+    // Reads one project by its id, fenced by the projects' writes, and keeps its name and id
+    // alone: a record page names the project it links to from this, never from the list.
+    // Never throws; a failure leaves the name held before.
+    QCoro::Task<void> readName(QString projectId);
+    // The project's own name as last read or written, if it was.
+    std::optional<QString> readNameOf(const QString& projectId) const;
+    // Whether the service said the project does not exist.
+    bool saidGone(const QString& projectId) const { return m_goneIds.contains(projectId); }
 
 Q_SIGNALS:
     void changed();
+    // A name read by `readName` came or changed.
+    void namesChanged();
 
 private:
     struct PageAnswer {
@@ -105,6 +118,8 @@ private:
     // Bumped by every first-page load: a page answered for an older list is dropped.
     quint64 m_generation = 0;
     BoundedStoreCache<ProjectDetailStore> m_detailStores{detailStoreCapacity};
+    QHash<QString, QString> m_names;
+    QSet<QString> m_goneIds;
 };
 
 } // namespace orvane

@@ -29,6 +29,11 @@ inline ScriptedResponse ok(const QJsonObject& body) {
     return ScriptedResponse::json(200, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
+// The service's answer for a record or a path it does not have.
+inline ScriptedResponse notFound() {
+    return ScriptedResponse::json(404, R"({"error":{"code":"not_found","message":"Not found"}})");
+}
+
 inline QJsonObject contactRecord(const QString& id, const QString& name) {
     Contact contact;
     contact.id = id;
