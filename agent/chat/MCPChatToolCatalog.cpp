@@ -128,6 +128,7 @@ std::optional<MCPChatToolCatalog::Shaped> MCPChatToolCatalog::runtime(const MCPT
         info.inputSchema->value(),
         std::move(shape.schema.offered),
         MCPArgumentNormalizer{handles, now, calendar},
+        road,
     };
     return Shaped{std::move(runtime), *toolProfile, std::move(shape.schema.text),
                   std::move(shape.description)};

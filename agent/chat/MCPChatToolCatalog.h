@@ -13,6 +13,7 @@
 #include "ai/session/ChatModelProfile.h"
 #include "ai/tools/BridgedTool.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QList>
@@ -45,6 +46,8 @@ struct MCPChatToolCatalog {
     // The list's schemas shaped ahead of time, when they were; a tool not found there is shaped
     // here.
     std::shared_ptr<const MCPChatToolShapes> shapes;
+    // The app's write road while the agent writes in the app's workspace (see the runtime's).
+    std::function<RecordWrites*()> road;
 
     // What one offered tool's closures carry.
     struct Shaped {

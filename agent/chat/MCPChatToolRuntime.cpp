@@ -6,8 +6,10 @@
 #include "ai/dispatch/LostAnswer.h"
 #include "ai/dispatch/ToolJSON.h"
 #include "ai/tools/BridgedTool.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <algorithm>
+#include <QPointer>
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
@@ -328,8 +330,10 @@ ToolResult heldWrite() {
     return ToolResult{json.render(), {}, std::nullopt};
 }
 
-QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::optional<QString> memoryRead,
-                                 bool write) {
+// Sends one tools/call. `readAt`, for a read, is the road's clock as it was asked: the records
+// its result shows are stamped read then. `landed` is called when a write's result is a success.
+QCoro::Task<ToolResult> sentWith(Runtime runtime, Arguments arguments, std::optional<QString> memoryRead,
+                                 bool write, std::optional<quint64> readAt, std::function<void()> landed) {
     std::optional<QString> target;
     if (runtime.toolProfile.target)
         target = arguments.value(*runtime.toolProfile.target).stringValue();
@@ -410,8 +414,11 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::opti
         }
         co_return failedResult(reason);
     }
-    if (write && !result->failure(runtime.info.name))
+    if (write && !result->failure(runtime.info.name)) {
         runtime.handles->settleWrite(name);
+        if (landed)
+            landed();
+    }
 
     const MCPResultCompactor compactor(runtime.profile, runtime.handles);
     if (const auto failure = result->failure(runtime.info.name)) {
@@ -431,9 +438,87 @@ QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::opti
     }
     const auto segments = MCPResultCompactor::segments(*result);
     compactor.learn(segments, runtime.toolProfile.entity);
+    if (readAt) {
+        for (const auto& segment : segments) {
+            if (const JSONValue* value = segment.value())
+                runtime.handles->stampRecordsRead(*value, *readAt);
+        }
+    }
     co_return ToolResult{compactor.compact(segments, runtime.toolProfile.entity),
                          {},
                          MCPResultCompactor::presentation(segments, runtime.toolProfile.entity)};
+}
+
+// A card whose whole list was built from a read older than a page change of the record: sent,
+// it would carry that read back over the change.
+ToolResult changedSinceRead() {
+    ToolJSON json;
+    json.setString(u"status"_s, u"revision_conflict"_s);
+    json.setString(u"error"_s,
+                   u"It was changed in the app since it was read. Nothing was changed; read it again, "
+                   u"then propose the change again."_s);
+    return ToolResult{json.render(), {}, std::nullopt};
+}
+
+// The send of a card in its record's line on the road: every earlier write of the record has
+// ended. A whole list is sent only when no write of the record was answered since the chat's
+// latest read of it.
+QCoro::Task<ToolResult> sentInLine(Runtime runtime, Arguments arguments, std::optional<QString> memoryRead,
+                                   QString record, QString id, bool carriesList, QPointer<RecordWrites> road,
+                                   std::shared_ptr<bool> landed) {
+    if (carriesList && road) {
+        const quint64 readAt = runtime.handles->readStamp(id).value_or(0);
+        if (road->writtenSince({record}, readAt))
+            co_return changedSinceRead();
+    }
+    const std::function<void()> onLanded = [landed] { *landed = true; };
+    ToolResult result = co_await sentWith(runtime, arguments, memoryRead, true, std::nullopt, onLanded);
+    co_return result;
+}
+
+// A tools/call. A read stamps the records it shows with the road's clock as it was asked; a write
+// of a record the app's pages write goes in that record's line on the road (so its order against
+// theirs is kept and the stores showing the record read it again once it lands).
+QCoro::Task<ToolResult> callWith(Runtime runtime, Arguments arguments, std::optional<QString> memoryRead,
+                                 bool write) {
+    RecordWrites* road = runtime.road ? runtime.road() : nullptr;
+    const std::function<void()> noLanding;
+    if (!write) {
+        const std::optional<quint64> readAt = road ? std::optional<quint64>(road->clock()) : std::nullopt;
+        ToolResult read = co_await sentWith(runtime, arguments, memoryRead, false, readAt, noLanding);
+        co_return read;
+    }
+    const std::optional<MCPWrittenRecord> written = MCPToolProfiles::writtenRecord(runtime.info.name);
+    const QString id = written && !written->creation
+                           ? uuidArgument(arguments, written->idArgument).value_or(QString())
+                           : QString();
+    const std::optional<QString> record = written ? written->line(id) : std::nullopt;
+    if (!road || !record) {
+        ToolResult sent = co_await sentWith(runtime, arguments, memoryRead, true, std::nullopt, noLanding);
+        co_return sent;
+    }
+    const bool carriesList =
+        !id.isEmpty() && !Runtime::wholeListArguments(runtime.schema, arguments).isEmpty();
+    const QPointer<RecordWrites> held(road);
+    const auto landed = std::make_shared<bool>(false);
+    const QString what = u"the agent's change to the "_s + runtime.toolProfile.entity.value_or(u"record"_s);
+    RecordWrite<ToolResult> card{
+        *record,
+        what,
+        [runtime, arguments, memoryRead, record = *record, id, carriesList, held, landed] {
+            return sentInLine(runtime, arguments, memoryRead, record, id, carriesList, held, landed);
+        },
+        {},
+        {},
+        {}};
+    Attempt<ToolResult> done = co_await attempt([&] { return road->write(std::move(card)); });
+    if (!done.answer)
+        co_return failedResult(agentErrorMessage(done.failure));
+    // What it sent is now what the model knows of the record: its own next change of it is not
+    // taken for one made since its read.
+    if (*landed && held && !id.isEmpty())
+        runtime.handles->stampRead(id, held->clock());
+    co_return std::move(*done.answer);
 }
 
 QCoro::Task<ToolResult> runWith(Runtime runtime, QString text) {
@@ -715,6 +800,36 @@ QString MCPChatToolRuntime::referenceKind(const QString& field,
         return MCPHandleTable::kindForValue(
             field, arguments ? objectOf(*arguments) : JSONValue::makeObject({}), entity, std::nullopt);
     return entity.value_or(u"record"_s);
+}
+
+QStringList MCPChatToolRuntime::wholeListArguments(const JSONValue& schema,
+                                                   const QMap<QString, JSONValue>& arguments) {
+    QStringList out;
+    const std::optional<JSONValue> properties = schema.value(u"properties"_s);
+    if (!properties)
+        return out;
+    const auto isArray = [](const JSONValue& type) {
+        if (type == JSONValue(u"array"_s))
+            return true;
+        const QList<JSONValue> types = type.arrayValue().value_or(QList<JSONValue>());
+        return types.contains(JSONValue(u"array"_s));
+    };
+    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
+        const std::optional<JSONValue> property = properties->value(it.key());
+        if (!property)
+            continue;
+        bool list = isArray(property->value(u"type"_s).value_or(JSONValue()));
+        for (const char16_t* choice : {u"anyOf", u"oneOf"}) {
+            const std::optional<JSONValue> alternatives = property->value(QString::fromUtf16(choice));
+            const QList<JSONValue> choices =
+                alternatives ? alternatives->arrayValue().value_or(QList<JSONValue>()) : QList<JSONValue>();
+            for (const JSONValue& one : choices)
+                list = list || isArray(one.value(u"type"_s).value_or(JSONValue()));
+        }
+        if (list)
+            out.append(it.key());
+    }
+    return out;
 }
 
 std::optional<QString> MCPChatToolRuntime::memoryKey(const QMap<QString, JSONValue>& arguments) {

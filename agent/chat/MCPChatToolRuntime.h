@@ -9,6 +9,7 @@
 #include "ai/dispatch/ToolResult.h"
 #include "ai/session/ChatModelProfile.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,8 @@
 #include <QString>
 
 namespace orvane {
+
+class RecordWrites;
 
 // Carries out one of the service's MCP tools for the agent chat: repairs the model's
 // arguments, refuses references no result showed, reads at once, and turns a write into a
@@ -37,6 +40,10 @@ struct MCPChatToolRuntime {
     // The names the slimmed schema showed the model.
     QSet<QString> offered;
     MCPArgumentNormalizer normalizer;
+    // The write road of the app's current workspace while that is the workspace the agent
+    // writes in; none otherwise. Asked at each call: a confirmed write of a record the pages write
+    // goes in that record's line, behind the pages' writes of it and before their later ones.
+    std::function<RecordWrites*()> road;
 
     // A read: repaired, sent, compacted. Throws ToolCallFailure or Malformed.
     QCoro::Task<ToolResult> run(QString argumentText) const;
@@ -52,6 +59,8 @@ struct MCPChatToolRuntime {
                                  const std::optional<QMap<QString, JSONValue>>& arguments,
                                  const std::optional<QString>& entity);
     static std::optional<QString> memoryKey(const QMap<QString, JSONValue>& arguments);
+    // The arguments given that the schema types as a whole list ("type": "array").
+    static QStringList wholeListArguments(const JSONValue& schema, const QMap<QString, JSONValue>& arguments);
 
     static constexpr qsizetype cardValueLimit = 4000;
 };

@@ -1491,7 +1491,34 @@ void MCPHandleTable::reset() {
     m_entriesByPrefix.clear();
     m_entryByIdentifier.clear();
     m_memoryVersions.clear();
+    m_readStamps.clear();
     m_prefixByKind.clear();
+}
+
+void MCPHandleTable::stampRead(const QString& id, quint64 clock) {
+    m_readStamps.insert(id.toLower(), clock);
+}
+
+std::optional<quint64> MCPHandleTable::readStamp(const QString& id) const {
+    const auto found = m_readStamps.constFind(id.toLower());
+    if (found == m_readStamps.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void MCPHandleTable::stampRecordsRead(const JSONValue& value, quint64 clock) {
+    if (const auto elements = value.arrayValue()) {
+        for (const JSONValue& element : *elements)
+            stampRecordsRead(element, clock);
+        return;
+    }
+    const auto members = value.objectValue();
+    if (!members)
+        return;
+    if (const auto id = members->value(u"id"_s).stringValue(); id && isUUID(*id))
+        stampRead(*id, clock);
+    for (const JSONValue& member : *members)
+        stampRecordsRead(member, clock);
 }
 
 } // namespace orvane

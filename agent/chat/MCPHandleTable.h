@@ -57,6 +57,14 @@ public:
     std::optional<qint64> memoryVersion(const QString& memoryKey) const;
     void forgetMemoryVersion(const QString& memoryKey);
 
+    // When the chat last read each record (by lower-cased id), on the clock of the app's write
+    // road as it was when the read was asked: a page write of the record answered after that
+    // may not be in what the model saw.
+    void stampRead(const QString& id, quint64 clock);
+    std::optional<quint64> readStamp(const QString& id) const;
+    // Stamps every record object (one with an "id" that is a UUID) the value holds.
+    void stampRecordsRead(const JSONValue& value, quint64 clock);
+
     // A write whose answer was lost and whose outcome is still unknown, named by what it does
     // (the tool and the arguments the person confirmed, without the ids and guards the
     // program fills): the ids it went out under, so the same write proposed again goes out
@@ -184,6 +192,7 @@ private:
     QHash<QString, std::vector<qint32>> m_entriesByPrefix;
     QHash<QString, qint32> m_entryByIdentifier; // by upper-cased issue key
     QHash<QString, qint64> m_memoryVersions;
+    QHash<QString, quint64> m_readStamps;
     // Kept through a reset: the service may hold these writes whatever the chat forgot.
     QHash<QString, UnsettledWrite> m_unsettled;
     QHash<QString, QString> m_prefixByKind; // handlePrefix of each kind minted with

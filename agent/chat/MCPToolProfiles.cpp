@@ -1,5 +1,7 @@
 #include "agent/chat/MCPToolProfiles.h"
 
+#include "kit/writes/RecordKeys.h"
+
 #include <cstdlib>
 #include <QtGlobal>
 #include <utility>
@@ -262,6 +264,99 @@ const QHash<QString, QString>& MCPToolProfiles::searchArgumentByFinder() {
         {u"list_projects"_s, u"q"_s},
     });
     return table;
+}
+
+std::optional<QString> MCPWrittenRecord::line(const QString& id) const {
+    if (kind.isEmpty())
+        return std::nullopt;
+    if (creation)
+        return kind;
+    if (id.isEmpty())
+        return std::nullopt;
+    const QString record = kind + u'/' + id.toLower();
+    return part.isEmpty() ? record : record + u'/' + part;
+}
+
+const QHash<QString, MCPWrittenRecord>& MCPToolProfiles::writtenRecords() {
+    static const QHash<QString, MCPWrittenRecord> table = [] {
+        using namespace RecordKey;
+        const auto one = [](const Kind& kind, const char16_t* id) {
+            return MCPWrittenRecord{QString(kind.name), QString::fromUtf16(id), {}, false};
+        };
+        const auto partOf = [](const Part& part, const char16_t* id) {
+            return MCPWrittenRecord{QString(part.of.name), QString::fromUtf16(id), QString(part.part), false};
+        };
+        const auto made = [](const Kind& kind) { return MCPWrittenRecord{kind.list(), {}, {}, true}; };
+        const MCPWrittenRecord unwritten; // no page of the app writes it
+        return uniqueTable(QList<std::pair<QString, MCPWrittenRecord>>{
+            {u"create_issue"_s, made(issue)},
+            {u"update_issue"_s, one(issue, u"issueId")},
+            {u"assign_issue_to_cycle"_s, one(issue, u"issueId")},
+            {u"add_issue_comment"_s, partOf(issueThread, u"issueId")},
+            {u"edit_issue_comment"_s, partOf(issueThread, u"issueId")},
+            {u"link_issues"_s, partOf(issueThread, u"issueId")},
+            {u"unlink_issues"_s, partOf(issueThread, u"issueId")},
+            {u"attach_link_to_issue"_s, partOf(issueThread, u"issueId")},
+            {u"remove_issue_attachment"_s, partOf(issueThread, u"issueId")},
+            {u"attach_file_to_issue"_s, partOf(issueThread, u"issueId")},
+            {u"create_project"_s, made(project)},
+            {u"update_project"_s, one(project, u"projectId")},
+            {u"create_project_milestone"_s, partOf(projectMilestones, u"projectId")},
+            {u"update_project_milestone"_s, one(milestone, u"milestoneId")},
+            {u"post_project_update"_s, partOf(projectUpdates, u"projectId")},
+            {u"edit_project_update"_s, one(projectUpdate, u"updateId")},
+            {u"create_initiative"_s, made(initiative)},
+            {u"update_initiative"_s, one(initiative, u"initiativeId")},
+            {u"link_project_to_initiative"_s, one(initiative, u"initiativeId")},
+            {u"post_initiative_update"_s, partOf(initiativeUpdates, u"initiativeId")},
+            {u"edit_initiative_update"_s, one(initiativeUpdate, u"updateId")},
+            {u"create_cycle"_s, made(cycle)},
+            {u"close_cycle"_s, one(cycle, u"cycleId")},
+            {u"create_deal"_s, made(deal)},
+            {u"update_deal"_s, one(deal, u"dealId")},
+            {u"move_deal"_s, one(deal, u"dealId")},
+            {u"create_note"_s, made(note)},
+            {u"update_note"_s, one(note, u"noteId")},
+            {u"create_company"_s, made(company)},
+            {u"update_company"_s, one(company, u"companyId")},
+            {u"create_contact"_s, made(contact)},
+            {u"update_contact"_s, one(contact, u"contactId")},
+            {u"record_contact_interactions"_s, one(contact, u"contactId")},
+            {u"capture_inquiry"_s, made(waiting)},
+            {u"resolve_waiting_item"_s, one(waiting, u"key")},
+            {u"send_inquiry_message"_s, one(agentConversation, u"conversationId")},
+            {u"close_inquiry_conversation"_s, one(agentConversation, u"conversationId")},
+            {u"reply_discovery_request"_s, unwritten},
+            {u"capture_discovery_request"_s, unwritten},
+            {u"attach_discovery_quote"_s, unwritten},
+            {u"create_invoice_draft"_s, unwritten},
+            {u"update_invoice_draft"_s, unwritten},
+            {u"append_memory"_s, unwritten},
+            {u"replace_memory_section"_s, unwritten},
+            {u"set_document_summary"_s, unwritten},
+            {u"remove_document"_s, unwritten},
+            {u"attach_document"_s, unwritten},
+            // Undoes the client's last change at the service, whichever record that was.
+            {u"undo_last_change"_s, unwritten},
+        });
+    }();
+    return table;
+}
+
+std::optional<MCPWrittenRecord> MCPToolProfiles::writtenRecord(const QString& toolName) {
+    const auto& table = writtenRecords();
+    const auto found = table.constFind(toolName);
+    if (found == table.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+bool MCPToolProfiles::readsOnly(const QString& toolName) {
+    for (const char16_t* verb : {u"list_", u"get_", u"search_", u"read_"}) {
+        if (toolName.startsWith(QString::fromUtf16(verb)))
+            return true;
+    }
+    return false;
 }
 
 QStringList MCPToolProfiles::finders(const QString& entity) {

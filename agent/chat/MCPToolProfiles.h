@@ -40,6 +40,25 @@ struct MCPToolProfile {
 
 size_t qHash(const MCPToolProfile& profile, size_t seed = 0);
 
+// Which record a write tool changes, as the app's write road names its line: so that a confirmed
+// card of the agent queues with the pages' writes of the same record.
+struct MCPWrittenRecord {
+    // The road's kind ("contact"), or its list for a creation ("contacts"), or a record's part
+    // ("issue/<id>/thread" is `kind` "issue" with `part` "thread"). Empty when no page of the app
+    // writes what the tool writes (its memory, documents, invoices, discovery requests): nothing
+    // to queue with.
+    QString kind;
+    // The argument holding the record's id; empty for a creation.
+    QString idArgument;
+    QString part;
+    // Whether the tool makes a record (it goes in its list's line).
+    bool creation = false;
+
+    // The road's line for these arguments' record; none when no page writes it or the id is
+    // missing.
+    std::optional<QString> line(const QString& id) const;
+};
+
 // The chat's fixed knowledge of the endpoint's tools. The profile table is an allow-list: a
 // tool it does not know is never offered. Every table is built on first use and then kept.
 class MCPToolProfiles {
@@ -63,6 +82,12 @@ public:
     static const QHash<QString, QStringList>& findersByEntity();
     // The free-text search argument of a finder tool.
     static const QHash<QString, QString>& searchArgumentByFinder();
+
+    // Every write tool the profiles know, with the record it changes. A tool whose name does not
+    // read (list_, get_, search_, read_) is a write and has a row.
+    static const QHash<QString, MCPWrittenRecord>& writtenRecords();
+    static std::optional<MCPWrittenRecord> writtenRecord(const QString& toolName);
+    static bool readsOnly(const QString& toolName);
 
     static QStringList finders(const QString& entity);
     static std::optional<QString> searchArgument(const QString& finder);

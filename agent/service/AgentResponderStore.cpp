@@ -16,6 +16,7 @@
 #include "agent/store/AgentConfigurationStore.h"
 #include "agent/store/AgentJournalStore.h"
 #include "agent/store/AgentStoreFiles.h"
+#include "kit/writes/RecordWrites.h"
 
 #include <QMutexLocker>
 #include <QTimer>
@@ -685,13 +686,26 @@ std::optional<AssistantToolSource>
 AgentResponderStore::chatToolSource(const ChatModelProfile& profile) const {
     if (!chatToolsAvailable(true, m_identity, m_handshake, m_status) || !m_identity || !m_handshake)
         return std::nullopt;
-    const MCPChatToolCatalog catalog{m_mcpClient,
-                                     profile,
-                                     m_chatHandles,
-                                     m_identity->clientName,
-                                     m_owner,
-                                     m_clock.now,
-                                     MCPChatToolCatalog::currentCalendar()};
+    MCPChatToolCatalog catalog{m_mcpClient,
+                               profile,
+                               m_chatHandles,
+                               m_identity->clientName,
+                               m_owner,
+                               m_clock.now,
+                               MCPChatToolCatalog::currentCalendar()};
+    // The agent writes in the workspace it was granted; the app's road orders the writes of the
+    // workspace it shows, and only when that is the same one do the two write the same records.
+    const std::optional<QString> granted =
+        m_handshake->workspaceId ? m_handshake->workspaceId : m_identity->workspaceId;
+    if (m_writeRoad && granted) {
+        catalog.road = [road = m_writeRoad, granted = *granted]() -> RecordWrites* {
+            RecordWrites* found = road();
+            if (!found)
+                return nullptr;
+            const std::optional<WorkspaceScope> scope = found->asked().scope();
+            return scope && scope->workspaceId == granted ? found : nullptr;
+        };
+    }
     return makeChatToolSource(catalog, *m_identity, *m_handshake);
 }
 

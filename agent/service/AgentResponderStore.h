@@ -46,6 +46,7 @@ class LoopbackListening;
 class MCPHandleTable;
 class MCPOAuthClient;
 class OrvaneMCPClient;
+class RecordWrites;
 class ResponderActions;
 
 // The provider, playbook and agentic environment that the store writes and the responder's
@@ -162,6 +163,9 @@ public:
     void restart();
     QCoro::Task<void> acceptWorkspace();
     void setOwner(std::optional<AgentOwner> owner);
+    // The write road of the app's current workspace (none when there is none). The chat's
+    // confirmed writes go on it while that workspace is the one the agent is connected to.
+    void setWriteRoad(std::function<RecordWrites*()> road) { m_writeRoad = std::move(road); }
     QCoro::Task<std::optional<QString>> storedReply(QString attemptId);
 
     // ---- forms, playbook, provider ----
@@ -218,6 +222,7 @@ private:
     std::shared_ptr<MCPOAuthClient> m_oauth;
     Authorizer m_authorize;
     std::shared_ptr<MCPHandleTable> m_chatHandles;
+    std::function<RecordWrites*()> m_writeRoad;
     std::shared_ptr<OrvaneMCPClient> m_mcpClient;
     std::shared_ptr<AgentInboxTransport> m_transport;
     std::shared_ptr<AgentJournalStore> m_journal;

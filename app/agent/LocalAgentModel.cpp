@@ -465,6 +465,14 @@ QCoro::Task<void> LocalAgentModel::rebuild(QString scope, Snapshot snapshot) {
         snapshot.isDemo ? makeDemoStore(snapshot, clientInfo, provider)
                         : m_options.makeStore(snapshot.environment, clientInfo, provider);
     AgentResponderStore* store = made.get();
+    if (!snapshot.isDemo) {
+        // The chat's confirmed writes queue with the pages' on the road of the workspace shown.
+        store->setWriteRoad([self = QPointer(this)]() -> RecordWrites* {
+            if (!self || !self->m_services || !self->m_services->workspace())
+                return nullptr;
+            return &RecordWrites::of(self->m_services->workspace(), self->m_services.data());
+        });
+    }
     if (!snapshot.isDemo)
         m_responderActions = std::make_shared<MCPResponderActions>(store->mcpClient());
     const std::shared_ptr<OrvaneClient> client = snapshot.isDemo ? nullptr : serviceClient();

@@ -11,11 +11,13 @@
 #include "tests/support/Await.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <QTest>
 
 namespace orvane::ORVANE_TEST_FILE {
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
 using test::await;
 
 #define REQUIRE_PEER(peer) ASSERT_TRUE((peer).failure().isEmpty()) << (peer).failure().toStdString()
@@ -185,6 +187,69 @@ TEST(RealMcpPeerChatToolCatalog, ASourcesToolRefusesInventedReferencesAndBadArgu
         test::awaitError<ToolCallFailure>(getIssue->runJSON(R"({"issueId":"issue9"})", nullptr));
     EXPECT_EQ(refused.json.section(',', 0, 0), R"({"status":"unknown_reference")");
     EXPECT_EQ(chat.mcpRequests(), before);
+}
+
+// Every write tool the chat knows names the record it writes, so that its card queues with the
+// pages' writes of that record: a write tool of the profiles (or of the peer's list) without a row
+// fails, as does a row whose id argument the listed schema lacks. Every whole-list argument of a
+// listed write belongs to a record the road can place.
+TEST(RealMcpPeerChatToolCatalog, EveryWriteToolNamesTheRecordItWrites) {
+    test::RealMcpPeer peer;
+    REQUIRE_PEER(peer);
+    SourceOverPeer chat(peer);
+    QHash<QString, MCPToolInfo> listed;
+    for (const MCPToolInfo& info : chat.handshake.toolInfos)
+        listed.insert(info.name, info);
+
+    int writes = 0;
+    int placed = 0;
+    int lists = 0;
+    QStringList names = MCPToolProfiles::profileNames();
+    for (const QString& name : listed.keys()) {
+        if (MCPToolProfiles::profile(name) && !names.contains(name))
+            names.append(name);
+    }
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const auto info = listed.constFind(name);
+        if (MCPToolProfiles::readsOnly(name))
+            continue;
+        ++writes;
+        if (info != listed.constEnd()) {
+            EXPECT_FALSE(info->isReadOnly()) << "a write by its name, a read by its listing";
+        }
+        const std::optional<MCPWrittenRecord> row = MCPToolProfiles::writtenRecord(name);
+        if (!row) {
+            ADD_FAILURE() << "a write tool that names no record it writes";
+            continue;
+        }
+        const QString line = row->line(u"0b7c6a2e-1d7f-4c55-9f5e-6b2a8f0c1d11"_s).value_or(QString());
+        if (!row->kind.isEmpty()) {
+            ++placed;
+            EXPECT_FALSE(line.isEmpty());
+            EXPECT_EQ(row->creation, row->idArgument.isEmpty());
+        }
+        if (info == listed.constEnd() || !info->inputSchema)
+            continue;
+        const JSONValue schema = info->inputSchema->value();
+        const auto properties = schema.value(u"properties"_s).value_or(JSONValue()).objectValue();
+        ASSERT_TRUE(properties);
+        if (!row->idArgument.isEmpty()) {
+            EXPECT_TRUE(properties->contains(row->idArgument)) << row->idArgument.toStdString();
+        }
+        const QStringList wholeLists = MCPChatToolRuntime::wholeListArguments(schema, *properties);
+        lists += int(wholeLists.size());
+        // A whole list of an existing record is refused when built on a read older than a page
+        // change: only a record the road places can be told apart so.
+        if (!row->creation && !wholeLists.isEmpty()) {
+            EXPECT_FALSE(line.isEmpty()) << wholeLists.join(u", "_s).toStdString();
+        }
+    }
+    for (const QString& name : MCPToolProfiles::writtenRecords().keys())
+        EXPECT_TRUE(MCPToolProfiles::profile(name)) << name.toStdString() << ": a row of no known tool";
+    std::cout << "[          ] write tools: " << writes << ", placed on the road: " << placed
+              << ", whole-list arguments listed: " << lists << "\n";
+    EXPECT_GT(lists, 0);
 }
 
 } // namespace

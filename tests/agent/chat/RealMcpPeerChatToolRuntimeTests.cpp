@@ -471,6 +471,7 @@ TEST(RealMcpPeerChatTools, EveryWriteOfTheChatHasALostAnswerRow) {
         {"list_discovery_requests", R"({})"},
         {"read_inquiry_conversation", R"({"conversationId":"conversation1"})"},
         {"get_contact", QString(R"({"contactId":"%1"})").arg(contact)},
+        {"update_contact", QString(R"({"contactId":"%1","jobTitle":"Buyer"})").arg(contact)},
         {"get_invoice", QString(R"({"invoiceId":"%1"})").arg(invoice)},
         {"capture_discovery_request", QString(R"({"inquiryId":"%1","nextStep":"Call back"})").arg(inquiry)},
         {"update_invoice_draft",

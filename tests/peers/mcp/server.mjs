@@ -21,7 +21,9 @@
 //                                                      (to the server's own requests)
 //   POST /peer/service {"base": "http://127.0.0.1:<port>"}  the rest of the service: requests
 //                                                      under /api are passed on to it, so the
-//                                                      peer stands for the whole server
+//                                                      peer stands for the whole server; the
+//                                                      contact tools (contact-tools.mjs) read
+//                                                      and write its contacts
 //   POST /peer/hold    {"tool": "...", "applied": bool}  the next call of the tool never gets its
 //                                                      answer, once applied or before it is
 //   POST /peer/drop-answer {"tool": "...", "when": "after" | "before", "times": 1}  the next calls
@@ -67,6 +69,7 @@ import { InvalidTokenError } from '@modelcontextprotocol/sdk/server/auth/errors.
 import { ListToolsRequestSchema, CallToolRequestSchema, EmptyResultSchema } from '@modelcontextprotocol/sdk/types.js';
 import * as responderTools from './responder-tools.mjs';
 import * as chatTools from './chat-tools.mjs';
+import * as contactTools from './contact-tools.mjs';
 import * as streamTools from './stream-tools.mjs';
 import { InMemoryEventStore } from '@modelcontextprotocol/sdk/examples/shared/inMemoryEventStore.js';
 
@@ -405,7 +408,7 @@ const TOOLS = [
 
 // The service's other tools, each set in a module of its own: `tools` to list and
 // `call(name, args, peer)`, which answers undefined for a name it does not own.
-const TOOL_SETS = [responderTools, chatTools, streamTools];
+const TOOL_SETS = [contactTools, responderTools, chatTools, streamTools];
 TOOLS.push(...TOOL_SETS.flatMap((set) => set.tools));
 
 function tool(name, description, properties, required = []) {

@@ -1,0 +1,253 @@
+// The agent chat's confirmed writes on the application's one write road, as `AppModel` composes
+// it: the agent connected to the real MCP peer (tests/peers/mcp), whose contact tools are carried
+// out on the loopback service the app's pages write to, so that a page and the agent write one
+// contact. Fails, never skips, when the peer is missing.
+
+#include "agent/service/AgentResponderStore.h"
+#include "api/crm/ContactRecords.h"
+#include "kit/app/WorkspaceStores.h"
+#include "kit/stores/ClientsStore.h"
+#include "kit/writes/RecordWrites.h"
+#include "tests/agent/oauth/RealMcpPeerFixture.h"
+#include "tests/app/agent/LocalAgentApp.h"
+#include "tests/app/clients/CrmServiceAnswers.h"
+
+#include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using test::await;
+using test::RecordedRequest;
+using test::ScriptedResponse;
+
+const QString contactId = u"3f2b6c1e-8d4a-4e2f-9b1c-5a6d7e8f9012"_s;
+
+// The service's one contact, as its writes change it.
+struct Contacts {
+    QJsonObject record = [] {
+        QJsonObject contact = test::crm::contactRecord(contactId, u"Mara Quill"_s);
+        contact.insert("workspaceId", "ws-peer");
+        contact.insert("emails", QJsonArray{"mara@quill.test"});
+        return contact;
+    }();
+    // The next change of the page: its answer held until released, then lost when `losePage`.
+    std::shared_ptr<test::AnswerHold> pageHold;
+    bool losePage = false;
+    int pageWrites = 0;
+    int agentWrites = 0;
+
+    QStringList emails() const {
+        QStringList out;
+        for (const QJsonValue& email : record.value("emails").toArray())
+            out.append(email.toString());
+        return out;
+    }
+
+    std::optional<ScriptedResponse> answer(const RecordedRequest& request) {
+        using test::crm::ok;
+        const QString path = request.path();
+        const QString one = u"/api/contacts/"_s + contactId;
+        if (request.method == "GET" && path == "/api/contacts")
+            return ok({{"contacts", QJsonArray{record}}});
+        if (request.method == "GET" && path == one)
+            return ok({{"contact", record}, {"deals", QJsonArray()}});
+        if (request.method == "GET" && path == "/api/companies")
+            return ok({{"companies", QJsonArray()}});
+        if (request.method == "GET" && path == "/api/deals")
+            return ok({{"deals", QJsonArray()}});
+        if (request.method == "GET" && path == "/api/deal-stages")
+            return ok({{"stages", QJsonArray()}});
+        if (request.method == "GET" && path == "/api/notes")
+            return ok({{"notes", QJsonArray()}});
+        if (request.method != "PATCH" || path != one)
+            return std::nullopt;
+        const QJsonObject body = test::crm::object(request.body);
+        for (const char* key : {"name", "jobTitle", "emails", "phones"}) {
+            if (body.contains(key))
+                record.insert(key, body.value(key));
+        }
+        ScriptedResponse answered = ok({{"contact", record}});
+        if (request.hasHeader("x-peer-tool")) {
+            ++agentWrites;
+            return answered;
+        }
+        ++pageWrites;
+        answered.hold = std::exchange(pageHold, nullptr);
+        answered.dropConnection = std::exchange(losePage, false);
+        return answered;
+    }
+};
+
+// The application with the agent connected to the peer for the app's own workspace, and the
+// contact on the Clients page.
+struct ChatOverPeer {
+    test::RealMcpPeer peer;
+    std::shared_ptr<test::StandInBrowser> browser = std::make_shared<test::StandInBrowser>();
+    test::LocalAgentApp app;
+    Contacts contacts;
+    std::optional<AssistantToolSource> source;
+
+    bool start() {
+        if (!peer.failure().isEmpty())
+            return false;
+        app.workspaceId = u"ws-peer"_s;
+        app.workspaceName = u"Peer Flooring"_s;
+        app.service.setHandler([this](const RecordedRequest& request) {
+            if (std::optional<ScriptedResponse> answer = contacts.answer(request))
+                return *answer;
+            return app.answer(request);
+        });
+        app.makeStore = [this](const ServerEnvironment& environment, const ClientInfo& clientInfo,
+                               std::shared_ptr<LanguageModelProvider> provider, const QString& folder) {
+            return std::make_unique<AgentResponderStore>(ServerEnvironment{environment.id, peer.base()},
+                                                         clientInfo, std::move(provider), app.credentials,
+                                                         folder, browser, AgentClock::live(), &app.network);
+        };
+        app.start();
+        app.signIn(test::LocalAgentApp::user(u"u1"_s));
+        await(app.agent->connect());
+        if (app.agent->connectError() ||
+            !QTest::qWaitFor([&] { return app.agent->state() == LocalAgentState::listening(); }, 20000))
+            return false;
+        peer.control(u"/peer/service"_s, QJsonObject{{"base", app.service.baseUrl().toString()}});
+        await(clients()->refresh());
+        source = app.agent->chatLink().toolSource(ChatModelProfile::localServer(32768));
+        return source && clients()->contact(contactId).has_value();
+    }
+
+    ClientsStore* clients() { return app.app->services()->stores()->clients(); }
+    RecordWrites& road() { return RecordWrites::of(app.app->services()->workspace(), app.app->services()); }
+    const BridgedTool& tool(const QString& name) const {
+        const auto found = std::find_if(source->tools.begin(), source->tools.end(),
+                                        [&](const BridgedTool& one) { return one.name == name; });
+        EXPECT_NE(found, source->tools.end()) << name.toStdString();
+        return *found;
+    }
+    // The model reads the contact: its result names it, so the card may name it after.
+    void readContact() { await(tool(u"search_work"_s).runJSON(R"({"query":"mara"})", nullptr)); }
+    // The card of the model's change, as the person sees it before applying it.
+    ToolPlan card(const QJsonObject& change) {
+        QJsonObject arguments = change;
+        arguments.insert("contactId", contactId);
+        const QString text = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+        ToolPlan plan = await(tool(u"update_contact"_s).planJSON(text, nullptr));
+        EXPECT_TRUE(plan.isConfirm())
+            << (plan.clarification() ? plan.clarification()->json.toStdString() : "");
+        return plan;
+    }
+    int agentCalls(const QString& name) {
+        int n = 0;
+        for (const QJsonValue& call : peer.control(u"/peer/calls"_s).value("calls").toArray())
+            n += call.toObject().value("name") == name ? 1 : 0;
+        return n;
+    }
+    QCoro::Task<Contact> pageChange(UpdateContactInput input) {
+        return clients()->updateContact(contactId, std::move(input));
+    }
+};
+
+QString statusOf(const ToolResult& result) {
+    return QJsonDocument::fromJson(result.json.toUtf8()).object().value("status").toString();
+}
+
+// The person applies the agent's card while the page's change of the same contact is on its way:
+// the card goes after it, both changes are at the service, and the page shows the agent's.
+TEST(AgentChatWriteRoad, ACardOfARecordGoesBehindThePagesWriteAndThePageReadsItBack) {
+    const struct {
+        const char* name;
+        bool losePage;        // the page's answer, held, is then lost after the service acted
+        bool loseAgentAnswer; // the agent's answer is lost after the service acted
+    } rows[] = {
+        {"the page's answer late", false, false},
+        {"the page's answer lost, and the agent's", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChatOverPeer chat;
+        ASSERT_TRUE(chat.start()) << chat.peer.failure().toStdString();
+        chat.readContact();
+        auto hold = std::make_shared<test::AnswerHold>();
+        chat.contacts.pageHold = hold;
+        chat.contacts.losePage = row.losePage;
+        UpdateContactInput retitle;
+        retitle.jobTitle = u"Surveyor"_s;
+        QCoro::Task<Contact> page = chat.pageChange(retitle);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chat.contacts.pageWrites == 1; }, 5000));
+
+        if (row.loseAgentAnswer)
+            chat.peer.control(u"/peer/drop-answer"_s,
+                              QJsonObject{{"tool", "update_contact"}, {"when", "after"}});
+        ToolPlan plan = chat.card({{"name", "Mara Quill-Ross"}});
+        ASSERT_TRUE(plan.confirmation());
+        QCoro::Task<ToolResult> applied = plan.confirmation()->execute();
+        const QString record = u"contact/"_s + contactId;
+        // In the contact's line behind the page's change, whose answer the test still holds.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chat.road().writesOf(record) == 2; }, 5000));
+        EXPECT_EQ(chat.agentCalls(u"update_contact"_s), 0);
+        EXPECT_EQ(chat.contacts.agentWrites, 0);
+
+        hold->release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.isReady() && applied.isReady(); }, 15000));
+        EXPECT_EQ(statusOf(await(std::move(applied))) == u"outcome_unknown"_s, row.loseAgentAnswer);
+        EXPECT_EQ(chat.contacts.agentWrites, 1);
+        EXPECT_EQ(chat.contacts.record.value("jobTitle"), QJsonValue("Surveyor"));
+        EXPECT_EQ(chat.contacts.record.value("name"), QJsonValue("Mara Quill-Ross"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const std::optional<Contact> shown = chat.clients()->contact(contactId);
+                return shown && shown->name == u"Mara Quill-Ross"_s && !chat.road().isWriting(record);
+            },
+            10000))
+            << "the page shows the agent's change";
+    }
+}
+
+// A card carrying the contact's whole list of e-mail addresses, built on a read older than a page
+// change of them: nothing is sent, the model is told to read again, and the page's address stays
+// at the service. Read again, the same change goes.
+TEST(AgentChatWriteRoad, AWholeListReadBeforeAPageChangeIsNotSentOverIt) {
+    for (const bool losePage : {false, true}) {
+        SCOPED_TRACE(losePage ? "the page's answer lost, read back" : "the page's answer in");
+        ChatOverPeer chat;
+        ASSERT_TRUE(chat.start()) << chat.peer.failure().toStdString();
+        chat.readContact();
+        chat.contacts.losePage = losePage;
+        UpdateContactInput addressed;
+        addressed.emails = QStringList{u"mara@quill.test"_s, u"office@quill.test"_s};
+        await(chat.pageChange(addressed));
+        ASSERT_EQ(chat.contacts.emails(), QStringList({"mara@quill.test", "office@quill.test"}));
+
+        const QJsonObject stale{{"emails", QJsonArray{"mara@quill.test", "mara@home.test"}}};
+        ToolPlan plan = chat.card(stale);
+        ASSERT_TRUE(plan.confirmation());
+        const ToolResult refused = await(plan.confirmation()->execute());
+        EXPECT_EQ(statusOf(refused), u"revision_conflict"_s) << refused.json.toStdString();
+        EXPECT_TRUE(refused.json.contains(u"read it again"_s)) << refused.json.toStdString();
+        EXPECT_EQ(chat.agentCalls(u"update_contact"_s), 0);
+        EXPECT_EQ(chat.contacts.emails(), QStringList({"mara@quill.test", "office@quill.test"}));
+
+        chat.readContact();
+        ToolPlan again =
+            chat.card({{"emails", QJsonArray{"mara@quill.test", "office@quill.test", "mara@home.test"}}});
+        ASSERT_TRUE(again.confirmation());
+        const ToolResult sent = await(again.confirmation()->execute());
+        EXPECT_NE(statusOf(sent), u"revision_conflict"_s) << sent.json.toStdString();
+        EXPECT_EQ(chat.contacts.emails(),
+                  QStringList({"mara@quill.test", "office@quill.test", "mara@home.test"}));
+        // What the card sent is what the model knows now: its next change of the list goes.
+        ToolPlan next = chat.card({{"emails", QJsonArray{"mara@quill.test", "office@quill.test"}}});
+        ASSERT_TRUE(next.confirmation());
+        const ToolResult followed = await(next.confirmation()->execute());
+        EXPECT_NE(statusOf(followed), u"revision_conflict"_s) << followed.json.toStdString();
+        EXPECT_EQ(chat.contacts.emails(), QStringList({"mara@quill.test", "office@quill.test"}));
+    }
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
