@@ -253,7 +253,7 @@ void IssueDetailView::buildContent() {
     identityLine->addWidget(m_team);
     identityLine->addStretch(1);
     factsLayout->addWidget(identity);
-    m_headerRow->addWidget(m_headerFacts, 1);
+    m_headerRow->addWidget(m_headerFacts, 1, Qt::AlignVCenter);
     m_headerRow->addWidget(m_followButton, 0, Qt::AlignTop);
     m_headerRow->addWidget(m_editButton, 0, Qt::AlignTop);
     m_headerRow->addWidget(m_archiveButton, 0, Qt::AlignTop);
