@@ -129,7 +129,8 @@ LocalAgentTestReplySection::LocalAgentTestReplySection(AppModel& app, QWidget* p
     m_structuredArea->setObjectName(u"structuredArea"_s);
     m_structuredArea->setWidgetResizable(true);
     m_structuredArea->setMaximumHeight(220);
-    m_structuredArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A scroll bar only once the reply is taller than the box, as elsewhere in the app.
+    m_structuredArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_structuredArea->setFrameShape(QFrame::NoFrame);
     m_structured = sectionLabel(OrvaneFont::monospaced(OrvaneFont::Style::subheadline), OrvaneColor::textBody,
                                 m_structuredArea);

@@ -2,6 +2,7 @@
 
 #include "kit/workspace/WorkspaceStore.h"
 
+#include <algorithm>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -273,7 +274,13 @@ InvoicesTableView::InvoicesTableView(AppModel* app, MacRouter* router,
         };
         columns.append(column);
     }
-    columns.append(textColumn(u"Group"_s, PageColumnWidth::flex(90, 1.0), &InvoiceTableRow::group,
+    // The group's least width holds its longest title, so a narrow table leaves the column out
+    // (the head names it, a row's hover tells it) rather than cutting "Due in the next 14 days".
+    double groupWidth = 90;
+    for (const InvoiceStore::Group group : InvoiceStore::allGroups())
+        groupWidth = std::max(
+            groupWidth, double(PageCell::textWidth(OrvaneFont::subheadline(), InvoiceStore::title(group))));
+    columns.append(textColumn(u"Group"_s, PageColumnWidth::flex(groupWidth, 1.0), &InvoiceTableRow::group,
                               OrvaneFont::subheadline(), [] { return OrvaneColor::textTertiary(); }));
     columns.last().givesWay = 2;
     m_table->setColumns(columns);

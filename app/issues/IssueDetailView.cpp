@@ -227,24 +227,33 @@ void IssueDetailView::buildContent() {
     m_archiveButton->setToolTip(u"Archive issue"_s);
     m_archiveButton->setAccessibleName(u"Archive issue"_s);
     connect(m_archiveButton, &QToolButton::clicked, this, &IssueDetailView::archive);
-    // Status, identifier, cycle and team wrap onto a second line rather than being cut when the
-    // reading column is narrow (a small window with the inspector open). The status label goes
-    // in its slot first; it is replaced whenever the status changes.
+    // Status, identifier, cycle and team stay on one line when the reading column is narrow (a
+    // small window with the inspector open): the cycle and team elide, and hovering them tells
+    // them whole. Only a column too narrow for the status and identifier themselves puts the
+    // identifier's line under the status. The status label goes in its slot first; it is
+    // replaced whenever the status changes.
     m_headerFacts = new QWidget(header);
     QSizePolicy facts(QSizePolicy::Ignored, QSizePolicy::Preferred);
     facts.setHeightForWidth(true);
     m_headerFacts->setSizePolicy(facts);
     auto* factsLayout = new WrapLayout(10, m_headerFacts);
     factsLayout->setContentsMargins(0, 0, 0, 0);
+    factsLayout->setNarrowsToFit(true);
     m_statusSlot = new QWidget(m_headerFacts);
     m_statusSlot->setObjectName(u"statusSlot"_s);
     auto* slotLayout = new QHBoxLayout(m_statusSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     factsLayout->addWidget(m_statusSlot);
-    factsLayout->addWidget(m_identifier);
-    factsLayout->addWidget(m_cycle);
-    factsLayout->addWidget(m_team);
-    m_headerRow->addWidget(m_headerFacts, 1);
+    auto* identity = new QWidget(m_headerFacts);
+    auto* identityLine = new QHBoxLayout(identity);
+    identityLine->setContentsMargins(0, 0, 0, 0);
+    identityLine->setSpacing(10);
+    identityLine->addWidget(m_identifier);
+    identityLine->addWidget(m_cycle);
+    identityLine->addWidget(m_team);
+    identityLine->addStretch(1);
+    factsLayout->addWidget(identity);
+    m_headerRow->addWidget(m_headerFacts, 1, Qt::AlignVCenter);
     m_headerRow->addWidget(m_followButton, 0, Qt::AlignTop);
     m_headerRow->addWidget(m_editButton, 0, Qt::AlignTop);
     m_headerRow->addWidget(m_archiveButton, 0, Qt::AlignTop);

@@ -293,7 +293,8 @@ NotesListView::NotesListView(AppModel* app, MacRouter* router, std::shared_ptr<W
     m_grid->setObjectName(u"NotesGrid"_s);
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setWidgetResizable(true);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Its scroll bar shows once the cards overflow, as every other list's does.
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->viewport()->setAutoFillBackground(false);
 
     m_content = new QStackedWidget;

@@ -161,7 +161,11 @@ CommandPaletteView::CommandPaletteView(AppModel* app, MacRouter* router, Palette
     setObjectName(QStringLiteral("CommandPaletteView"));
     setWindowTitle(QStringLiteral("Command Palette"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(640, 480);
+    // 640 by 480 wherever the window has the room; a short window gets a shorter list, which
+    // scrolls, so the palette stays clear of the window's foot.
+    setFixedWidth(640);
+    setMinimumHeight(240);
+    resize(640, 480);
     fillWithToken(this, [] { return OrvaneColor::surface(); });
 
     auto* layout = new QVBoxLayout(this);

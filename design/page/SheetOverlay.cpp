@@ -90,14 +90,19 @@ SheetOverlay::SheetOverlay(QDialog* sheet, QWidget* window, Placement placement)
 }
 
 QRect SheetOverlay::placement(const QRect& area, QSize sheet, QSize minimum, Placement placement) {
-    const QSize room = area.size().shrunkBy(QMargins(windowMargin, windowMargin, windowMargin, windowMargin));
+    QSize room = area.size().shrunkBy(QMargins(windowMargin, windowMargin, windowMargin, windowMargin));
+    // A little below the top, as a command field is looked for there; in a short window the
+    // sheet leaves as much below it as above rather than reaching down to the foot.
+    const int topGap = std::max(windowMargin, area.height() / 8);
+    if (placement == Placement::top)
+        room.setHeight(area.height() - 2 * topGap);
     QSize size = sheet.boundedTo(room).expandedTo(minimum).boundedTo(area.size());
     const int x = area.left() + (area.width() - size.width()) / 2;
     int y = area.top() + (area.height() - size.height()) / 2;
     if (placement == Placement::top) {
-        // A little below the top, as a command field is looked for there, but never off the foot.
-        const int top = area.top() + std::max(windowMargin, area.height() / 8);
-        y = std::max(area.top(), std::min(top, area.bottom() + 1 - windowMargin - size.height()));
+        // Never off the foot, however tall its minimum.
+        y = std::max(area.top(),
+                     std::min(area.top() + topGap, area.bottom() + 1 - windowMargin - size.height()));
     }
     return QRect(QPoint(x, std::max(area.top(), y)), size);
 }

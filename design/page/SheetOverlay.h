@@ -30,7 +30,7 @@ public:
 
     QDialog* sheet() const { return m_sheet; }
     // Where the sheet goes in a window of `area`: centred across, near the top or in the middle,
-    // and never larger than the window less a margin.
+    // and never larger than the window less a margin; near the top, no lower than it is high.
     static QRect placement(const QRect& area, QSize sheet, QSize minimum, Placement placement);
 
 protected:

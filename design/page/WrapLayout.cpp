@@ -21,6 +21,11 @@ void WrapLayout::setSpacing(int spacing) {
     invalidate();
 }
 
+void WrapLayout::setNarrowsToFit(bool narrows) {
+    narrowsToFit_ = narrows;
+    invalidate();
+}
+
 void WrapLayout::addItem(QLayoutItem* item) {
     items_.append(item);
     invalidate();
@@ -79,6 +84,13 @@ void WrapLayout::setGeometry(const QRect& rect) {
 
 QList<int> WrapLayout::lines(int width) const {
     QList<int> result;
+    for (const auto& [line, itemWidth] : placements(width))
+        result.append(line);
+    return result;
+}
+
+QList<std::pair<int, int>> WrapLayout::placements(int width) const {
+    QList<std::pair<int, int>> result;
     const QMargins margins = contentsMargins();
     const int available = std::max(0, width - margins.left() - margins.right());
     int line = 0;
@@ -86,18 +98,23 @@ QList<int> WrapLayout::lines(int width) const {
     bool lineEmpty = true;
     for (const QLayoutItem* item : items_) {
         if (item->isEmpty()) {
-            result.append(-1);
+            result.append({-1, 0});
             continue;
         }
-        const int itemWidth = std::min(item->sizeHint().width(), available);
+        int itemWidth = std::min(item->sizeHint().width(), available);
         if (!lineEmpty && x + spacing_ + itemWidth > available) {
-            ++line;
-            x = 0;
-            lineEmpty = true;
+            const int rest = available - x - spacing_;
+            if (narrowsToFit_ && item->minimumSize().width() <= rest) {
+                itemWidth = rest;
+            } else {
+                ++line;
+                x = 0;
+                lineEmpty = true;
+            }
         }
         x += (lineEmpty ? 0 : spacing_) + itemWidth;
         lineEmpty = false;
-        result.append(line);
+        result.append({line, itemWidth});
     }
     return result;
 }
@@ -105,7 +122,10 @@ QList<int> WrapLayout::lines(int width) const {
 int WrapLayout::arrange(const QRect& rect, bool apply) const {
     const QMargins margins = contentsMargins();
     const QRect area = rect.adjusted(margins.left(), margins.top(), -margins.right(), -margins.bottom());
-    const QList<int> lineOf = lines(rect.width());
+    const QList<std::pair<int, int>> placed = placements(rect.width());
+    QList<int> lineOf;
+    for (const auto& [line, itemWidth] : placed)
+        lineOf.append(line);
     // Each line is as tall as its tallest item; the others are centred in it.
     QList<int> lineHeights;
     for (qsizetype i = 0; i < items_.size(); ++i) {
@@ -130,7 +150,7 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const {
                 x = area.left();
             }
             const QSize hint = items_[i]->sizeHint();
-            const int itemWidth = std::min(hint.width(), std::max(0, area.width()));
+            const int itemWidth = placed[i].second;
             const int top = y + (lineHeights[currentLine] - hint.height()) / 2;
             items_[i]->setGeometry(QRect(x, top, itemWidth, hint.height()));
             x += itemWidth + spacing_;

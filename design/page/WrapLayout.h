@@ -2,12 +2,14 @@
 
 #include <QLayout>
 #include <QList>
+#include <utility>
 
 namespace orvane {
 
 // Lays its items out left to right and starts a new line when the next one does not fit the
 // width; `spacing` apart in both directions. Each item keeps its preferred size, narrowed
-// only when it is wider than the whole line.
+// only when it is wider than the whole line, or, with `setNarrowsToFit`, when its least width
+// fits the rest of its line (a line of text that elides stays beside what comes before it).
 class WrapLayout : public QLayout {
     Q_OBJECT
 public:
@@ -15,6 +17,7 @@ public:
     ~WrapLayout() override;
 
     void setSpacing(int spacing) override;
+    void setNarrowsToFit(bool narrows);
     int spacing() const override { return spacing_; }
 
     void addItem(QLayoutItem* item) override;
@@ -33,11 +36,14 @@ public:
     QList<int> lines(int width) const;
 
 private:
+    // The line and width of each item when laid out `width` wide (hidden items: line -1).
+    QList<std::pair<int, int>> placements(int width) const;
     // Places the items in `rect` (or only measures when `apply` is false); returns the height.
     int arrange(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> items_;
     int spacing_;
+    bool narrowsToFit_ = false;
 };
 
 } // namespace orvane

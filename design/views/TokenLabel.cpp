@@ -1,7 +1,9 @@
 #include "design/views/TokenLabel.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include "design/theme/OrvaneAppearance.h"
 #include "design/views/ElidedLine.h"
@@ -26,6 +28,22 @@ void TokenLabel::setElided(bool elided) {
     elided_ = elided;
     setWordWrap(false);
     updateGeometry();
+}
+
+bool TokenLabel::isCut() const {
+    return elided_ && fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+bool TokenLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && elided_ && toolTip().isEmpty()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (isCut())
+            QToolTip::showText(help->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 // A label measures its text three times for its size hints (at its natural width, at no width

@@ -15,12 +15,16 @@ public:
     TokenLabel(const QString& text, const QFont& font, std::function<QColor()> color,
                QWidget* parent = nullptr);
     void setColorSource(std::function<QColor()> color);
-    // One line, cut with an ellipsis at the end when too narrow.
+    // One line, cut with an ellipsis at the end when too narrow; hovering a cut line shows it
+    // whole, unless the label has a help text of its own.
     void setElided(bool elided);
+    // Whether the elided line is too wide for the label as laid out now.
+    bool isCut() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "app/shell/MacRouter.h"
 #include "app/shell/ToastCenter.h"
 #include "design/page/SectionLoading.h"
+#include "design/views/TokenLabel.h"
 #include "kit/app/WorkspaceStores.h"
 #include "kit/stores/IssueDetailStore.h"
 #include "tests/app/shell/ShellFixture.h"
@@ -187,27 +188,44 @@ TEST_F(IssuePageTest, CycleInTheHeaderLoadsTheCyclesOnce) {
     auto page = openPage();
     EXPECT_EQ(page->cycleText(), "· " + cycle.displayName());
 
-    // A narrow reading column (a small window with the inspector open) puts the header's facts
-    // on more lines rather than cutting the status or the cycle.
+    // A narrow reading column (a small window with the inspector open) keeps the header's facts
+    // on one line: the status and identifier whole, the cycle cut with an ellipsis (its text
+    // kept whole for the hover) rather than wrapped below them. Only a column too narrow for
+    // the status and identifier puts the identifier's line under the status.
     QWidget* status = nullptr;
-    QWidget* cycleLabel = nullptr;
+    QLabel* identifier = nullptr;
+    TokenLabel* cycleLabel = nullptr;
     for (StatusLabel* label : page->findChildren<StatusLabel*>())
         if (label->isVisibleTo(page.get()))
             status = label;
-    for (QLabel* label : page->findChildren<QLabel*>())
+    for (QLabel* label : page->findChildren<QLabel*>()) {
         if (label->text() == page->cycleText())
-            cycleLabel = label;
-    ASSERT_TRUE(status && cycleLabel);
+            cycleLabel = qobject_cast<TokenLabel*>(label);
+        if (label->text() == page->identifierText())
+            identifier = label;
+    }
+    ASSERT_TRUE(status && identifier && cycleLabel);
+    const auto middle = [&](QWidget* part) { return part->mapTo(page.get(), part->rect().center()).y(); };
+    bool cutSomewhere = false;
     for (const int width : {900, 420, 340}) {
         SCOPED_TRACE(width);
         page->resize(width, 700);
         // turn: for what is already posted (layout, paint)
         QTest::qWait(30);
-        for (QWidget* part : {status, cycleLabel})
+        for (QWidget* part : {status, static_cast<QWidget*>(identifier)})
             EXPECT_GE(part->width(), part->sizeHint().width());
+        if (width >= 420) {
+            EXPECT_NEAR(middle(identifier), middle(status), 2);
+        }
+        EXPECT_NEAR(middle(cycleLabel), middle(identifier), 2);
+        EXPECT_GT(cycleLabel->width(), 0);
+        EXPECT_EQ(cycleLabel->isCut(), cycleLabel->width() < cycleLabel->sizeHint().width());
+        cutSomewhere = cutSomewhere || cycleLabel->isCut();
+        EXPECT_EQ(cycleLabel->text(), "· " + cycle.displayName());
         EXPECT_LE(page->archiveButton()->mapTo(page.get(), QPoint(page->archiveButton()->width(), 0)).x(),
                   page->width());
     }
+    EXPECT_TRUE(cutSomewhere);
 
     detail.issue.cycleId = QString("not-a-cycle");
     test::await(page->store()->refresh());

@@ -57,12 +57,13 @@ TEST(HiddenColumns, EveryListTableNamesWhatANarrowWindowLeavesOut) {
     // What the narrow window leaves out once every column has given room down to its text:
     // empty and mostly empty columns first (a contact's job title, an issue's labels), then
     // those that give way, then from the right; the columns that name the record or tell whose
-    // it is (the projects' client and lead, the invoices' client) stay.
+    // it is (the projects' client and lead, the invoices' client) stay. The invoices' group,
+    // whose longest title the narrow window cannot hold, goes rather than being cut.
     const struct {
         S kind;
         QStringList hidden;
     } pages[] = {{S::issues, {"Labels"}},  {S::projects, {"Updated"}}, {S::notes, {}},
-                 {S::contacts, {"Title"}}, {S::companies, {}},         {S::invoices, {}}};
+                 {S::contacts, {"Title"}}, {S::companies, {}},         {S::invoices, {"Group"}}};
     for (const auto& page : pages) {
         const SidebarItem item = SidebarItem::of(page.kind);
         SCOPED_TRACE(item.title().toStdString());

@@ -13,6 +13,7 @@
 #include "design/page/PageChrome.h"
 #include "design/page/PageViewPicker.h"
 #include "design/page/SectionLoading.h"
+#include "design/page/SheetOverlay.h"
 #include "design/theme/OrvaneAppearance.h"
 #include "design/tokens/OrvaneColor.h"
 #include <qcoro/qcorotimer.h>
@@ -20,6 +21,32 @@
 #include "tests/support/Await.h"
 
 namespace orvane::ORVANE_TEST_FILE {
+
+// A sheet near the top (the palette) leaves a short window as much room below it as above,
+// its list scrolling instead; a tall window gives it its size, and a taller minimum still keeps
+// it on screen. A centred sheet only keeps the margin.
+TEST(SheetOverlay, ASheetNearTheTopOfAShortWindowLeavesAsMuchBelowAsAbove) {
+    using P = SheetOverlay::Placement;
+    const struct {
+        const char* name;
+        QRect area;
+        QSize wanted;
+        QSize minimum;
+        P placement;
+        QRect placed;
+    } cases[] = {
+        {"short window", {0, 19, 960, 581}, {640, 480}, {640, 240}, P::top, {160, 91, 640, 437}},
+        {"tall window", {0, 19, 1280, 781}, {640, 480}, {640, 240}, P::top, {320, 116, 640, 480}},
+        {"tall minimum", {0, 19, 960, 581}, {640, 480}, {640, 480}, P::top, {160, 91, 640, 480}},
+        {"centred", {0, 19, 960, 581}, {700, 540}, {620, 440}, P::centre, {130, 39, 700, 540}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect placed = SheetOverlay::placement(c.area, c.wanted, c.minimum, c.placement);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_LE(placed.bottom(), c.area.bottom() - 11);
+    }
+}
 
 TEST(LoadStateView, ChoosesByDataFirst) {
     using S = LoadStateView::Shown;
