@@ -3,6 +3,7 @@
 #include "api/core/APIErrorCode.h"
 #include "api/core/DecodingError.h"
 #include "api/core/JSONValue.h"
+#include "api/core/RecordReference.h"
 
 #include <exception>
 #include <optional>
@@ -109,6 +110,12 @@ public:
     std::optional<qint64> status() const;
     const QString& decodingPath() const { return m_decodingPath; }
     const QString& decodingDescription() const { return m_decodingDescription; }
+    // For an answer that did not decode: the record it named, read by its id and name alone.
+    const std::optional<RecordReference>& answeredRecord() const { return m_answeredRecord; }
+    APIError& setAnsweredRecord(std::optional<RecordReference> record) {
+        m_answeredRecord = std::move(record);
+        return *this;
+    }
 
     bool isCancelled() const { return m_kind == Kind::cancelled; }
     bool isUnauthorized() const { return status() == 401; }
@@ -127,6 +134,7 @@ private:
     std::variant<std::monostate, URLError, ServerFailure> m_payload;
     QString m_decodingPath;
     QString m_decodingDescription;
+    std::optional<RecordReference> m_answeredRecord;
     QByteArray m_what;
 };
 

@@ -42,6 +42,7 @@
 #include "api/core/JSONValue.h"
 #include "api/core/LenientEnum.h"
 #include "api/core/Patch.h"
+#include "api/core/RecordReference.h"
 
 #include <algorithm>
 #include <optional>
@@ -288,15 +289,6 @@ struct JsonCodec<QMap<QString, T>> {
     }
 };
 
-// An element of a record's list known by its id, and its name when it has one: what a list a
-// person edits keeps of an element that does not decode whole, so that it is still shown and
-// sent back.
-struct RecordReference {
-    QString id;
-    std::optional<QString> name;
-    friend bool operator==(const RecordReference&, const RecordReference&) = default;
-};
-
 // `references` and then each of `records` they lack: every element of a list read whole and
 // beside (when decoded, the references already hold each record; a detail made in memory may
 // hold only the records).
@@ -316,6 +308,8 @@ QList<RecordReference> withReferencesTo(QList<RecordReference> references, const
 
 namespace coding {
 
+// The id and name of `element` when it is an object with a text id, whatever else it holds.
+std::optional<RecordReference> decodeReference(JsonRef element);
 // The id and name of each element of `list` that has a text id, whatever else it holds; empty
 // when `list` is not an array.
 QList<RecordReference> decodeReferences(JsonRef list);

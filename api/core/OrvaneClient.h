@@ -141,6 +141,18 @@ public:
         T decoded = co_await decodeOnWorker<T>(response.body);
         co_return decoded;
     }
+    // The same for the answer of one record held at `key`: when it does not decode, the failure
+    // still carries that record's id and name (see `APIError::answeredRecord`).
+    template <class T>
+    QCoro::Task<T> sendAndDecodeRecord(Endpoint endpoint, QLatin1StringView key,
+                                       CancellationToken cancel = {}) {
+        auto self = shared_from_this();
+        const APIResponse response = co_await send(std::move(endpoint), std::move(cancel));
+        if (response.body.size() < workerDecodeBytes)
+            co_return decodeRecordResponse<T>(response.body, key);
+        T decoded = co_await decodeOnWorker<T>(response.body, key);
+        co_return decoded;
+    }
     // The same, decoded on a worker however short the answer: for the pages of a list that can
     // grow to tens of thousands of records. Their strings are then made in a worker's heap, so
     // freeing a replaced list never leaves the main thread's heap full of freed blocks, which
@@ -154,16 +166,19 @@ public:
     }
 
     // Decodes on the application's thread pool; the coroutine goes on on its own thread.
+    // With `recordKey`, decoded as `decodeRecordResponse` does.
     template <class T>
-    static QCoro::Task<T> decodeOnWorker(QByteArray body) {
+    static QCoro::Task<T> decodeOnWorker(QByteArray body,
+                                         std::optional<QLatin1StringView> recordKey = std::nullopt) {
         struct Outcome {
             std::optional<T> value;
             std::exception_ptr failure;
         };
         auto outcome = std::make_shared<Outcome>();
-        std::function<void()> work = [outcome, body = std::move(body)] {
+        std::function<void()> work = [outcome, body = std::move(body), recordKey] {
             try {
-                outcome->value.emplace(decodeResponse<T>(body));
+                outcome->value.emplace(recordKey ? decodeRecordResponse<T>(body, *recordKey)
+                                                 : decodeResponse<T>(body));
             } catch (...) {
                 outcome->failure = std::current_exception();
             }
@@ -183,6 +198,17 @@ public:
             return OrvaneCoding::decode<T>(body);
         } catch (const DecodingError& error) {
             throw APIError::fromDecodingError(error);
+        }
+    }
+
+    template <class T>
+    static T decodeRecordResponse(const QByteArray& body, QLatin1StringView key) {
+        try {
+            return OrvaneCoding::decode<T>(body);
+        } catch (const DecodingError& error) {
+            APIError failure = APIError::fromDecodingError(error);
+            failure.setAnsweredRecord(OrvaneCoding::referenceAt(body, key));
+            throw failure;
         }
     }
 

@@ -145,19 +145,24 @@ void throwMismatch(const CodingPath& path, const char* expected, QJsonValue::Typ
     throw DecodingError::typeMismatch(path, QString::fromLatin1(expected), describe(found));
 }
 
+std::optional<RecordReference> decodeReference(JsonRef element) {
+    if (!element.isObject())
+        return std::nullopt;
+    const std::optional<JsonRef> id = element.member(QLatin1StringView("id"));
+    if (!id || !id->isString() || id->toString().isEmpty())
+        return std::nullopt; // nothing to keep it by
+    const std::optional<JsonRef> name = element.member(QLatin1StringView("name"));
+    return RecordReference{id->toString(),
+                           name && name->isString() ? std::optional(name->toString()) : std::nullopt};
+}
+
 QList<RecordReference> decodeReferences(JsonRef list) {
     QList<RecordReference> references;
     if (!list.isArray())
         return references;
     for (JsonRef element : list) {
-        if (!element.isObject())
-            continue;
-        const std::optional<JsonRef> id = element.member(QLatin1StringView("id"));
-        if (!id || !id->isString() || id->toString().isEmpty())
-            continue; // nothing to keep it by
-        const std::optional<JsonRef> name = element.member(QLatin1StringView("name"));
-        references.append(
-            {id->toString(), name && name->isString() ? std::optional(name->toString()) : std::nullopt});
+        if (std::optional<RecordReference> reference = decodeReference(element))
+            references.append(std::move(*reference));
     }
     return references;
 }
@@ -288,6 +293,19 @@ QByteArray JsonCodec<QByteArray>::decode(JsonRef value, const CodingPath& path) 
     if (!result)
         throw DecodingError::dataCorrupted(path, QStringLiteral("Encountered Data is not valid Base64."));
     return *result;
+}
+
+std::optional<RecordReference> OrvaneCoding::referenceAt(const QByteArray& bytes, QLatin1StringView key) {
+    try {
+        const auto dom = JsonDom::parse(bytes);
+        const JsonRef top(dom.get(), 0);
+        if (!top.isObject())
+            return std::nullopt;
+        const std::optional<JsonRef> record = top.member(key);
+        return record ? coding::decodeReference(*record) : std::nullopt;
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace orvane

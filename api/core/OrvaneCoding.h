@@ -31,6 +31,10 @@ struct OrvaneCoding {
         return JsonCodec<T>::decode(JsonRef(dom.get(), 0), CodingPath());
     }
 
+    // The id and name of the record at `key` of an answer's top object, however little else of
+    // it decodes; none when the bytes are not JSON or hold no record with a text id there.
+    static std::optional<RecordReference> referenceAt(const QByteArray& bytes, QLatin1StringView key);
+
     template <class T>
     static QByteArray encode(const T& value) {
         return serialize(encodeValue<T>(value));

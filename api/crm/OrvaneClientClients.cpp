@@ -39,7 +39,8 @@ QCoro::Task<ActivityPage> OrvaneClient::listCompanyActivity(QString companyId,
 QCoro::Task<CompanyDetail> OrvaneClient::getCompany(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
     Endpoint endpoint = Endpoint::get(u"/companies/"_s + pathComponent(id));
-    co_return co_await sendAndDecode<CompanyDetail>(std::move(endpoint), cancel);
+    co_return co_await sendAndDecodeRecord<CompanyDetail>(std::move(endpoint), QLatin1StringView("company"),
+                                                          cancel);
 }
 
 QCoro::Task<QList<Contact>> OrvaneClient::listContacts(std::optional<QString> search,
@@ -57,7 +58,8 @@ QCoro::Task<QList<Contact>> OrvaneClient::listContacts(std::optional<QString> se
 QCoro::Task<ContactDetail> OrvaneClient::getContact(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
     Endpoint endpoint = Endpoint::get(u"/contacts/"_s + pathComponent(id));
-    co_return co_await sendAndDecode<ContactDetail>(std::move(endpoint), cancel);
+    co_return co_await sendAndDecodeRecord<ContactDetail>(std::move(endpoint), QLatin1StringView("contact"),
+                                                          cancel);
 }
 
 QCoro::Task<Company> OrvaneClient::createCompany(CreateCompanyInput input, CancellationToken cancel) {
@@ -119,7 +121,8 @@ QCoro::Task<QList<Deal>> OrvaneClient::listDeals(std::optional<QString> search,
 QCoro::Task<DealDetail> OrvaneClient::getDeal(QString id, CancellationToken cancel) {
     auto self = shared_from_this();
     Endpoint endpoint = Endpoint::get(u"/deals/"_s + pathComponent(id));
-    co_return co_await sendAndDecode<DealDetail>(std::move(endpoint), cancel);
+    co_return co_await sendAndDecodeRecord<DealDetail>(std::move(endpoint), QLatin1StringView("deal"),
+                                                       cancel);
 }
 
 QCoro::Task<Deal> OrvaneClient::moveDeal(QString id, MoveDealInput input, CancellationToken cancel) {

@@ -80,11 +80,8 @@ void ClientRecordPage::render() {
         m_shown = Shown::failed;
         QPointer<ClientRecordPage> self(this);
         next = new ErrorStateView(failure->message(), failure->requestId(), [self] {
-            if (self) {
-                self->m_loaded = false;
-                self->render();
-                load(self);
-            }
+            if (self)
+                self->retryLoad();
         });
     } else if (m_loaded) {
         m_shown = Shown::notFound;
@@ -100,6 +97,30 @@ void ClientRecordPage::render() {
     }
     m_current = next;
     m_layout->addWidget(next, 1);
+}
+
+void ClientRecordPage::retryLoad() {
+    m_loaded = false;
+    render();
+    load(this);
+}
+
+bool ClientRecordPage::detailFailed() const {
+    return m_loaded && m_clients && m_clients->detailFailure(m_id);
+}
+
+QWidget* ClientRecordPage::detailFailureRows() {
+    const std::optional<PresentableError> failure = m_clients ? m_clients->detailFailure(m_id) : std::nullopt;
+    auto* rows = new QWidget;
+    rows->setObjectName(u"DetailFailureRows"_s);
+    QPointer<ClientRecordPage> self(this);
+    columnLayout(rows, QMargins(28, 8, 28, 8), 0)
+        ->addWidget(new ErrorStateView(failure ? failure->message() : QString(),
+                                       failure ? failure->requestId() : std::nullopt, [self] {
+                                           if (self)
+                                               self->retryLoad();
+                                       }));
+    return rows;
 }
 
 void ClientRecordPage::archive(bool archived) {

@@ -45,6 +45,13 @@ protected:
     void archive(bool archived);
     virtual QCoro::Task<void> writeArchived(bool archived) = 0;
     void reloadDetail();
+    // Reads the record again from the start, shown as loading meanwhile: the page's "Try again".
+    void retryLoad();
+    // Whether the last read of the record's own detail failed (the service did not say it is gone).
+    // A list of that detail not held from before then shows `detailFailureRows()` in its place.
+    bool detailFailed() const;
+    // The page's own error and its "Try again", inset as a list's rows.
+    QWidget* detailFailureRows();
     // The banner over an archived record, and the row's archive or restore controls.
     QWidget* archivedBanner(const QString& word);
     QWidget* archiveControls(const QString& word, bool archived);

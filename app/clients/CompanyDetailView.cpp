@@ -90,53 +90,43 @@ QString comingText() {
     return u"\u2026"_s;
 }
 
-template <class T>
-QString countText(const std::optional<QList<T>>& records) {
-    return records ? QString::number(records->size()) : comingText();
-}
-
-template <class T>
-QList<T> ofCompany(const QList<T>& records, const QString& companyId) {
-    QList<T> result;
-    for (const T& record : records) {
-        if (record.companyId == companyId)
-            result.append(record);
-    }
-    return result;
-}
-
 } // namespace
 
-// Never from the Clients page's lists: they are searched, paged and drop what does not decode. A
-// company the service says does not exist links none.
-std::optional<QList<Contact>> CompanyDetailView::contacts() const {
+// Never from the Clients page's lists: they are searched, paged, read when that page loaded and
+// drop what does not decode. A company the service says does not exist links none.
+template <class T>
+std::optional<QList<T>> CompanyDetailView::ofDetail(QList<T> (*linked)(const CompanyDetail&)) const {
     if (!m_clients)
         return std::nullopt;
     if (const auto* detail = entry(m_clients->companyDetails(), m_id))
-        return detail->contacts;
-    return m_clients->saidGone(m_id) ? std::optional(QList<Contact>()) : std::nullopt;
+        return linked(*detail);
+    return m_clients->saidGone(m_id) ? std::optional(QList<T>()) : std::nullopt;
+}
+
+std::optional<QList<Contact>> CompanyDetailView::contacts() const {
+    return ofDetail<Contact>([](const CompanyDetail& detail) { return detail.contacts; });
 }
 
 std::optional<QList<Deal>> CompanyDetailView::deals() const {
-    if (!m_clients)
-        return std::nullopt;
-    if (const auto* detail = entry(m_clients->companyDetails(), m_id))
-        return linkedDeals(detail->deals, detail->dealReferences);
-    return m_clients->saidGone(m_id) ? std::optional(QList<Deal>()) : std::nullopt;
+    return ofDetail<Deal>(
+        [](const CompanyDetail& detail) { return linkedDeals(detail.deals, detail.dealReferences); });
 }
 
-QList<Project> CompanyDetailView::projects() const {
-    if (!m_clients)
-        return {};
-    const auto* detail = entry(m_clients->companyDetails(), m_id);
-    return detail ? detail->projects : QList<Project>();
+std::optional<QList<Project>> CompanyDetailView::projects() const {
+    return ofDetail<Project>([](const CompanyDetail& detail) { return detail.projects; });
 }
 
-QList<Note> CompanyDetailView::notes() const {
-    if (!m_clients)
-        return {};
-    const auto* detail = entry(m_clients->companyDetails(), m_id);
-    return detail ? detail->notes : ofCompany(m_clients->notes(), m_id);
+std::optional<QList<Note>> CompanyDetailView::notes() const {
+    return ofDetail<Note>([](const CompanyDetail& detail) { return detail.notes; });
+}
+
+template <class T>
+QString CompanyDetailView::counted(const QString& title, const std::optional<QList<T>>& records,
+                                   const QString& gap) const {
+    if (records)
+        return title + gap + QString::number(records->size());
+    // A count that could not be read is left out; the list says why.
+    return detailFailed() ? title : title + gap + comingText();
 }
 
 void CompanyDetailView::setTab(Tab tab) {
@@ -220,10 +210,10 @@ QWidget* CompanyDetailView::buildContent() {
     const QList<PageViewPicker::Option> options{
         {int(Tab::overview), u"Overview"_s},
         {int(Tab::activity), u"Activity"_s},
-        {int(Tab::contacts), u"Contacts "_s + countText(contacts())},
-        {int(Tab::deals), pipelinePlural() + u' ' + countText(deals())},
-        {int(Tab::projects), u"Projects "_s + QString::number(projects().size())},
-        {int(Tab::notes), u"Notes "_s + QString::number(notes().size())},
+        {int(Tab::contacts), counted(u"Contacts"_s, contacts())},
+        {int(Tab::deals), counted(pipelinePlural(), deals())},
+        {int(Tab::projects), counted(u"Projects"_s, projects())},
+        {int(Tab::notes), counted(u"Notes"_s, notes())},
     };
     m_tabBar = new PageViewPicker(options, int(m_tab));
     connect(m_tabBar, &PageViewPicker::selectionChanged, this,
@@ -394,6 +384,15 @@ QString notePreview(const QString& body) {
 
 } // namespace
 
+QVBoxLayout* CompanyDetailView::detailList(QWidget* box, bool read, bool empty, const QString& none) {
+    if (!read && detailFailed()) {
+        QVBoxLayout* column = listColumn(box, false, QString());
+        column->addWidget(detailFailureRows());
+        return column;
+    }
+    return listColumn(box, empty, read ? none : comingText());
+}
+
 QWidget* CompanyDetailView::buildActivitySection(std::optional<int> limit) {
     QList<ActivityEvent> entries =
         m_clients ? m_clients->companyActivity().value(m_id) : QList<ActivityEvent>();
@@ -463,7 +462,7 @@ QWidget* CompanyDetailView::buildActivitySection(std::optional<int> limit) {
 QWidget* CompanyDetailView::buildContactsList(const std::optional<QList<Contact>>& read) {
     const QList<Contact> list = read.value_or(QList<Contact>());
     auto* box = new QWidget;
-    QVBoxLayout* column = listColumn(box, list.isEmpty(), read ? u"No contacts yet."_s : comingText());
+    QVBoxLayout* column = detailList(box, read.has_value(), list.isEmpty(), u"No contacts yet."_s);
     for (const Contact& contact : list) {
         const std::optional<QString> email =
             contact.emails.isEmpty() ? std::nullopt : std::optional(contact.emails.first());
@@ -484,8 +483,8 @@ QWidget* CompanyDetailView::buildDealsTab() {
     const std::optional<QList<Deal>> read = deals();
     const QList<Deal> list = read.value_or(QList<Deal>());
     auto* box = new QWidget;
-    QVBoxLayout* column = listColumn(
-        box, list.isEmpty(), read ? u"No "_s + pipelinePlural().toLower() + u" yet."_s : comingText());
+    QVBoxLayout* column =
+        detailList(box, read.has_value(), list.isEmpty(), u"No "_s + pipelinePlural().toLower() + u" yet."_s);
     for (const Deal& deal : list) {
         auto* content = new QWidget;
         QHBoxLayout* row = rowLayout(content);
@@ -497,9 +496,10 @@ QWidget* CompanyDetailView::buildDealsTab() {
 }
 
 QWidget* CompanyDetailView::buildProjectsTab() {
-    const QList<Project> list = projects();
+    const std::optional<QList<Project>> read = projects();
+    const QList<Project> list = read.value_or(QList<Project>());
     auto* box = new QWidget;
-    QVBoxLayout* column = listColumn(box, list.isEmpty(), u"No projects yet."_s);
+    QVBoxLayout* column = detailList(box, read.has_value(), list.isEmpty(), u"No projects yet."_s);
     for (const Project& project : list) {
         auto* content = new QWidget;
         QHBoxLayout* row = rowLayout(content);
@@ -514,9 +514,10 @@ QWidget* CompanyDetailView::buildProjectsTab() {
 }
 
 QWidget* CompanyDetailView::buildNotesTab() {
-    const QList<Note> list = notes();
+    const std::optional<QList<Note>> read = notes();
+    const QList<Note> list = read.value_or(QList<Note>());
     auto* box = new QWidget;
-    QVBoxLayout* column = listColumn(box, list.isEmpty(), u"No notes yet."_s);
+    QVBoxLayout* column = detailList(box, read.has_value(), list.isEmpty(), u"No notes yet."_s);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const Note& note : list) {
         auto* content = new QWidget;
@@ -560,9 +561,12 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
         qsizetype openDeals = 0;
         for (const Deal& deal : linkedDeals.value_or(QList<Deal>()))
             openDeals += !deal.closedAt && !deal.archivedAt;
+        const std::optional<QList<Project>> linkedProjects = projects();
         qsizetype activeProjects = 0;
-        for (const Project& project : projects())
+        for (const Project& project : linkedProjects.value_or(QList<Project>()))
             activeProjects += !project.completedAt && !project.canceledAt && !project.archivedAt;
+        // What a tile of the company's own detail shows while that detail is not held.
+        const QString unread = detailFailed() ? u"Couldn\u2019t load"_s : comingText();
         const QList<std::tuple<QString, QString, QString>> tiles{
             {CrmOptions::activityLabel, u"chart.bar"_s, connectionWord(shown.connectionStrength)},
             {u"Team"_s, u"person.2"_s, team ? team->name : u"All teams"_s},
@@ -577,11 +581,13 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
              CrmOptions::label(shown.employeeRange, CrmOptions::employeeRanges())
                  .value_or(shown.employeeRange.value_or(u"Not set"_s))},
             {u"Open "_s + pipelinePlural().toLower(), u"chart.bar.xaxis"_s,
-             !linkedDeals ? comingText()
+             !linkedDeals ? unread
              : openDeals  ? QString::number(openDeals) + u" open"_s
                           : u"None"_s},
             {u"Delivery"_s, u"folder"_s,
-             activeProjects ? QString::number(activeProjects) + u" active"_s : u"None"_s},
+             !linkedProjects  ? unread
+             : activeProjects ? QString::number(activeProjects) + u" active"_s
+                              : u"None"_s},
         };
         auto* grid = new QGridLayout;
         grid->setSpacing(12);
@@ -627,7 +633,7 @@ QWidget* CompanyDetailView::buildOverview(const Company& shown) {
     {
         const std::optional<QList<Contact>> all = contacts();
         auto* head = new QPushButton(OrvaneSymbols::icon(u"chevron.right"_s, OrvaneColor::textTertiary(), 12),
-                                     u"Contacts  "_s + countText(all));
+                                     counted(u"Contacts"_s, all, u"  "_s));
         head->setFlat(true);
         head->setLayoutDirection(Qt::RightToLeft);
         connect(head, &QPushButton::clicked, this, [this] { setTab(Tab::contacts); });

@@ -28,12 +28,12 @@ public:
                       MacRouter* router, QWidget* parent = nullptr);
 
     std::optional<Company> company() const;
-    // The company's contacts and deals as its own detail gives them; none until it has been read
-    // (none linked once the service says the company does not exist).
+    // The company's contacts, deals, projects and notes as its own detail gives them; none until
+    // it has been read (none linked once the service says the company does not exist).
     std::optional<QList<Contact>> contacts() const;
     std::optional<QList<Deal>> deals() const;
-    QList<Project> projects() const;
-    QList<Note> notes() const;
+    std::optional<QList<Project>> projects() const;
+    std::optional<QList<Note>> notes() const;
     Tab tab() const { return m_tab; }
     void setTab(Tab tab);
     PageViewPicker* tabBar() const { return m_tabBar; }
@@ -53,6 +53,15 @@ protected:
     QCoro::Task<void> writeArchived(bool archived) override;
 
 private:
+    template <class T>
+    std::optional<QList<T>> ofDetail(QList<T> (*linked)(const CompanyDetail&)) const;
+    // "Title N" once read, "Title …" while coming, "Title" when it could not be read.
+    template <class T>
+    QString counted(const QString& title, const std::optional<QList<T>>& records,
+                    const QString& gap = QStringLiteral(" ")) const;
+    // The column of a list of the company's own detail: its rows follow, or the note that there
+    // are none, that they are coming, or why they could not be read.
+    QVBoxLayout* detailList(QWidget* box, bool read, bool empty, const QString& none);
     QWidget* buildSide(const Company& company);
     QWidget* buildTab(const Company& company);
     QWidget* buildOverview(const Company& company);

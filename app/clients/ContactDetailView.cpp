@@ -205,7 +205,9 @@ QWidget* ContactDetailView::buildContent() {
 
     if (shown.descriptionMd && !shown.descriptionMd->isEmpty())
         blocks.append(markdownView(m_app, *shown.descriptionMd));
-    blocks.append(new DealsList(u"Deals"_s, deals(), m_stores, m_router));
+    const std::optional<QList<Deal>> linkedDeals = deals();
+    blocks.append(new DealsList(u"Deals"_s, linkedDeals, m_stores, m_router,
+                                !linkedDeals && detailFailed() ? detailFailureRows() : nullptr));
     return readingColumn(blocks);
 }
 

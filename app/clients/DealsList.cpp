@@ -16,7 +16,8 @@ using namespace Qt::StringLiterals;
 namespace orvane {
 
 DealsList::DealsList(std::optional<QString> title, const std::optional<QList<Deal>>& read,
-                     std::shared_ptr<WorkspaceStores> stores, MacRouter* router, QWidget* parent)
+                     std::shared_ptr<WorkspaceStores> stores, MacRouter* router, QWidget* unread,
+                     QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"DealsList"_s);
     const QList<Deal> deals = read.value_or(QList<Deal>());
@@ -24,7 +25,9 @@ DealsList::DealsList(std::optional<QString> title, const std::optional<QList<Dea
     if (title)
         column->addWidget(
             new SectionHeaderView(*title, read ? std::optional(int(deals.size())) : std::nullopt));
-    if (deals.isEmpty()) {
+    if (!read && unread) {
+        column->addWidget(unread);
+    } else if (deals.isEmpty()) {
         auto* none = label(read ? u"No deals"_s : u"\u2026"_s, OrvaneFont::callout(),
                            [] { return OrvaneColor::textTertiary(); });
         none->setContentsMargins(28, 8, 28, 8);

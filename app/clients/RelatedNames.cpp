@@ -61,9 +61,10 @@ std::optional<QString> RelatedNames::ownName(Kind kind, const QString& id) const
         break;
     case Kind::initiative:
     case Kind::project:
-        break;
+        return std::nullopt;
     }
-    return std::nullopt;
+    // An answer that did not decode whole still named the record.
+    return m_clients->answeredName(id);
 }
 
 std::optional<QString> RelatedNames::known(Kind kind, const QString& id) {

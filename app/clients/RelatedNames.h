@@ -22,8 +22,9 @@ class WorkspaceStores;
 // Names the contacts, companies, deals, initiatives and projects a record links to as the service gives each
 // of them: every one is read by its id through the store's fenced read, once per owner (a page or a sheet),
 // and named after the record the store then holds, so a rename that lands follows on. A record the Clients
-// page has not loaded (searched away, past its first page, linked a moment ago) is named all the same; one
-// whose read failed is shown by its id, and only one the service says does not exist reads "Unknown contact"
+// page has not loaded (searched away, past its first page, linked a moment ago) is named all the same, and
+// one whose answer does not decode whole by the name that answer gave; one whose read failed is shown by
+// its id, and only one the service says does not exist reads "Unknown contact"
 // (company, deal, project). An initiative's read does not tell a failure from a record that is gone, so one
 // not read stays shown by its id.
 class RelatedNames : public QObject {

@@ -582,6 +582,25 @@ QCoro::Task<void> ClientsStore::loadMoreOf(ClientList list, OffsetPage page,
 
 // ---- details and activity ---------------------------------------------------------------
 
+namespace {
+
+// The name an answer gave the record `id` when the rest of it did not decode.
+std::optional<QString> answeredNameIn(const std::exception_ptr& failure, const QString& id) {
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError& error) {
+        const std::optional<RecordReference>& record = error.answeredRecord();
+        if (record && record->id == id)
+            return record->name;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 template <class D>
 QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, std::function<QCoro::Task<D>()> fetch,
                                                         QHash<QString, D> ClientsStore::*map,
@@ -603,11 +622,18 @@ QCoro::Task<std::optional<D>> ClientsStore::fetchDetail(QString id, std::functio
     else if (fetched)
         m_goneIds.remove(id);
     bool failureChanged = false;
+    if (fetched || gone)
+        failureChanged = m_answeredNames.remove(id) > 0;
+    else if (const std::optional<QString> named = answeredNameIn(outcome.failure, id);
+             named && m_answeredNames.value(id) != *named) {
+        m_answeredNames.insert(id, *named);
+        failureChanged = true;
+    }
     if (outcome.failure && !gone) {
         m_detailFailures.insert(id, PresentableError::from(outcome.failure));
         failureChanged = true;
     } else {
-        failureChanged = m_detailFailures.remove(id) > 0;
+        failureChanged = m_detailFailures.remove(id) > 0 || failureChanged;
     }
     QHash<QString, D>& details = this->*map;
     if (failureChanged && !fetched)

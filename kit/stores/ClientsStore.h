@@ -106,6 +106,9 @@ public:
     }
     // Whether the last answer to a detail fetch of the record said it does not exist.
     bool saidGone(const QString& id) const { return m_goneIds.contains(id); }
+    // The name the service gave the record in a detail answer that did not decode whole, until
+    // an answer decodes or says it does not exist: a record is still named as the service named it.
+    std::optional<QString> answeredName(const QString& id) const { return heldValue(m_answeredNames, id); }
 
     // ---- writes: throw the service's APIError, or a PresentableError of the store -------
     // Shown in the target stage at once; a failure puts that one deal back as it was.
@@ -253,6 +256,7 @@ private:
     // By record id (contact, company and deal ids never coincide).
     QHash<QString, PresentableError> m_detailFailures;
     QSet<QString> m_goneIds;
+    QHash<QString, QString> m_answeredNames;
     qint64 m_pageSize = 100;
     QHash<ClientList, OffsetPage> m_nextPages;
     // Counts refreshes; only the latest one may write the cache.

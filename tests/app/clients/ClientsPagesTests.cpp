@@ -376,7 +376,12 @@ TEST_F(CompanyTabsTest, EachTabListsItsRecordsAndOpensThem) {
     CompanyDetailView page(id, stores, app.get(), router.get());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return stores->clients()->companyActivity().value(id).size() == 10; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.projects().isEmpty() && !page.notes().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return page.projects().value_or(QList<Project>()).size() > 0 &&
+                   page.notes().value_or(QList<Note>()).size() > 0;
+        },
+        5000));
     // The overview shows the first six entries; the tab shows them all.
     const auto activityRows = [&] {
         QStringList rows;
@@ -398,12 +403,12 @@ TEST_F(CompanyTabsTest, EachTabListsItsRecordsAndOpensThem) {
     EXPECT_GE(rows.indexOf(QRegularExpression("Unknown Step 2 \u00B7 .+")), 0);
 
     page.setTab(CompanyDetailView::Tab::projects);
-    const Project project = page.projects().first();
+    const Project project = page.projects()->first();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(&page).contains(project.name); }, 2000));
     EXPECT_TRUE(shownTexts(&page).contains(project.status.title()));
 
     page.setTab(CompanyDetailView::Tab::notes);
-    const Note note = page.notes().first();
+    const Note note = page.notes()->first();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts(&page).contains(note.title); }, 2000));
     PageRow* row = nullptr;
     for (PageRow* candidate : page.findChildren<PageRow*>()) {

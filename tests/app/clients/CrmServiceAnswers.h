@@ -8,6 +8,7 @@
 #include "api/crm/CompanyRecords.h"
 #include "api/crm/ContactRecords.h"
 #include "api/crm/DealRecords.h"
+#include "api/crm/NoteRecords.h"
 #include "api/workspace/WorkspaceAPI.h"
 #include "tests/kit/workspace/FakeDirectory.h"
 #include "tests/support/TestHttpServer.h"
@@ -60,6 +61,15 @@ inline QJsonObject dealRecord(const QString& id, const QString& name) {
     deal.name = name;
     deal.createdAt = deal.updatedAt = kThen;
     return encodeValue(deal).toObject();
+}
+
+inline QJsonObject noteRecord(const QString& id, const QString& title) {
+    Note note;
+    note.id = id;
+    note.workspaceId = "ws1";
+    note.title = title;
+    note.createdAt = note.updatedAt = kThen;
+    return encodeValue(note).toObject();
 }
 
 // Ada's session in the workspace "ws1", its list and its directory; none for another path.

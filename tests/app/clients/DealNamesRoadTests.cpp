@@ -7,14 +7,9 @@
 #include "app/clients/DealFormSheet.h"
 #include "app/work/FollowUpFormSheet.h"
 #include "design/fields/CrmFields.h"
-#include "kit/app/AppServices.h"
-#include "kit/app/WorkspaceStores.h"
 #include "kit/stores/ClientsStore.h"
-#include "tests/app/clients/CrmServiceAnswers.h"
-#include "tests/support/LosingRelay.h"
-#include "tests/support/RestoredServices.h"
+#include "tests/support/LoopbackRoad.h"
 #include "tests/support/ShownTexts.h"
-#include "tests/support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -23,7 +18,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -32,27 +26,24 @@ using namespace Qt::Literals::StringLiterals;
 using test::RecordedRequest;
 using test::ScriptedResponse;
 
-namespace {
-
 using namespace test::crm;
 
 // The service. The deal links Mara Quill (c1), a contact whose reads never come back (c3), one
-// removed since (c4), Harbour Board (k1) and the initiative Harbour works, which no list holds:
-// the Clients page, searched for "refit", lists neither contacts nor company of the deal.
-struct Service {
-    Service() {
-        server.setHandler([this](const RecordedRequest& request) { return answer(request); });
+// removed since (c4), one whose record comes without its dates (Odile Brun, c6), Harbour Board (k1)
+// and the initiative Harbour works, which no list holds: the Clients page, searched for "refit",
+// lists neither contacts nor company of the deal.
+class DealNamesRoadTest : public test::LoopbackRoadTest {
+protected:
+    DealNamesRoadTest() {
         deal = dealRecord("d1", "Quay refit");
         deal.insert("companyId", "k1");
-        deal.insert("contactIds", QJsonArray{"c1", "c3", "c4"});
+        deal.insert("contactIds", QJsonArray{"c1", "c3", "c4", "c6"});
         deal.insert("initiativeId", "i1");
     }
 
-    ScriptedResponse answer(const RecordedRequest& request) {
+    ScriptedResponse answer(const RecordedRequest& request) override {
         const QString path = request.path();
         const bool get = request.method == "GET";
-        if (auto signedIn = signedInAnswer(path))
-            return *signedIn;
         if (get && path == "/api/deals")
             return ok({{"deals", QJsonArray()}});
         if (get && path == "/api/deal-stages")
@@ -73,6 +64,12 @@ struct Service {
         }
         if (get && path == "/api/contacts/c3")
             return ok({{"contact", contactRecord("c3", "Ines Holm")}, {"deals", QJsonArray()}});
+        if (get && path == "/api/contacts/c6") {
+            QJsonObject undated = contactRecord("c6", "Odile Brun");
+            undated.remove("createdAt");
+            undated.remove("updatedAt");
+            return ok({{"contact", undated}, {"deals", QJsonArray()}});
+        }
         if (get && path == "/api/companies/k1")
             return ok({{"company", companyRecord("k1", "Harbour Board")},
                        {"contacts", QJsonArray()},
@@ -100,59 +97,51 @@ struct Service {
                 deal.insert(it.key(), it.value());
             return ok({{"deal", deal}});
         }
-        return ScriptedResponse::json(404, R"({"error":{"code":"not_found","message":"Not found"}})");
+        return notFound();
     }
 
-    test::TestHttpServer server;
-    QJsonObject deal;
-    QList<QJsonObject> bodies;
-    std::shared_ptr<test::AnswerHold> maraHold = std::make_shared<test::AnswerHold>();
-};
-
-} // namespace
-
-class DealNamesRoadTest : public ::testing::Test {
-protected:
     void SetUp() override {
         // Every answer to a read of c3 is lost on the way back.
         relay.loseAnswers([](const RecordedRequest& request) { return request.path() == "/api/contacts/c3"; },
                           1000);
-        made = test::restoredServices(relay.baseUrl(), "orvane.test.dealnames", dir.path());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return made.services->stores() != nullptr; }, 5000));
-        ClientsStore* clients = made.services->stores()->clients();
+        ASSERT_NO_FATAL_FAILURE(restore("orvane.test.dealnames"));
+        ClientsStore* clients = stores()->clients();
         clients->setQuery("refit");
         test::await(clients->refresh());
         ASSERT_FALSE(clients->contact(QString("c1")));
         ASSERT_FALSE(clients->company(QString("k1")));
     }
-    void TearDown() override { service.maraHold->release(); }
 
-    Service service;
-    test::LosingRelay relay{service.server.baseUrl()};
-    QTemporaryDir dir;
-    test::RestoredServices made;
+    QJsonObject deal;
+    QList<QJsonObject> bodies;
+    std::shared_ptr<test::AnswerHold> maraHold = hold();
 };
 
 // The page names each of the deal's people and its company by its own record: one answered late
 // shows as coming ("…") until it lands, one whose read fails by its id once it has failed, one the
-// service says is gone as such. The sheet then shows every one as chosen, first and by the same names, and
-// sends them all back when the person renames the deal and adds a contact from the Clients page's list.
+// service says is gone as such, one whose record does not decode whole by the name it came with. The sheet
+// then shows every one as chosen, first and by the same names, and sends them all back when the person
+// renames the deal and adds a contact from the Clients page's list.
 TEST_F(DealNamesRoadTest, APageAndItsSheetNameTheDealsOwnPeopleAndSendThemBack) {
-    DealDetailView page("d1", made.services->stores(), nullptr, nullptr);
+    DealDetailView page("d1", stores(), nullptr, nullptr);
     const auto shows = [&](const QString& text) { return test::shownTexts(&page).contains(text); };
     // Held: Mara Quill's record has not come back yet (the failing read of c3 may still be trying).
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return shows("Harbour Board") &&
-                   (shows(u"\u2026, \u2026, Unknown contact"_s) || shows(u"\u2026, c3, Unknown contact"_s));
+            const QStringList shown = test::shownTexts(&page);
+            return shows("Harbour Board") && std::any_of(shown.begin(), shown.end(), [](const QString& text) {
+                       return text.startsWith(u"\u2026, \u2026, Unknown contact, "_s) ||
+                              text.startsWith(u"\u2026, c3, Unknown contact, "_s);
+                   });
         },
         10000))
         << test::shownTexts(&page).join(" | ").toStdString();
-    EXPECT_FALSE(shows("c1, c3, Unknown contact")) << "an id shown while its record was being read";
-    service.maraHold->release();
-    ClientsStore* clients = made.services->stores()->clients();
+    for (const QString& text : test::shownTexts(&page))
+        EXPECT_FALSE(text.startsWith("c1")) << "an id shown while its record was being read";
+    maraHold->release();
+    ClientsStore* clients = stores()->clients();
     ASSERT_TRUE(QTest::qWaitFor([&] { return clients->detailFailure("c3").has_value(); }, 30000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("Mara Quill, c3, Unknown contact"); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("Mara Quill, c3, Unknown contact, Odile Brun"); }, 10000))
         << test::shownTexts(&page).join(" | ").toStdString();
 
     page.startEditing();
@@ -160,7 +149,8 @@ TEST_F(DealNamesRoadTest, APageAndItsSheetNameTheDealsOwnPeopleAndSendThemBack) 
     QPointer<DealFormSheet> sheet = qobject_cast<DealFormSheet*>(page.sheet());
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return sheet->peopleField()->summary() == "Mara Quill, c3, Unknown contact"; }, 10000))
+        [&] { return sheet->peopleField()->summary() == "Mara Quill, c3, Unknown contact, Odile Brun"; },
+        10000))
         << sheet->peopleField()->summary().toStdString();
     ASSERT_NE(sheet->companyField(), nullptr);
     EXPECT_EQ(sheet->companyField()->currentText(), "Harbour Board");
@@ -173,14 +163,13 @@ TEST_F(DealNamesRoadTest, APageAndItsSheetNameTheDealsOwnPeopleAndSendThemBack) 
 
     sheet->nameField()->setText("Quay refit, phase two");
     sheet->peopleField()->toggle("c2");
-    EXPECT_EQ(sheet->peopleField()->summary(), "Mara Quill, c3, Unknown contact, Pia Refit");
+    EXPECT_EQ(sheet->peopleField()->summary(), "Mara Quill, c3, Unknown contact, Odile Brun, Pia Refit");
     sheet->save();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !service.bodies.isEmpty() && (!sheet || !sheet->isSaving()); }, 10000));
-    ASSERT_EQ(service.bodies.size(), 1);
-    EXPECT_EQ(service.bodies.first(), QJsonObject({{"name", "Quay refit, phase two"},
-                                                   {"contactIds", QJsonArray{"c1", "c3", "c4", "c2"}}}));
-    EXPECT_EQ(service.deal.value("companyId"), QJsonValue("k1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bodies.isEmpty() && (!sheet || !sheet->isSaving()); }, 10000));
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(bodies.first(), QJsonObject({{"name", "Quay refit, phase two"},
+                                           {"contactIds", QJsonArray{"c1", "c3", "c4", "c6", "c2"}}}));
+    EXPECT_EQ(deal.value("companyId"), QJsonValue("k1"));
 
     // A follow-up started from the page names the deal, its first person and its company the same way.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page.sheet(); }, 10000));

@@ -7,19 +7,13 @@
 #include "app/issues/IssueInspector.h"
 #include "app/planning/CycleDetailView.h"
 #include "app/planning/CycleProgress.h"
-#include "kit/app/AppServices.h"
-#include "kit/app/WorkspaceStores.h"
 #include "kit/stores/IssueDetailStore.h"
 #include "kit/stores/IssueStore.h"
 #include "kit/stores/ProjectStore.h"
-#include "tests/app/clients/CrmServiceAnswers.h"
-#include "tests/support/LosingRelay.h"
-#include "tests/support/RestoredServices.h"
-#include "tests/support/TestHttpServer.h"
+#include "tests/support/LoopbackRoad.h"
 
 #include <gtest/gtest.h>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,18 +51,15 @@ Issue issue(const QString& id, const QString& projectId) {
     return made;
 }
 
+} // namespace
+
 // The service. The Projects page lists only Tide study (p9). Harbour works (p1) answers late,
 // every answer to a read of p2 is lost, and p3 is gone. The issue is1 is in Harbour works; the
 // cycle cy1 holds one issue of each of p1, p2 and p3.
-struct Service {
-    Service() {
-        server.setHandler([this](const RecordedRequest& request) { return answer(request); });
-    }
-
-    ScriptedResponse answer(const RecordedRequest& request) {
+class ProjectNamesRoadTest : public test::LoopbackRoadTest {
+protected:
+    ScriptedResponse answer(const RecordedRequest& request) override {
         const QString path = request.path();
-        if (auto signedIn = signedInAnswer(path))
-            return *signedIn;
         if (request.method != "GET")
             return notFound();
         if (path == "/api/projects")
@@ -110,32 +101,19 @@ struct Service {
         return made;
     }
 
-    test::TestHttpServer server;
-    std::shared_ptr<test::AnswerHold> harbourHold = std::make_shared<test::AnswerHold>();
-};
-
-} // namespace
-
-class ProjectNamesRoadTest : public ::testing::Test {
-protected:
     void SetUp() override {
         relay.loseAnswers([](const RecordedRequest& request) { return request.path() == "/api/projects/p2"; },
                           1000);
-        made = test::restoredServices(relay.baseUrl(), "orvane.test.projectnames", dir.path());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return made.services->stores() != nullptr; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(restore("orvane.test.projectnames"));
     }
-    void TearDown() override { service.harbourHold->release(); }
 
-    Service service;
-    test::LosingRelay relay{service.server.baseUrl()};
-    QTemporaryDir dir;
-    test::RestoredServices made;
+    std::shared_ptr<test::AnswerHold> harbourHold = hold();
 };
 
 // The inspector names the issue's project as coming ("…") while its record is on its way, never by
 // its id or from the list, then by its own name; its menu offers it first, then the list's others.
 TEST_F(ProjectNamesRoadTest, TheIssueInspectorNamesTheIssuesProjectFromItsOwnRecord) {
-    std::shared_ptr<WorkspaceStores> stores = made.services->stores();
+    std::shared_ptr<WorkspaceStores> stores = this->stores();
     std::shared_ptr<IssueDetailStore> store = stores->issues()->detailStore("is1");
     IssueInspector inspector(nullptr, store, stores);
     test::await(store->refresh());
@@ -143,7 +121,7 @@ TEST_F(ProjectNamesRoadTest, TheIssueInspectorNamesTheIssuesProjectFromItsOwnRec
     QToolButton* button = inspector.projectButton();
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->accessibleName() == u"\u2026"_s; }, 10000))
         << button->accessibleName().toStdString();
-    service.harbourHold->release();
+    harbourHold->release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->accessibleName() == "Harbour works"; }, 10000))
         << button->accessibleName().toStdString();
 
@@ -160,7 +138,7 @@ TEST_F(ProjectNamesRoadTest, TheIssueInspectorNamesTheIssuesProjectFromItsOwnRec
 // The cycle's breakdown by project names each project by its own record: one answered late as
 // coming until it lands, one whose read fails by its id once it has failed, one gone as such.
 TEST_F(ProjectNamesRoadTest, TheCycleBreakdownNamesEachProjectFromItsOwnRecord) {
-    CycleDetailView page(nullptr, nullptr, made.services->stores(), "cy1");
+    CycleDetailView page(nullptr, nullptr, stores(), "cy1");
     const auto rows = [&] {
         CycleBreakdownView* breakdown = page.findChild<CycleBreakdownView*>();
         if (!breakdown)
@@ -181,7 +159,7 @@ TEST_F(ProjectNamesRoadTest, TheCycleBreakdownNamesEachProjectFromItsOwnRecord) 
         << rows().join(" | ").toStdString();
     for (const QString& row : rows())
         EXPECT_FALSE(row.startsWith("p1")) << "an id shown while its record was being read";
-    service.harbourHold->release();
+    harbourHold->release();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return rows() == QStringList({"Harbour works 0/1", "Unknown project 0/1", "p2 0/1"});
