@@ -9,6 +9,9 @@
 //   once_bytes_per_issue the same with the whole list held once (the second page answered with
 //                        all the rest);
 //   scrolled_ratio       the first against the second;
+//   pictures_per_issue   of bytes_per_issue, the cells' pictures kept for the app's pages (a
+//                        bounded cache of the whole app), and once_pictures_per_issue of the
+//                        second; they are let go after each run, so every run starts without any;
 //   page_cpu_ms          the main thread's processor time for an appended page, from its ask to
 //                        the next page's (median over the pages, least and most), page_cpu_p90_ms
 //                        where the tenth of pages that cost most begins, and page_stall_cpu_ms
@@ -43,6 +46,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/PageTable.h"
+#include "design/views/KeptPicture.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
@@ -133,6 +137,7 @@ struct Workspace {
 
 struct Scrolled {
     double bytesPerIssue = 0;
+    double picturesPerIssue = 0;
     std::vector<double> pageCpuMs;
     std::vector<double> pageStallCpuMs;
     bool complete = false;
@@ -201,6 +206,10 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
         if (!result.complete)
             qWarning("scrolled to %lld of %d issues", qlonglong(page.rows().size()), issueCount);
         result.bytesPerIssue = double(inUseBytes() - before) / issueCount;
+        // The next run paints its own from none.
+        const long withPictures = inUseBytes();
+        forgetKeptPictures();
+        result.picturesPerIssue = double(withPictures - inUseBytes()) / issueCount;
     }
     return result;
 }
@@ -209,7 +218,7 @@ void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
     bench::ensureApplication();
     const int issueCount = int(state.range(0));
     const bool decodes = state.range(1) != 0;
-    std::vector<double> bytes, once, ratio, pageCpu, pageStall;
+    std::vector<double> bytes, once, ratio, pageCpu, pageStall, pictures, oncePictures;
     for (auto _ : state) {
         const Scrolled whole = scrollToEnd(issueCount, decodes, true);
         const Scrolled scrolled = scrollToEnd(issueCount, decodes, false);
@@ -218,6 +227,8 @@ void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
             return;
         }
         bytes.push_back(scrolled.bytesPerIssue);
+        pictures.push_back(scrolled.picturesPerIssue);
+        oncePictures.push_back(whole.picturesPerIssue);
         once.push_back(whole.bytesPerIssue);
         ratio.push_back(scrolled.bytesPerIssue / whole.bytesPerIssue);
         pageCpu.insert(pageCpu.end(), scrolled.pageCpuMs.begin(), scrolled.pageCpuMs.end());
@@ -232,6 +243,8 @@ void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
     spread("bytes_per_issue", bytes);
     spread("once_bytes_per_issue", once);
     spread("scrolled_ratio", ratio);
+    spread("pictures_per_issue", pictures);
+    spread("once_pictures_per_issue", oncePictures);
     spread("page_cpu_ms", pageCpu);
     std::sort(pageCpu.begin(), pageCpu.end());
     state.counters["page_cpu_p90_ms"] = pageCpu[pageCpu.size() * 9 / 10];
