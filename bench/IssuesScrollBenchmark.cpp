@@ -9,6 +9,9 @@
 //   once_bytes_per_issue the same with the whole list held once (the second page answered with
 //                        all the rest);
 //   scrolled_ratio       the first against the second;
+//   pictures_per_issue   of bytes_per_issue, the cells' pictures kept for the app's pages (a
+//                        bounded cache of the whole app), and once_pictures_per_issue of the
+//                        second; they are let go after each run, so every run starts without any;
 //   page_cpu_ms          the main thread's processor time for an appended page, from its ask to
 //                        the next page's (median over the pages, least and most), page_cpu_p90_ms
 //                        where the tenth of pages that cost most begins, and page_stall_cpu_ms
@@ -31,8 +34,10 @@
 #include <optional>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <vector>
 
@@ -43,6 +48,7 @@
 #include "app/shell/AppModel.h"
 #include "app/shell/MacRouter.h"
 #include "design/page/PageTable.h"
+#include "design/views/KeptPicture.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
 #include "kit/app/WorkspaceStores.h"
@@ -86,6 +92,21 @@ constexpr int scrollLimitMs = 900'000;
 long inUseBytes() {
     const struct mallinfo2 info = mallinfo2();
     return long(info.uordblks + info.hblkhd);
+}
+
+// Waits for `done` as the app's own loop waits: asleep until an event comes, and woken every few
+// milliseconds to look again. A page's share of the main thread is measured meanwhile, and
+// bench::spinUntil never sleeps (a processEvents bounded in time does not wait for events): it
+// would count the spinning while the workers make the page.
+template <class Done>
+void waitUntil(Done done, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(5);
+    QEventLoop loop;
+    while (!done() && clock.elapsed() < limitMs)
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // Lets the workers finish and the page's deferred work run.
@@ -133,6 +154,7 @@ struct Workspace {
 
 struct Scrolled {
     double bytesPerIssue = 0;
+    double picturesPerIssue = 0;
     std::vector<double> pageCpuMs;
     std::vector<double> pageStallCpuMs;
     bool complete = false;
@@ -184,7 +206,7 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
         // A refresh on the way (the window taking the focus refreshes what it shows) starts the
         // list again from its first page; the scrolling goes on from there.
         const auto idle = [&] { return !store->load().isRefreshing && !page.isBuildingRows(); };
-        bench::spinUntil(
+        waitUntil(
             [&] {
                 // The person keeps dragging the rows to their end as they grow.
                 bar->setValue(bar->maximum());
@@ -201,6 +223,10 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
         if (!result.complete)
             qWarning("scrolled to %lld of %d issues", qlonglong(page.rows().size()), issueCount);
         result.bytesPerIssue = double(inUseBytes() - before) / issueCount;
+        // The next run paints its own from none.
+        const long withPictures = inUseBytes();
+        forgetKeptPictures();
+        result.picturesPerIssue = double(withPictures - inUseBytes()) / issueCount;
     }
     return result;
 }
@@ -209,7 +235,7 @@ void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
     bench::ensureApplication();
     const int issueCount = int(state.range(0));
     const bool decodes = state.range(1) != 0;
-    std::vector<double> bytes, once, ratio, pageCpu, pageStall;
+    std::vector<double> bytes, once, ratio, pageCpu, pageStall, pictures, oncePictures;
     for (auto _ : state) {
         const Scrolled whole = scrollToEnd(issueCount, decodes, true);
         const Scrolled scrolled = scrollToEnd(issueCount, decodes, false);
@@ -218,6 +244,8 @@ void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
             return;
         }
         bytes.push_back(scrolled.bytesPerIssue);
+        pictures.push_back(scrolled.picturesPerIssue);
+        oncePictures.push_back(whole.picturesPerIssue);
         once.push_back(whole.bytesPerIssue);
         ratio.push_back(scrolled.bytesPerIssue / whole.bytesPerIssue);
         pageCpu.insert(pageCpu.end(), scrolled.pageCpuMs.begin(), scrolled.pageCpuMs.end());
@@ -232,6 +260,8 @@ void BM_IssuesPageScrolledToEnd(benchmark::State& state) {
     spread("bytes_per_issue", bytes);
     spread("once_bytes_per_issue", once);
     spread("scrolled_ratio", ratio);
+    spread("pictures_per_issue", pictures);
+    spread("once_pictures_per_issue", oncePictures);
     spread("page_cpu_ms", pageCpu);
     std::sort(pageCpu.begin(), pageCpu.end());
     state.counters["page_cpu_p90_ms"] = pageCpu[pageCpu.size() * 9 / 10];

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -56,6 +57,9 @@ KeptPictureKey textCellKey(const PageCell& cell, const QFont& font, const QColor
 
 class PageTableDelegate : public PageRowsDelegate {
 public:
+    // The screens at the top of a table whose rows' pictures are kept with every page's.
+    static constexpr int firstScreens = 2;
+
     PageTableDelegate(PageRows* rows, PageTable* table)
         : PageRowsDelegate(rows)
         , table_(table) {}
@@ -77,6 +81,11 @@ public:
         const auto lefts = columnLefts(widths, rect.left());
         const auto& columns = table_->columns();
         painter->setFont(OrvaneFont::body());
+        // A page made anew paints its first screens again on the next visit; a row further down
+        // is painted again only while the person stays among its neighbours.
+        const int contentTop = rect.top() + rows_->verticalScrollBar()->value();
+        const KeptPool pool =
+            contentTop < firstScreens * rows_->viewport()->height() ? KeptPool::shared : KeptPool::passing;
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QRect cellRect(int(lefts[c]), rect.top(), int(widths[c]), rect.height());
             if (cellRect.width() <= 0 || !columns[c].cell) {
@@ -117,16 +126,19 @@ public:
                 };
                 // The kept picture is the cell's rect, so it needs no clip; a cell drawn straight
                 // onto the row, where no picture can be kept, is clipped to its rect.
-                paintKept(*painter, QRectF(cellRect), key, [&](QPainter& on, const QRectF& at) {
-                    if (&on != painter) {
+                paintKept(
+                    *painter, QRectF(cellRect), key,
+                    [&](QPainter& on, const QRectF& at) {
+                        if (&on != painter) {
+                            drawCell(on, at.toRect());
+                            return;
+                        }
+                        on.save();
+                        on.setClipRect(cellRect);
                         drawCell(on, at.toRect());
-                        return;
-                    }
-                    on.save();
-                    on.setClipRect(cellRect);
-                    drawCell(on, at.toRect());
-                    on.restore();
-                });
+                        on.restore();
+                    },
+                    pool);
             }
         }
     }

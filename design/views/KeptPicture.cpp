@@ -42,13 +42,22 @@ size_t qHash(const PlacedKey& key, size_t seed = 0) {
 
 // In bytes: the chips, avatars and glyphs of several pages, and the cells of a screenful of
 // rows of a handful of tables (a wide window's table is about 2 MiB of them).
-constexpr int heldBytes = 16 << 20;
+constexpr int heldBytes = 12 << 20;
+// In bytes: the rows far down a list, two wide screenfuls, so that the rows on screen are painted
+// from their pictures again while the person stays among them.
+constexpr int passingBytes = 4 << 20;
 // A larger picture is drawn directly, as it would be anyway.
 constexpr int largestBytes = 512 << 10;
 
-QCache<PlacedKey, QImage>& keptPictures() {
-    static QCache<PlacedKey, QImage> cache(heldBytes);
-    return cache;
+QCache<PlacedKey, QImage>& keptPictures(KeptPool pool) {
+    static QCache<PlacedKey, QImage> shared(heldBytes);
+    static QCache<PlacedKey, QImage> passing(passingBytes);
+    return pool == KeptPool::shared ? shared : passing;
+}
+
+const QImage* keptPicture(const PlacedKey& key) {
+    const QImage* picture = keptPictures(KeptPool::shared).object(key);
+    return picture ? picture : keptPictures(KeptPool::passing).object(key);
 }
 
 int drawnCount = 0;
@@ -70,7 +79,7 @@ void setKeptBackdrop(QPainter& painter, const QColor& under) {
 }
 
 void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
-               const std::function<void(QPainter&, const QRectF&)>& draw) {
+               const std::function<void(QPainter&, const QRectF&)>& draw, KeptPool pool) {
     const QBrush background = painter.background();
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* target = engine ? engine->paintDevice() : nullptr;
@@ -109,7 +118,7 @@ void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
         draw(painter, rect);
         return;
     }
-    const QImage* picture = keptPictures().object(placed);
+    const QImage* picture = keptPicture(placed);
     if (!picture) {
         auto* made = new QImage(placed.width, placed.height, QImage::Format(placed.format));
         // Fonts are sized for the resolution of the device they are drawn on.
@@ -128,8 +137,8 @@ void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
             draw(inner, QRectF(offset / scale, rect.size()));
         }
         ++drawnCount;
-        keptPictures().insert(placed, made, int(made->sizeInBytes()));
-        picture = keptPictures().object(placed);
+        keptPictures(pool).insert(placed, made, int(made->sizeInBytes()));
+        picture = keptPictures(pool).object(placed);
         if (!picture) {
             draw(painter, rect);
             return;
@@ -146,7 +155,8 @@ int keptPicturesDrawn() {
 }
 
 void forgetKeptPictures() {
-    keptPictures().clear();
+    keptPictures(KeptPool::shared).clear();
+    keptPictures(KeptPool::passing).clear();
 }
 
 } // namespace orvane

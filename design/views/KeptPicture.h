@@ -30,8 +30,15 @@ struct KeptPictureKey {
 // colour, so its pixels are those `draw` would leave there. Without such a background, on a
 // device other than an image, or under a transform other than a whole-pixel move and a whole
 // scale, `draw` paints directly. `draw` must stay inside `rect`. Main thread only.
+//
+// A picture is kept in one of two pools, each dropping its least recently used first. The
+// pictures of rows far down a list (`KeptPool::passing`) are seldom painted again once scrolled
+// past: kept in a small pool of their own, a list scrolled to its end holds a screenful or two of
+// them rather than the whole budget, and the pictures of every page's first screen stay. A
+// picture is found in either pool.
+enum class KeptPool { shared, passing };
 void paintKept(QPainter& painter, const QRectF& rect, const KeptPictureKey& key,
-               const std::function<void(QPainter&, const QRectF&)>& draw);
+               const std::function<void(QPainter&, const QRectF&)>& draw, KeptPool pool = KeptPool::shared);
 
 // Names `under` to paintKept as the colour under what the painter draws next: an opaque colour,
 // or none (an invalid or translucent one), so that those pieces are drawn directly.

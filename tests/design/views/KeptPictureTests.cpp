@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -37,6 +38,31 @@ QImage painted(const QString& name, const QColor& under, const QRectF& rect, con
 
 const LabelChipModel label{QStringLiteral("l1"), QStringLiteral("Materials"), QStringLiteral("materials"),
                            QStringLiteral("#38bdf8")};
+
+// A table filling `page`, which fills itself with `fill`.
+PageTable* addTable(QWidget& page, const std::function<QColor()>& fill) {
+    fillWithToken(&page, fill);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* table = new PageTable;
+    layout->addWidget(table);
+    return table;
+}
+
+// A text column of a title a row, of the given share of the room; the row `symbolRow` shows a
+// symbol before its title.
+PageColumn titleColumn(int share, int symbolRow) {
+    PageColumn title;
+    title.title = QStringLiteral("Title");
+    title.width = PageColumnWidth::flex(140, share);
+    title.cell = [symbolRow](int row) {
+        PageCell cell;
+        cell.text = QStringLiteral("Replace the hallway tiles, row %1").arg(row);
+        cell.symbol = row == symbolRow ? QStringLiteral("folder") : QString();
+        return cell;
+    };
+    return title;
+}
 
 } // namespace
 
@@ -122,11 +148,7 @@ TEST(KeptPicture, ATableOnItsBackdropLooksAsDrawnDirectly) {
     for (const auto& fill : fills) {
         const auto grabTable = [&fill](bool backdrop) {
             QWidget page;
-            fillWithToken(&page, fill);
-            auto* layout = new QVBoxLayout(&page);
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto* table = new PageTable;
-            layout->addWidget(table);
+            PageTable* table = addTable(page, fill);
             PageColumn labels;
             labels.title = QStringLiteral("Labels");
             labels.width = PageColumnWidth::flex(120, 1);
@@ -141,15 +163,7 @@ TEST(KeptPicture, ATableOnItsBackdropLooksAsDrawnDirectly) {
                 };
                 return cell;
             };
-            PageColumn title;
-            title.title = QStringLiteral("Title");
-            title.width = PageColumnWidth::flex(140, 2);
-            title.cell = [](int row) {
-                PageCell cell;
-                cell.text = QStringLiteral("Replace the hallway tiles, row %1").arg(row);
-                cell.symbol = row == 2 ? QStringLiteral("folder") : QString();
-                return cell;
-            };
+            const PageColumn title = titleColumn(2, 2);
             PageColumn lead;
             lead.title = QStringLiteral("Lead");
             lead.width = PageColumnWidth::flex(100, 1);
@@ -187,6 +201,39 @@ TEST(KeptPicture, ATableOnItsBackdropLooksAsDrawnDirectly) {
         EXPECT_EQ(grabTable(true), direct);
         EXPECT_EQ(keptPicturesDrawn(), drawn);
     }
+}
+
+// A long table scrolled to its end paints the rows it stays among from their pictures, and the
+// pictures of its first screens are still kept when it comes back to the top, however many rows
+// were painted on the way.
+TEST(KeptPicture, ALongTableScrolledThroughKeepsItsFirstScreens) {
+    forgetKeptPictures();
+    QWidget page;
+    PageTable* table = addTable(page, [] { return OrvaneColor::background(); });
+    table->setColumns({titleColumn(1, -1)});
+    table->setRowHeight(36);
+    // Each row's picture is about 140 KB: the rows on the way are several times every pool.
+    table->setRows(600, [](int row) { return QVariant(row); });
+    table->rows()->setBackdrop([] { return OrvaneColor::background(); });
+    page.resize(1000, 300);
+    page.show();
+    QTest::qWait(0);
+    QScrollBar* bar = table->rows()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const QImage top = page.grab().toImage();
+    for (int at = 0; at < bar->maximum(); at += bar->pageStep()) {
+        bar->setValue(at);
+        (void)page.grab();
+    }
+    bar->setValue(bar->maximum());
+    const QImage end = page.grab().toImage();
+    int drawn = keptPicturesDrawn();
+    EXPECT_EQ(page.grab().toImage(), end);
+    EXPECT_EQ(keptPicturesDrawn(), drawn) << "the rows on screen were drawn again";
+    bar->setValue(0);
+    drawn = keptPicturesDrawn();
+    EXPECT_EQ(page.grab().toImage(), top);
+    EXPECT_EQ(keptPicturesDrawn(), drawn) << "the first screen was drawn again";
 }
 
 } // namespace orvane::ORVANE_TEST_FILE
