@@ -217,6 +217,7 @@ TEST(KeptPicture, ALongTableScrolledThroughKeepsItsFirstScreens) {
     table->rows()->setBackdrop([] { return OrvaneColor::background(); });
     page.resize(1000, 300);
     page.show();
+    // turn: for what is already posted (layout, paint)
     QTest::qWait(0);
     QScrollBar* bar = table->rows()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
