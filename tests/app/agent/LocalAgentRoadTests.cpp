@@ -46,18 +46,6 @@ protected:
     // How the local model answers the model server's chat turns.
     enum class Turn { answer, hold, drop };
 
-    // The model server's answer to a chat turn whose structured answer is `answer`.
-    static test::ScriptedResponse chatAnswer(const QJsonObject& answer) {
-        const QJsonObject message{
-            {u"role"_s, u"assistant"_s},
-            {u"content"_s, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))}};
-        return test::ScriptedResponse::json(
-            200, QJsonDocument(QJsonObject{{u"model"_s, u"qwen3:4b-instruct-2507-q4_K_M"_s},
-                                           {u"message"_s, message},
-                                           {u"done"_s, true}})
-                     .toJson(QJsonDocument::Compact));
-    }
-
     // Whether a chat turn asks for the planner's decision, and what its messages say.
     static bool asksForPlan(const QJsonObject& body) {
         return body[u"format"_s].toObject()[u"properties"_s].toObject().contains(u"decision"_s);
@@ -140,18 +128,6 @@ protected:
                                                 {u"data"_s, QJsonObject{{u"conversationId"_s, conversation},
                                                                         {u"profileId"_s, u"profile-1"_s},
                                                                         {u"sequence"_s, sequence}}}}}}});
-    }
-    // The owner's playbook without its actions, and the form "Floors" watched.
-    ResponderPlaybook
-    watchFloorsWithoutActions(ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor()) {
-        playbook.autonomy.captureLeads = playbook.autonomy.quoteDrafts = playbook.autonomy.memory =
-            playbook.autonomy.followUps = false;
-        agent->store()->savePlaybook(playbook);
-        LeadFormSummary floors;
-        floors.id = u"profile-1"_s;
-        floors.name = u"Floors"_s;
-        await(agent->monitorLeadForm(floors, true));
-        return playbook;
     }
 
     QJsonObject againConversation(const QString& id = u"c-again"_s) {
@@ -745,30 +721,16 @@ TEST_F(RealMcpPeerLocalAgentRoad,
     launch();
     signIn();
     connectAgent();
-    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
-    playbook.autonomy.captureLeads = playbook.autonomy.followUps = playbook.autonomy.quoteDrafts =
-        playbook.autonomy.memory = false;
-    agent->store()->savePlaybook(playbook);
-    LeadFormSummary floors;
-    floors.id = u"profile-1"_s;
-    floors.name = u"Floors"_s;
-    await(agent->monitorLeadForm(floors, true));
+    watchFloorsWithoutActions();
 
     peer.control(
         u"/peer/drop-answer"_s,
         QJsonObject{{u"tool"_s, u"reply_discovery_request"_s}, {u"when"_s, u"after"_s}, {u"times"_s, 2}});
     InboxConversation inquiry = SampleInquiries::flooringConversation(
         SampleInquiries::estimateLVP(), u"c-lost"_s, false, QDateTime::currentDateTimeUtc());
-    inquiry.profileId = floors.id;
-    peer.control(u"/peer/conversations"_s,
-                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
-    peer.control(u"/peer/events"_s,
-                 QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
-                                               {u"eventId"_s, u"evt-l1"_s},
-                                               {u"name"_s, u"agent_inbox.message_received"_s},
-                                               {u"data"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
-                                                                       {u"profileId"_s, floors.id},
-                                                                       {u"sequence"_s, 1}}}}}}});
+    inquiry.profileId = u"profile-1"_s;
+    listOnPeer(inquiry);
+    tell(inquiry.id, u"evt-l1"_s, 1);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto record = journalRecord(inquiry.id);
