@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <vector>
 
 namespace orvane::bench {
@@ -58,6 +59,8 @@ void atEnd(std::function<void()> tearDown) {
 }
 
 void end() {
+    // Work still on the workers (the reply gate's readings ahead) ends before the tables it reads.
+    WorkerPool::instance()->waitForDone();
     std::vector<std::function<void()>> list;
     list.swap(tearDowns());
     for (auto it = list.rbegin(); it != list.rend(); ++it)

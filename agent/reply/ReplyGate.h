@@ -81,23 +81,24 @@ public:
     // warranty, a free offer or a price match, or a date, time or term inside one.
     static bool addsCommitment(const QString& given, const QString& reworded);
 
-    // Makes, once and on a worker thread, what the gate reads with (the words it takes from ICU's
-    // data and its own files, its compiled patterns), so that the first judgement does not make
-    // them on the caller's thread. A judgement that comes first waits for them. Any thread.
+    // Makes, once and on the application's workers, what the gate reads with (the words it takes
+    // from ICU's data and its own files, its compiled patterns), so that the first judgement does
+    // not make them on the caller's thread. A judgement that comes first waits for them. The
+    // application waits for its workers before it ends, these readings among them. Any thread.
     static void prepareAhead();
-    // Reads on a worker thread what the playbook's own texts give the gate (its customer-facing
+    // Reads on a worker what the playbook's own texts give the gate (its customer-facing
     // figures, its private passages), kept by those texts, so that the first judgement under a
     // playbook just loaded or changed finds it read. A judgement that comes while it is being read
     // waits for it; one under a playbook whose texts differ reads its own. Given before
     // `prepareAhead()` has begun, it is read after the vocabulary is made. Any thread.
     static void prepareAhead(const ResponderPlaybook& playbook);
-    // Reads on a worker thread the conversation's texts that ground a reply to it (the customer's
+    // Reads on a worker the conversation's texts that ground a reply to it (the customer's
     // and the business's messages), kept by every text and sender, so that the judgement of the
     // reply being written finds them read. A judgement of a conversation that differs in any
     // message reads its own. Read only once `prepareAhead()` has begun. Any thread.
     static void prepareAhead(const GateGrounds& grounds, const ResponderPlaybook& playbook);
-    // Returns once what `prepareAhead` began is made, the readings begun so far included; makes
-    // the vocabulary on this thread if nothing began it.
+    // Returns once what `prepareAhead` began is made, the readings given so far included, and the
+    // workers are idle; makes the vocabulary on this thread if nothing began it. Never on a worker.
     static void waitUntilPrepared();
     // Reads the playbook's own texts for the gate on this thread, unless they are read already or
     // being read. Any thread.

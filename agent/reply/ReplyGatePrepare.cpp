@@ -2,11 +2,11 @@
 #include "agent/reply/GateVocabulary.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
+#include "api/core/WorkerPool.h"
 
-#include <chrono>
-#include <future>
+#include <functional>
 #include <mutex>
-#include <QCoreApplication>
+#include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,12 +46,13 @@ void prepareNow() {
 
 struct Preparation {
     std::once_flag begun;
-    std::shared_future<void> done;
-    // Playbooks given before the vocabulary's making began: read by its worker once it is made.
     std::mutex lock;
     bool started = false;
+    bool made = false;
+    // Playbooks given before the vocabulary's making began, read once it is made.
     QList<ResponderPlaybook> waiting;
-    QList<std::shared_future<void>> readings; // playbooks being read on workers of their own
+    // Readings given while it is being made, handed to the workers once it is.
+    QList<std::function<void()>> afterMaking;
 };
 
 Preparation& preparation() {
@@ -59,46 +60,46 @@ Preparation& preparation() {
     return made;
 }
 
-// Reads on a worker once the vocabulary is made. Called with the lock held, once it has begun.
-template <class Reading>
-void readOnWorker(Preparation& made, Reading reading) {
-    made.readings.removeIf([](const std::shared_future<void>& begun) {
-        return begun.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+// Reads on the application's workers, which the application waits for before it ends, so that no
+// reading outlives the tables it reads. While the vocabulary is being made the reading waits for
+// it without taking a worker. A judgement that needs a reading that has begun waits for it by its
+// key; one that comes before it begins reads its own. Called with the lock held.
+void readOnWorker(Preparation& made, std::function<void()> reading) {
+    if (!made.made) {
+        made.afterMaking.append(std::move(reading));
+        return;
+    }
+    WorkerPool::instance()->start([reading = std::move(reading)] {
+        try {
+            reading();
+        } catch (...) {
+            // Kept by nobody: the judgement that needs it reads it itself, meeting the failure.
+        }
     });
-    made.readings.append(std::async(std::launch::async, [&made, reading = std::move(reading)] {
-                             made.done.wait();
-                             reading();
-                         }).share());
 }
 
 void readOnWorker(Preparation& made, ResponderPlaybook playbook) {
     readOnWorker(made, [playbook = std::move(playbook)] { ReplyGate::preparePlaybook(playbook); });
 }
 
-// The vocabulary's making has begun: the playbooks given before are read on workers now, and so
-// is every one given from now on. An application that quits meanwhile waits for the workers
-// before their statics go, the tables they are making among them.
+// The vocabulary's making has begun: the playbooks given before are read once it is made, and so is
+// every one given from now on.
 void begin(Preparation& made) {
-    {
-        const std::lock_guard<std::mutex> held(made.lock);
-        made.started = true;
-        for (ResponderPlaybook& playbook : made.waiting)
-            readOnWorker(made, std::move(playbook));
-        made.waiting.clear();
-    }
-    if (QCoreApplication::instance()) {
-        qAddPostRoutine([] {
-            Preparation& ending = preparation();
-            ending.done.wait();
-            QList<std::shared_future<void>> readings;
-            {
-                const std::lock_guard<std::mutex> held(ending.lock);
-                readings = ending.readings;
-            }
-            for (const std::shared_future<void>& reading : readings)
-                reading.wait();
-        });
-    }
+    const std::lock_guard<std::mutex> held(made.lock);
+    made.started = true;
+    for (ResponderPlaybook& playbook : made.waiting)
+        readOnWorker(made, std::move(playbook));
+    made.waiting.clear();
+}
+
+// The vocabulary is made (or failed, and each judgement makes what it needs itself): the readings
+// given meanwhile go to the workers.
+void finishMaking(Preparation& made) {
+    const std::lock_guard<std::mutex> held(made.lock);
+    made.made = true;
+    for (std::function<void()>& reading : made.afterMaking)
+        readOnWorker(made, std::move(reading));
+    made.afterMaking.clear();
 }
 
 } // namespace
@@ -106,7 +107,14 @@ void begin(Preparation& made) {
 void ReplyGate::prepareAhead() {
     Preparation& made = preparation();
     std::call_once(made.begun, [&] {
-        made.done = std::async(std::launch::async, prepareNow).share();
+        WorkerPool::instance()->start([&made] {
+            try {
+                prepareNow();
+            } catch (...) {
+                // Each judgement then makes what it needs itself, and meets the failure there.
+            }
+            finishMaking(made);
+        });
         begin(made);
     });
 }
@@ -141,20 +149,11 @@ void ReplyGate::prepareAhead(const GateGrounds& grounds, const ResponderPlaybook
 void ReplyGate::waitUntilPrepared() {
     Preparation& made = preparation();
     std::call_once(made.begun, [&] {
-        std::promise<void> now;
         prepareNow();
-        now.set_value();
-        made.done = now.get_future().share();
+        finishMaking(made);
         begin(made);
     });
-    made.done.wait();
-    QList<std::shared_future<void>> readings;
-    {
-        const std::lock_guard<std::mutex> held(made.lock);
-        readings = made.readings;
-    }
-    for (const std::shared_future<void>& reading : readings)
-        reading.wait();
+    WorkerPool::instance()->waitForDone();
 }
 
 } // namespace orvane

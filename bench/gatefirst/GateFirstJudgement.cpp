@@ -9,12 +9,15 @@
 // conversation_ahead_us" for the benchmark that runs it.
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/SampleInquiries.h"
+#include "api/core/WorkerPool.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <thread>
 #include <vector>
 
@@ -22,6 +25,8 @@ using namespace orvane;
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // As the application does: readings still on the workers end before the tables they read.
+    const auto workersDone = qScopeGuard([] { WorkerPool::instance()->waitForDone(); });
     const bool ahead = !application.arguments().contains(QStringLiteral("--cold"));
     ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
     playbook.instructions += QStringLiteral(" Site visits cost $95 and are credited to the job.");

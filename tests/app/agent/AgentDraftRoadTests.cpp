@@ -155,27 +155,13 @@ protected:
                 answer = {{u"message"_s, u"The stairs too, gladly."_s}, {u"needsHuman"_s, false}};
             else
                 answer = {{u"message"_s, u"Happy to refinish your hallway."_s}, {u"needsHuman"_s, false}};
-            const QJsonObject message{
-                {u"role"_s, u"assistant"_s},
-                {u"content"_s, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))}};
-            return test::ScriptedResponse::json(
-                200, QJsonDocument(QJsonObject{{u"model"_s, u"qwen3:4b-instruct-2507-q4_K_M"_s},
-                                               {u"message"_s, message},
-                                               {u"done"_s, true}})
-                         .toJson(QJsonDocument::Compact));
+            return chatAnswer(answer);
         });
     }
 
     // The owner's playbook with its actions off, watching "Floors"; the inquiry in the inbox.
     void inquiry(bool flooring, bool heldForPerson) {
-        ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
-        playbook.autonomy.captureLeads = playbook.autonomy.followUps = playbook.autonomy.quoteDrafts =
-            playbook.autonomy.memory = false;
-        agent->store()->savePlaybook(playbook);
-        LeadFormSummary floors;
-        floors.id = u"profile-1"_s;
-        floors.name = u"Floors"_s;
-        await(agent->monitorLeadForm(floors, true));
+        watchFloorsWithoutActions();
         const QString id = QString::fromLatin1(conversationId);
         InboxConversation inquiry;
         if (flooring) {
@@ -187,17 +173,17 @@ protected:
             inquiry.requiresHumanApproval = heldForPerson;
             inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
         }
-        inquiry.profileId = floors.id;
+        inquiry.profileId = u"profile-1"_s;
         peer.control(
             u"/peer/conversations"_s,
             QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
         peer.control(u"/peer/events"_s,
-                     QJsonObject{{u"events"_s,
-                                  QJsonArray{QJsonObject{{u"eventId"_s, u"evt-1"_s},
-                                                         {u"name"_s, u"agent_inbox.message_received"_s},
-                                                         {u"data"_s, QJsonObject{{u"conversationId"_s, id},
-                                                                                 {u"profileId"_s, floors.id},
-                                                                                 {u"sequence"_s, 1}}}}}}});
+                     QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
+                                                   {u"eventId"_s, u"evt-1"_s},
+                                                   {u"name"_s, u"agent_inbox.message_received"_s},
+                                                   {u"data"_s, QJsonObject{{u"conversationId"_s, id},
+                                                                           {u"profileId"_s, u"profile-1"_s},
+                                                                           {u"sequence"_s, 1}}}}}}});
     }
 
     QJsonObject buyerWrites() {

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QJsonDocument>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -135,6 +136,17 @@ void LocalAgentRoad::watchFloors() {
     ASSERT_TRUE(agent->isMonitoring(floors));
 }
 
+ResponderPlaybook LocalAgentRoad::watchFloorsWithoutActions(ResponderPlaybook playbook) {
+    playbook.autonomy.captureLeads = playbook.autonomy.quoteDrafts = playbook.autonomy.memory =
+        playbook.autonomy.followUps = false;
+    agent->store()->savePlaybook(playbook);
+    LeadFormSummary floors;
+    floors.id = u"profile-1"_s;
+    floors.name = u"Floors"_s;
+    await(agent->monitorLeadForm(floors, true));
+    return playbook;
+}
+
 void LocalAgentRoad::injectFlooringInquiry(const QString& conversationId, const QString& eventId) {
     InboxConversation inquiry = SampleInquiries::flooringConversation(
         SampleInquiries::estimateLVP(), conversationId, true, QDateTime::currentDateTimeUtc());
@@ -155,6 +167,17 @@ bool LocalAgentRoad::waitForState(const LocalAgentState& state, int timeoutMs) {
         ADD_FAILURE() << "the agent is in state " << int(agent->state().kind()) << ": "
                       << agent->state().text().toStdString();
     return reached;
+}
+
+ScriptedResponse LocalAgentRoad::chatAnswer(const QJsonObject& answer) {
+    const QJsonObject message{
+        {u"role"_s, u"assistant"_s},
+        {u"content"_s, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))}};
+    return ScriptedResponse::json(200,
+                                  QJsonDocument(QJsonObject{{u"model"_s, u"qwen3:4b-instruct-2507-q4_K_M"_s},
+                                                            {u"message"_s, message},
+                                                            {u"done"_s, true}})
+                                      .toJson(QJsonDocument::Compact));
 }
 
 std::optional<MCPAgentCredentials> LocalAgentRoad::agentSignIn() {

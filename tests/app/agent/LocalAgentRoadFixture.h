@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include "agent/oauth/AgentCredentialStorage.h"
+#include "agent/playbook/ResponderPlaybook.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/shell/AppModel.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
@@ -58,6 +59,9 @@ protected:
     void connectAgent();
     // The owner's flooring playbook, and the lead form "Floors" watched.
     void watchFloors();
+    // `playbook` with its actions off, saved, and the form "Floors" watched; returns what it saved.
+    ResponderPlaybook
+    watchFloorsWithoutActions(ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor());
     // A flooring inquiry put in the peer's inbox, and the event that tells of it.
     void injectFlooringInquiry(const QString& conversationId, const QString& eventId);
     bool waitForState(const LocalAgentState& state, int timeoutMs = 30000);
@@ -83,6 +87,9 @@ protected:
             return ScriptedResponse::json(404, R"({"error":"not found"})");
         return std::nullopt;
     }
+
+    // The model server's answer to a chat turn whose structured answer is `answer`.
+    static ScriptedResponse chatAnswer(const QJsonObject& answer);
 
     QTemporaryDir home;
     RealMcpPeer peer;

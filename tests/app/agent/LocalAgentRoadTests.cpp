@@ -2,6 +2,7 @@
 // the browser, answering the real peer's inbox, over restarts, a cut-off send and a revoked grant.
 
 #include "agent/playbook/ResponderPlaybook.h"
+#include "agent/reply/ReplyGate.h"
 #include "agent/reply/SampleInquiries.h"
 #include "agent/service/AgentResponderStore.h"
 #include "agent/store/AgentAttention.h"
@@ -45,6 +46,17 @@ protected:
     // How the local model answers the model server's chat turns.
     enum class Turn { answer, hold, drop };
 
+    // Whether a chat turn asks for the planner's decision, and what its messages say.
+    static bool asksForPlan(const QJsonObject& body) {
+        return body[u"format"_s].toObject()[u"properties"_s].toObject().contains(u"decision"_s);
+    }
+    static QString askedText(const QJsonObject& body) {
+        return QString::fromUtf8(QJsonDocument(body[u"messages"_s].toArray()).toJson());
+    }
+    static QJsonObject plannedReply() {
+        return {{u"decision"_s, u"reply"_s}, {u"reason"_s, u"An ordinary inquiry."_s}};
+    }
+
     // A local model that answers what the conversation "c-again" asks (the hallway, then the
     // stairs) and leaves the peer's own conversations to people. `stairs` decides each of its
     // turns on the stairs, counted from 0; a plan for the stairs asks for a follow-up when
@@ -52,51 +64,70 @@ protected:
     void modelAnswersHallwayAndStairs(std::function<Turn(int)> stairs, bool followUp = false,
                                       QString hallway = u"Happy to refinish your hallway."_s,
                                       QString onTheStairs = u"The stairs too, gladly."_s) {
-        modelServer.setHandler([this, stairs, followUp, hallway,
-                                onTheStairs](const test::RecordedRequest& request) {
-            if (std::optional<test::ScriptedResponse> other = modelServerAnswer(request))
-                return *other;
-            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-            const QString asked = QString::fromUtf8(QJsonDocument(body[u"messages"_s].toArray()).toJson());
-            const bool plan =
-                body[u"format"_s].toObject()[u"properties"_s].toObject().contains(u"decision"_s);
-            const bool ours = asked.contains(u"hallway"_s) || asked.contains(u"stairs"_s);
-            const bool onStairs = ours && asked.contains(u"stairs"_s);
-            QJsonObject answer;
-            if (plan) {
-                answer = {{u"decision"_s, u"reply"_s}, {u"reason"_s, u"An ordinary inquiry."_s}};
-                if (onStairs && followUp)
-                    answer.insert(u"followUp"_s, u"Measure the stairs."_s);
-            } else if (!ours) {
-                answer = {
-                    {u"message"_s, u""_s}, {u"needsHuman"_s, true}, {u"reason"_s, u"Not this test's."_s}};
-            } else if (onStairs) {
-                answer = {{u"message"_s, onTheStairs}, {u"needsHuman"_s, false}};
-            } else {
-                answer = {{u"message"_s, hallway}, {u"needsHuman"_s, false}};
-            }
-            const QJsonObject message{
-                {u"role"_s, u"assistant"_s},
-                {u"content"_s, QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))}};
-            test::ScriptedResponse response = test::ScriptedResponse::json(
-                200, QJsonDocument(QJsonObject{{u"model"_s, u"qwen3:4b-instruct-2507-q4_K_M"_s},
-                                               {u"message"_s, message},
-                                               {u"done"_s, true}})
-                         .toJson(QJsonDocument::Compact));
-            if (onStairs) {
-                switch (stairs(stairsTurns++)) {
-                case Turn::hold:
-                    response.hold = heldTurn;
-                    break;
-                case Turn::drop:
-                    response.dropConnection = true;
-                    break;
-                case Turn::answer:
-                    break;
+        modelServer.setHandler(
+            [this, stairs, followUp, hallway, onTheStairs](const test::RecordedRequest& request) {
+                if (std::optional<test::ScriptedResponse> other = modelServerAnswer(request))
+                    return *other;
+                const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+                const QString asked = askedText(body);
+                const bool plan = asksForPlan(body);
+                const bool ours = asked.contains(u"hallway"_s) || asked.contains(u"stairs"_s);
+                const bool onStairs = ours && asked.contains(u"stairs"_s);
+                QJsonObject answer;
+                if (plan) {
+                    answer = plannedReply();
+                    if (onStairs && followUp)
+                        answer.insert(u"followUp"_s, u"Measure the stairs."_s);
+                } else if (!ours) {
+                    answer = {
+                        {u"message"_s, u""_s}, {u"needsHuman"_s, true}, {u"reason"_s, u"Not this test's."_s}};
+                } else if (onStairs) {
+                    answer = {{u"message"_s, onTheStairs}, {u"needsHuman"_s, false}};
+                } else {
+                    answer = {{u"message"_s, hallway}, {u"needsHuman"_s, false}};
                 }
-            }
-            return response;
-        });
+                test::ScriptedResponse response = chatAnswer(answer);
+                if (onStairs) {
+                    switch (stairs(stairsTurns++)) {
+                    case Turn::hold:
+                        response.hold = heldTurn;
+                        break;
+                    case Turn::drop:
+                        response.dropConnection = true;
+                        break;
+                    case Turn::answer:
+                        break;
+                    }
+                }
+                return response;
+            });
+    }
+
+    // The inquiry "Can you refinish our hallway floor?" on the form "profile-1", answered without
+    // a person's approval, and listed on the peer as on the service.
+    InboxConversation hallwayInquiry(const QString& id) {
+        InboxConversation inquiry = SampleInquiries::genericConversation();
+        inquiry.id = id;
+        inquiry.profileId = u"profile-1"_s;
+        inquiry.requiresHumanApproval = false;
+        inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
+        return inquiry;
+    }
+    void listOnPeer(const InboxConversation& inquiry) {
+        peer.control(
+            u"/peer/conversations"_s,
+            QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
+    }
+    // The event that tells of message `sequence` of `conversation` on the form "profile-1".
+    void tell(const QString& conversation, const QString& eventId, int sequence) {
+        peer.control(
+            u"/peer/events"_s,
+            QJsonObject{{u"events"_s,
+                         QJsonArray{QJsonObject{{u"eventId"_s, eventId},
+                                                {u"name"_s, u"agent_inbox.message_received"_s},
+                                                {u"data"_s, QJsonObject{{u"conversationId"_s, conversation},
+                                                                        {u"profileId"_s, u"profile-1"_s},
+                                                                        {u"sequence"_s, sequence}}}}}}});
     }
 
     QJsonObject againConversation(const QString& id = u"c-again"_s) {
@@ -129,22 +160,9 @@ protected:
         peer.control(
             u"/peer/drop-answer"_s,
             QJsonObject{{u"tool"_s, u"send_inquiry_message"_s}, {u"when"_s, u"after"_s}, {u"times"_s, 2}});
-        InboxConversation inquiry = SampleInquiries::genericConversation();
-        inquiry.id = u"c-again"_s;
-        inquiry.profileId = floors.id;
-        inquiry.requiresHumanApproval = false;
-        inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
-        // Listed too, so that a sweep finds it as on the service.
-        peer.control(
-            u"/peer/conversations"_s,
-            QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
-        peer.control(u"/peer/events"_s,
-                     QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
-                                                   {u"eventId"_s, u"evt-a1"_s},
-                                                   {u"name"_s, u"agent_inbox.message_received"_s},
-                                                   {u"data"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
-                                                                           {u"profileId"_s, floors.id},
-                                                                           {u"sequence"_s, 1}}}}}}});
+        const InboxConversation inquiry = hallwayInquiry(u"c-again"_s);
+        listOnPeer(inquiry);
+        tell(inquiry.id, u"evt-a1"_s, 1);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto record = journalRecord(inquiry.id);
@@ -250,23 +268,14 @@ TEST_F(RealMcpPeerLocalAgentRoad, ItsOwnEarlierAnswerGroundsNoLaterOneAcrossARes
     launch();
     signIn();
     connectAgent();
-    ResponderPlaybook unpriced = ResponderPlaybook::sampleFlooringContractor();
-    unpriced.autonomy.captureLeads = unpriced.autonomy.quoteDrafts = unpriced.autonomy.memory =
-        unpriced.autonomy.followUps = false;
-    ResponderPlaybook priced = unpriced;
+    ResponderPlaybook priced = ResponderPlaybook::sampleFlooringContractor();
     priced.instructions += u" "_s + price;
-    agent->store()->savePlaybook(priced);
-    LeadFormSummary floors;
-    floors.id = u"profile-1"_s;
-    floors.name = u"Floors"_s;
-    await(agent->monitorLeadForm(floors, true));
+    priced = watchFloorsWithoutActions(priced);
+    ResponderPlaybook unpriced = priced;
+    unpriced.instructions = ResponderPlaybook::sampleFlooringContractor().instructions;
 
     // The hallway, answered with the playbook's price.
-    InboxConversation inquiry = SampleInquiries::genericConversation();
-    inquiry.id = u"c-again"_s;
-    inquiry.profileId = floors.id;
-    inquiry.requiresHumanApproval = false;
-    inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
+    const InboxConversation inquiry = hallwayInquiry(u"c-again"_s);
     // The same conversation, where a person of the business gave the price.
     InboxConversation byPerson = inquiry;
     byPerson.id = u"c-person"_s;
@@ -283,19 +292,8 @@ TEST_F(RealMcpPeerLocalAgentRoad, ItsOwnEarlierAnswerGroundsNoLaterOneAcrossARes
     asked.message = u"And the stairs too?"_s;
     byPerson.messages = {byPerson.messages[0], given, asked};
     byPerson.sequence = 3;
-    peer.control(u"/peer/conversations"_s,
-                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
-    const auto told = [&](const QString& conversation, const QString& eventId, int sequence) {
-        peer.control(
-            u"/peer/events"_s,
-            QJsonObject{{u"events"_s,
-                         QJsonArray{QJsonObject{{u"eventId"_s, eventId},
-                                                {u"name"_s, u"agent_inbox.message_received"_s},
-                                                {u"data"_s, QJsonObject{{u"conversationId"_s, conversation},
-                                                                        {u"profileId"_s, floors.id},
-                                                                        {u"sequence"_s, sequence}}}}}}});
-    };
-    told(inquiry.id, u"evt-p1"_s, 1);
+    listOnPeer(inquiry);
+    tell(inquiry.id, u"evt-p1"_s, 1);
     const auto answered = [&](const QString& conversation, int after) {
         const auto record = journalRecord(conversation);
         return businessAfter(after, conversation) == 1 && record && !record->pendingAttempt() &&
@@ -326,13 +324,203 @@ TEST_F(RealMcpPeerLocalAgentRoad, ItsOwnEarlierAnswerGroundsNoLaterOneAcrossARes
     EXPECT_EQ(businessAfter(2), 0) << QJsonDocument(againConversation()).toJson().toStdString();
 
     // The twin: the person's own words ground the same answer, which goes out as written.
-    peer.control(u"/peer/conversations"_s,
-                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(byPerson)}}, {u"listed"_s, true}});
-    told(byPerson.id, u"evt-p3"_s, 3);
+    listOnPeer(byPerson);
+    tell(byPerson.id, u"evt-p3"_s, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered(byPerson.id, 3); }, 30000))
         << QJsonDocument(againConversation(byPerson.id)).toJson().toStdString();
     const QJsonArray messages = againConversation(byPerson.id)[u"messages"_s].toArray();
     EXPECT_EQ(messages.last()[u"message"_s].toString(), u"The stairs are $4.50 per square foot too."_s);
+}
+
+// The structured answer the service takes is judged as a reply is, against the playbook as it
+// stands at the send: a figure or a promise among its assumptions that the playbook gave when the
+// answer was worked out, and gives no more, is left for the person and nothing is sent, whether
+// the model's rewording of the assumptions came late or failed. Unchanged, the same answer goes.
+TEST_F(RealMcpPeerLocalAgentRoad, AStructuredAnswerWhoseAssumptionLostItsGroundIsLeftForThePerson) {
+    // The model's rewording turns, each held until the test lets it go, and then answered with
+    // the given assumptions as they are, or failing.
+    struct Rewording {
+        std::shared_ptr<test::AnswerHold> hold = std::make_shared<test::AnswerHold>();
+        bool fails = false;
+        std::atomic<int> turns = 0;
+    };
+    const auto rewording = std::make_shared<Rewording>();
+    modelServer.setHandler([rewording](const test::RecordedRequest& request) {
+        if (std::optional<test::ScriptedResponse> other = modelServerAnswer(request))
+            return *other;
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (asksForPlan(body))
+            return chatAnswer(plannedReply());
+        if (!body[u"format"_s].toObject()[u"properties"_s].toObject().contains(u"assumptions"_s))
+            return chatAnswer(
+                {{u"message"_s, u""_s}, {u"needsHuman"_s, true}, {u"reason"_s, u"Not this test's."_s}});
+        // The prompt lists the assumptions one to a line.
+        QJsonArray given;
+        for (const QJsonValue& message : body[u"messages"_s].toArray()) {
+            for (const QString& line : message[u"content"_s].toString().split(u'\n')) {
+                if (line.startsWith(u"- "_s))
+                    given.append(line.mid(2));
+            }
+        }
+        ++rewording->turns;
+        test::ScriptedResponse response = chatAnswer({{u"assumptions"_s, given}});
+        response.hold = rewording->hold;
+        response.dropConnection = rewording->fails;
+        return response;
+    });
+    launch();
+    signIn();
+    connectAgent();
+    ResponderPlaybook base = watchFloorsWithoutActions();
+    base.flooring.letModelPhraseAssumptions = true;
+
+    const struct {
+        const char* name;
+        QString assumption;
+        bool fails;
+        bool dropped;  // from the playbook while the model rewords
+        QString named; // in the person's notice
+    } cases[]{
+        {"a figure, the rewording late", u"Stair nosing is $12 per stair"_s, false, true, u"$12 per stair"_s},
+        {"a promise, the rewording failing", u"Every install carries a 2-year warranty on labour"_s, true,
+         true, u"commitment"_s},
+        {"a figure still given, the rewording late", u"Stair nosing is $12 per stair"_s, false, false, {}},
+    };
+    int sent = 0;
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = u"c-floor-"_s + QString::number(round++);
+        ResponderPlaybook given = base;
+        given.flooring.assumptions.append(c.assumption);
+        agent->store()->savePlaybook(given);
+        rewording->hold = std::make_shared<test::AnswerHold>();
+        rewording->fails = c.fails;
+        const int turns = rewording->turns;
+        injectFlooringInquiry(id, u"evt-"_s + id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rewording->turns > turns; }, 30000));
+        if (c.dropped)
+            agent->store()->savePlaybook(base);
+        rewording->hold->release();
+        const auto settled = [&] {
+            const auto record = journalRecord(id);
+            return record && !record->pendingAttempt() && record->lastSeenSequence >= 1 && eventsTaken() &&
+                   (record->state == ReplyState::needsHuman || replies().size() > sent);
+        };
+        ASSERT_TRUE(QTest::qWaitFor(settled, 30000))
+            << QJsonDocument(peer.control(u"/peer/inbox"_s)).toJson().toStdString();
+        const auto record = journalRecord(id);
+        if (c.dropped) {
+            EXPECT_EQ(record->state, ReplyState::needsHuman);
+            EXPECT_TRUE(record->note.value_or(QString()).contains(c.named))
+                << record->note.value_or(QString()).toStdString();
+            EXPECT_EQ(replies().size(), sent) << QJsonDocument(replies()).toJson().toStdString();
+        } else {
+            ASSERT_EQ(replies().size(), ++sent) << record->note.value_or(QString()).toStdString();
+            const auto body = decodeValue<FlooringResultBody>(replies().last()[u"structuredResponse"_s]);
+            ASSERT_TRUE(body.estimate());
+            EXPECT_TRUE(body.estimate()->assumptions.contains(c.assumption));
+        }
+    }
+}
+
+// A customer's message added while the model writes is read by the judgement of the reply that
+// answers it, not taken from the conversation as it was read ahead when the writing began: a
+// figure it gives grounds a reply that restates it, and money it names grounds nothing, whether
+// the model's turn on the earlier message came late or failed.
+TEST_F(RealMcpPeerLocalAgentRoad, ACustomerMessageAddedWhileTheModelWritesGroundsAndHoldsAsItsTextSays) {
+    struct Model {
+        std::shared_ptr<test::AnswerHold> hold;
+        bool fails = false;
+        QString onTheStairs;
+        std::atomic<int> hallwayTurns = 0;
+        std::atomic<int> stairsTurns = 0;
+    };
+    // As the application does once its window is up: the gate reads ahead from now on.
+    ReplyGate::prepareAhead();
+    const auto model = std::make_shared<Model>();
+    modelServer.setHandler([model](const test::RecordedRequest& request) {
+        if (std::optional<test::ScriptedResponse> other = modelServerAnswer(request))
+            return *other;
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (asksForPlan(body))
+            return chatAnswer(plannedReply());
+        if (askedText(body).contains(u"14 stairs"_s)) {
+            ++model->stairsTurns;
+            return chatAnswer({{u"message"_s, model->onTheStairs}, {u"needsHuman"_s, false}});
+        }
+        ++model->hallwayTurns;
+        test::ScriptedResponse response =
+            chatAnswer({{u"message"_s, u"Happy to refinish your hallway."_s}, {u"needsHuman"_s, false}});
+        response.hold = model->hold;
+        response.dropConnection = model->fails;
+        return response;
+    });
+    launch();
+    signIn();
+    connectAgent();
+    watchFloorsWithoutActions();
+
+    const struct {
+        const char* name;
+        bool fails;
+        QString onTheStairs;
+        bool sent;
+    } cases[]{
+        {"its count restated, the earlier turn late", false, u"Oak suits your 14 stairs nicely."_s, true},
+        {"its money restated, the earlier turn failing", true,
+         u"Your 14 stairs are $40 each, as the flyer says."_s, false},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = u"c-ahead-"_s + QString::number(round++);
+        model->hold = std::make_shared<test::AnswerHold>();
+        model->fails = c.fails;
+        model->onTheStairs = c.onTheStairs;
+        const int turns = model->hallwayTurns;
+        const int stairs = model->stairsTurns;
+        listOnPeer(hallwayInquiry(id));
+        tell(id, u"evt-"_s + id, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->hallwayTurns > turns; }, 30000));
+        // The customer writes while the model writes its answer to the first message.
+        peer.control(u"/peer/buyer-writes"_s,
+                     QJsonObject{{u"conversationId"_s, id},
+                                 {u"message"_s, u"We have 14 stairs too, and your flyer said $40 a stair."_s},
+                                 {u"eventId"_s, u"evt-"_s + id + u"-2"_s}});
+        model->hold->release();
+        const auto businessSaid = [&](const QString& text) {
+            for (const QJsonValue& m : againConversation(id)[u"messages"_s].toArray()) {
+                if (m[u"senderRole"_s] == u"business"_s && m[u"message"_s].toString() == text)
+                    return true;
+            }
+            return false;
+        };
+        const auto settled = [&] {
+            const auto record = journalRecord(id);
+            if (!record || record->pendingAttempt() || !eventsTaken() || model->stairsTurns == stairs)
+                return false;
+            return c.sent ? businessSaid(c.onTheStairs)
+                          : record->state == ReplyState::needsHuman && record->lastSeenSequence >= 2;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(settled, 30000))
+            << QJsonDocument(againConversation(id)).toJson().toStdString() <<
+            [&] {
+                const auto record = journalRecord(id);
+                return record ? u"state "_s + QString::number(int(record->state)) + u" note "_s +
+                                    record->note.value_or(QString())
+                              : u"no record"_s;
+            }()
+                .toStdString();
+        if (!c.sent) {
+            const QString note = journalRecord(id)->note.value_or(QString());
+            EXPECT_TRUE(note.contains(u"$40"_s)) << note.toStdString();
+            // quiet: time for what must not happen
+            QTest::qWait(300);
+            EXPECT_FALSE(businessSaid(c.onTheStairs))
+                << QJsonDocument(againConversation(id)).toJson().toStdString();
+        }
+    }
 }
 
 // As above, but the application goes and starts again (the process ends while the agent works
@@ -533,30 +721,16 @@ TEST_F(RealMcpPeerLocalAgentRoad,
     launch();
     signIn();
     connectAgent();
-    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
-    playbook.autonomy.captureLeads = playbook.autonomy.followUps = playbook.autonomy.quoteDrafts =
-        playbook.autonomy.memory = false;
-    agent->store()->savePlaybook(playbook);
-    LeadFormSummary floors;
-    floors.id = u"profile-1"_s;
-    floors.name = u"Floors"_s;
-    await(agent->monitorLeadForm(floors, true));
+    watchFloorsWithoutActions();
 
     peer.control(
         u"/peer/drop-answer"_s,
         QJsonObject{{u"tool"_s, u"reply_discovery_request"_s}, {u"when"_s, u"after"_s}, {u"times"_s, 2}});
     InboxConversation inquiry = SampleInquiries::flooringConversation(
         SampleInquiries::estimateLVP(), u"c-lost"_s, false, QDateTime::currentDateTimeUtc());
-    inquiry.profileId = floors.id;
-    peer.control(u"/peer/conversations"_s,
-                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
-    peer.control(u"/peer/events"_s,
-                 QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
-                                               {u"eventId"_s, u"evt-l1"_s},
-                                               {u"name"_s, u"agent_inbox.message_received"_s},
-                                               {u"data"_s, QJsonObject{{u"conversationId"_s, inquiry.id},
-                                                                       {u"profileId"_s, floors.id},
-                                                                       {u"sequence"_s, 1}}}}}}});
+    inquiry.profileId = u"profile-1"_s;
+    listOnPeer(inquiry);
+    tell(inquiry.id, u"evt-l1"_s, 1);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto record = journalRecord(inquiry.id);
