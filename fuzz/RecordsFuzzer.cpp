@@ -36,6 +36,8 @@ template <class T>
 T asWritten(T record) {
     if constexpr (std::is_same_v<T, ContactDetail> || std::is_same_v<T, CompanyDetail>)
         keepWritten(record.dealReferences, record.deals);
+    if constexpr (std::is_same_v<T, CompanyDetail>)
+        keepWritten(record.contactReferences, record.contacts);
     return record;
 }
 

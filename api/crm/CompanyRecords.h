@@ -82,7 +82,8 @@ struct CompanyDetail {
     QList<Deal> deals;
     QList<Note> notes;
     QList<Project> projects;
-    // Every deal of the company, those that do not decode whole too.
+    // Every contact and deal of the company, those that do not decode whole too.
+    QList<RecordReference> contactReferences;
     QList<RecordReference> dealReferences;
     const QString& id() const { return company.id; }
     friend bool operator==(const CompanyDetail&, const CompanyDetail&) = default;
@@ -91,6 +92,7 @@ ORVANE_CODING(CompanyDetail, field("company", &CompanyDetail::company),
               tolerant("relatedHasMore", &CompanyDetail::relatedHasMore, false),
               field("contacts", &CompanyDetail::contacts), field("deals", &CompanyDetail::deals),
               field("notes", &CompanyDetail::notes), field("projects", &CompanyDetail::projects),
+              referencesIn("contacts", &CompanyDetail::contactReferences),
               referencesIn("deals", &CompanyDetail::dealReferences))
 
 // One recorded interaction with a contact; read strictly.

@@ -84,10 +84,11 @@ struct Label {
 
     friend bool operator==(const Label&, const Label&) = default;
 };
-// The slug is only a label's address in links: a label sent without one is still the label, and
-// an issue's list keeps it, so that a change sent from that list does not take it off.
+// The slug is only a label's address in links and the color only how it is drawn: a label sent
+// without either, or with one the app cannot read, is still the label, and an issue's list keeps
+// it, so that a change sent from that list does not take it off.
 ORVANE_CODING(Label, field("id", &Label::id), field("name", &Label::name),
-              tolerant("slug", &Label::slug, QString()), field("color", &Label::color))
+              tolerant("slug", &Label::slug, QString()), tolerant("color", &Label::color))
 
 struct User {
     QString id;

@@ -90,21 +90,6 @@ PageRow* openingRow(QWidget* content, QPointer<MacRouter> router, ContentSelecti
     return new PageRow(content, 40, [router, selection] { openUnlessTop(router, selection); });
 }
 
-QList<Deal> linkedDeals(const QList<Deal>& decoded, const QList<RecordReference>& references) {
-    QList<Deal> out = decoded;
-    for (const RecordReference& reference : references) {
-        const bool held = std::any_of(decoded.cbegin(), decoded.cend(),
-                                      [&](const Deal& deal) { return deal.id == reference.id; });
-        if (held)
-            continue;
-        Deal deal;
-        deal.id = reference.id;
-        deal.name = reference.name.value_or(reference.id);
-        out.append(deal);
-    }
-    return out;
-}
-
 void addDealCells(QHBoxLayout* row, const Deal& deal, ClientsStore* clients,
                   std::function<QColor()> nameColor) {
     row->addWidget(rowName(deal.name, std::move(nameColor)), 1);

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "api/core/RecordReference.h"
 #include "api/core/WorkspaceEnums.h"
 #include "app/shell/MacRouter.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,7 +30,6 @@ class PageRow;
 class TokenLabel;
 class WorkspaceStores;
 struct Deal;
-struct RecordReference;
 
 // The pieces the contact, company and deal pages and the deal lists are built from; for the
 // files of this folder alone.
@@ -57,9 +58,23 @@ TokenLabel* rowName(const QString& text, std::function<QColor()> color);
 PageRow* openingRow(QWidget* content, QPointer<MacRouter> router, ContentSelection::Kind kind,
                     const QString& id);
 
-// A record's deals as its detail listed them: those that decoded, then each that did not decode
+// A record's list as its detail read it: the elements that decoded, then each that did not decode
 // whole, by its id and the name the service gave (its id when it gave none).
-QList<Deal> linkedDeals(const QList<Deal>& decoded, const QList<RecordReference>& references);
+template <class T>
+QList<T> linkedRecords(const QList<T>& decoded, const QList<RecordReference>& references) {
+    QList<T> out = decoded;
+    for (const RecordReference& reference : references) {
+        const bool held = std::any_of(decoded.cbegin(), decoded.cend(),
+                                      [&](const T& record) { return record.id == reference.id; });
+        if (held)
+            continue;
+        T record;
+        record.id = reference.id;
+        record.name = reference.name.value_or(reference.id);
+        out.append(record);
+    }
+    return out;
+}
 
 // A deal's name, stage and value in a list row; a stage the workspace does not know shows the
 // id the service gave.

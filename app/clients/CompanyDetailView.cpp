@@ -104,12 +104,13 @@ std::optional<QList<T>> CompanyDetailView::ofDetail(QList<T> (*linked)(const Com
 }
 
 std::optional<QList<Contact>> CompanyDetailView::contacts() const {
-    return ofDetail<Contact>([](const CompanyDetail& detail) { return detail.contacts; });
+    return ofDetail<Contact>(
+        [](const CompanyDetail& detail) { return linkedRecords(detail.contacts, detail.contactReferences); });
 }
 
 std::optional<QList<Deal>> CompanyDetailView::deals() const {
     return ofDetail<Deal>(
-        [](const CompanyDetail& detail) { return linkedDeals(detail.deals, detail.dealReferences); });
+        [](const CompanyDetail& detail) { return linkedRecords(detail.deals, detail.dealReferences); });
 }
 
 std::optional<QList<Project>> CompanyDetailView::projects() const {

@@ -72,7 +72,7 @@ std::optional<QList<Deal>> ContactDetailView::deals() const {
     if (!m_clients)
         return std::nullopt;
     if (const auto* detail = entry(m_clients->contactDetails(), m_id))
-        return linkedDeals(detail->deals, detail->dealReferences);
+        return linkedRecords(detail->deals, detail->dealReferences);
     return m_clients->saidGone(m_id) ? std::optional(QList<Deal>()) : std::nullopt;
 }
 

@@ -41,7 +41,9 @@ bool rendered(const CompanyDetailView& page) {
 
 // The service. The Clients page's lists hold a deal, a contact and a note of the record that its
 // own detail no longer links (Pier refit, Ines Holm, Quay minutes); the detail, answered late,
-// links Tide study, Mara Quill and the note Berth plan. While `failing`, each detail read fails.
+// links Tide study, Mara Quill and the note Berth plan; the company's also links two contacts the
+// app cannot decode whole (Rhea Vance without her workspace or dates, c8 with its id alone). While
+// `failing`, each detail read fails.
 class RecordPageListsRoadTest : public test::LoopbackRoadTest {
 protected:
     ScriptedResponse answer(const RecordedRequest& request) override {
@@ -77,11 +79,14 @@ protected:
             return response;
         }
         if (path == "/api/companies/k1") {
-            ScriptedResponse response = ok({{"company", companyRecord("k1", "Harbour Board")},
-                                            {"contacts", QJsonArray{contactRecord("c1", "Mara Quill")}},
-                                            {"deals", QJsonArray{linkedDeal}},
-                                            {"notes", QJsonArray{companyNote("n1", "Berth plan")}},
-                                            {"projects", QJsonArray()}});
+            ScriptedResponse response =
+                ok({{"company", companyRecord("k1", "Harbour Board")},
+                    {"contacts", QJsonArray{contactRecord("c1", "Mara Quill"),
+                                            QJsonObject{{"id", "c7"}, {"name", "Rhea Vance"}},
+                                            QJsonObject{{"id", "c8"}}}},
+                    {"deals", QJsonArray{linkedDeal}},
+                    {"notes", QJsonArray{companyNote("n1", "Berth plan")}},
+                    {"projects", QJsonArray()}});
             response.hold = companyHold;
             return response;
         }
@@ -115,7 +120,7 @@ TEST_F(RecordPageListsRoadTest, ARecordPageListsItsOwnDealsAndContactsOnceItsDet
     };
     const QList<Case> cases{
         {"contact", false, {"Deals", u"\u2026"_s}, {"Tide study"}},
-        {"company", true, {"Open deals", u"\u2026"_s}, {"1 open", "Mara Quill"}},
+        {"company", true, {"Open deals", u"\u2026"_s}, {"1 open", "Mara Quill", "Rhea Vance", "c8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +146,21 @@ TEST_F(RecordPageListsRoadTest, ARecordPageListsItsOwnDealsAndContactsOnceItsDet
             << test::shownTexts(page.get()).join(" | ").toStdString();
         EXPECT_FALSE(shows("Ines Holm"));
         if (company) {
+            // The contacts that did not decode whole are counted and listed with the others.
+            const auto buttons = [&] {
+                QStringList texts;
+                for (const QPushButton* button : page->findChildren<QPushButton*>())
+                    texts.append(button->text());
+                return texts;
+            };
+            EXPECT_TRUE(buttons().contains(u"Contacts  3"_s)) << buttons().join(" | ").toStdString();
+            company->setTab(CompanyDetailView::Tab::contacts);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return rendered(*company) && shows("Mara Quill") && shows("Rhea Vance") && shows("c8");
+                },
+                10000))
+                << test::shownTexts(page.get()).join(" | ").toStdString();
             company->setTab(CompanyDetailView::Tab::deals);
             EXPECT_TRUE(QTest::qWaitFor([&] { return shows("Tide study"); }, 10000))
                 << test::shownTexts(page.get()).join(" | ").toStdString();

@@ -3672,20 +3672,25 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
     };
     const Label tooling = service.allLabels[0], fieldwork = service.allLabels[1],
                 survey = service.allLabels[2];
-    const auto labelsRow = [&](bool withoutSlug) {
-        SCOPED_TRACE(withoutSlug ? "sent without its slug" : "made after the directory was read");
+    enum class Odd { unknown, withoutSlug, unreadColor };
+    const auto labelsRow = [&](Odd odd) {
+        SCOPED_TRACE(odd == Odd::withoutSlug   ? "sent without its slug"
+                     : odd == Odd::unreadColor ? "sent with a color that is not text"
+                                               : "made after the directory was read");
         reset();
         service.labels = {tooling, survey, fieldwork};
-        if (withoutSlug) {
-            service.before = [this](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
+        if (odd != Odd::unknown) {
+            service.before = [this, odd](const RecordedRequest& request) -> std::optional<ScriptedResponse> {
                 if (request.method != "GET" || request.path() != "/api/issues/a")
                     return std::nullopt;
                 QJsonObject detail = QJsonDocument::fromJson(service.read(request).body).object();
                 QJsonArray labels;
                 for (const QJsonValue& one : detail.value("labels").toArray()) {
                     QJsonObject label = one.toObject();
-                    if (label.value("name") == "Survey 2027")
+                    if (label.value("name") == "Survey 2027" && odd == Odd::withoutSlug)
                         label.remove("slug");
+                    if (label.value("name") == "Survey 2027" && odd == Odd::unreadColor)
+                        label.insert("color", 7);
                     labels.append(label);
                 }
                 detail.insert("labels", labels);
@@ -3763,8 +3768,8 @@ TEST_F(LostAnswerRoadPageTest, EveryListWriteKeepsAnElementTheDirectoryDoesNotKn
     const QHash<QString, std::function<void()>> rows = {
         {"updateIssue.labels",
          [&] {
-             labelsRow(false);
-             labelsRow(true);
+             for (Odd odd : {Odd::unknown, Odd::withoutSlug, Odd::unreadColor})
+                 labelsRow(odd);
          }},
         {"updateContact.emails", [&] { contactRow(false); }},
         {"updateContact.phones", [&] { contactRow(false); }},
