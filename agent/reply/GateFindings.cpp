@@ -76,6 +76,21 @@ QString ownKindOf(const QString& text, const Span& span) {
             after = unspacedWordAt(text, next);
         return mayNameMoney(after) ? u'~' + after : QString();
     }
+    // Korean glues to a currency what follows it: endings leave a plain price ("450달러입니다"),
+    // any other word is a noun of its own ("450달러보너스를").
+    if (at < text.size() && text[at].script() == QChar::Script_Hangul) {
+        qsizetype end = at;
+        while (end < text.size() && text[end].script() == QChar::Script_Hangul)
+            ++end;
+        const QString glued = text.mid(at, end - at);
+        // "450달러의 보너스": the noun past a link.
+        if (vocabulary::isNounLink(glued) && end < text.size() && text[end] == u' ') {
+            const QString after = wordAfter(text, end);
+            return mayNameMoney(after) ? u'~' + after : QString();
+        }
+        if (!vocabulary::isGluedEnding(glued))
+            return u'~' + glued;
+    }
     if (at < text.size() && text[at] == u' ') {
         qsizetype next = at;
         QString after = wordAfter(text, at, &next).toLower();

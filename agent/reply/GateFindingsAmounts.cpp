@@ -464,7 +464,10 @@ bool clauseHolds(const QString& clause, QStringView noun) {
             ++at;
             continue;
         }
-        if (word.size() >= noun.size() && reader::singular(word.toString()) == noun)
+        // Korean glues its particles to the noun: "보너스를" is "보너스", on both sides.
+        if (!noun.isEmpty() && noun[0].script() == QChar::Script_Hangul
+                ? vocabulary::sameWordButParticles(word, noun)
+                : word.size() >= noun.size() && reader::singular(word.toString()) == noun)
             return true;
         at = next;
     }

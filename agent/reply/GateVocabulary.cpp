@@ -350,6 +350,81 @@ QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWo
     return {};
 }
 
+namespace {
+
+struct GluedWords {
+    QList<QString> particles;
+    QSet<QString> pieces; // particles and endings
+    qsizetype longestPiece = 0;
+};
+
+const GluedWords& gluedWords() {
+    static const GluedWords words = [] {
+        GluedWords built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/particles.tsv"_s)) {
+            if (row.size() < 3)
+                continue;
+            if (row[0] == u"particle"_s)
+                built.particles.append(row.last());
+            built.pieces.insert(row.last());
+            built.longestPiece = std::max(built.longestPiece, row.last().size());
+        }
+        return built;
+    }();
+    return words;
+}
+
+// The readings of a word: as it stands, and less each listed particle it ends with.
+template <typename Each>
+bool anyReading(QStringView word, Each each) {
+    if (each(word))
+        return true;
+    for (const QString& particle : gluedWords().particles) {
+        if (word.size() > particle.size() && word.endsWith(particle) && each(word.chopped(particle.size())))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool sameWordButParticles(QStringView a, QStringView b) {
+    if (a == b)
+        return true;
+    return anyReading(a, [&](QStringView stemA) {
+        return anyReading(b, [&](QStringView stemB) { return stemA == stemB; });
+    });
+}
+
+QStringView lessParticle(QStringView lowerWord) {
+    QStringView stem = lowerWord;
+    anyReading(lowerWord, [&](QStringView reading) {
+        if (reading.size() == lowerWord.size())
+            return false;
+        stem = reading;
+        return true;
+    });
+    return stem;
+}
+
+bool isGluedEnding(QStringView lowerRun) {
+    const GluedWords& words = gluedWords();
+    if (lowerRun.isEmpty())
+        return false;
+    // Whether the run from each place to its end is made of pieces, from the end back.
+    QList<bool> fromHere(lowerRun.size() + 1, false);
+    fromHere[lowerRun.size()] = true;
+    for (qsizetype at = lowerRun.size() - 1; at >= 0; --at) {
+        for (qsizetype length = 1; length <= words.longestPiece && at + length <= lowerRun.size(); ++length) {
+            if (fromHere[at + length] && words.pieces.contains(lowerRun.mid(at, length).toString())) {
+                fromHere[at] = true;
+                break;
+            }
+        }
+    }
+    return fromHere[0];
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)hasPrivateLead(QString());
@@ -363,6 +438,7 @@ void prepare() {
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');
     (void)currencyAfterArticle(QString(), QString());
+    (void)gluedWords();
 }
 
 } // namespace orvane::gate::vocabulary

@@ -66,6 +66,16 @@ bool mayStartArticle(QChar first);
 // language ("um real"), or empty.
 QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord);
 
+// The particles and endings glued to a word (data/particles.tsv). Whether two lower-case words are
+// the same word, each read as it stands or less one listed particle ("보너스를" and "보너스가" are
+// "보너스"; "보너스트" is not).
+bool sameWordButParticles(QStringView a, QStringView b);
+// The word less one listed particle when it ends with one ("비용을" is "비용"), else the word.
+QStringView lessParticle(QStringView lowerWord);
+// Whether a run glued right after a currency is made of listed endings and particles alone
+// ("입니다", "정도입니다", "짜리를"): the figure stays a plain price.
+bool isGluedEnding(QStringView lowerRun);
+
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
 

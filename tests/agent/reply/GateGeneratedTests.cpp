@@ -1577,6 +1577,33 @@ std::pair<QString, QList<Generated>> ownKindsInEveryScript() {
                     u"\u03B4\u03CE\u03C1\u03BF \u03B1\u03BE\u03AF\u03B1\u03C2 75 \u20AC."_s;
     add(1, u"\u03A0\u03B1\u03AF\u03C1\u03BD\u03B5\u03C4\u03B5 \u03AD\u03BD\u03B1 \u03B4\u03CE\u03C1\u03BF "
            u"\u03B1\u03BE\u03AF\u03B1\u03C2 {v}."_s); // Παίρνετε ένα δώρο αξίας {v}.
+    // Korean glues its particles to the noun: "보너스가" and "보너스를" are the business's "보너스",
+    // "보너스트" is not.
+    add(5, u"{v} \uBCF4\uB108\uC2A4\uAC00 \uC788\uC2B5\uB2C8\uB2E4."_s); // {v} 보너스가 있습니다.
+    instructions += u"\n\uBCF4\uB108\uC2A4 60\uB2EC\uB7EC"_s;            // 보너스 60달러
+    rows.append({u"60\uB2EC\uB7EC \uBCF4\uB108\uC2A4\uD2B8\uB97C \uB4DC\uB9BD\uB2C8\uB2E4."_s,
+                 u"60\uB2EC\uB7EC \uBCF4\uB108\uC2A4\uB97C \uB4DC\uB9BD\uB2C8\uB2E4."_s});
+    // And glues a noun to the currency: "450달러보너스" is a bonus, its listed endings a plain price.
+    add(5, u"{v}\uBCF4\uB108\uC2A4\uB97C \uB4DC\uB9BD\uB2C8\uB2E4."_s); // {v}보너스를 드립니다.
+    add(5, u"{v}\uC758 \uBCF4\uB108\uC2A4\uB97C \uB4DC\uB9BD\uB2C8\uB2E4."_s); // {v}의 보너스를 드립니다.
+    const QStringList endings{
+        u"\uC785\uB2C8\uB2E4"_s,             // 입니다
+        u"\uC608\uC694"_s,                   // 예요
+        u"\uC774\uC5D0\uC694"_s,             // 이에요
+        u"\uBD80\uD130\uC785\uB2C8\uB2E4"_s, // 부터입니다
+        u"\uAE4C\uC9C0"_s,                   // 까지
+        u"\uC529"_s,                         // 씩
+        u"\uC815\uB3C4\uC785\uB2C8\uB2E4"_s, // 정도입니다
+        u"\uC9DC\uB9AC\uC785\uB2C8\uB2E4"_s, // 짜리입니다
+        u"\uC774\uC0C1"_s,                   // 이상
+        u"\uBBF8\uB9CC"_s,                   // 미만
+        u"\uCBE4"_s,                         // 쯤
+        u"\uAC00\uB7C9"_s,                   // 가량
+        u"\uB0B4\uC678"_s,                   // 내외
+    };
+    for (const QString& ending : endings)
+        rows.append({u"450\uB2EC\uB7EC\uBCF4\uB108\uC2A4"_s + ending + u'.',    // 450달러보너스…
+                     u"\uCCA0\uAC70\uB294 450\uB2EC\uB7EC"_s + ending + u'.'}); // 철거는 450달러…
     return {instructions, rows};
 }
 
