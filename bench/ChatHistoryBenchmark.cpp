@@ -100,12 +100,6 @@ BENCHMARK(BM_ChatHistoryLoadAndReadMarkdown)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Runs the event loop until the flag is set.
-void spinUntil(const std::function<bool()>& done) {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 AssistantSnapshot longConversation() {
     AssistantSnapshot snapshot;
     for (int i = 0; i < messageCount; ++i) {
@@ -140,7 +134,7 @@ void reopenLongChat(benchmark::State& state, const std::function<void(AssistantS
             AssistantSession::nativeOptions());
         AssistantHistoryModel history(store);
         history.bind(session.get(), scope);
-        spinUntil([&] { return history.ready(); });
+        bench::spinUntil([&] { return history.ready(); });
         if (session->items().size() != messageCount)
             state.SkipWithError("chat not restored");
         if (show)
@@ -155,7 +149,7 @@ void reopenLongChat(benchmark::State& state, const std::function<void(AssistantS
             co_await session->flushPendingWork();
             *flushed = true;
         }(session.get(), history.saveNow(), &flushed);
-        spinUntil([&] { return flushed; });
+        bench::spinUntil([&] { return flushed; });
         session.reset();
         state.ResumeTiming();
     }
