@@ -163,7 +163,7 @@ void reopenLongChat(benchmark::State& state, const std::function<void(AssistantS
 static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
     reopenLongChat(state, {});
 }
-BENCHMARK(BM_ChatHistoryRestoreIntoSession)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatHistoryRestoreIntoSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reopening the assistant as the person sees it: the restore above, then the session's items
 // turned into the panel's entries, folded, and laid out in the transcript view until its first
@@ -193,6 +193,6 @@ static void BM_ChatHistoryRestoreAndShow(benchmark::State& state) {
         state.ResumeTiming();
     });
 }
-BENCHMARK(BM_ChatHistoryRestoreAndShow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatHistoryRestoreAndShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace orvane::bench
