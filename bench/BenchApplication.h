@@ -108,13 +108,19 @@ struct StallRecord {
     }
 };
 
-// Runs the event loop until `done`, or for `limitMs` at most.
+// Runs the event loop until `done`, or for `limitMs` at most, as the app's own loop runs: asleep
+// until an event comes, and woken every 5 ms to look at `done` again. A processEvents bounded in
+// time never sleeps (it returns as soon as nothing is pending), so the main thread's processor
+// time would count the polling while the workers do the work.
 template <class Done>
 void spinUntil(Done done, int limitMs = 120'000) {
     QElapsedTimer clock;
     clock.start();
+    QTimer wake;
+    wake.start(5);
+    QEventLoop loop;
     while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace orvane::bench

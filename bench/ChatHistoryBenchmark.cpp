@@ -100,12 +100,6 @@ BENCHMARK(BM_ChatHistoryLoadAndReadMarkdown)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// Runs the event loop until the flag is set.
-void spinUntil(const std::function<bool()>& done) {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 AssistantSnapshot longConversation() {
     AssistantSnapshot snapshot;
     for (int i = 0; i < messageCount; ++i) {
@@ -140,7 +134,7 @@ void reopenLongChat(benchmark::State& state, const std::function<void(AssistantS
             AssistantSession::nativeOptions());
         AssistantHistoryModel history(store);
         history.bind(session.get(), scope);
-        spinUntil([&] { return history.ready(); });
+        bench::spinUntil([&] { return history.ready(); });
         if (session->items().size() != messageCount)
             state.SkipWithError("chat not restored");
         if (show)
@@ -155,7 +149,7 @@ void reopenLongChat(benchmark::State& state, const std::function<void(AssistantS
             co_await session->flushPendingWork();
             *flushed = true;
         }(session.get(), history.saveNow(), &flushed);
-        spinUntil([&] { return flushed; });
+        bench::spinUntil([&] { return flushed; });
         session.reset();
         state.ResumeTiming();
     }
@@ -169,7 +163,7 @@ void reopenLongChat(benchmark::State& state, const std::function<void(AssistantS
 static void BM_ChatHistoryRestoreIntoSession(benchmark::State& state) {
     reopenLongChat(state, {});
 }
-BENCHMARK(BM_ChatHistoryRestoreIntoSession)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatHistoryRestoreIntoSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reopening the assistant as the person sees it: the restore above, then the session's items
 // turned into the panel's entries, folded, and laid out in the transcript view until its first
@@ -199,6 +193,6 @@ static void BM_ChatHistoryRestoreAndShow(benchmark::State& state) {
         state.ResumeTiming();
     });
 }
-BENCHMARK(BM_ChatHistoryRestoreAndShow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatHistoryRestoreAndShow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace orvane::bench

@@ -144,7 +144,7 @@ void BM_IssuePageOpen(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_IssuePageOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IssuePageOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 using bench::spinUntil;
 using bench::StallProbe;
@@ -204,6 +204,6 @@ void BM_IssuePageThreadReady(benchmark::State& state) {
     state.counters["change_ms"] = changeMs / n;
     state.counters["change_stall_ms"] = changeStallMs;
 }
-BENCHMARK(BM_IssuePageThreadReady)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IssuePageThreadReady)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

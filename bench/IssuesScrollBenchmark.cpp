@@ -34,7 +34,6 @@
 #include <optional>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -92,21 +91,6 @@ constexpr int scrollLimitMs = 900'000;
 long inUseBytes() {
     const struct mallinfo2 info = mallinfo2();
     return long(info.uordblks + info.hblkhd);
-}
-
-// Waits for `done` as the app's own loop waits: asleep until an event comes, and woken every few
-// milliseconds to look again. A page's share of the main thread is measured meanwhile, and
-// bench::spinUntil never sleeps (a processEvents bounded in time does not wait for events): it
-// would count the spinning while the workers make the page.
-template <class Done>
-void waitUntil(Done done, int limitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(5);
-    QEventLoop loop;
-    while (!done() && clock.elapsed() < limitMs)
-        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 // Lets the workers finish and the page's deferred work run.
@@ -206,7 +190,7 @@ Scrolled scrollToEnd(int issueCount, bool decodes, bool wholeLater) {
         // A refresh on the way (the window taking the focus refreshes what it shows) starts the
         // list again from its first page; the scrolling goes on from there.
         const auto idle = [&] { return !store->load().isRefreshing && !page.isBuildingRows(); };
-        waitUntil(
+        bench::spinUntil(
             [&] {
                 // The person keeps dragging the rows to their end as they grow.
                 bar->setValue(bar->maximum());

@@ -182,7 +182,8 @@ BENCHMARK(BM_IssuesTableFilterChange)
     ->ArgsProduct({{smallCount, largeCount}, {0, 1}})
     ->ArgNames({"issues", "sortedByTitle"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(12);
+    ->Iterations(12)
+    ->UseRealTime();
 
 // Typing in a filter narrows and widens one list: all the issues, then the third of them that
 // match, and back. Rows of issues shown before are taken as they were.
@@ -212,7 +213,8 @@ BENCHMARK(BM_IssuesTableNarrowingFilter)
     ->ArgsProduct({{smallCount, largeCount}, {0, 1}})
     ->ArgNames({"issues", "sortedByTitle"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(12);
+    ->Iterations(12)
+    ->UseRealTime();
 
 // A click on the Title column's head, each one turning the order round (ascending, descending),
 // until the page has painted the rows in their new order. stall_ms and its median as above.
@@ -237,7 +239,8 @@ BENCHMARK(BM_IssuesTableSort)
     ->Arg(smallCount)
     ->Arg(largeCount)
     ->ArgName("issues")
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A click on the Title column's head while a changed filter's list is still being built (each
 // iteration a list not shown before, the table sorted by title, the click turning the order
@@ -269,7 +272,8 @@ BENCHMARK(BM_IssuesTableSortDuringBuild)
     ->Arg(largeCount)
     ->ArgName("issues")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(12);
+    ->Iterations(12)
+    ->UseRealTime();
 
 // Only the rows: building and base-ordering them without the table.
 void BM_IssuesTableRowsOnly(benchmark::State& state) {

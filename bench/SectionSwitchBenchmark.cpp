@@ -118,16 +118,16 @@ struct App {
             loop.exec();
             return;
         }
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-            // What the application's own event loop does as it is returned to: the widgets let
-            // go with deleteLater go. Polled from outside any loop, they stayed, each one still
-            // answering the router (an inspector column left behind made an inspector for every
-            // issue opened after it).
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        bench::spinUntil(
+            [] {
+                // What the application's own event loop does as it is returned to: the widgets
+                // let go with deleteLater go. Polled from outside any loop, they stayed, each one
+                // still answering the router (an inspector column left behind made an inspector
+                // for every issue opened after it).
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return false;
+            },
+            ms);
     }
 };
 
