@@ -260,8 +260,12 @@ TEST(LocalAgentMenuView, AParkedAgentShowsNoActivityOrDraftsOfThePersonWhoLeft) 
     rig.addActivity({test::activityEntry(u"1"_s, Entry::Kind::draftAwaitingApproval)});
     Menu panel(*rig.app);
     panel.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownNamed(panel, u"draftBlock"_s).isEmpty(); }, 3000));
-    EXPECT_EQ(rowIds(panel), QStringList{u"1"_s});
+    // The drafts and the activity rows are laid out by one redraw, but the refreshes may redraw
+    // the panel again, and new rows show a turn after they are added: both are looked at at once.
+    const auto draftAndRowShown = [&] {
+        return !shownNamed(panel, u"draftBlock"_s).isEmpty() && rowIds(panel) == QStringList{u"1"_s};
+    };
+    ASSERT_TRUE(QTest::qWaitFor(draftAndRowShown, 3000)) << rowIds(panel).join(u',').toStdString();
 
     rig.bind(AgentApp::signedOut(LocalAgentOwnership::SessionEnd::revoked));
     ASSERT_EQ(rig.agent->state(), State::paused(Pause::signedOut));
@@ -279,7 +283,8 @@ TEST(LocalAgentMenuView, AParkedAgentShowsNoActivityOrDraftsOfThePersonWhoLeft) 
 
     // The owner is back: the activity shows again.
     rig.bind(AgentApp::signedIn());
-    EXPECT_EQ(rowIds(panel), QStringList{u"1"_s});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowIds(panel) == QStringList{u"1"_s}; }, 3000))
+        << rowIds(panel).join(u',').toStdString();
 
     button(panel, u"openOrvane"_s)->click();
     EXPECT_EQ(rig.mainWindowOpened, 1);
