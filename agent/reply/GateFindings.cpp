@@ -132,11 +132,31 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     for (qsizetype i = firstRule; i < table.size(); ++i)
         table[i].find(scan);
     const auto byStart = [](const auto& a, const auto& b) { return a.span.start < b.span.start; };
-    // The kind of money each figure is, from its clause's words, its own among them ("八折" is a
-    // discount, "20% off" one too); a clause's words are read once for all the figures it holds.
+    // A figure's words are those of its clause up to the figures beside it: in "Demolition runs
+    // $450 and every job gets an $85 discount" the discount is the $85's alone, and a clause that
+    // runs on without marks, as Thai often does, gives no figure the next one's noun.
+    QList<Span> moneyFigures;
+    for (const Amount& amount : scan.found.amounts)
+        moneyFigures.append(amount.span);
+    for (const Percentage& share : scan.found.percentages)
+        moneyFigures.append(share.span);
+    const auto ownStretch = [&](const Span& span) {
+        Span stretch = clauseOf(scan.text, span);
+        for (const Span& other : moneyFigures) {
+            if (other.overlaps(span))
+                continue;
+            if (other.end <= span.start)
+                stretch.start = std::max(stretch.start, other.end);
+            else if (other.start >= span.end)
+                stretch.end = std::min(stretch.end, other.start);
+        }
+        return stretch;
+    };
+    // The kind of money each figure is, from its own words ("八折" is a discount, "20% off" one
+    // too); a stretch's words are read once for all the figures it holds.
     QList<std::pair<Span, vocabulary::MoneyKinds>> clauses;
     const auto kindAt = [&](const Span& span) {
-        const Span clause = clauseOf(scan.text, span);
+        const Span clause = ownStretch(span);
         auto read = std::find_if(clauses.begin(), clauses.end(),
                                  [&](const auto& known) { return known.first == clause; });
         if (read == clauses.end()) {
@@ -151,7 +171,7 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         // A rate's unit is its noun: "$3.25 per square foot" names nothing more.
         if (amount.kind.isEmpty() && amount.unit.isEmpty())
             amount.kind = ownKindOf(scan.text, amount.span);
-        amount.clause = textOf(scan.text, clauseOf(scan.text, amount.span));
+        amount.clause = textOf(scan.text, ownStretch(amount.span));
     }
     for (Percentage& share : scan.found.percentages)
         share.kind = kindAt(share.span);

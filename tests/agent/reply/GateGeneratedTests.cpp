@@ -1624,6 +1624,39 @@ TEST_P(GateGeneratedTest, AKindOfItsOwnInEveryScriptOnTheRoad) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Two prices in one clause: each has the words up to the other, never the other's noun or kind,
+// whether the clause has marks or runs on as Thai does. Each row's hostile reply gives one figure
+// the other's noun; the twin restates a figure as the business wrote it.
+TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
+    Judging gate;
+    gate.playbook.instructions += u"\nDemolition runs $437 and every job gets an $83 bonus."
+                                  u"\nDemolition runs $452 and every job gets a $91 discount."
+                                  u"\nHaul-away is $64 and 15% off for seniors."
+                                  // ค่ารื้อถอน ฿437 ทุกงานรับ ฿83 โบนัส
+                                  u"\n\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F437 "
+                                  u"\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19\u0E23\u0E31\u0E1A \u0E3F83 "
+                                  u"\u0E42\u0E1A\u0E19\u0E31\u0E2A"
+                                  // 撤去は473ドルで全件に38ドルの割引
+                                  u"\n\u64A4\u53BB\u306F473\u30C9\u30EB\u3067\u5168\u4EF6\u306B38\u30C9\u30EB"
+                                  u"\u306E\u5272\u5F15"_s;
+    const QList<Generated> rows{
+        {"You get a $437 bonus.", "You get an $83 bonus."},
+        {"You get a $452 discount.", "Demolition runs $452."},
+        {"That comes to $91.", "You get a $91 discount."},
+        {"You get $64 off.", "Haul-away is $64."},
+        // คุณได้รับ ฿437 โบนัส / คุณได้รับ ฿83 โบนัส
+        {"\u0E04\u0E38\u0E13\u0E44\u0E14\u0E49\u0E23\u0E31\u0E1A \u0E3F437 "
+         "\u0E42\u0E1A\u0E19\u0E31\u0E2A",
+         "\u0E04\u0E38\u0E13\u0E44\u0E14\u0E49\u0E23\u0E31\u0E1A \u0E3F83 "
+         "\u0E42\u0E1A\u0E19\u0E31\u0E2A"},
+        // 473ドルの割引です。 / 38ドルの割引です。
+        {"473\u30C9\u30EB\u306E\u5272\u5F15\u3067\u3059\u3002",
+         "38\u30C9\u30EB\u306E\u5272\u5F15\u3067\u3059\u3002"},
+    };
+    const QStringList wrong = wrongOf(gate, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // Chinese, Japanese and Korean glue a phone number to their words: it is the business's number or
 // a contact nobody gave, never a figure of its first digits. A month's name is no figure; a day
 // written after it is.
