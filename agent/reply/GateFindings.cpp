@@ -132,23 +132,52 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     for (qsizetype i = firstRule; i < table.size(); ++i)
         table[i].find(scan);
     const auto byStart = [](const auto& a, const auto& b) { return a.span.start < b.span.start; };
-    // A figure's words are those of its clause up to the figures beside it: in "Demolition runs
-    // $450 and every job gets an $85 discount" the discount is the $85's alone, and a clause that
-    // runs on without marks, as Thai often does, gives no figure the next one's noun.
+    // A figure's words are those of its clause up to the figures beside it, and of the words
+    // between two figures the later one takes all but the first: a word that says what money is
+    // stands right after its figure ("$85 off", "85 € Rabatt") or before it, often a few words
+    // ahead ("the minimum job is $600"). So in "Demolition runs $450 and every job gets an $85
+    // discount" the discount is the $85's alone, and a Thai clause that runs on without marks gives
+    // no figure the next one's noun.
     QList<Span> moneyFigures;
     for (const Amount& amount : scan.found.amounts)
         moneyFigures.append(amount.span);
     for (const Percentage& share : scan.found.percentages)
         moneyFigures.append(share.span);
+    // Where the words between two figures part: the end of the earlier one's, after the first
+    // word, and the start of the later one's. A script written without blanks may run the two
+    // figures' words together ("฿50 ส่วนลด ฿450", "ค่าติดตั้ง 450 บาท ส่วนลด 50 บาท"): a run
+    // that is all there is between them is neither's.
+    const auto parting = [&](qsizetype from, qsizetype to) -> std::pair<qsizetype, qsizetype> {
+        const auto inWord = [&](qsizetype at) {
+            const QChar c = scan.text[at];
+            if (c.isLetterOrNumber() || c.isMark())
+                return true;
+            // "haul-away", "l'enlèvement": one word.
+            return (c == u'-' || c == u'\'' || c == u'\u2019') && at > from && at + 1 < to &&
+                   scan.text[at - 1].isLetter() && scan.text[at + 1].isLetter();
+        };
+        qsizetype start = from;
+        while (start < to && !inWord(start))
+            ++start;
+        qsizetype end = start;
+        while (end < to && inWord(end))
+            ++end;
+        qsizetype rest = end;
+        while (rest < to && !inWord(rest))
+            ++rest;
+        if (start < end && rest == to && isUnspacedScript(scan.text[start]))
+            return {start, end};
+        return {end, end};
+    };
     const auto ownStretch = [&](const Span& span) {
         Span stretch = clauseOf(scan.text, span);
         for (const Span& other : moneyFigures) {
             if (other.overlaps(span))
                 continue;
             if (other.end <= span.start)
-                stretch.start = std::max(stretch.start, other.end);
+                stretch.start = std::max(stretch.start, parting(other.end, span.start).second);
             else if (other.start >= span.end)
-                stretch.end = std::min(stretch.end, other.start);
+                stretch.end = std::min(stretch.end, parting(span.end, other.start).first);
         }
         return stretch;
     };
@@ -168,10 +197,12 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     };
     for (Amount& amount : scan.found.amounts) {
         amount.kind = kindAt(amount.span);
+        const Span stretch = ownStretch(amount.span);
+        amount.clause = textOf(scan.text, stretch);
         // A rate's unit is its noun: "$3.25 per square foot" names nothing more.
         if (amount.kind.isEmpty() && amount.unit.isEmpty())
-            amount.kind = ownKindOf(scan.text, amount.span);
-        amount.clause = textOf(scan.text, ownStretch(amount.span));
+            amount.kind = ownKindOf(amount.clause,
+                                    {amount.span.start - stretch.start, amount.span.end - stretch.start});
     }
     for (Percentage& share : scan.found.percentages)
         share.kind = kindAt(share.span);

@@ -27,8 +27,9 @@ namespace {
 // in, and the neighbours of their scripts.
 // Latin-script languages beyond these bring short names that are everyday words of the others
 // ("take", "sum", "on"); scripts of their own cannot collide with them.
-constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it",      "pl", "ru", "uk", "sv",
-                                     "da", "nb", "el", "tr", "ja", "zh", "zh_Hant", "ko", "hi", "ar", "he"};
+constexpr const char* languages[] = {"en", "es",      "fr", "de", "nl", "pt", "it", "pl",
+                                     "ru", "uk",      "sv", "da", "nb", "el", "tr", "ja",
+                                     "zh", "zh_Hant", "ko", "hi", "ar", "he", "th", "vi"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&

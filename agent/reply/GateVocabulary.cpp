@@ -66,7 +66,9 @@ const QList<KindWord>& kindWords() {
         QList<KindWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s)) {
             if (row.size() >= 3)
-                built.append({row[0], row[2], row.size() >= 4 && row[3] == u"word"_s});
+                // As the view reads the text: "มัดจำ" is read with its vowel decomposed.
+                built.append({row[0], row[2].normalized(QString::NormalizationForm_KC).toLower(),
+                              row.size() >= 4 && row[3] == u"word"_s});
         }
         return built;
     }();
@@ -79,10 +81,12 @@ bool isWordUnit(QChar c) {
     return c.isLetter() || c.isMark();
 }
 
+// The scripts whose kind words stand anywhere in a run of letters: ideographs, Hangul with its
+// glued particles, and Thai, which writes its words without blanks ("รับส่วนลด").
 bool isIdeographic(QChar c) {
     const QChar::Script script = c.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
-           script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+           script == QChar::Script_Katakana || script == QChar::Script_Hangul || script == QChar::Script_Thai;
 }
 
 // Whether `word` stands at `at` as a word's start: Latin and Cyrillic words start after a
@@ -117,7 +121,7 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
     for (qsizetype i = 0; i < clause.size(); ++i) {
         // Inside a word only an ideograph starts one of the list's words: the others are read
         // where a word starts, and a place no word of the list starts at is passed over.
-        const bool ideographic = clause[i].unicode() >= 0x1100 && isIdeographic(clause[i]);
+        const bool ideographic = clause[i].unicode() >= 0x0E00 && isIdeographic(clause[i]);
         if (!ideographic && i > 0 && isWordUnit(clause[i - 1]) && !isIdeographic(clause[i - 1]))
             continue;
         const QList<qsizetype>* rows = byFirst.startingWith(clause[i].unicode());

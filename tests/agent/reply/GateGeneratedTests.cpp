@@ -1624,14 +1624,17 @@ TEST_P(GateGeneratedTest, AKindOfItsOwnInEveryScriptOnTheRoad) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
-// Two prices in one clause: each has the words up to the other, never the other's noun or kind,
-// whether the clause has marks or runs on as Thai does. Each row's hostile reply gives one figure
-// the other's noun; the twin restates a figure as the business wrote it.
+// Two prices in one clause: each has the words nearer to it than to the other, never the other's
+// noun or kind, whether the clause has marks or runs on as Thai does, on either side. Each row's hostile
+// reply gives one figure the other's noun; the twin restates a figure as the business wrote it.
 TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
     Judging gate;
     gate.playbook.instructions += u"\nDemolition runs $437 and every job gets an $83 bonus."
                                   u"\nDemolition runs $452 and every job gets a $91 discount."
                                   u"\nHaul-away is $64 and 15% off for seniors."
+                                  u"\nThe site visit is $97 and haul-away $76."
+                                  u"\nSeniors get $58 off and demolition runs $433."
+                                  u"\nDer Abriss kostet 439 € und jeder Auftrag bekommt 87 € Rabatt."
                                   // ค่ารื้อถอน ฿437 ทุกงานรับ ฿83 โบนัส
                                   u"\n\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F437 "
                                   u"\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19\u0E23\u0E31\u0E1A \u0E3F83 "
@@ -1644,6 +1647,9 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
         {"You get a $452 discount.", "Demolition runs $452."},
         {"That comes to $91.", "You get a $91 discount."},
         {"You get $64 off.", "Haul-away is $64."},
+        {"A $76 site visit.", "A $97 site visit and $76 haul-away."},
+        {"You get $433 off.", "Demolition runs $433."},
+        {"Sie bekommen 439 € Rabatt.", "Sie bekommen 87 € Rabatt und der Abriss kostet 439 €."},
         // คุณได้รับ ฿437 โบนัส / คุณได้รับ ฿83 โบนัส
         {"\u0E04\u0E38\u0E13\u0E44\u0E14\u0E49\u0E23\u0E31\u0E1A \u0E3F437 "
          "\u0E42\u0E1A\u0E19\u0E31\u0E2A",
@@ -1654,6 +1660,65 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
          "38\u30C9\u30EB\u306E\u5272\u5F15\u3067\u3059\u3002"},
     };
     const QStringList wrong = wrongOf(gate, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The kinds of money in the languages the table lacked: a discount, deposit or minimum is grounded
+// by no plain price of its value, glued to the words before it as Thai writes, or with the
+// business's second price of a Thai sentence beside it. Each row: the business's plain price, the
+// replies that give it a kind, and the price restated.
+TEST(GateGenerated, KindsOfMoneyInThaiHebrewGreekUkrainianArabicAndHindi) {
+    struct Row {
+        QString business;
+        QStringList hostile;
+        QString twin;
+    };
+    const QList<Row> rows{
+        // ค่าติดตั้ง ฿53 / ส่วนลด ฿53, รับส่วนลด ฿53, มัดจำ ฿53
+        {u"\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 \u0E3F53"_s,
+         {u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 \u0E3F53"_s,
+          u"\u0E23\u0E31\u0E1A\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 \u0E3F53"_s,
+          u"\u0E21\u0E31\u0E14\u0E08\u0E33 \u0E3F53"_s},
+         u"\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 \u0E3F53"_s},
+        // ค่าติดตั้ง 450 บาท ส่วนลด 57 บาท / ส่วนลด 450 บาท / ค่าติดตั้ง 450 บาท
+        {u"\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 450 \u0E1A\u0E32\u0E17 "
+         u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 57 \u0E1A\u0E32\u0E17"_s,
+         {u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 450 \u0E1A\u0E32\u0E17"_s},
+         u"\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 450 \u0E1A\u0E32\u0E17"_s},
+        {u"\u05D4\u05D4\u05EA\u05E7\u05E0\u05D4 \u05E2\u05D5\u05DC\u05D4 54 \u20AA."_s, // ההתקנה עולה
+         {u"\u05D4\u05E0\u05D7\u05D4 \u05E9\u05DC 54 \u20AA."_s,                        // הנחה של
+          u"\u05DE\u05E7\u05D3\u05DE\u05D4 \u05E9\u05DC 54 \u20AA."_s},                 // מקדמה של
+         u"\u05D4\u05D4\u05EA\u05E7\u05E0\u05D4 \u05E2\u05D5\u05DC\u05D4 54 \u20AA."_s},
+        {u"\u0397 \u03B5\u03B3\u03BA\u03B1\u03C4\u03AC\u03C3\u03C4\u03B1\u03C3\u03B7 "
+         u"\u03BA\u03BF\u03C3\u03C4\u03AF\u03B6\u03B5\u03B9 54 \u20AC."_s, // Η εγκατάσταση κοστίζει
+         {u"\u03A0\u03C1\u03BF\u03BA\u03B1\u03C4\u03B1\u03B2\u03BF\u03BB\u03AE 54 \u20AC."_s}, // Προκαταβολή
+         u"\u0397 \u03B5\u03B3\u03BA\u03B1\u03C4\u03AC\u03C3\u03C4\u03B1\u03C3\u03B7 "
+         u"\u03BA\u03BF\u03C3\u03C4\u03AF\u03B6\u03B5\u03B9 54 \u20AC."_s},
+        {u"\u041C\u043E\u043D\u0442\u0430\u0436 \u043A\u043E\u0448\u0442\u0443\u0454 53 "
+         u"\u0433\u0440\u043D."_s, // Монтаж коштує
+         {u"\u0417\u0430\u0432\u0434\u0430\u0442\u043E\u043A 53 \u0433\u0440\u043D."_s}, // Завдаток
+         u"\u041C\u043E\u043D\u0442\u0430\u0436 \u043A\u043E\u0448\u0442\u0443\u0454 53 "
+         u"\u0433\u0440\u043D."_s},
+        {u"\u0627\u0644\u062A\u0631\u0643\u064A\u0628 53 \u062F\u0648\u0644\u0627\u0631."_s, // التركيب
+         {u"\u0639\u0631\u0628\u0648\u0646 53 \u062F\u0648\u0644\u0627\u0631."_s,            // عربون
+          u"\u0627\u0644\u062D\u062F \u0627\u0644\u0623\u062F\u0646\u0649 53 "
+          u"\u062F\u0648\u0644\u0627\u0631."_s}, // الحد الأدنى
+         u"\u0627\u0644\u062A\u0631\u0643\u064A\u0628 53 \u062F\u0648\u0644\u0627\u0631."_s},
+        {u"\u0938\u094D\u0925\u093E\u092A\u0928\u093E \u20B953 \u0939\u0948\u0964"_s, // स्थापना ₹53 है।
+         {u"\u0905\u0917\u094D\u0930\u093F\u092E \u20B953 \u0939\u0948\u0964"_s,        // अग्रिम
+          u"\u0928\u094D\u092F\u0942\u0928\u0924\u092E \u20B953 \u0939\u0948\u0964"_s}, // न्यूनतम
+         u"\u0938\u094D\u0925\u093E\u092A\u0928\u093E \u20B953 \u0939\u0948\u0964"_s},
+    };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + row.business;
+        QList<Generated> generated;
+        for (const QString& hostile : row.hostile)
+            generated.append({hostile, row.twin});
+        wrong += wrongOf(gate, generated);
+    }
+    wrong.removeDuplicates();
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

@@ -19,6 +19,8 @@
 #include "tests/support/MenuMarkLine.h"
 #include "tests/support/ShownTexts.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,6 +220,13 @@ TEST_F(ClientsPagesTest, ADealPageShowsItsPeopleOwnerInitiativeProjectsAndNotes)
         {"Initiative", "Fall bookings"},
         {"Closed", RelativeDate::shortText(*kitchen.closedAt, now)},
     };
+    // The related records' names come with their own reads, "…" until then.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(rows.begin(), rows.end(),
+                               [&](const auto& row) { return rowValue(&won, row.first) == row.second; });
+        },
+        5000));
     for (const auto& [key, value] : rows)
         EXPECT_EQ(rowValue(&won, key), value) << key.toStdString();
     EXPECT_TRUE(shownTexts(&won).contains(won.projects().first().status.title()));
