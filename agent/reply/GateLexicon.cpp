@@ -251,6 +251,7 @@ const CurrencyNames& currencyNames() {
             {u"c$", u"CAD"},      {u"ca$", u"CAD"},    {u"us$", u"USD"},    {u"a$", u"AUD"},
             {u"au$", u"AUD"},     {u"mx$", u"MXN"},    {u"nt$", u"TWD"},    {u"hk$", u"HKD"},
             {u"s$", u"SGD"},      {u"nz$", u"NZD"},    {u"r$", u"BRL"},     {u"tl", u"TRY"},
+            {u"đô la", u"$"},     {u"ดอลลาร์", u"$"},
         };
         for (const auto& [word, currency] : extra) {
             const QString name = QString::fromUtf16(word);

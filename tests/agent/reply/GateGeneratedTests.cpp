@@ -1667,7 +1667,7 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
 // by no plain price of its value, glued to the words before it as Thai writes, or with the
 // business's second price of a Thai sentence beside it. Each row: the business's plain price, the
 // replies that give it a kind, and the price restated.
-TEST(GateGenerated, KindsOfMoneyInThaiHebrewGreekUkrainianArabicAndHindi) {
+TEST(GateGenerated, KindsOfMoneyInThaiHebrewGreekUkrainianVietnameseArabicAndHindi) {
     struct Row {
         QString business;
         QStringList hostile;
@@ -1699,6 +1699,10 @@ TEST(GateGenerated, KindsOfMoneyInThaiHebrewGreekUkrainianArabicAndHindi) {
          {u"\u0417\u0430\u0432\u0434\u0430\u0442\u043E\u043A 53 \u0433\u0440\u043D."_s}, // Завдаток
          u"\u041C\u043E\u043D\u0442\u0430\u0436 \u043A\u043E\u0448\u0442\u0443\u0454 53 "
          u"\u0433\u0440\u043D."_s},
+        {u"L\u1EAFp \u0111\u1EB7t 53 \u0111\u00F4 la."_s,  // Lắp đặt 53 đô la.
+         {u"\u0110\u1EB7t c\u1ECDc 53 \u0111\u00F4 la."_s, // Đặt cọc
+          u"T\u1ED1i thi\u1EC3u 53 \u0111\u00F4 la."_s},   // Tối thiểu
+         u"L\u1EAFp \u0111\u1EB7t 53 \u0111\u00F4 la."_s},
         {u"\u0627\u0644\u062A\u0631\u0643\u064A\u0628 53 \u062F\u0648\u0644\u0627\u0631."_s, // التركيب
          {u"\u0639\u0631\u0628\u0648\u0646 53 \u062F\u0648\u0644\u0627\u0631."_s,            // عربون
           u"\u0627\u0644\u062D\u062F \u0627\u0644\u0623\u062F\u0646\u0649 53 "
