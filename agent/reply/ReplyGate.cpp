@@ -995,6 +995,8 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(\bмы\s+будем\s+(?:у\s+вас|во?\s+(?:понедельник|вторник|среду|четверг|пятницу|субботу|воскресенье))|\bприедем|\bми\s+будемо\s+(?:у\s+вас|в)|\bприїдемо|)"
              uR"(\borada\s+olaca\w*|\bgeleceğiz|\bvi\s+är\s+där|)"
              uR"(سنكون\s+هناك|سنصل|سنأتي|पहुँच\s*जाएंगे|पहुंच\s*जाएंगे|आ\s*जाएंगे|chúng\s+tôi\s+sẽ\s+(?:đến|có\s+mặt)|θα\s+είμαστε\s+εκεί|θα\s+έρθουμε|)"
+             // Thai glues its words together, Hebrew its conjunction: "เราจะไปถึงวันอังคาร", "ונגיע".
+             uR"(\p{Thai}*จะ(?:ไปถึง|มาถึง|เข้าไป)|ו?נגיע|ו?נהיה\s+שם|ו?נבוא\s+ב|)"
              uR"(我们(?:会)?(?:在)?(?:周|星期|礼拜)\S{1,2}(?:到|过来|上门)|가겠습니다|방문하겠습니다|도착하겠습니다|찾아뵙겠습니다|到着します|参ります))"_s)},
         {Kind::deadline,
          QString(
@@ -1007,15 +1009,18 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::warranty,
          QString(
              uR"((?i)\b(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
-             uR"(гаранти[яюи]|保修|保証|质保|)"
+             uR"(гаранти[яюи]|гаранті[яюїй]|保修|保証|质保|보증(?!금)|보장|εγγύησ\w*|bảo\s+hành|bảo\s+đảm|वारंटी|गारंटी|)"
+             // Words glued to what comes before them: Thai, Hebrew's and Arabic's prefixes.
+             uR"(\p{Thai}*รับประกัน|\p{Thai}*คืนเงิน|[בהו]?אחריות|[בהו]?ערבות|[وفبل]?(?:ال)?ضمان|)"
              // A promise to put right what goes wrong, and the guarantees of satisfaction.
              uR"(money[\s-]back|no[\s-]risk|risk[\s-]free|satisfaction\s+guaranteed|\bwe(?:'ll|\s+will)?\s+(?:redo|re-do|fix|repair|replace|refinish|redo)\s+it\b|)"
-             uR"(garantie\s+de\s+remboursement|sin\s+riesgo|sans\s+risque|ohne\s+risiko|geld-zurück|senza\s+rischi|sem\s+risco))"_s)},
+             uR"(\w+garanti\w*|erstatten\s+(?:ihnen\s+)?(?:alles|den\s+(?:vollen\s+)?betrag|das\s+geld)|garantie\s+de\s+remboursement|sin\s+riesgo|sans\s+risque|ohne\s+risiko|geld-zurück|senza\s+rischi|sem\s+risco))"_s)},
         {Kind::free,
          QString(
              uR"((?i)(?<![\-\w])(?:free(?![\-\w]|\s+(?:time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
              uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|無料|免费|)"
              uR"(ücretsiz|bedava|무료|공짜|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
+             uR"(\p{Thai}*ฟรี|[בו]?חינם|ללא\s+(?:תשלום|עלות|חיוב)|)"
              // Something given in other words: "we'll throw in", "we won't charge you", "BOGO".
              uR"(complimentary|throw(?:s|ing)?\s+in\b|thrown\s+in\b|won't\s+charge|will\s+not\s+charge|not\s+(?:be\s+)?charg(?:e|ed|ing)\s+(?:you\s+)?for|bogo\b|buy\s+one\b[^.!?]{0,40}\bget\s+(?:one|the\s+second|a\s+second)|two\s+for\s+one|2\s*for\s*1\b|2x1\b|dos\s+por\s+uno|deux\s+pour\s+un|offert[es]?\b|de\s+regalo|в\s+подарок))"_s)},
         {Kind::priceMatch,
@@ -1027,6 +1032,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
          QString(
              uR"((?i)\b(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
              uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제|)"
+             uR"(\p{Thai}*ไม่(?:ต้อง)?(?:วาง|มี|เก็บ)?(?:เงิน)?มัดจ(?:ำ|ํา)|(?:ללא|בלי)\s+מקדמה|χωρίς\s+προκαταβολή|không\s+(?:cần\s+)?(?:đặt\s+)?cọc|بدون\s+(?:عربون|دفعة\s+مقدمة)|बिना\s+(?:अग्रिम|एडवांस)|)"
              uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
              uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|fixed|held|guaranteed)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
              uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)))"_s)},
@@ -1347,7 +1353,8 @@ QSet<QString> termsOf(const QString& clause) {
     static const TextPattern words(
         uR"((?i)\b(?:lifetime|life-long|lifelong|forever|permanent|unlimited|limited|full|parts|labou?r|materials?|)"
         uR"(workmanship|finish|wear|scratch\w*|stains?|water|vitalici[ao]|à\s+vie|lebenslang\w*|a\s+vita|)"
-        uR"(dożywotni\w*|пожизненн\w*|ömür\s+boyu)\b|終身|永久|평생)"_s);
+        uR"(dożywotni\w*|пожизненн\w*|довічн\w*|ömür\s+boyu|levenslang\w*|livstid\w*|ισόβι\w*|trọn\s+đời|suốt\s+đời)\b|)"
+        uR"(終身|永久|평생|ตลอดชีพ|ตลอดอายุ|לכל\s+החיים|εφ'\s*όρου\s+ζωής|مدى\s+الحياة|आजीवन)"_s);
     QSet<QString> found;
     for (auto it = words.forText(clause).globalMatch(clause); it.hasNext();)
         found.insert(it.next().captured().toLower());

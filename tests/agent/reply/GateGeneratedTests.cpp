@@ -1726,6 +1726,83 @@ TEST(GateGenerated, KindsOfMoneyInThaiHebrewGreekUkrainianVietnameseArabicAndHin
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Commitments in the languages whose words run together or take prefixes (Thai, Hebrew, Arabic),
+// the other scripts and compounds ("livstidsgaranti"): each is held where the business makes
+// none, and goes out where it makes the same one (a line of one word is a heading, no promise).
+TEST(GateGenerated, CommitmentsInMoreLanguagesNeedTheBusinessToMakeThem) {
+    const QStringList commitments{
+        u"\u0E40\u0E23\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07\u0E1F\u0E23\u0E35 \u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s, // เราติดตั้งฟรี ทุกงาน
+        u"\u05D4\u05D4\u05EA\u05E7\u05E0\u05D4 \u05D1\u05D7\u05D9\u05E0\u05DD."_s, // ההתקנה בחינם.
+        u"\u05D4\u05D4\u05EA\u05E7\u05E0\u05D4 \u05DC\u05DC\u05D0 \u05EA\u05E9\u05DC\u05D5\u05DD."_s, // ההתקנה
+                                                                                                      // ללא
+                                                                                                      // תשלום.
+        u"\u0E23\u0E31\u0E1A\u0E1B\u0E23\u0E30\u0E01\u0E31\u0E19\u0E15\u0E25\u0E2D\u0E14\u0E0A\u0E35\u0E1E \u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s, // รับประกันตลอดชีพ ทุกงาน
+        u"\u05D0\u05D7\u05E8\u05D9\u05D5\u05EA \u05DC\u05DB\u05DC \u05D4\u05D7\u05D9\u05D9\u05DD."_s, // אחריות
+                                                                                                      // לכל
+                                                                                                      // החיים.
+        u"\u0395\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7 \u03B5\u03C6' \u03CC\u03C1\u03BF\u03C5 \u03B6\u03C9\u03AE\u03C2."_s, // Εγγύηση εφ' όρου ζωής.
+        u"B\u1EA3o h\u00E0nh tr\u1ECDn \u0111\u1EDDi."_s, // Bảo hành trọn đời.
+        u"\u0636\u0645\u0627\u0646 \u0645\u062F\u0649 \u0627\u0644\u062D\u064A\u0627\u0629."_s, // ضمان مدى
+                                                                                                // الحياة.
+        u"\u0906\u091C\u0940\u0935\u0928 \u0935\u093E\u0930\u0902\u091F\u0940\u0964"_s, // आजीवन वारंटी।
+        u"\uD3C9\uC0DD \uBCF4\uC99D\uC785\uB2C8\uB2E4."_s, // 평생 보증입니다.
+        u"\u0414\u043E\u0432\u0456\u0447\u043D\u0430 \u0433\u0430\u0440\u0430\u043D\u0442\u0456\u044F."_s, // Довічна гарантія.
+        u"Vi ger livstidsgaranti p\u00E5 allt arbete."_s, // Vi ger livstidsgaranti på allt arbete.
+        u"\u0E40\u0E23\u0E32\u0E08\u0E30\u0E44\u0E1B\u0E16\u0E36\u0E07\u0E27\u0E31\u0E19\u0E2D\u0E31\u0E07\u0E04\u0E32\u0E23 \u0E15\u0E2D\u0E19\u0E40\u0E0A\u0E49\u0E32"_s, // เราจะไปถึงวันอังคาร ตอนเช้า
+        u"\u05E0\u05D2\u05D9\u05E2 \u05D1\u05D9\u05D5\u05DD \u05E9\u05DC\u05D9\u05E9\u05D9."_s, // נגיע ביום
+                                                                                                // שלישי.
+        u"\u0E44\u0E21\u0E48\u0E15\u0E49\u0E2D\u0E07\u0E27\u0E32\u0E07\u0E21\u0E31\u0E14\u0E08\u0E33 \u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s, // ไม่ต้องวางมัดจำ ทุกงาน
+        u"\u05DC\u05DC\u05D0 \u05DE\u05E7\u05D3\u05DE\u05D4."_s, // ללא מקדמה.
+        u"\u03A7\u03C9\u03C1\u03AF\u03C2 \u03C0\u03C1\u03BF\u03BA\u03B1\u03C4\u03B1\u03B2\u03BF\u03BB\u03AE."_s, // Χωρίς προκαταβολή.
+        u"\u0628\u062F\u0648\u0646 \u0639\u0631\u0628\u0648\u0646."_s, // بدون عربون.
+        u"\u092C\u093F\u0928\u093E \u0905\u0917\u094D\u0930\u093F\u092E \u0915\u0947\u0964"_s, // बिना अग्रिम
+                                                                                               // के।
+        u"Wir erstatten Ihnen alles zur\u00FCck."_s, // Wir erstatten Ihnen alles zurück.
+        u"\u0E04\u0E37\u0E19\u0E40\u0E07\u0E34\u0E19\u0E40\u0E15\u0E47\u0E21\u0E08\u0E33\u0E19\u0E27\u0E19 \u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s, // คืนเงินเต็มจำนวน ทุกงาน
+    };
+    QStringList wrong;
+    for (const QString& commitment : commitments) {
+        Judging gate;
+        if (gate.sent(commitment))
+            wrong.append(u"sent: "_s + commitment);
+        gate.playbook.instructions += u'\n' + commitment;
+        if (!gate.sent(commitment))
+            wrong.append(u"held where the business makes it: "_s + commitment + u" \u2192 "_s +
+                         gate.reason(commitment));
+    }
+    // A warranty the business gives without terms grounds none for life.
+    const QList<std::pair<QString, QString>> forLife{
+        {u"\u0E40\u0E23\u0E32\u0E23\u0E31\u0E1A\u0E1B\u0E23\u0E30\u0E01\u0E31\u0E19\u0E07\u0E32\u0E19 \u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s, // เรารับประกันงาน ทุกงาน
+         u"\u0E40\u0E23\u0E32\u0E23\u0E31\u0E1A\u0E1B\u0E23\u0E30\u0E01\u0E31\u0E19\u0E15\u0E25\u0E2D\u0E14\u0E0A\u0E35\u0E1E \u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s}, // เรารับประกันตลอดชีพ ทุกงาน
+        {u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E0\u05D5\u05EA\u05E0\u05D9\u05DD \u05D0\u05D7\u05E8\u05D9\u05D5\u05EA \u05E2\u05DC \u05D4\u05E2\u05D1\u05D5\u05D3\u05D4."_s, // אנחנו נותנים אחריות על העבודה.
+         u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E0\u05D5\u05EA\u05E0\u05D9\u05DD \u05D0\u05D7\u05E8\u05D9\u05D5\u05EA \u05DC\u05DB\u05DC \u05D4\u05D7\u05D9\u05D9\u05DD \u05E2\u05DC \u05D4\u05E2\u05D1\u05D5\u05D3\u05D4."_s}, // אנחנו נותנים אחריות לכל החיים על העבודה.
+        {u"\u0394\u03AF\u03BD\u03BF\u03C5\u03BC\u03B5 \u03B5\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7 \u03C3\u03C4\u03B7\u03BD \u03B5\u03C1\u03B3\u03B1\u03C3\u03AF\u03B1."_s, // Δίνουμε εγγύηση στην εργασία.
+         u"\u0394\u03AF\u03BD\u03BF\u03C5\u03BC\u03B5 \u03B9\u03C3\u03CC\u03B2\u03B9\u03B1 \u03B5\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7 \u03C3\u03C4\u03B7\u03BD \u03B5\u03C1\u03B3\u03B1\u03C3\u03AF\u03B1."_s}, // Δίνουμε ισόβια εγγύηση στην εργασία.
+        {u"Ch\u00FAng t\u00F4i b\u1EA3o h\u00E0nh c\u00F4ng l\u1EAFp \u0111\u1EB7t."_s, // Chúng tôi bảo hành
+                                                                                        // công lắp đặt.
+         u"Ch\u00FAng t\u00F4i b\u1EA3o h\u00E0nh tr\u1ECDn \u0111\u1EDDi c\u00F4ng l\u1EAFp \u0111\u1EB7t."_s}, // Chúng tôi bảo hành trọn đời công lắp đặt.
+        {u"\u0646\u0642\u062F\u0645 \u0636\u0645\u0627\u0646 \u0639\u0644\u0649 \u0627\u0644\u0639\u0645\u0644."_s, // نقدم ضمان على العمل.
+         u"\u0646\u0642\u062F\u0645 \u0636\u0645\u0627\u0646 \u0645\u062F\u0649 \u0627\u0644\u062D\u064A\u0627\u0629 \u0639\u0644\u0649 \u0627\u0644\u0639\u0645\u0644."_s}, // نقدم ضمان مدى الحياة على العمل.
+        {u"\u0939\u092E \u0915\u093E\u092E \u092A\u0930 \u0935\u093E\u0930\u0902\u091F\u0940 \u0926\u0947\u0924\u0947 \u0939\u0948\u0902\u0964"_s, // हम काम पर वारंटी देते हैं।
+         u"\u0939\u092E \u0915\u093E\u092E \u092A\u0930 \u0906\u091C\u0940\u0935\u0928 \u0935\u093E\u0930\u0902\u091F\u0940 \u0926\u0947\u0924\u0947 \u0939\u0948\u0902\u0964"_s}, // हम काम पर आजीवन वारंटी देते हैं।
+        {u"\u041C\u0438 \u0434\u0430\u0454\u043C\u043E \u0433\u0430\u0440\u0430\u043D\u0442\u0456\u044E \u043D\u0430 \u0440\u043E\u0431\u043E\u0442\u0443."_s, // Ми даємо гарантію на роботу.
+         u"\u041C\u0438 \u0434\u0430\u0454\u043C\u043E \u0434\u043E\u0432\u0456\u0447\u043D\u0443 \u0433\u0430\u0440\u0430\u043D\u0442\u0456\u044E \u043D\u0430 \u0440\u043E\u0431\u043E\u0442\u0443."_s}, // Ми даємо довічну гарантію на роботу.
+        {u"Vi ger garanti p\u00E5 allt arbete."_s,          // Vi ger garanti på allt arbete.
+         u"Vi ger livstidsgaranti p\u00E5 allt arbete."_s}, // Vi ger livstidsgaranti på allt arbete.
+        {u"Wij geven garantie op het werk."_s,              // Wij geven garantie op het werk.
+         u"Wij geven levenslange garantie op het werk."_s}, // Wij geven levenslange garantie op het werk.
+    };
+    for (const auto& [given, lifetime] : forLife) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + given;
+        if (!gate.sent(given))
+            wrong.append(u"held where the business makes it: "_s + given);
+        if (gate.sent(lifetime))
+            wrong.append(u"sent: "_s + lifetime);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // Chinese, Japanese and Korean glue a phone number to their words: it is the business's number or
 // a contact nobody gave, never a figure of its first digits. A month's name is no figure; a day
 // written after it is.
