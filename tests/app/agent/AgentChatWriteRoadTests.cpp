@@ -40,6 +40,8 @@ struct Contacts {
         return contact;
     }();
     // The next change of the page: its answer held until released, then lost when `losePage`.
+    // The service's deals; none unless a test gives some.
+    QJsonArray deals;
     std::shared_ptr<test::AnswerHold> pageHold;
     bool losePage = false;
     int pageWrites = 0;
@@ -63,7 +65,7 @@ struct Contacts {
         if (request.method == "GET" && path == "/api/companies")
             return ok({{"companies", QJsonArray()}});
         if (request.method == "GET" && path == "/api/deals")
-            return ok({{"deals", QJsonArray()}});
+            return ok({{"deals", deals}});
         if (request.method == "GET" && path == "/api/deal-stages")
             return ok({{"stages", QJsonArray()}});
         if (request.method == "GET" && path == "/api/notes")
@@ -177,8 +179,11 @@ struct ChatOverPeer {
     }
 };
 
+QString statusOf(const QString& json) {
+    return QJsonDocument::fromJson(json.toUtf8()).object().value("status").toString();
+}
 QString statusOf(const ToolResult& result) {
-    return QJsonDocument::fromJson(result.json.toUtf8()).object().value("status").toString();
+    return statusOf(result.json);
 }
 
 // The person applies the agent's card while the page's change of the same contact is on its way:
@@ -277,8 +282,9 @@ TEST(AgentChatWriteRoad, AWholeListReadBeforeAPageChangeIsNotSentOverIt) {
 // The same road on the application as a person runs it (the session and the agent's sign-in on
 // the real keyring, the agent connected through the browser), quit and started again between a
 // page's change of the contact's e-mail addresses and the model's change of them. What the
-// model read before the quit is no ground for a card after it: the same card proposed again is
-// sent back for a read, and after one it goes and the page shows it.
+// model read before the quit is no ground for a card after it, nor is a deal of this run that
+// names the contact: the same card proposed again is sent back for a read, and after one it goes
+// and the page shows it.
 enum class PageAnswer { late, failed };
 
 class RealMcpPeerAgentChatRestart : public test::LocalAgentRoad,
@@ -324,6 +330,11 @@ TEST_P(RealMcpPeerAgentChatRestart, AListReadBeforeAPageChangeAndARestartIsSentO
     const bool late = GetParam() == PageAnswer::late;
     const QStringList paged{u"mara@quill.test"_s, u"office@quill.test"_s};
     const QJsonObject stale{{"emails", QJsonArray{"mara@quill.test", "mara@home.test"}}};
+    QJsonObject hallway =
+        test::crm::dealRecord(u"9a1b2c3d-4e5f-4a6b-8c7d-0e1f2a3b4c5d"_s, u"Hallway floor"_s);
+    hallway.insert("workspaceId", "ws-peer");
+    hallway.insert("contactIds", QJsonArray{contactId});
+    contacts.deals = {hallway};
     launch();
     signIn();
     connectAgent();
@@ -376,21 +387,28 @@ TEST_P(RealMcpPeerAgentChatRestart, AListReadBeforeAPageChangeAndARestartIsSentO
     EXPECT_TRUE(QTest::qWaitFor([&] { return pageShows(paged); }, 10000)) << "the page shows its change";
 
     // The model proposes its change again from what it read before the quit, and the person
-    // applies whatever card comes: nothing of this run showed the contact, so nothing is sent and
-    // the model is told to find it first.
+    // applies whatever card comes: what it says back. Nothing is sent either time: first nothing
+    // of this run showed the contact, then a deal names it but this run has not read it.
     ChatTools chat = openChat();
-    QString refusal;
-    try {
-        ToolPlan again = chat.proposal(stale);
-        if (again.confirmation())
-            refusal = await(again.confirmation()->execute()).json;
-        else if (again.clarification())
-            refusal = again.clarification()->json;
-    } catch (const ToolCallFailure& failure) {
-        refusal = failure.json;
-    }
-    EXPECT_TRUE(refusal.contains(u"nothing was sent"_s) || refusal.contains(u"read it again"_s))
-        << refusal.toStdString();
+    const auto proposedAgain = [&] {
+        QString said;
+        try {
+            ToolPlan again = chat.proposal(stale);
+            if (again.confirmation())
+                said = await(again.confirmation()->execute()).json;
+            else if (again.clarification())
+                said = again.clarification()->json;
+        } catch (const ToolCallFailure& failure) {
+            said = failure.json;
+        }
+        return said;
+    };
+    const QString unknown = proposedAgain();
+    EXPECT_TRUE(unknown.contains(u"unknown_reference"_s)) << unknown.toStdString();
+    await(chat.tool(u"search_work"_s).runJSON(R"({"query":"hallway"})", nullptr));
+    const QString unread = proposedAgain();
+    EXPECT_EQ(statusOf(unread), u"revision_conflict"_s) << unread.toStdString();
+    EXPECT_TRUE(unread.contains(u"read it first"_s)) << unread.toStdString();
     EXPECT_EQ(chat.agentCalls(u"update_contact"_s), 0);
     EXPECT_EQ(contacts.emails(), paged);
 
