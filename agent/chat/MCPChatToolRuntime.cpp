@@ -449,27 +449,32 @@ QCoro::Task<ToolResult> sentWith(Runtime runtime, Arguments arguments, std::opti
                          MCPResultCompactor::presentation(segments, runtime.toolProfile.entity)};
 }
 
-// A card whose whole list was built from a read older than a page change of the record: sent,
-// it would carry that read back over the change.
-ToolResult changedSinceRead() {
+// A card whose whole list was built from a read older than a page change of the record, or from
+// none this chat made since the app started (a list it remembers from an earlier run, or guessed):
+// sent, it would carry that list back over the change.
+ToolResult changedSinceRead(bool read) {
     ToolJSON json;
     json.setString(u"status"_s, u"revision_conflict"_s);
     json.setString(u"error"_s,
-                   u"It was changed in the app since it was read. Nothing was changed; read it again, "
-                   u"then propose the change again."_s);
+                   read ? u"It was changed in the app since it was read. Nothing was changed; read it "
+                          u"again, then propose the change again."_s
+                        : u"It wasn't read in this chat, so its list may not be the one in the app. "
+                          u"Nothing was changed; read it first, then propose the change again."_s);
     return ToolResult{json.render(), {}, std::nullopt};
 }
 
 // The send of a card in its record's line on the road: every earlier write of the record has
-// ended. A whole list is sent only when no write of the record was answered since the chat's
-// latest read of it.
+// ended. A whole list is sent only when the chat read the record and no write of it was answered
+// since its latest read. The road's clock and the chat's reads start again with the app, so a
+// record this run never read has no read to count from: a page change before a restart is not
+// on this road.
 QCoro::Task<ToolResult> sentInLine(Runtime runtime, Arguments arguments, std::optional<QString> memoryRead,
                                    QString record, QString id, bool carriesList, QPointer<RecordWrites> road,
                                    std::shared_ptr<bool> landed) {
     if (carriesList && road) {
-        const quint64 readAt = runtime.handles->readStamp(id).value_or(0);
-        if (road->writtenSince({record}, readAt))
-            co_return changedSinceRead();
+        const std::optional<quint64> readAt = runtime.handles->readStamp(id);
+        if (!readAt || road->writtenSince({record}, *readAt))
+            co_return changedSinceRead(readAt.has_value());
     }
     const std::function<void()> onLanded = [landed] { *landed = true; };
     ToolResult result = co_await sentWith(runtime, arguments, memoryRead, true, std::nullopt, onLanded);

@@ -1,8 +1,9 @@
 // The service's contacts through the peer's MCP tools: carried out on the service the app's pages
 // write to (POST /peer/service), over its own API, so that a page and the agent write one record.
 // Each request names the tool it was made for in the header x-peer-tool. search_work (listed by
-// chat-tools.mjs, a read) finds the service's contacts by name, whole, and passes to that module's
-// own search when none is named so; update_contact is listed here.
+// chat-tools.mjs, a read) finds the service's contacts by name, whole, and its deals by name, each
+// naming its contacts by id alone, and passes to that module's own search when it finds none;
+// update_contact is listed here.
 
 const listed = { type: 'array', items: { type: 'string' } };
 
@@ -36,10 +37,17 @@ export async function call(name, args, peer) {
   if (!peer.state.service)
     return name === 'update_contact' ? peer.refusal('No service to write contacts to.', 'unavailable') : undefined;
   if (name === 'search_work') {
-    const { status, value } = await service(peer, name, 'GET', '/api/contacts');
     const query = String(args.query ?? '').toLowerCase();
-    const found = status === 200 ? (value.contacts ?? []).filter((c) => query && String(c.name ?? '').toLowerCase().includes(query)) : [];
-    return found.length ? peer.result({ results: found.map((c) => ({ type: 'contact', ...c })) }) : undefined;
+    const named = (text) => query && String(text ?? '').toLowerCase().includes(query);
+    const contacts = await service(peer, name, 'GET', '/api/contacts');
+    const found = contacts.status === 200 ? (contacts.value.contacts ?? []).filter((c) => named(c.name)).map((c) => ({ type: 'contact', ...c })) : [];
+    // A deal names its contacts by id alone, as the service lists deals.
+    const deals = await service(peer, name, 'GET', '/api/deals');
+    if (deals.status === 200)
+      for (const deal of deals.value.deals ?? [])
+        if (named(deal.name))
+          found.push({ type: 'deal', id: deal.id, name: deal.name, contactIds: deal.contactIds ?? [] });
+    return found.length ? peer.result({ results: found }) : undefined;
   }
   const path = `/api/contacts/${encodeURIComponent(String(args.contactId ?? ''))}`;
   const change = {};
