@@ -65,25 +65,12 @@ std::optional<CacheKey> WorkStore::cacheKey(const std::optional<QString>& team) 
 }
 
 QCoro::Task<void> WorkStore::restoreAndRefresh() {
-    QPointer<WorkStore> self(this);
     const std::optional<CacheKey> key = cacheKey(teamKey());
-    // A list restored from the cache is refreshed next, which fetches its briefs: they are due
-    // from the start, so the cards are not made without them first. The refresh takes the count
-    // over, with nothing in between.
-    ++m_briefsLoading;
     const bool kept = co_await restoreCached<QList<IssueListItem>>(
         key, [this] { return m_items.isEmpty(); },
         [this](QList<IssueListItem> cached) { setItems(std::move(cached)); });
-    if (!self)
-        co_return;
-    --m_briefsLoading;
-    const quint64 fetchesBefore = m_briefFetches;
     if (kept)
         co_await refresh();
-    // A refresh that asked for nothing or failed fetched no briefs: the cards that waited for
-    // them are made.
-    if (self && m_briefsLoading == 0 && m_briefFetches == fetchesBefore)
-        Q_EMIT changed();
 }
 
 QCoro::Task<void> WorkStore::refresh() {
@@ -159,7 +146,6 @@ QCoro::Task<void> WorkStore::loadBriefs() {
     QPointer<WorkStore> self(this);
     ServiceAPI api = m_api;
     ++m_briefsLoading;
-    ++m_briefFetches;
     const QList<IssueListItem> wanted = m_groups.continueItems;
     std::vector<QCoro::Task<std::optional<IssueResumeContext>>> requests;
     for (const IssueListItem& item : wanted) {

@@ -47,8 +47,8 @@ public:
     bool isOpenThreadCountCapped() const { return m_isCapped; }
     const QHash<QString, IssueResumeContext>& briefs() const { return m_briefs; }
     bool briefsFailed() const { return m_briefsFailed; }
-    // Whether the briefs of the continue items are being fetched, or a list being restored or
-    // refreshed whose briefs will be.
+    // Whether the briefs of the continue items are being fetched, or a list being refreshed
+    // whose briefs will be.
     bool isLoadingBriefs() const { return m_briefsLoading > 0; }
 
     QString headerLine() const;
@@ -87,8 +87,6 @@ private:
     QHash<QString, IssueResumeContext> m_briefs;
     bool m_briefsFailed = false;
     int m_briefsLoading = 0;
-    // How many times the briefs were fetched: whether a refresh fetched them.
-    quint64 m_briefFetches = 0;
     bool m_refreshRunning = false;
 };
 

@@ -75,18 +75,9 @@ TEST_F(WorkStoreTest, ShowsCachedWorkThenFetchesThePersonsIssuesAndTheirBriefs) 
     const QList<IssueListItem> cached{item("cached", DemoData::StatusID::todo, clock)};
     await(cache->write(cached, CacheKey::myWork(scope(), std::nullopt)));
     backend->gate.hold("listIssues");
-    // The restored list's briefs are due from the moment it is shown: its cards wait for them
-    // rather than being made without them first.
-    QList<bool> briefsDueAsShown;
-    QObject::connect(store.get(), &WorkStore::changed, [&] {
-        if (!store->items().isEmpty() && store->briefs().isEmpty())
-            briefsDueAsShown.append(store->isLoadingBriefs());
-    });
     auto running = store->restoreAndRefresh();
     ASSERT_TRUE(waitUntil([&] { return backend->gate.waiting("listIssues") == 1; }));
     EXPECT_EQ(store->items(), cached);
-    ASSERT_FALSE(briefsDueAsShown.isEmpty());
-    EXPECT_FALSE(briefsDueAsShown.contains(false));
     EXPECT_EQ(ids(store->continueItems()), QStringList{"cached"});
     EXPECT_TRUE(store->load().hasData);
 
@@ -108,26 +99,6 @@ TEST_F(WorkStoreTest, ShowsCachedWorkThenFetchesThePersonsIssuesAndTheirBriefs) 
     EXPECT_EQ(backend->calls.value("listIssues"), 1);
     await(store->refreshIfStale(clock.addSecs(61), 60));
     EXPECT_EQ(backend->calls.value("listIssues"), 2);
-}
-
-// A restored list whose refresh fails, or asks no one, ends with a change that says its briefs
-// are no longer due, so cards waiting for them are made rather than waiting on.
-TEST_F(WorkStoreTest, ARestoredListEndsWithItsBriefsNoLongerDueWhateverItsRefreshDoes) {
-    signIn();
-    const QList<IssueListItem> cached{item("cached", DemoData::StatusID::todo, clock)};
-    await(cache->write(cached, CacheKey::myWork(scope(), std::nullopt)));
-    for (const bool offersIssues : {true, false}) {
-        SCOPED_TRACE(offersIssues);
-        if (offersIssues)
-            backend->failures.insert("listIssues", test::serverRefusal());
-        WorkStore restored(offersIssues ? api : ServiceAPI(), cache, workspace.get(), session.get());
-        std::optional<bool> dueAtLastChange;
-        QObject::connect(&restored, &WorkStore::changed,
-                         [&] { dueAtLastChange = restored.isLoadingBriefs(); });
-        await(restored.restoreAndRefresh());
-        EXPECT_EQ(restored.items(), cached);
-        EXPECT_EQ(dueAtLastChange, false);
-    }
 }
 
 TEST_F(WorkStoreTest, AMissingBriefMarksTheBriefsIncomplete) {
