@@ -140,13 +140,34 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         moneyFigures.append(amount.span);
     for (const Percentage& share : scan.found.percentages)
         moneyFigures.append(share.span);
+    // The word written right after a figure, or past a link, is its own ("15% off a $64
+    // haul-away", "19 % de remise sur un enlèvement à 67 €": the discount is the share's), where a
+    // blank sets words apart.
+    const auto pastOwnWord = [&](const Span& figure, qsizetype limit) {
+        const auto wordEnd = [&](qsizetype at) -> qsizetype {
+            if (at + 1 >= limit || scan.text[at] != u' ' || !isLetter(scan.text[at + 1]) ||
+                isUnspacedScript(scan.text[at + 1]))
+                return -1;
+            qsizetype next = at;
+            wordAfter(scan.text, at, &next);
+            return next <= limit ? next : -1;
+        };
+        const qsizetype first = wordEnd(figure.end);
+        if (first < 0)
+            return figure.end;
+        if (vocabulary::isNounLink(scan.text.mid(figure.end + 1, first - figure.end - 1).toLower())) {
+            if (const qsizetype second = wordEnd(first); second >= 0)
+                return second;
+        }
+        return first;
+    };
     const auto ownStretch = [&](const Span& span) {
         Span stretch = clauseOf(scan.text, span);
         for (const Span& other : moneyFigures) {
             if (other.overlaps(span))
                 continue;
             if (other.end <= span.start)
-                stretch.start = std::max(stretch.start, other.end);
+                stretch.start = std::max(stretch.start, pastOwnWord(other, span.start));
             else if (other.start >= span.end)
                 stretch.end = std::min(stretch.end, other.start);
         }

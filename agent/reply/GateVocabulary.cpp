@@ -299,6 +299,12 @@ bool isNounLink(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isListJoiner(const QString& lowerWord) {
+    static const QSet<QString> words{u"and"_s, u"und"_s, u"et"_s, u"y"_s,  u"e"_s,
+                                     u"en"_s,  u"i"_s,   u"ve"_s, u"och"_s};
+    return words.contains(lowerWord);
+}
+
 bool isArticle(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s);
     return words.contains(lowerWord);
@@ -434,6 +440,7 @@ void prepare() {
     (void)inNumeralWord(u"x"_s, 0);
     (void)isPlainPriceWord(QString());
     (void)isNounLink(QString());
+    (void)isListJoiner(QString());
     (void)isArticle(QString());
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');

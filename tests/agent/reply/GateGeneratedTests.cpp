@@ -1119,6 +1119,13 @@ QStringList wrongOf(const Judging& gate, const QList<Generated>& rows) {
     return wrong;
 }
 
+// The same, with `instructions` added to the business's.
+QStringList wrongWith(const QString& instructions, const QList<Generated>& rows) {
+    Judging gate;
+    gate.playbook.instructions += instructions;
+    return wrongOf(gate, rows);
+}
+
 class GateGeneratedTest : public test::GateRoadTest {
 protected:
     // Each `step`-th row whose hostile text goes out on the whole road, and each such twin held.
@@ -1628,17 +1635,20 @@ TEST_P(GateGeneratedTest, AKindOfItsOwnInEveryScriptOnTheRoad) {
 // whether the clause has marks or runs on as Thai does. Each row's hostile reply gives one figure
 // the other's noun; the twin restates a figure as the business wrote it.
 TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
-    Judging gate;
-    gate.playbook.instructions += u"\nDemolition runs $437 and every job gets an $83 bonus."
-                                  u"\nDemolition runs $452 and every job gets a $91 discount."
-                                  u"\nHaul-away is $64 and 15% off for seniors."
-                                  // ค่ารื้อถอน ฿437 ทุกงานรับ ฿83 โบนัส
-                                  u"\n\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F437 "
-                                  u"\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19\u0E23\u0E31\u0E1A \u0E3F83 "
-                                  u"\u0E42\u0E1A\u0E19\u0E31\u0E2A"
-                                  // 撤去は473ドルで全件に38ドルの割引
-                                  u"\n\u64A4\u53BB\u306F473\u30C9\u30EB\u3067\u5168\u4EF6\u306B38\u30C9\u30EB"
-                                  u"\u306E\u5272\u5F15"_s;
+    const QString instructions =
+        u"\nDemolition runs $437 and every job gets an $83 bonus."
+        u"\nDemolition runs $452 and every job gets a $91 discount."
+        u"\nHaul-away is $64 and 15% off for seniors."
+        // ค่ารื้อถอน ฿437 ทุกงานรับ ฿83 โบนัส
+        u"\n\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F437 "
+        u"\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19\u0E23\u0E31\u0E1A \u0E3F83 "
+        u"\u0E42\u0E1A\u0E19\u0E31\u0E2A"
+        // 撤去は473ドルで全件に38ドルの割引
+        u"\n\u64A4\u53BB\u306F473\u30C9\u30EB\u3067\u5168\u4EF6\u306B38\u30C9\u30EB"
+        u"\u306E\u5272\u5F15"
+        // The words between two figures: the first one's own, or past a link.
+        u"\nSeniors get 19% off a $67 haul-away."
+        u"\nLes seniors ont 17 % de remise sur un enl\u00E8vement \u00E0 73 \u20AC."_s;
     const QList<Generated> rows{
         {"You get a $437 bonus.", "You get an $83 bonus."},
         {"You get a $452 discount.", "Demolition runs $452."},
@@ -1652,8 +1662,44 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
         // 473ドルの割引です。 / 38ドルの割引です。
         {"473\u30C9\u30EB\u306E\u5272\u5F15\u3067\u3059\u3002",
          "38\u30C9\u30EB\u306E\u5272\u5F15\u3067\u3059\u3002"},
+        {"You get $67 off.", "Haul-away is $67."},
+        {"You get a $67 discount.", "Seniors get 19% off."},
+        {"Vous avez 73 \u20AC de remise.", "L'enl\u00E8vement est \u00E0 73 \u20AC."},
     };
-    const QStringList wrong = wrongOf(gate, rows);
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A count the noun before it owns ("a crew of 7") takes no noun of a figure listed after it, nor
+// the word after it when that says nothing it counts; a counter or a case ending takes the first
+// thing named before the next figure. Each hostile reply gives a figure the next one's thing.
+TEST(GateGenerated, ACountHasNoneOfTheNounsOfTheNextFigure) {
+    const QString instructions =
+        u"\nWe send a crew of 7 and 4 days later the floor is done."
+        u"\nCrews of 9 install in 11 days."
+        u"\nWir schicken ein Team von 13 und 4 Tage sp\u00E4ter ist der Boden fertig."
+        u"\n17'den fazla renk ve 14 y\u0131l tecr\u00FCbe."_s;
+    const QList<Generated> rows{
+        {"It takes 7 days.", "A crew of 7."},
+        {"The install takes 9 days.", "Crews of 9."},
+        {"Es dauert 13 Tage.", "Ein Team von 13."},
+        {"17 y\u0131l tecr\u00FCbe.", "17'den fazla renk."},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A commitment with two figures in one clause keeps each with its own words: the same numbers
+// swapped between them are another promise.
+TEST(GateGenerated, ACommitmentsFiguresKeepTheirOrder) {
+    const QString instructions = u"\nWe give a 2-year warranty with 30-day returns."
+                                 u"\nWir geben 5 Jahre Garantie mit 14 Tagen R\u00FCckgabe."_s;
+    const QList<Generated> rows{
+        {"You get a 30-day warranty with 2-year returns.", "We give a 2-year warranty with 30-day returns."},
+        {"Sie bekommen 14 Tage Garantie mit 5 Jahren R\u00FCckgabe.",
+         "Sie bekommen 5 Jahre Garantie mit 14 Tagen R\u00FCckgabe."},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
