@@ -144,18 +144,23 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     // haul-away", "19 % de remise sur un enlèvement à 67 €": the discount is the share's), where a
     // blank sets words apart.
     const auto pastOwnWord = [&](const Span& figure, qsizetype limit) {
+        // In a script written without spaces the word is the dictionary's, glued or not
+        // ("15%引きで撤去は64ドル").
         const auto wordEnd = [&](qsizetype at) -> qsizetype {
-            if (at + 1 >= limit || scan.text[at] != u' ' || !isLetter(scan.text[at + 1]) ||
-                isUnspacedScript(scan.text[at + 1]))
+            const qsizetype from = at < limit && scan.text[at] == u' ' ? at + 1 : at;
+            if (from >= limit || !isLetter(scan.text[from]))
                 return -1;
-            qsizetype next = at;
-            wordAfter(scan.text, at, &next);
-            return next <= limit ? next : -1;
+            qsizetype next = from;
+            if (isUnspacedScript(scan.text[from]))
+                unspacedWordAt(scan.text, from, &next);
+            else if (from == at + 1)
+                wordAfter(scan.text, from, &next);
+            return next > from && next <= limit ? next : -1;
         };
         const qsizetype first = wordEnd(figure.end);
         if (first < 0)
             return figure.end;
-        if (vocabulary::isNounLink(scan.text.mid(figure.end + 1, first - figure.end - 1).toLower())) {
+        if (vocabulary::isNounLink(scan.text.mid(figure.end, first - figure.end).trimmed().toLower())) {
             if (const qsizetype second = wordEnd(first); second >= 0)
                 return second;
         }

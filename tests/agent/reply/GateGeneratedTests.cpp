@@ -1648,7 +1648,9 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
         u"\u306E\u5272\u5F15"
         // The words between two figures: the first one's own, or past a link.
         u"\nSeniors get 19% off a $67 haul-away."
-        u"\nLes seniors ont 17 % de remise sur un enl\u00E8vement \u00E0 73 \u20AC."_s;
+        u"\nLes seniors ont 17 % de remise sur un enl\u00E8vement \u00E0 73 \u20AC."
+        // シニアは18%引きで撤去は58ドル。
+        u"\n\u30B7\u30CB\u30A2\u306F18%\u5F15\u304D\u3067\u64A4\u53BB\u306F58\u30C9\u30EB\u3002"_s;
     const QList<Generated> rows{
         {"You get a $437 bonus.", "You get an $83 bonus."},
         {"You get a $452 discount.", "Demolition runs $452."},
@@ -1665,6 +1667,9 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
         {"You get $67 off.", "Haul-away is $67."},
         {"You get a $67 discount.", "Seniors get 19% off."},
         {"Vous avez 73 \u20AC de remise.", "L'enl\u00E8vement est \u00E0 73 \u20AC."},
+        // 58ドル引きです。 / 撤去は58ドルです。
+        {"58\u30C9\u30EB\u5F15\u304D\u3067\u3059\u3002",
+         "\u64A4\u53BB\u306F58\u30C9\u30EB\u3067\u3059\u3002"},
     };
     const QStringList wrong = wrongWith(instructions, rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
@@ -1678,12 +1683,16 @@ TEST(GateGenerated, ACountHasNoneOfTheNounsOfTheNextFigure) {
         u"\nWe send a crew of 7 and 4 days later the floor is done."
         u"\nCrews of 9 install in 11 days."
         u"\nWir schicken ein Team von 13 und 4 Tage sp\u00E4ter ist der Boden fertig."
-        u"\n17'den fazla renk ve 14 y\u0131l tecr\u00FCbe."_s;
+        u"\n17'den fazla renk ve 14 y\u0131l tecr\u00FCbe."
+        // 21个工人15天完成。
+        u"\n21\u4E2A\u5DE5\u4EBA15\u5929\u5B8C\u6210\u3002"_s;
     const QList<Generated> rows{
         {"It takes 7 days.", "A crew of 7."},
         {"The install takes 9 days.", "Crews of 9."},
         {"Es dauert 13 Tage.", "Ein Team von 13."},
         {"17 y\u0131l tecr\u00FCbe.", "17'den fazla renk."},
+        // 21天完成。 / 21个工人。
+        {"21\u5929\u5B8C\u6210\u3002", "21\u4E2A\u5DE5\u4EBA\u3002"},
     };
     const QStringList wrong = wrongWith(instructions, rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
