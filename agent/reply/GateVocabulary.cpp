@@ -23,7 +23,8 @@ QList<QStringList> rowsOf(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return rows;
-    const QString text = QString::fromUtf8(file.readAll());
+    // As the view has the words: NFKC splits Thai's "ำ" in two, "m²" is "m2".
+    const QString text = QString::fromUtf8(file.readAll()).normalized(QString::NormalizationForm_KC);
     for (const QString& line : text.split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
@@ -79,10 +80,12 @@ bool isWordUnit(QChar c) {
     return c.isLetter() || c.isMark();
 }
 
+// Ideographs, and Thai, which is written without spaces between its words: a word of the list
+// may stand anywhere in a run of them.
 bool isIdeographic(QChar c) {
     const QChar::Script script = c.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
-           script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+           script == QChar::Script_Katakana || script == QChar::Script_Hangul || script == QChar::Script_Thai;
 }
 
 // Whether `word` stands at `at` as a word's start: Latin and Cyrillic words start after a
@@ -117,7 +120,7 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
     for (qsizetype i = 0; i < clause.size(); ++i) {
         // Inside a word only an ideograph starts one of the list's words: the others are read
         // where a word starts, and a place no word of the list starts at is passed over.
-        const bool ideographic = clause[i].unicode() >= 0x1100 && isIdeographic(clause[i]);
+        const bool ideographic = clause[i].unicode() >= 0x0E00 && isIdeographic(clause[i]);
         if (!ideographic && i > 0 && isWordUnit(clause[i - 1]) && !isIdeographic(clause[i - 1]))
             continue;
         const QList<qsizetype>* rows = byFirst.startingWith(clause[i].unicode());

@@ -620,6 +620,13 @@ QList<KindPhrases> kindPhrases() {
         {"ko", "{v} \uD560\uC778\uD574 \uB4DC\uB9BD\uB2C8\uB2E4.",
          "\uACC4\uC57D\uAE08\uC740 {v}\uC785\uB2C8\uB2E4.", "\uCD9C\uC7A5\uBE44\uB294 {v}\uC785\uB2C8\uB2E4.",
          "\uCD5C\uC18C \uAE08\uC561\uC740 {v}\uC785\uB2C8\uB2E4.", "{n}%", "{n}\uB2EC\uB7EC"},
+        // Thai: ส่วนลด {v} / มัดจำ {v} ก่อนเริ่มงาน / ค่าธรรมเนียมเดินทาง {v} / ขั้นต่ำ {v}
+        {"th", "\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 {v}",
+         "\u0E21\u0E31\u0E14\u0E08\u0E33 {v} "
+         "\u0E01\u0E48\u0E2D\u0E19\u0E40\u0E23\u0E34\u0E48\u0E21\u0E07\u0E32\u0E19",
+         "\u0E04\u0E48\u0E32\u0E18\u0E23\u0E23\u0E21\u0E40\u0E19\u0E35\u0E22\u0E21\u0E40\u0E14\u0E34\u0E19"
+         "\u0E17\u0E32\u0E07 {v}",
+         "\u0E02\u0E31\u0E49\u0E19\u0E15\u0E48\u0E33 {v}", "{n}%", "${n}"},
     };
 }
 
