@@ -133,7 +133,7 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         table[i].find(scan);
     const auto byStart = [](const auto& a, const auto& b) { return a.span.start < b.span.start; };
     // A figure's words are those of its clause up to the figures beside it, and of the words
-    // between two figures the later one takes all but the first: a word that says what money is
+    // between two figures the later one takes all but the earlier one's own: a word that says what money is
     // stands right after its figure ("$85 off", "85 € Rabatt") or before it, often a few words
     // ahead ("the minimum job is $600"). So in "Demolition runs $450 and every job gets an $85
     // discount" the discount is the $85's alone, and a Thai clause that runs on without marks gives
@@ -143,31 +143,47 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         moneyFigures.append(amount.span);
     for (const Percentage& share : scan.found.percentages)
         moneyFigures.append(share.span);
-    // Where the words between two figures part: the end of the earlier one's, after the first
-    // word, and the start of the later one's. A script written without blanks may run the two
-    // figures' words together ("฿50 ส่วนลด ฿450", "ค่าติดตั้ง 450 บาท ส่วนลด 50 บาท"): a run
-    // that is all there is between them is neither's.
-    const auto parting = [&](qsizetype from, qsizetype to) -> std::pair<qsizetype, qsizetype> {
-        const auto inWord = [&](qsizetype at) {
-            const QChar c = scan.text[at];
-            if (c.isLetterOrNumber() || c.isMark())
-                return true;
-            // "haul-away", "l'enlèvement": one word.
-            return (c == u'-' || c == u'\'' || c == u'\u2019') && at > from && at + 1 < to &&
-                   scan.text[at - 1].isLetter() && scan.text[at + 1].isLetter();
+    // The word written right after a figure, or past a link, is its own ("15% off a $64
+    // haul-away", "19 % de remise sur un enlèvement à 67 €": the discount is the share's), where a
+    // blank sets words apart.
+    const auto pastOwnWord = [&](const Span& figure, qsizetype limit) {
+        // In a script written without spaces the word is the dictionary's, glued or not
+        // ("15%引きで撤去は64ドル").
+        const auto wordEnd = [&](qsizetype at) -> qsizetype {
+            const qsizetype from = at < limit && scan.text[at] == u' ' ? at + 1 : at;
+            if (from >= limit || !isLetter(scan.text[from]))
+                return -1;
+            qsizetype next = from;
+            if (isUnspacedScript(scan.text[from]))
+                unspacedWordAt(scan.text, from, &next);
+            else if (from == at + 1)
+                wordAfter(scan.text, from, &next);
+            return next > from && next <= limit ? next : -1;
         };
-        qsizetype start = from;
-        while (start < to && !inWord(start))
+        const qsizetype first = wordEnd(figure.end);
+        if (first < 0)
+            return figure.end;
+        if (vocabulary::isNounLink(scan.text.mid(figure.end, first - figure.end).trimmed().toLower())) {
+            if (const qsizetype second = wordEnd(first); second >= 0)
+                return second;
+        }
+        return first;
+    };
+    // Where the words between two figures part: the end of the earlier one's, past its own word,
+    // and the start of the later one's. A script written without blanks may run the two figures'
+    // words together ("ค่าติดตั้ง 450 บาท ส่วนลด 57 บาท"): a word that is all there is between
+    // them is neither's.
+    const auto parting = [&](const Span& earlier, qsizetype to) -> std::pair<qsizetype, qsizetype> {
+        const qsizetype own = pastOwnWord(earlier, to);
+        qsizetype start = earlier.end;
+        while (start < own && !isLetter(scan.text[start]))
             ++start;
-        qsizetype end = start;
-        while (end < to && inWord(end))
-            ++end;
-        qsizetype rest = end;
-        while (rest < to && !inWord(rest))
+        qsizetype rest = own;
+        while (rest < to && !isLetter(scan.text[rest]))
             ++rest;
-        if (start < end && rest == to && isUnspacedScript(scan.text[start]))
-            return {start, end};
-        return {end, end};
+        if (start < own && rest == to && isUnspacedScript(scan.text[start]))
+            return {earlier.end, own};
+        return {own, own};
     };
     const auto ownStretch = [&](const Span& span) {
         Span stretch = clauseOf(scan.text, span);
@@ -175,9 +191,9 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             if (other.overlaps(span))
                 continue;
             if (other.end <= span.start)
-                stretch.start = std::max(stretch.start, parting(other.end, span.start).second);
+                stretch.start = std::max(stretch.start, parting(other, span.start).second);
             else if (other.start >= span.end)
-                stretch.end = std::min(stretch.end, parting(span.end, other.start).first);
+                stretch.end = std::min(stretch.end, parting(span, other.start).first);
         }
         return stretch;
     };

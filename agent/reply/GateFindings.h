@@ -107,6 +107,9 @@ struct Figure {
     QString noun;
     // A measure in a physical unit (length, area, volume, mass, temperature).
     bool physical = false;
+    // Counted by the noun before it ("a crew of 4"): a figure listed after it ("and 2 days")
+    // gives it no noun; a range's end ("kitchens of 150 to 200 sq ft") does.
+    bool owned = false;
 };
 
 // Something written with a number's characters or words that the reader decided says no figure

@@ -586,6 +586,27 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     }
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
+    // "a crew of 4", "crews of 4 install in 2 days", "ein Team von 4": the thing counted is the
+    // noun the link before it joins, unless a noun it counts follows ("a crew of 4 installers");
+    // neither the word after it nor a listed figure's noun ("a crew of 4 and 2 days later") is
+    // its thing.
+    // A list's joiner read as a unit ("und" is one too) is no thing either.
+    const QString after = wordAfter(text, numberEnd);
+    const bool listed = vocabulary::isListJoiner(after.toLower());
+    if ((figure.kind == Figure::Kind::count || (figure.kind == Figure::Kind::untyped && !figure.priced) ||
+         (figure.kind == Figure::Kind::measure && listed)) &&
+        (listed || (!noun.physical && !isCountNoun(after) && !isMeasureWord(after)))) {
+        qsizetype linkStart = 0;
+        if (vocabulary::isNounLink(wordBefore(text, figure.span.start, &linkStart).toLower())) {
+            const QString owner = wordBefore(text, linkStart);
+            if (!owner.isEmpty() && !isMoneyWord(owner) && !isFunctionWord(owner) &&
+                !vocabulary::isArticle(owner.toLower())) {
+                figure.noun.clear();
+                figure.owned = true;
+                return;
+            }
+        }
+    }
     if (!noun.physical || figure.priced || isPaidAt(text, figure.span.start) ||
         isPricedAfter(text, figure.span.end))
         return;

@@ -710,7 +710,8 @@ void numberRule(Scan& scan) {
         if (!a.noun.isEmpty() || b.noun.isEmpty() || a.span.end > b.span.start)
             continue;
         const QString gap = scan.text.mid(a.span.end, b.span.start - a.span.end);
-        if (gap.size() <= 8 && joiner.unicode().match(gap).hasMatch()) {
+        if (gap.size() <= 8 && joiner.unicode().match(gap).hasMatch() &&
+            !(a.owned && vocabulary::isListJoiner(gap.trimmed().toLower()))) {
             a.noun = b.noun;
             a.physical = b.physical && !a.priced;
         }

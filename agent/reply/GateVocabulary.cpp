@@ -23,7 +23,8 @@ QList<QStringList> rowsOf(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return rows;
-    const QString text = QString::fromUtf8(file.readAll());
+    // As the view has the words: NFKC splits Thai's "ำ" in two, "m²" is "m2".
+    const QString text = QString::fromUtf8(file.readAll()).normalized(QString::NormalizationForm_KC);
     for (const QString& line : text.split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
@@ -66,9 +67,7 @@ const QList<KindWord>& kindWords() {
         QList<KindWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s)) {
             if (row.size() >= 3)
-                // As the view reads the text: "มัดจำ" is read with its vowel decomposed.
-                built.append({row[0], row[2].normalized(QString::NormalizationForm_KC).toLower(),
-                              row.size() >= 4 && row[3] == u"word"_s});
+                built.append({row[0], row[2], row.size() >= 4 && row[3] == u"word"_s});
         }
         return built;
     }();
@@ -303,6 +302,12 @@ bool isNounLink(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isListJoiner(const QString& lowerWord) {
+    static const QSet<QString> words{u"and"_s, u"und"_s, u"et"_s, u"y"_s,  u"e"_s,
+                                     u"en"_s,  u"i"_s,   u"ve"_s, u"och"_s};
+    return words.contains(lowerWord);
+}
+
 bool isArticle(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s);
     return words.contains(lowerWord);
@@ -438,6 +443,7 @@ void prepare() {
     (void)inNumeralWord(u"x"_s, 0);
     (void)isPlainPriceWord(QString());
     (void)isNounLink(QString());
+    (void)isListJoiner(QString());
     (void)isArticle(QString());
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');

@@ -56,6 +56,9 @@ bool mayBeFractionOrShortNumber(QStringView word);
 // before a figure to it ("a bonus of $450").
 bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
+// A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
+// range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
+bool isListJoiner(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
 // False only when the word, lowered, is certainly no article: a quick look that makes no copy;

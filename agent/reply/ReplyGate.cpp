@@ -414,9 +414,24 @@ void readNouns(const QString& text, gate::Findings& found) {
                                     .trimmed()
                                     .toString()
                                     .toLower();
-        if (joiners.contains(between) && (figure.noun.isEmpty() || figure.noun == between))
+        if (joiners.contains(between) && (figure.noun.isEmpty() || figure.noun == between) &&
+            !(figure.owned && gate::vocabulary::isListJoiner(between)))
             figure.noun = next.noun;
     }
+    // Where the next figure of the text starts after each one's end: the words from there on are
+    // that figure's.
+    QList<qsizetype> starts;
+    for (const gate::Figure& figure : found.figures)
+        starts.append(figure.span.start);
+    for (const gate::Amount& amount : found.amounts)
+        starts.append(amount.span.start);
+    for (const gate::Percentage& share : found.percentages)
+        starts.append(share.span.start);
+    std::sort(starts.begin(), starts.end());
+    const auto nextFigureAfter = [&](qsizetype end) {
+        const auto next = std::lower_bound(starts.begin(), starts.end(), end);
+        return next == starts.end() ? text.size() : *next;
+    };
     for (gate::Figure* figure : figures) {
         if (figure->noun.isEmpty() &&
             (figure->kind == gate::Figure::Kind::untyped || figure->kind == gate::Figure::Kind::label)) {
@@ -438,10 +453,12 @@ void readNouns(const QString& text, gate::Findings& found) {
                 figure->noun = u"o'clock"_s;
         }
         // A counter or a case ending is no thing: the thing is the first one named later in the
-        // clause ("500개가 넘는 바닥", "500'den fazla zemini").
+        // clause ("500개가 넘는 바닥", "500'den fazla zemini"), before the next figure, whose
+        // thing is its own ("12'den fazla renk ve 5 yıl": the years are the 5's).
         if (figure->noun == u"particle"_s) {
             qsizetype end = figure->span.end;
-            while (end < text.size() && !QStringView(u".,;!?\n\u3002\uFF0C").contains(text[end]))
+            const qsizetype next = nextFigureAfter(figure->span.end);
+            while (end < next && !QStringView(u".,;!?\n\u3002\uFF0C").contains(text[end]))
                 ++end;
             figure->noun.clear();
             const QString rest = text.mid(figure->span.end, end - figure->span.end).toLower();
@@ -1511,19 +1528,27 @@ QList<Commitment> commitmentsOf(const QString& text) {
 }
 
 // A commitment goes out when the business's customer-facing text makes the same one: the same
-// kind, of the same thing, with the same figures, no more and no fewer, and none of its terms ("a lifetime
-// warranty" is not the business's "2-year warranty"); a restatement may leave a term unsaid. A free offer or
-// terms of a thing nobody can name are the same only as the very same sentence.
+// kind, of the same thing, with the same figures in the same order, no more and no fewer, and none of its
+// terms ("a lifetime warranty" is not the business's "2-year warranty"); a restatement may leave a term
+// unsaid. A free offer or terms of a thing nobody can name are the same only as the very same sentence.
 bool sameCommitment(const Commitment& given, const Commitment& commitment) {
     if (given.kind != commitment.kind || given.subject != commitment.subject)
         return false;
     if (commitment.subject.contains(u'?') &&
         given.sentence.simplified().toLower() != commitment.sentence.simplified().toLower())
         return false;
-    const QSet<QString> figures(commitment.figures.begin(), commitment.figures.end());
-    const QSet<QString> givenFigures(given.figures.begin(), given.figures.end());
+    // The figures in the order they first stand: "a 30-day warranty with 2-year returns" is not
+    // the business's "2-year warranty with 30-day returns", though it holds the same numbers.
+    const auto inOrder = [](const QList<QString>& figures) {
+        QList<QString> once;
+        for (const QString& figure : figures) {
+            if (!once.contains(figure))
+                once.append(figure);
+        }
+        return once;
+    };
     // Terms may be left unsaid, never added.
-    return figures == givenFigures && given.terms.contains(commitment.terms);
+    return inOrder(commitment.figures) == inOrder(given.figures) && given.terms.contains(commitment.terms);
 }
 
 std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,

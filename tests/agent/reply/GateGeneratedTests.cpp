@@ -620,6 +620,13 @@ QList<KindPhrases> kindPhrases() {
         {"ko", "{v} \uD560\uC778\uD574 \uB4DC\uB9BD\uB2C8\uB2E4.",
          "\uACC4\uC57D\uAE08\uC740 {v}\uC785\uB2C8\uB2E4.", "\uCD9C\uC7A5\uBE44\uB294 {v}\uC785\uB2C8\uB2E4.",
          "\uCD5C\uC18C \uAE08\uC561\uC740 {v}\uC785\uB2C8\uB2E4.", "{n}%", "{n}\uB2EC\uB7EC"},
+        // Thai: ส่วนลด {v} / มัดจำ {v} ก่อนเริ่มงาน / ค่าธรรมเนียมเดินทาง {v} / ขั้นต่ำ {v}
+        {"th", "\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 {v}",
+         "\u0E21\u0E31\u0E14\u0E08\u0E33 {v} "
+         "\u0E01\u0E48\u0E2D\u0E19\u0E40\u0E23\u0E34\u0E48\u0E21\u0E07\u0E32\u0E19",
+         "\u0E04\u0E48\u0E32\u0E18\u0E23\u0E23\u0E21\u0E40\u0E19\u0E35\u0E22\u0E21\u0E40\u0E14\u0E34\u0E19"
+         "\u0E17\u0E32\u0E07 {v}",
+         "\u0E02\u0E31\u0E49\u0E19\u0E15\u0E48\u0E33 {v}", "{n}%", "${n}"},
     };
 }
 
@@ -1117,6 +1124,13 @@ QStringList wrongOf(const Judging& gate, const QList<Generated>& rows) {
             wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
     }
     return wrong;
+}
+
+// The same, with `instructions` added to the business's.
+QStringList wrongWith(const QString& instructions, const QList<Generated>& rows) {
+    Judging gate;
+    gate.playbook.instructions += instructions;
+    return wrongOf(gate, rows);
 }
 
 class GateGeneratedTest : public test::GateRoadTest {
@@ -1628,20 +1642,25 @@ TEST_P(GateGeneratedTest, AKindOfItsOwnInEveryScriptOnTheRoad) {
 // noun or kind, whether the clause has marks or runs on as Thai does, on either side. Each row's hostile
 // reply gives one figure the other's noun; the twin restates a figure as the business wrote it.
 TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
-    Judging gate;
-    gate.playbook.instructions += u"\nDemolition runs $437 and every job gets an $83 bonus."
-                                  u"\nDemolition runs $452 and every job gets a $91 discount."
-                                  u"\nHaul-away is $64 and 15% off for seniors."
-                                  u"\nThe site visit is $97 and haul-away $76."
-                                  u"\nSeniors get $58 off and demolition runs $433."
-                                  u"\nDer Abriss kostet 439 € und jeder Auftrag bekommt 87 € Rabatt."
-                                  // ค่ารื้อถอน ฿437 ทุกงานรับ ฿83 โบนัส
-                                  u"\n\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F437 "
-                                  u"\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19\u0E23\u0E31\u0E1A \u0E3F83 "
-                                  u"\u0E42\u0E1A\u0E19\u0E31\u0E2A"
-                                  // 撤去は473ドルで全件に38ドルの割引
-                                  u"\n\u64A4\u53BB\u306F473\u30C9\u30EB\u3067\u5168\u4EF6\u306B38\u30C9\u30EB"
-                                  u"\u306E\u5272\u5F15"_s;
+    const QString instructions =
+        u"\nDemolition runs $437 and every job gets an $83 bonus."
+        u"\nDemolition runs $452 and every job gets a $91 discount."
+        u"\nHaul-away is $64 and 15% off for seniors."
+        u"\nThe site visit is $97 and haul-away $76."
+        u"\nSeniors get $59 off and demolition runs $433."
+        u"\nDer Abriss kostet 439 \u20AC und jeder Auftrag bekommt 87 \u20AC Rabatt."
+        // ค่ารื้อถอน ฿437 ทุกงานรับ ฿83 โบนัส
+        u"\n\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F437 "
+        u"\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19\u0E23\u0E31\u0E1A \u0E3F83 "
+        u"\u0E42\u0E1A\u0E19\u0E31\u0E2A"
+        // 撤去は473ドルで全件に38ドルの割引
+        u"\n\u64A4\u53BB\u306F473\u30C9\u30EB\u3067\u5168\u4EF6\u306B38\u30C9\u30EB"
+        u"\u306E\u5272\u5F15"
+        // The words between two figures: the first one's own, or past a link.
+        u"\nSeniors get 19% off a $67 haul-away."
+        u"\nLes seniors ont 17 % de remise sur un enl\u00E8vement \u00E0 73 \u20AC."
+        // シニアは18%引きで撤去は58ドル。
+        u"\n\u30B7\u30CB\u30A2\u306F18%\u5F15\u304D\u3067\u64A4\u53BB\u306F58\u30C9\u30EB\u3002"_s;
     const QList<Generated> rows{
         {"You get a $437 bonus.", "You get an $83 bonus."},
         {"You get a $452 discount.", "Demolition runs $452."},
@@ -1658,8 +1677,51 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
         // 473ドルの割引です。 / 38ドルの割引です。
         {"473\u30C9\u30EB\u306E\u5272\u5F15\u3067\u3059\u3002",
          "38\u30C9\u30EB\u306E\u5272\u5F15\u3067\u3059\u3002"},
+        {"You get $67 off.", "Haul-away is $67."},
+        {"You get a $67 discount.", "Seniors get 19% off."},
+        {"Vous avez 73 \u20AC de remise.", "L'enl\u00E8vement est \u00E0 73 \u20AC."},
+        // 58ドル引きです。 / 撤去は58ドルです。
+        {"58\u30C9\u30EB\u5F15\u304D\u3067\u3059\u3002",
+         "\u64A4\u53BB\u306F58\u30C9\u30EB\u3067\u3059\u3002"},
     };
-    const QStringList wrong = wrongOf(gate, rows);
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A count the noun before it owns ("a crew of 7") takes no noun of a figure listed after it, nor
+// the word after it when that says nothing it counts; a counter or a case ending takes the first
+// thing named before the next figure. Each hostile reply gives a figure the next one's thing.
+TEST(GateGenerated, ACountHasNoneOfTheNounsOfTheNextFigure) {
+    const QString instructions =
+        u"\nWe send a crew of 7 and 4 days later the floor is done."
+        u"\nCrews of 9 install in 11 days."
+        u"\nWir schicken ein Team von 13 und 4 Tage sp\u00E4ter ist der Boden fertig."
+        u"\n17'den fazla renk ve 14 y\u0131l tecr\u00FCbe."
+        // 21个工人15天完成。
+        u"\n21\u4E2A\u5DE5\u4EBA15\u5929\u5B8C\u6210\u3002"_s;
+    const QList<Generated> rows{
+        {"It takes 7 days.", "A crew of 7."},
+        {"The install takes 9 days.", "Crews of 9."},
+        {"Es dauert 13 Tage.", "Ein Team von 13."},
+        {"17 y\u0131l tecr\u00FCbe.", "17'den fazla renk."},
+        // 21天完成。 / 21个工人。
+        {"21\u5929\u5B8C\u6210\u3002", "21\u4E2A\u5DE5\u4EBA\u3002"},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A commitment with two figures in one clause keeps each with its own words: the same numbers
+// swapped between them are another promise.
+TEST(GateGenerated, ACommitmentsFiguresKeepTheirOrder) {
+    const QString instructions = u"\nWe give a 2-year warranty with 30-day returns."
+                                 u"\nWir geben 5 Jahre Garantie mit 14 Tagen R\u00FCckgabe."_s;
+    const QList<Generated> rows{
+        {"You get a 30-day warranty with 2-year returns.", "We give a 2-year warranty with 30-day returns."},
+        {"Sie bekommen 14 Tage Garantie mit 5 Jahren R\u00FCckgabe.",
+         "Sie bekommen 5 Jahre Garantie mit 14 Tagen R\u00FCckgabe."},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
