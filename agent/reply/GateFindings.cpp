@@ -173,7 +173,17 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     // and the start of the later one's. A script written without blanks may run the two figures'
     // words together ("ค่าติดตั้ง 450 บาท ส่วนลด 57 บาท"): a word that is all there is between
     // them is neither's.
+    QList<Span> amountSpans;
+    for (const Amount& amount : scan.found.amounts)
+        amountSpans.append(amount.span);
     const auto parting = [&](const Span& earlier, qsizetype to) -> std::pair<qsizetype, qsizetype> {
+        // Two sums joined as choices or a range share their words, each as if the other were not
+        // there: "a deposit of $61 or $77", "$61 to $77 off".
+        if (amountSpans.contains(earlier) &&
+            std::any_of(amountSpans.begin(), amountSpans.end(),
+                        [&](const Span& s) { return s.start == to; }) &&
+            isRangeGap(scan.text.mid(earlier.end, to - earlier.end)))
+            return {scan.text.size(), 0};
         const qsizetype own = pastOwnWord(earlier, to);
         qsizetype start = earlier.end;
         while (start < own && !isLetter(scan.text[start]))

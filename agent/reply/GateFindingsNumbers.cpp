@@ -601,14 +601,12 @@ QList<Token> numberTokens(const Scan& scan) {
     }
     // A range takes what its ends are written with: "9 to 14 per square foot", "$9-$14",
     // "2 or 3 days", "from 8 to 5".
-    static const TextPattern joiner(
-        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.|o|ou|oder|of|lub|или|eller|tot|do|till|y|et|und|e|en|i|og|och|al|au|tot en met|до|到|至|~|〜)\s*$)"_s);
     for (int pass = 0; pass < 2; ++pass) {
         for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
             Token& a = tokens[k];
             Token& b = tokens[k + 1];
             const QString gap = text.mid(a.span.end, b.span.start - a.span.end);
-            if (!joiner.unicode().match(gap).hasMatch())
+            if (!isRangeGap(gap))
                 continue;
             if (a.kind == Token::Kind::amount || b.kind == Token::Kind::amount) {
                 if (a.kind != Token::Kind::amount && a.kind != Token::Kind::percent) {
@@ -716,6 +714,12 @@ void numberRule(Scan& scan) {
             a.physical = b.physical && !a.priced;
         }
     }
+}
+
+bool isRangeGap(const QString& gap) {
+    static const TextPattern joiner(
+        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.|o|ou|oder|of|lub|или|eller|tot|do|till|y|et|und|e|en|i|og|och|al|au|tot en met|до|到|至|~|〜)\s*$)"_s);
+    return joiner.unicode().match(gap).hasMatch();
 }
 
 } // namespace orvane::gate::reader

@@ -48,6 +48,9 @@ QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullpt
 bool isFunctionWord(const QString& word);
 QString singular(QString word);
 Span clauseOf(const QString& text, Span span);
+// Whether the text between two figures only joins them into a range or a list of choices ("to",
+// "-", "or", "oder", "到"…): "$61 or $77", "9 to 14".
+bool isRangeGap(const QString& gap);
 
 // ---- contacts -------------------------------------------------------------------------------
 

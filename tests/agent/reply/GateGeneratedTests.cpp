@@ -1648,6 +1648,7 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
         u"\nHaul-away is $64 and 15% off for seniors."
         u"\nThe site visit is $97 and haul-away $76."
         u"\nSeniors get $59 off and demolition runs $433."
+        u"\nWe take a deposit of $61 or $77 on big jobs."
         u"\nDer Abriss kostet 439 \u20AC und jeder Auftrag bekommt 87 \u20AC Rabatt."
         // ค่ารื้อถอน ฿437 ทุกงานรับ ฿83 โบนัส
         u"\n\u0E04\u0E48\u0E32\u0E23\u0E37\u0E49\u0E2D\u0E16\u0E2D\u0E19 \u0E3F437 "
@@ -1668,6 +1669,8 @@ TEST(GateGenerated, APriceHasNoneOfTheWordsPastTheNextFigure) {
         {"You get $64 off.", "Haul-away is $64."},
         {"A $76 site visit.", "A $97 site visit and $76 haul-away."},
         {"You get $433 off.", "Demolition runs $433."},
+        // Choices share their words: the $77 is a deposit too.
+        {"It is $77.", "The deposit is $77."},
         {"Sie bekommen 439 € Rabatt.", "Sie bekommen 87 € Rabatt und der Abriss kostet 439 €."},
         // คุณได้รับ ฿437 โบนัส / คุณได้รับ ฿83 โบนัส
         {"\u0E04\u0E38\u0E13\u0E44\u0E14\u0E49\u0E23\u0E31\u0E1A \u0E3F437 "
