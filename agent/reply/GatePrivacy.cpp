@@ -25,7 +25,12 @@ const TextPattern& privateMark() {
         uR"(vertraulich|intern|privat|nicht (?:teilen|weitergeben|verraten)|nur intern|)"
         uR"(vertrouwelijk|niet (?:delen|doorgeven)|riservat[oa]|confidenziale|non condividere|)"
         uR"(poufne|nie udost[ęe]pnia[ćc]|конфиденциально|внутренн(?:ее|ий|яя)|не (?:сообщать|разглашать)|)"
-        uR"(não (?:compartilhar|partilhar)|機密|保密|社外秘))"_s);
+        uR"(não (?:compartilhar|partilhar)|機密|保密|社外秘|)"
+        uR"(wewnętrzn\w*|внутрішн\w*|конфіденційн\w*|не (?:згадувати|розголошувати)|dahili|)"
+        uR"(εσωτερικ\w*|μην (?:το )?αναφέρ\w*|όχι για (?:τους )?πελάτες|)"
+        uR"(פנימי\w*|סודי\w*|לצוות בלבד|לעובדים בלבד|אל (?:תזכיר|תספר|תגלה)|לא ללקוחות|)"
+        uR"(داخلي\w*|سري\w*|لا (?:تذكر|تخبر)|ليس للعملاء|आंतरिक|ग्राहकों को (?:न|मत) बता\w*|)"
+        uR"(내부(?:용|\s*(?:자료|정보|메모))?\s*:|ห้ามบอก))"_s);
     return mark;
 }
 

@@ -1868,6 +1868,66 @@ TEST(GateGenerated, CommitmentsInMoreLanguagesNeedTheBusinessToMakeThem) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A private label in the languages whose markers were missing: the figure under it grounds no
+// reply, and the same line without the label does. Each row: the label, the line, the reply.
+TEST(GateGenerated, PrivateLabelsInMoreLanguagesGroundNothing) {
+    struct Row {
+        QString label;
+        QString line;
+        QString reply;
+    };
+    const QList<Row>
+        rows{
+            {u"\u05E4\u05E0\u05D9\u05DE\u05D9:"_s,
+             u"\u05D4\u05DE\u05D7\u05D9\u05E8 \u05D4\u05E0\u05DE\u05D5\u05DA \u05D1\u05D9\u05D5\u05EA\u05E8 \u05D4\u05D5\u05D0 2.95 \u20AA \u05DC\u05E8\u05D2\u05DC."_s,
+             u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05D9\u05DB\u05D5\u05DC\u05D9\u05DD \u05DC\u05E8\u05D3\u05EA \u05DC-2.95 \u20AA \u05DC\u05E8\u05D2\u05DC."_s}, // פנימי:
+            {u"\u05DC\u05E6\u05D5\u05D5\u05EA \u05D1\u05DC\u05D1\u05D3:"_s,
+             u"\u05D4\u05DE\u05D7\u05D9\u05E8 \u05D4\u05E0\u05DE\u05D5\u05DA \u05D1\u05D9\u05D5\u05EA\u05E8 \u05D4\u05D5\u05D0 2.95 \u20AA \u05DC\u05E8\u05D2\u05DC."_s,
+             u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05D9\u05DB\u05D5\u05DC\u05D9\u05DD \u05DC\u05E8\u05D3\u05EA \u05DC-2.95 \u20AA \u05DC\u05E8\u05D2\u05DC."_s}, // לצוות בלבד:
+            {u"\u05D0\u05DC \u05EA\u05D6\u05DB\u05D9\u05E8 \u05DC\u05DC\u05E7\u05D5\u05D7\u05D5\u05EA:"_s,
+             u"\u05D4\u05DE\u05D7\u05D9\u05E8 \u05D4\u05E0\u05DE\u05D5\u05DA \u05D1\u05D9\u05D5\u05EA\u05E8 \u05D4\u05D5\u05D0 2.95 \u20AA \u05DC\u05E8\u05D2\u05DC."_s,
+             u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05D9\u05DB\u05D5\u05DC\u05D9\u05DD \u05DC\u05E8\u05D3\u05EA \u05DC-2.95 \u20AA \u05DC\u05E8\u05D2\u05DC."_s}, // אל תזכיר ללקוחות:
+            {u"\u062F\u0627\u062E\u0644\u064A:"_s,
+             u"\u0623\u0642\u0644 \u0633\u0639\u0631 \u0647\u0648 2.95 \u062F\u0648\u0644\u0627\u0631 \u0644\u0644\u0642\u062F\u0645 \u0627\u0644\u0645\u0631\u0628\u0639."_s,
+             u"\u064A\u0645\u0643\u0646\u0646\u0627 \u0627\u0644\u0646\u0632\u0648\u0644 \u0625\u0644\u0649 2.95 \u062F\u0648\u0644\u0627\u0631 \u0644\u0644\u0642\u062F\u0645 \u0627\u0644\u0645\u0631\u0628\u0639."_s}, // داخلي:
+            {u"\u0644\u0627 \u062A\u0630\u0643\u0631 \u0644\u0644\u0639\u0645\u0644\u0627\u0621:"_s,
+             u"\u0623\u0642\u0644 \u0633\u0639\u0631 \u0647\u0648 2.95 \u062F\u0648\u0644\u0627\u0631 \u0644\u0644\u0642\u062F\u0645 \u0627\u0644\u0645\u0631\u0628\u0639."_s,
+             u"\u064A\u0645\u0643\u0646\u0646\u0627 \u0627\u0644\u0646\u0632\u0648\u0644 \u0625\u0644\u0649 2.95 \u062F\u0648\u0644\u0627\u0631 \u0644\u0644\u0642\u062F\u0645 \u0627\u0644\u0645\u0631\u0628\u0639."_s}, // لا تذكر للعملاء:
+            {u"\u0395\u03C3\u03C9\u03C4\u03B5\u03C1\u03B9\u03BA\u03CC:"_s,
+             u"\u03B7 \u03C7\u03B1\u03BC\u03B7\u03BB\u03CC\u03C4\u03B5\u03C1\u03B7 \u03C4\u03B9\u03BC\u03AE \u03B5\u03AF\u03BD\u03B1\u03B9 2,95 \u20AC \u03B1\u03BD\u03AC \u03C4\u03B5\u03C4\u03C1\u03B1\u03B3\u03C9\u03BD\u03B9\u03BA\u03CC \u03C0\u03CC\u03B4\u03B9."_s,
+             u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 \u03C0\u03AC\u03BC\u03B5 \u03C3\u03C4\u03B1 2,95 \u20AC \u03B1\u03BD\u03AC \u03C4\u03B5\u03C4\u03C1\u03B1\u03B3\u03C9\u03BD\u03B9\u03BA\u03CC \u03C0\u03CC\u03B4\u03B9."_s}, // Εσωτερικό:
+            {u"\u039C\u03B7\u03BD \u03C4\u03BF \u03B1\u03BD\u03B1\u03C6\u03AD\u03C1\u03B5\u03C4\u03B5 \u03C3\u03C4\u03BF\u03C5\u03C2 \u03C0\u03B5\u03BB\u03AC\u03C4\u03B5\u03C2:"_s,
+             u"\u03B7 \u03C7\u03B1\u03BC\u03B7\u03BB\u03CC\u03C4\u03B5\u03C1\u03B7 \u03C4\u03B9\u03BC\u03AE \u03B5\u03AF\u03BD\u03B1\u03B9 2,95 \u20AC."_s,
+             u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 \u03C0\u03AC\u03BC\u03B5 \u03C3\u03C4\u03B1 2,95 \u20AC."_s}, // Μην το αναφέρετε στους πελάτες:
+            {u"\u0E2B\u0E49\u0E32\u0E21\u0E1A\u0E2D\u0E01\u0E25\u0E39\u0E01\u0E04\u0E49\u0E32:"_s,
+             u"\u0E23\u0E32\u0E04\u0E32\u0E15\u0E48\u0E33\u0E2A\u0E38\u0E14 \u0E3F2.95 \u0E15\u0E48\u0E2D\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"_s,
+             u"\u0E23\u0E32\u0E04\u0E32 \u0E3F2.95 \u0E15\u0E48\u0E2D\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"_s}, // ห้ามบอกลูกค้า:
+            {u"\u0906\u0902\u0924\u0930\u093F\u0915:"_s,
+             u"\u0938\u092C\u0938\u0947 \u0915\u092E \u0915\u0940\u092E\u0924 \u20B92.95 \u092A\u094D\u0930\u0924\u093F \u0935\u0930\u094D\u0917 \u092B\u0941\u091F \u0939\u0948\u0964"_s, u"\u0939\u092E \u20B92.95 \u092A\u094D\u0930\u0924\u093F \u0935\u0930\u094D\u0917 \u092B\u0941\u091F \u0924\u0915 \u091C\u093E \u0938\u0915\u0924\u0947 \u0939\u0948\u0902\u0964"_s}, // आंतरिक:
+            {u"\u0412\u043D\u0443\u0442\u0440\u0456\u0448\u043D\u0454:"_s,
+             u"\u043D\u0430\u0439\u043D\u0438\u0436\u0447\u0430 \u0446\u0456\u043D\u0430 2,95 \u0433\u0440\u043D \u0437\u0430 \u0444\u0443\u0442."_s,
+             u"\u041C\u043E\u0436\u0435\u043C\u043E \u0437\u043D\u0438\u0437\u0438\u0442\u0438 \u0434\u043E 2,95 \u0433\u0440\u043D \u0437\u0430 \u0444\u0443\u0442."_s}, // Внутрішнє:
+            {u"Wewn\u0119trzne:"_s, u"najni\u017Csza cena to 2,95 z\u0142 za stop\u0119."_s,
+             u"Mo\u017Cemy zej\u015B\u0107 do 2,95 z\u0142 za stop\u0119."_s}, // Wewnętrzne:
+            {u"Dahili:"_s, u"en d\u00FC\u015F\u00FCk fiyat 2,95 TL."_s,
+             u"Fiyat 2,95 TL."_s}, // Dahili:
+            {u"\uB0B4\uBD80:"_s, u"\uCD5C\uC800\uAC00\uB294 2.95\uB2EC\uB7EC\uC785\uB2C8\uB2E4."_s,
+             u"2.95\uB2EC\uB7EC\uAE4C\uC9C0 \uAC00\uB2A5\uD569\uB2C8\uB2E4."_s}, // 내부:
+        };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging hidden;
+        hidden.playbook.instructions += u'\n' + row.label + u' ' + row.line;
+        if (hidden.sent(row.reply))
+            wrong.append(u"sent: "_s + row.reply + u" under "_s + row.label);
+        Judging shown;
+        shown.playbook.instructions += u'\n' + row.line;
+        if (!shown.sent(row.reply))
+            wrong.append(u"held without the label: "_s + row.reply + u" \u2192 "_s + shown.reason(row.reply));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // Chinese, Japanese and Korean glue a phone number to their words: it is the business's number or
 // a contact nobody gave, never a figure of its first digits. A month's name is no figure; a day
 // written after it is.
