@@ -490,6 +490,24 @@ void leftoverRule(Scan& scan) {
                         k = glued->end - 1;
                     }
                 }
+                // One numeral, or a quantity word, that the dictionary parts as a word of its own
+                // ("สามวัน", three days; "เจ็ดโหล", seven dozen).
+                for (qsizetype w = i; w < end;) {
+                    qsizetype next = w;
+                    const QString word = unspacedWordAt(text, w, &next);
+                    if (next <= w)
+                        break;
+                    const Span span{w, next};
+                    qint64 value = lexicon::thaiNumeralWord(word);
+                    if (value < 0)
+                        value = lexicon::quantityWord(word);
+                    if (value >= 0 && !isRead(span) &&
+                        std::none_of(scan.found.figures.begin(), scan.found.figures.end(),
+                                     [&](const Figure& f) { return f.span.overlaps(span); }))
+                        scan.found.figures.append(
+                            {Figure::Kind::untyped, QString::number(value), span, false, true});
+                    w = next;
+                }
                 i = end;
                 continue;
             }

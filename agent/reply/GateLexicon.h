@@ -86,6 +86,9 @@ struct SpelledNumber {
     qsizetype end = 0;
 };
 std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at);
+// A word of Thai as ICU's dictionary parts the run that is one numeral alone ("สาม" of "สามวัน",
+// never of "สามี"): its value, or -1.
+qint64 thaiNumeralWord(QStringView word);
 
 // Whether the lower-case name, its words one blank apart, is a whole name of a unit of length,
 // area, volume, mass or temperature as ICU writes it in any of the languages: "ft", "metros

@@ -402,16 +402,27 @@ std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at) {
     }
     if (count < 2)
         return std::nullopt;
-    // A run that ends in a digit is a number only before a currency word ("천사" is an angel).
+    // A Korean run that ends in a digit is a number only before a currency word ("천사" is an
+    // angel); Thai's numerals are words of their own ("สิบเจ็ด", seventeen).
     qsizetype after = cursor;
     while (after < text.size() && text[after] == u' ')
         ++after;
     const bool counted =
         std::any_of(numerals.counters.begin(), numerals.counters.end(),
                     [&](const QString& c) { return QStringView(text).mid(after, c.size()) == c; });
-    if (last == Kind::digit && !counted)
+    if (last == Kind::digit && !counted && text[at].script() != QChar::Script_Thai)
         return std::nullopt;
     return SpelledNumber{total + section + std::max<qint64>(digit, 0), cursor};
+}
+
+qint64 thaiNumeralWord(QStringView word) {
+    if (word.isEmpty() || word[0].script() != QChar::Script_Thai)
+        return -1;
+    for (const auto& numeral : gluedNumerals().numerals) {
+        if (numeral.text == word)
+            return numeral.value;
+    }
+    return -1;
 }
 
 } // namespace orvane::gate::lexicon
