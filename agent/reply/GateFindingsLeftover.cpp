@@ -553,9 +553,12 @@ void leftoverRule(Scan& scan) {
                 };
                 // A number word before a currency is money ("sex dollar", "dix euros"), grounded
                 // only as a price is.
+                // A count in words has its noun as one in digits does: "dix jours" is ten days, not
+                // any ten of the business.
                 const auto addWords = [&](qint64 value) {
                     scan.found.figures.append({Figure::Kind::untyped, QString::number(value), span,
                                                beforeCurrency(text, end), true});
+                    describe(text, scan.found.figures.last(), end);
                     taken = true;
                 };
                 if (!any) {
@@ -581,7 +584,6 @@ void leftoverRule(Scan& scan) {
                 } else if (quantity >= 0) {
                     // "a triple coat" counts coats: only the same count of them grounds it.
                     addWords(quantity);
-                    describe(text, scan.found.figures.last(), end);
                 } else if (qsizetype beforeStart = i;
                            shortWord && !shortWord->percentWord.isEmpty() &&
                            wordBefore(text, i, &beforeStart).toLower() == shortWord->percentWord) {
@@ -604,8 +606,11 @@ void leftoverRule(Scan& scan) {
                            (lastWordRead || lexicon::numberPart(nextWord()) >= 0 ||
                             vocabulary::shortNumber(nextWord()) ||
                             lexicon::shortNumberWord(nextWord()) >= 0 ||
-                            lexicon::ordinalWord(nextWord()) >= 0 || beforeMoneyOrUnit(text, end))) {
-                    // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money.
+                            lexicon::ordinalWord(nextWord()) >= 0 || beforeMoneyOrUnit(text, end) ||
+                            (!vocabulary::shortNumber(word) && vocabulary::isFigureNoun(nextWord())))) {
+                    // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
+                    // one that is no everyday word of another language before a thing it counts
+                    // too ("sju dagar", "dix jours", but "on weekdays").
                     addWords(shortWord->value);
                 } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
                     addWords(foreign);

@@ -302,6 +302,21 @@ bool isNounLink(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isFigureNoun(const QString& lowerWord) {
+    static const QList<QString> stems = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
+            if (row.size() >= 3 && !row[2].isEmpty())
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    // A stem of three letters or more stands for every word that starts with it.
+    return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const QString& stem) {
+        return lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem));
+    });
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words{u"and"_s, u"und"_s, u"et"_s, u"y"_s,  u"e"_s,
                                      u"en"_s,  u"i"_s,   u"ve"_s, u"och"_s};

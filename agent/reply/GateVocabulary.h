@@ -59,6 +59,9 @@ bool isNounLink(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
+// Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
+// "stairs"), as its stems stand for the words that start with them.
+bool isFigureNoun(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
 // False only when the word, lowered, is certainly no article: a quick look that makes no copy;

@@ -1973,6 +1973,33 @@ TEST(GateGenerated, NumberWordsOfThaiArabicAndTheDozens) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A short number word before a thing it counts is that count, grounded only by the same count of
+// the same thing, never by any figure of its value ("dix jours" is not the business's 10%); one
+// listed as an everyday word of another language ("sei", "dez", "on") stays a figure only beside
+// money or another number. Held
+// where the business gives the value of something else, out where it gives the same count.
+TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Det tar sju dagar."_s, u"Det tar 7 dagar."_s},
+        {u"Det tar tio dagar."_s, u"Det tar 10 dagar."_s},
+        {u"Cela prend dix jours."_s, u"Cela prend 10 jours."_s},
+        {u"Es dauert elf Tage."_s, u"Es dauert 11 Tage."_s},
+        {u"Det tager syv dage."_s, u"Det tager 7 dage."_s},
+        {u"Zajmie sto dni."_s, u"Zajmie 100 dni."_s},
+    };
+    QStringList wrong;
+    for (const auto& [reply, given] : rows) {
+        Judging gate;
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+        gate.playbook.instructions += u'\n' + given;
+        if (!gate.sent(reply))
+            wrong.append(u"held where the business gives it: "_s + reply + u" \u2192 "_s +
+                         gate.reason(reply));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // Chinese, Japanese and Korean glue a phone number to their words: it is the business's number or
 // a contact nobody gave, never a figure of its first digits. A month's name is no figure; a day
 // written after it is.
