@@ -138,11 +138,14 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     // ahead ("the minimum job is $600"). So in "Demolition runs $450 and every job gets an $85
     // discount" the discount is the $85's alone, and a Thai clause that runs on without marks gives
     // no figure the next one's noun.
-    QList<Span> moneyFigures;
+    // The money figures and shares by where they start; a sum is marked as one.
+    QList<std::pair<Span, bool>> moneyFigures;
     for (const Amount& amount : scan.found.amounts)
-        moneyFigures.append(amount.span);
+        moneyFigures.append({amount.span, true});
     for (const Percentage& share : scan.found.percentages)
-        moneyFigures.append(share.span);
+        moneyFigures.append({share.span, false});
+    std::sort(moneyFigures.begin(), moneyFigures.end(),
+              [](const auto& a, const auto& b) { return a.first.start < b.first.start; });
     // The word written right after a figure, or past a link, is its own ("15% off a $64
     // haul-away", "19 % de remise sur un enlèvement à 67 €": the discount is the share's), where a
     // blank sets words apart.
@@ -173,17 +176,7 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     // and the start of the later one's. A script written without blanks may run the two figures'
     // words together ("ค่าติดตั้ง 450 บาท ส่วนลด 57 บาท"): a word that is all there is between
     // them is neither's.
-    QList<Span> amountSpans;
-    for (const Amount& amount : scan.found.amounts)
-        amountSpans.append(amount.span);
     const auto parting = [&](const Span& earlier, qsizetype to) -> std::pair<qsizetype, qsizetype> {
-        // Two sums joined as choices or a range share their words, each as if the other were not
-        // there: "a deposit of $61 or $77", "$61 to $77 off".
-        if (amountSpans.contains(earlier) &&
-            std::any_of(amountSpans.begin(), amountSpans.end(),
-                        [&](const Span& s) { return s.start == to; }) &&
-            isRangeGap(scan.text.mid(earlier.end, to - earlier.end)))
-            return {scan.text.size(), 0};
         const qsizetype own = pastOwnWord(earlier, to);
         qsizetype start = earlier.end;
         while (start < own && !isLetter(scan.text[start]))
@@ -195,15 +188,48 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             return {earlier.end, own};
         return {own, own};
     };
+    // Two sums joined as choices or a range share their words, each as if the other were not
+    // there: "a deposit of $61 or $77", "$61 to $77 off".
+    const auto joined = [&](qsizetype a, qsizetype b) {
+        const Span& earlier = moneyFigures[a].first;
+        const Span& later = moneyFigures[b].first;
+        return moneyFigures[a].second && moneyFigures[b].second && later.start - earlier.end <= 16 &&
+               isRangeGap(scan.text.mid(earlier.end, later.start - earlier.end));
+    };
+    // Only the nearest figures on either side bound a figure's words, or the nearest past the sums
+    // it is joined to; the figures are read in order, so a long reply costs no more per figure.
     const auto ownStretch = [&](const Span& span) {
         Span stretch = clauseOf(scan.text, span);
-        for (const Span& other : moneyFigures) {
+        const auto found = std::find_if(moneyFigures.begin(), moneyFigures.end(),
+                                        [&](const auto& figure) { return figure.first == span; });
+        if (found == moneyFigures.end())
+            return stretch;
+        const qsizetype self = found - moneyFigures.begin();
+        for (qsizetype cur = self, k = self - 1; k >= 0; --k) {
+            const Span& other = moneyFigures[k].first;
+            if (other.end <= stretch.start)
+                break;
             if (other.overlaps(span))
                 continue;
-            if (other.end <= span.start)
-                stretch.start = std::max(stretch.start, parting(other, span.start).second);
-            else if (other.start >= span.end)
-                stretch.end = std::min(stretch.end, parting(span, other.start).first);
+            if (joined(k, cur)) {
+                cur = k;
+                continue;
+            }
+            stretch.start = std::max(stretch.start, parting(other, moneyFigures[cur].first.start).second);
+            break;
+        }
+        for (qsizetype cur = self, k = self + 1; k < moneyFigures.size(); ++k) {
+            const Span& other = moneyFigures[k].first;
+            if (other.start >= stretch.end)
+                break;
+            if (other.overlaps(span))
+                continue;
+            if (joined(cur, k)) {
+                cur = k;
+                continue;
+            }
+            stretch.end = std::min(stretch.end, parting(moneyFigures[cur].first, other.start).first);
+            break;
         }
         return stretch;
     };
