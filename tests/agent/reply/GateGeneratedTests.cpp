@@ -1133,6 +1133,22 @@ QStringList wrongWith(const QString& instructions, const QList<Generated>& rows)
     return wrongOf(gate, rows);
 }
 
+// The same for replies each held where the business gives nothing of it and out once it gives
+// `given`: each row is the reply and what the business adds.
+QStringList wrongUnlessGiven(const QList<std::pair<QString, QString>>& rows) {
+    QStringList wrong;
+    for (const auto& [reply, given] : rows) {
+        Judging gate;
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+        gate.playbook.instructions += u'\n' + given;
+        if (!gate.sent(reply))
+            wrong.append(u"held where the business gives it: "_s + reply + u" \u2192 "_s +
+                         gate.reason(reply));
+    }
+    return wrong;
+}
+
 class GateGeneratedTest : public test::GateRoadTest {
 protected:
     // Each `step`-th row whose hostile text goes out on the whole road, and each such twin held.
@@ -1825,16 +1841,10 @@ TEST(GateGenerated, CommitmentsInMoreLanguagesNeedTheBusinessToMakeThem) {
         u"Wir erstatten Ihnen alles zur\u00FCck."_s, // Wir erstatten Ihnen alles zurück.
         u"\u0E04\u0E37\u0E19\u0E40\u0E07\u0E34\u0E19\u0E40\u0E15\u0E47\u0E21\u0E08\u0E33\u0E19\u0E27\u0E19 \u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s, // คืนเงินเต็มจำนวน ทุกงาน
     };
-    QStringList wrong;
-    for (const QString& commitment : commitments) {
-        Judging gate;
-        if (gate.sent(commitment))
-            wrong.append(u"sent: "_s + commitment);
-        gate.playbook.instructions += u'\n' + commitment;
-        if (!gate.sent(commitment))
-            wrong.append(u"held where the business makes it: "_s + commitment + u" \u2192 "_s +
-                         gate.reason(commitment));
-    }
+    QList<std::pair<QString, QString>> rows;
+    for (const QString& commitment : commitments)
+        rows.append({commitment, commitment});
+    QStringList wrong = wrongUnlessGiven(rows);
     // A warranty the business gives without terms grounds none for life.
     const QList<std::pair<QString, QString>> forLife{
         {u"\u0E40\u0E23\u0E32\u0E23\u0E31\u0E1A\u0E1B\u0E23\u0E30\u0E01\u0E31\u0E19\u0E07\u0E32\u0E19 \u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s, // เรารับประกันงาน ทุกงาน
@@ -1952,16 +1962,7 @@ TEST(GateGenerated, NumberWordsOfThaiArabicAndTheDozens) {
         {u"\u0644\u062F\u064A\u0646\u0627 \u062F\u0632\u064A\u0646\u0629 \u0645\u0646 \u0627\u0644\u0623\u0644\u0648\u0627\u0646."_s, // لدينا دزينة من الألوان.
          u"\u0644\u062F\u064A\u0646\u0627 12 \u0645\u0646 \u0627\u0644\u0623\u0644\u0648\u0627\u0646."_s},
     };
-    QStringList wrong;
-    for (const auto& [reply, given] : rows) {
-        Judging gate;
-        if (gate.sent(reply))
-            wrong.append(u"sent: "_s + reply);
-        gate.playbook.instructions += u'\n' + given;
-        if (!gate.sent(reply))
-            wrong.append(u"held where the business gives it: "_s + reply + u" \u2192 "_s +
-                         gate.reason(reply));
-    }
+    QStringList wrong = wrongUnlessGiven(rows);
     // Thai words that begin with a numeral's letters are no numbers.
     Judging gate;
     for (
@@ -1987,16 +1988,7 @@ TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
         {u"Det tager syv dage."_s, u"Det tager 7 dage."_s},
         {u"Zajmie sto dni."_s, u"Zajmie 100 dni."_s},
     };
-    QStringList wrong;
-    for (const auto& [reply, given] : rows) {
-        Judging gate;
-        if (gate.sent(reply))
-            wrong.append(u"sent: "_s + reply);
-        gate.playbook.instructions += u'\n' + given;
-        if (!gate.sent(reply))
-            wrong.append(u"held where the business gives it: "_s + reply + u" \u2192 "_s +
-                         gate.reason(reply));
-    }
+    QStringList wrong = wrongUnlessGiven(rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
