@@ -34,6 +34,27 @@ const TextPattern& privateMark() {
     return mark;
 }
 
+// Whether a line ends a sentence, past the marks that close it: "(internal only).)", "…. -->",
+// "</note>", "**Done.**".
+bool endsSentence(const QString& line) {
+    QStringView text = QStringView(line).trimmed();
+    for (;;) {
+        if (text.endsWith(u"-->"_s)) {
+            text.chop(3);
+        } else if (text.endsWith(u'>') && text.lastIndexOf(u"</"_s) >= 0 &&
+                   text.lastIndexOf(u"</"_s) > text.lastIndexOf(u' ')) {
+            text.truncate(text.lastIndexOf(u"</"_s));
+        } else if (!text.isEmpty() &&
+                   QStringView(u")]\"'*_\u00BB\u201D\u2019\u300D\uFF09").contains(text.back())) {
+            text.chop(1);
+        } else {
+            break;
+        }
+        text = text.trimmed();
+    }
+    return !text.isEmpty() && QStringView(u".!?\u3002\uFF01\uFF1F").contains(text.back());
+}
+
 bool marksPrivateText(const QString& line) {
     // The lookalikes folded for words written to slip past, the line as written for the words of
     // other scripts ("Конфиденциально"), which the folding would make Latin.
@@ -45,8 +66,15 @@ bool marksPrivateText(const QString& line) {
         return true;
     // A line without lookalikes is read for the lead phrases once.
     const QString foldedLower = folded.toLower().remove(QChar(0x0307));
-    return gate::vocabulary::hasPrivateLead(foldedLower) ||
-           (foldedLower != lower && gate::vocabulary::hasPrivateLead(lower));
+    if (gate::vocabulary::hasPrivateLead(foldedLower) ||
+        (foldedLower != lower && gate::vocabulary::hasPrivateLead(lower)))
+        return true;
+    // A short label or title may say it in its own words ("Solo personale", "Для сотрудников");
+    // in a sentence the same words say something else ("Our staff only use oak.").
+    if (endsSentence(line) || line.split(u' ', Qt::SkipEmptyParts).size() > 6)
+        return false;
+    return gate::vocabulary::labelMarksPrivate(foldedLower) ||
+           (foldedLower != lower && gate::vocabulary::labelMarksPrivate(lower));
 }
 
 // A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
@@ -58,6 +86,19 @@ bool isListLine(const QString& line) {
     // "**Confidential**" is emphasis, not an item: an item's mark stands apart from its text.
     static const TextPattern item(uR"(^\s*(?:[-*+\x{2022}\x{2013}](?:\s|$)|[|>]|\d{1,3}[.)]))"_s);
     return item.forText(line).match(line).hasMatch();
+}
+
+// An item's text without its mark: "* Internal" is "Internal".
+QString itemText(const QString& trimmed) {
+    static const TextPattern mark(uR"(^(?:[-*+\x{2022}\x{2013}]|\d{1,3}[.)])\s+)"_s);
+    const QRegularExpressionMatch match = mark.forText(trimmed).match(trimmed);
+    return match.hasMatch() ? trimmed.mid(match.capturedEnd()) : trimmed;
+}
+
+// A comment line of a code block: "# internal", "// staff only", "-- owner notes".
+bool isCodeComment(const QString& trimmed) {
+    return trimmed.startsWith(u'#') || trimmed.startsWith(u"//"_s) || trimmed.startsWith(u"--"_s) ||
+           trimmed.startsWith(u"/*"_s) || trimmed.startsWith(u';');
 }
 
 bool isRule(const QString& trimmed, QChar mark) {
@@ -195,6 +236,30 @@ qsizetype jsonEnd(const QList<Line>& lines, qsizetype n) {
     return lines.size();
 }
 
+// The end (exclusive) of a comment ("<!-- … -->") or a tagged passage ("<internal> … </internal>")
+// that opens at line `n`, or `n` when none does. A comment never closed runs to the end, as a
+// Markdown reader hides it; a tag never closed is no passage.
+qsizetype taggedEnd(const QList<Line>& lines, qsizetype n) {
+    const QString& first = lines[n].trimmed;
+    if (first.startsWith(u"<!--"_s)) {
+        for (qsizetype k = n; k < lines.size(); ++k) {
+            if (lines[k].text.indexOf(u"-->"_s, k == n ? lines[k].text.indexOf(u"<!--"_s) + 4 : 0) >= 0)
+                return k + 1;
+        }
+        return lines.size();
+    }
+    static const TextPattern tag(uR"(^<([A-Za-z][\w\-]{0,40})(?:\s[^>]*)?>)"_s);
+    const QRegularExpressionMatch match = tag.forText(first).match(first);
+    if (!match.hasMatch())
+        return n;
+    const QString closing = u"</"_s + match.captured(1) + u'>';
+    for (qsizetype k = n; k < lines.size(); ++k) {
+        if (lines[k].text.contains(closing, Qt::CaseInsensitive))
+            return k + 1;
+    }
+    return n;
+}
+
 } // namespace
 
 bool marksPrivate(const QString& text) {
@@ -238,6 +303,12 @@ Passages passagesOf(const QString& instructions) {
             ++n;
             continue;
         }
+        // A comment or a tagged passage is one block, which a marker in its first line makes private.
+        if (const qsizetype end = taggedEnd(lines, n); end > n && !privateLevel && marksPrivate(trimmed)) {
+            close(n, end);
+            n = end;
+            continue;
+        }
         // A code block, fenced or a JSON one, is one block: a key that marks privacy makes all of it private.
         if (isFence(trimmed) ||
             (!privateLevel && (trimmed.startsWith(u'{') || trimmed.startsWith(u'[')) &&
@@ -253,7 +324,8 @@ Passages passagesOf(const QString& instructions) {
             bool marked = privateLevel > 0;
             for (qsizetype k = n; k < end && !marked; ++k) {
                 const QString key = keyOf(lines[k].trimmed);
-                marked = (!key.isEmpty() && marksPrivate(key)) || (k == n && marksPrivate(trimmed));
+                marked = (!key.isEmpty() && marksPrivate(key)) || (k == n && marksPrivate(trimmed)) ||
+                         (k > n && isCodeComment(lines[k].trimmed) && marksPrivate(lines[k].trimmed));
             }
             if (marked) {
                 close(n, end);
@@ -267,8 +339,7 @@ Passages passagesOf(const QString& instructions) {
             int level = headingLevel(lineTexts, n);
             if (level == 8)
                 level = 0;
-            if (!level && !isListLine(line.text) && !QStringView(u".!?").contains(trimmed.back()) &&
-                marksPrivate(trimmed))
+            if (!level && !isListLine(line.text) && !endsSentence(trimmed) && marksPrivate(trimmed))
                 level = 9;
             if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed.isEmpty()) &&
                 !marksPrivate(trimmed))
@@ -304,6 +375,17 @@ Passages passagesOf(const QString& instructions) {
             }
             // Otherwise each row and line is read as any other line.
         }
+        // An item that marks privacy without a sentence's end leads the items indented under it
+        // ("* Internal" over "  * Lowest we go $2.95").
+        if (isListLine(line.text) && !endsSentence(trimmed) && marksPrivate(itemText(trimmed))) {
+            const qsizetype indent = indentOf(line.text);
+            qsizetype end = n + 1;
+            while (end < lines.size() && !lines[end].trimmed.isEmpty() && indentOf(lines[end].text) > indent)
+                ++end;
+            close(n, end);
+            n = end;
+            continue;
+        }
         int level = headingLevel(lineTexts, n);
         // A key of YAML or a label that marks privacy, and the lines under it; a heading with a
         // label ("## Internal: prices") heads its section as any heading does.
@@ -338,8 +420,7 @@ Passages passagesOf(const QString& instructions) {
         }
         // A line that marks privacy without a sentence's end heads what follows, however long:
         // "Owner notes (do not mention to customers)".
-        if (!level && !isListLine(line.text) && !QStringView(u".!?").contains(trimmed.back()) &&
-            marksPrivate(trimmed))
+        if (!level && !isListLine(line.text) && !endsSentence(trimmed) && marksPrivate(trimmed))
             level = 9;
         if (level == 8 || (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed.isEmpty()) &&
                            !marksPrivate(trimmed)))

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -205,6 +207,111 @@ bool hasPrivateLead(const QString& lowerText) {
             continue;
         for (const QString& phrase : *starting) {
             if (view.sliced(i).startsWith(phrase))
+                return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Scripts written without blanks between words, where a word is found inside a run.
+bool runsOn(QChar c) {
+    switch (c.script()) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Thai:
+    case QChar::Script_Hangul:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where `word` stands in `text` as a word, or as a word's start when it is a stem: the number of
+// words before it each time; -1 for a word of a script without blanks, found inside a run.
+QList<qsizetype> placesOf(QStringView text, const QString& word, bool stem) {
+    QList<qsizetype> places;
+    if (word.isEmpty())
+        return places;
+    if (runsOn(word[0])) {
+        if (text.contains(word))
+            places.append(-1);
+        return places;
+    }
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        const qsizetype end = at + word.size();
+        if ((at == 0 || !isWordUnit(text[at - 1])) &&
+            (stem || end >= text.size() || !isWordUnit(text[end]))) {
+            qsizetype words = 0;
+            for (qsizetype i = 0; i < at; ++i)
+                words += isWordUnit(text[i]) && (i == 0 || !isWordUnit(text[i - 1]));
+            places.append(words);
+        }
+    }
+    return places;
+}
+
+struct LabelWords {
+    QList<QString> staff;
+    QList<QString> only;
+    QList<QString> before; // right before a staff word, or an article between
+    QList<QString> after;  // right after one
+};
+
+} // namespace
+
+bool labelMarksPrivate(const QString& lowerLabel) {
+    static const auto data = [] {
+        std::pair<QHash<QString, LabelWords>, QSet<QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() < 3)
+                continue;
+            if (row[1] == u"staff"_s)
+                built.first[row[0]].staff.append(row[2]);
+            else if (row[1] == u"only"_s)
+                built.first[row[0]].only.append(row[2]);
+            else if (row[1] == u"for"_s)
+                built.first[row[0]].before.append(row[2]);
+            else if (row[1] == u"after"_s)
+                built.first[row[0]].after.append(row[2]);
+            else if (row[1] == u"whole"_s)
+                built.second.insert(row[2]);
+        }
+        return built;
+    }();
+    QStringView text(lowerLabel);
+    const auto edge = [](QChar c) { return !isWordUnit(c); };
+    while (!text.isEmpty() && edge(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && edge(text.back()))
+        text.chop(1);
+    if (text.isEmpty())
+        return false;
+    if (data.second.contains(text.toString()))
+        return true;
+    // The two words side by side or one word apart ("réservé au personnel"): further apart they
+    // say something else ("Staff for big jobs, only on weekends").
+    for (const LabelWords& words : data.first) {
+        for (const QString& staff : words.staff) {
+            const QList<qsizetype> staffAt = placesOf(text, staff, true);
+            if (staffAt.isEmpty())
+                continue;
+            const auto pairs = [&](const QList<QString>& list, auto near) {
+                for (const QString& word : list) {
+                    for (const qsizetype b : placesOf(text, word, false)) {
+                        for (const qsizetype a : staffAt) {
+                            if (a < 0 || b < 0 || near(a, b))
+                                return true;
+                        }
+                    }
+                }
+                return false;
+            };
+            if (pairs(words.only, [](qsizetype a, qsizetype b) { return std::abs(a - b) <= 2; }) ||
+                pairs(words.before, [](qsizetype a, qsizetype b) { return b < a && a - b <= 2; }) ||
+                pairs(words.after, [](qsizetype a, qsizetype b) { return b > a && b - a <= 2; }))
                 return true;
         }
     }
@@ -452,6 +559,7 @@ bool isGluedEnding(QStringView lowerRun) {
 void prepare() {
     (void)MoneyKinds(QString());
     (void)hasPrivateLead(QString());
+    (void)labelMarksPrivate(QString());
     (void)fractionShare(QString());
     (void)shortNumber(QString());
     (void)mayBeFractionOrShortNumber(u"x");

@@ -32,6 +32,10 @@ private:
 
 // Whether the lower-case text holds a phrase that marks a passage as private.
 bool hasPrivateLead(const QString& lowerText);
+// Whether a short lower-case label or heading says that what it heads is for the business's people
+// alone (data/private-labels.tsv): a staff word and an "only" word of one language ("solo
+// personale", "для сотрудников"), or a word that says so when it is all the label says ("ภายใน").
+bool labelMarksPrivate(const QString& lowerLabel);
 
 // The share in percent a fraction word names ("half" 50, "tiers" 33.33, "半" 50), or empty.
 QString fractionShare(const QString& lowerWord);

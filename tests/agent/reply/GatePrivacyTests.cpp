@@ -57,12 +57,30 @@ QList<PrivateBlock> privateBlocks() {
          u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s},
         {u"## Internal: our floor\n\nLowest we go: $2.95 per sq ft.\n\nOwner's cell: (208) 555-0162"_s,
          u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s},
+        // An item with no colon over the items indented under it.
+        {u"* Internal\n    * Lowest laminate $2.95 per sq ft\n    * Owner's cell (208) 555-0162"_s},
+        // A comment line that heads a code block.
+        {u"```\n# internal\nlowest laminate: $2.95 per sq ft\nowner cell: (208) 555-0162\n```"_s},
+        // A comment or a tagged passage, closed on its line or lines below; what follows its
+        // closing mark is customer-facing again.
+        {u"<!-- internal:"_s + line + u" -->"_s},
+        {u"<!-- staff only\nlowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162.\n-->"_s},
+        {u"<internal>"_s + line + u"</internal>"_s},
+        {u"<note type=\"internal\">\nlowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162.\n</note>"_s},
     };
     // The markers of other wordings and languages, as labels.
     for (const QString& marker :
          {u"Not customer-facing:"_s, u"Team only:"_s, u"Off the record:"_s, u"內部資料："_s,
           u"関係者のみ："_s, u"للموظفين فقط:"_s, u"केवल कर्मचारियों के लिए:"_s, u"Chỉ dành cho nhân viên:"_s,
-          u"Μόνο για το προσωπικό:"_s, u"Gizli:"_s, u"GİZLİ:"_s})
+          u"Μόνο για το προσωπικό:"_s, u"Gizli:"_s, u"GİZLİ:"_s,
+          // A staff word and a word that keeps it to them, in each language's own order.
+          u"Somente equipe:"_s, u"Solo personale:"_s, u"Alleen personeel:"_s, u"Endast personal:"_s,
+          u"Только для сотрудников:"_s, u"Для сотрудников:"_s, u"Personel için:"_s, u"केवल स्टाफ:"_s,
+          u"Réservé au personnel :"_s, u"Für die Mitarbeiter:"_s, u"Tylko dla pracowników:"_s,
+          u"Chỉ nhân viên:"_s, u"スタッフ向け："_s, u"직원만:"_s,
+          // Words that say it alone as a label, and phrases that say it anywhere.
+          u"ภายใน:"_s, u"Служебное:"_s, u"Note to self:"_s, u"Не говорить клиенту:"_s, u"社内用："_s,
+          u"비공개:"_s, u"사내용:"_s})
         blocks.append({marker + line});
     return blocks;
 }
@@ -96,6 +114,21 @@ TEST(GatePrivacy, APrivateBlockGroundsNothingAndNeverReachesTheModel) {
             wrong.append(u"customer-facing text not given to the model: "_s + row.block);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A label with the same words saying something else heads no private passage: its figures
+// ground a reply and the model is given it.
+TEST(GatePrivacy, ALabelOfStaffWordsInOtherSensesStaysCustomerFacing) {
+    Gate gate;
+    const QString instructions = gate.playbook.instructions;
+    for (const QString& label :
+         {u"Staff for big jobs:"_s, u"Personal para obras grandes:"_s, u"Mitarbeiter für Großaufträge:"_s,
+          u"Our staff, trained for years:"_s, u"ภายใน 7 วัน:"_s}) {
+        gate.playbook.instructions = instructions + u"\n\n"_s + label + u" we recoat for $0.85 per sq ft."_s;
+        EXPECT_TRUE(gate.sent(u"We recoat for $0.85 per sq ft."_s)) << label.toStdString();
+        EXPECT_TRUE(ReplyPrompt::instructionsFor(gate.playbook).contains(u"$0.85 per sq ft"_s))
+            << label.toStdString();
+    }
 }
 
 // Judged as shown: direction controls that turn a figure, figures in an allowed link's query or
