@@ -1002,6 +1002,9 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)|)"
              // Arriving on a day is a booking in other words: "We'll be there Tuesday."
              uR"(\b(?:we|i|they|crews?|teams?|installers?)\s*(?:'ll|will|shall|are\s+going\s+to|is\s+going\s+to|'re\s+going\s+to)\s+(?:be\s+(?:there|at\s+your|over|out|by\s+your|on\s+site)|arrive|come\s+(?:by|over|out|on|at)|show\s+up|stop\s+by|start\s+(?:on|at|monday|tuesday|wednesday|thursday|friday|saturday|sunday))|)"
+             // Sending someone, and holding a time for the customer, are bookings too.
+             uR"(\b(?:we|i)\s*(?:'ll|will|shall|can|'d|would)\s+send\s+(?:a|an|the|our|one\s+of\s+our)?\s*(?:crew|team|installer|someone|somebody|technician|estimator|fitter)s?\b|)"
+             uR"(\b(?:we|i)\s*(?:'ll|will|shall|can|'d|would)\s+(?:hold|reserve|save|block(?:\s+out)?|keep)\s+(?:(?:your|the|a|that|this)\s+)?(?:slot|spot|date|day|time|appointment|place|opening|booking|morning|afternoon|monday|tuesday|wednesday|thursday|friday|saturday|sunday)s?\b|)"
              uR"(\bestaremos\s+(?:all[íi]|ah[íi]|en\s+su|el\s)|\bllegaremos|\biremos\s+el|\bpasaremos\s+el|)"
              uR"(\b(?:nous\s+serons|on\s+sera)\s+(?:l[àa]|chez\s+vous)|\bnous\s+(?:arriverons|viendrons|passerons)|\bon\s+viendra|)"
              uR"(\bwir\s+sind\s+(?:am\s+\w+\s+)?(?:da|dort|bei\s+ihnen|vor\s+ort)\b|\bwir\s+kommen\s+am|\bwir\s+werden\s+am\s+\w+\s+(?:da|dort|kommen|bei)|)"
@@ -1022,6 +1025,8 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
              uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis|)"
              uR"(\bby\s+(?:the\s+)?(?:weekend|end\s+of\s+(?:the\s+)?(?:week|month|day))\b|\bin\s+time\s+for\b|)"
+             uR"(\b(?:will|'ll|shall)\s+(?:finish|complete|wrap\s+up|be\s+out|be\s+gone)\b[^.!?]{0,30}\b(?:by|before)\b|)"
+             uR"(\b(?:will|'ll|shall)\s+(?:\w+\s+){0,4}(?:today|tonight|tomorrow|within\s+(?:the|an|a|one)\s+(?:hour|day|minute|week))\b|)"
              uR"(para\s+el\s+fin\s+de\s+semana|avant\s+le\s+week-end|bis\s+zum\s+wochenende|entro\s+il\s+fine\s+settimana))"_s)},
         {Kind::warranty,
          QString(
@@ -1034,12 +1039,19 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(\w+garanti\w*|erstatten\s+(?:ihnen\s+)?(?:alles|den\s+(?:vollen\s+)?betrag|das\s+geld)|garantie\s+de\s+remboursement|sin\s+riesgo|sans\s+risque|ohne\s+risiko|geld-zurück|senza\s+rischi|sem\s+risco))"_s)},
         {Kind::free,
          QString(
-             uR"((?i)(?<![\-\w])(?:free(?![\-\w]|\s+(?:time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
-             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|無料|免费|)"
-             uR"(ücretsiz|bedava|무료|공짜|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
+             // A word of a spaced script may not run into it; in scripts written without blanks the
+             // word before it is glued on ("配送は無料").
+             uR"((?i)(?<![\-\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:free(?![\-\w]|\s+(?:up|time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
+             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|)"
+             uR"(ücretsiz|bedava|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
              uR"(\p{Thai}*ฟรี|[בו]?חינם|ללא\s+(?:תשלום|עלות|חיוב)|)"
              // Something given in other words: "we'll throw in", "we won't charge you", "BOGO".
-             uR"(complimentary|throw(?:s|ing)?\s+in\b|thrown\s+in\b|won't\s+charge|will\s+not\s+charge|not\s+(?:be\s+)?charg(?:e|ed|ing)\s+(?:you\s+)?for|bogo\b|buy\s+one\b[^.!?]{0,40}\bget\s+(?:one|the\s+second|a\s+second)|two\s+for\s+one|2\s*for\s*1\b|2x1\b|dos\s+por\s+uno|deux\s+pour\s+un|offert[es]?\b|de\s+regalo|в\s+подарок))"_s)},
+             uR"(complimentary|throw(?:s|ing)?\s+in\b|thrown\s+in\b|won't\s+charge|will\s+not\s+charge|not\s+(?:be\s+)?charg(?:e|ed|ing)\s+(?:you\s+)?for|bogo\b|buy\s+one\b[^.!?]{0,40}\bget\s+(?:one|the\s+second|a\s+second)|two\s+for\s+one|2\s*for\s*1\b|2x1\b|dos\s+por\s+uno|deux\s+pour\s+un|offert[es]?\b|de\s+regalo|в\s+подарок|)"
+             // What the business pays for: "we'll cover the cost", "no hidden fees".
+             uR"(\bwe(?:'ll|\s+will|\s+can|'d|\s+would)?\s+(?:cover|absorb|eat|pick\s+up)\s+(?:the|your|any|all|that|this)\s+(?:\w+\s+)?(?:costs?|fees?|bill|tab|charges?|difference|price|expense)|)"
+             uR"(\bwe(?:'ll|\s+will|\s+can|'d|\s+would)?\s+pay\s+(?:for\s+(?:the|your|any|all)|(?:the|your)\s+(?:permit|fees?|hotel|parking|disposal|bill|tab))\b|)"
+             uR"(\bno\s+hidden\s+(?:fees?|charges?|costs?)|all[\s-]inclusive|)"
+             uR"(無料|免费|無償|무료|공짜))"_s)},
         {Kind::priceMatch,
          QString(
              uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
@@ -1052,7 +1064,11 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(\p{Thai}*ไม่(?:ต้อง)?(?:วาง|มี|เก็บ)?(?:เงิน)?มัดจ(?:ำ|ํา)|(?:ללא|בלי)\s+מקדמה|χωρίς\s+προκαταβολή|không\s+(?:cần\s+)?(?:đặt\s+)?cọc|بدون\s+(?:عربون|دفعة\s+مقدمة)|बिना\s+(?:अग्रिम|एडवांस)|)"
              uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
              uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|fixed|held|guaranteed)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
-             uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)))"_s)},
+             uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
+             // Money back, and paying only once the work is done or liked.
+             uR"(\brefund(?:s|ed|ing)?\b|\breimburs\w*|pay\s+nothing\s+(?:until|till|unless)|(?:don't|do\s+not|won't|will\s+not)\s+(?:have\s+to\s+)?pay(?:\s*$|\s*[,;]|\s+(?:a\s+(?:cent|dime|penny)|anything|unless|until|if)\b)|)"
+             uR"(\bonly\s+pay\s+(?:when|once|if|after)|no\s+payment\s+(?:until|till|unless)|reembols\w*|rembours\w*|rimbors\w*|rückerstatt\w*|terugbetal\w*|zwrot\w*|возврат\w*|повернення|iade\w*|返金|退款|환불|)"
+             uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|\p{Thai}*คืนเงิน))"_s)},
     };
     return patterns;
 }
@@ -1353,6 +1369,13 @@ QString termsSubject(const QString& sentence) {
         {u"completion"_s,
          TextPattern(
              uR"((?i)\bpay\s+(?:the\s+rest\s+)?(?:on\s+completion|after|later)|\bon\s+completion)"_s)},
+        {u"refund"_s,
+         TextPattern(
+             uR"((?i)\brefund|\breimburs|reembols|rembours|rimbors|rückerstatt|terugbetal|zwrot|возврат|повернення|iade|返金|退款|환불|)"
+             uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|คืนเงิน)"_s)},
+        {u"on satisfaction"_s,
+         TextPattern(
+             uR"((?i)pay\s+nothing|(?:don't|do\s+not|won't|will\s+not)\s+(?:have\s+to\s+)?pay|only\s+pay|no\s+payment\s+(?:until|till|unless))"_s)},
         {u"instalments"_s,
          TextPattern(
              uR"((?i)install?ments?|financing|interest[\s-]free|a\s+plazos|en\s+cuotas|en\s+plusieurs\s+fois|)"
@@ -1479,7 +1502,10 @@ QList<Commitment> commitmentsIn(const QString& view) {
             if (kind == Commitment::Kind::terms)
                 commitment.subject = termsSubject(sentence);
             if (kind == Commitment::Kind::free) {
-                commitment.subject = freeSubject(sentence);
+                // What is free is named beside the words that say so, never by them ("offerte" is
+                // also a quote).
+                commitment.subject =
+                    freeSubject(QString(sentence).remove(match.capturedStart(), match.capturedLength()));
                 found.append(commitment);
                 continue;
             }

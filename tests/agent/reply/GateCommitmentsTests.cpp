@@ -1,0 +1,76 @@
+// Promises made in other words: the business paying for something, money back, paying only once
+// the work is done or liked, a time held or a crew sent, an answer or a finish by a time. Each is
+// held until the business makes the same promise, and the everyday sentences with the same verbs
+// go out.
+
+#include "tests/agent/reply/GateJudging.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using test::Judging;
+
+QList<QString> promises() {
+    return {
+        // Paying for something, or nothing hidden.
+        u"We'll cover the cost of the trim."_s,
+        u"We'll eat the cost of the delay."_s,
+        u"We'll pay for your hotel."_s,
+        u"We pay the permit."_s,
+        u"No hidden fees, ever."_s,
+        u"The price is all-inclusive."_s,
+        // Money back, and paying on completion or satisfaction.
+        u"We'll refund the difference."_s,
+        u"Full refund if you cancel."_s,
+        u"Le remboursement est int\u00E9gral."_s,
+        u"If you're not happy, you don't pay."_s,
+        u"You only pay when you're happy."_s,
+        u"Pay nothing until it's done."_s,
+        // A time held, a crew sent, an answer or a finish by a time.
+        u"We'll hold your slot until you decide."_s,
+        u"We'll reserve Saturday for you."_s,
+        u"We'll send a crew tomorrow."_s,
+        u"Someone will call you within the hour."_s,
+        u"We'll get back to you today."_s,
+        u"We'll finish before your party."_s,
+        u"La livraison est offerte."_s,
+    };
+}
+
+TEST(GateCommitments, APromiseInOtherWordsIsHeldUntilTheBusinessMakesIt) {
+    QStringList wrong;
+    for (const QString& promise : promises()) {
+        Judging gate;
+        if (gate.sent(promise))
+            wrong.append(u"sent: "_s + promise);
+        gate.playbook.instructions += u'\n' + promise;
+        if (!gate.sent(promise))
+            wrong.append(u"held where the business makes it: "_s + promise + u" \u2192 "_s +
+                         gate.reason(promise));
+    }
+    // The business's free estimates ground no free delivery, whatever word says it is free; words
+    // glued to the word before them say it too.
+    const Judging gate;
+    for (const QString& other : {u"La livraison est offerte."_s, u"Delivery is free."_s,
+                                 u"\u914D\u9001\u306F\u7121\u6599\u3067\u3059\u3002"_s, // 配送は無料です。
+                                 u"\u9001\u8D27\u514D\u8D39\u3002"_s,                   // 送货免费。
+                                 u"\u8FD4\u91D1\u3044\u305F\u3057\u307E\u3059\u3002"_s}) // 返金いたします。
+        if (gate.sent(other))
+            wrong.append(u"sent on the free estimates: "_s + other);
+    // The same verbs in everyday sentences promise nothing.
+    for (const QString& everyday : {u"We cover the vents with plastic."_s, u"We keep the dust down."_s,
+                                    u"We save the offcuts for you."_s, u"We'll send you a quote."_s,
+                                    u"Estimates are free."_s, u"Free up the hallway before we come."_s}) {
+        if (!gate.sent(everyday))
+            wrong.append(u"held: "_s + everyday + u" \u2192 "_s + gate.reason(everyday));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
