@@ -578,12 +578,76 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     }
 }
 
+namespace {
+
+// The words about time written with a figure: whether a word after its length of time sets it off
+// from another time ("4 days later"), and the period of a rate, after what it counts ("9 rooms a
+// week", "7 days a week", "9 stanze alla settimana", "9 rooms/day") or, in the scripts written
+// without spaces, before the figure ("每天9个", "一日に9部屋").
+void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
+    QList<QString> words;
+    qsizetype at = numberEnd;
+    for (int n = 0; n < 4; ++n) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next).toLower();
+        if (word.isEmpty())
+            break;
+        words.append(word);
+        at = next;
+        // "9 rooms/day": the period right after a slash.
+        if (n == 0 && at + 1 < text.size() && text[at] == u'/' && isLetter(text[at + 1])) {
+            const QString period = vocabulary::timeName(wordAfter(text, at + 1).toLower());
+            if (!period.isEmpty()) {
+                figure.period = period;
+                return;
+            }
+        }
+    }
+    const auto phrase = [&](qsizetype from, qsizetype count) {
+        return from + count <= words.size() ? QStringList(words.mid(from, count)).join(u' ') : QString();
+    };
+    if (words.size() >= 2 && !vocabulary::timeName(words[0]).isEmpty() &&
+        (vocabulary::isTimeOffset(words[1]) || vocabulary::isTimeOffset(phrase(1, 2))))
+        figure.offset = true;
+    // The period after a joiner of one word or two, right after the number or after its noun.
+    for (qsizetype from = 0; from < 2 && from < words.size(); ++from) {
+        for (qsizetype count = 2; count >= 1; --count) {
+            if (from + count < words.size() && vocabulary::isPeriodJoiner(phrase(from, count))) {
+                const QString period = vocabulary::timeName(words[from + count]);
+                if (!period.isEmpty()) {
+                    figure.period = period;
+                    return;
+                }
+            }
+        }
+    }
+    // "每天9个", "一日に9部屋": "each" or "one" and the time, a particle between it and the figure.
+    qsizetype end = figure.span.start;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    if (end > 0 && text[end - 1] == u'\u306B')
+        --end;
+    for (qsizetype length = 1; length <= 3 && end - length > 0; ++length) {
+        const QChar before = text[end - length - 1];
+        if (!isIdeographic(text[end - length]) || !QStringView(u"\u6BCF\u4E00").contains(before))
+            continue;
+        const QString period = vocabulary::timeName(QStringView(text).sliced(end - length, length));
+        if (!period.isEmpty()) {
+            figure.period = period;
+            return;
+        }
+    }
+}
+
+} // namespace
+
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
 void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     if (figure.kind == Figure::Kind::label) {
         figure.noun = singular(wordBefore(text, figure.span.start));
         return;
     }
+    readTime(text, figure, numberEnd);
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
     // "a crew of 4", "crews of 4 install in 2 days", "ein Team von 4": the thing counted is the
