@@ -5,6 +5,8 @@
 
 #include "agent/reply/GateVocabulary.h"
 
+#include <array>
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -585,35 +587,43 @@ namespace {
 // week", "7 days a week", "9 stanze alla settimana", "9 rooms/day") or, in the scripts written
 // without spaces, before the figure ("每天9个", "一日に9部屋").
 void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
-    QList<QString> words;
+    // Up to four words after the number, as written: most are no word about time, and are let go
+    // by a look that makes no copy.
+    std::array<QStringView, 4> words;
+    qsizetype count = 0;
     qsizetype at = numberEnd;
-    for (int n = 0; n < 4; ++n) {
+    for (; count < qsizetype(words.size()); ++count) {
         qsizetype next = at;
-        const QString word = wordAfter(text, at, &next).toLower();
+        const QStringView word = wordViewAfter(text, at, &next);
         if (word.isEmpty())
             break;
-        words.append(word);
+        words[count] = word;
         at = next;
         // "9 rooms/day": the period right after a slash.
-        if (n == 0 && at + 1 < text.size() && text[at] == u'/' && isLetter(text[at + 1])) {
-            const QString period = vocabulary::timeName(wordAfter(text, at + 1).toLower());
+        if (count == 0 && at + 1 < text.size() && text[at] == u'/' && isLetter(text[at + 1])) {
+            const QString period = vocabulary::timeName(wordViewAfter(text, at + 1).toString().toLower());
             if (!period.isEmpty()) {
                 figure.period = period;
                 return;
             }
         }
     }
-    const auto phrase = [&](qsizetype from, qsizetype count) {
-        return from + count <= words.size() ? QStringList(words.mid(from, count)).join(u' ') : QString();
+    const auto phrase = [&](qsizetype from, qsizetype length) {
+        QString joined;
+        for (qsizetype k = from; k < from + length && k < count; ++k)
+            joined += (k > from ? u" "_s : QString()) + words[k].toString().toLower();
+        return joined;
     };
-    if (words.size() >= 2 && !vocabulary::timeName(words[0]).isEmpty() &&
-        (vocabulary::isTimeOffset(words[1]) || vocabulary::isTimeOffset(phrase(1, 2))))
+    if (count >= 2 && vocabulary::mayBeTimeWord(words[1]) && !vocabulary::timeName(phrase(0, 1)).isEmpty() &&
+        (vocabulary::isTimeOffset(phrase(1, 1)) || (count >= 3 && vocabulary::isTimeOffset(phrase(1, 2)))))
         figure.offset = true;
     // The period after a joiner of one word or two, right after the number or after its noun.
-    for (qsizetype from = 0; from < 2 && from < words.size(); ++from) {
-        for (qsizetype count = 2; count >= 1; --count) {
-            if (from + count < words.size() && vocabulary::isPeriodJoiner(phrase(from, count))) {
-                const QString period = vocabulary::timeName(words[from + count]);
+    for (qsizetype from = 0; from < 2 && from < count; ++from) {
+        if (!vocabulary::mayBeTimeWord(words[from]))
+            continue;
+        for (qsizetype length = 2; length >= 1; --length) {
+            if (from + length < count && vocabulary::isPeriodJoiner(phrase(from, length))) {
+                const QString period = vocabulary::timeName(phrase(from + length, 1));
                 if (!period.isEmpty()) {
                     figure.period = period;
                     return;

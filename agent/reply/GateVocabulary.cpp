@@ -340,16 +340,39 @@ bool isPeriodJoiner(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+bool mayBeTimeWord(QStringView word) {
+    // The first word of each row: a joiner or an offset of two words starts with it.
+    static const WordFilter firsts = [] {
+        QSet<QString> built;
+        for (const QString& words : wordsOf(u":/orvane/gate/time-words.tsv"_s, QString()))
+            built.insert(words.section(u' ', 0, 0));
+        return WordFilter::of(built);
+    }();
+    return firsts.mayHold(word);
+}
+
 QString timeName(QStringView lowerWord) {
-    // The things of figure-nouns.tsv that measure time.
-    static const QSet<QString> times{u"minute"_s, u"hour"_s, u"day"_s, u"week"_s, u"year"_s};
+    // The stems of figure-nouns.tsv's things that measure time, longest first, by their first
+    // unit: most words a figure is written with start with none of them.
+    static const FirstUnits<std::pair<QString, QString>> stems = [] {
+        static const QSet<QString> times{u"minute"_s, u"hour"_s, u"day"_s, u"week"_s, u"year"_s};
+        FirstUnits<std::pair<QString, QString>> built;
+        for (const auto& [stem, name] : figureNounStems()) {
+            if (times.contains(name))
+                built.add(stem[0].unicode(), {stem, name});
+        }
+        return built;
+    }();
     if (lowerWord.isEmpty())
         return {};
-    for (const auto& [stem, name] : figureNounStems()) {
+    const QList<std::pair<QString, QString>>* starting = stems.startingWith(lowerWord[0].unicode());
+    if (!starting)
+        return {};
+    for (const auto& [stem, name] : *starting) {
         // As the gate names a noun: a stem of three letters or more, or of ideographs or Hangul,
         // stands for the words that start with it.
         const bool stemOfWords = stem.size() >= 3 || stem[0].unicode() >= 0x2E80;
-        if (times.contains(name) && (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem))))
+        if (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem)))
             return name;
     }
     return {};
@@ -494,6 +517,8 @@ void prepare() {
     (void)isFigureNoun(QString());
     (void)isTimeOffset(QString());
     (void)isPeriodJoiner(QString());
+    (void)timeName(u"x");
+    (void)mayBeTimeWord(u"x");
     (void)isArticle(QString());
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');

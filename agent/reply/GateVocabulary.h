@@ -71,6 +71,9 @@ const QList<std::pair<QString, QString>>& figureNounStems();
 // joins a rate's period to what it counts ("a", "pro", "alla").
 bool isTimeOffset(const QString& lowerWords);
 bool isPeriodJoiner(const QString& lowerWords);
+// False only when the word, lowered, is certainly the first of none of those: a quick look that
+// makes no copy.
+bool mayBeTimeWord(QStringView word);
 // The name of the time a word of figure-nouns.tsv measures ("minute", "hour", "day", "week",
 // "year"), or empty.
 QString timeName(QStringView lowerWord);
