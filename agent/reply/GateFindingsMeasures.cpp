@@ -587,27 +587,33 @@ namespace {
 // week", "7 days a week", "9 stanze alla settimana", "9 rooms/day") or, in the scripts written
 // without spaces, before the figure ("每天9个", "一日に9部屋").
 void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
-    // Up to four words after the number, as written: most are no word about time, and are let go
-    // by a look that makes no copy.
+    // The two words after the number, as written, and two more only where one of them may be a
+    // word about time: most are none, and are let go by a look that makes no copy.
     std::array<QStringView, 4> words;
     qsizetype count = 0;
     qsizetype at = numberEnd;
-    for (; count < qsizetype(words.size()); ++count) {
-        qsizetype next = at;
-        const QStringView word = wordViewAfter(text, at, &next);
-        if (word.isEmpty())
-            break;
-        words[count] = word;
-        at = next;
-        // "9 rooms/day": the period right after a slash.
-        if (count == 0 && at + 1 < text.size() && text[at] == u'/' && isLetter(text[at + 1])) {
-            const QString period = vocabulary::timeName(wordViewAfter(text, at + 1).toString().toLower());
-            if (!period.isEmpty()) {
-                figure.period = period;
-                return;
-            }
+    const auto read = [&](qsizetype upTo) {
+        for (; count < upTo; ++count) {
+            qsizetype next = at;
+            const QStringView word = wordViewAfter(text, at, &next);
+            if (word.isEmpty())
+                return false;
+            words[count] = word;
+            at = next;
+        }
+        return true;
+    };
+    read(1);
+    // "9 rooms/day": the period right after a slash.
+    if (count == 1 && at + 1 < text.size() && text[at] == u'/' && isLetter(text[at + 1])) {
+        const QString period = vocabulary::timeName(wordViewAfter(text, at + 1).toString().toLower());
+        if (!period.isEmpty()) {
+            figure.period = period;
+            return;
         }
     }
+    if (count == 1 && read(2) && (vocabulary::mayBeTimeWord(words[0]) || vocabulary::mayBeTimeWord(words[1])))
+        read(4);
     const auto phrase = [&](qsizetype from, qsizetype length) {
         QString joined;
         for (qsizetype k = from; k < from + length && k < count; ++k)
@@ -657,7 +663,9 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         figure.noun = singular(wordBefore(text, figure.span.start));
         return;
     }
-    readTime(text, figure, numberEnd);
+    // A price's period is its rate's unit, read with it.
+    if (!figure.priced)
+        readTime(text, figure, numberEnd);
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
     // "a crew of 4", "crews of 4 install in 2 days", "ein Team von 4": the thing counted is the
