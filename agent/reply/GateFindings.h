@@ -110,6 +110,15 @@ struct Figure {
     // Counted by the noun before it ("a crew of 4"): a figure listed after it ("and 2 days")
     // gives it no noun; a range's end ("kitchens of 150 to 200 sq ft") does.
     bool owned = false;
+    // Written with a word that sets it off from another time ("4 days later", "3 Tage danach"): a
+    // number listed before it ("we send 7 and 4 days later") is none of its thing.
+    bool offset = false;
+    // The period of a rate ("9 rooms a week", "9 Zimmer pro Woche", "每天9个"): "week", "day" as
+    // the thing a figure counts is named; empty when it is no rate.
+    QString period;
+    // The words of its own stretch that say how far a length of time goes ("2 years on labor",
+    // "a 5-year finish warranty"), lower case, sorted.
+    QList<QString> terms;
 };
 
 // Something written with a number's characters or words that the reader decided says no figure

@@ -5,6 +5,8 @@
 
 #include "agent/reply/GateVocabulary.h"
 
+#include <array>
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -578,12 +580,92 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     }
 }
 
+namespace {
+
+// The words about time written with a figure: whether a word after its length of time sets it off
+// from another time ("4 days later"), and the period of a rate, after what it counts ("9 rooms a
+// week", "7 days a week", "9 stanze alla settimana", "9 rooms/day") or, in the scripts written
+// without spaces, before the figure ("每天9个", "一日に9部屋").
+void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
+    // The two words after the number, as written, and two more only where one of them may be a
+    // word about time: most are none, and are let go by a look that makes no copy.
+    std::array<QStringView, 4> words;
+    qsizetype count = 0;
+    qsizetype at = numberEnd;
+    const auto read = [&](qsizetype upTo) {
+        for (; count < upTo; ++count) {
+            qsizetype next = at;
+            const QStringView word = wordViewAfter(text, at, &next);
+            if (word.isEmpty())
+                return false;
+            words[count] = word;
+            at = next;
+        }
+        return true;
+    };
+    read(1);
+    // "9 rooms/day": the period right after a slash.
+    if (count == 1 && at + 1 < text.size() && text[at] == u'/' && isLetter(text[at + 1])) {
+        const QString period = vocabulary::timeName(wordViewAfter(text, at + 1).toString().toLower());
+        if (!period.isEmpty()) {
+            figure.period = period;
+            return;
+        }
+    }
+    if (count == 1 && read(2) && (vocabulary::mayBeTimeWord(words[0]) || vocabulary::mayBeTimeWord(words[1])))
+        read(4);
+    const auto phrase = [&](qsizetype from, qsizetype length) {
+        QString joined;
+        for (qsizetype k = from; k < from + length && k < count; ++k)
+            joined += (k > from ? u" "_s : QString()) + words[k].toString().toLower();
+        return joined;
+    };
+    if (count >= 2 && vocabulary::mayBeTimeWord(words[1]) && !vocabulary::timeName(phrase(0, 1)).isEmpty() &&
+        (vocabulary::isTimeOffset(phrase(1, 1)) || (count >= 3 && vocabulary::isTimeOffset(phrase(1, 2)))))
+        figure.offset = true;
+    // The period after a joiner of one word or two, right after the number or after its noun.
+    for (qsizetype from = 0; from < 2 && from < count; ++from) {
+        if (!vocabulary::mayBeTimeWord(words[from]))
+            continue;
+        for (qsizetype length = 2; length >= 1; --length) {
+            if (from + length < count && vocabulary::isPeriodJoiner(phrase(from, length))) {
+                const QString period = vocabulary::timeName(phrase(from + length, 1));
+                if (!period.isEmpty()) {
+                    figure.period = period;
+                    return;
+                }
+            }
+        }
+    }
+    // "每天9个", "一日に9部屋": "each" or "one" and the time, a particle between it and the figure.
+    qsizetype end = figure.span.start;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    if (end > 0 && text[end - 1] == u'\u306B')
+        --end;
+    for (qsizetype length = 1; length <= 3 && end - length > 0; ++length) {
+        const QChar before = text[end - length - 1];
+        if (!isIdeographic(text[end - length]) || !QStringView(u"\u6BCF\u4E00").contains(before))
+            continue;
+        const QString period = vocabulary::timeName(QStringView(text).sliced(end - length, length));
+        if (!period.isEmpty()) {
+            figure.period = period;
+            return;
+        }
+    }
+}
+
+} // namespace
+
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
 void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     if (figure.kind == Figure::Kind::label) {
         figure.noun = singular(wordBefore(text, figure.span.start));
         return;
     }
+    // A price's period is its rate's unit, read with it.
+    if (!figure.priced)
+        readTime(text, figure, numberEnd);
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
     // "a crew of 4", "crews of 4 install in 2 days", "ein Team von 4": the thing counted is the

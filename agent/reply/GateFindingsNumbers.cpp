@@ -709,8 +709,10 @@ void numberRule(Scan& scan) {
             continue;
         const QString gap = scan.text.mid(a.span.end, b.span.start - a.span.end);
         if (gap.size() <= 8 && joiner.unicode().match(gap).hasMatch() &&
-            !(a.owned && vocabulary::isListJoiner(gap.trimmed().toLower()))) {
+            !((a.owned || b.offset) && vocabulary::isListJoiner(gap.trimmed().toLower()))) {
             a.noun = b.noun;
+            if (a.period.isEmpty())
+                a.period = b.period;
             a.physical = b.physical && !a.priced;
         }
     }

@@ -409,25 +409,80 @@ bool isNounLink(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
-bool isFigureNoun(const QString& lowerWord) {
-    static const QList<QString> stems = [] {
-        QList<QString> built;
+const QList<std::pair<QString, QString>>& figureNounStems() {
+    static const QList<std::pair<QString, QString>> stems = [] {
+        QList<std::pair<QString, QString>> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
             if (row.size() >= 3 && !row[2].isEmpty())
-                built.append(row[2]);
+                built.append({row[2], row[0]});
         }
+        // The longest stem first: "treppenstufe" before "stufe".
+        std::stable_sort(built.begin(), built.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
         return built;
     }();
+    return stems;
+}
+
+bool isFigureNoun(const QString& lowerWord) {
+    const QList<std::pair<QString, QString>>& stems = figureNounStems();
     // A stem of three letters or more stands for every word that starts with it.
-    return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const QString& stem) {
-        return lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem));
+    return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const auto& stem) {
+        return lowerWord == stem.first || (stem.first.size() >= 3 && lowerWord.startsWith(stem.first));
     });
 }
 
 bool isListJoiner(const QString& lowerWord) {
-    static const QSet<QString> words{u"and"_s, u"und"_s, u"et"_s, u"y"_s,  u"e"_s,
-                                     u"en"_s,  u"i"_s,   u"ve"_s, u"och"_s};
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
+}
+
+bool isTimeOffset(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"offset"_s);
+    return words.contains(lowerWords);
+}
+
+bool isPeriodJoiner(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"per"_s);
+    return words.contains(lowerWords);
+}
+
+bool mayBeTimeWord(QStringView word) {
+    // The first word of each row: a joiner or an offset of two words starts with it.
+    static const WordFilter firsts = [] {
+        QSet<QString> built;
+        for (const QString& words : wordsOf(u":/orvane/gate/time-words.tsv"_s, QString()))
+            built.insert(words.section(u' ', 0, 0));
+        return WordFilter::of(built);
+    }();
+    return firsts.mayHold(word);
+}
+
+QString timeName(QStringView lowerWord) {
+    // The stems of figure-nouns.tsv's things that measure time, longest first, by their first
+    // unit: most words a figure is written with start with none of them.
+    static const FirstUnits<std::pair<QString, QString>> stems = [] {
+        static const QSet<QString> times{u"minute"_s, u"hour"_s, u"day"_s, u"week"_s, u"year"_s};
+        FirstUnits<std::pair<QString, QString>> built;
+        for (const auto& [stem, name] : figureNounStems()) {
+            if (times.contains(name))
+                built.add(stem[0].unicode(), {stem, name});
+        }
+        return built;
+    }();
+    if (lowerWord.isEmpty())
+        return {};
+    const QList<std::pair<QString, QString>>* starting = stems.startingWith(lowerWord[0].unicode());
+    if (!starting)
+        return {};
+    for (const auto& [stem, name] : *starting) {
+        // As the gate names a noun: a stem of three letters or more, or of ideographs or Hangul,
+        // stands for the words that start with it.
+        const bool stemOfWords = stem.size() >= 3 || stem[0].unicode() >= 0x2E80;
+        if (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem)))
+            return name;
+    }
+    return {};
 }
 
 bool isArticle(const QString& lowerWord) {
@@ -567,6 +622,11 @@ void prepare() {
     (void)isPlainPriceWord(QString());
     (void)isNounLink(QString());
     (void)isListJoiner(QString());
+    (void)isFigureNoun(QString());
+    (void)isTimeOffset(QString());
+    (void)isPeriodJoiner(QString());
+    (void)timeName(u"x");
+    (void)mayBeTimeWord(u"x");
     (void)isArticle(QString());
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <utility>
 
 namespace orvane::gate::vocabulary {
 
@@ -66,6 +67,20 @@ bool isListJoiner(const QString& lowerWord);
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);
+// The stems of figure-nouns.tsv with the one name each stands for ("escal" → "stair"), the
+// longest first: "Zimmer" has a row for each of its names.
+const QList<std::pair<QString, QString>>& figureNounStems();
+// Words about time written with a figure (data/time-words.tsv), one word or two joined by a
+// blank: one that sets a length of time off from another ("later", "plus tard"), and one that
+// joins a rate's period to what it counts ("a", "pro", "alla").
+bool isTimeOffset(const QString& lowerWords);
+bool isPeriodJoiner(const QString& lowerWords);
+// False only when the word, lowered, is certainly the first of none of those: a quick look that
+// makes no copy.
+bool mayBeTimeWord(QStringView word);
+// The name of the time a word of figure-nouns.tsv measures ("minute", "hour", "day", "week",
+// "year"), or empty.
+QString timeName(QStringView lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
 // False only when the word, lowered, is certainly no article: a quick look that makes no copy;

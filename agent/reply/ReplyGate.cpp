@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -252,22 +251,7 @@ Instructions instructionsOf(const QString& instructions) {
 // "escaleras" and "steps" are "stair", "Zimmer" is "bedroom|room". A word the data does not know
 // is its own name.
 const QList<std::pair<QString, QString>>& nounStems() {
-    static const QList<std::pair<QString, QString>> stems = [] {
-        QList<std::pair<QString, QString>> built;
-        QFile file(u":/orvane/gate/figure-nouns.tsv"_s);
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-                const QStringList row = line.split(u'\t');
-                if (!line.startsWith(u'#') && row.size() >= 3 && !row[2].isEmpty())
-                    built.append({row[2], row[0]});
-            }
-        }
-        // The longest stem first: "treppenstufe" before "stufe".
-        std::stable_sort(built.begin(), built.end(),
-                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-        return built;
-    }();
-    return stems;
+    return gate::vocabulary::figureNounStems();
 }
 
 bool isIdeographOrHangul(QChar c) {
@@ -351,6 +335,8 @@ std::pair<qsizetype, qsizetype> wordBefore(const QString& text, qsizetype at) {
 // Each figure's noun as the grounds compare it: the thing of a range or a choice is its last
 // figure's ("2 or 3 days", "2 o 3 días"), the name before a bare number is its own ("Series
 // 300"), and every noun is put by its names.
+QSet<QString> termsOf(const QString& clause);
+
 void readNouns(const QString& text, gate::Findings& found) {
     QList<gate::Figure*> figures;
     for (gate::Figure& figure : found.figures)
@@ -415,8 +401,11 @@ void readNouns(const QString& text, gate::Findings& found) {
                                     .toString()
                                     .toLower();
         if (joiners.contains(between) && (figure.noun.isEmpty() || figure.noun == between) &&
-            !(figure.owned && gate::vocabulary::isListJoiner(between)))
+            !((figure.owned || next.offset) && gate::vocabulary::isListJoiner(between))) {
             figure.noun = next.noun;
+            if (figure.period.isEmpty())
+                figure.period = next.period;
+        }
     }
     // Where the next figure of the text starts after each one's end: the words from there on are
     // that figure's.
@@ -472,6 +461,25 @@ void readNouns(const QString& text, gate::Findings& found) {
                     figure->noun = name;
                 ++at;
             }
+        }
+        // A length of time goes as far as the words of its own stretch say: from its clause's
+        // start, or from itself where an earlier figure stands in the clause, to the next figure
+        // ("a 5-year finish warranty and 2 years on labor": the labor is the 2 years').
+        if (!gate::vocabulary::timeName(figure->noun).isEmpty()) {
+            static const QStringView marks(u".,;!?\n\u3002\uFF0C");
+            qsizetype start = figure->span.start;
+            while (start > 0 && !marks.contains(text[start - 1]))
+                --start;
+            const auto earlier = std::lower_bound(starts.begin(), starts.end(), figure->span.start);
+            if (earlier != starts.begin() && *(earlier - 1) >= start)
+                start = figure->span.start;
+            qsizetype end = figure->span.end;
+            const qsizetype next = nextFigureAfter(figure->span.end);
+            while (end < next && !marks.contains(text[end]))
+                ++end;
+            const QSet<QString> terms = termsOf(text.mid(start, end - start));
+            figure->terms = QList<QString>(terms.begin(), terms.end());
+            std::sort(figure->terms.begin(), figure->terms.end());
         }
     }
 }
@@ -741,8 +749,15 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     const auto sameAmount = [&](const gate::Amount& given) {
         return figure.noun.isEmpty() && given.unit.isEmpty() && same(given.value, given.alternate);
     };
+    // A length of time may leave its terms unsaid, never add one: "5 years on labor" is not the
+    // business's "5-year finish warranty".
+    const auto hasTerms = [&](const gate::Figure& given) {
+        return std::all_of(figure.terms.begin(), figure.terms.end(),
+                           [&](const QString& term) { return given.terms.contains(term); });
+    };
     const auto sameFigure = [&](const gate::Figure& given) {
-        return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && same(given.value, given.alternate);
+        return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && given.period == figure.period &&
+               hasTerms(given) && same(given.value, given.alternate);
     };
     const auto customersOwn = [&](const gate::Figure& given) {
         // A year the customer wrote is its house's or floor's, whatever words are beside it.
@@ -755,7 +770,7 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
                 given.kind == Kind::label || given.kind == Kind::postal) &&
                !given.noun.isEmpty() && !ordinals.contains(given.noun) && sameNoun(given.noun, figure.noun) &&
-               same(given.value, given.alternate);
+               given.period == figure.period && hasTerms(given) && same(given.value, given.alternate);
     };
     // One is as often the article as a figure ("in one go", "one visit", "一度"): the business's
     // own one grounds it.

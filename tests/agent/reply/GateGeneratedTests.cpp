@@ -1730,6 +1730,66 @@ TEST(GateGenerated, ACountHasNoneOfTheNounsOfTheNextFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A length of time has the terms of its own stretch of the clause, never those of the figure
+// before or after it: the business's labor has 4 years, its finish 7.
+TEST(GateGenerated, ALengthOfTimeHasTheTermsOfItsOwnStretch) {
+    const QString instructions = u"\nWe give a 7-year finish warranty and 4 years on labor."_s;
+    const QList<Generated> rows{
+        {"7 years on labor.", "4 years on labor."},
+        {"Labor is covered for 7 years.", "You get a 7-year finish warranty."},
+        {"The finish has 4 years.", "The finish has 7 years."},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A number listed before a length of time set off from another time ("7 and 4 days later") counts
+// none of its days; a list of two counts of one thing ("7 and 4 bedrooms", "in 7 and 4 days")
+// still gives both its thing.
+TEST(GateGenerated, ANumberListedBeforeATimeOffsetHasNoneOfItsNoun) {
+    const QString instructions = u"\nWe send 7 and 4 days later the crew."
+                                 u"\nWir senden 9 und 4 Tage sp\u00E4ter die Crew."
+                                 u"\nNous envoyons 13 et 4 jours plus tard l'\u00E9quipe."_s;
+    const QList<Generated> rows{
+        {"It takes 7 days.", "We send 7 and 4 days later the crew."},
+        {"Es dauert 9 Tage.", "Wir senden 9 und 4 Tage sp\u00E4ter die Crew."},
+        {"Cela prend 13 jours.", "Nous envoyons 13 et 4 jours plus tard l'\u00E9quipe."},
+    };
+    QStringList wrong = wrongWith(instructions, rows);
+    wrong += wrongUnlessGiven({
+        {u"We refinish 7 bedrooms."_s, u"We refinish 7 and 4 bedrooms."_s},
+        {u"We finish in 7 days."_s, u"We finish in 7 and 4 days."_s},
+        {u"Wir sanieren 9 Zimmer."_s, u"Wir sanieren 9 und 4 Zimmer."_s},
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The period of a rate is part of its figure: the business's 9 rooms a week ground no 9 rooms a
+// day, in any of the ways a period is written.
+TEST(GateGenerated, ARatesPeriodIsPartOfItsFigure) {
+    const QString instructions = u"\nWe do 9 rooms a week."
+                                 u"\nWir schaffen 11 Zimmer pro Woche."
+                                 u"\nFacciamo 13 stanze alla settimana."
+                                 u"\nWe sand 17 floors per week."
+                                 u"\nWe lay 23 boxes/week."
+                                 // 每天19个房间。 / 一日に21部屋。
+                                 u"\n\u6BCF\u592919\u4E2A\u623F\u95F4\u3002"
+                                 u"\n\u4E00\u65E5\u306B21\u90E8\u5C4B\u3002"_s;
+    const QList<Generated> rows{
+        {"We do 9 rooms a day.", "We do 9 rooms a week."},
+        {"Wir schaffen 11 Zimmer pro Tag.", "Wir schaffen 11 Zimmer pro Woche."},
+        {"Facciamo 13 stanze al giorno.", "Facciamo 13 stanze alla settimana."},
+        {"We sand 17 floors an hour.", "We sand 17 floors per week."},
+        {"We lay 23 boxes/day.", "We lay 23 boxes/week."},
+        // 每小时19个房间。 / 每天19个房间。
+        {"\u6BCF\u5C0F\u65F619\u4E2A\u623F\u95F4\u3002", "\u6BCF\u592919\u4E2A\u623F\u95F4\u3002"},
+        // 一時間に21部屋。 / 一日に21部屋。
+        {"\u4E00\u6642\u9593\u306B21\u90E8\u5C4B\u3002", "\u4E00\u65E5\u306B21\u90E8\u5C4B\u3002"},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A commitment with two figures in one clause keeps each with its own words: the same numbers
 // swapped between them are another promise.
 TEST(GateGenerated, ACommitmentsFiguresKeepTheirOrder) {
