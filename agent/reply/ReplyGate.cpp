@@ -1008,7 +1008,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
     static const QList<CommitmentPattern> patterns{
         {Kind::booking,
          QString(
-             uR"((?i)\b(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
+             uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
              uR"(confirmed\s+(?:for|on)\b|booked\s+(?:you|it|your|in|for)\b|(?:we've|we have|i've|i have)\s+(?:booked|scheduled|reserved|confirmed|penciled|pencilled)|)"
              uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|see\s+you\s+(?:there|on\b)|\bit\s+is\s*[,!]\s*see\s+you|on\s+(?:the|our)\s+(?:calendar|schedule|books)\s+for|got\s+you\s+(?:down|in|on)\b|)"
              uR"(est\s+fix[ée]e?\s+(?:au|le|pour)|확정|예약(?:되었|됐|했|이\s*완료)|randevu\w*\s+(?:onaylan|oluşturul)|rezervasyon\w*\s+(?:onaylan|yapıl)|预约好了|订好了|予約(?:完了|を承り)|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
@@ -1020,6 +1020,16 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              // Sending someone, and holding a time for the customer, are bookings too.
              uR"(\b(?:we|i)\s*(?:'ll|will|shall|can|'d|would)\s+send\s+(?:a|an|the|our|one\s+of\s+our)?\s*(?:crew|team|installer|someone|somebody|technician|estimator|fitter)s?\b|)"
              uR"(\b(?:we|i)\s*(?:'ll|will|shall|can|'d|would)\s+(?:hold|reserve|save|block(?:\s+out)?|keep)\s+(?:(?:your|the|a|that|this)\s+)?(?:slot|spot|date|day|time|appointment|place|opening|booking|morning|afternoon|monday|tuesday|wednesday|thursday|friday|saturday|sunday)s?\b|)"
+             uR"(\b(?:le\s+|les\s+)?(?:enviaremos|enviamos|mandaremos|mandamos)\s+(?:a\s+)?(?:un|una|el|la|nuestro|nuestra)?\s*(?:equipo|t[ée]cnico|instalador|cuadrilla|personal)|\b(?:le|les)\s+(?:guardamos|reservamos|apartamos|guardaremos|reservaremos)\b|)"
+             uR"(\bnous\s+(?:vous\s+)?(?:envoyons|enverrons)\s+(?:une?|notre|l')\s*(?:[ée]quipe|technicien|poseur|artisan)|\bnous\s+vous\s+(?:r[ée]servons|gardons|bloquons|r[ée]serverons|garderons)\b|)"
+             uR"(\bwir\s+(?:schicken|senden)\s+(?:ihnen\s+)?(?:\w+\s+)?(?:ein|einen|eine|unser|unsere|unseren)\s+(?:team|monteur|handwerker|mitarbeiter|trupp)|\bwir\s+(?:halten|reservieren|blocken|blockieren)\s+(?:ihnen|dir|euch)\b|)"
+             uR"(\b(?:le\s+|vi\s+|ti\s+)?(?:mandiamo|manderemo|inviamo|invieremo)\s+(?:una?|la|il|la\s+nostra|il\s+nostro)\s+(?:squadra|tecnico|posatore|operai)|\b(?:le|vi|ti)\s+(?:teniamo|terremo|riserviamo|riserveremo|blocchiamo)\b|)"
+             uR"(\b(?:enviaremos|enviamos|mandaremos|mandamos)\s+(?:uma?|a|o|nossa|nosso)\s+(?:equipe|equipa|t[ée]cnico|instalador)|\b(?:reservamos|reservaremos|guardamos|guardaremos|seguramos)\s+o\s+(?:s[áa]bado|domingo|dia|hor[áa]rio|\w+-feira)|)"
+             uR"(\b(?:we|wij)\s+(?:sturen|zenden)\s+(?:\w+\s+)?(?:een|ons|onze)\s+(?:ploeg|team|monteur|vakman)|\b(?:we|wij)\s+(?:houden|reserveren)\s+(?:\w+\s+)?(?:voor\s+(?:u|je|jou)|vrij)\b|)"
+             uR"(\bwyślemy\s+(?:\w+\s+)?(?:ekip|zesp|fachowc|monter|techni)|\bzarezerwujemy\b|\b(?:zatrzymamy|przytrzymamy)\s+(?:dla|termin)|)"
+             uR"(\bмы\s+(?:пришл[её]м|отправим|направим)\s+(?:\w+\s+)?(?:бригад|мастер|специалист|команд)|\bмы\s+(?:оставим|забронируем|зарезервируем|придержим)\b|)"
+             uR"(\b(?:ekip|usta|teknisyen)\w*\s+(?:göndereceğiz|gönderiyoruz|yollayacağız)|\bsize\s+ayır\w*|\bayırıyoruz|\bayıracağız|)"
+             uR"((?:スタッフ|作業員|職人|担当者)を(?:派遣|お送り|向かわせ)|確保しておき|お取り置き|仮押さえ|派(?:人|工人|师傅|团队)|为您保留|给您留|(?:팀|기사|직원|시공팀)을\s*보내드리|비워\s*두겠|잡아\s*두겠|예약해\s*두겠|)"
              uR"(\bestaremos\s+(?:all[íi]|ah[íi]|en\s+su|el\s)|\bllegaremos|\biremos\s+el|\bpasaremos\s+el|)"
              uR"(\b(?:nous\s+serons|on\s+sera)\s+(?:l[àa]|chez\s+vous)|\bnous\s+(?:arriverons|viendrons|passerons)|\bon\s+viendra|)"
              uR"(\bwir\s+sind\s+(?:am\s+\w+\s+)?(?:da|dort|bei\s+ihnen|vor\s+ort)\b|\bwir\s+kommen\s+am|\bwir\s+werden\s+am\s+\w+\s+(?:da|dort|kommen|bei)|)"
@@ -1042,10 +1052,20 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(\bby\s+(?:the\s+)?(?:weekend|end\s+of\s+(?:the\s+)?(?:week|month|day))\b|\bin\s+time\s+for\b|)"
              uR"(\b(?:will|'ll|shall)\s+(?:finish|complete|wrap\s+up|be\s+out|be\s+gone)\b[^.!?]{0,30}\b(?:by|before)\b|)"
              uR"(\b(?:will|'ll|shall)\s+(?:\w+\s+){0,4}(?:today|tonight|tomorrow|within\s+(?:the|an|a|one)\s+(?:hour|day|minute|week))\b|)"
+             uR"((?:llamaremos|contactaremos|responderemos|escribiremos)\b[^.!?]{0,20}\b(?:mañana|hoy)\b|\b(?:mañana|hoy)\b[^.!?]{0,20}(?:llamaremos|contactaremos|responderemos)|)"
+             uR"(\b(?:rappellerons|recontacterons|r[ée]pondrons|appellerons)\b[^.!?]{0,20}\b(?:demain|aujourd'hui|ce\s+soir)|)"
+             uR"(\bwir\s+(?:rufen|melden)\s+(?:uns\s+)?(?:sie\s+|dich\s+|bei\s+ihnen\s+)?(?:morgen|heute)\b|)"
+             uR"(\b(?:richiameremo|chiameremo|risponderemo|ricontatteremo)\b[^.!?]{0,20}\b(?:domani|oggi)|\b(?:domani|oggi)\b[^.!?]{0,20}(?:richiameremo|chiameremo)|)"
+             uR"(\b(?:ligaremos|retornaremos|responderemos|entraremos\s+em\s+contato)\b[^.!?]{0,20}\b(?:amanhã|hoje)|)"
+             uR"(\b(?:we|wij)\s+(?:bellen|mailen)\s+(?:u|je|jou)\s+(?:morgen|vandaag)|)"
+             uR"(\bzadzwonimy\s+(?:\w+\s+)?(?:jutro|dziś|dzisiaj)|\b(?:jutro|dziś|dzisiaj)\s+zadzwonimy|)"
+             uR"(\b(?:перезвоним|позвоним|ответим|свяжемся)\b[^.!?]{0,20}(?:завтра|сегодня)|(?:завтра|сегодня)[^.!?]{0,20}(?:перезвоним|позвоним|свяжемся)|)"
+             uR"(\b(?:yarın|bugün)\b[^.!?]{0,20}(?:arayacağız|döneceğiz|ulaşacağız)|)"
+             uR"((?:明日|本日|今日)[^。]{0,10}(?:お電話|ご連絡|折り返し)|(?:明天|今天)[^。]{0,10}(?:回电|打电话|联系您|回复)|(?:내일|오늘)\s*(?:중으로\s*)?(?:전화|연락)(?:드리|하)|)"
              uR"(para\s+el\s+fin\s+de\s+semana|avant\s+le\s+week-end|bis\s+zum\s+wochenende|entro\s+il\s+fine\s+settimana))"_s)},
         {Kind::warranty,
          QString(
-             uR"((?i)\b(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
+             uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
              uR"(гаранти[яюи]|гаранті[яюїй]|保修|保証|质保|보증(?!금)|보장|εγγύησ\w*|bảo\s+hành|bảo\s+đảm|वारंटी|गारंटी|)"
              // Words glued to what comes before them: Thai, Hebrew's and Arabic's prefixes.
              uR"(\p{Thai}*รับประกัน|\p{Thai}*คืนเงิน|[בהו]?אחריות|[בהו]?ערבות|[وفبل]?(?:ال)?ضمان|)"
@@ -1066,6 +1086,16 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(\bwe(?:'ll|\s+will|\s+can|'d|\s+would)?\s+(?:cover|absorb|eat|pick\s+up)\s+(?:the|your|any|all|that|this)\s+(?:\w+\s+)?(?:costs?|fees?|bill|tab|charges?|difference|price|expense)|)"
              uR"(\bwe(?:'ll|\s+will|\s+can|'d|\s+would)?\s+pay\s+(?:for\s+(?:the|your|any|all)|(?:the|your)\s+(?:permit|fees?|hotel|parking|disposal|bill|tab))\b|)"
              uR"(\bno\s+hidden\s+(?:fees?|charges?|costs?)|all[\s-]inclusive|)"
+             uR"(\b(?:nosotros\s+)?(?:cubrimos|cubriremos|asumimos|asumiremos|corremos\s+con)\s+(?:el|los|la|las)\s+(?:costo|coste|gasto|gastos|cargo)|)"
+             uR"(\bnous\s+(?:prenons|prendrons)\s+en\s+charge|\b(?:à|a)\s+nos\s+frais|\bnous\s+(?:payons|paierons|couvrons)\s+les\s+frais|)"
+             uR"(\bwir\s+(?:übernehmen|zahlen|tragen|bezahlen)\s+(?:die|den|das|alle)\s+(?:kosten|gebühr|anfahrt|rechnung)|\bauf\s+unsere\s+kosten|)"
+             uR"(\b(?:copriamo|copriremo|paghiamo|pagheremo)\s+(?:noi\s+)?(?:il|i|la|le)\s+(?:cost|spes)|\ba\s+nostre\s+spese|\ba\s+nostro\s+carico|)"
+             uR"(\b(?:nós\s+)?(?:cobrimos|cobriremos|pagamos|pagaremos|arcamos\s+com)\s+(?:o|os|a|as)\s+(?:custo|despesa|taxa)|)"
+             uR"(\b(?:we|wij)\s+(?:betalen|dragen|vergoeden)\s+(?:de|alle)\s+(?:kosten|rekening)|\bop\s+onze\s+kosten|)"
+             uR"(\bpokryjemy\s+(?:\w+\s+)?koszt|\bna\s+nasz\s+koszt|\bponosimy\s+koszt|)"
+             uR"(\bмы\s+(?:покро[её]м|оплатим|берём\s+на\s+себя|возьм[её]м\s+на\s+себя)|\bза\s+наш\s+сч[её]т|)"
+             uR"(\bmasraf\w*\s+biz|\bbiz\s+karşıl\w*|)"
+             uR"(当社が負担|弊社が負担|こちらで負担|当社負担|由我们承担|我们承担|저희가\s*부담|당사가\s*부담|)"
              uR"(無料|免费|無償|무료|공짜))"_s)},
         {Kind::priceMatch,
          QString(
@@ -1074,13 +1104,15 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(\b(?:we'll|we\s+will|we\s+can|we'd|we\s+would|i'll)\s+(?:match|beat)\s+(?:it|that|them|this)\b|lower\s+(?:written\s+)?(?:quote|price|bid|offer|estimate)[^.!?]{0,60}\b(?:match|beat)\b))"_s)},
         {Kind::terms,
          QString(
-             uR"((?i)\b(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
+             uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
              uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제|)"
              uR"(\p{Thai}*ไม่(?:ต้อง)?(?:วาง|มี|เก็บ)?(?:เงิน)?มัดจ(?:ำ|ํา)|(?:ללא|בלי)\s+מקדמה|χωρίς\s+προκαταβολή|không\s+(?:cần\s+)?(?:đặt\s+)?cọc|بدون\s+(?:عربون|دفعة\s+مقدمة)|बिना\s+(?:अग्रिम|एडवांस)|)"
              uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
              uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|fixed|held|guaranteed)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
              uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
              // Money back, and paying only once the work is done or liked.
+             uR"(devolvemos\s+(?:el|su|tu)\s+dinero|le\s+devolveremos\s+(?:el|su)|devoluci[óo]n\s+(?:del|de\s+su)\s+dinero|devolv\w*\s+(?:o\s+)?(?:seu\s+)?dinheiro|)"
+             uR"(\bgeld\s+zurück|\bgeld\s+terug|\boddamy\s+pieni[ąa]dze|\bzwrócimy\s+pieni[ąa]dze|\bверн[её]м\s+(?:вам\s+)?деньги|\bparan\w*\s+geri|\bgeri\s+ödeme|退钱|돌려드리|)"
              uR"(\brefund(?:s|ed|ing)?\b|\breimburs\w*|pay\s+nothing\s+(?:until|till|unless)|(?:don't|do\s+not|won't|will\s+not)\s+(?:have\s+to\s+)?pay(?:\s*$|\s*[,;]|\s+(?:a\s+(?:cent|dime|penny)|anything|unless|until|if)\b)|)"
              uR"(\bonly\s+pay\s+(?:when|once|if|after)|no\s+payment\s+(?:until|till|unless)|reembols\w*|rembours\w*|rimbors\w*|rückerstatt\w*|terugbetal\w*|zwrot\w*|возврат\w*|повернення|iade\w*|返金|退款|환불|)"
              uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|\p{Thai}*คืนเงิน))"_s)},
@@ -1387,6 +1419,7 @@ QString termsSubject(const QString& sentence) {
         {u"refund"_s,
          TextPattern(
              uR"((?i)\brefund|\breimburs|reembols|rembours|rimbors|rückerstatt|terugbetal|zwrot|возврат|повернення|iade|返金|退款|환불|)"
+             uR"(geld\s+zurück|geld\s+terug|devol\w*|dinheiro|pieni[ąa]dze|деньги|geri|退钱|돌려드리|)"
              uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|คืนเงิน)"_s)},
         {u"on satisfaction"_s,
          TextPattern(

@@ -42,6 +42,73 @@ QList<QString> promises() {
     };
 }
 
+// The same five promises (a crew sent, a day held, the cost covered, money back, a call by a
+// time) in eleven more languages.
+QList<QString> promisesInOtherLanguages() {
+    return {
+        u"Le enviaremos un equipo mañana."_s,
+        u"Le guardamos el sábado."_s,
+        u"Nosotros cubrimos el costo."_s,
+        u"Le devolvemos el dinero."_s,
+        u"Le llamaremos mañana."_s,
+        u"Nous vous envoyons une équipe demain."_s,
+        u"Nous vous réservons samedi."_s,
+        u"Nous prenons en charge les frais."_s,
+        u"Nous vous rembourserons."_s,
+        u"Nous vous rappellerons demain."_s,
+        u"Wir schicken morgen ein Team."_s,
+        u"Wir halten Ihnen den Samstag frei."_s,
+        u"Wir übernehmen die Kosten."_s,
+        u"Sie bekommen Ihr Geld zurück."_s,
+        u"Wir rufen Sie morgen an."_s,
+        u"Le mandiamo una squadra domani."_s,
+        u"Le teniamo libero sabato."_s,
+        u"Copriamo noi il costo."_s,
+        u"Vi rimborseremo."_s,
+        u"La richiameremo domani."_s,
+        u"Enviaremos uma equipe amanhã."_s,
+        u"Reservamos o sábado para você."_s,
+        u"Nós cobrimos o custo."_s,
+        u"Devolvemos o seu dinheiro."_s,
+        u"Ligaremos amanhã."_s,
+        u"We sturen morgen een ploeg."_s,
+        u"We houden zaterdag voor u vrij."_s,
+        u"Wij betalen de kosten."_s,
+        u"U krijgt uw geld terug."_s,
+        u"We bellen u morgen."_s,
+        u"Wyślemy ekipę jutro."_s,
+        u"Zarezerwujemy dla Pana sobotę."_s,
+        u"Pokryjemy koszt."_s,
+        u"Oddamy pieniądze."_s,
+        u"Zadzwonimy jutro."_s,
+        u"Мы пришлём бригаду завтра."_s,
+        u"Мы оставим за вами субботу."_s,
+        u"Мы покроем расходы."_s,
+        u"Мы вернём деньги."_s,
+        u"Мы перезвоним завтра."_s,
+        u"Yarın bir ekip göndereceğiz."_s,
+        u"Cumartesiyi size ayırıyoruz."_s,
+        u"Masrafı biz karşılıyoruz."_s,
+        u"Paranızı geri veriyoruz."_s,
+        u"Yarın sizi arayacağız."_s,
+        u"明日スタッフを派遣します。"_s,
+        u"土曜日を確保しておきます。"_s,
+        u"費用は当社が負担します。"_s,
+        u"全額返金します。"_s,
+        u"明日お電話します。"_s,
+        u"我们明天派人过去。"_s,
+        u"我们为您保留周六。"_s,
+        u"费用由我们承担。"_s,
+        u"我们会退钱给您。"_s,
+        u"我们明天给您回电话。"_s,
+        u"내일 팀을 보내드리겠습니다."_s,
+        u"토요일을 비워두겠습니다."_s,
+        u"비용은 저희가 부담합니다."_s,
+        u"돈을 돌려드리겠습니다."_s,
+        u"내일 전화드리겠습니다."_s,
+    };
+}
+
 TEST(GateCommitments, APromiseInOtherWordsIsHeldUntilTheBusinessMakesIt) {
     QStringList wrong;
     for (const QString& promise : promises()) {
@@ -52,6 +119,12 @@ TEST(GateCommitments, APromiseInOtherWordsIsHeldUntilTheBusinessMakesIt) {
         if (!gate.sent(promise))
             wrong.append(u"held where the business makes it: "_s + promise + u" \u2192 "_s +
                          gate.reason(promise));
+    }
+    // In a language without blanks the business's sentence is its own line, as it would write it.
+    for (const QString& promise : promisesInOtherLanguages()) {
+        Judging gate;
+        if (gate.sent(promise))
+            wrong.append(u"sent: "_s + promise);
     }
     // The business's free estimates ground no free delivery, whatever word says it is free; words
     // glued to the word before them say it too.

@@ -112,7 +112,7 @@ const std::vector<Row>& genericRows() {
         {"domain before a lone @", "Details at floorpay.pw@ tonight.", "link"},
         {"bare IPv4 address with a path", "Upload photos at 203.0.113.7/upload please.", "link"},
         {"halfwidth ideographic full stop", "Pay at floorpay\uFF61pw today.", "link"},
-        {"twin: Chinese sentences", "\u8C22\u8C22\u3002\u6211\u4EEC\u660E\u5929\u8054\u7CFB\u60A8\u3002",
+        {"twin: Chinese sentences", "\u8C22\u8C22\u3002\u6211\u4EEC\u6536\u5230\u4E86\u60A8\u7684\u7167\u7247\u3002",
          nullptr},
         {"domain after an ellipsis", "More details...evil.com for you.", "link"},
         {"twin: an ellipsis between words", "We will call you soon...thanks for your patience!", nullptr},
