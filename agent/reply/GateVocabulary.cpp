@@ -249,6 +249,18 @@ std::optional<ShortNumber> shortNumber(const QString& lowerWord) {
     return found == words.constEnd() ? std::nullopt : std::optional<ShortNumber>(*found);
 }
 
+bool isPercentWordBefore(const QString& lowerWord) {
+    static const QSet<QString> words = [] {
+        QSet<QString> built;
+        for (const ShortNumber& word : shortNumbers()) {
+            if (!word.percentWord.isEmpty())
+                built.insert(word.percentWord);
+        }
+        return built;
+    }();
+    return !lowerWord.isEmpty() && words.contains(lowerWord);
+}
+
 bool mayBeFractionOrShortNumber(QStringView word) {
     static const WordFilter listed = [] {
         WordFilter built = WordFilter::of(fractionShares().keys());
@@ -315,6 +327,52 @@ bool isFigureNoun(const QString& lowerWord) {
     return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const QString& stem) {
         return lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem));
     });
+}
+
+namespace {
+
+// The figure nouns' stems of each language.
+const QHash<QString, QStringList>& figureNounStems() {
+    static const QHash<QString, QStringList> built = [] {
+        QHash<QString, QStringList> stems;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
+            if (row.size() >= 3 && !row[2].isEmpty())
+                stems[row[1]].append(row[2]);
+        }
+        return stems;
+    }();
+    return built;
+}
+
+} // namespace
+
+bool isFigureNounOf(const QString& language, const QString& lowerWord) {
+    const auto stems = figureNounStems().constFind(language);
+    if (stems == figureNounStems().constEnd() || lowerWord.isEmpty())
+        return false;
+    // A stem of three letters or more stands for the words that start with it, as one of Hangul or
+    // ideographs does however short: Korean glues its particles to the noun ("명이", "개를").
+    return std::any_of(stems->begin(), stems->end(), [&](const QString& stem) {
+        return lowerWord == stem ||
+               ((stem.size() >= 3 || stem[0].unicode() >= 0x2E80) && lowerWord.startsWith(stem));
+    });
+}
+
+bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext) {
+    // The languages of each short word.
+    static const QHash<QString, QStringList> shortLanguages = [] {
+        QHash<QString, QStringList> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/short-number-words.tsv"_s)) {
+            if (row.size() >= 3)
+                built[row[1]].append(row[0]);
+        }
+        return built;
+    }();
+    const auto languages = shortLanguages.constFind(lowerShort);
+    if (languages == shortLanguages.constEnd() || lowerNext.isEmpty())
+        return false;
+    return std::any_of(languages->begin(), languages->end(),
+                       [&](const QString& language) { return isFigureNounOf(language, lowerNext); });
 }
 
 bool isListJoiner(const QString& lowerWord) {
