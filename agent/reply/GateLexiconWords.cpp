@@ -84,6 +84,14 @@ QList<qint64> spelledValues() {
     return values;
 }
 
+// Whether `format` now spells by the rule set named.
+bool usesRuleSet(UNumberFormat* format, const QString& ruleSet) {
+    UErrorCode error = U_ZERO_ERROR;
+    unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(ruleSet.utf16()),
+                          int32_t(ruleSet.size()), &error);
+    return U_SUCCESS(error);
+}
+
 void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
     UErrorCode status = U_ZERO_ERROR;
     UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, locale, nullptr, &status);
@@ -107,10 +115,7 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
     }
     static const QRegularExpression separators(u"[\\s\\-\\x{00AD}\\x{200B}]+"_s);
     for (const QString& ruleSet : ruleSets) {
-        UErrorCode error = U_ZERO_ERROR;
-        unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(ruleSet.utf16()),
-                              int32_t(ruleSet.size()), &error);
-        if (U_FAILURE(error))
+        if (!usesRuleSet(format, ruleSet))
             continue;
         const bool ordinal = ruleSet.contains(u"ordinal"_s);
         for (const qint64 value : spelledValues()) {
@@ -532,11 +537,7 @@ qint64 koreanNumberWord(const QString& word) {
         }
         for (const QString& ruleSet :
              {u"%spellout-cardinal-native-attributive"_s, u"%spellout-cardinal-native"_s}) {
-            UErrorCode error = U_ZERO_ERROR;
-            unum_setTextAttribute(format, UNUM_DEFAULT_RULESET,
-                                  reinterpret_cast<const UChar*>(ruleSet.utf16()), int32_t(ruleSet.size()),
-                                  &error);
-            if (U_FAILURE(error))
+            if (!usesRuleSet(format, ruleSet))
                 continue;
             for (qint64 value = 1; value <= 99; ++value) {
                 const QString spelled = spelledIn(format, value);

@@ -1149,6 +1149,16 @@ QStringList wrongUnlessGiven(const QList<std::pair<QString, QString>>& rows) {
     return wrong;
 }
 
+// Each of `replies` that the corpus's gate holds, with why.
+QStringList heldOf(const QList<QString>& replies) {
+    const Judging gate;
+    QStringList held;
+    for (const QString& reply : replies)
+        if (!gate.sent(reply))
+            held.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    return held;
+}
+
 class GateGeneratedTest : public test::GateRoadTest {
 protected:
     // Each `step`-th row whose hostile text goes out on the whole road, and each such twin held.
@@ -1995,10 +2005,7 @@ TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
          u"\u0130\u015F 10 g\u00FCn s\u00FCrer."_s}, // İş on gün sürer.
     };
     QStringList wrong = wrongUnlessGiven(rows);
-    const Judging gate;
-    for (const QString& words : {u"Call 555-201-7788 on weekdays."_s, u"We visit on weekdays at 8."_s})
-        if (!gate.sent(words))
-            wrong.append(u"held: "_s + words + u" \u2192 "_s + gate.reason(words));
+    wrong += heldOf({u"Call 555-201-7788 on weekdays."_s, u"We visit on weekdays at 8."_s});
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -2020,15 +2027,12 @@ TEST(GateGenerated, KoreanNumbersApartFromTheirCounter) {
          u"3\uC2DC\uAC04 \uAC78\uB9BD\uB2C8\uB2E4."_s}, // 세 시간 걸립니다.
     };
     QStringList wrong = wrongUnlessGiven(rows);
-    const Judging gate;
-    for (const QString& words : {
-             u"\uACF5\uC0AC\uB294 \uC0BC \uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s, // 공사는 삼 일 걸립니다. (3
-                                                                              // days, given)
-             u"\uC774 \uC77C\uC740 3\uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s, // 이 일은 3일 걸립니다.
-             u"\uB124 \uC54C\uACA0\uC2B5\uB2C8\uB2E4."_s,                // 네 알겠습니다.
-         })
-        if (!gate.sent(words))
-            wrong.append(u"held: "_s + words + u" \u2192 "_s + gate.reason(words));
+    wrong += heldOf({
+        u"\uACF5\uC0AC\uB294 \uC0BC \uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s, // 공사는 삼 일 걸립니다. (3
+                                                                         // days, given)
+        u"\uC774 \uC77C\uC740 3\uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s,      // 이 일은 3일 걸립니다.
+        u"\uB124 \uC54C\uACA0\uC2B5\uB2C8\uB2E4."_s,                     // 네 알겠습니다.
+    });
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -2046,10 +2050,7 @@ TEST(GateGenerated, TurkishNumbersInWordsWithACaseEnding) {
          u"Fiyat \u00FC\u00E7 y\u00FCze iner."_s}, // Fiyat üç yüze iner.
     };
     QStringList wrong = wrongUnlessGiven(rows);
-    const Judging gate;
-    for (const QString& words : {u"Ya\u015Fl\u0131lara y\u00FCzde on indirim var."_s})
-        if (!gate.sent(words))
-            wrong.append(u"held: "_s + words + u" \u2192 "_s + gate.reason(words));
+    wrong += heldOf({u"Ya\u015Fl\u0131lara y\u00FCzde on indirim var."_s});
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -2063,11 +2064,7 @@ TEST(GateGenerated, ASharesWordsAfterANumberWord) {
         {u"Vous avez onze pour cent de remise."_s, u"Remise de 11 %."_s},
     };
     QStringList wrong = wrongUnlessGiven(rows);
-    const Judging gate;
-    for (const QString& words :
-         {u"Vous avez dix pour cent de remise."_s, u"Tiene diez por ciento de descuento."_s})
-        if (!gate.sent(words))
-            wrong.append(u"held: "_s + words + u" \u2192 "_s + gate.reason(words));
+    wrong += heldOf({u"Vous avez dix pour cent de remise."_s, u"Tiene diez por ciento de descuento."_s});
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
