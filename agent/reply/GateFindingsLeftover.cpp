@@ -644,17 +644,23 @@ void leftoverRule(Scan& scan) {
                         Percentage{QString::number(shareValue), {beforeStart, shareEnd}, true});
                     read.add({beforeStart, shareEnd});
                     taken = true;
-                } else if (shortWord &&
-                           (lastWordRead || lexicon::numberPart(nextWord()) >= 0 ||
-                            vocabulary::shortNumber(nextWord()) ||
-                            lexicon::shortNumberWord(nextWord()) >= 0 ||
-                            lexicon::ordinalWord(nextWord()) >= 0 || beforeMoneyOrUnit(text, end) ||
-                            (!vocabulary::shortNumber(word) && vocabulary::isFigureNoun(nextWord())) ||
+                } else if (const bool listed = shortWord && vocabulary::shortNumber(word);
+                           shortWord &&
+                           ((lastWordRead && !(listed && lexicon::isNumberOfOtherLanguage(
+                                                             word, wordBefore(text, i).toLower()))) ||
+                            ((lexicon::numberPart(nextWord()) >= 0 || vocabulary::shortNumber(nextWord()) ||
+                              lexicon::shortNumberWord(nextWord()) >= 0 ||
+                              lexicon::ordinalWord(nextWord()) >= 0) &&
+                             !(listed && lexicon::isNumberOfOtherLanguage(word, nextWord()))) ||
+                            beforeMoneyOrUnit(text, end) ||
+                            (!listed && vocabulary::isFigureNoun(nextWord())) ||
                             vocabulary::countsNounOfItsLanguage(word, nextWord()))) {
                     // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
                     // one that is no everyday word of another language before a thing it counts
                     // too ("sju dagar", "dix jours"), and one that is before a thing of its own
-                    // language ("sex dagar", "sei giorni", but "on weekdays").
+                    // language ("sex dagar", "sei giorni", but "on weekdays"). A listed word beside
+                    // a number word only of other languages is a word of one ("one on one", "on two
+                    // floors").
                     addWords(shortWord->value);
                 } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
                     addWords(foreign);

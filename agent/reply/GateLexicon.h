@@ -74,6 +74,9 @@ qint64 anyLanguageNumberWord(const QString& lowerWord);
 // "yüze"). Its value when `neighbour`, or the stem of it, is a number word of a language that
 // writes this word, or -1; `inflected` tells whether a case ending was read, which ends the number.
 qint64 numberWordBeside(const QString& lowerWord, const QString& lowerNeighbour, bool* inflected = nullptr);
+// Whether `lowerNeighbour` is a number word only of languages that do not write `lowerWord` for a
+// number: "one" beside "on" (Turkish ten), "two" beside "on".
+bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour);
 // A word that says a quantity or a multiple ("dozen", "double", "fiver", "centaine"): its value,
 // or -1 (data/quantity-words.tsv).
 qint64 quantityWord(const QString& lowerWord);

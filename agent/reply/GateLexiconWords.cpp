@@ -313,6 +313,16 @@ qint64 numberWordBeside(const QString& lowerWord, const QString& lowerNeighbour,
     return -1;
 }
 
+bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour) {
+    const SpelledWords& words = spelledWords();
+    const auto languages = words.languagesOf.constFind(lowerNeighbour);
+    if (languages == words.languagesOf.constEnd())
+        return false;
+    return std::none_of(languages->begin(), languages->end(), [&](const QString& language) {
+        return words.ofLanguage.value(language).contains(lowerWord);
+    });
+}
+
 bool mayBeOtherNumber(QStringView word) {
     // Wide enough for the words of every language.
     static const BasicWordFilter<18> listed = [] {

@@ -2005,7 +2005,8 @@ TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
          u"\u0130\u015F 10 g\u00FCn s\u00FCrer."_s}, // İş on gün sürer.
     };
     QStringList wrong = wrongUnlessGiven(rows);
-    wrong += heldOf({u"Call 555-201-7788 on weekdays."_s, u"We visit on weekdays at 8."_s});
+    wrong += heldOf({u"Call 555-201-7788 on weekdays."_s, u"We visit on weekdays at 8."_s,
+                     u"We meet one on one before we start."_s, u"We can work on two rooms at once."_s});
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
