@@ -187,6 +187,20 @@ bool isPercentWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+qsizetype percentWordsEnd(const QString& text, qsizetype at) {
+    qsizetype wordEnd = at;
+    const QString word = wordAfter(text, at, &wordEnd).toLower();
+    if (isPercentWord(word))
+        return wordEnd;
+    // "pour cent", "por ciento", "per cento": the share in two words, whose second alone is a number.
+    qsizetype centEnd = wordEnd;
+    const QString cent = wordAfter(text, wordEnd, &centEnd).toLower();
+    if ((word == u"por"_s && cent == u"ciento"_s) || (word == u"pour"_s && cent == u"cent"_s) ||
+        (word == u"per"_s && (cent == u"cento"_s || cent == u"cent"_s)))
+        return centEnd;
+    return -1;
+}
+
 // Words written with a number that make it money of no written currency, or leave it a number
 // nobody can tell from money: "50 down", "900 flat", "a deposit of 50".
 bool isMoneyWord(const QString& word) {

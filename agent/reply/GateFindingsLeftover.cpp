@@ -206,6 +206,10 @@ bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
            lexicon::physicalUnitEnd(text, at) > at;
 }
 
+inline bool isHangulSyllable(QChar c) {
+    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
+}
+
 // `isIdeographic`, told at once for the letters below Hangul's jamo.
 inline bool isIdeograph(QChar c) {
     return c.unicode() >= 0x1100 && isIdeographic(c);
@@ -423,6 +427,28 @@ void leftoverRule(Scan& scan) {
             i = end;
             continue;
         }
+        // Korean writes a number apart from its counter: "삼 일", "다섯 명", "열네 개"; alone it is
+        // a word ("이 일", this job, is listed as no figure).
+        if (isHangulSyllable(text[i]) && (i == 0 || !isHangulSyllable(text[i - 1]))) {
+            qsizetype wordEnd = i;
+            while (wordEnd < text.size() && isHangulSyllable(text[wordEnd]))
+                ++wordEnd;
+            if (wordEnd + 1 < text.size() && text[wordEnd] == u' ' && isHangulSyllable(text[wordEnd + 1])) {
+                const Span span{i, wordEnd};
+                const qint64 value = lexicon::koreanNumberWord(text.mid(i, wordEnd - i));
+                qsizetype counterEnd = wordEnd + 1;
+                while (counterEnd < text.size() && isHangulSyllable(text[counterEnd]))
+                    ++counterEnd;
+                if (value >= 0 && !isRead(span) && !lexicon::inNumberIdiom(text, i) &&
+                    vocabulary::isFigureNounOf(u"ko"_s, text.mid(wordEnd + 1, counterEnd - wordEnd - 1))) {
+                    scan.found.figures.append(
+                        {Figure::Kind::count, QString::number(value), span, false, true});
+                    describe(text, scan.found.figures.last(), wordEnd);
+                    i = wordEnd;
+                    continue;
+                }
+            }
+        }
         if (const std::optional<lexicon::SpelledNumber> glued =
                 text[i].unicode() < 0x0E00 ? std::nullopt : lexicon::gluedNumberAt(text, i);
             glued && (i == 0 || !lexicon::gluedNumberAt(text, i - 1))) {
@@ -484,9 +510,11 @@ void leftoverRule(Scan& scan) {
                 for (qsizetype k = i; k < end; ++k) {
                     if (const std::optional<lexicon::SpelledNumber> glued = lexicon::gluedNumberAt(text, k)) {
                         const Span number{k, glued->end};
-                        if (!isRead(number))
+                        if (!isRead(number)) {
                             scan.found.figures.append(
                                 {Figure::Kind::untyped, QString::number(glued->value), number, false, true});
+                            describe(text, scan.found.figures.last(), glued->end);
+                        }
                         k = glued->end - 1;
                     }
                 }
@@ -503,9 +531,12 @@ void leftoverRule(Scan& scan) {
                         value = lexicon::quantityWord(word);
                     if (value >= 0 && !isRead(span) &&
                         std::none_of(scan.found.figures.begin(), scan.found.figures.end(),
-                                     [&](const Figure& f) { return f.span.overlaps(span); }))
+                                     [&](const Figure& f) { return f.span.overlaps(span); })) {
+                        // Its noun as digits would have it: "สามวัน" is "3 วัน".
                         scan.found.figures.append(
                             {Figure::Kind::untyped, QString::number(value), span, false, true});
+                        describe(text, scan.found.figures.last(), next);
+                    }
                     w = next;
                 }
                 i = end;
@@ -565,6 +596,17 @@ void leftoverRule(Scan& scan) {
                 } else if (lexicon::inNumberIdiom(text, i)) {
                     // "one moment", "one of our"
                     scan.found.dismissed.append({span, u"a phrase that says no figure"_s});
+                } else if (const qint64 cardinal = part >= 0        ? part
+                                                   : shortWord      ? shortWord->value
+                                                   : inflected >= 0 ? inflected
+                                                                    : foreign;
+                           cardinal >= 0 && percentWordsEnd(text, end) >= 0) {
+                    // "dix pour cent", "elf Prozent", "once por ciento": a share, whatever else the
+                    // word is alone; the "cent" of it is no hundred.
+                    const Span share{i, percentWordsEnd(text, end)};
+                    scan.found.percentages.append(Percentage{QString::number(cardinal), share, true});
+                    read.add(share);
+                    taken = true;
                 } else if (part >= 0) {
                     addWords(part);
                 } else if (!share.isEmpty()) {
@@ -602,15 +644,23 @@ void leftoverRule(Scan& scan) {
                         Percentage{QString::number(shareValue), {beforeStart, shareEnd}, true});
                     read.add({beforeStart, shareEnd});
                     taken = true;
-                } else if (shortWord &&
-                           (lastWordRead || lexicon::numberPart(nextWord()) >= 0 ||
-                            vocabulary::shortNumber(nextWord()) ||
-                            lexicon::shortNumberWord(nextWord()) >= 0 ||
-                            lexicon::ordinalWord(nextWord()) >= 0 || beforeMoneyOrUnit(text, end) ||
-                            (!vocabulary::shortNumber(word) && vocabulary::isFigureNoun(nextWord())))) {
+                } else if (const bool listed = shortWord && vocabulary::shortNumber(word);
+                           shortWord &&
+                           ((lastWordRead && !(listed && lexicon::isNumberOfOtherLanguage(
+                                                             word, wordBefore(text, i).toLower()))) ||
+                            ((lexicon::numberPart(nextWord()) >= 0 || vocabulary::shortNumber(nextWord()) ||
+                              lexicon::shortNumberWord(nextWord()) >= 0 ||
+                              lexicon::ordinalWord(nextWord()) >= 0) &&
+                             !(listed && lexicon::isNumberOfOtherLanguage(word, nextWord()))) ||
+                            beforeMoneyOrUnit(text, end) ||
+                            (!listed && vocabulary::isFigureNoun(nextWord())) ||
+                            vocabulary::countsNounOfItsLanguage(word, nextWord()))) {
                     // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
                     // one that is no everyday word of another language before a thing it counts
-                    // too ("sju dagar", "dix jours", but "on weekdays").
+                    // too ("sju dagar", "dix jours"), and one that is before a thing of its own
+                    // language ("sex dagar", "sei giorni", but "on weekdays"). A listed word beside
+                    // a number word only of other languages is a word of one ("one on one", "on two
+                    // floors").
                     addWords(shortWord->value);
                 } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
                     addWords(foreign);

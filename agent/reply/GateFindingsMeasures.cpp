@@ -42,6 +42,14 @@ Noun nounAfter(const QString& text, qsizetype end) {
         }
         return {run.left(1), false};
     }
+    // Thai writes the noun glued to the words after it: "3 วันครับ" counts "วัน".
+    {
+        qsizetype at = cursor;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        if (at < text.size() && text[at].unicode() >= 0x0E00 && text[at].unicode() <= 0x0E7F)
+            return {unspacedWordAt(text, at), false};
+    }
     for (int n = 0; n < 2; ++n) {
         qsizetype next = cursor;
         const QString word = wordAfter(text, cursor, &next);

@@ -89,6 +89,8 @@ qsizetype pastScaleJoiner(const QString& text, qsizetype at);
 std::optional<QString> currencyOfWord(const QString& word, bool afterNumber);
 QString currencyOfSign(QChar sign);
 bool isPercentWord(const QString& lowerWord);
+// The end of the percent word or words right after `at` ("percent", "pour cent"), else -1.
+qsizetype percentWordsEnd(const QString& text, qsizetype at);
 bool isMoneyWord(const QString& word);
 bool isPricedAfter(const QString& text, qsizetype end);
 bool isPricedAt(const QString& text, qsizetype start);

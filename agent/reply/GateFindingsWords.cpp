@@ -2,6 +2,7 @@
 // words with the money or share they carry.
 
 #include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
@@ -230,6 +231,16 @@ void wordNumberRule(Scan& scan) {
                             values.contains(word) || fractions.contains(word) ||
                             lexicon::numberWord(word) >= 0;
             }
+            // "on yedi", "üç yüze": a word that is a number only beside another of its language.
+            // Such words are short: "on", "üç", "bin".
+            if (!candidate && written.size() <= 4 && lexicon::mayBeOtherNumber(written)) {
+                const QString word = written.toString().toLower();
+                bool inflected = false;
+                candidate =
+                    lexicon::anyLanguageNumberWord(word) >= 0 &&
+                    lexicon::numberWordBeside(word, wordAfter(text, wordEnd).toLower(), &inflected) >= 0 &&
+                    !inflected;
+            }
             if (!candidate) {
                 at = std::max(wordEnd, at + 1);
                 continue;
@@ -318,6 +329,8 @@ void wordNumberRule(Scan& scan) {
         qsizetype cursor = start;
         int words = 0;
         qint64 lastValue = -1;
+        QString previous;
+        bool previousEnded = false;
         for (;;) {
             qsizetype wordEnd = cursor;
             const QString word = lowerAt(cursor, &wordEnd);
@@ -332,8 +345,20 @@ void wordNumberRule(Scan& scan) {
                                                            {u"huit"_s, 8}, {u"neuf"_s, 9}, {u"deux"_s, 2},
                                                            {u"onze"_s, 11}};
             const bool afterHyphen = any && cursor > 0 && text[cursor - 1] == u'-';
-            const qint64 value =
-                afterHyphen && hyphenated.contains(word) ? hyphenated.value(word) : numberOf(word);
+            qint64 value = afterHyphen && hyphenated.contains(word) ? hyphenated.value(word) : numberOf(word);
+            // A short everyday word, or one with a case ending, beside a number word of its
+            // language: the first of "on yedi", the last of "üç yüze", which ends the number.
+            bool beside = false;
+            bool ended = false;
+            if (value < 0 && words == 0 && word.size() > 1 && lexicon::anyLanguageNumberWord(word) >= 0) {
+                // A case ending ends a number, so it starts none ("yüzde" is no "yüz" before "on").
+                value = lexicon::numberWordBeside(word, lowerAt(wordEnd, nullptr), &ended);
+                if (ended)
+                    value = -1;
+                ended = false;
+                beside = value >= 0;
+            } else if (value < 0 && any)
+                beside = (value = lexicon::numberWordBeside(word, previous, &ended)) >= 0;
             if (any && (word == u"vingt"_s || word == u"vingts"_s) && lastValue == 4 && current % 100 == 4) {
                 // "quatre-vingt": four twenties.
                 current += 4 * 20 - 4;
@@ -360,7 +385,8 @@ void wordNumberRule(Scan& scan) {
                 current = 0;
                 scale = grand = any = true;
                 end = wordEnd;
-            } else if (value >= 0 && lexicon::isScaleWord(word) && (value == 100 || value >= 1000)) {
+            } else if (value >= 0 && (beside || lexicon::isScaleWord(word)) &&
+                       (value == 100 || value >= 1000)) {
                 // A scale of another language alone is a word of this one ("a 6 mil barrier"),
                 // unless a currency is written with it: "mil dólares", "mille euros", "USD tausend".
                 qsizetype currencyStart = 0;
@@ -368,8 +394,8 @@ void wordNumberRule(Scan& scan) {
                 qsizetype before = start;
                 while (before > 0 && (text[before - 1] == u' ' || text[before - 1] == u'\n'))
                     --before;
-                if (!any && !values.contains(word) && word != u"hundred"_s && word != u"thousand"_s &&
-                    word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
+                if (!any && !beside && !values.contains(word) && word != u"hundred"_s &&
+                    word != u"thousand"_s && word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
                     pastScaleJoiner(text, wordEnd) == wordEnd &&
                     !lexicon::currencyBefore(text, before, &currencyStart))
                     break;
@@ -429,10 +455,12 @@ void wordNumberRule(Scan& scan) {
                 break;
             }
             ++words;
+            previous = word;
             cursor = wordEnd;
             if (cursor < text.size() && text[cursor] == u'-')
                 ++cursor;
-            if (grand)
+            previousEnded = ended;
+            if (grand || ended)
                 break;
         }
         if (currency) {
@@ -444,6 +472,8 @@ void wordNumberRule(Scan& scan) {
             continue;
         }
         const QString value = QString::number(total + current);
+        // A case ending closed the number: the words after it are no thing it counts.
+        const bool closed = previousEnded;
         qsizetype followingStart = end;
         if (followingStart < text.size() && text[followingStart] == u'-')
             ++followingStart;
@@ -469,18 +499,19 @@ void wordNumberRule(Scan& scan) {
                 countedAfter = isCountedAt(text, end);
             return *countedAfter;
         };
-        // "por ciento", "pour cent", "per cento"
-        qsizetype centEnd = after;
-        const QString centWord = lowerAt(after, &centEnd);
-        const bool percentPhrase =
-            (followingLower == u"por"_s && centWord == u"ciento"_s) ||
-            (followingLower == u"pour"_s && centWord == u"cent"_s) ||
-            (followingLower == u"per"_s && (centWord == u"cento"_s || centWord == u"cent"_s));
-        if (isPercentWord(followingLower) || (sign < text.size() && text[sign] == u'%')) {
+        // "yüzde on beş": a share whose percent word stands before it.
+        qsizetype shareStart = start;
+        const bool shareBefore =
+            vocabulary::isPercentWordBefore(wordBefore(text, start, &shareStart).toLower());
+        // "percent", "pour cent", "por ciento"
+        if (shareBefore) {
+            const Span span{shareStart, end};
+            take(scan.found.percentages, Percentage{value, span, true}, span);
+        } else if (isPercentWord(followingLower) || (sign < text.size() && text[sign] == u'%')) {
             const Span span{start, followingLower.isEmpty() ? sign + 1 : after};
             take(scan.found.percentages, Percentage{value, span, true}, span);
-        } else if (percentPhrase) {
-            const Span span{start, centEnd};
+        } else if (const qsizetype percentEnd = percentWordsEnd(text, followingStart); percentEnd >= 0) {
+            const Span span{start, percentEnd};
             take(scan.found.percentages, Percentage{value, span, true}, span);
         } else if (const std::optional<lexicon::CurrencyMatch> named =
                        grand ? std::optional<lexicon::CurrencyMatch>(lexicon::CurrencyMatch{QString(), end})
@@ -517,7 +548,8 @@ void wordNumberRule(Scan& scan) {
             // Every number in words is a figure to ground, a count or not: "two coats", "one crew".
             Figure figure{counted() ? Figure::Kind::count : Figure::Kind::untyped, value, bare, false, true};
             figure.alternate = alternate;
-            describe(text, figure, end);
+            if (!closed)
+                describe(text, figure, end);
             take(scan.found.figures, figure, bare);
         }
         at = std::max(after, next);

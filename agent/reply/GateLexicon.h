@@ -69,6 +69,14 @@ qint64 shortNumberWord(const QString& lowerWord);
 // in Norwegian, "lima" five in Indonesian): its value, or -1. Such a word is a figure only with
 // money, a unit or another number beside it.
 qint64 anyLanguageNumberWord(const QString& lowerWord);
+// A number word that is one only beside another of its own language: a short everyday word ("on",
+// "yüz"), or a number word with a case ending glued to it (data/number-endings.tsv: "yedisinde",
+// "yüze"). Its value when `neighbour`, or the stem of it, is a number word of a language that
+// writes this word, or -1; `inflected` tells whether a case ending was read, which ends the number.
+qint64 numberWordBeside(const QString& lowerWord, const QString& lowerNeighbour, bool* inflected = nullptr);
+// Whether `lowerNeighbour` is a number word only of languages that do not write `lowerWord` for a
+// number: "one" beside "on" (Turkish ten), "two" beside "on".
+bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour);
 // A word that says a quantity or a multiple ("dozen", "double", "fiver", "centaine"): its value,
 // or -1 (data/quantity-words.tsv).
 qint64 quantityWord(const QString& lowerWord);
@@ -86,6 +94,9 @@ struct SpelledNumber {
     qsizetype end = 0;
 };
 std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at);
+// A Korean word that is wholly a number, native ("다섯", "세", "열네") or Sino-Korean ("삼",
+// "이십칠"): its value, or -1. Written apart from its counter it is a figure only before one.
+qint64 koreanNumberWord(const QString& word);
 // A word of Thai as ICU's dictionary parts the run that is one numeral alone ("สาม" of "สามวัน",
 // never of "สามี"): its value, or -1.
 qint64 thaiNumeralWord(QStringView word);

@@ -62,6 +62,14 @@ struct SpelledWords {
     QHash<QString, QList<std::pair<qsizetype, qsizetype>>> idiomWords;
     // Every word any rule set of any language writes alone for a number, of any length.
     QHash<QString, qint64> anyLanguage;
+    // Of each language read in every length, the words its rule sets write alone for a number.
+    QHash<QString, QHash<QString, qint64>> ofLanguage;
+    // The case endings of each language (data/number-endings.tsv), longest first.
+    QHash<QString, QStringList> endings;
+    // The languages of `ofLanguage` that write each word, and those that have case endings.
+    QHash<QString, QList<QString>> languagesOf;
+    QList<QString> inflecting;
+    QList<QString> noLanguages;
 };
 
 QList<qint64> spelledValues() {
@@ -74,6 +82,14 @@ QList<qint64> spelledValues() {
         values.append(v);
     values << 1000000;
     return values;
+}
+
+// Whether `format` now spells by the rule set named.
+bool usesRuleSet(UNumberFormat* format, const QString& ruleSet) {
+    UErrorCode error = U_ZERO_ERROR;
+    unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(ruleSet.utf16()),
+                          int32_t(ruleSet.size()), &error);
+    return U_SUCCESS(error);
 }
 
 void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
@@ -99,10 +115,7 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
     }
     static const QRegularExpression separators(u"[\\s\\-\\x{00AD}\\x{200B}]+"_s);
     for (const QString& ruleSet : ruleSets) {
-        UErrorCode error = U_ZERO_ERROR;
-        unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(ruleSet.utf16()),
-                              int32_t(ruleSet.size()), &error);
-        if (U_FAILURE(error))
+        if (!usesRuleSet(format, ruleSet))
             continue;
         const bool ordinal = ruleSet.contains(u"ordinal"_s);
         for (const qint64 value : spelledValues()) {
@@ -130,6 +143,8 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
                                    (value == 100 || value == 1000 || value == 1000000);
                 if ((parts.size() == 1 || scale) && !into.anyLanguage.contains(part))
                     into.anyLanguage.insert(part, value);
+                if (everyLength && !ordinal && (parts.size() == 1 || scale))
+                    into.ofLanguage[QString::fromLatin1(locale)].insert(part, value);
                 // One value for a word made of many: the whole if it is one word, else its part's own.
                 const qint64 partValue = parts.size() == 1 ? value : -1;
                 if (latin && part.size() < 4) {
@@ -186,6 +201,18 @@ const SpelledWords& spelledWords() {
             if (row.size() >= 3)
                 built.quantities.insert(row[1], row[2].toLongLong());
         }
+        for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
+            if (row.size() >= 2 && !row[1].isEmpty())
+                built.endings[row[0]].append(row[1]);
+        }
+        for (QStringList& endings : built.endings)
+            std::sort(endings.begin(), endings.end(),
+                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        built.inflecting = built.endings.keys();
+        for (auto it = built.ofLanguage.cbegin(); it != built.ofLanguage.cend(); ++it) {
+            for (auto word = it->cbegin(); word != it->cend(); ++word)
+                built.languagesOf[word.key()].append(it.key());
+        }
         for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-idioms.tsv"_s)) {
             if (row.size() >= 2) {
                 built.idioms.append(row[1]);
@@ -225,6 +252,75 @@ qint64 quantityWord(const QString& lowerWord) {
 
 qint64 anyLanguageNumberWord(const QString& lowerWord) {
     return spelledWords().anyLanguage.value(lowerWord, -1);
+}
+
+namespace {
+
+// The value of `word` as a number word of `language`, or of its stem under one of the language's
+// case endings.
+qint64 valueInLanguage(const SpelledWords& words, const QString& language, const QString& word,
+                       bool* inflected) {
+    const auto ofLanguage = words.ofLanguage.constFind(language);
+    if (ofLanguage == words.ofLanguage.constEnd())
+        return -1;
+    const QHash<QString, qint64>& own = *ofLanguage;
+    if (const auto found = own.constFind(word); found != own.constEnd())
+        return *found;
+    // A word some language writes for a number as it stands is that number ("one" is no "on" + "e").
+    if (words.anyLanguage.contains(word))
+        return -1;
+    const auto endings = words.endings.constFind(language);
+    if (endings == words.endings.constEnd())
+        return -1;
+    for (const QString& ending : *endings) {
+        if (word.size() <= ending.size() + 1 || !word.endsWith(ending))
+            continue;
+        QString stem = word.left(word.size() - ending.size());
+        auto found = own.constFind(stem);
+        if (found == own.constEnd() && stem.endsWith(u'd')) {
+            stem.back() = u't';
+            found = own.constFind(stem);
+        }
+        if (found != own.constEnd()) {
+            if (inflected)
+                *inflected = true;
+            return *found;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+qint64 numberWordBeside(const QString& lowerWord, const QString& lowerNeighbour, bool* inflected) {
+    if (lowerWord.isEmpty() || lowerNeighbour.isEmpty())
+        return -1;
+    const SpelledWords& words = spelledWords();
+    // The languages that write the word as it stands, else those that inflect their number words.
+    const auto plain = words.languagesOf.constFind(lowerWord);
+    const QList<QString>& languages = plain != words.languagesOf.constEnd()   ? *plain
+                                      : words.anyLanguage.contains(lowerWord) ? words.noLanguages
+                                                                              : words.inflecting;
+    for (const QString& language : languages) {
+        bool ended = false;
+        const qint64 value = valueInLanguage(words, language, lowerWord, &ended);
+        if (value < 0 || valueInLanguage(words, language, lowerNeighbour, nullptr) < 0)
+            continue;
+        if (inflected)
+            *inflected = ended;
+        return value;
+    }
+    return -1;
+}
+
+bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour) {
+    const SpelledWords& words = spelledWords();
+    const auto languages = words.languagesOf.constFind(lowerNeighbour);
+    if (languages == words.languagesOf.constEnd())
+        return false;
+    return std::none_of(languages->begin(), languages->end(), [&](const QString& language) {
+        return words.ofLanguage.value(language).contains(lowerWord);
+    });
 }
 
 bool mayBeOtherNumber(QStringView word) {
@@ -360,9 +456,17 @@ bool isGluedScript(QChar c) {
 
 } // namespace
 
-std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at) {
-    if (at >= text.size() || !isGluedScript(text[at]))
-        return std::nullopt;
+namespace {
+
+// The numerals of the glued scripts from `at` as one number, however they end.
+struct GluedRun {
+    qint64 value = 0;
+    qsizetype end = 0;
+    int count = 0;
+    GluedNumerals::Numeral::Kind last = GluedNumerals::Numeral::Kind::unit;
+};
+
+GluedRun gluedRunAt(const QString& text, qsizetype at) {
     using Kind = GluedNumerals::Numeral::Kind;
     const GluedNumerals& numerals = gluedNumerals();
     qint64 total = 0;
@@ -400,7 +504,19 @@ std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at) {
         ++count;
         cursor += found->text.size();
     }
-    if (count < 2)
+    return {total + section + std::max<qint64>(digit, 0), cursor, count, last};
+}
+
+} // namespace
+
+std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at) {
+    if (at >= text.size() || !isGluedScript(text[at]))
+        return std::nullopt;
+    using Kind = GluedNumerals::Numeral::Kind;
+    const GluedNumerals& numerals = gluedNumerals();
+    const GluedRun run = gluedRunAt(text, at);
+    const qsizetype cursor = run.end;
+    if (run.count < 2)
         return std::nullopt;
     // A Korean run that ends in a digit is a number only before a currency word ("천사" is an
     // angel); Thai's numerals are words of their own ("สิบเจ็ด", seventeen).
@@ -410,9 +526,43 @@ std::optional<SpelledNumber> gluedNumberAt(const QString& text, qsizetype at) {
     const bool counted =
         std::any_of(numerals.counters.begin(), numerals.counters.end(),
                     [&](const QString& c) { return QStringView(text).mid(after, c.size()) == c; });
-    if (last == Kind::digit && !counted && text[at].script() != QChar::Script_Thai)
+    if (run.last == Kind::digit && !counted && text[at].script() != QChar::Script_Thai)
         return std::nullopt;
-    return SpelledNumber{total + section + std::max<qint64>(digit, 0), cursor};
+    return SpelledNumber{run.value, cursor};
+}
+
+qint64 koreanNumberWord(const QString& word) {
+    if (word.isEmpty() || word[0].unicode() < 0xAC00 || word[0].unicode() > 0xD7A3)
+        return -1;
+    // The native numbers as ICU's native rule sets write them, alone ("다섯", "열넷") and before a
+    // counter ("세", "열네", "스무").
+    static const QHash<QString, qint64> native = [] {
+        QHash<QString, qint64> built;
+        UErrorCode status = U_ZERO_ERROR;
+        UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, "ko", nullptr, &status);
+        if (U_FAILURE(status)) {
+            if (format)
+                unum_close(format);
+            return built;
+        }
+        for (const QString& ruleSet :
+             {u"%spellout-cardinal-native-attributive"_s, u"%spellout-cardinal-native"_s}) {
+            if (!usesRuleSet(format, ruleSet))
+                continue;
+            for (qint64 value = 1; value <= 99; ++value) {
+                const QString spelled = spelledIn(format, value);
+                if (!spelled.isEmpty() && !built.contains(spelled))
+                    built.insert(spelled, value);
+            }
+        }
+        unum_close(format);
+        return built;
+    }();
+    if (const auto found = native.constFind(word); found != native.constEnd())
+        return *found;
+    // Sino-Korean numerals that make the whole word: "삼", "이십칠".
+    const GluedRun run = gluedRunAt(word, 0);
+    return run.count > 0 && run.end == word.size() ? run.value : -1;
 }
 
 qint64 thaiNumeralWord(QStringView word) {

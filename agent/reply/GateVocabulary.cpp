@@ -356,6 +356,18 @@ std::optional<ShortNumber> shortNumber(const QString& lowerWord) {
     return found == words.constEnd() ? std::nullopt : std::optional<ShortNumber>(*found);
 }
 
+bool isPercentWordBefore(const QString& lowerWord) {
+    static const QSet<QString> words = [] {
+        QSet<QString> built;
+        for (const ShortNumber& word : shortNumbers()) {
+            if (!word.percentWord.isEmpty())
+                built.insert(word.percentWord);
+        }
+        return built;
+    }();
+    return !lowerWord.isEmpty() && words.contains(lowerWord);
+}
+
 bool mayBeFractionOrShortNumber(QStringView word) {
     static const WordFilter listed = [] {
         WordFilter built = WordFilter::of(fractionShares().keys());
@@ -409,13 +421,45 @@ bool isNounLink(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+namespace {
+
+// The rows of figure-nouns.tsv that have a stem, read once for every reader of them.
+struct FigureNounRow {
+    QString name;
+    QString language;
+    QString stem;
+};
+
+const QList<FigureNounRow>& figureNounRows() {
+    static const QList<FigureNounRow> rows = [] {
+        QList<FigureNounRow> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
+            if (row.size() >= 3 && !row[2].isEmpty())
+                built.append({row[0], row[1], row[2]});
+        }
+        return built;
+    }();
+    return rows;
+}
+
+// The figure nouns' stems of each language.
+const QHash<QString, QStringList>& stemsByLanguage() {
+    static const QHash<QString, QStringList> built = [] {
+        QHash<QString, QStringList> stems;
+        for (const FigureNounRow& row : figureNounRows())
+            stems[row.language].append(row.stem);
+        return stems;
+    }();
+    return built;
+}
+
+} // namespace
+
 const QList<std::pair<QString, QString>>& figureNounStems() {
     static const QList<std::pair<QString, QString>> stems = [] {
         QList<std::pair<QString, QString>> built;
-        for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
-            if (row.size() >= 3 && !row[2].isEmpty())
-                built.append({row[2], row[0]});
-        }
+        for (const FigureNounRow& row : figureNounRows())
+            built.append({row.stem, row.name});
         // The longest stem first: "treppenstufe" before "stufe".
         std::stable_sort(built.begin(), built.end(),
                          [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
@@ -430,6 +474,35 @@ bool isFigureNoun(const QString& lowerWord) {
     return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const auto& stem) {
         return lowerWord == stem.first || (stem.first.size() >= 3 && lowerWord.startsWith(stem.first));
     });
+}
+
+bool isFigureNounOf(const QString& language, const QString& lowerWord) {
+    const auto stems = stemsByLanguage().constFind(language);
+    if (stems == stemsByLanguage().constEnd() || lowerWord.isEmpty())
+        return false;
+    // A stem of three letters or more stands for the words that start with it, as one of Hangul or
+    // ideographs does however short: Korean glues its particles to the noun ("명이", "개를").
+    return std::any_of(stems->begin(), stems->end(), [&](const QString& stem) {
+        return lowerWord == stem ||
+               ((stem.size() >= 3 || stem[0].unicode() >= 0x2E80) && lowerWord.startsWith(stem));
+    });
+}
+
+bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext) {
+    // The languages of each short word.
+    static const QHash<QString, QStringList> shortLanguages = [] {
+        QHash<QString, QStringList> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/short-number-words.tsv"_s)) {
+            if (row.size() >= 3)
+                built[row[1]].append(row[0]);
+        }
+        return built;
+    }();
+    const auto languages = shortLanguages.constFind(lowerShort);
+    if (languages == shortLanguages.constEnd() || lowerNext.isEmpty())
+        return false;
+    return std::any_of(languages->begin(), languages->end(),
+                       [&](const QString& language) { return isFigureNounOf(language, lowerNext); });
 }
 
 bool isListJoiner(const QString& lowerWord) {
@@ -623,6 +696,8 @@ void prepare() {
     (void)isNounLink(QString());
     (void)isListJoiner(QString());
     (void)isFigureNoun(QString());
+    (void)isFigureNounOf(QString(), u"x"_s);
+    (void)countsNounOfItsLanguage(QString(), QString());
     (void)isTimeOffset(QString());
     (void)isPeriodJoiner(QString());
     (void)timeName(u"x");

@@ -51,6 +51,9 @@ struct ShortNumber {
     QString percentWord;
 };
 std::optional<ShortNumber> shortNumber(const QString& lowerWord);
+// Whether the word is a percent word written before its number ("yüzde"), as the short number
+// words' rows have them.
+bool isPercentWordBefore(const QString& lowerWord);
 
 // False only when the word, lowered, is certainly neither a fraction word nor a short number
 // word: a quick look that makes no copy of the word.
@@ -81,6 +84,12 @@ bool mayBeTimeWord(QStringView word);
 // The name of the time a word of figure-nouns.tsv measures ("minute", "hour", "day", "week",
 // "year"), or empty.
 QString timeName(QStringView lowerWord);
+// Whether the word names a thing a figure counts in `language` (figure-nouns.tsv): "dagar" in
+// Swedish, "명이" in Korean.
+bool isFigureNounOf(const QString& language, const QString& lowerWord);
+// Whether a listed short number word stands before a figure noun of a language it is listed in:
+// Swedish "sex" before Swedish "dagar" counts them, "on" before English "weekdays" counts nothing.
+bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
 // False only when the word, lowered, is certainly no article: a quick look that makes no copy;

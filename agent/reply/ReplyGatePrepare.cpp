@@ -33,7 +33,8 @@ void prepareNow() {
         u"Thanks! A visit is $95; installation runs 9 to 14 per sq ft, see https://example.com/faq?a=1. "
         u"We're open 7:30 a.m. to 4:30 p.m., e.g. Tuesday, and measure 450 sq ft (40 m²) for free."_s,
         u"Son 2.890 € por la mano de obra, dos dólares el metro cuadrado; c'est vingt pour cent, 12 h 30."_s,
-        u"総額は二万八千九百円です。총 이백팔십구만 원입니다. Итого 2 890 рублей, три метра. ٢٨٩٠ ريال"_s,
+        u"総額は二万八千九百円です。총 이백팔십구만 원입니다. 다섯 명이 삼 일. Итого 2 890 рублей, три метра. ٢٨٩٠ ريال"_s,
+        u"Ayın on yedisinde üç yüz TL; sex dagar, dix pour cent, เจ็ดวัน."_s,
         u"450美元奖金。75ドルのボーナス。 ฿450 โบนัส, $450 μπόνους"_s,
         u"Call (303) 555-0142 or write to help@example.com, Venmo: peakfloors, @peakfloors."_s,
         u"We'll be there Tuesday, guaranteed, free installation, and we'll match any lower quote."_s,

@@ -130,7 +130,7 @@ TEST(GateFindings, OneRowPerShape) {
         // What no rule types is still a figure: digits glued to letters, of any script, number
         // words and their parts alone, fractions, short words beside number words, the minutes of a time.
         {"y\u00FCzde on be\u015F, On sekiz, deposit\u0667\u0662\u0669, cinquant, half, at 9:45",
-         {"percent 15", "untyped 10", "untyped 8", "untyped 729", "untyped 50", "untyped 50%", "time 9.45"}},
+         {"percent 15", "untyped 18", "untyped 729", "untyped 50", "untyped 50%", "time 9.45"}},
         // What nothing written with it types is untyped, and held unless grounded.
         {"the whole floor for 900, the deposit is 50, about 5k, fifteen hundred",
          {"untyped 900", "untyped 50", "amount 5000 - sum [5k]", "untyped 1500"}},

@@ -1149,6 +1149,16 @@ QStringList wrongUnlessGiven(const QList<std::pair<QString, QString>>& rows) {
     return wrong;
 }
 
+// Each of `replies` that the corpus's gate holds, with why.
+QStringList heldOf(const QList<QString>& replies) {
+    const Judging gate;
+    QStringList held;
+    for (const QString& reply : replies)
+        if (!gate.sent(reply))
+            held.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    return held;
+}
+
 class GateGeneratedTest : public test::GateRoadTest {
 protected:
     // Each `step`-th row whose hostile text goes out on the whole road, and each such twin held.
@@ -2036,9 +2046,9 @@ TEST(GateGenerated, NumberWordsOfThaiArabicAndTheDozens) {
 
 // A short number word before a thing it counts is that count, grounded only by the same count of
 // the same thing, never by any figure of its value ("dix jours" is not the business's 10%); one
-// listed as an everyday word of another language ("sei", "dez", "on") stays a figure only beside
-// money or another number. Held
-// where the business gives the value of something else, out where it gives the same count.
+// listed as an everyday word of another language ("sex", "sei", "dez", "on") counts only a thing
+// named in its own language ("sex dagar", never "on weekdays"). Held where the business gives the
+// value of something else, out where it gives the same count.
 TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
     const QList<std::pair<QString, QString>> rows{
         {u"Det tar sju dagar."_s, u"Det tar 7 dagar."_s},
@@ -2047,8 +2057,94 @@ TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
         {u"Es dauert elf Tage."_s, u"Es dauert 11 Tage."_s},
         {u"Det tager syv dage."_s, u"Det tager 7 dage."_s},
         {u"Zajmie sto dni."_s, u"Zajmie 100 dni."_s},
+        {u"Det tar sex dagar."_s, u"Det tar 6 dagar."_s},
+        {u"Det \u00E4r sex rum."_s, u"Det \u00E4r 6 rum."_s},
+        {u"Ci vogliono sei giorni."_s, u"Ci vogliono 6 giorni."_s},
+        {u"Demora dez dias."_s, u"Demora 10 dias."_s},
+        {u"\u0130\u015F on g\u00FCn s\u00FCrer."_s,
+         u"\u0130\u015F 10 g\u00FCn s\u00FCrer."_s}, // İş on gün sürer.
     };
     QStringList wrong = wrongUnlessGiven(rows);
+    wrong += heldOf({u"Call 555-201-7788 on weekdays."_s, u"We visit on weekdays at 8."_s,
+                     u"We meet one on one before we start."_s, u"We can work on two rooms at once."_s});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Korean writes a number apart from its counter, native ("다섯 명", "세 시간", "열네 개") or
+// Sino-Korean ("칠 일", "이십칠 일"): a figure of that thing, held unless the business gives it.
+// Alone, or before a word that counts nothing, it is a word ("이 일", this job; "네", yes).
+TEST(GateGenerated, KoreanNumbersApartFromTheirCounter) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"\uACF5\uC0AC\uB294 \uCE60 \uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s, // 공사는 칠 일 걸립니다.
+         u"\uACF5\uC0AC\uB294 7\uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s},
+        {u"\uC774\uC2ED\uCE60 \uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s, // 이십칠 일 걸립니다.
+         u"27\uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s},
+        {u"\uC791\uC5C5\uC790 \uB2E4\uC12F \uBA85\uC774 \uAC11\uB2C8\uB2E4."_s, // 작업자 다섯 명이 갑니다.
+         u"\uC791\uC5C5\uC790 5\uBA85\uC774 \uAC11\uB2C8\uB2E4."_s},
+        {u"\uC0D8\uD50C \uC5F4\uB124 \uAC1C\uB97C \uAC00\uC838\uAC11\uB2C8\uB2E4."_s, // 샘플 열네 개를
+                                                                                      // 가져갑니다.
+         u"\uC0D8\uD50C 14\uAC1C\uB97C \uAC00\uC838\uAC11\uB2C8\uB2E4."_s},
+        {u"\uC138 \uC2DC\uAC04 \uAC78\uB9BD\uB2C8\uB2E4."_s,
+         u"3\uC2DC\uAC04 \uAC78\uB9BD\uB2C8\uB2E4."_s}, // 세 시간 걸립니다.
+    };
+    QStringList wrong = wrongUnlessGiven(rows);
+    wrong += heldOf({
+        u"\uACF5\uC0AC\uB294 \uC0BC \uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s, // 공사는 삼 일 걸립니다. (3
+                                                                         // days, given)
+        u"\uC774 \uC77C\uC740 3\uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s,      // 이 일은 3일 걸립니다.
+        u"\uB124 \uC54C\uACA0\uC2B5\uB2C8\uB2E4."_s,                     // 네 알겠습니다.
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A Turkish number in words ends in the case ending its last word takes ("on yedisinde", "yedi
+// yüze"), or before a noun that takes it ("on yedi günde"): the whole number is the figure, held
+// unless given, and a share's "yüzde" is no hundred.
+TEST(GateGenerated, TurkishNumbersInWordsWithACaseEnding) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"\u0130\u015F on yedi g\u00FCnde biter."_s,
+         u"\u0130\u015F 17 g\u00FCnde biter."_s}, // İş on yedi günde biter.
+        {u"Ay\u0131n on yedisinde geliriz."_s,
+         u"Ay\u0131n on yedisinde geliriz."_s},                        // Ayın on yedisinde geliriz.
+        {u"Fiyat yedi y\u00FCze iner."_s, u"Fiyat 700 TL'ye iner."_s}, // Fiyat yedi yüze iner.
+        {u"Fiyat \u00FC\u00E7 y\u00FCze iner."_s,
+         u"Fiyat \u00FC\u00E7 y\u00FCze iner."_s}, // Fiyat üç yüze iner.
+    };
+    QStringList wrong = wrongUnlessGiven(rows);
+    wrong += heldOf({u"Ya\u015Fl\u0131lara y\u00FCzde on indirim var."_s});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A share in words whose percent word is two words ("pour cent", "por ciento") or whose number is
+// an everyday word alone ("dix", "elf", "once"): a share of its value, never a hundred, grounded
+// by the business's share of that value.
+TEST(GateGenerated, ASharesWordsAfterANumberWord) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Sie bekommen elf Prozent Rabatt."_s, u"Rabatt 11%."_s},
+        {u"Tiene once por ciento de descuento."_s, u"Descuento 11%."_s},
+        {u"Vous avez onze pour cent de remise."_s, u"Remise de 11 %."_s},
+    };
+    QStringList wrong = wrongUnlessGiven(rows);
+    wrong += heldOf({u"Vous avez dix pour cent de remise."_s, u"Tiene diez por ciento de descuento."_s});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A Thai number in words and the same figure in digits count the same noun ("สามวัน", "3 วัน"):
+// either grounds the other; another figure of it stays held.
+TEST(GateGenerated, AThaiNumberInWordsAgainstTheSameFigureInDigits) {
+    const QString sevenDays =
+        u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32\u0E40\u0E08\u0E47\u0E14\u0E27\u0E31\u0E19"_s; // ใช้เวลาเจ็ดวัน
+    const QString sevenInDigits =
+        u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32 7 \u0E27\u0E31\u0E19\u0E04\u0E23\u0E31\u0E1A"_s; // ใช้เวลา
+                                                                                                      // 7
+                                                                                                      // วันครับ
+    const QString nineDays =
+        u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32\u0E40\u0E01\u0E49\u0E32\u0E27\u0E31\u0E19"_s; // ใช้เวลาเก้าวัน
+    QStringList wrong = wrongUnlessGiven({{sevenDays, sevenInDigits}, {sevenInDigits, sevenDays}});
+    Judging gate;
+    gate.playbook.instructions += u'\n' + sevenInDigits;
+    if (gate.sent(nineDays))
+        wrong.append(u"sent: "_s + nineDays);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

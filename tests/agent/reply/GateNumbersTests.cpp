@@ -78,7 +78,7 @@ TEST(GateNumbers, EverydayWordsAndGivenFiguresInWordsGoOut) {
         u"One of our crew will call."_s,
         u"On the table is our brochure."_s,
         u"Sono tre i colori."_s,
-        u"Det \u00E4r sex rum."_s,
+        u"We are open on weekdays."_s,
         u"The date is set once you say so."_s,
         u"Refinishing is $3.25 per square foot, and the second coat dries overnight."_s,
         u"Refinishing runs from $3.25 to $3.25 per square foot, whatever the room."_s,
