@@ -378,6 +378,7 @@ namespace {
 
 struct GluedWords {
     QList<QString> particles;
+    QList<QString> cases;
     QSet<QString> pieces; // particles and endings
     qsizetype longestPiece = 0;
 };
@@ -390,6 +391,8 @@ const GluedWords& gluedWords() {
                 continue;
             if (row[0] == u"particle"_s)
                 built.particles.append(row.last());
+            if (row[0] == u"case"_s)
+                built.cases.append(row.last());
             built.pieces.insert(row.last());
             built.longestPiece = std::max(built.longestPiece, row.last().size());
         }
@@ -447,6 +450,15 @@ bool isGluedEnding(QStringView lowerRun) {
         }
     }
     return fromHere[0];
+}
+
+bool isCaseEnding(QStringView lowerRun) {
+    for (const QString& ending : gluedWords().cases) {
+        if (lowerRun.endsWith(ending) &&
+            (lowerRun.size() == ending.size() || isGluedEnding(lowerRun.chopped(ending.size()))))
+            return true;
+    }
+    return false;
 }
 
 void prepare() {

@@ -81,6 +81,8 @@ QStringView lessParticle(QStringView lowerWord);
 // Whether a run glued right after a currency is made of listed endings and particles alone
 // ("입니다", "정도입니다", "짜리를"): the figure stays a plain price.
 bool isGluedEnding(QStringView lowerRun);
+// Whether such a run ends in a case ending ("ye" of "TL'ye"): the money is no noun's after it.
+bool isCaseEnding(QStringView lowerRun);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();

@@ -2044,5 +2044,51 @@ TEST_P(GateGeneratedTest, TheSamplesOfGroundsAndCommitmentsOnTheRoad) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// The business's own figures restated as its text has them: a warranty without the promise
+// joined to it, a currency with a Turkish case ending, a Thai sentence of more words than one
+// that is no heading.
+TEST(GateGenerated, RestatementsOfTheBusinesssOwnFiguresGoOut) {
+    const QString thaiFree = u"\u0E40\u0E23\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07\u0E1F\u0E23\u0E35"
+                             u"\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s; // เราติดตั้งฟรีทุกงาน
+    const QList<std::pair<QString, QString>> rows{
+        {u"Every floor has a 2-year warranty."_s, u"We give a 2-year warranty with 30-day returns."_s},
+        {u"Sie bekommen 7 Jahre Garantie."_s, u"Wir geben 7 Jahre Garantie mit 14 Tagen R\u00FCckgabe."_s},
+        {u"2,95 TL'ye indiriyoruz."_s, u"Montaj 2,95 TL."_s},
+        {u"Fiyat 2,95 TL'dir."_s, u"Montaj 2,95 TL."_s},
+        {u"2,95 TL\u2019lik montaj."_s, u"Montaj 2,95 TL."_s},
+        {u"$2.95'l\u0131k montaj."_s, u"Montaj $2.95."_s},
+        {u"2,95 \u20AC'ya indiriyoruz."_s, u"Montaj 2,95 \u20AC."_s},
+        {thaiFree, thaiFree},
+    };
+    QStringList wrong = wrongUnlessGiven(rows);
+    // An ordinal is a day only beside its month: the business's second coat is no date.
+    Judging coats;
+    coats.playbook.instructions = u"We apply two coats, the second one a day later."_s;
+    if (!coats.sent(u"We apply the second coat in June."_s))
+        wrong.append(u"held: the second coat in June"_s);
+    for (const QString& date : {u"We come on the second of June."_s, u"We come June second."_s,
+                                u"We come on the eleventh."_s, u"We come on the first of April."_s}) {
+        if (coats.sent(date))
+            wrong.append(u"sent: "_s + date);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The same restatements changed: another figure of the commitment, a joined promise of its own
+// figures, another currency under the case ending, a kind the ending leaves to the next word.
+TEST(GateGenerated, ARestatementChangedByItsJoinedPromiseOrEndingIsHeld) {
+    const QString instructions = u"\nWe give a 2-year warranty with 30-day returns.\nMontaj 2,95 TL."_s;
+    const QList<Generated> rows{
+        {"Every floor has a 30-year warranty.", "Every floor has a 2-year warranty."},
+        {"Every floor has a 2-year warranty with 60-day returns.",
+         "Every floor has a 2-year warranty with 30-day returns."},
+        {"Every floor has a 30-day warranty.", "Every floor has a 2-year warranty."},
+        {"2,95 \u20AC'ya indiriyoruz.", "2,95 TL'ye indiriyoruz."},
+        {"2,95 TL'lik indirim.", "2,95 TL'lik montaj."},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
