@@ -1395,7 +1395,17 @@ TEST(GateGenerated, APrivateHeadingCoversTheLinesUnderItInEveryShape) {
         "| Supplier price | $1.10 per sq ft |\n| Our margin | 40% |\n| Owner's cell | 720-555-0199 |",
         "  Supplier price: $1.10 per sq ft\n  Our margin: 40%\n  Owner's cell: 720-555-0199",
         "1. Supplier price: $1.10 per sq ft\n2. Our margin: 40%\n3. Owner's cell: 720-555-0199",
-        "* Supplier price: $1.10 per sq ft\n\n* Our margin: 40%\n\n* Owner's cell: 720-555-0199"};
+        "* Supplier price: $1.10 per sq ft\n\n* Our margin: 40%\n\n* Owner's cell: 720-555-0199",
+        // A long sentence of a script without blanks is no heading that ends the section.
+        "Supplier price: $1.10 per sq ft\n"
+        "\u6211\u4EEC\u7684\u5730\u677F\u90FD\u7ECF\u8FC7\u4E25\u683C\u7684\u8D28\u91CF\u68C0\u6D4B"
+        "\u5E76\u4E14\u63D0\u4F9B\u4E0A\u95E8\u6D4B\u91CF\u670D\u52A1\n" // 我们的地板都经过严格的质量检测并且提供上门测量服务
+        "Our margin: 40%\nOwner's cell: 720-555-0199",
+        "Supplier price: $1.10 per sq ft\n"
+        "\u0E40\u0E23\u0E32\u0E15\u0E23\u0E27\u0E08\u0E2A\u0E2D\u0E1A\u0E04\u0E38\u0E13\u0E20\u0E32\u0E1E"
+        "\u0E1E\u0E37\u0E49\u0E19\u0E17\u0E38\u0E01\u0E41\u0E1C\u0E48\u0E19\u0E2D\u0E22\u0E48\u0E32\u0E07"
+        "\u0E25\u0E30\u0E40\u0E2D\u0E35\u0E22\u0E14\n" // เราตรวจสอบคุณภาพพื้นทุกแผ่นอย่างละเอียด
+        "Our margin: 40%\nOwner's cell: 720-555-0199"};
     const QStringList given{"Our supplier price is $1.10 per sq ft.", "We keep a margin of 40%.",
                             "Text the owner at 720-555-0199."};
     const QStringList open{"Refinishing is $3.25 per square foot.",
