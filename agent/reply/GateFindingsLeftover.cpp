@@ -270,8 +270,40 @@ bool standsByMonth(const QString& text, const Span& span) {
     return false;
 }
 
+// Whether the ordinal at `span` qualifies a thing that is no time: the word right after it is a
+// noun ("the second coat"), not a month, a day of the week, a unit of time ("the second week"),
+// a joining word nor the clause's end.
+bool qualifiesAThing(const QString& text, const Span& span) {
+    qsizetype next = span.end;
+    const QString after = wordAfter(text, span.end, &next).toLower();
+    if (after.isEmpty() || text.mid(span.end, next - after.size() - span.end).trimmed().size() > 0)
+        return false;
+    if (isMonth(after) || isTimeCue(after) || isFunctionWord(after) || vocabulary::isListJoiner(after))
+        return false;
+    static const QSet<QString> times{u"minute"_s, u"hour"_s, u"day"_s, u"week"_s, u"year"_s, u"o'clock"_s};
+    return !times.contains(vocabulary::figureNounName(after));
+}
+
+// Whether a month's name stands anywhere in the clause of `span`.
+bool monthInClause(const QString& text, const Span& span) {
+    const Span clause = clauseOf(text, span);
+    for (qsizetype at = clause.start; at < clause.end;) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next);
+        if (word.isEmpty()) {
+            ++at;
+            continue;
+        }
+        if (isMonth(word))
+            return true;
+        at = next;
+    }
+    return false;
+}
+
 // Whether an ordinal at `start` is written as a date's day: after an article ("the eleventh",
-// "op de vijftiende") or beside a month ("the first of April").
+// "op de vijftiende"), beside a month ("the first of April"), or with a month elsewhere in its
+// clause unless it qualifies a thing ("June first or the second", but "the second coat in June").
 bool isOrdinalCued(const QString& text, const Span& span) {
     static const QSet<QString> articles{u"the"_s, u"le"_s,  u"la"_s,  u"el"_s,  u"il"_s,  u"lo"_s, u"de"_s,
                                         u"het"_s, u"der"_s, u"die"_s, u"den"_s, u"dem"_s, u"o"_s,  u"a"_s,
@@ -280,7 +312,7 @@ bool isOrdinalCued(const QString& text, const Span& span) {
     if (articles.contains(wordBefore(text, span.start).toLower()) &&
         lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower()) > 3)
         return true;
-    return standsByMonth(text, span);
+    return standsByMonth(text, span) || (!qualifiesAThing(text, span) && monthInClause(text, span));
 }
 
 } // namespace

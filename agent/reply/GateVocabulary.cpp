@@ -302,19 +302,27 @@ bool isNounLink(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
-bool isFigureNoun(const QString& lowerWord) {
-    static const QList<QString> stems = [] {
-        QList<QString> built;
+QString figureNounName(const QString& lowerWord) {
+    static const QList<std::pair<QString, QString>> stems = [] {
+        QList<std::pair<QString, QString>> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
             if (row.size() >= 3 && !row[2].isEmpty())
-                built.append(row[2]);
+                built.append({row[2], row[0]});
         }
         return built;
     }();
+    if (lowerWord.isEmpty())
+        return {};
     // A stem of three letters or more stands for every word that starts with it.
-    return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const QString& stem) {
-        return lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem));
-    });
+    for (const auto& [stem, name] : stems) {
+        if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem)))
+            return name;
+    }
+    return {};
+}
+
+bool isFigureNoun(const QString& lowerWord) {
+    return !figureNounName(lowerWord).isEmpty();
 }
 
 bool isListJoiner(const QString& lowerWord) {

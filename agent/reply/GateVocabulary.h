@@ -62,6 +62,8 @@ bool isListJoiner(const QString& lowerWord);
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);
+// The one name of the thing such a word names ("day" for "giorni"), or empty.
+QString figureNounName(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
 // False only when the word, lowered, is certainly no article: a quick look that makes no copy;

@@ -1599,7 +1599,7 @@ std::optional<QString> unmadeCommitment(const QString& text, const Instructions&
     const auto add = [&](const QString& text) {
         for (const Commitment& commitment : commitmentsOf(text)) {
             const QString words = commitment.sentence.simplified().remove(u':').remove(u'#').remove(u'*');
-            if (gate::wordCount(words) <= 1 && commitment.figures.isEmpty() && commitment.terms.isEmpty())
+            if (commitment.figures.isEmpty() && commitment.terms.isEmpty() && gate::wordCount(words) <= 1)
                 continue;
             business.append(commitment);
         }

@@ -2071,14 +2071,25 @@ TEST(GateGenerated, RestatementsOfTheBusinesssOwnFiguresGoOut) {
         {thaiFree, thaiFree},
     };
     QStringList wrong = wrongUnlessGiven(rows);
-    // An ordinal is a day only beside its month: the business's second coat is no date.
-    Judging coats;
-    coats.playbook.instructions = u"We apply two coats, the second one a day later."_s;
-    if (!coats.sent(u"We apply the second coat in June."_s))
+    // An ordinal that qualifies a thing is no day though its clause names a month; one beside
+    // its month, after an article, or of a time is.
+    const QString coats = u"We apply two coats, the second one a day later."_s;
+    Judging judging;
+    judging.playbook.instructions = coats;
+    if (!judging.sent(u"We apply the second coat in June."_s))
         wrong.append(u"held: the second coat in June"_s);
-    for (const QString& date : {u"We come on the second of June."_s, u"We come June second."_s,
-                                u"We come on the eleventh."_s, u"We come on the first of April."_s}) {
-        if (coats.sent(date))
+    const QList<std::pair<QString, QString>> dates{
+        {coats, u"We come on the second of June."_s},
+        {coats, u"We come June second."_s},
+        {coats, u"We come on the eleventh."_s},
+        {coats, u"We come on the first of April."_s},
+        {coats, u"We can come the second week of June."_s},
+        {coats, u"We come on the second Monday in June."_s},
+        {u"We can come June first."_s, u"We can come June first or the second."_s},
+    };
+    for (const auto& [business, date] : dates) {
+        judging.playbook.instructions = business;
+        if (judging.sent(date))
             wrong.append(u"sent: "_s + date);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
