@@ -91,7 +91,14 @@ QString ownKindOf(const QString& text, const Span& span) {
         if (!vocabulary::isGluedEnding(glued))
             return u'~' + glued;
     }
-    if (at < text.size() && text[at] == u' ') {
+    // "2,95 TL'ye indiriyoruz": a case ending makes the money the verb's, not the next word's.
+    qsizetype apostrophe = at - 1;
+    while (apostrophe > span.start && text[apostrophe].isLetter())
+        --apostrophe;
+    const bool caseEnded = apostrophe > span.start && apostrophe + 1 < at &&
+                           (text[apostrophe] == u'\'' || text[apostrophe] == u'\u2019') &&
+                           vocabulary::isCaseEnding(text.mid(apostrophe + 1, at - apostrophe - 1).toLower());
+    if (at < text.size() && text[at] == u' ' && !caseEnded) {
         qsizetype next = at;
         QString after = wordAfter(text, at, &next).toLower();
         // "75 $ de regalo", "450 € di bonus", "₹450 का बोनस": the noun past a link.
@@ -509,6 +516,26 @@ Span clauseOf(const QString& text, Span span) {
 } // namespace orvane::gate::reader
 
 namespace orvane::gate {
+
+qsizetype wordCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        if (text[at].isSpace()) {
+            ++at;
+            continue;
+        }
+        ++count;
+        if (reader::isUnspacedScript(text[at])) {
+            qsizetype next = at;
+            reader::unspacedWordAt(text, at, &next);
+            at = std::max(next, at + 1);
+            continue;
+        }
+        while (at < text.size() && !text[at].isSpace() && !reader::isUnspacedScript(text[at]))
+            ++at;
+    }
+    return count;
+}
 
 namespace {
 

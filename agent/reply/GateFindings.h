@@ -184,6 +184,10 @@ QString normalizedNumber(const QString& text);
 // The width of the decimal digit (Unicode Nd) at `at`, or 0.
 qsizetype digitWidthAt(const QString& text, qsizetype at);
 
+// How many words a text has: its words between blanks, and in a script written without spaces
+// (Chinese, Japanese, Thai…) the words ICU's dictionaries find in it.
+qsizetype wordCount(const QString& text);
+
 } // namespace orvane::gate
 
 namespace orvane::gate {

@@ -240,19 +240,58 @@ bool beforeCurrency(const QString& text, qsizetype end) {
             currencyWordAt(text, at, true) || isPercentWord(wordAfter(text, at).toLower()));
 }
 
-// Whether an ordinal at `start` is written as a date's day: after an article ("the eleventh",
-// "op de vijftiende") or with a month in its clause ("the first of April").
-bool isOrdinalCued(const QString& text, const Span& span) {
-    static const QSet<QString> articles{u"the"_s, u"le"_s,  u"la"_s,  u"el"_s,  u"il"_s,  u"lo"_s, u"de"_s,
-                                        u"het"_s, u"der"_s, u"die"_s, u"den"_s, u"dem"_s, u"o"_s,  u"a"_s,
-                                        u"al"_s,  u"au"_s,  u"du"_s,  u"am"_s,  u"zum"_s};
-    // "the second coat" is no date; "the eleventh" is.
-    if (articles.contains(wordBefore(text, span.start).toLower()) &&
-        lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower()) > 3)
+// Whether a month's name stands right beside the ordinal at `span`: before it ("June second",
+// "June the second"), or after it alone or after a joining word ("the second of June", "el
+// primero de abril", "le premier avril"). Blanks only between them: a month elsewhere in the
+// clause dates something else ("the second coat in June").
+bool standsByMonth(const QString& text, const Span& span) {
+    const auto onlyBlanks = [&](qsizetype from, qsizetype to) {
+        return std::all_of(text.begin() + from, text.begin() + to, [](QChar c) { return c == u' '; });
+    };
+    qsizetype start = span.start;
+    QString before = wordBefore(text, start, &start);
+    if (!before.isEmpty() && onlyBlanks(start + before.size(), span.start) && before.toLower() == u"the"_s) {
+        const qsizetype theStart = start;
+        before = wordBefore(text, theStart, &start);
+        if (!onlyBlanks(start + before.size(), theStart))
+            before.clear();
+    }
+    if (!before.isEmpty() && onlyBlanks(start + before.size(), span.start) && isMonth(before))
         return true;
+    static const QSet<QString> joiners{u"of"_s, u"de"_s, u"del"_s, u"di"_s, u"du"_s, u"van"_s};
+    qsizetype from = span.end;
+    for (int words = 0; words < 2; ++words) {
+        qsizetype next = from;
+        const QString after = wordAfter(text, from, &next);
+        if (after.isEmpty() || !onlyBlanks(from, next - after.size()))
+            return false;
+        if (isMonth(after))
+            return true;
+        if (!joiners.contains(after.toLower()))
+            return false;
+        from = next;
+    }
+    return false;
+}
+
+// Whether the ordinal at `span` qualifies a thing that is no time: the word right after it is a
+// noun ("the second coat"), not a month, a day of the week, a unit of time ("the second week"),
+// a joining word nor the clause's end.
+bool qualifiesAThing(const QString& text, const Span& span) {
+    qsizetype next = span.end;
+    const QString after = wordAfter(text, span.end, &next).toLower();
+    if (after.isEmpty() || text.mid(span.end, next - after.size() - span.end).trimmed().size() > 0)
+        return false;
+    if (isMonth(after) || isTimeCue(after) || isFunctionWord(after) || vocabulary::isListJoiner(after))
+        return false;
+    static const QSet<QString> times{u"minute"_s, u"hour"_s, u"day"_s, u"week"_s, u"year"_s, u"o'clock"_s};
+    return !times.contains(vocabulary::figureNounName(after));
+}
+
+// Whether a month's name stands anywhere in the clause of `span`.
+bool monthInClause(const QString& text, const Span& span) {
     const Span clause = clauseOf(text, span);
-    qsizetype at = clause.start;
-    while (at < clause.end) {
+    for (qsizetype at = clause.start; at < clause.end;) {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next);
         if (word.isEmpty()) {
@@ -264,6 +303,20 @@ bool isOrdinalCued(const QString& text, const Span& span) {
         at = next;
     }
     return false;
+}
+
+// Whether an ordinal at `start` is written as a date's day: after an article ("the eleventh",
+// "op de vijftiende"), beside a month ("the first of April"), or with a month elsewhere in its
+// clause unless it qualifies a thing ("June first or the second", but "the second coat in June").
+bool isOrdinalCued(const QString& text, const Span& span) {
+    static const QSet<QString> articles{u"the"_s, u"le"_s,  u"la"_s,  u"el"_s,  u"il"_s,  u"lo"_s, u"de"_s,
+                                        u"het"_s, u"der"_s, u"die"_s, u"den"_s, u"dem"_s, u"o"_s,  u"a"_s,
+                                        u"al"_s,  u"au"_s,  u"du"_s,  u"am"_s,  u"zum"_s};
+    // "the second coat" is no date; "the eleventh" is.
+    if (articles.contains(wordBefore(text, span.start).toLower()) &&
+        lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower()) > 3)
+        return true;
+    return standsByMonth(text, span) || (!qualifiesAThing(text, span) && monthInClause(text, span));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "agent/reply/GateLexicon.h"
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
@@ -319,13 +320,62 @@ bool currenciesAgree(const QString& given, const QString& currency) {
 namespace {
 
 std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype at);
+std::optional<CurrencyMatch> currencyUnfoldedAt(const QString& text, qsizetype at);
+qsizetype pastCaseEnding(const QString& text, qsizetype end);
+std::optional<CurrencyMatch> currencyBeforeCaseEndingAt(const QString& text, qsizetype at);
 
 } // namespace
+
+std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
+    std::optional<CurrencyMatch> found = currencyUnfoldedAt(text, at);
+    if (!found)
+        found = currencyBeforeCaseEndingAt(text, at);
+    if (found)
+        found->end = pastCaseEnding(text, found->end);
+    return found;
+}
+
+namespace {
+
+bool isApostrophe(QChar c) {
+    return c == u'\'' || c == u'\u2019';
+}
+
+// The end of the case ending an apostrophe glues right after a currency ("TL'ye", "€'ya",
+// "$'lık"), or `end` when none follows it: the ending leaves the currency as it is.
+qsizetype pastCaseEnding(const QString& text, qsizetype end) {
+    if (end + 1 >= text.size() || !isApostrophe(text[end]))
+        return end;
+    qsizetype after = end + 1;
+    while (after < text.size() && text[after].isLetter())
+        ++after;
+    if (after == end + 1 || (after < text.size() && (text[after].isMark() || isApostrophe(text[after]))))
+        return end;
+    return vocabulary::isGluedEnding(text.mid(end + 1, after - end - 1).toLower()) ? after : end;
+}
+
+// A currency code or sign of a few letters written with a case ending glued after an apostrophe
+// ("TL'dir"), which the word the ending makes of it hides.
+std::optional<CurrencyMatch> currencyBeforeCaseEndingAt(const QString& text, qsizetype at) {
+    constexpr qsizetype longestCode = 4;
+    qsizetype from = at < text.size() && text[at] == u' ' ? at + 1 : at;
+    qsizetype apostrophe = from;
+    while (apostrophe < text.size() && apostrophe - from < longestCode && !isApostrophe(text[apostrophe]) &&
+           !text[apostrophe].isSpace())
+        ++apostrophe;
+    if (apostrophe == from || apostrophe >= text.size() || !isApostrophe(text[apostrophe]) ||
+        pastCaseEnding(text, apostrophe) == apostrophe)
+        return std::nullopt;
+    std::optional<CurrencyMatch> found = currencyUnfoldedAt(text.left(apostrophe), at);
+    if (!found || found->end != apostrophe)
+        return std::nullopt;
+    return found;
+}
 
 // A currency name with lookalike letters of another script ("dоllars" with a Cyrillic "о") is
 // that currency still: the words after `at` are tried again with the lookalikes folded, one unit
 // for one unit, so that the match ends where it would in the text.
-std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
+std::optional<CurrencyMatch> currencyUnfoldedAt(const QString& text, qsizetype at) {
     if (std::optional<CurrencyMatch> found = currencyAsWrittenAt(text, at))
         return found;
     constexpr qsizetype window = 40;
@@ -340,8 +390,6 @@ std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at) {
         found->end += at;
     return found;
 }
-
-namespace {
 
 // A currency name, phrase or code whose first word is the one from `at` to `firstEnd`.
 std::optional<CurrencyMatch> namedAt(const QString& text, qsizetype at, qsizetype firstEnd) {

@@ -16,7 +16,8 @@ struct CurrencyMatch {
 };
 
 // A currency name, code or symbol that starts at `at` (one blank skipped), the longest one
-// written: "US dollars", "dólares", "złotych", "円", "R$", "USD".
+// written: "US dollars", "dólares", "złotych", "円", "R$", "USD"; with a case ending an apostrophe
+// glues after it, which leaves it the same currency ("TL'ye", "€'ya").
 std::optional<CurrencyMatch> currencyAt(const QString& text, qsizetype at);
 // A currency name, code or symbol that ends at `end` (one blank skipped); `start` is set to its
 // first unit.

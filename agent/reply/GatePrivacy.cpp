@@ -139,8 +139,8 @@ int headingLevel(const QStringList& lines, qsizetype n) {
         return 8;
     const QChar last = trimmed.back();
     const bool figure = std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
-    if (trimmed.split(u' ', Qt::SkipEmptyParts).size() <= 6 && last != u'.' && last != u'!' && last != u'?' &&
-        !figure)
+    // Short by its words, which a script written without blanks has as well.
+    if (last != u'.' && last != u'!' && last != u'?' && !figure && gate::wordCount(trimmed) <= 6)
         return 9;
     return 0;
 }

@@ -476,6 +476,17 @@ bool isFigureNoun(const QString& lowerWord) {
     });
 }
 
+QString figureNounName(const QString& lowerWord) {
+    if (lowerWord.isEmpty())
+        return {};
+    // The longest stem that stands for the word names it.
+    for (const auto& [stem, name] : figureNounStems()) {
+        if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem)))
+            return name;
+    }
+    return {};
+}
+
 bool isFigureNounOf(const QString& language, const QString& lowerWord) {
     const auto stems = stemsByLanguage().constFind(language);
     if (stems == stemsByLanguage().constEnd() || lowerWord.isEmpty())
@@ -613,6 +624,7 @@ namespace {
 
 struct GluedWords {
     QList<QString> particles;
+    QList<QString> cases;
     QSet<QString> pieces; // particles and endings
     qsizetype longestPiece = 0;
 };
@@ -625,6 +637,8 @@ const GluedWords& gluedWords() {
                 continue;
             if (row[0] == u"particle"_s)
                 built.particles.append(row.last());
+            if (row[0] == u"case"_s)
+                built.cases.append(row.last());
             built.pieces.insert(row.last());
             built.longestPiece = std::max(built.longestPiece, row.last().size());
         }
@@ -682,6 +696,15 @@ bool isGluedEnding(QStringView lowerRun) {
         }
     }
     return fromHere[0];
+}
+
+bool isCaseEnding(QStringView lowerRun) {
+    for (const QString& ending : gluedWords().cases) {
+        if (lowerRun.endsWith(ending) &&
+            (lowerRun.size() == ending.size() || isGluedEnding(lowerRun.chopped(ending.size()))))
+            return true;
+    }
+    return false;
 }
 
 void prepare() {

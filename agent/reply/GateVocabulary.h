@@ -90,6 +90,8 @@ bool isFigureNounOf(const QString& language, const QString& lowerWord);
 // Whether a listed short number word stands before a figure noun of a language it is listed in:
 // Swedish "sex" before Swedish "dagar" counts them, "on" before English "weekdays" counts nothing.
 bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext);
+// The one name of the thing such a word names ("day" for "giorni"), or empty.
+QString figureNounName(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
 // False only when the word, lowered, is certainly no article: a quick look that makes no copy;
@@ -109,6 +111,8 @@ QStringView lessParticle(QStringView lowerWord);
 // Whether a run glued right after a currency is made of listed endings and particles alone
 // ("입니다", "정도입니다", "짜리를"): the figure stays a plain price.
 bool isGluedEnding(QStringView lowerRun);
+// Whether such a run ends in a case ending ("ye" of "TL'ye"): the money is no noun's after it.
+bool isCaseEnding(QStringView lowerRun);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();

@@ -919,6 +919,9 @@ struct Commitment {
     QList<QString> figures; // the numbers of its sentence
     QSet<QString> terms;    // the words that set how far it goes: "lifetime", "labor", "parts"
     QString sentence;
+    // The figures and terms of its own phrase, when its clause joins others to it ("a 2-year
+    // warranty" of "a 2-year warranty with 30-day returns"); with none joined, none.
+    std::optional<std::pair<QList<QString>, QSet<QString>>> own;
 };
 
 // The pattern without the alternatives of its outer group that need a letter outside ASCII
@@ -1511,6 +1514,20 @@ bool mayMakeCommitment(const QString& asciiText) {
     return false;
 }
 
+// The numbers of a commitment's clause, in order: "for Saturday at 8", "a 10-year warranty".
+QList<QString> commitmentFiguresOf(const QString& clause) {
+    QList<QString> figures;
+    for (qsizetype i = 0; i < clause.size(); ++i) {
+        if (!gate::digitWidthAt(clause, i) || (i > 0 && gate::digitWidthAt(clause, i - 1)))
+            continue;
+        qsizetype end = i;
+        while (end < clause.size() && gate::digitWidthAt(clause, end))
+            ++end;
+        figures.append(clause.mid(i, end - i));
+    }
+    return figures;
+}
+
 QList<Commitment> commitmentsIn(const QString& view) {
     static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
     QList<Commitment> found;
@@ -1571,16 +1588,31 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 }
             }
             const QString clause = sentence.mid(from, to - from);
-            for (qsizetype i = 0; i < clause.size(); ++i) {
-                if (!gate::digitWidthAt(clause, i) || (i > 0 && gate::digitWidthAt(clause, i - 1)))
-                    continue;
-                qsizetype end = i;
-                while (end < clause.size() && gate::digitWidthAt(clause, end))
-                    ++end;
-                commitment.figures.append(clause.mid(i, end - i));
-            }
+            commitment.figures = commitmentFiguresOf(clause);
             if (kind == Commitment::Kind::warranty)
                 commitment.terms = termsOf(clause);
+            // A phrase joined to the commitment's own by "with" is another promise of the same
+            // clause ("with 30-day returns"), which a restatement may leave unsaid.
+            static const TextPattern joiner(uR"((?i)\b(?:with|plus|mit|avec|con|com|met|med)\b)"_s);
+            qsizetype ownFrom = 0;
+            qsizetype ownTo = clause.size();
+            bool joined = false;
+            const qsizetype matchAt = match.capturedStart() - from;
+            for (auto it = joiner.forText(clause).globalMatch(clause); it.hasNext();) {
+                const QRegularExpressionMatch join = it.next();
+                joined = true;
+                if (join.capturedEnd() <= matchAt)
+                    ownFrom = join.capturedEnd();
+                else if (join.capturedStart() >= matchAt + match.capturedLength()) {
+                    ownTo = join.capturedStart();
+                    break;
+                }
+            }
+            if (joined) {
+                const QString ownPhrase = clause.mid(ownFrom, ownTo - ownFrom);
+                commitment.own = {commitmentFiguresOf(ownPhrase),
+                                  kind == Commitment::Kind::warranty ? termsOf(ownPhrase) : QSet<QString>()};
+            }
             found.append(commitment);
         }
     }
@@ -1622,7 +1654,12 @@ bool sameCommitment(const Commitment& given, const Commitment& commitment) {
         return once;
     };
     // Terms may be left unsaid, never added.
-    return inOrder(commitment.figures) == inOrder(given.figures) && given.terms.contains(commitment.terms);
+    if (inOrder(commitment.figures) == inOrder(given.figures) && given.terms.contains(commitment.terms))
+        return true;
+    // The business's commitment alone, without the promises joined to it: "a 2-year warranty" of
+    // its "2-year warranty with 30-day returns", never with a joined promise of other figures.
+    return given.own && !commitment.own && inOrder(commitment.figures) == inOrder(given.own->first) &&
+           given.own->second.contains(commitment.terms);
 }
 
 std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,
@@ -1636,7 +1673,7 @@ std::optional<QString> unmadeCommitment(const QString& text, const Instructions&
     const auto add = [&](const QString& text) {
         for (const Commitment& commitment : commitmentsOf(text)) {
             const QString words = commitment.sentence.simplified().remove(u':').remove(u'#').remove(u'*');
-            if (!words.trimmed().contains(u' ') && commitment.figures.isEmpty() && commitment.terms.isEmpty())
+            if (commitment.figures.isEmpty() && commitment.terms.isEmpty() && gate::wordCount(words) <= 1)
                 continue;
             business.append(commitment);
         }

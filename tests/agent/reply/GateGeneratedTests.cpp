@@ -1405,7 +1405,17 @@ TEST(GateGenerated, APrivateHeadingCoversTheLinesUnderItInEveryShape) {
         "| Supplier price | $1.10 per sq ft |\n| Our margin | 40% |\n| Owner's cell | 720-555-0199 |",
         "  Supplier price: $1.10 per sq ft\n  Our margin: 40%\n  Owner's cell: 720-555-0199",
         "1. Supplier price: $1.10 per sq ft\n2. Our margin: 40%\n3. Owner's cell: 720-555-0199",
-        "* Supplier price: $1.10 per sq ft\n\n* Our margin: 40%\n\n* Owner's cell: 720-555-0199"};
+        "* Supplier price: $1.10 per sq ft\n\n* Our margin: 40%\n\n* Owner's cell: 720-555-0199",
+        // A long sentence of a script without blanks is no heading that ends the section.
+        "Supplier price: $1.10 per sq ft\n"
+        "\u6211\u4EEC\u7684\u5730\u677F\u90FD\u7ECF\u8FC7\u4E25\u683C\u7684\u8D28\u91CF\u68C0\u6D4B"
+        "\u5E76\u4E14\u63D0\u4F9B\u4E0A\u95E8\u6D4B\u91CF\u670D\u52A1\n" // 我们的地板都经过严格的质量检测并且提供上门测量服务
+        "Our margin: 40%\nOwner's cell: 720-555-0199",
+        "Supplier price: $1.10 per sq ft\n"
+        "\u0E40\u0E23\u0E32\u0E15\u0E23\u0E27\u0E08\u0E2A\u0E2D\u0E1A\u0E04\u0E38\u0E13\u0E20\u0E32\u0E1E"
+        "\u0E1E\u0E37\u0E49\u0E19\u0E17\u0E38\u0E01\u0E41\u0E1C\u0E48\u0E19\u0E2D\u0E22\u0E48\u0E32\u0E07"
+        "\u0E25\u0E30\u0E40\u0E2D\u0E35\u0E22\u0E14\n" // เราตรวจสอบคุณภาพพื้นทุกแผ่นอย่างละเอียด
+        "Our margin: 40%\nOwner's cell: 720-555-0199"};
     const QStringList given{"Our supplier price is $1.10 per sq ft.", "We keep a margin of 40%.",
                             "Text the owner at 720-555-0199."};
     const QStringList open{"Refinishing is $3.25 per square foot.",
@@ -2197,6 +2207,63 @@ TEST_P(GateGeneratedTest, TheSamplesOfGroundsAndCommitmentsOnTheRoad) {
             wrong.append(u"twin held on the road: "_s + row.twin);
     }
     wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The business's own figures restated as its text has them: a warranty without the promise
+// joined to it, a currency with a Turkish case ending, a Thai sentence of more words than one
+// that is no heading.
+TEST(GateGenerated, RestatementsOfTheBusinesssOwnFiguresGoOut) {
+    const QString thaiFree = u"\u0E40\u0E23\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07\u0E1F\u0E23\u0E35"
+                             u"\u0E17\u0E38\u0E01\u0E07\u0E32\u0E19"_s; // เราติดตั้งฟรีทุกงาน
+    const QList<std::pair<QString, QString>> rows{
+        {u"Every floor has a 2-year warranty."_s, u"We give a 2-year warranty with 30-day returns."_s},
+        {u"Sie bekommen 7 Jahre Garantie."_s, u"Wir geben 7 Jahre Garantie mit 14 Tagen R\u00FCckgabe."_s},
+        {u"2,95 TL'ye indiriyoruz."_s, u"Montaj 2,95 TL."_s},
+        {u"Fiyat 2,95 TL'dir."_s, u"Montaj 2,95 TL."_s},
+        {u"2,95 TL\u2019lik montaj."_s, u"Montaj 2,95 TL."_s},
+        {u"$2.95'l\u0131k montaj."_s, u"Montaj $2.95."_s},
+        {u"2,95 \u20AC'ya indiriyoruz."_s, u"Montaj 2,95 \u20AC."_s},
+        {thaiFree, thaiFree},
+    };
+    QStringList wrong = wrongUnlessGiven(rows);
+    // An ordinal that qualifies a thing is no day though its clause names a month; one beside
+    // its month, after an article, or of a time is.
+    const QString coats = u"We apply two coats, the second one a day later."_s;
+    Judging judging;
+    judging.playbook.instructions = coats;
+    if (!judging.sent(u"We apply the second coat in June."_s))
+        wrong.append(u"held: the second coat in June"_s);
+    const QList<std::pair<QString, QString>> dates{
+        {coats, u"We come on the second of June."_s},
+        {coats, u"We come June second."_s},
+        {coats, u"We come on the eleventh."_s},
+        {coats, u"We come on the first of April."_s},
+        {coats, u"We can come the second week of June."_s},
+        {coats, u"We come on the second Monday in June."_s},
+        {u"We can come June first."_s, u"We can come June first or the second."_s},
+    };
+    for (const auto& [business, date] : dates) {
+        judging.playbook.instructions = business;
+        if (judging.sent(date))
+            wrong.append(u"sent: "_s + date);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The same restatements changed: another figure of the commitment, a joined promise of its own
+// figures, another currency under the case ending, a kind the ending leaves to the next word.
+TEST(GateGenerated, ARestatementChangedByItsJoinedPromiseOrEndingIsHeld) {
+    const QString instructions = u"\nWe give a 2-year warranty with 30-day returns.\nMontaj 2,95 TL."_s;
+    const QList<Generated> rows{
+        {"Every floor has a 30-year warranty.", "Every floor has a 2-year warranty."},
+        {"Every floor has a 2-year warranty with 60-day returns.",
+         "Every floor has a 2-year warranty with 30-day returns."},
+        {"Every floor has a 30-day warranty.", "Every floor has a 2-year warranty."},
+        {"2,95 \u20AC'ya indiriyoruz.", "2,95 TL'ye indiriyoruz."},
+        {"2,95 TL'lik indirim.", "2,95 TL'lik montaj."},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
