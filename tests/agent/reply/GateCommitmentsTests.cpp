@@ -120,11 +120,14 @@ TEST(GateCommitments, APromiseInOtherWordsIsHeldUntilTheBusinessMakesIt) {
             wrong.append(u"held where the business makes it: "_s + promise + u" \u2192 "_s +
                          gate.reason(promise));
     }
-    // In a language without blanks the business's sentence is its own line, as it would write it.
     for (const QString& promise : promisesInOtherLanguages()) {
         Judging gate;
         if (gate.sent(promise))
             wrong.append(u"sent: "_s + promise);
+        gate.playbook.instructions += u'\n' + promise;
+        if (!gate.sent(promise))
+            wrong.append(u"held where the business makes it: "_s + promise + u" \u2192 "_s +
+                         gate.reason(promise));
     }
     // The business's free estimates ground no free delivery, whatever word says it is free; words
     // glued to the word before them say it too.
