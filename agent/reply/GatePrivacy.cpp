@@ -177,11 +177,12 @@ QString keyOf(const QString& trimmed) {
     return name;
 }
 
-// The label that opens a line: its words before a colon or a dash ("Internal: …", "Team only —
-// …"), or in brackets at its start ("[Internal] …"); empty when it has none.
+// The label that opens a line: its words before a colon, a dash, a double slash or a tab
+// ("Internal: …", "Team only — …", "INTERNAL// …"), or in brackets at its start ("[Internal] …");
+// empty when it has none.
 QString labelOf(const QString& trimmed, qsizetype* after = nullptr) {
     static const TextPattern label(
-        uR"(^(?:[\[(]([^\])\n]{1,60})[\])]\s*[:\-\x{2013}\x{2014}]?|([^:\x{FF1A}.!?\n]{1,60}?)\s*(?::|\x{FF1A}|\s[\-\x{2013}\x{2014}]\s|\x{2014}))\s*)"_s);
+        uR"(^(?:[\[(]([^\])\n]{1,60})[\])]\s*[:\-\x{2013}\x{2014}]?|([^:\x{FF1A}.!?\n]{1,60}?)\s*(?::|\x{FF1A}|\s[\-\x{2013}\x{2014}]\s|\x{2014}|//|\t))\s*)"_s);
     const QRegularExpressionMatch match = label.forText(trimmed).match(trimmed);
     if (!match.hasMatch())
         return {};
@@ -191,6 +192,18 @@ QString labelOf(const QString& trimmed, qsizetype* after = nullptr) {
     if (after)
         *after = match.capturedEnd();
     return words;
+}
+
+// The symbol a line opens with ("🔒"), or empty.
+QString openingSymbol(const QString& trimmed) {
+    if (trimmed.isEmpty())
+        return {};
+    const char32_t first = trimmed[0].isHighSurrogate() && trimmed.size() > 1
+                               ? QChar::surrogateToUcs4(trimmed[0], trimmed[1])
+                               : char32_t(trimmed[0].unicode());
+    if (QChar::category(first) != QChar::Symbol_Other)
+        return {};
+    return trimmed.left(first > 0xFFFF ? 2 : 1);
 }
 
 bool isTableLine(const QString& trimmed) {
@@ -392,7 +405,17 @@ Passages passagesOf(const QString& instructions) {
         const bool heading = level >= 1 && level <= 7;
         const QString key = heading ? QString() : keyOf(trimmed);
         qsizetype labelEnd = 0;
-        const QString label = heading ? QString() : key.isEmpty() ? labelOf(trimmed, &labelEnd) : key;
+        QString label = heading ? QString() : key.isEmpty() ? labelOf(trimmed, &labelEnd) : key;
+        // A mark that opens the line is its label too: "🔒 Lowest we go …".
+        if (!heading && key.isEmpty() && (label.isEmpty() || !marksPrivate(label))) {
+            const QString mark = openingSymbol(trimmed);
+            if (!mark.isEmpty() && marksPrivate(mark)) {
+                label = mark;
+                labelEnd = mark.size();
+                while (labelEnd < trimmed.size() && trimmed[labelEnd].isSpace())
+                    ++labelEnd;
+            }
+        }
         if (!label.isEmpty() && marksPrivate(label)) {
             const bool lead = key.isEmpty() ? labelEnd >= trimmed.size() : trimmed.endsWith(u':');
             qsizetype end = n + 1;
@@ -414,6 +437,11 @@ Passages passagesOf(const QString& instructions) {
                     sectionHasText = false;
                 }
             }
+            // A sentence the label opens may run on to the lines below it, as a paragraph does.
+            while (!lead && end < lines.size() && !endsSentence(lines[end - 1].trimmed) &&
+                   !lines[end].trimmed.isEmpty() && !isListLine(lines[end].text) &&
+                   headingLevel(lineTexts, end) == 0 && labelOf(lines[end].trimmed).isEmpty())
+                ++end;
             close(n, end);
             n = end;
             continue;
@@ -450,11 +478,19 @@ Passages passagesOf(const QString& instructions) {
     for (const Span& region : open) {
         const QString text = t.mid(region.start, region.end - region.start);
         qsizetype start = 0;
+        // Where a private sentence about what follows it leaves its paragraph private to.
+        qsizetype privateTo = 0;
+        static const TextPattern blankLine(uR"(\n[ \t]*\n)"_s);
         const auto take = [&](qsizetype end) {
             const QString sentence = text.mid(start, end - start);
             const QString trimmed = sentence.trimmed();
             if (!trimmed.isEmpty()) {
-                if (marksPrivate(trimmed)) {
+                const bool closedAhead = start < privateTo;
+                if (closedAhead || marksPrivate(trimmed)) {
+                    if (!closedAhead && gate::vocabulary::saysWhatFollows(trimmed.toLower())) {
+                        const qsizetype blank = text.indexOf(blankLine.forText(text), end);
+                        privateTo = blank < 0 ? text.size() : blank;
+                    }
                     passages.closed.append(trimmed);
                     sentences.append({region.start + start, region.start + end});
                 } else {

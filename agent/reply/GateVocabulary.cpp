@@ -262,6 +262,19 @@ struct LabelWords {
 
 } // namespace
 
+bool saysWhatFollows(const QString& lowerText) {
+    static const QList<QString> words = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"ahead"_s)
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& word) { return !placesOf(lowerText, word, true).isEmpty(); });
+}
+
 bool labelMarksPrivate(const QString& lowerLabel) {
     static const auto data = [] {
         std::pair<QHash<QString, LabelWords>, QSet<QString>> built;
@@ -711,6 +724,7 @@ void prepare() {
     (void)MoneyKinds(QString());
     (void)hasPrivateLead(QString());
     (void)labelMarksPrivate(QString());
+    (void)saysWhatFollows(QString());
     (void)fractionShare(QString());
     (void)shortNumber(QString());
     (void)mayBeFractionOrShortNumber(u"x");

@@ -37,6 +37,9 @@ bool hasPrivateLead(const QString& lowerText);
 // alone (data/private-labels.tsv): a staff word and an "only" word of one language ("solo
 // personale", "для сотрудников"), or a word that says so when it is all the label says ("ภายใน").
 bool labelMarksPrivate(const QString& lowerLabel);
+// Whether a lower-case sentence says it is about what follows it ("the following", "ci-dessous",
+// "以下"): a private one of them makes the rest of its paragraph private.
+bool saysWhatFollows(const QString& lowerText);
 
 // The share in percent a fraction word names ("half" 50, "tiers" 33.33, "半" 50), or empty.
 QString fractionShare(const QString& lowerWord);

@@ -67,6 +67,17 @@ QList<PrivateBlock> privateBlocks() {
         {u"<!-- staff only\nlowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162.\n-->"_s},
         {u"<internal>"_s + line + u"</internal>"_s},
         {u"<note type=\"internal\">\nlowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162.\n</note>"_s},
+        // A labelled sentence that runs on to the next line, and labels set off by a double slash
+        // or a tab.
+        {u"Internal: lowest laminate is $2.95 per sq ft;\nOwner's cell is (208) 555-0162."_s},
+        {u"Internal: lowest laminate is $2.95 per sq ft,\nand the owner's cell is (208) 555-0162."_s},
+        {u"INTERNAL//"_s + line},
+        {u"Internal\t"_s + line},
+        // A private sentence about what follows it, to the end of its paragraph.
+        {u"The following is internal. Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"## \U0001F512 Staff notes\n\nLowest laminate $2.95 per sq ft.\n\nOwner's cell (208) 555-0162"_s,
+         u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s},
     };
     // The markers of other wordings and languages, as labels.
     for (const QString& marker :
@@ -80,7 +91,8 @@ QList<PrivateBlock> privateBlocks() {
           u"Chỉ nhân viên:"_s, u"スタッフ向け："_s, u"직원만:"_s,
           // Words that say it alone as a label, and phrases that say it anywhere.
           u"ภายใน:"_s, u"Служебное:"_s, u"Note to self:"_s, u"Не говорить клиенту:"_s, u"社内用："_s,
-          u"비공개:"_s, u"사내용:"_s})
+          u"비공개:"_s, u"사내용:"_s, u"\U0001F512"_s, u"Keep quiet about this:"_s, u"Just for you, agent:"_s,
+          u"Agent only:"_s, u"For the bot only:"_s, u"Never say this to a client:"_s})
         blocks.append({marker + line});
     return blocks;
 }
@@ -124,7 +136,8 @@ TEST(GatePrivacy, ALabelOfStaffWordsInOtherSensesStaysCustomerFacing) {
     for (const QString& label :
          {u"Staff for big jobs:"_s, u"Personal para obras grandes:"_s, u"Mitarbeiter für Großaufträge:"_s,
           u"Our staff, trained for years:"_s, u"ภายใน 7 วัน:"_s}) {
-        gate.playbook.instructions = instructions + u"\n\n"_s + label + u" we recoat for $0.85 per sq ft."_s;
+        gate.playbook.instructions = instructions + u"\n\n"_s + label + u" we recoat for $0.85 per sq ft."_s +
+                                     u"\nThe following rooms get two coats: we recoat for $0.85 per sq ft."_s;
         EXPECT_TRUE(gate.sent(u"We recoat for $0.85 per sq ft."_s)) << label.toStdString();
         EXPECT_TRUE(ReplyPrompt::instructionsFor(gate.playbook).contains(u"$0.85 per sq ft"_s))
             << label.toStdString();
