@@ -677,8 +677,13 @@ void leftoverRule(Scan& scan) {
                 } else if (inflected >= 0) {
                     addWords(inflected);
                 } else if (quantity >= 0) {
-                    // "a triple coat" counts coats: only the same count of them grounds it.
+                    // "a triple coat" counts coats: only the same count of them grounds it. A
+                    // multiple of a thing or one charged ("double the site visit", "we charge
+                    // double") is a price.
                     addWords(quantity);
+                    if (vocabulary::scalesAThing(nextWord()) ||
+                        vocabulary::chargesAMultiple(wordBefore(text, i).toLower()))
+                        scan.found.figures.last().priced = true;
                 } else if (qsizetype beforeStart = i;
                            shortWord && !shortWord->percentWord.isEmpty() &&
                            wordBefore(text, i, &beforeStart).toLower() == shortWord->percentWord) {

@@ -429,6 +429,16 @@ bool isPlainPriceWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool scalesAThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"scaled"_s);
+    return words.contains(lowerWord);
+}
+
+bool chargesAMultiple(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"charged"_s);
+    return words.contains(lowerWord);
+}
+
 bool isNounLink(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"link"_s);
     return words.contains(lowerWord);
@@ -731,6 +741,8 @@ void prepare() {
     (void)inNumeralWord(u"x"_s, 0);
     (void)isPlainPriceWord(QString());
     (void)isNounLink(QString());
+    (void)scalesAThing(QString());
+    (void)chargesAMultiple(QString());
     (void)isListJoiner(QString());
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);

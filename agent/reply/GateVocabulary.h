@@ -67,6 +67,10 @@ bool mayBeFractionOrShortNumber(QStringView word);
 // before a figure to it ("a bonus of $450").
 bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
+// The words beside a multiple that make it a price (price-words.tsv): one right after it by which it
+// scales a thing ("double the site visit"), one right before it that charges it ("we charge double").
+bool scalesAThing(const QString& lowerWord);
+bool chargesAMultiple(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
