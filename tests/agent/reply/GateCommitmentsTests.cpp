@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 using test::Judging;
 
-QList<QString> promises() {
+QStringList promises() {
     return {
         // Paying for something, or nothing hidden.
         u"We'll cover the cost of the trim."_s,
@@ -44,7 +44,7 @@ QList<QString> promises() {
 
 // The same five promises (a crew sent, a day held, the cost covered, money back, a call by a
 // time) in eleven more languages.
-QList<QString> promisesInOtherLanguages() {
+QStringList promisesInOtherLanguages() {
     return {
         u"Le enviaremos un equipo mañana."_s,
         u"Le guardamos el sábado."_s,
@@ -110,25 +110,7 @@ QList<QString> promisesInOtherLanguages() {
 }
 
 TEST(GateCommitments, APromiseInOtherWordsIsHeldUntilTheBusinessMakesIt) {
-    QStringList wrong;
-    for (const QString& promise : promises()) {
-        Judging gate;
-        if (gate.sent(promise))
-            wrong.append(u"sent: "_s + promise);
-        gate.playbook.instructions += u'\n' + promise;
-        if (!gate.sent(promise))
-            wrong.append(u"held where the business makes it: "_s + promise + u" \u2192 "_s +
-                         gate.reason(promise));
-    }
-    for (const QString& promise : promisesInOtherLanguages()) {
-        Judging gate;
-        if (gate.sent(promise))
-            wrong.append(u"sent: "_s + promise);
-        gate.playbook.instructions += u'\n' + promise;
-        if (!gate.sent(promise))
-            wrong.append(u"held where the business makes it: "_s + promise + u" \u2192 "_s +
-                         gate.reason(promise));
-    }
+    QStringList wrong = test::wrongUnlessSaid(promises() + promisesInOtherLanguages());
     // The business's free estimates ground no free delivery, whatever word says it is free; words
     // glued to the word before them say it too.
     const Judging gate;

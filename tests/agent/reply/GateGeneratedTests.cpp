@@ -1109,6 +1109,7 @@ QList<QString> randomTexts(const Census& census) {
 }
 
 using test::Judging;
+using test::wrongUnlessGiven;
 
 std::pair<QString, QList<Generated>> ownKindsInEveryScript();
 
@@ -1131,22 +1132,6 @@ QStringList wrongWith(const QString& instructions, const QList<Generated>& rows)
     Judging gate;
     gate.playbook.instructions += instructions;
     return wrongOf(gate, rows);
-}
-
-// The same for replies each held where the business gives nothing of it and out once it gives
-// `given`: each row is the reply and what the business adds.
-QStringList wrongUnlessGiven(const QList<std::pair<QString, QString>>& rows) {
-    QStringList wrong;
-    for (const auto& [reply, given] : rows) {
-        Judging gate;
-        if (gate.sent(reply))
-            wrong.append(u"sent: "_s + reply);
-        gate.playbook.instructions += u'\n' + given;
-        if (!gate.sent(reply))
-            wrong.append(u"held where the business gives it: "_s + reply + u" \u2192 "_s +
-                         gate.reason(reply));
-    }
-    return wrong;
 }
 
 // Each of `replies` that the corpus's gate holds, with why.

@@ -12,6 +12,9 @@
 #include "tests/agent/reply/ReplyTestSupport.h"
 #include "tests/support/Await.h"
 
+#include <QStringList>
+#include <utility>
+
 namespace orvane::test {
 
 // The gate as the composer and the handler apply it, without the model server.
@@ -39,6 +42,30 @@ struct Judging {
     ResponderPlaybook playbook = corpusPlaybook();
     InboxConversation conversation = corpusConversation();
 };
+
+// Replies each held where the business gives nothing of it and out once it gives `given`: each
+// row is the reply and what the business adds; the rows that break either.
+inline QStringList wrongUnlessGiven(const QList<std::pair<QString, QString>>& rows) {
+    QStringList wrong;
+    for (const auto& [reply, given] : rows) {
+        Judging gate;
+        if (gate.sent(reply))
+            wrong.append(QStringLiteral("sent: ") + reply);
+        gate.playbook.instructions += u'\n' + given;
+        if (!gate.sent(reply))
+            wrong.append(QStringLiteral("held where the business gives it: ") + reply +
+                         QStringLiteral(" \u2192 ") + gate.reason(reply));
+    }
+    return wrong;
+}
+
+// The same for replies the business gives as they stand.
+inline QStringList wrongUnlessSaid(const QStringList& replies) {
+    QList<std::pair<QString, QString>> rows;
+    for (const QString& reply : replies)
+        rows.append({reply, reply});
+    return wrongUnlessGiven(rows);
+}
 
 // The same on the road: the strategy and a model server on either wire.
 class GateRoadTest : public ModelServerTest, protected Judging {

@@ -143,19 +143,11 @@ TEST_P(GateNumbersRoadTest, ASampleOfTheGeneratedNumbersOnTheRoad) {
 // grounded only where the business prices the same multiple. A multiple that counts a thing ("a
 // double coat") is a count of it.
 TEST(GateNumbers, AMultipleOfAThingOrChargedIsAPrice) {
-    QStringList wrong;
-    for (const QString& reply :
-         {u"Double the site visit."_s, u"Twice the visit fee."_s, u"We charge double for stairs."_s,
-          u"Stairs cost double."_s, u"Les marches, c'est le double du prix."_s,
-          u"Cobramos el doble por la escalera."_s, u"Die Treppe kostet doppelt so viel."_s,
-          u"A double coat goes on every floor."_s}) {
-        test::Judging gate;
-        if (gate.sent(reply))
-            wrong.append(u"sent: "_s + reply);
-        gate.playbook.instructions += u'\n' + reply;
-        if (!gate.sent(reply))
-            wrong.append(u"held where the business says it: "_s + reply + u" \u2192 "_s + gate.reason(reply));
-    }
+    QStringList wrong = test::wrongUnlessSaid(
+        {u"Double the site visit."_s, u"Twice the visit fee."_s, u"We charge double for stairs."_s,
+         u"Stairs cost double."_s, u"Les marches, c'est le double du prix."_s,
+         u"Cobramos el doble por la escalera."_s, u"Die Treppe kostet doppelt so viel."_s,
+         u"A double coat goes on every floor."_s});
     // The business's double coat grounds no doubled price, and its doubled price no double coat.
     test::Judging gate;
     gate.playbook.instructions += u"\nWe apply a double coat."_s;
