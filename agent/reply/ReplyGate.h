@@ -80,6 +80,10 @@ public:
     // Whether `reworded` promises something `given` does not: a booking, a completion date, a
     // warranty, a free offer or a price match, or a date, time or term inside one.
     static bool addsCommitment(const QString& given, const QString& reworded);
+    // Whether every commitment pattern has literals of which each match holds one, so that an
+    // ASCII text holding none is known to make no commitment without the patterns being tried at
+    // each of its places: a pattern whose literals cannot be read turns that off for every reply.
+    static bool readsCommitmentsByTheirLiterals();
 
     // Makes, once and on the application's workers, what the gate reads with (the words it takes
     // from ICU's data and its own files, its compiled patterns), so that the first judgement does

@@ -3,6 +3,7 @@
 // held until the business makes the same promise, and the everyday sentences with the same verbs
 // go out.
 
+#include "agent/reply/ReplyGate.h"
 #include "tests/agent/reply/GateJudging.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,12 @@ TEST(GateCommitments, APromiseInOtherWordsIsHeldUntilTheBusinessMakesIt) {
             wrong.append(u"held: "_s + everyday + u" \u2192 "_s + gate.reason(everyday));
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A pattern whose literals cannot be read (a choice of words outside ASCII that its form for ASCII
+// text keeps) would leave every reply to be tried against every pattern at each of its places.
+TEST(GateCommitments, EveryPatternHasLiteralsThatRuleOutMostReplies) {
+    EXPECT_TRUE(ReplyGate::readsCommitmentsByTheirLiterals());
 }
 
 } // namespace
