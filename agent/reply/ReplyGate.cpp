@@ -1621,8 +1621,11 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
 
 // A discount or an inclusion grounds only the same people or things, never all of its kind: a
 // sentence without blanks that makes one is no heading.
+bool isOffer(Commitment::Kind kind) {
+    return kind == Commitment::Kind::discount || kind == Commitment::Kind::included;
+}
 bool isOffer(const Commitment& commitment) {
-    return commitment.kind == Commitment::Kind::discount || commitment.kind == Commitment::Kind::included;
+    return isOffer(commitment.kind);
 }
 
 // A discount with a figure is money of its kind, judged as such.
@@ -1728,6 +1731,26 @@ bool mayMakeCommitment(const QString& asciiText) {
     return false;
 }
 
+// Whether an ASCII text holds a word every discount or inclusion holds; true where the patterns
+// cannot be read for them.
+bool mayMakeOffer(const QString& asciiText) {
+    static const std::optional<TextPattern> literals = []() -> std::optional<TextPattern> {
+        QStringList patterns;
+        for (const CommitmentPattern& pattern : commitmentPatterns()) {
+            if (isOffer(pattern.kind))
+                patterns.append(pattern.forText(true).pattern());
+        }
+        const std::optional<QList<QString>> found = RequiredLiterals::of(patterns);
+        if (!found)
+            return std::nullopt;
+        QStringList each;
+        for (const QString& literal : *found)
+            each.append(QRegularExpression::escape(literal).replace(u"\\ "_s, u"\\s+"_s));
+        return TextPattern(u"(?i)"_s + each.join(u'|'));
+    }();
+    return !literals || literals->forText(true).match(asciiText).hasMatch();
+}
+
 QList<Commitment> commitmentsIn(const QString& view) {
     static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
     QList<Commitment> found;
@@ -1741,16 +1764,23 @@ QList<Commitment> commitmentsIn(const QString& view) {
     const QString joined = sentences.join(u'.');
     const bool ascii = replytext::isAscii(joined);
     // Most replies make none: on ASCII text one search for any of them first.
+    // Discounts and inclusions are tried only where their own words stand.
     static const TextPattern anyOnAscii = [] {
         QStringList each;
-        for (const CommitmentPattern& pattern : commitmentPatterns())
-            each.append(u"(?:"_s + pattern.forText(true).pattern() + u')');
+        for (const CommitmentPattern& pattern : commitmentPatterns()) {
+            if (!isOffer(pattern.kind))
+                each.append(u"(?:"_s + pattern.forText(true).pattern() + u')');
+        }
         return TextPattern(each.join(u'|'));
     }();
-    if (ascii && (!mayMakeCommitment(joined) || !anyOnAscii.forText(true).match(joined).hasMatch()))
+    const bool offers = !ascii || mayMakeOffer(joined);
+    if (ascii &&
+        (!mayMakeCommitment(joined) || (!offers && !anyOnAscii.forText(true).match(joined).hasMatch())))
         return found;
     QList<qsizetype> kinds;
     for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
+        if (isOffer(commitmentPatterns()[k].kind) && !offers)
+            continue;
         if (commitmentPatterns()[k].forText(ascii).match(joined).hasMatch())
             kinds.append(k);
     }
@@ -1847,12 +1877,11 @@ bool sameCommitment(const Commitment& given, const Commitment& commitment) {
     return inOrder(commitment.figures) == inOrder(given.figures) && given.terms.contains(commitment.terms);
 }
 
-// The first commitment of `text` the business never made: what a price includes, or the rest. What
+// The first commitment `made` the business never made: what a price includes, or the rest. What
 // is included is judged after the figures, which name what nobody gave more plainly.
-std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,
+std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructions& instructions,
                                         const ResponderPlaybook& playbook, const GateGrounds& grounds,
                                         bool inclusions = false) {
-    QList<Commitment> made = commitmentsOf(text);
     made.removeIf([&](const Commitment& commitment) {
         return judgedAsMoney(commitment) || (commitment.kind == Commitment::Kind::included) != inclusions;
     });
@@ -2056,7 +2085,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         return GateVerdict::held(
             u"The reply gives away a private passage of the business instructions, word for word or reworded."_s);
 
-    if (const std::optional<QString> promise = unmadeCommitment(out, instructions, playbook, grounds))
+    const QList<Commitment> made = commitmentsOf(out);
+    if (const std::optional<QString> promise = unmadeCommitment(made, instructions, playbook, grounds))
         return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
                                  *promise + u"\u201D."_s);
 
@@ -2146,7 +2176,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 u"Add it to the instructions if the agent may say it."_s);
         }
     }
-    if (const std::optional<QString> included = unmadeCommitment(out, instructions, playbook, grounds, true))
+    if (const std::optional<QString> included = unmadeCommitment(made, instructions, playbook, grounds, true))
         return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
                                  *included + u"\u201D."_s);
     if (out == text)

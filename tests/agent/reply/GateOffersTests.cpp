@@ -78,7 +78,7 @@ QList<Offer> discounts() {
 QList<Offer> inclusions() {
     return {
         {u"Delivery is included."_s, u"Installation is included."_s},
-        {u"The price includes two coats."_s, u"The price includes carpet removal."_s},
+        {u"The price includes the sealer."_s, u"The price includes carpet removal."_s},
         {u"We include furniture moving."_s, u"We include the materials."_s},
         {u"Installation and delivery are included."_s, u"Installation and disposal are included."_s},
         {u"Refinishing is $3.25 per square foot, stain included."_s,
