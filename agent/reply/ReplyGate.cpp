@@ -1127,7 +1127,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::included,
          QString(
              uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:includ(?:e|es|ed|ing)\b|inclusive\b|)"
-             uR"(incluid[oa]s?|incluye\w*|incluimos|incluso|inclusa|inclusi|incluse|inclus\b|incluses|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
+             uR"(incluid[oa]s?|incluye\w*|incluimos|(?:è|sono|está|estão)\s+incluso|inclusa|inclusi|incluse|inclus\b|incluses|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
              uR"(inklusive|inkl\b|inbegriffen|enthalten|compres[oaie]\b|incluíd[oa]s?|inclui\w*|inbegrepen|inclusief|w\s+cenie|wliczon\w*|)"
              uR"(включен\w*|включа\w*|входит\s+в\s+стоимость|dahil\w*|(?<!税)込み|含ま|含む|含め|包含|包括|已含|포함|مشمول\w*|يشمل|تشمل|)"
              uR"(शामिल|bao\s+gồm|(?:συμ)?περιλαμβάν\w*|כלול\w*|\p{Thai}*รวมอยู่|\p{Thai}*รวมค่า))"_s)},
@@ -1548,16 +1548,19 @@ QStringList includedSubjects(const QString& clause, const QString& beside) {
     if (!found.isEmpty())
         return found;
     static const QSet<QString> joining{
-        u"a"_s,      u"an"_s,     u"the"_s,   u"is"_s,   u"are"_s,   u"be"_s,   u"it"_s,       u"its"_s,
-        u"it's"_s,   u"this"_s,   u"that"_s,  u"in"_s,   u"of"_s,    u"for"_s,  u"with"_s,     u"and"_s,
-        u"also"_s,   u"always"_s, u"all"_s,   u"our"_s,  u"your"_s,  u"we"_s,   u"you"_s,      u"price"_s,
-        u"prices"_s, u"cost"_s,   u"quote"_s, u"yes"_s,  u"el"_s,    u"la"_s,   u"los"_s,      u"las"_s,
-        u"es"_s,     u"son"_s,    u"est"_s,   u"sont"_s, u"le"_s,    u"les"_s,  u"de"_s,       u"du"_s,
-        u"des"_s,    u"en"_s,     u"et"_s,    u"y"_s,    u"un"_s,    u"une"_s,  u"una"_s,      u"prix"_s,
-        u"precio"_s, u"ist"_s,    u"sind"_s,  u"der"_s,  u"die"_s,   u"das"_s,  u"im"_s,       u"und"_s,
-        u"preis"_s,  u"il"_s,     u"i"_s,     u"e"_s,    u"sono"_s,  u"nel"_s,  u"prezzo"_s,   u"o"_s,
-        u"os"_s,     u"as"_s,     u"no"_s,    u"na"_s,   u"preço"_s, u"het"_s,  u"zijn"_s,     u"prijs"_s,
-        u"jest"_s,   u"są"_s,     u"w"_s,     u"в"_s,    u"и"_s,     u"цену"_s, u"стоимость"_s};
+        u"a"_s,       u"an"_s,       u"the"_s,    u"is"_s,     u"are"_s,     u"be"_s,    u"it"_s,
+        u"its"_s,     u"it's"_s,     u"this"_s,   u"that"_s,   u"in"_s,      u"of"_s,    u"for"_s,
+        u"with"_s,    u"and"_s,      u"also"_s,   u"always"_s, u"all"_s,     u"our"_s,   u"your"_s,
+        u"we"_s,      u"you"_s,      u"price"_s,  u"prices"_s, u"cost"_s,    u"quote"_s, u"yes"_s,
+        u"el"_s,      u"la"_s,       u"los"_s,    u"las"_s,    u"es"_s,      u"son"_s,   u"est"_s,
+        u"sont"_s,    u"le"_s,       u"les"_s,    u"de"_s,     u"du"_s,      u"des"_s,   u"en"_s,
+        u"et"_s,      u"y"_s,        u"un"_s,     u"une"_s,    u"una"_s,     u"prix"_s,  u"precio"_s,
+        u"precios"_s, u"preise"_s,   u"prezzi"_s, u"preços"_s, u"prijzen"_s, u"ceny"_s,  u"цены"_s,
+        u"ist"_s,     u"sind"_s,     u"der"_s,    u"die"_s,    u"das"_s,     u"im"_s,    u"und"_s,
+        u"preis"_s,   u"il"_s,       u"i"_s,      u"e"_s,      u"sono"_s,    u"nel"_s,   u"prezzo"_s,
+        u"o"_s,       u"os"_s,       u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
+        u"zijn"_s,    u"prijs"_s,    u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
+        u"цену"_s,    u"стоимость"_s};
     static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+)"_s);
     QSet<QString> words;
     for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
@@ -1607,9 +1610,18 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
         if (kind == Commitment::Kind::discount) {
             subjects = discountSubjects(sentence);
         } else {
-            const QString clause = sentence.mid(from, to - from);
-            subjects = includedSubjects(
-                clause, QString(clause).replace(match.capturedStart() - from, match.capturedLength(), u' '));
+            // Tax included is how a price is written, not something given with it.
+            static const TextPattern tax(
+                uR"((?i)\b(?:tax(?:es)?|vat|gst|hst|iva|tva|taxes|mwst|ust|kdv|btw|ндс|thuế|φπα)\b|税|부가세|ضريبة|जीएसटी|מע"מ|ภาษี)"_s);
+            QString clause = sentence.mid(from, to - from);
+            QString beside =
+                QString(clause).replace(match.capturedStart() - from, match.capturedLength(), u' ');
+            const bool taxed = tax.forText(clause).match(clause).hasMatch();
+            clause.replace(tax.forText(clause), u" "_s);
+            beside.replace(tax.forText(beside), u" "_s);
+            subjects = includedSubjects(clause, beside);
+            if (taxed && subjects == QStringList{u"?"_s})
+                continue;
         }
         if (subjects.isEmpty())
             subjects.append(u"?"_s);

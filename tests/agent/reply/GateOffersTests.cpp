@@ -149,8 +149,11 @@ TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing
     // by its free offer of the same group.
     Judging gate;
     gate.playbook.instructions += u"\nThe refinish includes sanding and two coats. Delivery is free."_s;
+    // Tax included is how a price is written, and Spanish "incluso" is "even": neither is an offer.
     for (const QString& given :
-         {u"Sanding is included."_s, u"Two coats are included."_s, u"Delivery is included."_s})
+         {u"Sanding is included."_s, u"Two coats are included."_s, u"Delivery is included."_s,
+          u"Refinishing is $3.25 per square foot, tax included."_s, u"Los precios incluyen IVA."_s,
+          u"Trabajamos incluso los s\u00E1bados."_s})
         if (!gate.sent(given))
             wrong.append(u"held: "_s + given + u" \u2192 "_s + gate.reason(given));
     for (const QString& other :
