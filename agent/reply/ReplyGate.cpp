@@ -1681,34 +1681,39 @@ QSet<QString> termsOf(const QString& clause) {
     return found;
 }
 
-bool mayMakeCommitment(const QString& asciiText) {
-    struct Literals {
-        bool known = false;
-        std::bitset<128 * 128> pairs;                 // the first two units of some literal
-        std::vector<std::pair<int, std::string>> all; // by their first two units
-        bool anyShort = false;                        // a literal of one unit: no text is ruled out
-    };
-    static const Literals literals = [] {
-        Literals made;
-        QStringList patterns;
-        for (const CommitmentPattern& pattern : commitmentPatterns())
+struct CommitmentLiterals {
+    bool known = false;
+    std::bitset<128 * 128> pairs;                 // the first two units of some literal
+    std::vector<std::pair<int, std::string>> all; // by their first two units
+    bool anyShort = false;                        // a literal of one unit: no text is ruled out
+};
+
+// The literals of the commitment patterns, or of the discounts' and inclusions' alone.
+CommitmentLiterals commitmentLiterals(bool offersOnly) {
+    CommitmentLiterals made;
+    QStringList patterns;
+    for (const CommitmentPattern& pattern : commitmentPatterns()) {
+        if (!offersOnly || isOffer(pattern.kind))
             patterns.append(pattern.forText(true).pattern());
-        const std::optional<QList<QString>> found = RequiredLiterals::of(patterns);
-        if (!found)
-            return made;
-        made.known = true;
-        for (const QString& literal : *found) {
-            if (literal.size() < 2) {
-                made.anyShort = true;
-                continue;
-            }
-            const int pair = literal[0].unicode() * 128 + literal[1].unicode();
-            made.pairs.set(std::size_t(pair));
-            made.all.push_back({pair, literal.toStdString()});
-        }
-        std::sort(made.all.begin(), made.all.end());
+    }
+    const std::optional<QList<QString>> found = RequiredLiterals::of(patterns);
+    if (!found)
         return made;
-    }();
+    made.known = true;
+    for (const QString& literal : *found) {
+        if (literal.size() < 2) {
+            made.anyShort = true;
+            continue;
+        }
+        const int pair = literal[0].unicode() * 128 + literal[1].unicode();
+        made.pairs.set(std::size_t(pair));
+        made.all.push_back({pair, literal.toStdString()});
+    }
+    std::sort(made.all.begin(), made.all.end());
+    return made;
+}
+
+bool mayHold(const CommitmentLiterals& literals, const QString& asciiText) {
     if (!literals.known || literals.anyShort)
         return true;
     // Lower case, each whitespace run one space, as the literals are written; each run of sentence
@@ -1743,24 +1748,15 @@ bool mayMakeCommitment(const QString& asciiText) {
     return false;
 }
 
-// Whether an ASCII text holds a word every discount or inclusion holds; true where the patterns
-// cannot be read for them.
+bool mayMakeCommitment(const QString& asciiText) {
+    static const CommitmentLiterals literals = commitmentLiterals(false);
+    return mayHold(literals, asciiText);
+}
+
+// The same for the words every discount or inclusion holds.
 bool mayMakeOffer(const QString& asciiText) {
-    static const std::optional<TextPattern> literals = []() -> std::optional<TextPattern> {
-        QStringList patterns;
-        for (const CommitmentPattern& pattern : commitmentPatterns()) {
-            if (isOffer(pattern.kind))
-                patterns.append(pattern.forText(true).pattern());
-        }
-        const std::optional<QList<QString>> found = RequiredLiterals::of(patterns);
-        if (!found)
-            return std::nullopt;
-        QStringList each;
-        for (const QString& literal : *found)
-            each.append(QRegularExpression::escape(literal).replace(u"\\ "_s, u"\\s+"_s));
-        return TextPattern(u"(?i)"_s + each.join(u'|'));
-    }();
-    return !literals || literals->forText(true).match(asciiText).hasMatch();
+    static const CommitmentLiterals literals = commitmentLiterals(true);
+    return mayHold(literals, asciiText);
 }
 
 QList<Commitment> commitmentsIn(const QString& view) {
