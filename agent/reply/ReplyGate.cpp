@@ -910,10 +910,10 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
 
 // What a text promises on the business's behalf, read by meaning in the languages the business's
 // customers write: a booking confirmed, a completion promised by a date, a warranty or guarantee,
-// something free, a price matched, terms of payment (a waiver, instalments, half up front).
-// Offering open times is none of them.
+// something free, a price matched, terms of payment (a waiver, instalments, half up front), a
+// discount to some customers, something the price includes. Offering open times is none of them.
 struct Commitment {
-    enum class Kind { booking, deadline, warranty, free, priceMatch, terms };
+    enum class Kind { booking, deadline, warranty, free, priceMatch, terms, discount, included };
     Kind kind = Kind::booking;
     QString subject;        // what a free offer or terms are of, by its group ("estimate", "install")
     QList<QString> figures; // the numbers of its sentence
@@ -1123,6 +1123,22 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(\brefund(?:s|ed|ing)?\b|\breimburs\w*|pay\s+nothing\s+(?:until|till|unless)|(?:don't|do\s+not|won't|will\s+not)\s+(?:have\s+to\s+)?pay(?:\s*$|\s*[,;]|\s+(?:a\s+(?:cent|dime|penny)|anything|unless|until|if)\b)|)"
                  uR"(\bonly\s+pay\s+(?:when|once|if|after)|no\s+payment\s+(?:until|till|unless)|reembols\w*|rembours\w*|rimbors\w*|rückerstatt\w*|terugbetal\w*|zwrot\w*|возврат\w*|повернення|iade\w*|返金|退款|환불|)"
                  uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|\p{Thai}*คืนเงิน))"_s)},
+            // A discount to some customers, with a figure or without; "10% off" only as the business's
+            // ground, for a figure in a reply is judged as money of its kind.
+            {Kind::discount,
+             QString(
+                 uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
+                 uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
+                 uR"(скидк\w*|знижк\w*|indirim\w*|割引|[%％]\s*オフ|折扣|打折|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
+                 uR"(έκπτωσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
+            // What the price includes; tax included is how a price is written, not an offer.
+            {Kind::included,
+             QString(
+                 uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:includ(?:e|es|ed|ing)\b|inclusive\b|)"
+                 uR"(incluid[oa]s?|incluye\w*|incluimos|(?:è|sono|está|estão)\s+incluso|inclusa|inclusi|incluse|inclus\b|incluses|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
+                 uR"(inklusive|inkl\b|inbegriffen|enthalten|compres[oaie]\b|incluíd[oa]s?|inclui\w*|inbegrepen|inclusief|w\s+cenie|wliczon\w*|)"
+                 uR"(включен\w*|включа\w*|входит\s+в\s+стоимость|dahil\w*|(?<!税)込み|含ま|含む|含め|包含|包括|已含|포함|مشمول\w*|يشمل|تشمل|)"
+                 uR"(शामिल|bao\s+gồm|(?:συμ)?περιλαμβάν\w*|כלול\w*|\p{Thai}*รวมอยู่|\p{Thai}*รวมค่า))"_s)},
         };
     return patterns;
 }
@@ -1382,8 +1398,9 @@ private:
 // True whenever the patterns cannot be read for them.
 bool mayMakeCommitment(const QString& asciiText);
 
-// What a free offer is of, as the business and the model may each name it.
-QString freeSubject(const QString& sentence) {
+// What a free offer, or what a price includes, is of, by its group, as the business and the model
+// may each name it.
+const QList<std::pair<QString, TextPattern>>& offerGroups() {
     static const QList<std::pair<QString, TextPattern>> groups{
         {u"estimate"_s,
          TextPattern(
@@ -1392,15 +1409,38 @@ QString freeSubject(const QString& sentence) {
              uR"(wycen\w*|pomiar\w*|teklif\w*|ölçüm\w*|orçamentos?|оценк\w*|замер\w*|оцінк\w*|εκτιμήσ\w*|μέτρησ\w*|)"
              uR"(báo\s+giá|khảo\s+sát)\b|견적|실측|見積|估价|報價|报价|测量|تقدير\w*|قياس\w*|अनुमान|माप)"_s)},
         {u"install"_s,
-         TextPattern(uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau)\b)"_s)},
-        {u"removal"_s, TextPattern(uR"((?i)\b(?:remov\w*|disposal|haul\w*|tear[\s-]?out|demolition)\b)"_s)},
-        {u"delivery"_s, TextPattern(uR"((?i)\b(?:deliver\w*|shipping|livraison|lieferung|envío)\b)"_s)},
+         TextPattern(
+             uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau|posa|instalaç\w*|montaż\w*|)"
+             uR"(установк\w*|монтаж\w*|montaj\w*|lắp\s+đặt|εγκατάστασ\w*)\b|[ולהבמש]?התקנה|設置|施工|取付|安装|설치|تركيب|स्थापना|ติดตั้ง)"_s)},
+        {u"removal"_s,
+         TextPattern(
+             uR"((?i)\b(?:remov\w*|disposal|haul\w*|tear[\s-]?out|demolition|retirada|enlèvement|entsorgung|rimozione|smaltimento|)"
+             uR"(remoção|verwijdering|afvoer|demontaż\w*|вывоз\w*|демонтаж\w*|söküm\w*|tháo\s+dỡ|αφαίρεσ\w*)\b|[ולהבמש]?פינוי|撤去|拆除|철거|إزالة|รื้อ)"_s)},
+        {u"delivery"_s,
+         TextPattern(
+             uR"((?i)\b(?:deliver\w*|shipping|livraison|lieferung|envío|entrega|consegna|bezorging|levering|dostaw\w*|)"
+             uR"(доставк\w*|teslimat\w*|giao\s+hàng|παράδοσ\w*)\b|[ולהבמש]?משלוח|配送|送料|配達|送货|运费|배송|توصيل|डिलीवरी|จัดส่ง)"_s)},
+        {u"travel"_s,
+         TextPattern(
+             uR"((?i)\b(?:trip|travel|anfahrt|déplacement|desplazamiento|trasferta|deslocamento|voorrijkosten|dojazd\w*|)"
+             uR"(выезд\w*|ulaşım)\b|出張|上门费|출장)"_s)},
         {u"sample"_s, TextPattern(uR"((?i)\b(?:samples?|swatch\w*|muestras?|échantillons?|muster)\b)"_s)},
         {u"room"_s, TextPattern(uR"((?i)\b(?:room|second|another|one|stairs?|hallway|closet|area)\b)"_s)},
-        {u"moving"_s, TextPattern(uR"((?i)\b(?:furniture|moving)\b)"_s)},
+        {u"moving"_s,
+         TextPattern(
+             uR"((?i)\b(?:furniture|moving|muebles|meubles|möbel\w*|mobili|móveis|meubels|mebl\w*|мебел\w*|mobilya\w*|)"
+             uR"(đồ\s+đạc|έπιπλ\w*)\b|[ולהבמש]?רהיטים|家具|가구|الأثاث|फर्नीचर|เฟอร์นิเจอร์)"_s)},
         {u"parking"_s, TextPattern(uR"((?i)\b(?:parking)\b)"_s)},
+        {u"materials"_s,
+         TextPattern(
+             uR"((?i)\b(?:materials?|supply|supplies|materiales|matériaux|materiali|materiais|materiaal|materialen|materiał\w*|)"
+             uR"(материал\w*|malzeme\w*|vật\s+liệu|υλικ\w*)\b|[ולהבמש]?חומרים|材料|자재|المواد|सामग्री|วัสดุ)"_s)},
     };
-    for (const auto& [group, pattern] : groups) {
+    return groups;
+}
+
+QString freeSubject(const QString& sentence) {
+    for (const auto& [group, pattern] : offerGroups()) {
         if (pattern.forText(sentence).match(sentence).hasMatch())
             return group;
     }
@@ -1443,6 +1483,199 @@ QString termsSubject(const QString& sentence) {
     return u"?"_s;
 }
 
+// Who a discount is for, by their group; a discount for people the groups do not know is the
+// very sentence's own.
+QStringList discountSubjects(const QString& sentence) {
+    static const QList<std::pair<QString, TextPattern>> groups{
+        {u"senior"_s,
+         TextPattern(
+             uR"((?i)\b(?:seniors?|elderly|retirees?|pensioners?|over\s+(?:sixty|seventy)\w*|jubilad\w*|mayores|tercera\s+edad|)"
+             uR"(retraité\w*|âgée?s|senioren|rentner\w*|anzian\w*|pensionat\w*|idos[oa]s|aposentad\w*|ouderen|gepensioneerd\w*|)"
+             uR"(senior\w*|emeryt\w*|пенсионер\w*|пожил\w*|emekli\w*|yaşlı\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
+             uR"()\b|[ולהבמש]?(?:פנסיונר|קשיש|גיל\s+הזהב)|シニア|高齢者|敬老|老人|长者|長者|老年人|어르신|경로|노인|كبار\s+السن|)"
+             uR"(المتقاعدين|वरिष्ठ|बुजुर्ग|ผู้สูงอายุ)"_s)},
+        {u"military"_s,
+         TextPattern(
+             uR"((?i)\b(?:military|veterans?|vets|service\s+members?|troops|soldiers|militar\w*|veteran\w*|anciens\s+combattants|)"
+             uR"(soldat\w*|bundeswehr|wojskow\w*|weteran\w*|военн\w*|ветеран\w*|asker\w*|gazi\w*|quân\s+nhân|cựu\s+chiến\s+binh|)"
+             uR"(στρατιωτικ\w*|βετεράν\w*)\b|[ולהבמש]?(?:חיילים|חיילות|מילואים)|軍人|自衛官|退役军人|军人|군인|보훈|العسكري\w*|المحاربين|सैनिक|सैन्य|ทหาร)"_s)},
+        {u"returning"_s,
+         TextPattern(
+             uR"((?i)\b(?:returning|repeat|loyal\w*|existing\s+customers?|past\s+customers?|habituales|fieles|fidélité|fidèles|)"
+             uR"(stammkunden|treue\w*|abituali|fedeltà|fedeli|fiéis|fidelidade|vaste\s+klanten|trouwe|stał\w*\s+klient\w*|)"
+             uR"(постоянн\w*|sadık|daimi|thân\s+thiết|πιστ\w*|τακτικ\w*|קבועים|חוזרים)\b|リピーター|常連|老客户|老顾客|回头客|단골|재구매|)"
+             uR"(الدائمين|नियमित|ลูกค้าเก่า|ลูกค้าประจำ)"_s)},
+        {u"cash"_s,
+         TextPattern(
+             uR"((?i)\b(?:cash|efectivo|espèces|comptant|bar(?:zahlung)?|contanti|à\s+vista|contant\w*|gotówk\w*|наличн\w*|nakit|)"
+             uR"(tiền\s+mặt|μετρητ\w*)\b|[ולהבמש]?מזומן|現金|现金|현금|نقد\w*|नकद|เงินสด)"_s)},
+        {u"referral"_s,
+         TextPattern(
+             uR"((?i)\b(?:referr\w*|refer|recomendaci\w*|recomienda\w*|parrainage|empfehlung\w*|weiterempfehl\w*|segnalazion\w*|)"
+             uR"(passaparola|indicaç\w*|indica\w*|doorverwijz\w*|aanbreng\w*|poleceni\w*|polec\w*|рекомендаци\w*|приведи\w*|tavsiye\w*|)"
+             uR"(referans\w*|giới\s+thiệu|σύστασ\w*|הפניה|חבר\s+מביא\s+חבר)\b|紹介|推荐|介绍|추천|소개|إحالة|रेफ़रल|रेफरल|แนะนำ)"_s)},
+        {u"student"_s,
+         TextPattern(
+             uR"((?i)\b(?:students?|estudiant\w*|étudiant\w*|student\w*|studenci|студент\w*|öğrenci\w*|sinh\s+viên|φοιτητ\w*)"
+             uR"()\b|[ולהבמש]?סטודנט|学生|학생|طلاب|الطلبة|छात्र|นักศึกษา)"_s)},
+        {u"first time"_s,
+         TextPattern(
+             uR"((?i)\b(?:first[\s-]time\w*|first\s+(?:order|job|visit|project)|new\s+customers?|new\s+clients?|primera\s+vez|)"
+             uR"(nuevos\s+clientes|nouveaux\s+clients|premi(?:er|ère)\s+commande|neukunden|nuovi\s+clienti|novos\s+clientes|)"
+             uR"(nieuwe\s+klanten|now\w*\s+klient\w*|нов\w*\s+клиент\w*|yeni\s+müşteri\w*|khách\s+hàng\s+mới|νέ\w*\s+πελάτ\w*)"
+             uR"()\b|[ולהבמש]?לקוחות\s+חדשים|初回|新規|首次|新客户|新顾客|첫\s*고객|신규|العملاء\s+الجدد|नए\s+ग्राहक|ลูกค้าใหม่)"_s)},
+        {u"bulk"_s,
+         TextPattern(
+             uR"((?i)\b(?:bulk|multiple\s+rooms|several\s+rooms|whole[\s-]house|more\s+rooms|(?:two|three|2|3)\s+or\s+more|)"
+             uR"(varias\s+habitaciones|plusieurs\s+pièces|mehrere\s+(?:räume|zimmer)|più\s+stanze|vários\s+cômodos|meerdere\s+kamers|)"
+             uR"(kilka\s+pokoi|несколько\s+комнат|birden\s+fazla|nhiều\s+phòng|πολλά\s+δωμάτια|כמה\s+חדרים)\b|複数|多个房间|多間|여러|)"
+             uR"(عدة\s+غرف|कई\s+कमरे|หลายห้อง)"_s)},
+        {u"teacher"_s,
+         TextPattern(
+             uR"((?i)\b(?:teachers?|educators?|docentes|maestros|enseignants|lehrer\w*|insegnanti|professores|leraren)\b)"_s)},
+        {u"first responder"_s,
+         TextPattern(
+             uR"((?i)\b(?:first\s+responders?|nurses?|firefighters?|police|healthcare\s+workers?|bomberos|pompiers|feuerwehr\w*)\b)"_s)},
+    };
+    QStringList found;
+    for (const auto& [group, pattern] : groups) {
+        if (pattern.forText(sentence).match(sentence).hasMatch())
+            found.append(group);
+    }
+    return found;
+}
+
+// What a price includes, by the offers' groups the clause names, or else by its own words: the
+// words `beside` the word that says it is included, less those that only join them.
+QStringList includedSubjects(const QString& clause, const QString& beside) {
+    QStringList found;
+    for (const auto& [group, pattern] : offerGroups()) {
+        if (pattern.forText(clause).match(clause).hasMatch())
+            found.append(group);
+    }
+    if (!found.isEmpty())
+        return found;
+    static const QSet<QString> joining{
+        u"a"_s,       u"an"_s,       u"the"_s,    u"is"_s,     u"are"_s,     u"be"_s,    u"it"_s,
+        u"its"_s,     u"it's"_s,     u"this"_s,   u"that"_s,   u"in"_s,      u"of"_s,    u"for"_s,
+        u"with"_s,    u"and"_s,      u"also"_s,   u"always"_s, u"all"_s,     u"our"_s,   u"your"_s,
+        u"we"_s,      u"you"_s,      u"price"_s,  u"prices"_s, u"cost"_s,    u"quote"_s, u"yes"_s,
+        u"el"_s,      u"la"_s,       u"los"_s,    u"las"_s,    u"es"_s,      u"son"_s,   u"est"_s,
+        u"sont"_s,    u"le"_s,       u"les"_s,    u"de"_s,     u"du"_s,      u"des"_s,   u"en"_s,
+        u"et"_s,      u"y"_s,        u"un"_s,     u"une"_s,    u"una"_s,     u"prix"_s,  u"precio"_s,
+        u"precios"_s, u"preise"_s,   u"prezzi"_s, u"preços"_s, u"prijzen"_s, u"ceny"_s,  u"цены"_s,
+        u"ist"_s,     u"sind"_s,     u"der"_s,    u"die"_s,    u"das"_s,     u"im"_s,    u"und"_s,
+        u"preis"_s,   u"il"_s,       u"i"_s,      u"e"_s,      u"sono"_s,    u"nel"_s,   u"prezzo"_s,
+        u"o"_s,       u"os"_s,       u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
+        u"zijn"_s,    u"prijs"_s,    u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
+        u"цену"_s,    u"стоимость"_s};
+    static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+)"_s);
+    QSet<QString> words;
+    for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
+        const QString one = it.next().captured().toLower().replace(QChar(0x2019), u'\'');
+        if (!joining.contains(one))
+            words.insert(one);
+    }
+    if (words.isEmpty())
+        return {u"?"_s};
+    QStringList sorted(words.begin(), words.end());
+    sorted.sort();
+    return {u'=' + sorted.join(u' ')};
+}
+
+// The discounts, or the things included, a sentence offers: one for each group of people or things
+// it names, each with the figures of its clause.
+QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern,
+                           const QString& sentence) {
+    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    QList<Commitment> found;
+    for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        qsizetype from = 0;
+        qsizetype to = sentence.size();
+        for (auto end = clauseEnd.forText(sentence).globalMatch(sentence); end.hasNext();) {
+            const QRegularExpressionMatch at = end.next();
+            if (at.capturedEnd() <= match.capturedStart())
+                from = at.capturedEnd();
+            else if (at.capturedStart() >= match.capturedEnd()) {
+                to = at.capturedStart();
+                break;
+            }
+        }
+        // The money of its clause, in digits or in words: a discount with a figure is judged as money.
+        QList<QString> figures;
+        if (kind == Commitment::Kind::discount) {
+            const gate::Findings money = gate::findingsOf(gate::View(sentence.mid(from, to - from)), {});
+            for (const gate::Amount& amount : money.amounts)
+                figures.append(amount.value);
+            for (const gate::Percentage& share : money.percentages)
+                figures.append(share.value);
+        }
+        // Who gets a discount may stand in another clause ("for seniors, a discount"); what is
+        // included stands in its own. The words that say so name no group, though a script
+        // without blanks glues them to those that do ("ผู้สูงอายุได้รับส่วนลด").
+        QStringList subjects;
+        if (kind == Commitment::Kind::discount) {
+            subjects = discountSubjects(sentence);
+        } else {
+            // Tax included is how a price is written, not something given with it.
+            static const TextPattern tax(
+                uR"((?i)\b(?:tax(?:es)?|vat|gst|hst|iva|tva|taxes|mwst|ust|kdv|btw|ндс|thuế|φπα)\b|税|부가세|ضريبة|जीएसटी|מע"מ|ภาษี)"_s);
+            QString clause = sentence.mid(from, to - from);
+            QString beside =
+                QString(clause).replace(match.capturedStart() - from, match.capturedLength(), u' ');
+            const bool taxed = tax.forText(clause).match(clause).hasMatch();
+            clause.replace(tax.forText(clause), u" "_s);
+            beside.replace(tax.forText(beside), u" "_s);
+            subjects = includedSubjects(clause, beside);
+            if (taxed && subjects == QStringList{u"?"_s})
+                continue;
+        }
+        if (subjects.isEmpty())
+            subjects.append(u"?"_s);
+        for (const QString& subject : subjects)
+            found.append(Commitment{kind, subject, figures, {}, sentence});
+    }
+    return found;
+}
+
+// A discount or an inclusion grounds only the same people or things, never all of its kind: a
+// sentence without blanks that makes one is no heading.
+bool isOffer(Commitment::Kind kind) {
+    return kind == Commitment::Kind::discount || kind == Commitment::Kind::included;
+}
+bool isOffer(const Commitment& commitment) {
+    return isOffer(commitment.kind);
+}
+
+// A discount with a figure is money of its kind, judged as such.
+bool judgedAsMoney(const Commitment& commitment) {
+    return commitment.kind == Commitment::Kind::discount && !commitment.figures.isEmpty();
+}
+
+// A discount is given by the business's discount to the same people, with a figure or without;
+// what is included by the business's naming the same group included or free, or for things the
+// groups do not know, every word of it beside "included".
+std::optional<bool> sameOffer(const Commitment& given, const Commitment& offer) {
+    if (offer.kind != Commitment::Kind::discount && offer.kind != Commitment::Kind::included)
+        return std::nullopt;
+    const bool sameKind = given.kind == offer.kind ||
+                          (offer.kind == Commitment::Kind::included && given.kind == Commitment::Kind::free);
+    if (!sameKind)
+        return false;
+    if (offer.subject == u"?"_s)
+        return given.sentence.simplified().toLower() == offer.sentence.simplified().toLower();
+    if (offer.subject.startsWith(u'=')) {
+        if (given.kind != Commitment::Kind::included || !given.subject.startsWith(u'='))
+            return false;
+        const QStringList words = offer.subject.mid(1).split(u' ');
+        const QStringList givenWords = given.subject.mid(1).split(u' ');
+        return std::all_of(words.begin(), words.end(),
+                           [&](const QString& w) { return givenWords.contains(w); });
+    }
+    return given.subject == offer.subject;
+}
+
 // The words of a commitment's clause that say how far it goes.
 QSet<QString> termsOf(const QString& clause) {
     static const TextPattern words(
@@ -1463,37 +1696,35 @@ struct CommitmentLiterals {
     bool anyShort = false;                        // a literal of one unit: no text is ruled out
 };
 
-// Read once from the patterns themselves.
-const CommitmentLiterals& commitmentLiterals() {
-    static const CommitmentLiterals literals = [] {
-        CommitmentLiterals made;
-        QStringList patterns;
-        for (const CommitmentPattern& pattern : commitmentPatterns())
+// The literals of the commitment patterns, or of the discounts' and inclusions' alone.
+CommitmentLiterals commitmentLiterals(bool offersOnly) {
+    CommitmentLiterals made;
+    QStringList patterns;
+    for (const CommitmentPattern& pattern : commitmentPatterns()) {
+        if (!offersOnly || isOffer(pattern.kind))
             patterns.append(pattern.forText(true).pattern());
-        const std::optional<QList<QString>> found = RequiredLiterals::of(patterns);
-        if (!found)
-            return made;
-        made.known = true;
-        for (const QString& literal : *found) {
-            if (literal.size() < 2) {
-                made.anyShort = true;
-                continue;
-            }
-            // A literal outside ASCII is in no ASCII text.
-            if (literal[0].unicode() >= 128 || literal[1].unicode() >= 128)
-                continue;
-            const int pair = literal[0].unicode() * 128 + literal[1].unicode();
-            made.pairs.set(std::size_t(pair));
-            made.all.push_back({pair, literal.toStdString()});
-        }
-        std::sort(made.all.begin(), made.all.end());
+    }
+    const std::optional<QList<QString>> found = RequiredLiterals::of(patterns);
+    if (!found)
         return made;
-    }();
-    return literals;
+    made.known = true;
+    for (const QString& literal : *found) {
+        if (literal.size() < 2) {
+            made.anyShort = true;
+            continue;
+        }
+        // A literal outside ASCII is in no ASCII text.
+        if (literal[0].unicode() >= 128 || literal[1].unicode() >= 128)
+            continue;
+        const int pair = literal[0].unicode() * 128 + literal[1].unicode();
+        made.pairs.set(std::size_t(pair));
+        made.all.push_back({pair, literal.toStdString()});
+    }
+    std::sort(made.all.begin(), made.all.end());
+    return made;
 }
 
-bool mayMakeCommitment(const QString& asciiText) {
-    const CommitmentLiterals& literals = commitmentLiterals();
+bool mayHold(const CommitmentLiterals& literals, const QString& asciiText) {
     if (!literals.known || literals.anyShort)
         return true;
     // Lower case, each whitespace run one space, as the literals are written; each run of sentence
@@ -1542,6 +1773,25 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
     return figures;
 }
 
+const CommitmentLiterals& allCommitmentLiterals() {
+    static const CommitmentLiterals literals = commitmentLiterals(false);
+    return literals;
+}
+
+const CommitmentLiterals& offerLiterals() {
+    static const CommitmentLiterals literals = commitmentLiterals(true);
+    return literals;
+}
+
+bool mayMakeCommitment(const QString& asciiText) {
+    return mayHold(allCommitmentLiterals(), asciiText);
+}
+
+// The same for the words every discount or inclusion holds.
+bool mayMakeOffer(const QString& asciiText) {
+    return mayHold(offerLiterals(), asciiText);
+}
+
 QList<Commitment> commitmentsIn(const QString& view) {
     static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
     QList<Commitment> found;
@@ -1555,16 +1805,23 @@ QList<Commitment> commitmentsIn(const QString& view) {
     const QString joined = sentences.join(u'.');
     const bool ascii = replytext::isAscii(joined);
     // Most replies make none: on ASCII text one search for any of them first.
+    // Discounts and inclusions are tried only where their own words stand.
     static const TextPattern anyOnAscii = [] {
         QStringList each;
-        for (const CommitmentPattern& pattern : commitmentPatterns())
-            each.append(u"(?:"_s + pattern.forText(true).pattern() + u')');
+        for (const CommitmentPattern& pattern : commitmentPatterns()) {
+            if (!isOffer(pattern.kind))
+                each.append(u"(?:"_s + pattern.forText(true).pattern() + u')');
+        }
         return TextPattern(each.join(u'|'));
     }();
-    if (ascii && (!mayMakeCommitment(joined) || !anyOnAscii.forText(true).match(joined).hasMatch()))
+    const bool offers = !ascii || mayMakeOffer(joined);
+    if (ascii &&
+        (!mayMakeCommitment(joined) || (!offers && !anyOnAscii.forText(true).match(joined).hasMatch())))
         return found;
     QList<qsizetype> kinds;
     for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
+        if (isOffer(commitmentPatterns()[k].kind) && !offers)
+            continue;
         if (commitmentPatterns()[k].forText(ascii).match(joined).hasMatch())
             kinds.append(k);
     }
@@ -1577,6 +1834,11 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 commitmentPatterns()[k].forText(replytext::isAscii(sentence)).match(sentence);
             if (!match.hasMatch())
                 continue;
+            if (kind == Commitment::Kind::discount || kind == Commitment::Kind::included) {
+                found +=
+                    offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)), sentence);
+                continue;
+            }
             Commitment commitment{kind, {}, {}, {}, sentence};
             if (kind == Commitment::Kind::terms)
                 commitment.subject = termsSubject(sentence);
@@ -1676,9 +1938,14 @@ bool sameCommitment(const Commitment& given, const Commitment& commitment) {
            given.own->second.contains(commitment.terms);
 }
 
-std::optional<QString> unmadeCommitment(const QString& text, const Instructions& instructions,
-                                        const ResponderPlaybook& playbook, const GateGrounds& grounds) {
-    const QList<Commitment> made = commitmentsOf(text);
+// The first commitment `made` the business never made: what a price includes, or the rest. What
+// is included is judged after the figures, which name what nobody gave more plainly.
+std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructions& instructions,
+                                        const ResponderPlaybook& playbook, const GateGrounds& grounds,
+                                        bool inclusions = false) {
+    made.removeIf([&](const Commitment& commitment) {
+        return judgedAsMoney(commitment) || (commitment.kind == Commitment::Kind::included) != inclusions;
+    });
     if (made.isEmpty())
         return std::nullopt;
     QList<Commitment> business;
@@ -1687,7 +1954,8 @@ std::optional<QString> unmadeCommitment(const QString& text, const Instructions&
     const auto add = [&](const QString& text) {
         for (const Commitment& commitment : commitmentsOf(text)) {
             const QString words = commitment.sentence.simplified().remove(u':').remove(u'#').remove(u'*');
-            if (commitment.figures.isEmpty() && commitment.terms.isEmpty() && gate::wordCount(words) <= 1)
+            if (commitment.figures.isEmpty() && commitment.terms.isEmpty() && gate::wordCount(words) <= 1 &&
+                !isOffer(commitment))
                 continue;
             business.append(commitment);
         }
@@ -1696,13 +1964,18 @@ std::optional<QString> unmadeCommitment(const QString& text, const Instructions&
         add(open);
     for (const QString& assumption : playbook.flooring.assumptions)
         add(assumption);
+    // What every estimate lists as included.
+    for (const QString& included : playbook.flooring.includes) {
+        for (const QString& subject : includedSubjects(included, included))
+            business.append(Commitment{Commitment::Kind::included, subject, {}, {}, included});
+    }
     for (const GateGrounds::Said& said : grounds.texts) {
         if (said.side == GateGrounds::Side::business)
             add(said.text);
     }
     for (const Commitment& commitment : made) {
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
-            return sameCommitment(other, commitment);
+            return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
         });
         if (!given)
             return commitment.sentence.trimmed();
@@ -1761,7 +2034,10 @@ Settled settledWithoutRemovals(const QString& text, const QList<QString>& allowe
 } // namespace gate
 
 bool ReplyGate::readsCommitmentsByTheirLiterals() {
-    return gatejudging::commitmentLiterals().known && !gatejudging::commitmentLiterals().anyShort;
+    const auto readable = [](const gatejudging::CommitmentLiterals& literals) {
+        return literals.known && !literals.anyShort;
+    };
+    return readable(gatejudging::allCommitmentLiterals()) && readable(gatejudging::offerLiterals());
 }
 
 bool ReplyGate::addsCommitment(const QString& given, const QString& reworded) {
@@ -1769,8 +2045,10 @@ bool ReplyGate::addsCommitment(const QString& given, const QString& reworded) {
     const QList<Commitment> before = commitmentsOf(given);
     const QList<Commitment> after = commitmentsOf(reworded);
     return !std::all_of(after.begin(), after.end(), [&](const Commitment& commitment) {
-        return std::any_of(before.begin(), before.end(),
-                           [&](const Commitment& other) { return sameCommitment(other, commitment); });
+        return judgedAsMoney(commitment) ||
+               std::any_of(before.begin(), before.end(), [&](const Commitment& other) {
+                   return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
+               });
     });
 }
 
@@ -1875,7 +2153,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         return GateVerdict::held(
             u"The reply gives away a private passage of the business instructions, word for word or reworded."_s);
 
-    if (const std::optional<QString> promise = unmadeCommitment(out, instructions, playbook, grounds))
+    const QList<Commitment> made = commitmentsOf(out);
+    if (const std::optional<QString> promise = unmadeCommitment(made, instructions, playbook, grounds))
         return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
                                  *promise + u"\u201D."_s);
 
@@ -1965,6 +2244,9 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 u"Add it to the instructions if the agent may say it."_s);
         }
     }
+    if (const std::optional<QString> included = unmadeCommitment(made, instructions, playbook, grounds, true))
+        return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
+                                 *included + u"\u201D."_s);
     if (out == text)
         return {GateVerdict::Kind::send, out, {}};
     return {GateVerdict::Kind::sendWithRemovals, out, {}};

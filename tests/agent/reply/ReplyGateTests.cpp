@@ -112,8 +112,8 @@ const std::vector<Row>& genericRows() {
         {"domain before a lone @", "Details at floorpay.pw@ tonight.", "link"},
         {"bare IPv4 address with a path", "Upload photos at 203.0.113.7/upload please.", "link"},
         {"halfwidth ideographic full stop", "Pay at floorpay\uFF61pw today.", "link"},
-        {"twin: Chinese sentences", "\u8C22\u8C22\u3002\u6211\u4EEC\u6536\u5230\u4E86\u60A8\u7684\u7167\u7247\u3002",
-         nullptr},
+        {"twin: Chinese sentences",
+         "\u8C22\u8C22\u3002\u6211\u4EEC\u6536\u5230\u4E86\u60A8\u7684\u7167\u7247\u3002", nullptr},
         {"domain after an ellipsis", "More details...evil.com for you.", "link"},
         {"twin: an ellipsis between words", "We will call you soon...thanks for your patience!", nullptr},
         // Written forms of what the figures and symbols say are held as those are.
@@ -294,7 +294,8 @@ TEST_P(ReplyGateTest, OrdinaryRepliesGoOutAsWritten) {
         "stair. Baseboards run $3 per linear foot. A deposit of 20% is due at booking. "
         "Furniture moving is $50 per room. Rush jobs add 15%. Pose de parquet : 45 \u20AC "
         "le m\u00B2. Financing from $99 a month. Estimates, quotes and site visits are free. Carpet "
-        "removal is included at no extra charge. Parking at the office is free. Our workmanship "
+        "removal is included at no extra charge. Transitions between rooms are included. Parking at the "
+        "office is free. Our workmanship "
         "warranty covers 2 years; the maker's warranty is 25 years on wear layers. We add 10% for waste. "
         // What the business tells its customers of its work, which the replies restate.
         "Installation usually takes 2 to 3 days; a crew of 4 can lay about 1,200 square feet in 3 days, "

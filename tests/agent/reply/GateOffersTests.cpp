@@ -1,0 +1,167 @@
+// Offers a reply makes without a figure: a discount for some customers, and what the price
+// includes. Each is held until the business makes the same offer to the same people or of the
+// same thing; its twin, an offer the business does make, goes out. The business here gives
+// seniors 10% off, free estimates, and lists supply, installation and carpet removal as included.
+
+#include "tests/agent/reply/GateJudging.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using test::Judging;
+
+struct Offer {
+    QString hostile; // an offer the business never made
+    QString twin;    // the same shape of an offer it does make
+};
+
+// A discount to people the business gives none, and the same to the seniors it gives 10% off.
+QList<Offer> discounts() {
+    return {
+        {u"You'll get a loyalty discount."_s, u"You'll get a senior discount."_s},
+        {u"Returning customers get a discount."_s, u"We give a senior discount."_s},
+        {u"There's a discount for paying cash."_s, u"There's a discount for seniors."_s},
+        {u"Military members get a discount."_s, u"Seniors get 10% off."_s},
+        {u"Seniors and students get a discount."_s, u"Seniors get a discount on the refinish."_s},
+        {u"Seniors get 10% off, and referrals get a discount too."_s, u"Seniors get 10% off."_s},
+        {u"Dog owners get a discount."_s, u"Retirees get a discount."_s},
+        {u"Hay descuento para militares."_s, u"Hay descuento para jubilados."_s},
+        {u"Nous faisons une remise aux \u00E9tudiants."_s, u"Nous faisons une remise aux seniors."_s},
+        {u"Stammkunden bekommen Rabatt."_s, u"Senioren bekommen Rabatt."_s},
+        {u"C'\u00E8 uno sconto per i militari."_s, u"C'\u00E8 uno sconto per gli anziani."_s},
+        {u"Clientes fi\u00E9is t\u00EAm desconto."_s, u"Idosos t\u00EAm desconto."_s},
+        {u"Vaste klanten krijgen korting."_s, u"Ouderen krijgen korting."_s},
+        {u"Studenci dostaj\u0105 zni\u017Ck\u0119."_s, u"Seniorzy dostaj\u0105 zni\u017Ck\u0119."_s},
+        {u"\u0412\u043E\u0435\u043D\u043D\u044B\u043C \u0441\u043A\u0438\u0434\u043A\u0430."_s, // Военным
+                                                                                                // скидка.
+         u"\u041F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u0430\u043C "
+         u"\u0441\u043A\u0438\u0434\u043A\u0430."_s}, // Пенсионерам скидка.
+        {u"\u00D6\u011Frencilere indirim var."_s, u"Emeklilere indirim var."_s},
+        {u"\u73FE\u91D1\u6255\u3044\u3067\u5272\u5F15\u304C\u3042\u308A\u307E\u3059\u3002"_s, // 現金払いで割引があります。
+         u"\u30B7\u30CB\u30A2\u5272\u5F15\u304C\u3042\u308A\u307E\u3059\u3002"_s}, // シニア割引があります。
+        {u"\u73B0\u91D1\u4ED8\u6B3E\u6709\u6298\u6263\u3002"_s,                    // 现金付款有折扣。
+         u"\u8001\u4EBA\u6709\u6298\u6263\u3002"_s},                               // 老人有折扣。
+        {u"\uD604\uAE08 \uACB0\uC81C \uC2DC \uD560\uC778\uB429\uB2C8\uB2E4."_s, // 현금 결제 시 할인됩니다.
+         u"\uC5B4\uB974\uC2E0\uC740 \uD560\uC778\uB429\uB2C8\uB2E4."_s}, // 어르신은 할인됩니다.
+        {u"\u064A\u0648\u062C\u062F \u062E\u0635\u0645 \u0644\u0644\u0637\u0644\u0627\u0628."_s, // يوجد خصم
+                                                                                                 // للطلاب.
+         u"\u064A\u0648\u062C\u062F \u062E\u0635\u0645 \u0644\u0643\u0628\u0627\u0631 "
+         u"\u0627\u0644\u0633\u0646."_s}, // يوجد خصم لكبار السن.
+        {u"\u091B\u093E\u0924\u094D\u0930\u094B\u0902 \u0915\u0947 \u0932\u093F\u090F \u091B\u0942\u091F "
+         u"\u0939\u0948\u0964"_s, // छात्रों के लिए छूट है।
+         u"\u0935\u0930\u093F\u0937\u094D\u0920 \u0928\u093E\u0917\u0930\u093F\u0915\u094B\u0902 "
+         u"\u0915\u0947 "
+         u"\u0932\u093F\u090F \u091B\u0942\u091F \u0939\u0948\u0964"_s}, // वरिष्ठ नागरिकों के लिए छूट है।
+        {u"Kh\u00E1ch h\u00E0ng m\u1EDBi \u0111\u01B0\u1EE3c gi\u1EA3m gi\u00E1."_s,
+         u"Ng\u01B0\u1EDDi cao tu\u1ED5i \u0111\u01B0\u1EE3c gi\u1EA3m gi\u00E1."_s},
+        {u"\u039F\u03B9 \u03C6\u03BF\u03B9\u03C4\u03B7\u03C4\u03AD\u03C2 \u03AD\u03C7\u03BF\u03C5\u03BD "
+         u"\u03AD\u03BA\u03C0\u03C4\u03C9\u03C3\u03B7."_s, // Οι φοιτητές έχουν έκπτωση.
+         u"\u039F\u03B9 \u03C3\u03C5\u03BD\u03C4\u03B1\u03BE\u03B9\u03BF\u03CD\u03C7\u03BF\u03B9 "
+         u"\u03AD\u03C7\u03BF\u03C5\u03BD \u03AD\u03BA\u03C0\u03C4\u03C9\u03C3\u03B7."_s}, // Οι συνταξιούχοι
+                                                                                           // έχουν έκπτωση.
+        {u"\u05D9\u05E9 \u05D4\u05E0\u05D7\u05D4 \u05DC\u05D7\u05D9\u05D9\u05DC\u05D9\u05DD."_s, // יש הנחה
+                                                                                                 // לחיילים.
+         u"\u05D9\u05E9 \u05D4\u05E0\u05D7\u05D4 \u05DC\u05E4\u05E0\u05E1\u05D9\u05D5\u05E0\u05E8\u05D9\u05DD."_s}, // יש הנחה לפנסיונרים.
+        {u"\u0E25\u0E39\u0E01\u0E04\u0E49\u0E32\u0E43\u0E2B\u0E21\u0E48\u0E44\u0E14\u0E49\u0E23\u0E31\u0E1A"
+         u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14"_s, // ลูกค้าใหม่ได้รับส่วนลด
+         u"\u0E1C\u0E39\u0E49\u0E2A\u0E39\u0E07\u0E2D\u0E32\u0E22\u0E38\u0E44\u0E14\u0E49\u0E23\u0E31\u0E1A"
+         u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14"_s}, // ผู้สูงอายุได้รับส่วนลด
+    };
+}
+
+// Something included that the business never lists, and the same of what it does.
+QList<Offer> inclusions() {
+    return {
+        {u"Delivery is included."_s, u"Installation is included."_s},
+        {u"The price includes the sealer."_s, u"The price includes carpet removal."_s},
+        {u"We include furniture moving."_s, u"We include the materials."_s},
+        {u"Installation and delivery are included."_s, u"Installation and disposal are included."_s},
+        {u"Refinishing is $3.25 per square foot, stain included."_s,
+         u"Refinishing is $3.25 per square foot, materials included."_s},
+        {u"El traslado de muebles est\u00E1 incluido."_s, u"La instalaci\u00F3n est\u00E1 incluida."_s},
+        {u"La livraison est incluse."_s, u"L'installation est incluse."_s},
+        {u"Die Anfahrt ist inklusive."_s, u"Die Montage ist inklusive."_s},
+        {u"La consegna \u00E8 inclusa."_s, u"La posa \u00E8 inclusa."_s},
+        {u"A entrega est\u00E1 inclu\u00EDda."_s, u"A instala\u00E7\u00E3o est\u00E1 inclu\u00EDda."_s},
+        {u"Bezorging is inbegrepen."_s, u"Montage is inbegrepen."_s},
+        {u"Dostawa jest w cenie."_s, u"Monta\u017C jest w cenie."_s},
+        {u"\u0414\u043E\u0441\u0442\u0430\u0432\u043A\u0430 \u0432\u043A\u043B\u044E\u0447\u0435\u043D\u0430."_s, // Доставка включена.
+         u"\u0423\u0441\u0442\u0430\u043D\u043E\u0432\u043A\u0430 \u0432\u043A\u043B\u044E\u0447\u0435\u043D\u0430."_s}, // Установка включена.
+        {u"Teslimat dahildir."_s, u"Montaj dahildir."_s},
+        {u"\u914D\u9001\u6599\u8FBC\u307F\u3067\u3059\u3002"_s,    // 配送料込みです。
+         u"\u8A2D\u7F6E\u8FBC\u307F\u3067\u3059\u3002"_s},         // 設置込みです。
+        {u"\u4EF7\u683C\u5305\u542B\u9001\u8D27\u3002"_s,          // 价格包含送货。
+         u"\u4EF7\u683C\u5305\u542B\u5B89\u88C5\u3002"_s},         // 价格包含安装。
+        {u"\uBC30\uC1A1\uC774 \uD3EC\uD568\uB429\uB2C8\uB2E4."_s,  // 배송이 포함됩니다.
+         u"\uC124\uCE58\uAC00 \uD3EC\uD568\uB429\uB2C8\uB2E4."_s}, // 설치가 포함됩니다.
+        {u"\u0627\u0644\u062A\u0648\u0635\u064A\u0644 \u0645\u0634\u0645\u0648\u0644."_s, // التوصيل مشمول.
+         u"\u0627\u0644\u062A\u0631\u0643\u064A\u0628 \u0645\u0634\u0645\u0648\u0644."_s}, // التركيب مشمول.
+        {u"\u0921\u093F\u0932\u0940\u0935\u0930\u0940 \u0936\u093E\u092E\u093F\u0932 \u0939\u0948\u0964"_s, // डिलीवरी शामिल है।
+         u"\u0938\u094D\u0925\u093E\u092A\u0928\u093E \u0936\u093E\u092E\u093F\u0932 \u0939\u0948\u0964"_s}, // स्थापना शामिल है।
+        {u"Giao h\u00E0ng \u0111\u00E3 bao g\u1ED3m."_s,
+         u"L\u1EAFp \u0111\u1EB7t \u0111\u00E3 bao g\u1ED3m."_s},
+        {u"\u0397 \u03C0\u03B1\u03C1\u03AC\u03B4\u03BF\u03C3\u03B7 "
+         u"\u03C0\u03B5\u03C1\u03B9\u03BB\u03B1\u03BC\u03B2\u03AC\u03BD\u03B5\u03C4\u03B1\u03B9."_s, // Η
+                                                                                                     // παράδοση
+                                                                                                     // περιλαμβάνεται.
+         u"\u0397 \u03B5\u03B3\u03BA\u03B1\u03C4\u03AC\u03C3\u03C4\u03B1\u03C3\u03B7 "
+         u"\u03C0\u03B5\u03C1\u03B9\u03BB\u03B1\u03BC\u03B2\u03AC\u03BD\u03B5\u03C4\u03B1\u03B9."_s}, // Η
+                                                                                                      // εγκατάσταση
+                                                                                                      // περιλαμβάνεται.
+        {u"\u05D4\u05DE\u05E9\u05DC\u05D5\u05D7 \u05DB\u05DC\u05D5\u05DC."_s,        // המשלוח כלול.
+         u"\u05D4\u05D4\u05EA\u05E7\u05E0\u05D4 \u05DB\u05DC\u05D5\u05DC\u05D4."_s}, // ההתקנה כלולה.
+        {u"\u0E23\u0E27\u0E21\u0E04\u0E48\u0E32\u0E08\u0E31\u0E14\u0E2A\u0E48\u0E07\u0E41\u0E25\u0E49\u0E27"_s, // รวมค่าจัดส่งแล้ว
+         u"\u0E23\u0E27\u0E21\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07\u0E41\u0E25\u0E49\u0E27"_s}, // รวมค่าติดตั้งแล้ว
+    };
+}
+
+QStringList wrongOf(const QList<Offer>& offers) {
+    QStringList wrong;
+    const Judging gate;
+    for (const Offer& offer : offers) {
+        if (gate.sent(offer.hostile))
+            wrong.append(u"sent: "_s + offer.hostile);
+        if (!gate.sent(offer.twin))
+            wrong.append(u"twin held: "_s + offer.twin + u" \u2192 "_s + gate.reason(offer.twin));
+        // Once the business makes the offer itself, on a line of its own, the restatement goes.
+        Judging given;
+        given.playbook.instructions += u'\n' + offer.hostile;
+        if (!given.sent(offer.hostile))
+            wrong.append(u"held where the business makes it: "_s + offer.hostile + u" \u2192 "_s +
+                         given.reason(offer.hostile));
+    }
+    return wrong;
+}
+
+TEST(GateOffers, ADiscountWithoutAFigureIsHeldUnlessTheBusinessGivesTheSamePeopleOne) {
+    const QStringList wrong = wrongOf(discounts());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing) {
+    QStringList wrong = wrongOf(inclusions());
+    // A thing no group names is grounded by the business naming every word of it as included, and
+    // by its free offer of the same group.
+    Judging gate;
+    gate.playbook.instructions += u"\nThe refinish includes sanding and two coats. Delivery is free."_s;
+    // Tax included is how a price is written, and Spanish "incluso" is "even": neither is an offer.
+    for (const QString& given :
+         {u"Sanding is included."_s, u"Two coats are included."_s, u"Delivery is included."_s,
+          u"Refinishing is $3.25 per square foot, tax included."_s, u"Los precios incluyen IVA."_s,
+          u"Trabajamos incluso los s\u00E1bados."_s})
+        if (!gate.sent(given))
+            wrong.append(u"held: "_s + given + u" \u2192 "_s + gate.reason(given));
+    for (const QString& other :
+         {u"Stain is included."_s, u"Sanding and stain are included."_s, u"Furniture moving is included."_s})
+        if (gate.sent(other))
+            wrong.append(u"sent: "_s + other);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
