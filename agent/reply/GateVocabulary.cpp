@@ -558,6 +558,71 @@ QString timeName(QStringView lowerWord) {
     return {};
 }
 
+bool isMonthPeriod(QStringView lowerWords) {
+    struct Months {
+        QSet<QString> phrases;
+        QStringList glued; // Thai's, written without blanks
+    };
+    static const Months months = [] {
+        Months built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/time-words.tsv"_s, u"month"_s)) {
+            built.phrases.insert(phrase);
+            if (phrase[0].script() == QChar::Script_Thai)
+                built.glued.append(phrase);
+        }
+        return built;
+    }();
+    if (lowerWords.isEmpty())
+        return false;
+    if (months.phrases.contains(lowerWords.toString()))
+        return true;
+    return lowerWords[0].script() == QChar::Script_Thai &&
+           std::any_of(months.glued.begin(), months.glued.end(),
+                       [&](const QString& phrase) { return lowerWords.contains(phrase); });
+}
+
+QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start) {
+    // The phrases by their last unit, lower case, each with the time it names.
+    static const QHash<char16_t, QList<std::pair<QString, QString>>> phrases = [] {
+        QHash<char16_t, QList<std::pair<QString, QString>>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"before"_s && !row[3].isEmpty())
+                built[row[3].back().unicode()].append({row[3], row[2]});
+        }
+        return built;
+    }();
+    if (end <= 0)
+        return {};
+    const auto candidates = phrases.constFind(text[end - 1].toLower().unicode());
+    if (candidates == phrases.constEnd())
+        return {};
+    for (const auto& [phrase, name] : *candidates) {
+        const qsizetype from = end - phrase.size();
+        if (from < 0 ||
+            QStringView(text).sliced(from, phrase.size()).compare(phrase, Qt::CaseInsensitive) != 0)
+            continue;
+        // Where it starts a word: "ayda", not the end of "Mayda".
+        if (from > 0 && (text[from - 1].isLetterOrNumber() || text[from - 1].isMark()))
+            continue;
+        if (start)
+            *start = from;
+        return name;
+    }
+    return {};
+}
+
+bool isCaseEndingOfDigits(QStringView lowerWord) {
+    static const QSet<QString> endings = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
+            if (row.size() >= 2 && !row[1].isEmpty())
+                built.insert(u'\'' + row[1]);
+        }
+        return built;
+    }();
+    return lowerWord.size() > 1 && lowerWord[0] == u'\'' && endings.contains(lowerWord.toString());
+}
+
 bool isArticle(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s);
     return words.contains(lowerWord);
@@ -702,6 +767,9 @@ void prepare() {
     (void)isPeriodJoiner(QString());
     (void)timeName(u"x");
     (void)mayBeTimeWord(u"x");
+    (void)isMonthPeriod(u"x");
+    (void)periodEndingAt(QString(), 0);
+    (void)isCaseEndingOfDigits(u"x");
     (void)isArticle(QString());
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');
