@@ -670,8 +670,9 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
             continue;
         const qsizetype from = end - length;
         const bool led = from > 0 && QStringView(u"\u6BCF\u6BCE\u4E00").contains(text[from - 1]);
+        // One kanji alone: "日曜日に" is on a Sunday.
         const bool startsWord =
-            particle &&
+            particle && length == 1 &&
             (from == 0 || (text[from - 1].script() != QChar::Script_Han && !text[from - 1].isDigit()));
         if (!led && !startsWord)
             continue;
