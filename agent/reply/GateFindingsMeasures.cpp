@@ -42,6 +42,11 @@ Noun nounAfter(const QString& text, qsizetype end) {
         }
         return {run.left(1), false};
     }
+    // "17’sinde": the ending after a typographic apostrophe, which no word holds.
+    if (cursor == end && cursor + 1 < text.size() && text[cursor] == u'\u2019' &&
+        isLetter(text[cursor + 1]) &&
+        vocabulary::isCaseEndingOfDigits(u'\'' + wordAfter(text, cursor + 1).toLower()))
+        return {u"particle"_s, false};
     // Thai writes the noun glued to the words after it: "3 วันครับ" counts "วัน".
     {
         qsizetype at = cursor;

@@ -623,6 +623,12 @@ bool isCaseEndingOfDigits(QStringView lowerWord) {
     return lowerWord.size() > 1 && lowerWord[0] == u'\'' && endings.contains(lowerWord.toString());
 }
 
+bool isCaseEndingOfDigitsAt(const QString& text, qsizetype start, qsizetype end) {
+    return start > 1 && end > start && (text[start - 1] == u'\'' || text[start - 1] == u'\u2019') &&
+           text[start - 2].isDigit() && end - start <= 6 &&
+           isCaseEndingOfDigits(QString(u'\'' + text.mid(start, end - start).toLower()));
+}
+
 bool isArticle(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s);
     return words.contains(lowerWord);

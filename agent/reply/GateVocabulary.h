@@ -93,6 +93,9 @@ QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start = nu
 // Whether a word written right after digits is an apostrophe and a case ending of
 // number-endings.tsv ("'sinde" of "17'sinde", "'e" of "300'e"): the figure's ending, no noun.
 bool isCaseEndingOfDigits(QStringView lowerWord);
+// Whether the letters of `text` from `start` to `end` follow digits and an apostrophe (' or ’) and
+// are such an ending ("ten" of "3'ten"): no word of their own, nor a number.
+bool isCaseEndingOfDigitsAt(const QString& text, qsizetype start, qsizetype end);
 // Whether the word names a thing a figure counts in `language` (figure-nouns.tsv): "dagar" in
 // Swedish, "명이" in Korean.
 bool isFigureNounOf(const QString& language, const QString& lowerWord);

@@ -1903,13 +1903,16 @@ TEST(GateGenerated, APeriodWrittenBeforeTheFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
-// An apostrophe and a case ending after digits are the figure's ending, not its thing ("17'sinde",
-// "700'e kadar oda"): the thing is what the clause names after it.
+// An apostrophe and a case ending after digits are the figure's ending, neither its thing nor a
+// number ("17'sinde", "700'e kadar oda", the "ten" of "23'ten"): the thing is what the clause names
+// after it.
 TEST(GateGenerated, ACaseEndingAfterDigits) {
     QStringList wrong = wrongUnlessGiven({
         {u"Ay\u0131n 17'sinde geliyoruz."_s, u"Ay\u0131n 17'si geliyoruz."_s},
         {u"Ay\u0131n 19'unda geliriz."_s, u"Ay\u0131n on dokuzunda geliriz."_s},
         {u"700'e kadar oda boyuyoruz."_s, u"700 oda boyuyoruz."_s},
+        {u"19'dan fazla oda boyuyoruz."_s, u"19 oda boyuyoruz."_s},
+        {u"23\u2019ten fazla oda boyuyoruz."_s, u"23 oda boyuyoruz."_s}, // a typographic apostrophe
     });
     wrong += wrongWith(u"\n700 oda boyuyoruz."_s,
                        {{"700'e kadar g\u00FCn s\u00FCrer.", "700'e kadar oda boyuyoruz."}});
