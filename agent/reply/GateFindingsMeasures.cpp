@@ -681,8 +681,9 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
             (from == 0 || (text[from - 1].script() != QChar::Script_Han && !text[from - 1].isDigit()));
         if (!led && !startsWord)
             continue;
+        // The time is a word of its own: "毎日曜日" is every Sunday.
         const QStringView time = QStringView(text).sliced(from, length);
-        QString period = vocabulary::timeName(time);
+        QString period = vocabulary::timeName(time, true);
         if (period.isEmpty() && vocabulary::isMonthPeriod(time))
             period = u"month"_s;
         if (!period.isEmpty()) {

@@ -531,7 +531,7 @@ bool mayBeTimeWord(QStringView word) {
     return firsts.mayHold(word);
 }
 
-QString timeName(QStringView lowerWord) {
+QString timeName(QStringView lowerWord, bool whole) {
     // The stems of figure-nouns.tsv's things that measure time, longest first, by their first
     // unit: most words a figure is written with start with none of them.
     static const FirstUnits<std::pair<QString, QString>> stems = [] {
@@ -551,7 +551,7 @@ QString timeName(QStringView lowerWord) {
     for (const auto& [stem, name] : *starting) {
         // As the gate names a noun: a stem of three letters or more, or of ideographs or Hangul,
         // stands for the words that start with it.
-        const bool stemOfWords = stem.size() >= 3 || stem[0].unicode() >= 0x2E80;
+        const bool stemOfWords = !whole && (stem.size() >= 3 || stem[0].unicode() >= 0x2E80);
         if (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem)))
             return name;
     }

@@ -82,8 +82,8 @@ bool isPeriodJoiner(const QString& lowerWords);
 // makes no copy.
 bool mayBeTimeWord(QStringView word);
 // The name of the time a word of figure-nouns.tsv measures ("minute", "hour", "day", "week",
-// "year"), or empty.
-QString timeName(QStringView lowerWord);
+// "year"), or empty; where `whole`, only for a word that is a stem itself ("日", never "日曜日").
+QString timeName(QStringView lowerWord, bool whole = false);
 // Whether the words, lowered, name a month as a rate's period (time-words.tsv, role "month"): a
 // whole phrase ("a month", "w miesiącu", "月"), or one glued inside a Thai run ("ห้องต่อเดือน").
 bool isMonthPeriod(QStringView lowerWords);

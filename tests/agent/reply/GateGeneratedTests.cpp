@@ -1857,12 +1857,15 @@ TEST(GateGenerated, AMonthIsARatesPeriod) {
          "\u0E17\u0E33 53 \u0E2B\u0E49\u0E2D\u0E07\u0E15\u0E48\u0E2D\u0E40\u0E14\u0E37\u0E2D\u0E19"},
     };
     QStringList wrong = wrongWith(instructions, rows);
-    // "w mieszkaniu" (in the flat), "来週に" (next week) and "日曜日に" (on Sunday) are no period.
+    // "w mieszkaniu" (in the flat), "来週に" (next week), "日曜日に" (on Sunday) and "毎日曜日に"
+    // (every Sunday) are no period.
     wrong += wrongUnlessGiven({
         {u"Robimy 17 pokoi w mieszkaniu."_s, u"Robimy 17 pokoi."_s},
         {u"\u6765\u9031\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
         // 日曜日に27部屋。 (on Sunday)
         {u"\u65E5\u66DC\u65E5\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
+        // 毎日曜日に27部屋。 (every Sunday)
+        {u"\u6BCE\u65E5\u66DC\u65E5\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
     });
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
