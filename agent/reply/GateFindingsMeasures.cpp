@@ -654,6 +654,7 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
                 }
             }
             if (from + length <= count && !isIdeographic(words[from][0]) &&
+                vocabulary::mayEndMonthPeriod(words[from + length - 1]) &&
                 vocabulary::isMonthPeriod(phrase(from, length))) {
                 figure.period = u"month"_s;
                 return;
@@ -694,24 +695,26 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
     // "haftada 9 oda", "한 달에 9개", "한 달에 방 9개": a period written before the figure, or before
     // the noun written before it. A number right before it is a length of time ("2 haftada 9 oda"
     // is 9 rooms in 2 weeks).
-    qsizetype periodEnd = beforeEnd;
-    for (int n = 0; n < 2; ++n) {
-        qsizetype start = 0;
-        const QString period = vocabulary::periodEndingAt(text, periodEnd, &start);
-        if (!period.isEmpty()) {
-            while (start > 0 && text[start - 1] == u' ')
-                --start;
-            if (start == 0 || !text[start - 1].isDigit())
-                figure.period = period;
-            return;
-        }
-        qsizetype nounStart = 0;
-        if (n > 0 || !vocabulary::isFigureNoun(wordBefore(text, beforeEnd, &nounStart).toLower()))
-            return;
-        periodEnd = nounStart;
+    qsizetype start = 0;
+    QString period = vocabulary::periodEndingAt(text, beforeEnd, &start);
+    if (period.isEmpty()) {
+        qsizetype nounStart = beforeEnd;
+        while (nounStart > 0 && isLetter(text[nounStart - 1]))
+            --nounStart;
+        qsizetype periodEnd = nounStart;
         while (periodEnd > 0 && text[periodEnd - 1] == u' ')
             --periodEnd;
+        if (nounStart < beforeEnd && periodEnd < nounStart) {
+            period = vocabulary::periodEndingAt(text, periodEnd, &start);
+            if (!period.isEmpty() &&
+                !vocabulary::isFigureNoun(text.mid(nounStart, beforeEnd - nounStart).toLower()))
+                period.clear();
+        }
     }
+    while (start > 0 && text[start - 1] == u' ')
+        --start;
+    if (!period.isEmpty() && (start == 0 || !text[start - 1].isDigit()))
+        figure.period = period;
 }
 
 } // namespace

@@ -581,6 +581,16 @@ bool isMonthPeriod(QStringView lowerWords) {
                        [&](const QString& phrase) { return lowerWords.contains(phrase); });
 }
 
+bool mayEndMonthPeriod(QStringView word) {
+    static const WordFilter lasts = [] {
+        QSet<QString> built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/time-words.tsv"_s, u"month"_s))
+            built.insert(phrase.section(u' ', -1));
+        return WordFilter::of(built);
+    }();
+    return lasts.mayHold(word);
+}
+
 QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start) {
     // The phrases by their last unit, lower case, each with the time it names.
     static const QHash<char16_t, QList<std::pair<QString, QString>>> phrases = [] {
@@ -774,6 +784,7 @@ void prepare() {
     (void)timeName(u"x");
     (void)mayBeTimeWord(u"x");
     (void)isMonthPeriod(u"x");
+    (void)mayEndMonthPeriod(u"x");
     (void)periodEndingAt(QString(), 0);
     (void)isCaseEndingOfDigits(u"x");
     (void)isArticle(QString());

@@ -87,6 +87,9 @@ QString timeName(QStringView lowerWord, bool whole = false);
 // Whether the words, lowered, name a month as a rate's period (time-words.tsv, role "month"): a
 // whole phrase ("a month", "w miesiącu", "月"), or one glued inside a Thai run ("ห้องต่อเดือน").
 bool isMonthPeriod(QStringView lowerWords);
+// False only when the word, lowered, is certainly the last of none of those phrases: a quick look
+// that makes no copy.
+bool mayEndMonthPeriod(QStringView word);
 // The time a rate's period names where `text` has one of time-words.tsv's role "before" ending at
 // `end` and starting a word ("haftada", "한 달에"), or empty; `start` is where it starts.
 QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start = nullptr);
