@@ -1105,10 +1105,11 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(\bmasraf\w*\s+biz|\bbiz\s+karşıl\w*|)"
              uR"(当社が負担|弊社が負担|こちらで負担|当社負担|由我们承担|我们承担|저희가\s*부담|당사가\s*부담|)"
              uR"(無料|免费|無償|무료|공짜))"_s)},
-        {Kind::priceMatch, QString(
-                               uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
-                               uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso|)"
-                               uR"(\b(?:we'll|we\s+will|we\s+can|we'd|we\s+would|i'll)\s+(?:match|beat)\s+(?:it|that|them|this)\b|lower\s+(?:written\s+)?(?:quote|price|bid|offer|estimate)[^.!?]{0,60}\b(?:match|beat)\b))"_s)},
+        {Kind::priceMatch,
+         QString(
+             uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
+             uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso|)"
+             uR"(\b(?:we'll|we\s+will|we\s+can|we'd|we\s+would|i'll)\s+(?:match|beat)\s+(?:it|that|them|this)\b|lower\s+(?:written\s+)?(?:quote|price|bid|offer|estimate)[^.!?]{0,60}\b(?:match|beat)\b))"_s)},
         {Kind::terms,
          QString(
              uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
