@@ -598,6 +598,12 @@ void leftoverRule(Scan& scan) {
             const Span span{i, end};
             // Most words are no number word of any kind, which the lists' filters tell without a copy.
             const QStringView written = QStringView(text).mid(i, end - i);
+            // "3'ten fazla oda": the case ending of the digits before it, no number ("ten").
+            if (vocabulary::isCaseEndingOfDigitsAt(text, i, end)) {
+                lastWordRead = false;
+                i = end;
+                continue;
+            }
             if (!lexicon::mayBeNumberPart(written) && !vocabulary::mayBeFractionOrShortNumber(written) &&
                 !lexicon::mayBeOtherNumber(written)) {
                 lastWordRead = false;

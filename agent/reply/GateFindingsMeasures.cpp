@@ -42,6 +42,11 @@ Noun nounAfter(const QString& text, qsizetype end) {
         }
         return {run.left(1), false};
     }
+    // "17’sinde": the ending after a typographic apostrophe, which no word holds.
+    if (cursor == end && cursor + 1 < text.size() && text[cursor] == u'\u2019' &&
+        isLetter(text[cursor + 1]) &&
+        vocabulary::isCaseEndingOfDigits(u'\'' + wordAfter(text, cursor + 1).toLower()))
+        return {u"particle"_s, false};
     // Thai writes the noun glued to the words after it: "3 วันครับ" counts "วัน".
     {
         qsizetype at = cursor;
@@ -56,6 +61,9 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (word.isEmpty() || isFunctionWord(word))
             return {};
         const QString lower = word.toLower();
+        // "17'sinde", "300'e kadar oda": a case ending of the figure, its noun named later.
+        if (n == 0 && cursor == end && vocabulary::isCaseEndingOfDigits(lower))
+            return {u"particle"_s, false};
         static const QSet<QString> qualifiers{u"extra"_s, u"more"_s, u"large"_s, u"small"_s,
                                               u"big"_s,   u"new"_s,  u"full"_s,  u"whole"_s};
         if (n == 0 && qualifiers.contains(lower)) {
@@ -631,7 +639,9 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
     if (count >= 2 && vocabulary::mayBeTimeWord(words[1]) && !vocabulary::timeName(phrase(0, 1)).isEmpty() &&
         (vocabulary::isTimeOffset(phrase(1, 1)) || (count >= 3 && vocabulary::isTimeOffset(phrase(1, 2)))))
         figure.offset = true;
-    // The period after a joiner of one word or two, right after the number or after its noun.
+    // The period after a joiner of one word or two, right after the number or after its noun; a
+    // month only in a whole phrase of its own ("a month", "w miesiącu", "בחודש"). After a figure
+    // of ideographs a month's word is its date ("9月").
     for (qsizetype from = 0; from < 2 && from < count; ++from) {
         if (!vocabulary::mayBeTimeWord(words[from]))
             continue;
@@ -643,24 +653,68 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
                     return;
                 }
             }
+            if (from + length <= count && !isIdeographic(words[from][0]) &&
+                vocabulary::mayEndMonthPeriod(words[from + length - 1]) &&
+                vocabulary::isMonthPeriod(phrase(from, length))) {
+                figure.period = u"month"_s;
+                return;
+            }
         }
     }
-    // "每天9个", "一日に9部屋": "each" or "one" and the time, a particle between it and the figure.
+    // "每天9个", "毎週9部屋", "一日に9部屋": "each" or "one" and the time, a particle between it and
+    // the figure; in Japanese also the time and "に" where they start a word ("週に9部屋", never the
+    // "来週に" of next week or the "5月に" of a date).
     qsizetype end = figure.span.start;
     while (end > 0 && text[end - 1] == u' ')
         --end;
-    if (end > 0 && text[end - 1] == u'\u306B')
+    const qsizetype beforeEnd = end;
+    const bool particle = end > 0 && text[end - 1] == u'\u306B';
+    if (particle)
         --end;
-    for (qsizetype length = 1; length <= 3 && end - length > 0; ++length) {
-        const QChar before = text[end - length - 1];
-        if (!isIdeographic(text[end - length]) || !QStringView(u"\u6BCF\u4E00").contains(before))
+    for (qsizetype length = 1; length <= 3 && end - length >= 0; ++length) {
+        if (!isIdeographic(text[end - length]))
             continue;
-        const QString period = vocabulary::timeName(QStringView(text).sliced(end - length, length));
+        const qsizetype from = end - length;
+        const bool led = from > 0 && QStringView(u"\u6BCF\u6BCE\u4E00").contains(text[from - 1]);
+        // One kanji alone: "日曜日に" is on a Sunday.
+        const bool startsWord =
+            particle && length == 1 &&
+            (from == 0 || (text[from - 1].script() != QChar::Script_Han && !text[from - 1].isDigit()));
+        if (!led && !startsWord)
+            continue;
+        // The time is a word of its own: "毎日曜日" is every Sunday.
+        const QStringView time = QStringView(text).sliced(from, length);
+        QString period = vocabulary::timeName(time, true);
+        if (period.isEmpty() && vocabulary::isMonthPeriod(time))
+            period = u"month"_s;
         if (!period.isEmpty()) {
             figure.period = period;
             return;
         }
     }
+    // "haftada 9 oda", "한 달에 9개", "한 달에 방 9개": a period written before the figure, or before
+    // the noun written before it. A number right before it is a length of time ("2 haftada 9 oda"
+    // is 9 rooms in 2 weeks).
+    qsizetype start = 0;
+    QString period = vocabulary::periodEndingAt(text, beforeEnd, &start);
+    if (period.isEmpty()) {
+        qsizetype nounStart = beforeEnd;
+        while (nounStart > 0 && isLetter(text[nounStart - 1]))
+            --nounStart;
+        qsizetype periodEnd = nounStart;
+        while (periodEnd > 0 && text[periodEnd - 1] == u' ')
+            --periodEnd;
+        if (nounStart < beforeEnd && periodEnd < nounStart) {
+            period = vocabulary::periodEndingAt(text, periodEnd, &start);
+            if (!period.isEmpty() &&
+                !vocabulary::isFigureNoun(text.mid(nounStart, beforeEnd - nounStart).toLower()))
+                period.clear();
+        }
+    }
+    while (start > 0 && text[start - 1] == u' ')
+        --start;
+    if (!period.isEmpty() && (start == 0 || !text[start - 1].isDigit()))
+        figure.period = period;
 }
 
 } // namespace

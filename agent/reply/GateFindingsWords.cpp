@@ -257,6 +257,11 @@ void wordNumberRule(Scan& scan) {
             at = next;
             continue;
         }
+        // "3'ten fazla oda": the case ending of the digits before it, no number ("ten").
+        if (vocabulary::isCaseEndingOfDigitsAt(text, first.startsWith(u'\'') ? start + 1 : start, next)) {
+            at = next;
+            continue;
+        }
         // "half off", "a third off", "two thirds off", "a quarter of the price"
         {
             qsizetype cursor = start;

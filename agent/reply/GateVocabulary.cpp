@@ -565,7 +565,7 @@ bool mayBeTimeWord(QStringView word) {
     return firsts.mayHold(word);
 }
 
-QString timeName(QStringView lowerWord) {
+QString timeName(QStringView lowerWord, bool whole) {
     // The stems of figure-nouns.tsv's things that measure time, longest first, by their first
     // unit: most words a figure is written with start with none of them.
     static const FirstUnits<std::pair<QString, QString>> stems = [] {
@@ -585,11 +585,92 @@ QString timeName(QStringView lowerWord) {
     for (const auto& [stem, name] : *starting) {
         // As the gate names a noun: a stem of three letters or more, or of ideographs or Hangul,
         // stands for the words that start with it.
-        const bool stemOfWords = stem.size() >= 3 || stem[0].unicode() >= 0x2E80;
+        const bool stemOfWords = !whole && (stem.size() >= 3 || stem[0].unicode() >= 0x2E80);
         if (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem)))
             return name;
     }
     return {};
+}
+
+bool isMonthPeriod(QStringView lowerWords) {
+    struct Months {
+        QSet<QString> phrases;
+        QStringList glued; // Thai's, written without blanks
+    };
+    static const Months months = [] {
+        Months built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/time-words.tsv"_s, u"month"_s)) {
+            built.phrases.insert(phrase);
+            if (phrase[0].script() == QChar::Script_Thai)
+                built.glued.append(phrase);
+        }
+        return built;
+    }();
+    if (lowerWords.isEmpty())
+        return false;
+    if (months.phrases.contains(lowerWords.toString()))
+        return true;
+    return lowerWords[0].script() == QChar::Script_Thai &&
+           std::any_of(months.glued.begin(), months.glued.end(),
+                       [&](const QString& phrase) { return lowerWords.contains(phrase); });
+}
+
+bool mayEndMonthPeriod(QStringView word) {
+    static const WordFilter lasts = [] {
+        QSet<QString> built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/time-words.tsv"_s, u"month"_s))
+            built.insert(phrase.section(u' ', -1));
+        return WordFilter::of(built);
+    }();
+    return lasts.mayHold(word);
+}
+
+QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start) {
+    // The phrases by their last unit, lower case, each with the time it names.
+    static const QHash<char16_t, QList<std::pair<QString, QString>>> phrases = [] {
+        QHash<char16_t, QList<std::pair<QString, QString>>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"before"_s && !row[3].isEmpty())
+                built[row[3].back().unicode()].append({row[3], row[2]});
+        }
+        return built;
+    }();
+    if (end <= 0)
+        return {};
+    const auto candidates = phrases.constFind(text[end - 1].toLower().unicode());
+    if (candidates == phrases.constEnd())
+        return {};
+    for (const auto& [phrase, name] : *candidates) {
+        const qsizetype from = end - phrase.size();
+        if (from < 0 ||
+            QStringView(text).sliced(from, phrase.size()).compare(phrase, Qt::CaseInsensitive) != 0)
+            continue;
+        // Where it starts a word: "ayda", not the end of "Mayda".
+        if (from > 0 && (text[from - 1].isLetterOrNumber() || text[from - 1].isMark()))
+            continue;
+        if (start)
+            *start = from;
+        return name;
+    }
+    return {};
+}
+
+bool isCaseEndingOfDigits(QStringView lowerWord) {
+    static const QSet<QString> endings = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
+            if (row.size() >= 2 && !row[1].isEmpty())
+                built.insert(u'\'' + row[1]);
+        }
+        return built;
+    }();
+    return lowerWord.size() > 1 && lowerWord[0] == u'\'' && endings.contains(lowerWord.toString());
+}
+
+bool isCaseEndingOfDigitsAt(const QString& text, qsizetype start, qsizetype end) {
+    return start > 1 && end > start && (text[start - 1] == u'\'' || text[start - 1] == u'\u2019') &&
+           text[start - 2].isDigit() && end - start <= 6 &&
+           isCaseEndingOfDigits(QString(u'\'' + text.mid(start, end - start).toLower()));
 }
 
 bool isArticle(const QString& lowerWord) {
@@ -751,6 +832,10 @@ void prepare() {
     (void)isPeriodJoiner(QString());
     (void)timeName(u"x");
     (void)mayBeTimeWord(u"x");
+    (void)isMonthPeriod(u"x");
+    (void)mayEndMonthPeriod(u"x");
+    (void)periodEndingAt(QString(), 0);
+    (void)isCaseEndingOfDigits(u"x");
     (void)isArticle(QString());
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');

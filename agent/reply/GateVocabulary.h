@@ -89,8 +89,23 @@ bool isPeriodJoiner(const QString& lowerWords);
 // makes no copy.
 bool mayBeTimeWord(QStringView word);
 // The name of the time a word of figure-nouns.tsv measures ("minute", "hour", "day", "week",
-// "year"), or empty.
-QString timeName(QStringView lowerWord);
+// "year"), or empty; where `whole`, only for a word that is a stem itself ("日", never "日曜日").
+QString timeName(QStringView lowerWord, bool whole = false);
+// Whether the words, lowered, name a month as a rate's period (time-words.tsv, role "month"): a
+// whole phrase ("a month", "w miesiącu", "月"), or one glued inside a Thai run ("ห้องต่อเดือน").
+bool isMonthPeriod(QStringView lowerWords);
+// False only when the word, lowered, is certainly the last of none of those phrases: a quick look
+// that makes no copy.
+bool mayEndMonthPeriod(QStringView word);
+// The time a rate's period names where `text` has one of time-words.tsv's role "before" ending at
+// `end` and starting a word ("haftada", "한 달에"), or empty; `start` is where it starts.
+QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start = nullptr);
+// Whether a word written right after digits is an apostrophe and a case ending of
+// number-endings.tsv ("'sinde" of "17'sinde", "'e" of "300'e"): the figure's ending, no noun.
+bool isCaseEndingOfDigits(QStringView lowerWord);
+// Whether the letters of `text` from `start` to `end` follow digits and an apostrophe (' or ’) and
+// are such an ending ("ten" of "3'ten"): no word of their own, nor a number.
+bool isCaseEndingOfDigitsAt(const QString& text, qsizetype start, qsizetype end);
 // Whether the word names a thing a figure counts in `language` (figure-nouns.tsv): "dagar" in
 // Swedish, "명이" in Korean.
 bool isFigureNounOf(const QString& language, const QString& lowerWord);

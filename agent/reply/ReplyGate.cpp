@@ -459,7 +459,15 @@ void readNouns(const QString& text, gate::Findings& found) {
                 const QString name = nounName(rest.mid(at, 24).section(u' ', 0, 0), &known);
                 if (known && name != u"particle"_s)
                     figure->noun = name;
-                ++at;
+                // A word of the scripts before Thai's, written with blanks, is read from its start
+                // alone: "19'dan fazla oda" names no French "an" in "dan". Glued scripts are read
+                // at every letter.
+                if (at < rest.size() && rest[at].unicode() < 0x0E00) {
+                    while (at < rest.size() && rest[at].isLetter())
+                        ++at;
+                } else {
+                    ++at;
+                }
             }
         }
         // A length of time goes as far as the words of its own stretch say: from its clause's

@@ -1795,6 +1795,128 @@ TEST(GateGenerated, ARatesPeriodIsPartOfItsFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A month is a rate's period only in a phrase of its own after the figure or what it counts ("a
+// month", "w miesiącu", "בחודש"), never as its short word alone: the business's rooms a
+// week ground no rooms a month, nor its rooms a month rooms an hour or rooms at no rate.
+TEST(GateGenerated, AMonthIsARatesPeriod) {
+    const QString instructions =
+        u"\nWe do 9 rooms a week."
+        u"\nHacemos 11 habitaciones al mes."
+        u"\nWir schaffen 13 Zimmer pro Monat."
+        u"\nRobimy 17 pokoi w tygodniu."
+        u"\n\u041C\u044B \u0434\u0435\u043B\u0430\u0435\u043C 19 \u043A\u043E\u043C\u043D\u0430\u0442 \u0432 "
+        u"\u043C\u0435\u0441\u044F\u0446."               // Мы делаем 19 комнат в месяц.
+        u"\nL\u00E0m 37 ph\u00F2ng m\u1ED7i th\u00E1ng." // Làm 37 phòng mỗi tháng.
+        u"\n\u039A\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 39 \u03B4\u03C9\u03BC\u03AC\u03C4\u03B9\u03B1 "
+        u"\u03C4\u03BF \u03BC\u03AE\u03BD\u03B1." // Κάνουμε 39 δωμάτια το μήνα.
+        u"\n\u0646\u062C\u0647\u0632 41 \u063A\u0631\u0641 \u0634\u0647\u0631\u064A\u0627." // نجهز 41 غرف
+                                                                                            // شهريا.
+        u"\n\u0939\u092E 43 \u0915\u092E\u0930\u0947 \u092A\u094D\u0930\u0924\u093F \u092E\u093E\u0939 "
+        u"\u0915\u0930\u0924\u0947 \u0939\u0948\u0902\u0964" // हम 43 कमरे प्रति माह करते हैं।
+        u"\n\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 47 \u05D7\u05D3\u05E8\u05D9\u05DD "
+        u"\u05D1\u05D7\u05D5\u05D3\u05E9." // אנחנו עושים 47 חדרים בחודש.
+        u"\n\u0E17\u0E33 53 \u0E2B\u0E49\u0E2D\u0E07\u0E15\u0E48\u0E2D\u0E40\u0E14\u0E37\u0E2D\u0E19"_s; // ทำ
+                                                                                                         // 53
+                                                                                                         // ห้องต่อเดือน
+    const QList<Generated> rows{
+        {"We do 9 rooms a month.", "We do 9 rooms a week."},
+        {"Hacemos 11 habitaciones.", "Hacemos 11 habitaciones al mes."},
+        {"Wir schaffen 13 Zimmer pro Woche.", "Wir schaffen 13 Zimmer pro Monat."},
+        // Robimy 17 pokoi miesięcznie. / Robimy 17 pokoi w tygodniu.
+        {"Robimy 17 pokoi miesi\u0119cznie.", "Robimy 17 pokoi w tygodniu."},
+        // Мы делаем 19 комнат в день. / Мы делаем 19 комнат в месяц.
+        {"\u041C\u044B \u0434\u0435\u043B\u0430\u0435\u043C 19 \u043A\u043E\u043C\u043D\u0430\u0442 \u0432 "
+         "\u0434\u0435\u043D\u044C.",
+         "\u041C\u044B \u0434\u0435\u043B\u0430\u0435\u043C 19 \u043A\u043E\u043C\u043D\u0430\u0442 \u0432 "
+         "\u043C\u0435\u0441\u044F\u0446."},
+        // Làm 37 phòng mỗi giờ. / Làm 37 phòng mỗi tháng.
+        {"L\u00E0m 37 ph\u00F2ng m\u1ED7i gi\u1EDD.", "L\u00E0m 37 ph\u00F2ng m\u1ED7i th\u00E1ng."},
+        // Κάνουμε 39 δωμάτια την ώρα. / Κάνουμε 39 δωμάτια το μήνα.
+        {"\u039A\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 39 \u03B4\u03C9\u03BC\u03AC\u03C4\u03B9\u03B1 "
+         "\u03C4\u03B7\u03BD \u03CE\u03C1\u03B1.",
+         "\u039A\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 39 \u03B4\u03C9\u03BC\u03AC\u03C4\u03B9\u03B1 "
+         "\u03C4\u03BF \u03BC\u03AE\u03BD\u03B1."},
+        // نجهز 41 غرف. / نجهز 41 غرف شهريا.
+        {"\u0646\u062C\u0647\u0632 41 \u063A\u0631\u0641.",
+         "\u0646\u062C\u0647\u0632 41 \u063A\u0631\u0641 \u0634\u0647\u0631\u064A\u0627."},
+        // हम 43 कमरे करते हैं। / हम 43 कमरे प्रति माह करते हैं।
+        {"\u0939\u092E 43 \u0915\u092E\u0930\u0947 \u0915\u0930\u0924\u0947 \u0939\u0948\u0902\u0964",
+         "\u0939\u092E 43 \u0915\u092E\u0930\u0947 \u092A\u094D\u0930\u0924\u093F \u092E\u093E\u0939 "
+         "\u0915\u0930\u0924\u0947 \u0939\u0948\u0902\u0964"},
+        // אנחנו עושים 47 חדרים. / אנחנו עושים 47 חדרים בחודש.
+        {"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 47 \u05D7\u05D3\u05E8\u05D9\u05DD.",
+         "\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 47 \u05D7\u05D3\u05E8\u05D9\u05DD "
+         "\u05D1\u05D7\u05D5\u05D3\u05E9."},
+        // ทำ 53 ห้อง / ทำ 53 ห้องต่อเดือน
+        {"\u0E17\u0E33 53 \u0E2B\u0E49\u0E2D\u0E07",
+         "\u0E17\u0E33 53 \u0E2B\u0E49\u0E2D\u0E07\u0E15\u0E48\u0E2D\u0E40\u0E14\u0E37\u0E2D\u0E19"},
+    };
+    QStringList wrong = wrongWith(instructions, rows);
+    // "w mieszkaniu" (in the flat), "来週に" (next week), "日曜日に" (on Sunday) and "毎日曜日に"
+    // (every Sunday) are no period.
+    wrong += wrongUnlessGiven({
+        {u"Robimy 17 pokoi w mieszkaniu."_s, u"Robimy 17 pokoi."_s},
+        {u"\u6765\u9031\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
+        // 日曜日に27部屋。 (on Sunday)
+        {u"\u65E5\u66DC\u65E5\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
+        // 毎日曜日に27部屋。 (every Sunday)
+        {u"\u6BCE\u65E5\u66DC\u65E5\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A period written before the figure, or before the noun written before it, is read as the one
+// after it: Turkish's locative ("haftada"), Korean's ("한 달에", "시간당"), Hindi's, and Chinese and
+// Japanese "each" or the time and "に" ("每周", "毎月", "週に").
+TEST(GateGenerated, APeriodWrittenBeforeTheFigure) {
+    const QString instructions =
+        u"\nHaftada 21 oda yap\u0131yoruz."                                // Haftada 21 oda yapıyoruz.
+        u"\n\uD55C \uB2EC\uC5D0 \uBC29 23\uAC1C\uB97C \uD569\uB2C8\uB2E4." // 한 달에 방 23개를 합니다.
+        u"\n\uC2DC\uAC04\uB2F9 29\uAC1C\uB97C \uAE5D\uB2C8\uB2E4."         // 시간당 29개를 깝니다.
+        u"\n\u9031\u306B27\u90E8\u5C4B\u3002"                              // 週に27部屋。
+        u"\n\u6BCF\u546829\u4E2A\u623F\u95F4\u3002"                        // 每周29个房间。
+        u"\n\u6BCE\u670831\u90E8\u5C4B\u3002"                              // 毎月31部屋。
+        u"\n\u092E\u0939\u0940\u0928\u0947 \u092E\u0947\u0902 43 \u0915\u092E\u0930\u0947\u0964"_s; // महीने में
+                                                                                                    // 43 कमरे।
+    const QList<Generated> rows{
+        // Ayda 21 oda yapıyoruz. / Haftada 21 oda yapıyoruz.
+        {"Ayda 21 oda yap\u0131yoruz.", "Haftada 21 oda yap\u0131yoruz."},
+        // 일주일에 방 23개를 합니다. / 한 달에 방 23개를 합니다.
+        {"\uC77C\uC8FC\uC77C\uC5D0 \uBC29 23\uAC1C\uB97C \uD569\uB2C8\uB2E4.",
+         "\uD55C \uB2EC\uC5D0 \uBC29 23\uAC1C\uB97C \uD569\uB2C8\uB2E4."},
+        // 하루에 29개를 깝니다. / 시간당 29개를 깝니다.
+        {"\uD558\uB8E8\uC5D0 29\uAC1C\uB97C \uAE5D\uB2C8\uB2E4.",
+         "\uC2DC\uAC04\uB2F9 29\uAC1C\uB97C \uAE5D\uB2C8\uB2E4."},
+        // 月に27部屋。 / 週に27部屋。
+        {"\u6708\u306B27\u90E8\u5C4B\u3002", "\u9031\u306B27\u90E8\u5C4B\u3002"},
+        // 每月29个房间。 / 每周29个房间。
+        {"\u6BCF\u670829\u4E2A\u623F\u95F4\u3002", "\u6BCF\u546829\u4E2A\u623F\u95F4\u3002"},
+        // 毎週31部屋。 / 毎月31部屋。
+        {"\u6BCE\u903131\u90E8\u5C4B\u3002", "\u6BCE\u670831\u90E8\u5C4B\u3002"},
+        // 43 कमरे। / हर महीने 43 कमरे।
+        {"43 \u0915\u092E\u0930\u0947\u0964",
+         "\u0939\u0930 \u092E\u0939\u0940\u0928\u0947 43 \u0915\u092E\u0930\u0947\u0964"},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// An apostrophe and a case ending after digits are the figure's ending, neither its thing nor a
+// number ("17'sinde", "700'e kadar oda", the "ten" of "23'ten"): the thing is what the clause names
+// after it.
+TEST(GateGenerated, ACaseEndingAfterDigits) {
+    QStringList wrong = wrongUnlessGiven({
+        {u"Ay\u0131n 17'sinde geliyoruz."_s, u"Ay\u0131n 17'si geliyoruz."_s},
+        {u"Ay\u0131n 19'unda geliriz."_s, u"Ay\u0131n on dokuzunda geliriz."_s},
+        {u"700'e kadar oda boyuyoruz."_s, u"700 oda boyuyoruz."_s},
+        {u"19'dan fazla oda boyuyoruz."_s, u"19 oda boyuyoruz."_s},
+        {u"23\u2019ten fazla oda boyuyoruz."_s, u"23 oda boyuyoruz."_s}, // a typographic apostrophe
+    });
+    wrong += wrongWith(u"\n700 oda boyuyoruz."_s,
+                       {{"700'e kadar g\u00FCn s\u00FCrer.", "700'e kadar oda boyuyoruz."}});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A commitment with two figures in one clause keeps each with its own words: the same numbers
 // swapped between them are another promise.
 TEST(GateGenerated, ACommitmentsFiguresKeepTheirOrder) {
