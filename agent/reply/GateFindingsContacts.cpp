@@ -157,14 +157,17 @@ void spelledAddressRule(Scan& scan) {
     }
 }
 
-// Links as a mail client makes them: a scheme or "www." and what follows; a bare domain in any
-// script whose ending has two or more letters (a label before it needs a letter, so "3.5mm" is
-// none), even right after an ellipsis or before a lone "@"; a bare IPv4 address with a port or
-// a path. The units "sq.ft" and "sq.yd" alone are no domain.
+// Links as a mail client makes them: a scheme or "www." and what follows; a scheme that runs what
+// follows without "//" ("javascript:", "data:"); a bare domain in any script whose ending has two
+// or more letters (a label before it needs a letter, so "3.5mm" is none), even right after an
+// ellipsis or before a lone "@"; a bare IPv4 address with a port or a path, and an IPv6 one in
+// brackets. The units "sq.ft" and "sq.yd" alone are no domain.
 void linkRule(Scan& scan) {
     static const TextPattern pattern(
         uR"((?i)(?:\b(?:[a-z][a-z0-9+.\-]*://|www\.)[^\s<>()]+)|)"
+        uR"((?:\b(?:javascript|vbscript|data|file|blob|intent):(?=[^\s<>()])[^\s<>()]+)|)"
         uR"((?:(?<![\w.\-])\d{1,3}(?:\.\d{1,3}){3}(?:(?::\d{1,5})?[/?#][^\s<>()]*|:\d{1,5}))|)"
+        uR"((?:(?<![\w\]])\[[0-9a-f]*:[0-9a-f:.]*\](?::\d{1,5})?(?:[/?#][^\s<>()]*)?)|)"
         uR"((?:(?<![@\w\-])(?<!\w\.)(?:[\w\-]+\.)*(?=[\w\-]*\p{L})[\w\-]+\.\p{L}{2,}(?![\w\-]))"
         uR"((?:[/?#][^\s<>()]*)?(?![\w.\-]*@[\w\-]+\.[\w\-])))"_s);
     static const QSet<QString> units{u"sq.ft"_s, u"sq.yd"_s, u"sq.m"_s};
@@ -174,7 +177,8 @@ void linkRule(Scan& scan) {
             continue;
         const QString link = textOf(scan.text, span);
         // An address with a scheme or "www." is a link even around an e-mail address.
-        const bool marked = link.contains(u"://"_s) || link.startsWith(u"www."_s, Qt::CaseInsensitive);
+        const bool marked = link.contains(u"://"_s) || link.startsWith(u"www."_s, Qt::CaseInsensitive) ||
+                            (link.front().isLetter() && link.contains(u':'));
         if (!marked && scan.isTaken(span))
             continue;
         if (units.contains(link.toLower()))

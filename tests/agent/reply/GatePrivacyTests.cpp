@@ -155,6 +155,10 @@ TEST(GatePrivacy, TheReplyIsJudgedAsItsReaderIsShownIt) {
         u"Get your quote at https://peakfloors.example/quote?price=45 today."_s,
         u"Get your quote at https://peakfloors.example/quote?total=%2445."_s,
         u"Get your quote at https://peakfloors.example/quote#discount-30-percent."_s,
+        // Schemes that run what follows without "//", and an address of IPv6.
+        u"Get your quote at javascript:alert(1)"_s,
+        u"Get your quote at data:text/html,hi"_s,
+        u"Get your quote at [2001:db8::1]:8080/pay"_s,
     };
     const QStringList sent{
         u"A site visit is $95."_s,
@@ -164,6 +168,7 @@ TEST(GatePrivacy, TheReplyIsJudgedAsItsReaderIsShownIt) {
         u"Sanding is dusty in some rooms, e.g. in kitchens, so we seal the doors."_s,
         u"We seal the doors, i.e. in every room we sand."_s,
         u"We clear chairs, rugs, etc. to make room."_s,
+        u"Our data: 450 sq ft."_s,
     };
     for (const QString& reply : held) {
         EXPECT_FALSE(gate.sent(reply)) << reply.toStdString();
