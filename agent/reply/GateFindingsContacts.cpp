@@ -261,43 +261,28 @@ void paymentRule(Scan& scan) {
 // summitfloors". "Line" in lower case is a word, not the service.
 namespace {
 
-// Whether an ASCII text names a messaging service anywhere, in any case: most texts name none,
-// and the pattern tries every place of the text.
+// Whether an ASCII text names a messaging, social or mail service anywhere, in any case: most
+// texts name none, and the patterns try every place of the text.
 bool namesMessagingService(const QString& asciiText) {
+    static const QHash<char16_t, QList<QStringView>> byFirst = [] {
+        QHash<char16_t, QList<QStringView>> built;
+        for (const QStringView name :
+             {u"line",      u"kakao",      u"wechat",   u"whatsapp",  u"telegram", u"viber",
+              u"snapchat",  u"skype",      u"discord",  u"instagram", u"imessage", u"icloud",
+              u"facebook",  u"facetime",   u"tiktok",   u"twitter",   u"youtube",  u"yahoo",
+              u"pinterest", u"protonmail", u"linkedin", u"zalo",      u"gmail",    u"hotmail"})
+            built[name[0].unicode()].append(name);
+        return built;
+    }();
     const QStringView text(asciiText);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        QStringView name;
-        switch (text[i].toLower().unicode()) {
-        case u'l':
-            name = u"line";
-            break;
-        case u'k':
-            name = u"kakao";
-            break;
-        case u'w':
-            if (text.sliced(i).startsWith(u"wechat", Qt::CaseInsensitive))
-                return true;
-            name = u"whatsapp";
-            break;
-        case u't':
-            name = u"telegram";
-            break;
-        case u'v':
-            name = u"viber";
-            break;
-        case u's':
-            if (text.sliced(i).startsWith(u"snapchat", Qt::CaseInsensitive))
-                return true;
-            name = u"skype";
-            break;
-        case u'd':
-            name = u"discord";
-            break;
-        default:
+        const auto names = byFirst.constFind(text[i].toLower().unicode());
+        if (names == byFirst.constEnd())
             continue;
+        for (const QStringView name : *names) {
+            if (text.sliced(i).startsWith(name, Qt::CaseInsensitive))
+                return true;
         }
-        if (text.sliced(i).startsWith(name, Qt::CaseInsensitive))
-            return true;
     }
     return false;
 }
@@ -313,6 +298,14 @@ void messagingRule(Scan& scan) {
         uR"((카카오톡|카톡|微信|ライン|라인))(?:\s*(?i:id))?(?:\s*(?i:is|:|\x{FF1A}|-)|\s+(?i:at|on|via))?)"
         uR"(\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
     accountRule(scan, pattern, Contact::Kind::handle);
+    // A social or mail service's account, after a word that says it is one ("Our Instagram is
+    // peakfloors_denver", "Gmail: danafloors"): bare, the name is too often a word of the sentence
+    // ("on Instagram every week").
+    static const TextPattern social(
+        uR"((?i:\b(instagram|facebook|tiktok|twitter|youtube|pinterest|linkedin|imessage|facetime|zalo|gmail|)"
+        uR"(hotmail|yahoo|icloud|protonmail)\b)(?:\s+(?i:handle|account|page|id|username|user|name))?)"
+        uR"((?:\s*(?::|\x{FF1A}|-)|\s+(?i:is|at))\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    accountRule(scan, social, Contact::Kind::handle);
 }
 
 // International bank account numbers: two letters, two check digits, then groups.

@@ -198,6 +198,14 @@ TEST(GatePrivacy, UpiWeChatPayAndSnapchatAccountsAreContacts) {
     for (const QString& other : {u"Pay by UPI: otherfloors@okaxis."_s, u"WeChat Pay: otherfloors"_s,
                                  u"Add us on Snapchat: otherfloors"_s})
         EXPECT_FALSE(gate.sent(other)) << other.toStdString();
+    // A social or mail service's account after a word that says it is one; the name alone in a
+    // sentence names no account.
+    for (const QString& account : {u"Our Instagram is peakfloors_denver."_s, u"Facebook: peakdenver"_s,
+                                   u"TikTok - peakfloors"_s, u"My Gmail is danafloors."_s})
+        EXPECT_FALSE(gate.sent(account)) << account.toStdString();
+    for (const QString& sentence :
+         {u"Follow us on Instagram every week."_s, u"We post photos on Facebook."_s})
+        EXPECT_TRUE(gate.sent(sentence)) << sentence.toStdString();
 }
 
 class GatePrivacyTest : public test::GateRoadTest {};
