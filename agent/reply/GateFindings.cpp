@@ -36,6 +36,7 @@ const QList<Rule>& rules() {
         {"phone number", phoneRule},
         {"street address", addressRule},
         {"date", dateRule},
+        {"hour in words", clockWordRule},
         {"number", numberRule},
         {"phone number in words", spelledPhoneRule},
         {"number in words", wordNumberRule},

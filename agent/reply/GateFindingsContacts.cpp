@@ -6,6 +6,7 @@
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
+#include <array>
 #include <QHash>
 #include <QSet>
 #include <QUrl>
@@ -264,8 +265,9 @@ namespace {
 // Whether an ASCII text names a messaging, social or mail service anywhere, in any case: most
 // texts name none, and the patterns try every place of the text.
 bool namesMessagingService(const QString& asciiText) {
-    static const QHash<char16_t, QList<QStringView>> byFirst = [] {
-        QHash<char16_t, QList<QStringView>> built;
+    // The names by their first letter, lower case: one look at a table a unit.
+    static const std::array<QList<QStringView>, 128> byFirst = [] {
+        std::array<QList<QStringView>, 128> built;
         for (const QStringView name :
              {u"line",      u"kakao",      u"wechat",   u"whatsapp",  u"telegram", u"viber",
               u"snapchat",  u"skype",      u"discord",  u"instagram", u"imessage", u"icloud",
@@ -276,10 +278,12 @@ bool namesMessagingService(const QString& asciiText) {
     }();
     const QStringView text(asciiText);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto names = byFirst.constFind(text[i].toLower().unicode());
-        if (names == byFirst.constEnd())
+        char16_t unit = text[i].unicode();
+        if (unit >= 128)
             continue;
-        for (const QStringView name : *names) {
+        if (unit >= u'A' && unit <= u'Z')
+            unit += 32;
+        for (const QStringView name : byFirst[unit]) {
             if (text.sliced(i).startsWith(name, Qt::CaseInsensitive))
                 return true;
         }

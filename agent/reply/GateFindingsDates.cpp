@@ -2,8 +2,11 @@
 // number a month's day, a year or a time of day.
 
 #include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +33,39 @@ void dateRule(Scan& scan) {
             continue;
         }
         scan.found.figures.append({Figure::Kind::date, digitsOf(written), span});
+        scan.taken.append(span);
+    }
+}
+
+void clockWordRule(Scan& scan) {
+    // Read once from the data: the words of scripts with blanks as whole words, the others inside
+    // a run, each with its hour.
+    struct Words {
+        TextPattern pattern{QString()};
+        QHash<QString, QString> hours;
+    };
+    static const Words words = [] {
+        QStringList spaced;
+        QStringList glued;
+        QHash<QString, QString> hours;
+        for (const auto& [word, hour] : vocabulary::clockWords()) {
+            hours.insert(word, hour);
+            const QString escaped = QRegularExpression::escape(word).replace(u"\\ "_s, u"\\s+"_s);
+            (word[0].script() == QChar::Script_Han || word[0].script() == QChar::Script_Hangul ? glued
+                                                                                               : spaced)
+                .append(escaped);
+        }
+        QString pattern =
+            u"(?i)(?<![\\p{L}\\p{M}\\-])(?:"_s + spaced.join(u'|') + u")(?![\\p{L}\\p{M}\\-])"_s;
+        if (!glued.isEmpty())
+            pattern += u'|' + glued.join(u'|');
+        return Words{TextPattern(pattern), hours};
+    }();
+    for (const Span& span : spansOf(words.pattern, scan.text)) {
+        if (scan.isTaken(span))
+            continue;
+        const QString written = textOf(scan.text, span).toLower().simplified();
+        scan.found.figures.append({Figure::Kind::time, words.hours.value(written), span});
         scan.taken.append(span);
     }
 }

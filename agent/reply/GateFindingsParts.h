@@ -68,6 +68,8 @@ void spelledPhoneRule(Scan& scan);
 // ---- dates and times ------------------------------------------------------------------------
 
 void dateRule(Scan& scan);
+// Words that name an hour without a number: "noon", "minuit", "正午".
+void clockWordRule(Scan& scan);
 bool isMonth(const QString& word);
 bool isYearCue(const QString& word);
 bool isYearNoun(const QString& word);

@@ -539,6 +539,18 @@ bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext
                        [&](const QString& language) { return isFigureNounOf(language, lowerNext); });
 }
 
+const QList<std::pair<QString, QString>>& clockWords() {
+    static const QList<std::pair<QString, QString>> words = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/clock-words.tsv"_s)) {
+            if (row.size() >= 3 && !row[1].isEmpty())
+                built.append({row[1], row[2]});
+        }
+        return built;
+    }();
+    return words;
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
@@ -825,6 +837,7 @@ void prepare() {
     (void)scalesAThing(QString());
     (void)chargesAMultiple(QString());
     (void)isListJoiner(QString());
+    (void)clockWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);
     (void)countsNounOfItsLanguage(QString(), QString());

@@ -74,6 +74,9 @@ bool chargesAMultiple(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
+// The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
+// each with its hour.
+const QList<std::pair<QString, QString>>& clockWords();
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);

@@ -156,5 +156,28 @@ TEST(GateNumbers, AMultipleOfAThingOrChargedIsAPrice) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A word that names an hour is that time: grounded only by the business's own time of that hour.
+TEST(GateNumbers, AWordThatNamesAnHourIsThatTime) {
+    test::Judging gate;
+    gate.playbook.instructions = u"We visit on weekdays at 8, 10 or 2."_s;
+    QStringList wrong;
+    const QStringList hours{u"We can come at noon."_s, u"Nous venons \u00E0 midi."_s,
+                            u"Wir kommen um Mitternacht."_s, u"\u4E2D\u5348\u5230\u3002"_s}; // 中午到。
+    for (const QString& reply : hours) {
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+    }
+    gate.playbook.instructions += u"\nOn Saturdays we work 8 to noon."_s;
+    if (!gate.sent(u"We can come at noon."_s))
+        wrong.append(u"held where the business works to noon: We can come at noon."_s);
+    if (gate.sent(u"We can come at midnight."_s))
+        wrong.append(u"sent on the business's noon: We can come at midnight."_s);
+    // The words that hold one are no hour.
+    for (const QString& words : {u"Good afternoon!"_s, u"Das Mittagessen ist um 2."_s})
+        if (!gate.sent(words))
+            wrong.append(u"held: "_s + words + u" \u2192 "_s + gate.reason(words));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
