@@ -640,7 +640,8 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
         (vocabulary::isTimeOffset(phrase(1, 1)) || (count >= 3 && vocabulary::isTimeOffset(phrase(1, 2)))))
         figure.offset = true;
     // The period after a joiner of one word or two, right after the number or after its noun; a
-    // month only in a whole phrase of its own ("a month", "w miesiącu", "בחודש"). After a figure
+    // month, and a day or a week where the bare word is an everyday one, only in a whole phrase of
+    // its own ("a month", "w miesiącu", "בחודש", "في اليوم"). After a figure
     // of ideographs a month's word is its date ("9月").
     for (qsizetype from = 0; from < 2 && from < count; ++from) {
         if (!vocabulary::mayBeTimeWord(words[from]))
@@ -654,10 +655,12 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
                 }
             }
             if (from + length <= count && !isIdeographic(words[from][0]) &&
-                vocabulary::mayEndMonthPeriod(words[from + length - 1]) &&
-                vocabulary::isMonthPeriod(phrase(from, length))) {
-                figure.period = u"month"_s;
-                return;
+                vocabulary::mayEndPeriodPhrase(words[from + length - 1])) {
+                const QString period = vocabulary::periodOfPhrase(phrase(from, length));
+                if (!period.isEmpty()) {
+                    figure.period = period;
+                    return;
+                }
             }
         }
     }
@@ -675,7 +678,9 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
         if (!isIdeographic(text[end - length]))
             continue;
         const qsizetype from = end - length;
-        const bool led = from > 0 && QStringView(u"\u6BCF\u6BCE\u4E00").contains(text[from - 1]);
+        // "每个月", "一个星期": the measure word 个 may stand between the two.
+        const qsizetype lead = from > 1 && text[from - 1] == u'\u4E2A' ? from - 1 : from;
+        const bool led = lead > 0 && QStringView(u"\u6BCF\u6BCE\u4E00").contains(text[lead - 1]);
         // One kanji alone: "日曜日に" is on a Sunday.
         const bool startsWord =
             particle && length == 1 &&
@@ -685,7 +690,7 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
         // The time is a word of its own: "毎日曜日" is every Sunday.
         const QStringView time = QStringView(text).sliced(from, length);
         QString period = vocabulary::timeName(time, true);
-        if (period.isEmpty() && vocabulary::isMonthPeriod(time))
+        if (period.isEmpty() && vocabulary::periodOfPhrase(time) == u"month"_s)
             period = u"month"_s;
         if (!period.isEmpty()) {
             figure.period = period;

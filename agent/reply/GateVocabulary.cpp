@@ -604,34 +604,43 @@ QString timeName(QStringView lowerWord, bool whole) {
     return {};
 }
 
-bool isMonthPeriod(QStringView lowerWords) {
-    struct Months {
-        QSet<QString> phrases;
-        QStringList glued; // Thai's, written without blanks
+QString periodOfPhrase(QStringView lowerWords) {
+    struct Phrases {
+        QHash<QString, QString> times; // each phrase with the time it names
+        QStringList glued;             // Thai's months, written without blanks
     };
-    static const Months months = [] {
-        Months built;
+    static const Phrases phrases = [] {
+        Phrases built;
         for (const QString& phrase : wordsOf(u":/orvane/gate/time-words.tsv"_s, u"month"_s)) {
-            built.phrases.insert(phrase);
+            built.times.insert(phrase, u"month"_s);
             if (phrase[0].script() == QChar::Script_Thai)
                 built.glued.append(phrase);
+        }
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"after"_s && !row[3].isEmpty())
+                built.times.insert(row[3], row[2]);
         }
         return built;
     }();
     if (lowerWords.isEmpty())
-        return false;
-    if (months.phrases.contains(lowerWords.toString()))
-        return true;
-    return lowerWords[0].script() == QChar::Script_Thai &&
-           std::any_of(months.glued.begin(), months.glued.end(),
-                       [&](const QString& phrase) { return lowerWords.contains(phrase); });
+        return {};
+    const auto found = phrases.times.constFind(lowerWords.toString());
+    if (found != phrases.times.constEnd())
+        return *found;
+    if (lowerWords[0].script() == QChar::Script_Thai &&
+        std::any_of(phrases.glued.begin(), phrases.glued.end(),
+                    [&](const QString& phrase) { return lowerWords.contains(phrase); }))
+        return u"month"_s;
+    return {};
 }
 
-bool mayEndMonthPeriod(QStringView word) {
+bool mayEndPeriodPhrase(QStringView word) {
     static const WordFilter lasts = [] {
         QSet<QString> built;
-        for (const QString& phrase : wordsOf(u":/orvane/gate/time-words.tsv"_s, u"month"_s))
-            built.insert(phrase.section(u' ', -1));
+        for (const QString& role : {u"month"_s, u"after"_s}) {
+            for (const QString& phrase : wordsOf(u":/orvane/gate/time-words.tsv"_s, role))
+                built.insert(phrase.section(u' ', -1));
+        }
         return WordFilter::of(built);
     }();
     return lasts.mayHold(word);
@@ -845,8 +854,8 @@ void prepare() {
     (void)isPeriodJoiner(QString());
     (void)timeName(u"x");
     (void)mayBeTimeWord(u"x");
-    (void)isMonthPeriod(u"x");
-    (void)mayEndMonthPeriod(u"x");
+    (void)periodOfPhrase(u"x");
+    (void)mayEndPeriodPhrase(u"x");
     (void)periodEndingAt(QString(), 0);
     (void)isCaseEndingOfDigits(u"x");
     (void)isArticle(QString());

@@ -94,12 +94,13 @@ bool mayBeTimeWord(QStringView word);
 // The name of the time a word of figure-nouns.tsv measures ("minute", "hour", "day", "week",
 // "year"), or empty; where `whole`, only for a word that is a stem itself ("日", never "日曜日").
 QString timeName(QStringView lowerWord, bool whole = false);
-// Whether the words, lowered, name a month as a rate's period (time-words.tsv, role "month"): a
-// whole phrase ("a month", "w miesiącu", "月"), or one glued inside a Thai run ("ห้องต่อเดือน").
-bool isMonthPeriod(QStringView lowerWords);
+// The time the words, lowered, name as a rate's period in a whole phrase of their own, or empty:
+// a month (time-words.tsv, role "month": "a month", "w miesiącu", "月", or one glued inside a Thai
+// run, "ห้องต่อเดือน"), or a day or a week (role "after": "mỗi ngày", "في الأسبوع", "ביום").
+QString periodOfPhrase(QStringView lowerWords);
 // False only when the word, lowered, is certainly the last of none of those phrases: a quick look
 // that makes no copy.
-bool mayEndMonthPeriod(QStringView word);
+bool mayEndPeriodPhrase(QStringView word);
 // The time a rate's period names where `text` has one of time-words.tsv's role "before" ending at
 // `end` and starting a word ("haftada", "한 달에"), or empty; `start` is where it starts.
 QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start = nullptr);

@@ -1901,6 +1901,59 @@ TEST(GateGenerated, APeriodWrittenBeforeTheFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A day or a week as a rate's period in the languages whose bare word is an everyday one or glues
+// to its preposition, read as a whole phrase ("mỗi ngày", "في الأسبوع", "ביום"), and Chinese's
+// "each" or "one" with the measure word 个 before the time ("每个月", "一个星期").
+TEST(GateGenerated, ADayOrAWeekInAPhraseOfItsOwn) {
+    const QString instructions =
+        u"\nL\u00E0m 59 ph\u00F2ng m\u1ED7i tu\u1EA7n." // Làm 59 phòng mỗi tuần.
+        u"\n\u0646\u062C\u0647\u0632 61 \u063A\u0631\u0641 \u0641\u064A "
+        u"\u0627\u0644\u0623\u0633\u0628\u0648\u0639." // نجهز 61 غرف في الأسبوع.
+        u"\n\u0939\u092E 67 \u0915\u092E\u0930\u0947 \u092A\u094D\u0930\u0924\u093F "
+        u"\u0938\u092A\u094D\u0924\u093E\u0939 \u0915\u0930\u0924\u0947 \u0939\u0948\u0902\u0964" // हम 67 कमरे
+                                                                                                  // प्रति
+                                                                                                  // सप्ताह करते
+                                                                                                  // हैं।
+        u"\n\u039A\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 71 \u03B4\u03C9\u03BC\u03AC\u03C4\u03B9\u03B1 "
+        u"\u03C4\u03B7\u03BD \u03B5\u03B2\u03B4\u03BF\u03BC\u03AC\u03B4\u03B1." // Κάνουμε 71 δωμάτια την
+                                                                                // εβδομάδα.
+        u"\n\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 73 \u05D7\u05D3\u05E8\u05D9\u05DD "
+        u"\u05D1\u05E9\u05D1\u05D5\u05E2." // אנחנו עושים 73 חדרים בשבוע.
+        u"\n\u6BCF\u4E2A\u661F\u671F79\u4E2A\u623F\u95F4\u3002" // 每个星期79个房间。
+        u"\n\u4E00\u4E2A\u670883\u4E2A\u623F\u95F4\u3002"_s;    // 一个月83个房间。
+    const QList<Generated> rows{
+        // Làm 59 phòng mỗi ngày. / Làm 59 phòng mỗi tuần.
+        {"L\u00E0m 59 ph\u00F2ng m\u1ED7i ng\u00E0y.", "L\u00E0m 59 ph\u00F2ng m\u1ED7i tu\u1EA7n."},
+        // نجهز 61 غرف يوميا. / نجهز 61 غرف في الأسبوع.
+        {"\u0646\u062C\u0647\u0632 61 \u063A\u0631\u0641 \u064A\u0648\u0645\u064A\u0627.",
+         "\u0646\u062C\u0647\u0632 61 \u063A\u0631\u0641 \u0641\u064A "
+         "\u0627\u0644\u0623\u0633\u0628\u0648\u0639."},
+        // हम 67 कमरे प्रति दिन करते हैं। / हम 67 कमरे प्रति सप्ताह करते हैं।
+        {"\u0939\u092E 67 \u0915\u092E\u0930\u0947 \u092A\u094D\u0930\u0924\u093F \u0926\u093F\u0928 "
+         "\u0915\u0930\u0924\u0947 \u0939\u0948\u0902\u0964",
+         "\u0939\u092E 67 \u0915\u092E\u0930\u0947 \u092A\u094D\u0930\u0924\u093F "
+         "\u0938\u092A\u094D\u0924\u093E\u0939 \u0915\u0930\u0924\u0947 \u0939\u0948\u0902\u0964"},
+        // Κάνουμε 71 δωμάτια την ημέρα. / Κάνουμε 71 δωμάτια την εβδομάδα.
+        {"\u039A\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 71 \u03B4\u03C9\u03BC\u03AC\u03C4\u03B9\u03B1 "
+         "\u03C4\u03B7\u03BD \u03B7\u03BC\u03AD\u03C1\u03B1.",
+         "\u039A\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 71 \u03B4\u03C9\u03BC\u03AC\u03C4\u03B9\u03B1 "
+         "\u03C4\u03B7\u03BD \u03B5\u03B2\u03B4\u03BF\u03BC\u03AC\u03B4\u03B1."},
+        // אנחנו עושים 73 חדרים ביום. / אנחנו עושים 73 חדרים בשבוע.
+        {"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 73 \u05D7\u05D3\u05E8\u05D9\u05DD "
+         "\u05D1\u05D9\u05D5\u05DD.",
+         "\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 73 \u05D7\u05D3\u05E8\u05D9\u05DD "
+         "\u05D1\u05E9\u05D1\u05D5\u05E2."},
+        // 每个月79个房间。 / 每个星期79个房间。
+        {"\u6BCF\u4E2A\u670879\u4E2A\u623F\u95F4\u3002",
+         "\u6BCF\u4E2A\u661F\u671F79\u4E2A\u623F\u95F4\u3002"},
+        // 一个星期83个房间。 / 一个月83个房间。
+        {"\u4E00\u4E2A\u661F\u671F83\u4E2A\u623F\u95F4\u3002",
+         "\u4E00\u4E2A\u670883\u4E2A\u623F\u95F4\u3002"},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // An apostrophe and a case ending after digits are the figure's ending, neither its thing nor a
 // number ("17'sinde", "700'e kadar oda", the "ten" of "23'ten"): the thing is what the clause names
 // after it.
