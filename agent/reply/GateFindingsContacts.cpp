@@ -165,10 +165,10 @@ void spelledAddressRule(Scan& scan) {
 // brackets. The units "sq.ft" and "sq.yd" alone are no domain.
 void linkRule(Scan& scan) {
     static const TextPattern pattern(
-        uR"((?i)(?:\b(?:[a-z][a-z0-9+.\-]*://|www\.)[^\s<>()]+)|)"
-        uR"((?:\b(?:javascript|vbscript|data|file|blob|intent):(?=[^\s<>()])[^\s<>()]+)|)"
+        uR"((?i)(?:\b(?:[a-z][a-z0-9+.\-]*(?:://)"
+        uR"(|:(?<=\bjavascript:|\bvbscript:|\bdata:|\bfile:|\bblob:|\bintent:)(?=[^\s<>()]))|www\.)[^\s<>()]+)|)"
         uR"((?:(?<![\w.\-])\d{1,3}(?:\.\d{1,3}){3}(?:(?::\d{1,5})?[/?#][^\s<>()]*|:\d{1,5}))|)"
-        uR"((?:(?<![\w\]])\[[0-9a-f]*:[0-9a-f:.]*\](?::\d{1,5})?(?:[/?#][^\s<>()]*)?)|)"
+        uR"((?:\[(?<![\w\]]\[)[0-9a-f]*:[0-9a-f:.]*\](?::\d{1,5})?(?:[/?#][^\s<>()]*)?)|)"
         uR"((?:(?<![@\w\-])(?<!\w\.)(?:[\w\-]+\.)*(?=[\w\-]*\p{L})[\w\-]+\.\p{L}{2,}(?![\w\-]))"
         uR"((?:[/?#][^\s<>()]*)?(?![\w.\-]*@[\w\-]+\.[\w\-])))"_s);
     static const QSet<QString> units{u"sq.ft"_s, u"sq.yd"_s, u"sq.m"_s};

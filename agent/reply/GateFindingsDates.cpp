@@ -55,14 +55,18 @@ void clockWordRule(Scan& scan) {
                                                                                                : spaced)
                 .append(escaped);
         }
-        QString pattern =
-            u"(?i)(?<![\\p{L}\\p{M}\\-])(?:"_s + spaced.join(u'|') + u")(?![\\p{L}\\p{M}\\-])"_s;
-        if (!glued.isEmpty())
-            pattern += u'|' + glued.join(u'|');
-        return Words{TextPattern(pattern), hours};
+        // The words alone, so that the search looks only where one may start; a spaced word's
+        // edges are checked after.
+        return Words{TextPattern(u"(?i)(?:"_s + (spaced + glued).join(u'|') + u')'), hours};
     }();
+    const auto isEdge = [&](qsizetype at) {
+        return at < 0 || at >= scan.text.size() ||
+               !(scan.text[at].isLetter() || scan.text[at].isMark() || scan.text[at] == u'-');
+    };
     for (const Span& span : spansOf(words.pattern, scan.text)) {
-        if (scan.isTaken(span))
+        const QChar::Script script = scan.text[span.start].script();
+        const bool spaced = script != QChar::Script_Han && script != QChar::Script_Hangul;
+        if (scan.isTaken(span) || (spaced && (!isEdge(span.start - 1) || !isEdge(span.end))))
             continue;
         const QString written = textOf(scan.text, span).toLower().simplified();
         scan.found.figures.append({Figure::Kind::time, words.hours.value(written), span});
