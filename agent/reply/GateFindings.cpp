@@ -202,7 +202,7 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         const Span& earlier = moneyFigures[a].first;
         const Span& later = moneyFigures[b].first;
         return moneyFigures[a].second && moneyFigures[b].second && later.start - earlier.end <= 16 &&
-               isRangeGap(scan.text.mid(earlier.end, later.start - earlier.end));
+               isRangeGap(QStringView(scan.text).mid(earlier.end, later.start - earlier.end));
     };
     // Only the nearest figures on either side bound a figure's words, or the nearest past the sums
     // it is joined to; the figures are read in order, so a long reply costs no more per figure.

@@ -277,14 +277,26 @@ bool namesMessagingService(const QString& asciiText) {
         return built;
     }();
     const QStringView text(asciiText);
+    const auto lowerAt = [&](qsizetype i) {
+        const char16_t unit = text[i].unicode();
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
+    };
+    const auto isWordUnit = [&](qsizetype i) {
+        const char16_t unit = lowerAt(i);
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9') || unit == u'_';
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t unit = text[i].unicode();
-        if (unit >= 128)
+        const char16_t unit = lowerAt(i);
+        // Each name is read at a word's start only, as the patterns read it.
+        if (unit >= 128 || (i > 0 && isWordUnit(i - 1)))
             continue;
-        if (unit >= u'A' && unit <= u'Z')
-            unit += 32;
         for (const QStringView name : byFirst[unit]) {
-            if (text.sliced(i).startsWith(name, Qt::CaseInsensitive))
+            if (name.size() > text.size() - i)
+                continue;
+            qsizetype k = 1;
+            while (k < name.size() && lowerAt(i + k) == name[k].unicode())
+                ++k;
+            if (k == name.size())
                 return true;
         }
     }

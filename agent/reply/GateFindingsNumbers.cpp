@@ -605,7 +605,7 @@ QList<Token> numberTokens(const Scan& scan) {
         for (qsizetype k = 0; k + 1 < tokens.size(); ++k) {
             Token& a = tokens[k];
             Token& b = tokens[k + 1];
-            const QString gap = text.mid(a.span.end, b.span.start - a.span.end);
+            const QStringView gap = QStringView(text).mid(a.span.end, b.span.start - a.span.end);
             if (!isRangeGap(gap))
                 continue;
             if (a.kind == Token::Kind::amount || b.kind == Token::Kind::amount) {
@@ -718,10 +718,28 @@ void numberRule(Scan& scan) {
     }
 }
 
-bool isRangeGap(const QString& gap) {
-    static const TextPattern joiner(
-        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|\.\.|o|ou|oder|of|lub|или|eller|tot|do|till|y|et|und|e|en|i|og|och|al|au|tot en met|до|到|至|~|〜)\s*$)"_s);
-    return joiner.unicode().match(gap).hasMatch();
+bool isRangeGap(QStringView gap) {
+    // The words and signs that join a range's ends or two choices, with blanks either side; the
+    // gaps between most figures are long, and ruled out by their length alone.
+    static const QSet<QString> joiners = [] {
+        QSet<QString> built;
+        for (const char16_t* joiner :
+             {u"to",  u"-",    u"–",  u"—",          u"or",  u"and", u"à",   u"a",     u"bis",
+              u"..",  u"o",    u"ou", u"oder",       u"of",  u"lub", u"или", u"eller", u"tot",
+              u"do",  u"till", u"y",  u"et",         u"und", u"e",   u"en",  u"i",     u"og",
+              u"och", u"al",   u"au", u"tot en met", u"до",  u"到",  u"至",  u"~",     u"〜"})
+            built.insert(QString::fromUtf16(joiner).toCaseFolded());
+        return built;
+    }();
+    static const qsizetype longest = [] {
+        qsizetype most = 0;
+        for (const QString& joiner : joiners)
+            most = std::max(most, joiner.size());
+        return most;
+    }();
+    const QStringView joiner = gap.trimmed();
+    return joiner.size() <= longest && !joiner.isEmpty() &&
+           joiners.contains(joiner.toString().toCaseFolded());
 }
 
 } // namespace orvane::gate::reader

@@ -50,7 +50,7 @@ QString singular(QString word);
 Span clauseOf(const QString& text, Span span);
 // Whether the text between two figures only joins them into a range or a list of choices ("to",
 // "-", "or", "oder", "到"…): "$61 or $77", "9 to 14".
-bool isRangeGap(const QString& gap);
+bool isRangeGap(QStringView gap);
 
 // ---- contacts -------------------------------------------------------------------------------
 

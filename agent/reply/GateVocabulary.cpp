@@ -129,7 +129,13 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
         if (!rows)
             continue;
         for (const qsizetype row : *rows) {
-            if (clause.sliced(i).startsWith(words[row].word))
+            const QString& word = words[row].word;
+            if (word.size() > clause.size() - i)
+                continue;
+            qsizetype k = 1;
+            while (k < word.size() && clause[i + k] == word[k])
+                ++k;
+            if (k == word.size())
                 hits.append({row, i});
         }
     }

@@ -91,7 +91,10 @@ const QList<Remnant>& remnants() {
 
 QString withoutRemnants(const QString& text) {
     QString current = text;
-    std::optional<View> view;
+    std::optional<View> view(std::in_place, current);
+    // Every marker starts with one of these: most replies hold none, and are searched once.
+    if (!view->text().contains(u'<') && !view->text().contains(u'[') && !view->text().contains(u'`'))
+        return current;
     for (const Remnant& remnant : remnants()) {
         if (!view)
             view.emplace(current);
@@ -1400,12 +1403,6 @@ private:
     bool m_failed = false;
 };
 
-// Whether an ASCII text may make a commitment: whether it holds one of the literals every match of
-// the commitment patterns holds. It is read as its sentences joined by full stops are, each run of
-// sentence ends one full stop, so that a text and its sentences so joined have the same answer.
-// True whenever the patterns cannot be read for them.
-bool mayMakeCommitment(const QString& asciiText);
-
 // What a free offer, or what a price includes, is of, by its group, as the business and the model
 // may each name it.
 const QList<std::pair<QString, TextPattern>>& offerGroups() {
@@ -1732,17 +1729,15 @@ CommitmentLiterals commitmentLiterals(bool offersOnly) {
     return made;
 }
 
-bool mayHold(const CommitmentLiterals& literals, const QString& asciiText) {
-    if (!literals.known || literals.anyShort)
-        return true;
-    // Lower case, each whitespace run one space, as the literals are written; each run of sentence
-    // ends one full stop, as the sentences joined have it.
+// Lower case, each whitespace run one space, as the literals are written; each run of sentence
+// ends one full stop, as the sentences joined have it. None for a text of other letters.
+std::optional<std::string> literalTextOf(const QString& asciiText) {
     std::string lower;
     lower.reserve(std::size_t(asciiText.size()));
     for (const QChar c : asciiText) {
         const char16_t unit = c.unicode();
         if (unit >= 128)
-            return true;
+            return std::nullopt;
         if (unit == u'.' || unit == u'!' || unit == u'?' || unit == u';' || unit == u'\n') {
             if (lower.empty() || lower.back() != '.')
                 lower.push_back('.');
@@ -1753,6 +1748,16 @@ bool mayHold(const CommitmentLiterals& literals, const QString& asciiText) {
             lower.push_back(unit >= u'A' && unit <= u'Z' ? char(unit + 32) : char(unit));
         }
     }
+    return lower;
+}
+
+// Whether a text so read may make one of the commitments: whether it holds one of the literals
+// every match of their patterns holds. A text and its sentences joined by full stops have the same
+// answer. True whenever the patterns cannot be read for them, or the text is not ASCII.
+bool mayHold(const CommitmentLiterals& literals, const std::optional<std::string>& text) {
+    if (!literals.known || literals.anyShort || !text)
+        return true;
+    const std::string& lower = *text;
     for (std::size_t i = 0; i + 1 < lower.size(); ++i) {
         const int pair = int(lower[i]) * 128 + int(lower[i + 1]);
         if (!literals.pairs.test(std::size_t(pair)))
@@ -1791,20 +1796,13 @@ const CommitmentLiterals& offerLiterals() {
     return literals;
 }
 
-bool mayMakeCommitment(const QString& asciiText) {
-    return mayHold(allCommitmentLiterals(), asciiText);
-}
-
-// The same for the words every discount or inclusion holds.
-bool mayMakeOffer(const QString& asciiText) {
-    return mayHold(offerLiterals(), asciiText);
-}
-
 QList<Commitment> commitmentsIn(const QString& view) {
     static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
     QList<Commitment> found;
-    // Most replies make none, and most are ASCII: without the words of any, not even split.
-    if (replytext::isAscii(view) && !mayMakeCommitment(view))
+    // Most replies make none, and most are ASCII: without the words of any, not even split. The
+    // text is read as its sentences joined are, so the answer stands for them too.
+    const std::optional<std::string> literalText = literalTextOf(view);
+    if (literalText && !mayHold(allCommitmentLiterals(), literalText))
         return found;
     const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
     // A pattern that matches no sentence matches nowhere in the sentences joined by a full stop,
@@ -1822,9 +1820,11 @@ QList<Commitment> commitmentsIn(const QString& view) {
         }
         return TextPattern(each.join(u'|'));
     }();
-    const bool offers = !ascii || mayMakeOffer(joined);
-    if (ascii &&
-        (!mayMakeCommitment(joined) || (!offers && !anyOnAscii.forText(true).match(joined).hasMatch())))
+    // A text of other letters whose sentences are ASCII is read here for the first time.
+    const std::optional<std::string> joinedText = literalText || !ascii ? literalText : literalTextOf(joined);
+    const bool offers = !ascii || mayHold(offerLiterals(), joinedText);
+    if (ascii && (!mayHold(allCommitmentLiterals(), joinedText) ||
+                  (!offers && !anyOnAscii.forText(true).match(joined).hasMatch())))
         return found;
     QList<qsizetype> kinds;
     for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
