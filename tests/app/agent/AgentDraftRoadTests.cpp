@@ -98,9 +98,6 @@ protected:
         return AgentJournalStore(AgentDirectories::environmentFolder(environment().id))
             .conversationRecord(QString::fromLatin1(conversationId));
     }
-    QList<AgentActivityEntry> activity() {
-        return AgentJournalStore(AgentDirectories::environmentFolder(environment().id)).file().activity;
-    }
     // The conversation as the peer holds it, ids and all.
     QJsonObject conversation() {
         return peer.control(u"/peer/conversation/"_s + QString::fromLatin1(conversationId))[u"conversation"_s]
@@ -113,7 +110,6 @@ protected:
                 found.append(m);
         return found;
     }
-    bool eventsTaken() { return peer.control(u"/peer/inbox"_s)[u"queuedEventIds"_s].toArray().isEmpty(); }
     // A draft waits for the person, and the peer has no event left to give.
     bool draftWaits() {
         const auto r = record();

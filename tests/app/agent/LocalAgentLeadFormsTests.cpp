@@ -4,6 +4,7 @@
 
 #include "agent/approvals/LeadFormsModel.h"
 #include "agent/mcp/MCPClientError.h"
+#include "agent/responder/AgentResponder.h"
 #include "agent/store/AgentConfigurationStore.h"
 #include "app/agent/LocalAgentStatusCard.h"
 #include "kit/demo/DemoBackend.h"

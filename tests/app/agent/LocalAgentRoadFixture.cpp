@@ -3,6 +3,8 @@
 #include "agent/playbook/ResponderPlaybook.h"
 #include "agent/reply/SampleInquiries.h"
 #include "agent/service/AgentResponderStore.h"
+#include "agent/store/AgentDirectories.h"
+#include "agent/store/AgentJournalStore.h"
 #include "api/core/OrvaneCoding.h"
 #include "kit/app/AppServices.h"
 #include "kit/app/Settings.h"
@@ -167,6 +169,59 @@ bool LocalAgentRoad::waitForState(const LocalAgentState& state, int timeoutMs) {
         ADD_FAILURE() << "the agent is in state " << int(agent->state().kind()) << ": "
                       << agent->state().text().toStdString();
     return reached;
+}
+
+void LocalAgentRoad::relaunchSignedIn() {
+    launch();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return agent->signedIn() && agent->currentUserId() == service.person.id; }, 10000))
+        << "the person's session was not kept";
+    ASSERT_TRUE(waitForState(LocalAgentState::listening())) << "the agent's sign-in was not kept";
+}
+
+InboxConversation LocalAgentRoad::hallwayInquiry(const QString& id) {
+    InboxConversation inquiry = SampleInquiries::genericConversation();
+    inquiry.id = id;
+    inquiry.profileId = u"profile-1"_s;
+    inquiry.requiresHumanApproval = false;
+    inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
+    return inquiry;
+}
+
+void LocalAgentRoad::listOnPeer(const InboxConversation& inquiry) {
+    peer.control(u"/peer/conversations"_s,
+                 QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
+}
+
+void LocalAgentRoad::tell(const QString& conversation, const QString& eventId, int sequence) {
+    peer.control(u"/peer/events"_s,
+                 QJsonObject{{u"events"_s, QJsonArray{QJsonObject{
+                                               {u"eventId"_s, eventId},
+                                               {u"name"_s, u"agent_inbox.message_received"_s},
+                                               {u"data"_s, QJsonObject{{u"conversationId"_s, conversation},
+                                                                       {u"profileId"_s, u"profile-1"_s},
+                                                                       {u"sequence"_s, sequence}}}}}}});
+}
+
+std::optional<ConversationRecord> LocalAgentRoad::journalRecord(const QString& conversationId) {
+    return AgentJournalStore(AgentDirectories::environmentFolder(environment().id))
+        .conversationRecord(conversationId);
+}
+
+QList<AgentActivityEntry> LocalAgentRoad::activity() {
+    return AgentJournalStore(AgentDirectories::environmentFolder(environment().id)).file().activity;
+}
+
+bool LocalAgentRoad::asksForPlan(const QJsonObject& body) {
+    return body[u"format"_s].toObject()[u"properties"_s].toObject().contains(u"decision"_s);
+}
+
+QString LocalAgentRoad::askedText(const QJsonObject& body) {
+    return QString::fromUtf8(QJsonDocument(body[u"messages"_s].toArray()).toJson());
+}
+
+QJsonObject LocalAgentRoad::plannedReply() {
+    return {{u"decision"_s, u"reply"_s}, {u"reason"_s, u"An ordinary inquiry."_s}};
 }
 
 ScriptedResponse LocalAgentRoad::chatAnswer(const QJsonObject& answer) {

@@ -10,8 +10,10 @@
 // Qt first: moc cannot parse <concepts>, which the coding headers pull in, before a Qt header.
 #include <QObject>
 
+#include "agent/inbox/InboxConversation.h"
 #include "agent/oauth/AgentCredentialStorage.h"
 #include "agent/playbook/ResponderPlaybook.h"
+#include "agent/store/AgentJournalRecords.h"
 #include "app/agent/LocalAgentModel.h"
 #include "app/shell/AppModel.h"
 #include "tests/agent/oauth/RealMcpPeerFixture.h"
@@ -65,6 +67,31 @@ protected:
     // A flooring inquiry put in the peer's inbox, and the event that tells of it.
     void injectFlooringInquiry(const QString& conversationId, const QString& eventId);
     bool waitForState(const LocalAgentState& state, int timeoutMs = 30000);
+    // A launch on the same home and keyring: the person and the agent are still signed in.
+    void relaunchSignedIn();
+
+    // The inquiry "Can you refinish our hallway floor?" on the form "profile-1", answered without
+    // a person's approval.
+    static InboxConversation hallwayInquiry(const QString& id);
+    // `inquiry` listed on the peer as on the service.
+    void listOnPeer(const InboxConversation& inquiry);
+    // The event that tells of message `sequence` of `conversation` on the form "profile-1".
+    void tell(const QString& conversation, const QString& eventId, int sequence);
+    std::optional<ConversationRecord> journalRecord(const QString& conversationId);
+    // What the agent told the person, oldest first.
+    QList<AgentActivityEntry> activity();
+    // Every event the peer queued was taken and acknowledged.
+    bool eventsTaken() {
+        return peer.control(QStringLiteral("/peer/inbox"))[QStringLiteral("queuedEventIds")]
+            .toArray()
+            .isEmpty();
+    }
+
+    // Whether a chat turn asks for the planner's decision, and what its messages say.
+    static bool asksForPlan(const QJsonObject& body);
+    static QString askedText(const QJsonObject& body);
+    // The planner's decision to reply.
+    static QJsonObject plannedReply();
 
     QJsonArray replies() {
         return peer.control(QStringLiteral("/peer/inbox"))[QStringLiteral("replies")].toArray();

@@ -26,36 +26,8 @@ using test::await;
 
 class RealMcpPeerLocalAgentRoad : public test::LocalAgentRoad {
 protected:
-    std::optional<ConversationRecord> journalRecord(const QString& conversationId) {
-        return AgentJournalStore(AgentDirectories::environmentFolder(environment().id))
-            .conversationRecord(conversationId);
-    }
-
-    // Every event the peer queued was taken and acknowledged.
-    bool eventsTaken() { return peer.control(u"/peer/inbox"_s)[u"queuedEventIds"_s].toArray().isEmpty(); }
-
-    // A launch on the same home and keyring: the person and the agent are still signed in.
-    void relaunchSignedIn() {
-        launch();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return agent->signedIn() && agent->currentUserId() == service.person.id; }, 10000))
-            << "the person's session was not kept";
-        ASSERT_TRUE(waitForState(LocalAgentState::listening())) << "the agent's sign-in was not kept";
-    }
-
     // How the local model answers the model server's chat turns.
     enum class Turn { answer, hold, drop };
-
-    // Whether a chat turn asks for the planner's decision, and what its messages say.
-    static bool asksForPlan(const QJsonObject& body) {
-        return body[u"format"_s].toObject()[u"properties"_s].toObject().contains(u"decision"_s);
-    }
-    static QString askedText(const QJsonObject& body) {
-        return QString::fromUtf8(QJsonDocument(body[u"messages"_s].toArray()).toJson());
-    }
-    static QJsonObject plannedReply() {
-        return {{u"decision"_s, u"reply"_s}, {u"reason"_s, u"An ordinary inquiry."_s}};
-    }
 
     // A local model that answers what the conversation "c-again" asks (the hallway, then the
     // stairs) and leaves the peer's own conversations to people. `stairs` decides each of its
@@ -101,33 +73,6 @@ protected:
                 }
                 return response;
             });
-    }
-
-    // The inquiry "Can you refinish our hallway floor?" on the form "profile-1", answered without
-    // a person's approval, and listed on the peer as on the service.
-    InboxConversation hallwayInquiry(const QString& id) {
-        InboxConversation inquiry = SampleInquiries::genericConversation();
-        inquiry.id = id;
-        inquiry.profileId = u"profile-1"_s;
-        inquiry.requiresHumanApproval = false;
-        inquiry.messages[0].message = u"Can you refinish our hallway floor?"_s;
-        return inquiry;
-    }
-    void listOnPeer(const InboxConversation& inquiry) {
-        peer.control(
-            u"/peer/conversations"_s,
-            QJsonObject{{u"conversations"_s, QJsonArray{encodeValue(inquiry)}}, {u"listed"_s, true}});
-    }
-    // The event that tells of message `sequence` of `conversation` on the form "profile-1".
-    void tell(const QString& conversation, const QString& eventId, int sequence) {
-        peer.control(
-            u"/peer/events"_s,
-            QJsonObject{{u"events"_s,
-                         QJsonArray{QJsonObject{{u"eventId"_s, eventId},
-                                                {u"name"_s, u"agent_inbox.message_received"_s},
-                                                {u"data"_s, QJsonObject{{u"conversationId"_s, conversation},
-                                                                        {u"profileId"_s, u"profile-1"_s},
-                                                                        {u"sequence"_s, sequence}}}}}}});
     }
 
     QJsonObject againConversation(const QString& id = u"c-again"_s) {
