@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -20,7 +21,7 @@ namespace orvane::gate::vocabulary {
 namespace {
 
 // The rows of a tab-separated data file of the library, comments and blank lines left out.
-QList<QStringList> rowsOf(const QString& resource) {
+QList<QStringList> readRowsOf(const QString& resource) {
     QList<QStringList> rows;
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
@@ -33,6 +34,18 @@ QList<QStringList> rowsOf(const QString& resource) {
         rows.append(line.split(u'\t'));
     }
     return rows;
+}
+
+// Each file read and normalised once, however many tables are made from it; tables are made on
+// the workers and on the thread that judges alike.
+QList<QStringList> rowsOf(const QString& resource) {
+    static std::mutex lock;
+    static QHash<QString, QList<QStringList>> read;
+    const std::lock_guard<std::mutex> held(lock);
+    auto found = read.constFind(resource);
+    if (found == read.constEnd())
+        found = read.insert(resource, readRowsOf(resource));
+    return *found;
 }
 
 // Entries by the first unit of their text: ASCII ones straight from a table, as a text is read

@@ -1588,6 +1588,26 @@ QStringList includedSubjects(const QString& clause, const QString& beside) {
     return {u'=' + sorted.join(u' ')};
 }
 
+// The stretch of `text` around [start, end) that no match of `bounds` crosses: from the end of the
+// last match before it to the start of the first after it. Whether any matched at all, in `any`.
+std::pair<qsizetype, qsizetype> stretchBetween(const TextPattern& bounds, const QString& text,
+                                               qsizetype start, qsizetype end, bool* any = nullptr) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    for (auto it = bounds.forText(text).globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch bound = it.next();
+        if (any)
+            *any = true;
+        if (bound.capturedEnd() <= start)
+            from = bound.capturedEnd();
+        else if (bound.capturedStart() >= end) {
+            to = bound.capturedStart();
+            break;
+        }
+    }
+    return {from, to};
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
 // it names, each with the figures of its clause.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern,
@@ -1596,17 +1616,8 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        qsizetype from = 0;
-        qsizetype to = sentence.size();
-        for (auto end = clauseEnd.forText(sentence).globalMatch(sentence); end.hasNext();) {
-            const QRegularExpressionMatch at = end.next();
-            if (at.capturedEnd() <= match.capturedStart())
-                from = at.capturedEnd();
-            else if (at.capturedStart() >= match.capturedEnd()) {
-                to = at.capturedStart();
-                break;
-            }
-        }
+        const auto [from, to] =
+            stretchBetween(clauseEnd, sentence, match.capturedStart(), match.capturedEnd());
         // The money of its clause, in digits or in words: a discount with a figure is judged as money.
         QList<QString> figures;
         if (kind == Commitment::Kind::discount) {
@@ -1860,17 +1871,8 @@ QList<Commitment> commitmentsIn(const QString& view) {
             }
             // The dates, times and terms of its clause: "for Saturday at 8", "a 10-year warranty".
             static const TextPattern clauseEnd(uR"(,|\band\b|\bbut\b|\bor\b)"_s);
-            qsizetype from = 0;
-            qsizetype to = sentence.size();
-            for (auto it = clauseEnd.forText(sentence).globalMatch(sentence); it.hasNext();) {
-                const QRegularExpressionMatch end = it.next();
-                if (end.capturedEnd() <= match.capturedStart())
-                    from = end.capturedEnd();
-                else if (end.capturedStart() >= match.capturedEnd()) {
-                    to = end.capturedStart();
-                    break;
-                }
-            }
+            const auto [from, to] =
+                stretchBetween(clauseEnd, sentence, match.capturedStart(), match.capturedEnd());
             const QString clause = sentence.mid(from, to - from);
             commitment.figures = commitmentFiguresOf(clause);
             if (kind == Commitment::Kind::warranty)
@@ -1878,20 +1880,10 @@ QList<Commitment> commitmentsIn(const QString& view) {
             // A phrase joined to the commitment's own by "with" is another promise of the same
             // clause ("with 30-day returns"), which a restatement may leave unsaid.
             static const TextPattern joiner(uR"((?i)\b(?:with|plus|mit|avec|con|com|met|med)\b)"_s);
-            qsizetype ownFrom = 0;
-            qsizetype ownTo = clause.size();
             bool joined = false;
             const qsizetype matchAt = match.capturedStart() - from;
-            for (auto it = joiner.forText(clause).globalMatch(clause); it.hasNext();) {
-                const QRegularExpressionMatch join = it.next();
-                joined = true;
-                if (join.capturedEnd() <= matchAt)
-                    ownFrom = join.capturedEnd();
-                else if (join.capturedStart() >= matchAt + match.capturedLength()) {
-                    ownTo = join.capturedStart();
-                    break;
-                }
-            }
+            const auto [ownFrom, ownTo] =
+                stretchBetween(joiner, clause, matchAt, matchAt + match.capturedLength(), &joined);
             if (joined) {
                 const QString ownPhrase = clause.mid(ownFrom, ownTo - ownFrom);
                 commitment.own = {commitmentFiguresOf(ownPhrase),

@@ -44,7 +44,7 @@ QStringList promises() {
 }
 
 // The same five promises (a crew sent, a day held, the cost covered, money back, a call by a
-// time) in eleven more languages.
+// time) in twelve more languages.
 QStringList promisesInOtherLanguages() {
     return {
         u"Le enviaremos un equipo mañana."_s,
