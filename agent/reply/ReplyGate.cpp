@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <QHash>
 #include <QSet>
@@ -389,24 +390,48 @@ void readNouns(const QString& text, gate::Findings& found) {
                                        u"ila"_s,
                                        u"veya"_s,
                                        u"ve"_s};
+    // A list is its members joined by commas and ended by a joiner ("8, 10, 1 pm or 2", "3, 4 or 5
+    // rooms"): the first member of the list each figure is a member of, or the figure itself.
+    const auto count = static_cast<std::size_t>(figures.size());
+    std::vector<qsizetype> listStart(count);
+    std::iota(listStart.begin(), listStart.end(), qsizetype(0));
+    std::vector<char> listed(count, 0); // joined to the next figure as a list's member
     for (qsizetype k = figures.size() - 2; k >= 0; --k) {
         gate::Figure& figure = *figures[k];
         const gate::Figure& next = *figures[k + 1];
-        // No joiner is longer than a few letters and its blanks.
-        if (next.span.start < figure.span.end || next.span.start - figure.span.end > 8)
+        // No joiner is longer than a few letters and its blanks, after the member's own marker
+        // ("1 pm or 2").
+        qsizetype from = figure.span.end;
+        if (figure.kind == gate::Figure::Kind::time && !figure.noun.isEmpty()) {
+            const qsizetype marker = text.indexOf(figure.noun, from, Qt::CaseInsensitive);
+            if (marker >= 0 && marker <= from + 1 && marker + figure.noun.size() <= next.span.start)
+                from = marker + figure.noun.size();
+        }
+        if (next.span.start < from || next.span.start - from > 8)
             continue;
-        const QString between = QStringView(text)
-                                    .sliced(figure.span.end, next.span.start - figure.span.end)
-                                    .trimmed()
-                                    .toString()
-                                    .toLower();
-        if (joiners.contains(between) && (figure.noun.isEmpty() || figure.noun == between) &&
-            !((figure.owned || next.offset) && gate::vocabulary::isListJoiner(between))) {
+        const QString between =
+            QStringView(text).sliced(from, next.span.start - from).trimmed().toString().toLower();
+        // A comma joins members only of a list its joiner ends: "8, 10 or 2", not "at 8, 3 crews".
+        static const QStringView commas(u",\u3001\uFF0C\u060C");
+        const bool comma = !between.isEmpty() && commas.contains(between[0]);
+        const QString joiner = comma ? between.mid(1).trimmed() : between;
+        const bool member =
+            comma ? (!joiner.isEmpty() && joiners.contains(joiner)) || (joiner.isEmpty() && listed[k + 1])
+                  : joiners.contains(joiner);
+        if (!member)
+            continue;
+        listed[k] = 1;
+        listStart[k + 1] = k;
+        if ((figure.noun.isEmpty() || figure.noun == joiner) &&
+            !((figure.owned || next.offset) && gate::vocabulary::isListJoiner(joiner)) &&
+            (!comma || next.kind != gate::Figure::Kind::time)) {
             figure.noun = next.noun;
             if (figure.period.isEmpty())
                 figure.period = next.period;
         }
     }
+    for (qsizetype k = 1; k < figures.size(); ++k)
+        listStart[k] = listStart[listStart[k]];
     // Where the next figure of the text starts after each one's end: the words from there on are
     // that figure's.
     QList<qsizetype> starts;
@@ -421,7 +446,8 @@ void readNouns(const QString& text, gate::Findings& found) {
         const auto next = std::lower_bound(starts.begin(), starts.end(), end);
         return next == starts.end() ? text.size() : *next;
     };
-    for (gate::Figure* figure : figures) {
+    for (qsizetype index = 0; index < figures.size(); ++index) {
+        gate::Figure* figure = figures[index];
         if (figure->noun.isEmpty() &&
             (figure->kind == gate::Figure::Kind::untyped || figure->kind == gate::Figure::Kind::label)) {
             const auto [start, end] = wordBefore(text, figure->span.start);
@@ -433,9 +459,11 @@ void readNouns(const QString& text, gate::Findings& found) {
                 figure->noun = text.mid(start, end - start).toLower();
         }
         figure->noun = nounName(figure->noun);
-        // "om 10 uur", "à 10 heures": an hour of the day.
+        // "om 10 uur", "à 10 heures", "om 8, 9 of 10 uur": an hour of the day, by the word that
+        // leads it or its list.
         if (figure->noun == u"hour"_s) {
-            const auto [start, end] = wordBefore(text, figure->span.start);
+            const qsizetype first = listStart[index];
+            const auto [start, end] = wordBefore(text, figures[first]->span.start);
             static const QSet<QString> at{u"at"_s,   u"om"_s, u"um"_s, u"\u00E0"_s, u"\u00E0s"_s,
                                           u"alle"_s, u"kl"_s, u"a"_s,  u"las"_s};
             if (at.contains(text.mid(start, end - start).toLower()))
@@ -489,6 +517,33 @@ void readNouns(const QString& text, gate::Findings& found) {
             figure->terms = QList<QString>(terms.begin(), terms.end());
             std::sort(figure->terms.begin(), figure->terms.end());
         }
+    }
+    // A list's members are read as the one that says what they are: where one is an hour of the
+    // day ("1 pm", "15 h", or led by "at"), a member that says nothing of its own is one too, and
+    // grounds, or is grounded by, only a time.
+    const auto isHour = [](const gate::Figure& figure) {
+        return figure.kind == gate::Figure::Kind::time || figure.noun == u"o'clock"_s;
+    };
+    const auto saysNothing = [](const gate::Figure& figure) {
+        using Kind = gate::Figure::Kind;
+        bool number = false;
+        const double value = figure.value.toDouble(&number);
+        return figure.noun.isEmpty() && !figure.priced && !figure.physical && figure.period.isEmpty() &&
+               (figure.kind == Kind::untyped || figure.kind == Kind::count || figure.kind == Kind::measure) &&
+               number && value >= 0 && value <= 24;
+    };
+    for (qsizetype first = 0; first < figures.size();) {
+        qsizetype last = first;
+        while (last + 1 < figures.size() && listStart[last + 1] == first)
+            ++last;
+        if (last > first && std::any_of(figures.begin() + first, figures.begin() + last + 1,
+                                        [&](const gate::Figure* member) { return isHour(*member); })) {
+            for (qsizetype k = first; k <= last; ++k) {
+                if (saysNothing(*figures[k]))
+                    figures[k]->kind = gate::Figure::Kind::time;
+            }
+        }
+        first = last + 1;
     }
 }
 
@@ -724,9 +779,11 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             return ok && whole > 12 && whole <= 24 ? whole - 12 : ok ? whole : -1;
         };
         return anyOf(said.business.figures, [&](const gate::Figure& given) {
-            // The business's own times and dates, and the bare numbers of its lists of them ("at
-            // 8, 10 or 2"); never its counts, prices or anything the customer wrote.
-            if (!isWhen(given.kind) && !(given.kind == Kind::untyped && !given.priced))
+            // The business's own times and dates, its hours of the day ("à 11 h"), and the bare
+            // numbers of its lists of them ("at 8, 10 or 2"); never its counts, prices or anything
+            // the customer wrote.
+            if (!isWhen(given.kind) && given.noun != u"o'clock"_s &&
+                !(given.kind == Kind::untyped && !given.priced))
                 return false;
             // A day is the business's day, never the hour of its opening times: "June 8" is not
             // its "8 to 5", "the first of April" not its "1 pm".
