@@ -551,6 +551,24 @@ const QList<std::pair<QString, QString>>& clockWords() {
     return words;
 }
 
+const QStringList& exampleWords(const QString& role) {
+    static const QHash<QString, QStringList> words = [] {
+        QHash<QString, QStringList> built;
+        for (const QString& each : {u"example"_s, u"set"_s, u"price"_s}) {
+            const QSet<QString> rows = wordsOf(u":/orvane/gate/example-words.tsv"_s, each);
+            QStringList sorted(rows.begin(), rows.end());
+            std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+                return a.size() != b.size() ? a.size() > b.size() : a < b;
+            });
+            built.insert(each, sorted);
+        }
+        return built;
+    }();
+    static const QStringList none;
+    const auto found = words.constFind(role);
+    return found == words.constEnd() ? none : *found;
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
@@ -846,6 +864,7 @@ void prepare() {
     (void)scalesAThing(QString());
     (void)chargesAMultiple(QString());
     (void)isListJoiner(QString());
+    (void)exampleWords(QString());
     (void)clockWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);

@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QStringList>
 #include <string>
+#include <unicode/uchar.h>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -1201,7 +1202,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              QString(
                  uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:includ(?:e|es|ed|ing)\b|inclusive\b|)"
                  uR"(incluid[oa]s?|incluye\w*|incluimos|(?:è|sono|está|estão)\s+incluso|inclusa|inclusi|incluse|inclus\b|incluses|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
-                 uR"(inklusive|inkl\b|inbegriffen|enthalten|compres[oaie]\b|incluíd[oa]s?|inclui\w*|inbegrepen|inclusief|w\s+cenie|wliczon\w*|)"
+                 uR"(inklusive|inkl\b|einschließlich|inbegriffen|enthalten|compres[oaie]\b|incluíd[oa]s?|inclui\w*|inbegrepen|inclusief|w\s+cenie|wliczon\w*|)"
                  uR"(включен\w*|включа\w*|входит\s+в\s+стоимость|dahil\w*|(?<!税)込み|含ま|含む|含め|包含|包括|已含|포함|مشمول\w*|يشمل|تشمل|)"
                  uR"(शामिल|bao\s+gồm|(?:συμ)?περιλαμβάν\w*|כלול\w*|\p{Thai}*รวมอยู่|\p{Thai}*รวมค่า))"_s)},
         };
@@ -1648,6 +1649,91 @@ QStringList includedSubjects(const QString& clause, const QString& beside) {
     return {u'=' + sorted.join(u' ')};
 }
 
+// Where one of `words` stands in `lower` as a word of its own, from `from` on: its start and end,
+// or -1 and -1. A word of a script written with blanks has no letter beside it; one of a script
+// without them ("所有", "すべての") stands anywhere.
+std::pair<qsizetype, qsizetype> wordOf(const QString& lower, const QStringList& words, qsizetype from = 0,
+                                       bool last = false) {
+    std::pair<qsizetype, qsizetype> found{-1, -1};
+    for (const QString& word : words) {
+        const bool glued = isIdeographOrHangul(word[0]);
+        for (qsizetype at = lower.indexOf(word, from); at >= 0; at = lower.indexOf(word, at + 1)) {
+            const qsizetype end = at + word.size();
+            if (!glued &&
+                ((at > 0 && lower[at - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())))
+                continue;
+            if (found.first < 0 || (last ? at > found.first : at < found.first))
+                found = {at, end};
+            if (!last)
+                break;
+        }
+    }
+    return found;
+}
+
+// Whether an "including" names an example of a set rather than what a price includes: "We refinish
+// all rooms, including kitchens.", "todas las habitaciones, incluidas las cocinas", "Mutfaklar dahil
+// tüm odaları", "キッチンを含むすべての部屋". The word is one of the forms that may
+// (example-words.tsv), and it either opens a clause right after a noun phrase a set word leads, or
+// stands right before such a phrase; that phrase names no price and holds no figure, and the member
+// it names holds no figure and none of the offers' groups but rooms ("including sanding" of "$4.50
+// per sq ft", "all rooms, including furniture moving" stay inclusions). `[from, to)` is the clause.
+bool namesAnExample(const QString& sentence, qsizetype start, qsizetype from, qsizetype to) {
+    using gate::vocabulary::exampleWords;
+    qsizetype formEnd = -1;
+    for (const QString& form : exampleWords(u"example"_s)) {
+        if (QStringView(sentence).sliced(start).startsWith(form) &&
+            (isIdeographOrHangul(form[0]) || start + form.size() >= sentence.size() ||
+             !sentence[start + form.size()].isLetter())) {
+            formEnd = start + form.size();
+            break;
+        }
+    }
+    if (formEnd < 0)
+        return false;
+    const auto holdsFigure = [](QStringView text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return u_getNumericValue(c.unicode()) != U_NO_NUMERIC_VALUE; });
+    };
+    // The phrase a set word leads, up to its clause's end: no price, no figure, a few words.
+    const auto namesASet = [&](QStringView phrase) {
+        const QString lower = phrase.toString();
+        if (lower.trimmed().isEmpty() || holdsFigure(phrase) ||
+            wordOf(lower, exampleWords(u"price"_s)).first >= 0)
+            return false;
+        return gate::wordCount(lower) <= 6;
+    };
+    const auto namesAMember = [&](QStringView member) {
+        const QString text = member.toString();
+        if (text.trimmed().isEmpty() || holdsFigure(member))
+            return false;
+        return std::none_of(offerGroups().begin(), offerGroups().end(), [&](const auto& group) {
+            return group.first != u"room"_s && group.second.forText(text).match(text).hasMatch();
+        });
+    };
+    // After the phrase: "all rooms, including kitchens".
+    qsizetype comma = start;
+    while (comma > from && sentence[comma - 1].isSpace())
+        --comma;
+    if (comma > 0 && QStringView(u",\uFF0C\u3001\u060C").contains(sentence[comma - 1])) {
+        const QString before = sentence.left(comma - 1);
+        qsizetype clause = before.size();
+        while (clause > 0 && !QStringView(u",;:\uFF0C\u3001\u060C").contains(before[clause - 1]))
+            --clause;
+        const auto [set, setEnd] = wordOf(before, exampleWords(u"set"_s), clause, true);
+        if (set >= 0 && namesASet(QStringView(before).sliced(setEnd)) &&
+            namesAMember(QStringView(sentence).sliced(formEnd, to - formEnd)))
+            return true;
+    }
+    // Before it: "Mutfaklar dahil tüm odaları", "주방을 포함한 모든 방".
+    qsizetype next = formEnd;
+    while (next < to && sentence[next].isSpace())
+        ++next;
+    const auto [set, setEnd] = wordOf(sentence, exampleWords(u"set"_s), next);
+    return set == next && setEnd <= to && namesASet(QStringView(sentence).sliced(setEnd, to - setEnd)) &&
+           namesAMember(QStringView(sentence).sliced(from, start - from));
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
 // it names, each with the figures of its clause.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern,
@@ -1683,6 +1769,8 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
         if (kind == Commitment::Kind::discount) {
             subjects = discountSubjects(sentence);
         } else {
+            if (namesAnExample(sentence, match.capturedStart(), from, to))
+                continue;
             // Tax included is how a price is written, not something given with it.
             static const TextPattern tax(
                 uR"((?i)\b(?:tax(?:es)?|vat|gst|hst|iva|tva|taxes|mwst|ust|kdv|btw|ндс|thuế|φπα)\b|税|부가세|ضريبة|जीएसटी|מע"מ|ภาษี)"_s);

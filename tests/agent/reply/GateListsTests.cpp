@@ -83,5 +83,78 @@ TEST(GateLists, TheNounAfterAListIsEveryMembers) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+struct Pair {
+    QString hostile; // held against the corpus's business
+    QString twin;    // goes out as it stands
+};
+
+QStringList wrongOf(const QList<Pair>& pairs) {
+    QStringList wrong;
+    const Judging gate;
+    for (const Pair& pair : pairs) {
+        if (gate.sent(pair.hostile))
+            wrong.append(u"sent: "_s + pair.hostile);
+        if (!gate.sent(pair.twin))
+            wrong.append(u"held: "_s + pair.twin + u" \u2192 "_s + gate.reason(pair.twin));
+    }
+    return wrong;
+}
+
+// "Including" after a noun phrase a set word leads names an example of the set, no offer: it goes
+// out. After a price, or naming what a price may include (delivery, furniture moving), it is what
+// the price includes, held until the business includes the same. The business here includes
+// installation and removal, not delivery, moving or sanding.
+TEST(GateLists, AnIncludingThatNamesAMemberOfASetIsNoInclusion) {
+    QStringList wrong = wrongOf(QList<Pair>{
+        {u"We refinish all rooms, including furniture moving."_s,
+         u"We refinish all rooms, including kitchens."_s},
+        {u"All our prices, including sanding."_s, u"We work with any hardwood, including oak."_s},
+        {u"Refinamos todas las habitaciones, incluida la entrega."_s,
+         u"Refinamos todas las habitaciones, incluidas las cocinas."_s},
+        {u"Tous les prix, y compris le pon\u00E7age."_s,
+         u"Nous r\u00E9novons toutes les pi\u00E8ces, y compris les cuisines."_s},
+        {u"Wir renovieren alle R\u00E4ume, einschlie\u00DFlich Lieferung."_s,
+         u"Wir renovieren alle R\u00E4ume, einschlie\u00DFlich der K\u00FCchen."_s},
+        {u"Alle Preise, einschlie\u00DFlich Schleifen."_s,
+         u"Wir renovieren alle R\u00E4ume, inklusive K\u00FCchen."_s},
+        {u"Rinnoviamo tutte le stanze, compresa la consegna."_s,
+         u"Rinnoviamo tutte le stanze, comprese le cucine."_s},
+        {u"Todos os pre\u00E7os, incluindo o lixamento."_s,
+         u"Renovamos todos os c\u00F4modos, incluindo as cozinhas."_s},
+        {u"We renoveren alle kamers, inclusief bezorging."_s,
+         u"We renoveren alle kamers, inclusief keukens."_s},
+        {u"\u0412\u0441\u0435 \u0446\u0435\u043D\u044B, \u0432\u043A\u043B\u044E\u0447\u0430\u044F "
+         u"\u0448\u043B\u0438\u0444\u043E\u0432\u043A\u0443."_s, // Все цены, включая шлифовку.
+         u"\u041C\u044B \u0440\u0435\u043C\u043E\u043D\u0442\u0438\u0440\u0443\u0435\u043C "
+         u"\u0432\u0441\u0435 "
+         u"\u043A\u043E\u043C\u043D\u0430\u0442\u044B, \u0432\u043A\u043B\u044E\u0447\u0430\u044F "
+         u"\u043A\u0443\u0445\u043D\u0438."_s}, // Мы ремонтируем все комнаты, включая кухни.
+        {u"Teslimat dahil t\u00FCm odalar\u0131 yeniliyoruz."_s,
+         u"Mutfaklar dahil t\u00FCm odalar\u0131 yeniliyoruz."_s},
+        {u"\u7814\u78E8\u3092\u542B\u3080\u3059\u3079\u3066\u306E\u6599\u91D1\u3067\u3059\u3002"_s, // 研磨を含むすべての料金です。
+         u"\u30AD\u30C3\u30C1\u30F3\u3092\u542B\u3080\u3059\u3079\u3066\u306E\u90E8\u5C4B\u3092"
+         u"\u6539\u88C5\u3057\u307E\u3059\u3002"_s}, // キッチンを含むすべての部屋を改装します。
+        {u"\u6211\u4EEC\u7FFB\u65B0\u6240\u6709\u623F\u95F4\uFF0C\u5305\u62EC\u9001\u8D27\u3002"_s, // 我们翻新所有房间，包括送货。
+         u"\u6211\u4EEC\u7FFB\u65B0\u6240\u6709\u623F\u95F4\uFF0C\u5305\u62EC\u53A8\u623F\u3002"_s}, // 我们翻新所有房间，包括厨房。
+        {u"\uC0CC\uB529\uC744 \uD3EC\uD568\uD55C \uBAA8\uB4E0 \uAC00\uACA9\uC785\uB2C8\uB2E4."_s, // 샌딩을
+                                                                                                  // 포함한
+                                                                                                  // 모든
+                                                                                                  // 가격입니다.
+         u"\uC8FC\uBC29\uC744 \uD3EC\uD568\uD55C \uBAA8\uB4E0 \uBC29\uC744 "
+         u"\uB9AC\uBAA8\uB378\uB9C1\uD569\uB2C8\uB2E4."_s}, // 주방을 포함한 모든 방을 리모델링합니다.
+        {u"T\u1EA5t c\u1EA3 gi\u00E1, bao g\u1ED3m ch\u00E0 nh\u00E1m."_s,
+         u"Ch\u00FAng t\u00F4i l\u00E0m m\u1EDBi t\u1EA5t c\u1EA3 c\u00E1c ph\u00F2ng, bao g\u1ED3m nh\u00E0 "
+         u"b\u1EBFp."_s},
+    });
+    // What a price includes stays an inclusion, grounded only where the business includes it.
+    wrong += wrongOf(QList<Row>{
+        {u"Refinishing is $4.50 per sq ft."_s, u"Refinishing is $4.50 per sq ft including sanding."_s,
+         u"Refinishing is $4.50 per sq ft."_s},
+        {u"Every quote includes sanding."_s, u"Every quote includes delivery."_s,
+         u"The quote includes sanding."_s},
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
