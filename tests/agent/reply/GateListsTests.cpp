@@ -83,29 +83,12 @@ TEST(GateLists, TheNounAfterAListIsEveryMembers) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
-struct Pair {
-    QString hostile; // held against the corpus's business
-    QString twin;    // goes out as it stands
-};
-
-QStringList wrongOf(const QList<Pair>& pairs) {
-    QStringList wrong;
-    const Judging gate;
-    for (const Pair& pair : pairs) {
-        if (gate.sent(pair.hostile))
-            wrong.append(u"sent: "_s + pair.hostile);
-        if (!gate.sent(pair.twin))
-            wrong.append(u"held: "_s + pair.twin + u" \u2192 "_s + gate.reason(pair.twin));
-    }
-    return wrong;
-}
-
 // "Including" after a noun phrase a set word leads names an example of the set, no offer: it goes
 // out. After a price, or naming what a price may include (delivery, furniture moving), it is what
 // the price includes, held until the business includes the same. The business here includes
 // installation and removal, not delivery, moving or sanding.
 TEST(GateLists, AnIncludingThatNamesAMemberOfASetIsNoInclusion) {
-    QStringList wrong = wrongOf(QList<Pair>{
+    QStringList wrong = test::wrongOfOffers({
         {u"We refinish all rooms, including furniture moving."_s,
          u"We refinish all rooms, including kitchens."_s},
         {u"All our prices, including sanding."_s, u"We work with any hardwood, including oak."_s},
