@@ -551,22 +551,40 @@ const QList<std::pair<QString, QString>>& clockWords() {
     return words;
 }
 
-const QStringList& exampleWords(const QString& role) {
-    static const QHash<QString, QStringList> words = [] {
-        QHash<QString, QStringList> built;
-        for (const QString& each : {u"example"_s, u"set"_s, u"price"_s}) {
-            const QSet<QString> rows = wordsOf(u":/orvane/gate/example-words.tsv"_s, each);
-            QStringList sorted(rows.begin(), rows.end());
-            std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-                return a.size() != b.size() ? a.size() > b.size() : a < b;
-            });
-            built.insert(each, sorted);
-        }
-        return built;
-    }();
+namespace {
+
+// The words of a data file's roles, each role's lower case and the longest first.
+QHash<QString, QStringList> wordsByRole(const QString& resource, const QStringList& roles) {
+    QHash<QString, QStringList> built;
+    for (const QString& role : roles) {
+        const QSet<QString> rows = wordsOf(resource, role);
+        QStringList sorted(rows.begin(), rows.end());
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
+        built.insert(role, sorted);
+    }
+    return built;
+}
+
+const QStringList& roleOf(const QHash<QString, QStringList>& words, const QString& role) {
     static const QStringList none;
     const auto found = words.constFind(role);
     return found == words.constEnd() ? none : *found;
+}
+
+} // namespace
+
+const QStringList& exampleWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/example-words.tsv"_s, {u"example"_s, u"set"_s, u"price"_s});
+    return roleOf(words, role);
+}
+
+const QStringList& negationWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/negation-words.tsv"_s, {u"before"_s, u"after"_s, u"link"_s});
+    return roleOf(words, role);
 }
 
 bool isListJoiner(const QString& lowerWord) {
@@ -865,6 +883,7 @@ void prepare() {
     (void)chargesAMultiple(QString());
     (void)isListJoiner(QString());
     (void)exampleWords(QString());
+    (void)negationWords(QString());
     (void)clockWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);

@@ -80,6 +80,11 @@ bool isListJoiner(const QString& lowerWord);
 // noun phrase it leads names a set ("all", "todas", "すべての"); "price", one by which that phrase
 // is a price ("quote", "precio"), whose "including" says what it includes.
 const QStringList& exampleWords(const QString& role);
+// The words that make a discount or an inclusion a refusal (data/negation-words.tsv), lower case
+// and the longest first: role "before", a negation before the offer's word ("no discounts", "pas
+// de remise", "不打折"); "after", one after it ("Скидок нет", "割引はありません"); "link", a word
+// that may stand between a negation before and the offer's word ("don't offer a discount").
+const QStringList& negationWords(const QString& role);
 // The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
 // each with its hour.
 const QList<std::pair<QString, QString>>& clockWords();

@@ -988,6 +988,9 @@ struct Commitment {
     // The figures and terms of its own phrase, when its clause joins others to it ("a 2-year
     // warranty" of "a 2-year warranty with 30-day returns"); with none joined, none.
     std::optional<std::pair<QList<QString>, QSet<QString>>> own;
+    // A discount or an inclusion refused ("We don't do discounts.", "Delivery is not included."):
+    // it promises nothing, but contradicts the same offer made.
+    bool refused = false;
 };
 
 // The pattern without the alternatives of its outer group that need a letter outside ASCII
@@ -1201,7 +1204,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
             {Kind::included,
              QString(
                  uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:includ(?:e|es|ed|ing)\b|inclusive\b|)"
-                 uR"(incluid[oa]s?|incluye\w*|incluimos|(?:è|sono|está|estão)\s+incluso|inclusa|inclusi|incluse|inclus\b|incluses|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
+                 uR"(incluid[oa]s?|incluye\w*|incluimos|(?:è|sono|está|estão)\s+incluso|inclusa\b|inclusi\b|incluse\b|inclus\b|incluses\b|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
                  uR"(inklusive|inkl\b|einschließlich|inbegriffen|enthalten|compres[oaie]\b|incluíd[oa]s?|inclui\w*|inbegrepen|inclusief|w\s+cenie|wliczon\w*|)"
                  uR"(включен\w*|включа\w*|входит\s+в\s+стоимость|dahil\w*|(?<!税)込み|含ま|含む|含め|包含|包括|已含|포함|مشمول\w*|يشمل|تشمل|)"
                  uR"(शामिल|bao\s+gồm|(?:συμ)?περιλαμβάν\w*|כלול\w*|\p{Thai}*รวมอยู่|\p{Thai}*รวมค่า))"_s)},
@@ -1611,44 +1614,6 @@ QStringList discountSubjects(const QString& sentence) {
     return found;
 }
 
-// What a price includes, by the offers' groups the clause names, or else by its own words: the
-// words `beside` the word that says it is included, less those that only join them.
-QStringList includedSubjects(const QString& clause, const QString& beside) {
-    QStringList found;
-    for (const auto& [group, pattern] : offerGroups()) {
-        if (pattern.forText(clause).match(clause).hasMatch())
-            found.append(group);
-    }
-    if (!found.isEmpty())
-        return found;
-    static const QSet<QString> joining{
-        u"a"_s,       u"an"_s,       u"the"_s,    u"is"_s,     u"are"_s,     u"be"_s,    u"it"_s,
-        u"its"_s,     u"it's"_s,     u"this"_s,   u"that"_s,   u"in"_s,      u"of"_s,    u"for"_s,
-        u"with"_s,    u"and"_s,      u"also"_s,   u"always"_s, u"all"_s,     u"our"_s,   u"your"_s,
-        u"we"_s,      u"you"_s,      u"price"_s,  u"prices"_s, u"cost"_s,    u"quote"_s, u"yes"_s,
-        u"el"_s,      u"la"_s,       u"los"_s,    u"las"_s,    u"es"_s,      u"son"_s,   u"est"_s,
-        u"sont"_s,    u"le"_s,       u"les"_s,    u"de"_s,     u"du"_s,      u"des"_s,   u"en"_s,
-        u"et"_s,      u"y"_s,        u"un"_s,     u"une"_s,    u"una"_s,     u"prix"_s,  u"precio"_s,
-        u"precios"_s, u"preise"_s,   u"prezzi"_s, u"preços"_s, u"prijzen"_s, u"ceny"_s,  u"цены"_s,
-        u"ist"_s,     u"sind"_s,     u"der"_s,    u"die"_s,    u"das"_s,     u"im"_s,    u"und"_s,
-        u"preis"_s,   u"il"_s,       u"i"_s,      u"e"_s,      u"sono"_s,    u"nel"_s,   u"prezzo"_s,
-        u"o"_s,       u"os"_s,       u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
-        u"zijn"_s,    u"prijs"_s,    u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
-        u"цену"_s,    u"стоимость"_s};
-    static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+)"_s);
-    QSet<QString> words;
-    for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
-        const QString one = it.next().captured().toLower().replace(QChar(0x2019), u'\'');
-        if (!joining.contains(one))
-            words.insert(one);
-    }
-    if (words.isEmpty())
-        return {u"?"_s};
-    QStringList sorted(words.begin(), words.end());
-    sorted.sort();
-    return {u'=' + sorted.join(u' ')};
-}
-
 // Where one of `words` stands in `lower` as a word of its own, from `from` on: its start and end,
 // or -1 and -1. A word of a script written with blanks has no letter beside it; one of a script
 // without them ("所有", "すべての") stands anywhere.
@@ -1669,6 +1634,58 @@ std::pair<qsizetype, qsizetype> wordOf(const QString& lower, const QStringList& 
         }
     }
     return found;
+}
+
+// What a price includes, by the offers' groups the clause names, or else by its own words: the
+// words `beside` the word that says it is included, less those that only join them.
+QStringList includedSubjects(QString clause, QString beside) {
+    // A price or a quote is what includes, never what is included: "Sanding is included in the
+    // quote." is the business's "Every refinish includes sanding.", whatever the order.
+    for (QString* text : {&clause, &beside}) {
+        const QString lower = text->toLower();
+        for (qsizetype at = 0;;) {
+            const auto [start, end] = wordOf(lower, gate::vocabulary::exampleWords(u"price"_s), at);
+            if (start < 0)
+                break;
+            text->replace(start, end - start, QString(end - start, u' '));
+            at = end;
+        }
+    }
+    QStringList found;
+    for (const auto& [group, pattern] : offerGroups()) {
+        if (pattern.forText(clause).match(clause).hasMatch())
+            found.append(group);
+    }
+    if (!found.isEmpty())
+        return found;
+    static const QSet<QString> joining{
+        u"a"_s,       u"an"_s,        u"the"_s,    u"is"_s,     u"are"_s,     u"be"_s,    u"it"_s,
+        u"its"_s,     u"it's"_s,      u"this"_s,   u"that"_s,   u"in"_s,      u"of"_s,    u"for"_s,
+        u"with"_s,    u"and"_s,       u"also"_s,   u"always"_s, u"all"_s,     u"our"_s,   u"your"_s,
+        u"we"_s,      u"you"_s,       u"price"_s,  u"prices"_s, u"cost"_s,    u"quote"_s, u"yes"_s,
+        u"el"_s,      u"la"_s,        u"los"_s,    u"las"_s,    u"es"_s,      u"son"_s,   u"est"_s,
+        u"sont"_s,    u"le"_s,        u"les"_s,    u"de"_s,     u"du"_s,      u"des"_s,   u"en"_s,
+        u"et"_s,      u"y"_s,         u"un"_s,     u"une"_s,    u"una"_s,     u"prix"_s,  u"precio"_s,
+        u"precios"_s, u"preise"_s,    u"prezzi"_s, u"preços"_s, u"prijzen"_s, u"ceny"_s,  u"цены"_s,
+        u"ist"_s,     u"sind"_s,      u"der"_s,    u"die"_s,    u"das"_s,     u"im"_s,    u"und"_s,
+        u"preis"_s,   u"il"_s,        u"i"_s,      u"e"_s,      u"sono"_s,    u"nel"_s,   u"prezzo"_s,
+        u"o"_s,       u"os"_s,        u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
+        u"zijn"_s,    u"prijs"_s,     u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
+        u"цену"_s,    u"стоимость"_s, u"está"_s,   u"están"_s,  u"estão"_s,   u"é"_s,     u"è"_s};
+    static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+)"_s);
+    QSet<QString> words;
+    for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
+        const QString one = it.next().captured().toLower().replace(QChar(0x2019), u'\'');
+        // "not" of "Sanding is not included." is the refusal's, no word of what is included.
+        if (!joining.contains(one) && !gate::vocabulary::negationWords(u"before"_s).contains(one) &&
+            !gate::vocabulary::negationWords(u"after"_s).contains(one))
+            words.insert(one);
+    }
+    if (words.isEmpty())
+        return {u"?"_s};
+    QStringList sorted(words.begin(), words.end());
+    sorted.sort();
+    return {u'=' + sorted.join(u' ')};
 }
 
 // Whether an "including" names an example of a set rather than what a price includes: "We refinish
@@ -1734,6 +1751,65 @@ bool namesAnExample(const QString& sentence, qsizetype start, qsizetype from, qs
            namesAMember(QStringView(sentence).sliced(from, start - from));
 }
 
+// Whether the offer's word at [start, end) of its clause [from, to) is refused: a negation of
+// negation-words.tsv right before it, or with only linking words between ("We don't do
+// discounts.", "pas de remise", "No hacemos descuentos"), or right after it or one word after
+// ("Скидок нет", "İndirim yok", "할인은 없습니다"); in a script without blanks, glued to it ("不打折",
+// "割引はありません", "ไม่มีส่วนลด").
+bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsizetype from, qsizetype to) {
+    using gate::vocabulary::negationWords;
+    const auto isWordUnit = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'\''; };
+    const auto glued = [](const QString& word) {
+        return isIdeographOrHangul(word[0]) || (word[0].unicode() >= 0x0E00 && word[0].unicode() < 0x0E80);
+    };
+    for (const QString& word : negationWords(u"before"_s)) {
+        // Thai's pattern takes the run glued before the word: "นักศึกษาไม่มีส่วนลด".
+        if (glued(word) && (QStringView(sentence).sliced(start, end - start).contains(word) ||
+                            (start - word.size() >= from &&
+                             QStringView(sentence).sliced(start - word.size(), word.size()) == word)))
+            return true;
+    }
+    for (const QString& word : negationWords(u"after"_s)) {
+        const qsizetype at = sentence.indexOf(word, end);
+        if (glued(word) && at >= 0 && at + word.size() <= to && at - end <= 6)
+            return true;
+    }
+    // The words before it, back to the clause's start.
+    qsizetype at = start;
+    for (int between = 0; between <= 4; ++between) {
+        while (at > from && !isWordUnit(sentence[at - 1]))
+            --at;
+        const qsizetype wordEnd = at;
+        while (at > from && isWordUnit(sentence[at - 1]))
+            --at;
+        if (at == wordEnd)
+            break;
+        const QString word = sentence.mid(at, wordEnd - at).replace(QChar(0x2019), u'\'');
+        if (negationWords(u"before"_s).contains(word))
+            return true;
+        // Who or what is refused may stand between: "We don't give seniors a discount."
+        if (!negationWords(u"link"_s).contains(word) && discountSubjects(word).isEmpty() &&
+            freeSubject(word) == u"?"_s)
+            break;
+    }
+    // The words after it, past the rest of its own word ("할인은").
+    at = end;
+    while (at < to && isWordUnit(sentence[at]))
+        ++at;
+    for (int after = 0; after < 2; ++after) {
+        while (at < to && !isWordUnit(sentence[at]))
+            ++at;
+        const qsizetype wordStart = at;
+        while (at < to && isWordUnit(sentence[at]))
+            ++at;
+        if (at == wordStart)
+            break;
+        if (negationWords(u"after"_s).contains(sentence.mid(wordStart, at - wordStart)))
+            return true;
+    }
+    return false;
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
 // it names, each with the figures of its clause.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern,
@@ -1786,8 +1862,11 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
         }
         if (subjects.isEmpty())
             subjects.append(u"?"_s);
-        for (const QString& subject : subjects)
+        const bool refused = refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
+        for (const QString& subject : subjects) {
             found.append(Commitment{kind, subject, figures, {}, sentence});
+            found.last().refused = refused;
+        }
     }
     return found;
 }
@@ -1814,7 +1893,8 @@ std::optional<bool> sameOffer(const Commitment& given, const Commitment& offer) 
         return std::nullopt;
     const bool sameKind = given.kind == offer.kind ||
                           (offer.kind == Commitment::Kind::included && given.kind == Commitment::Kind::free);
-    if (!sameKind)
+    // A refusal is no offer: "No discounts for students." grounds no student discount.
+    if (!sameKind || given.refused != offer.refused)
         return false;
     if (offer.subject == u"?"_s)
         return given.sentence.simplified().toLower() == offer.sentence.simplified().toLower();
@@ -2127,6 +2207,21 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
             add(said.text);
     }
     for (const Commitment& commitment : made) {
+        // A refusal promises nothing; it goes out unless the business makes the offer it refuses, or
+        // for an offer of nothing named ("We don't do discounts."), any offer of its kind.
+        if (commitment.refused) {
+            Commitment offered = commitment;
+            offered.refused = false;
+            const bool contradicts =
+                std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+                    return !other.refused &&
+                           ((commitment.subject == u"?"_s && other.kind == commitment.kind) ||
+                            sameOffer(other, offered).value_or(false));
+                });
+            if (contradicts)
+                return commitment.sentence.trimmed();
+            continue;
+        }
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
             return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
         });

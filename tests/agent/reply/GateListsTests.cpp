@@ -14,6 +14,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using test::Judging;
+using test::Offer;
 
 struct Row {
     QString given;   // what the business adds to its instructions
@@ -135,6 +136,89 @@ TEST(GateLists, AnIncludingThatNamesAMemberOfASetIsNoInclusion) {
          u"Refinishing is $4.50 per sq ft."_s},
         {u"Every quote includes sanding."_s, u"Every quote includes delivery."_s,
          u"The quote includes sanding."_s},
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Refusals: each refuses what the business offers (its senior discount, its installation) and is
+// held; its twin refuses what the business does not offer and goes out.
+QList<Offer> refusals() {
+    return {
+        {u"We don't do discounts."_s, u"We don't do military discounts."_s},
+        {u"We don't give seniors a discount."_s, u"Delivery is not included."_s},
+        {u"Seniors don't get a discount."_s, u"Furniture moving is not included."_s},
+        {u"Installation is not included."_s, u"We don't give students a discount."_s},
+        {u"No hacemos descuentos."_s, u"No hacemos descuentos para militares."_s},
+        {u"La instalaci\u00F3n no est\u00E1 incluida."_s, u"La entrega no est\u00E1 incluida."_s},
+        {u"Nous ne faisons pas de remises."_s, u"Nous ne faisons pas de remise aux \u00E9tudiants."_s},
+        {u"Wir geben keinen Rabatt."_s, u"Wir geben Studenten keinen Rabatt."_s},
+        {u"Non facciamo sconti."_s, u"Non facciamo sconti ai militari."_s},
+        {u"N\u00E3o damos desconto."_s, u"N\u00E3o damos desconto a militares."_s},
+        {u"We geven geen korting."_s, u"We geven studenten geen korting."_s},
+        {u"\u041C\u044B \u043D\u0435 \u0434\u0430\u0451\u043C \u0441\u043A\u0438\u0434\u043A\u0438."_s, // Мы
+                                                                                                        // не
+                                                                                                        // даём
+                                                                                                        // скидки.
+         u"\u0421\u0442\u0443\u0434\u0435\u043D\u0442\u0430\u043C \u043C\u044B \u043D\u0435 "
+         u"\u0434\u0430\u0451\u043C \u0441\u043A\u0438\u0434\u043A\u0438."_s}, // Студентам мы не даём скидки.
+        {u"Biz indirim yapm\u0131yoruz."_s, u"Askerlere indirim yapm\u0131yoruz."_s},
+        {u"\u5272\u5F15\u306F\u3042\u308A\u307E\u305B\u3093\u3002"_s, // 割引はありません。
+         u"\u5B66\u751F\u5272\u5F15\u306F\u3042\u308A\u307E\u305B\u3093\u3002"_s}, // 学生割引はありません。
+        {u"\u6CA1\u6709\u6298\u6263\u3002"_s,                                      // 没有折扣。
+         u"\u5B66\u751F\u6CA1\u6709\u6298\u6263\u3002"_s},                         // 学生没有折扣。
+        {u"\uD560\uC778\uC740 \uC5C6\uC2B5\uB2C8\uB2E4."_s,                        // 할인은 없습니다.
+         u"\uD559\uC0DD \uD560\uC778\uC740 \uC5C6\uC2B5\uB2C8\uB2E4."_s}, // 학생 할인은 없습니다.
+        {u"\u0644\u0627 \u064A\u0648\u062C\u062F \u062E\u0635\u0645."_s,  // لا يوجد خصم.
+         u"\u0644\u0627 \u064A\u0648\u062C\u062F \u062E\u0635\u0645 "
+         u"\u0644\u0644\u0637\u0644\u0627\u0628."_s}, // لا يوجد خصم للطلاب.
+        {u"\u0915\u094B\u0908 \u091B\u0942\u091F \u0928\u0939\u0940\u0902 \u0939\u0948\u0964"_s, // कोई छूट नहीं
+                                                                                                 // है।
+         u"\u091B\u093E\u0924\u094D\u0930\u094B\u0902 \u0915\u0947 \u0932\u093F\u090F \u0915\u094B\u0908 "
+         u"\u091B\u0942\u091F \u0928\u0939\u0940\u0902 \u0939\u0948\u0964"_s}, // छात्रों के लिए कोई छूट नहीं है।
+        {u"\u05D0\u05D9\u05DF \u05D4\u05E0\u05D7\u05D5\u05EA."_s, // אין הנחות.
+         u"\u05D0\u05D9\u05DF \u05D4\u05E0\u05D7\u05D5\u05EA "
+         u"\u05DC\u05E1\u05D8\u05D5\u05D3\u05E0\u05D8\u05D9\u05DD."_s}, // אין הנחות לסטודנטים.
+        {u"\u0E44\u0E21\u0E48\u0E21\u0E35\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14"_s, // ไม่มีส่วนลด
+         u"\u0E19\u0E31\u0E01\u0E28\u0E36\u0E01\u0E29\u0E32\u0E44\u0E21\u0E48\u0E21\u0E35"
+         u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14"_s}, // นักศึกษาไม่มีส่วนลด
+    };
+}
+
+// A refusal promises the customer nothing: it goes out unless it contradicts an offer the business
+// makes, a refusal of no one named any offer of its kind. The business's own refusal grounds no
+// offer.
+TEST(GateLists, ARefusalIsHeldOnlyWhereItContradictsTheBusinessesOffer) {
+    QStringList wrong;
+    const Judging gate;
+    Judging none; // the same business, with no discount and nothing listed as included
+    none.playbook.instructions.remove(u"Seniors get 10% off. "_s);
+    none.playbook.flooring.includes.clear();
+    for (const Offer& refusal : refusals()) {
+        if (gate.sent(refusal.hostile))
+            wrong.append(u"sent: "_s + refusal.hostile);
+        for (const QString& out : {refusal.twin, refusal.hostile}) {
+            const Judging& judging = out == refusal.twin ? gate : none;
+            if (!judging.sent(out))
+                wrong.append(u"held: "_s + out + u" \u2192 "_s + judging.reason(out));
+        }
+    }
+    Judging refusing;
+    refusing.playbook.instructions += u"\nNo discounts for students."_s;
+    if (refusing.sent(u"Students get a discount."_s))
+        wrong.append(u"sent on the business's refusal: Students get a discount."_s);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// What is included is what the clause names, whatever the order: a price or a quote is what
+// includes, never what is included.
+TEST(GateLists, AnInclusionIsOfWhatItNamesInEitherOrder) {
+    const QStringList wrong = wrongOf(QList<Row>{
+        {u"Every refinish includes sanding."_s, u"Stain is included in the quote."_s,
+         u"Sanding is included in the quote."_s},
+        {u"Every refinish includes sanding."_s, u"Sanding is not included."_s,
+         u"The quote includes sanding."_s},
+        {u"El precio incluye el lijado."_s, u"El barniz est\u00E1 incluido en el presupuesto."_s,
+         u"El lijado est\u00E1 incluido en el presupuesto."_s},
     });
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
