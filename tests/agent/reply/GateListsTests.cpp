@@ -43,6 +43,10 @@ QStringList wrongOf(const QList<Row>& rows) {
 // the word that leads the list: they ground the same hours, never a bare count.
 TEST(GateLists, TheBareMembersOfAListOfTimesAreTimes) {
     const QStringList wrong = wrongOf({
+        // The corpus's own list of visiting times.
+        {u"We visit on weekdays at 8, 9:30, 10, 1 pm or 2."_s, u"There are 2."_s, u"We can come at 2."_s},
+        {u"We visit on weekdays at 8, 9:30, 10, 1 pm or 2."_s, u"We can do 10."_s,
+         u"We visit at 8, 10, 1 pm or 2."_s},
         {u"We visit at 7, 11, 1 pm or 9."_s, u"We can do 11."_s, u"We can come at 11."_s},
         {u"We visit at 7, 11, 1 pm or 9."_s, u"There are 9 left."_s, u"We can come at 7, 11, 1 pm or 9."_s},
         {u"Wir kommen um 7, 11 oder 15 Uhr."_s, u"Wir haben noch 11."_s, u"Wir kommen um 11 Uhr."_s},
