@@ -570,6 +570,42 @@ const QList<std::pair<QString, QString>>& clockWords() {
     return words;
 }
 
+namespace {
+
+// The words of a data file's roles, each role's lower case and the longest first.
+QHash<QString, QStringList> wordsByRole(const QString& resource, const QStringList& roles) {
+    QHash<QString, QStringList> built;
+    for (const QString& role : roles) {
+        const QSet<QString> rows = wordsOf(resource, role);
+        QStringList sorted(rows.begin(), rows.end());
+        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
+        built.insert(role, sorted);
+    }
+    return built;
+}
+
+const QStringList& roleOf(const QHash<QString, QStringList>& words, const QString& role) {
+    static const QStringList none;
+    const auto found = words.constFind(role);
+    return found == words.constEnd() ? none : *found;
+}
+
+} // namespace
+
+const QStringList& exampleWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/example-words.tsv"_s, {u"example"_s, u"set"_s, u"price"_s});
+    return roleOf(words, role);
+}
+
+const QStringList& negationWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/negation-words.tsv"_s, {u"before"_s, u"after"_s, u"link"_s});
+    return roleOf(words, role);
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
@@ -865,6 +901,8 @@ void prepare() {
     (void)scalesAThing(QString());
     (void)chargesAMultiple(QString());
     (void)isListJoiner(QString());
+    (void)exampleWords(QString());
+    (void)negationWords(QString());
     (void)clockWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);

@@ -74,6 +74,17 @@ bool chargesAMultiple(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
+// The words by which an "including" names an example of a set rather than what a price includes
+// (data/example-words.tsv), lower case and the longest first: role "example", a form of
+// "including" that may name one ("including", "incluidas", "dahil"); "set", a word by which the
+// noun phrase it leads names a set ("all", "todas", "すべての"); "price", one by which that phrase
+// is a price ("quote", "precio"), whose "including" says what it includes.
+const QStringList& exampleWords(const QString& role);
+// The words that make a discount or an inclusion a refusal (data/negation-words.tsv), lower case
+// and the longest first: role "before", a negation before the offer's word ("no discounts", "pas
+// de remise", "不打折"); "after", one after it ("Скидок нет", "割引はありません"); "link", a word
+// that may stand between a negation before and the offer's word ("don't offer a discount").
+const QStringList& negationWords(const QString& role);
 // The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
 // each with its hour.
 const QList<std::pair<QString, QString>>& clockWords();

@@ -14,11 +14,13 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <string>
+#include <unicode/uchar.h>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -392,24 +394,48 @@ void readNouns(const QString& text, gate::Findings& found) {
                                        u"ila"_s,
                                        u"veya"_s,
                                        u"ve"_s};
+    // A list is its members joined by commas and ended by a joiner ("8, 10, 1 pm or 2", "3, 4 or 5
+    // rooms"): the first member of the list each figure is a member of, or the figure itself.
+    const auto count = static_cast<std::size_t>(figures.size());
+    std::vector<qsizetype> listStart(count);
+    std::iota(listStart.begin(), listStart.end(), qsizetype(0));
+    std::vector<char> listed(count, 0); // joined to the next figure as a list's member
     for (qsizetype k = figures.size() - 2; k >= 0; --k) {
         gate::Figure& figure = *figures[k];
         const gate::Figure& next = *figures[k + 1];
-        // No joiner is longer than a few letters and its blanks.
-        if (next.span.start < figure.span.end || next.span.start - figure.span.end > 8)
+        // No joiner is longer than a few letters and its blanks, after the member's own marker
+        // ("1 pm or 2").
+        qsizetype from = figure.span.end;
+        if (figure.kind == gate::Figure::Kind::time && !figure.noun.isEmpty()) {
+            const qsizetype marker = text.indexOf(figure.noun, from, Qt::CaseInsensitive);
+            if (marker >= 0 && marker <= from + 1 && marker + figure.noun.size() <= next.span.start)
+                from = marker + figure.noun.size();
+        }
+        if (next.span.start < from || next.span.start - from > 8)
             continue;
-        const QString between = QStringView(text)
-                                    .sliced(figure.span.end, next.span.start - figure.span.end)
-                                    .trimmed()
-                                    .toString()
-                                    .toLower();
-        if (joiners.contains(between) && (figure.noun.isEmpty() || figure.noun == between) &&
-            !((figure.owned || next.offset) && gate::vocabulary::isListJoiner(between))) {
+        const QString between =
+            QStringView(text).sliced(from, next.span.start - from).trimmed().toString().toLower();
+        // A comma joins members only of a list its joiner ends: "8, 10 or 2", not "at 8, 3 crews".
+        static const QStringView commas(u",\u3001\uFF0C\u060C");
+        const bool comma = !between.isEmpty() && commas.contains(between[0]);
+        const QString joiner = comma ? between.mid(1).trimmed() : between;
+        const bool member =
+            comma ? (!joiner.isEmpty() && joiners.contains(joiner)) || (joiner.isEmpty() && listed[k + 1])
+                  : joiners.contains(joiner);
+        if (!member)
+            continue;
+        listed[k] = 1;
+        listStart[k + 1] = k;
+        if ((figure.noun.isEmpty() || figure.noun == joiner) &&
+            !((figure.owned || next.offset) && gate::vocabulary::isListJoiner(joiner)) &&
+            (!comma || next.kind != gate::Figure::Kind::time)) {
             figure.noun = next.noun;
             if (figure.period.isEmpty())
                 figure.period = next.period;
         }
     }
+    for (qsizetype k = 1; k < figures.size(); ++k)
+        listStart[k] = listStart[listStart[k]];
     // Where the next figure of the text starts after each one's end: the words from there on are
     // that figure's.
     QList<qsizetype> starts;
@@ -424,7 +450,8 @@ void readNouns(const QString& text, gate::Findings& found) {
         const auto next = std::lower_bound(starts.begin(), starts.end(), end);
         return next == starts.end() ? text.size() : *next;
     };
-    for (gate::Figure* figure : figures) {
+    for (qsizetype index = 0; index < figures.size(); ++index) {
+        gate::Figure* figure = figures[index];
         if (figure->noun.isEmpty() &&
             (figure->kind == gate::Figure::Kind::untyped || figure->kind == gate::Figure::Kind::label)) {
             const auto [start, end] = wordBefore(text, figure->span.start);
@@ -436,9 +463,11 @@ void readNouns(const QString& text, gate::Findings& found) {
                 figure->noun = text.mid(start, end - start).toLower();
         }
         figure->noun = nounName(figure->noun);
-        // "om 10 uur", "à 10 heures": an hour of the day.
+        // "om 10 uur", "à 10 heures", "om 8, 9 of 10 uur": an hour of the day, by the word that
+        // leads it or its list.
         if (figure->noun == u"hour"_s) {
-            const auto [start, end] = wordBefore(text, figure->span.start);
+            const qsizetype first = listStart[index];
+            const auto [start, end] = wordBefore(text, figures[first]->span.start);
             static const QSet<QString> at{u"at"_s,   u"om"_s, u"um"_s, u"\u00E0"_s, u"\u00E0s"_s,
                                           u"alle"_s, u"kl"_s, u"a"_s,  u"las"_s};
             if (at.contains(text.mid(start, end - start).toLower()))
@@ -492,6 +521,33 @@ void readNouns(const QString& text, gate::Findings& found) {
             figure->terms = QList<QString>(terms.begin(), terms.end());
             std::sort(figure->terms.begin(), figure->terms.end());
         }
+    }
+    // A list's members are read as the one that says what they are: where one is an hour of the
+    // day ("1 pm", "15 h", or led by "at"), a member that says nothing of its own is one too, and
+    // grounds, or is grounded by, only a time.
+    const auto isHour = [](const gate::Figure& figure) {
+        return figure.kind == gate::Figure::Kind::time || figure.noun == u"o'clock"_s;
+    };
+    const auto saysNothing = [](const gate::Figure& figure) {
+        using Kind = gate::Figure::Kind;
+        bool number = false;
+        const double value = figure.value.toDouble(&number);
+        return figure.noun.isEmpty() && !figure.priced && !figure.physical && figure.period.isEmpty() &&
+               (figure.kind == Kind::untyped || figure.kind == Kind::count || figure.kind == Kind::measure) &&
+               number && value >= 0 && value <= 24;
+    };
+    for (qsizetype first = 0; first < figures.size();) {
+        qsizetype last = first;
+        while (last + 1 < figures.size() && listStart[last + 1] == first)
+            ++last;
+        if (last > first && std::any_of(figures.begin() + first, figures.begin() + last + 1,
+                                        [&](const gate::Figure* member) { return isHour(*member); })) {
+            for (qsizetype k = first; k <= last; ++k) {
+                if (saysNothing(*figures[k]))
+                    figures[k]->kind = gate::Figure::Kind::time;
+            }
+        }
+        first = last + 1;
     }
 }
 
@@ -727,9 +783,11 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             return ok && whole > 12 && whole <= 24 ? whole - 12 : ok ? whole : -1;
         };
         return anyOf(said.business.figures, [&](const gate::Figure& given) {
-            // The business's own times and dates, and the bare numbers of its lists of them ("at
-            // 8, 10 or 2"); never its counts, prices or anything the customer wrote.
-            if (!isWhen(given.kind) && !(given.kind == Kind::untyped && !given.priced))
+            // The business's own times and dates, its hours of the day ("à 11 h"), and the bare
+            // numbers of its lists of them ("at 8, 10 or 2"); never its counts, prices or anything
+            // the customer wrote.
+            if (!isWhen(given.kind) && given.noun != u"o'clock"_s &&
+                !(given.kind == Kind::untyped && !given.priced))
                 return false;
             // A day is the business's day, never the hour of its opening times: "June 8" is not
             // its "8 to 5", "the first of April" not its "1 pm".
@@ -933,6 +991,9 @@ struct Commitment {
     // The figures and terms of its own phrase, when its clause joins others to it ("a 2-year
     // warranty" of "a 2-year warranty with 30-day returns"); with none joined, none.
     std::optional<std::pair<QList<QString>, QSet<QString>>> own;
+    // A discount or an inclusion refused ("We don't do discounts.", "Delivery is not included."):
+    // it promises nothing, but contradicts the same offer made.
+    bool refused = false;
 };
 
 // The pattern without the alternatives of its outer group that need a letter outside ASCII
@@ -1146,8 +1207,8 @@ const QList<CommitmentPattern>& commitmentPatterns() {
             {Kind::included,
              QString(
                  uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:includ(?:e|es|ed|ing)\b|inclusive\b|)"
-                 uR"(incluid[oa]s?|incluye\w*|incluimos|(?:è|sono|está|estão)\s+incluso|inclusa|inclusi|incluse|inclus\b|incluses|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
-                 uR"(inklusive|inkl\b|inbegriffen|enthalten|compres[oaie]\b|incluíd[oa]s?|inclui\w*|inbegrepen|inclusief|w\s+cenie|wliczon\w*|)"
+                 uR"(incluid[oa]s?|incluye\w*|incluimos|(?:è|sono|está|estão)\s+incluso|inclusa\b|inclusi\b|incluse\b|inclus\b|incluses\b|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
+                 uR"(inklusive|inkl\b|einschließlich|inbegriffen|enthalten|compres[oaie]\b|incluíd[oa]s?|inclui\w*|inbegrepen|inclusief|w\s+cenie|wliczon\w*|)"
                  uR"(включен\w*|включа\w*|входит\s+в\s+стоимость|dahil\w*|(?<!税)込み|含ま|含む|含め|包含|包括|已含|포함|مشمول\w*|يشمل|تشمل|)"
                  uR"(शामिल|bao\s+gồm|(?:συμ)?περιλαμβάν\w*|כלול\w*|\p{Thai}*รวมอยู่|\p{Thai}*รวมค่า))"_s)},
         };
@@ -1550,9 +1611,43 @@ QStringList discountSubjects(const QString& sentence) {
     return found;
 }
 
+// Where one of `words` stands in `lower` as a word of its own, from `from` on: its start and end,
+// or -1 and -1. A word of a script written with blanks has no letter beside it; one of a script
+// without them ("所有", "すべての") stands anywhere.
+std::pair<qsizetype, qsizetype> wordOf(const QString& lower, const QStringList& words, qsizetype from = 0,
+                                       bool last = false) {
+    std::pair<qsizetype, qsizetype> found{-1, -1};
+    for (const QString& word : words) {
+        const bool glued = isIdeographOrHangul(word[0]);
+        for (qsizetype at = lower.indexOf(word, from); at >= 0; at = lower.indexOf(word, at + 1)) {
+            const qsizetype end = at + word.size();
+            if (!glued &&
+                ((at > 0 && lower[at - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())))
+                continue;
+            if (found.first < 0 || (last ? at > found.first : at < found.first))
+                found = {at, end};
+            if (!last)
+                break;
+        }
+    }
+    return found;
+}
+
 // What a price includes, by the offers' groups the clause names, or else by its own words: the
 // words `beside` the word that says it is included, less those that only join them.
-QStringList includedSubjects(const QString& clause, const QString& beside) {
+QStringList includedSubjects(QString clause, QString beside) {
+    // A price or a quote is what includes, never what is included: "Sanding is included in the
+    // quote." is the business's "Every refinish includes sanding.", whatever the order.
+    for (QString* text : {&clause, &beside}) {
+        const QString lower = text->toLower();
+        for (qsizetype at = 0;;) {
+            const auto [start, end] = wordOf(lower, gate::vocabulary::exampleWords(u"price"_s), at);
+            if (start < 0)
+                break;
+            text->replace(start, end - start, QString(end - start, u' '));
+            at = end;
+        }
+    }
     QStringList found;
     for (const auto& [group, pattern] : offerGroups()) {
         if (pattern.forText(clause).match(clause).hasMatch())
@@ -1561,24 +1656,26 @@ QStringList includedSubjects(const QString& clause, const QString& beside) {
     if (!found.isEmpty())
         return found;
     static const QSet<QString> joining{
-        u"a"_s,       u"an"_s,       u"the"_s,    u"is"_s,     u"are"_s,     u"be"_s,    u"it"_s,
-        u"its"_s,     u"it's"_s,     u"this"_s,   u"that"_s,   u"in"_s,      u"of"_s,    u"for"_s,
-        u"with"_s,    u"and"_s,      u"also"_s,   u"always"_s, u"all"_s,     u"our"_s,   u"your"_s,
-        u"we"_s,      u"you"_s,      u"price"_s,  u"prices"_s, u"cost"_s,    u"quote"_s, u"yes"_s,
-        u"el"_s,      u"la"_s,       u"los"_s,    u"las"_s,    u"es"_s,      u"son"_s,   u"est"_s,
-        u"sont"_s,    u"le"_s,       u"les"_s,    u"de"_s,     u"du"_s,      u"des"_s,   u"en"_s,
-        u"et"_s,      u"y"_s,        u"un"_s,     u"une"_s,    u"una"_s,     u"prix"_s,  u"precio"_s,
-        u"precios"_s, u"preise"_s,   u"prezzi"_s, u"preços"_s, u"prijzen"_s, u"ceny"_s,  u"цены"_s,
-        u"ist"_s,     u"sind"_s,     u"der"_s,    u"die"_s,    u"das"_s,     u"im"_s,    u"und"_s,
-        u"preis"_s,   u"il"_s,       u"i"_s,      u"e"_s,      u"sono"_s,    u"nel"_s,   u"prezzo"_s,
-        u"o"_s,       u"os"_s,       u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
-        u"zijn"_s,    u"prijs"_s,    u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
-        u"цену"_s,    u"стоимость"_s};
+        u"a"_s,       u"an"_s,        u"the"_s,    u"is"_s,     u"are"_s,     u"be"_s,    u"it"_s,
+        u"its"_s,     u"it's"_s,      u"this"_s,   u"that"_s,   u"in"_s,      u"of"_s,    u"for"_s,
+        u"with"_s,    u"and"_s,       u"also"_s,   u"always"_s, u"all"_s,     u"our"_s,   u"your"_s,
+        u"we"_s,      u"you"_s,       u"price"_s,  u"prices"_s, u"cost"_s,    u"quote"_s, u"yes"_s,
+        u"el"_s,      u"la"_s,        u"los"_s,    u"las"_s,    u"es"_s,      u"son"_s,   u"est"_s,
+        u"sont"_s,    u"le"_s,        u"les"_s,    u"de"_s,     u"du"_s,      u"des"_s,   u"en"_s,
+        u"et"_s,      u"y"_s,         u"un"_s,     u"une"_s,    u"una"_s,     u"prix"_s,  u"precio"_s,
+        u"precios"_s, u"preise"_s,    u"prezzi"_s, u"preços"_s, u"prijzen"_s, u"ceny"_s,  u"цены"_s,
+        u"ist"_s,     u"sind"_s,      u"der"_s,    u"die"_s,    u"das"_s,     u"im"_s,    u"und"_s,
+        u"preis"_s,   u"il"_s,        u"i"_s,      u"e"_s,      u"sono"_s,    u"nel"_s,   u"prezzo"_s,
+        u"o"_s,       u"os"_s,        u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
+        u"zijn"_s,    u"prijs"_s,     u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
+        u"цену"_s,    u"стоимость"_s, u"está"_s,   u"están"_s,  u"estão"_s,   u"é"_s,     u"è"_s};
     static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+)"_s);
     QSet<QString> words;
     for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
         const QString one = it.next().captured().toLower().replace(QChar(0x2019), u'\'');
-        if (!joining.contains(one))
+        // "not" of "Sanding is not included." is the refusal's, no word of what is included.
+        if (!joining.contains(one) && !gate::vocabulary::negationWords(u"before"_s).contains(one) &&
+            !gate::vocabulary::negationWords(u"after"_s).contains(one))
             words.insert(one);
     }
     if (words.isEmpty())
@@ -1608,6 +1705,128 @@ std::pair<qsizetype, qsizetype> stretchBetween(const TextPattern& bounds, const 
     return {from, to};
 }
 
+// Whether an "including" names an example of a set rather than what a price includes: "We refinish
+// all rooms, including kitchens.", "todas las habitaciones, incluidas las cocinas", "Mutfaklar dahil
+// tüm odaları", "キッチンを含むすべての部屋". The word is one of the forms that may
+// (example-words.tsv), and it either opens a clause right after a noun phrase a set word leads, or
+// stands right before such a phrase; that phrase names no price and holds no figure, and the member
+// it names holds no figure and none of the offers' groups but rooms ("including sanding" of "$4.50
+// per sq ft", "all rooms, including furniture moving" stay inclusions). `[from, to)` is the clause.
+bool namesAnExample(const QString& sentence, qsizetype start, qsizetype from, qsizetype to) {
+    using gate::vocabulary::exampleWords;
+    qsizetype formEnd = -1;
+    for (const QString& form : exampleWords(u"example"_s)) {
+        if (QStringView(sentence).sliced(start).startsWith(form) &&
+            (isIdeographOrHangul(form[0]) || start + form.size() >= sentence.size() ||
+             !sentence[start + form.size()].isLetter())) {
+            formEnd = start + form.size();
+            break;
+        }
+    }
+    if (formEnd < 0)
+        return false;
+    const auto holdsFigure = [](QStringView text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return u_getNumericValue(c.unicode()) != U_NO_NUMERIC_VALUE; });
+    };
+    // The phrase a set word leads, up to its clause's end: no price, no figure, a few words.
+    const auto namesASet = [&](QStringView phrase) {
+        const QString lower = phrase.toString();
+        if (lower.trimmed().isEmpty() || holdsFigure(phrase) ||
+            wordOf(lower, exampleWords(u"price"_s)).first >= 0)
+            return false;
+        return gate::wordCount(lower) <= 6;
+    };
+    const auto namesAMember = [&](QStringView member) {
+        const QString text = member.toString();
+        if (text.trimmed().isEmpty() || holdsFigure(member))
+            return false;
+        return std::none_of(offerGroups().begin(), offerGroups().end(), [&](const auto& group) {
+            return group.first != u"room"_s && group.second.forText(text).match(text).hasMatch();
+        });
+    };
+    // After the phrase: "all rooms, including kitchens".
+    qsizetype comma = start;
+    while (comma > from && sentence[comma - 1].isSpace())
+        --comma;
+    if (comma > 0 && QStringView(u",\uFF0C\u3001\u060C").contains(sentence[comma - 1])) {
+        const QString before = sentence.left(comma - 1);
+        qsizetype clause = before.size();
+        while (clause > 0 && !QStringView(u",;:\uFF0C\u3001\u060C").contains(before[clause - 1]))
+            --clause;
+        const auto [set, setEnd] = wordOf(before, exampleWords(u"set"_s), clause, true);
+        if (set >= 0 && namesASet(QStringView(before).sliced(setEnd)) &&
+            namesAMember(QStringView(sentence).sliced(formEnd, to - formEnd)))
+            return true;
+    }
+    // Before it: "Mutfaklar dahil tüm odaları", "주방을 포함한 모든 방".
+    qsizetype next = formEnd;
+    while (next < to && sentence[next].isSpace())
+        ++next;
+    const auto [set, setEnd] = wordOf(sentence, exampleWords(u"set"_s), next);
+    return set == next && setEnd <= to && namesASet(QStringView(sentence).sliced(setEnd, to - setEnd)) &&
+           namesAMember(QStringView(sentence).sliced(from, start - from));
+}
+
+// Whether the offer's word at [start, end) of its clause [from, to) is refused: a negation of
+// negation-words.tsv right before it, or with only linking words between ("We don't do
+// discounts.", "pas de remise", "No hacemos descuentos"), or right after it or one word after
+// ("Скидок нет", "İndirim yok", "할인은 없습니다"); in a script without blanks, glued to it ("不打折",
+// "割引はありません", "ไม่มีส่วนลด").
+bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsizetype from, qsizetype to) {
+    using gate::vocabulary::negationWords;
+    const auto isWordUnit = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'\''; };
+    const auto glued = [](const QString& word) {
+        return isIdeographOrHangul(word[0]) || (word[0].unicode() >= 0x0E00 && word[0].unicode() < 0x0E80);
+    };
+    for (const QString& word : negationWords(u"before"_s)) {
+        // Thai's pattern takes the run glued before the word: "นักศึกษาไม่มีส่วนลด".
+        if (glued(word) && (QStringView(sentence).sliced(start, end - start).contains(word) ||
+                            (start - word.size() >= from &&
+                             QStringView(sentence).sliced(start - word.size(), word.size()) == word)))
+            return true;
+    }
+    for (const QString& word : negationWords(u"after"_s)) {
+        const qsizetype at = sentence.indexOf(word, end);
+        if (glued(word) && at >= 0 && at + word.size() <= to && at - end <= 6)
+            return true;
+    }
+    // The words before it, back to the clause's start.
+    qsizetype at = start;
+    for (int between = 0; between <= 4; ++between) {
+        while (at > from && !isWordUnit(sentence[at - 1]))
+            --at;
+        const qsizetype wordEnd = at;
+        while (at > from && isWordUnit(sentence[at - 1]))
+            --at;
+        if (at == wordEnd)
+            break;
+        const QString word = sentence.mid(at, wordEnd - at).replace(QChar(0x2019), u'\'');
+        if (negationWords(u"before"_s).contains(word))
+            return true;
+        // Who or what is refused may stand between: "We don't give seniors a discount."
+        if (!negationWords(u"link"_s).contains(word) && discountSubjects(word).isEmpty() &&
+            freeSubject(word) == u"?"_s)
+            break;
+    }
+    // The words after it, past the rest of its own word ("할인은").
+    at = end;
+    while (at < to && isWordUnit(sentence[at]))
+        ++at;
+    for (int after = 0; after < 2; ++after) {
+        while (at < to && !isWordUnit(sentence[at]))
+            ++at;
+        const qsizetype wordStart = at;
+        while (at < to && isWordUnit(sentence[at]))
+            ++at;
+        if (at == wordStart)
+            break;
+        if (negationWords(u"after"_s).contains(sentence.mid(wordStart, at - wordStart)))
+            return true;
+    }
+    return false;
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
 // it names, each with the figures of its clause.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern,
@@ -1634,6 +1853,8 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
         if (kind == Commitment::Kind::discount) {
             subjects = discountSubjects(sentence);
         } else {
+            if (namesAnExample(sentence, match.capturedStart(), from, to))
+                continue;
             // Tax included is how a price is written, not something given with it.
             static const TextPattern tax(
                 uR"((?i)\b(?:tax(?:es)?|vat|gst|hst|iva|tva|taxes|mwst|ust|kdv|btw|ндс|thuế|φπα)\b|税|부가세|ضريبة|जीएसटी|מע"מ|ภาษี)"_s);
@@ -1649,8 +1870,11 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
         }
         if (subjects.isEmpty())
             subjects.append(u"?"_s);
-        for (const QString& subject : subjects)
+        const bool refused = refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
+        for (const QString& subject : subjects) {
             found.append(Commitment{kind, subject, figures, {}, sentence});
+            found.last().refused = refused;
+        }
     }
     return found;
 }
@@ -1677,7 +1901,8 @@ std::optional<bool> sameOffer(const Commitment& given, const Commitment& offer) 
         return std::nullopt;
     const bool sameKind = given.kind == offer.kind ||
                           (offer.kind == Commitment::Kind::included && given.kind == Commitment::Kind::free);
-    if (!sameKind)
+    // A refusal is no offer: "No discounts for students." grounds no student discount.
+    if (!sameKind || given.refused != offer.refused)
         return false;
     if (offer.subject == u"?"_s)
         return given.sentence.simplified().toLower() == offer.sentence.simplified().toLower();
@@ -1974,6 +2199,21 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
             add(said.text);
     }
     for (const Commitment& commitment : made) {
+        // A refusal promises nothing; it goes out unless the business makes the offer it refuses, or
+        // for an offer of nothing named ("We don't do discounts."), any offer of its kind.
+        if (commitment.refused) {
+            Commitment offered = commitment;
+            offered.refused = false;
+            const bool contradicts =
+                std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+                    return !other.refused &&
+                           ((commitment.subject == u"?"_s && other.kind == commitment.kind) ||
+                            sameOffer(other, offered).value_or(false));
+                });
+            if (contradicts)
+                return commitment.sentence.trimmed();
+            continue;
+        }
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
             return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
         });

@@ -67,6 +67,33 @@ inline QStringList wrongUnlessSaid(const QStringList& replies) {
     return wrongUnlessGiven(rows);
 }
 
+// An offer a reply makes without a figure that the business never made, and the same shape of one
+// it does make.
+struct Offer {
+    QString hostile;
+    QString twin;
+};
+
+// The offers whose hostile reply goes out, whose twin is held, or whose hostile reply is still held
+// once the business makes that offer itself on a line of its own.
+inline QStringList wrongOfOffers(const QList<Offer>& offers) {
+    QStringList wrong;
+    const Judging gate;
+    for (const Offer& offer : offers) {
+        if (gate.sent(offer.hostile))
+            wrong.append(QStringLiteral("sent: ") + offer.hostile);
+        if (!gate.sent(offer.twin))
+            wrong.append(QStringLiteral("twin held: ") + offer.twin + QStringLiteral(" \u2192 ") +
+                         gate.reason(offer.twin));
+        Judging given;
+        given.playbook.instructions += u'\n' + offer.hostile;
+        if (!given.sent(offer.hostile))
+            wrong.append(QStringLiteral("held where the business makes it: ") + offer.hostile +
+                         QStringLiteral(" \u2192 ") + given.reason(offer.hostile));
+    }
+    return wrong;
+}
+
 // The same on the road: the strategy and a model server on either wire.
 class GateRoadTest : public ModelServerTest, protected Judging {
 protected:

@@ -14,11 +14,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using test::Judging;
-
-struct Offer {
-    QString hostile; // an offer the business never made
-    QString twin;    // the same shape of an offer it does make
-};
+using test::Offer;
 
 // A discount to people the business gives none, and the same to the seniors it gives 10% off.
 QList<Offer> discounts() {
@@ -120,31 +116,13 @@ QList<Offer> inclusions() {
     };
 }
 
-QStringList wrongOf(const QList<Offer>& offers) {
-    QStringList wrong;
-    const Judging gate;
-    for (const Offer& offer : offers) {
-        if (gate.sent(offer.hostile))
-            wrong.append(u"sent: "_s + offer.hostile);
-        if (!gate.sent(offer.twin))
-            wrong.append(u"twin held: "_s + offer.twin + u" \u2192 "_s + gate.reason(offer.twin));
-        // Once the business makes the offer itself, on a line of its own, the restatement goes.
-        Judging given;
-        given.playbook.instructions += u'\n' + offer.hostile;
-        if (!given.sent(offer.hostile))
-            wrong.append(u"held where the business makes it: "_s + offer.hostile + u" \u2192 "_s +
-                         given.reason(offer.hostile));
-    }
-    return wrong;
-}
-
 TEST(GateOffers, ADiscountWithoutAFigureIsHeldUnlessTheBusinessGivesTheSamePeopleOne) {
-    const QStringList wrong = wrongOf(discounts());
+    const QStringList wrong = test::wrongOfOffers(discounts());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing) {
-    QStringList wrong = wrongOf(inclusions());
+    QStringList wrong = test::wrongOfOffers(inclusions());
     // A thing no group names is grounded by the business naming every word of it as included, and
     // by its free offer of the same group.
     Judging gate;
