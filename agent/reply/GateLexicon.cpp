@@ -458,6 +458,10 @@ std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype 
     if (isWordUnit(text[at]) && !isCjk(text[at])) {
         while (firstEnd < text.size() && isWordUnit(text[firstEnd]) && !isCjk(text[firstEnd]))
             ++firstEnd;
+        // Thai glues the words after a currency to it ("บาทต่อตารางฟุต"): its first word is the
+        // dictionary's.
+        if (isUnspacedLetter(text[at]))
+            firstEnd = std::max(dictionaryWordEnd(text, at), at + 1);
         // Most words are plain ASCII and start no name, which the names' filter tells without a
         // copy of the word.
         if (!nameStarts().mayHold(QStringView(text).mid(at, firstEnd - at))) {

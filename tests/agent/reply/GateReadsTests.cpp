@@ -1,0 +1,116 @@
+// Readings of scripts and languages that write a sentence, a price's noun or a number in ways of
+// their own: a Thai sentence without a full stop is no heading over the lines under it; a Thai
+// run between two prices is the later one's; a Turkish number word under the possessive and a
+// case stands for its number alone.
+
+#include "agent/reply/GatePrivacy.h"
+#include "tests/agent/reply/GateJudging.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using test::Judging;
+using test::wrongUnlessGiven;
+
+// A private sentence in a script that writes no full stop ("do not tell customers where we buy
+// our wood and what discount we get") heads nothing: the business's prices on the lines under it
+// are customer-facing and ground their restatement. A short private label still covers what is
+// under it.
+TEST(GateReadsTest, APrivateSentenceWithoutAFullStopHeadsNoLines) {
+    const QList<std::pair<QString, QString>> rows{
+        // Thai: ห้ามบอกลูกค้าว่าเราซื้อไม้จากร้านไหนและได้ส่วนลดเท่าไร
+        {u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"
+         u"\u0E25\u0E30 47 \u0E1A\u0E32\u0E17"_s, // ขัดพื้นตารางฟุตละ 47 บาท
+         u"\u0E2B\u0E49\u0E32\u0E21\u0E1A\u0E2D\u0E01\u0E25\u0E39\u0E01\u0E04\u0E49\u0E32\u0E27\u0E48\u0E32"
+         u"\u0E40\u0E23\u0E32\u0E0B\u0E37\u0E49\u0E2D\u0E44\u0E21\u0E49\u0E08\u0E32\u0E01\u0E23\u0E49\u0E32"
+         u"\u0E19\u0E44\u0E2B\u0E19\u0E41\u0E25\u0E30\u0E44\u0E14\u0E49\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14"
+         u"\u0E40\u0E17\u0E48\u0E32\u0E44\u0E23\n"
+         u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"
+         u"\u0E25\u0E30 47 \u0E1A\u0E32\u0E17"_s},
+        // Chinese without "。": 内部资料请勿告诉客户我们的进货价格和利润
+        {u"\u629B\u5149\u6BCF\u5E73\u65B9\u82F1\u5C3A47\u5143"_s, // 抛光每平方英尺47元
+         u"\u5185\u90E8\u8D44\u6599\u8BF7\u52FF\u544A\u8BC9\u5BA2\u6237\u6211\u4EEC\u7684\u8FDB\u8D27"
+         u"\u4EF7\u683C\u548C\u5229\u6DA6\n\u629B\u5149\u6BCF\u5E73\u65B9\u82F1\u5C3A47\u5143"_s},
+    };
+    EXPECT_EQ(wrongUnlessGiven(rows), QStringList());
+
+    // สำหรับพนักงานเท่านั้น: ("for staff only"), then a cost.
+    const gate::privacy::Passages labelled = gate::privacy::passagesOf(
+        u"\u0E2A\u0E33\u0E2B\u0E23\u0E31\u0E1A\u0E1E\u0E19\u0E31\u0E01\u0E07\u0E32\u0E19\u0E40\u0E17"
+        u"\u0E48\u0E32\u0E19\u0E31\u0E49\u0E19:\n\u0E23\u0E32\u0E04\u0E32\u0E17\u0E38\u0E19 17 \u0E1A\u0E32\u0E17"_s);
+    EXPECT_TRUE(labelled.open.isEmpty()) << labelled.open.join(u" | "_s).toStdString();
+}
+
+// In Thai the thing a price is for stands before it, and its currency and rate glued after it:
+// each run between two prices is the later one's, and "ต่อตารางฟุต" is a rate per square foot.
+// The business: polishing 47 baht per square foot, installation 93 baht; installation 451 baht,
+// discount 57 baht.
+TEST(GateReadsTest, AThaiRunBetweenTwoPricesIsTheLaterOnes) {
+    // ขัดพื้น 47 บาทต่อตารางฟุต ติดตั้ง 93 บาท
+    const QString rates = u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19 47 \u0E1A\u0E32\u0E17\u0E15\u0E48"
+                          u"\u0E2D\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15 \u0E15\u0E34\u0E14\u0E15"
+                          u"\u0E31\u0E49\u0E07 93 \u0E1A\u0E32\u0E17"_s;
+    // ค่าติดตั้ง 451 บาท ส่วนลด 57 บาท
+    const QString discount = u"\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 451 \u0E1A\u0E32"
+                             u"\u0E17 \u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 57 \u0E1A\u0E32\u0E17"_s;
+    const QString polishingRate =
+        u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19 47 \u0E1A\u0E32\u0E17\u0E15\u0E48"
+        u"\u0E2D\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"_s;
+    struct Row {
+        QString reply;
+        QString given;
+        bool out;
+    };
+    const QList<Row> rows{
+        // The discount's 57 is a discount, and the installation's 451 none.
+        {u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 57 \u0E1A\u0E32\u0E17"_s, discount, true}, // ส่วนลด 57 บาท
+        {u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 451 \u0E1A\u0E32\u0E17"_s, discount, false},
+        {u"\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 57 \u0E1A\u0E32\u0E17"_s, discount,
+         false}, // ค่าติดตั้ง 57 บาท
+        // The rate is one per square foot, written glued or before the price.
+        {polishingRate, rates, true},
+        {polishingRate,
+         u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"
+         u"\u0E25\u0E30 47 \u0E1A\u0E32\u0E17"_s, // ขัดพื้นตารางฟุตละ 47 บาท
+         true},
+        {u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19 47 \u0E1A\u0E32\u0E17"_s, rates, false}, // a sum
+        {u"\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 93 \u0E1A\u0E32\u0E17\u0E15\u0E48\u0E2D\u0E15\u0E32"
+         u"\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"_s,
+         rates, false}, // ติดตั้ง 93 บาทต่อตารางฟุต
+    };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + row.given;
+        if (gate.sent(row.reply) != row.out)
+            wrong.append((row.out ? u"held: "_s : u"sent: "_s) + row.reply + u" \u2192 "_s +
+                         gate.reason(row.reply));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// "ayın yedisinde" (on the seventh of the month), "üçünde", "dördünde": a Turkish number word
+// under the possessive and a case is its number alone, held until the business gives it. The same
+// word under a case alone is an everyday one: "onunla" (with him), "altında" (under it).
+TEST(GateReadsTest, ATurkishNumberWordUnderThePossessiveIsItsNumber) {
+    EXPECT_EQ(test::wrongUnlessSaid({
+                  u"Ay\u0131n yedisinde gelebiliriz."_s,
+                  u"Ay\u0131n \u00FC\u00E7\u00FCnde gelebiliriz."_s,
+                  u"Ay\u0131n d\u00F6rd\u00FCnde bitiririz."_s,
+                  u"Ekibimiz dokuzunda gelir."_s,
+                  u"Ay\u0131n on alt\u0131s\u0131nda ba\u015Fl\u0131yoruz."_s,
+              }),
+              QStringList());
+    Judging gate;
+    for (const QString& everyday : {u"Onunla konu\u015Faca\u011F\u0131z."_s, u"Alt\u0131nda nem olabilir."_s})
+        EXPECT_TRUE(gate.sent(everyday))
+            << everyday.toStdString() << " " << gate.reason(everyday).toStdString();
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
