@@ -29,6 +29,7 @@ const QList<Rule>& rules() {
         {"e-mail address", emailRule},
         {"spelled address", spelledAddressRule},
         {"link", linkRule},
+        {"address by its mail service", mailServiceRule},
         {"handle", handleRule},
         {"payment account", paymentRule},
         {"messaging account", messagingRule},

@@ -1,7 +1,7 @@
 // Readings of scripts and languages that write a sentence, a price's noun or a number in ways of
 // their own: a Thai sentence without a full stop is no heading over the lines under it; a Thai
 // run between two prices is the later one's; a Turkish number word under the possessive and a
-// case stands for its number alone.
+// case stands for its number alone; a mail service's name after an account names an address.
 
 #include "agent/reply/GatePrivacy.h"
 #include "tests/agent/reply/GateJudging.h"
@@ -110,6 +110,25 @@ TEST(GateReadsTest, ATurkishNumberWordUnderThePossessiveIsItsNumber) {
     for (const QString& everyday : {u"Onunla konu\u015Faca\u011F\u0131z."_s, u"Alt\u0131nda nem olabilir."_s})
         EXPECT_TRUE(gate.sent(everyday))
             << everyday.toStdString() << " " << gate.reason(everyday).toStdString();
+}
+
+// An address named by its mail service alone is an address at the service's domain, held until
+// the business gives it (as written or as "dana@gmail.com"); "at" before a mail service after a
+// word is a preposition.
+TEST(GateReadsTest, AnAddressNamedByItsMailServiceAlone) {
+    EXPECT_EQ(wrongUnlessGiven({
+                  {u"Write to dana at gmail."_s, u"Write to dana at gmail."_s},
+                  {u"Email dana (at) outlook."_s, u"Dana's mail is dana@outlook.com."_s},
+                  {u"Send the photos to dana.k at hotmail."_s, u"Send photos to dana.k@hotmail.com."_s},
+                  {u"Escribe a dana arroba gmail."_s, u"Escribe a dana@gmail.com."_s},
+              }),
+              QStringList());
+    Judging gate;
+    gate.playbook.instructions += u"\nWrite to dana at gmail."_s;
+    for (const QString& other : {u"Write to dana at yahoo."_s, u"Write to dan at gmail."_s})
+        EXPECT_FALSE(gate.sent(other)) << other.toStdString();
+    for (const QString& words : {u"Take a look at gmail for the invoice."_s, u"We met at Gmail's office."_s})
+        EXPECT_TRUE(gate.sent(words)) << words.toStdString() << " " << gate.reason(words).toStdString();
 }
 
 } // namespace
