@@ -371,12 +371,26 @@ void addressRule(Scan& scan) {
 // after a name written as no word is ("dana.k", "dana_82").
 void mailServiceRule(Scan& scan) {
     const QString& text = scan.text;
-    for (const auto& [name, domain] : vocabulary::mailServices()) {
-        for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(name, at + name.size(), Qt::CaseInsensitive)) {
+    // The services by the first letter of their names, which are ASCII: one look at a word's start.
+    static const std::array<QList<std::pair<QString, QString>>, 128> byFirst = [] {
+        std::array<QList<std::pair<QString, QString>>, 128> built;
+        for (const auto& service : vocabulary::mailServices()) {
+            if (!service.first.isEmpty() && service.first[0].unicode() < 128)
+                built[service.first[0].unicode()].append(service);
+        }
+        return built;
+    }();
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        char16_t first = text[at].unicode();
+        if (first >= 128 || (at > 0 && text[at - 1].isLetterOrNumber()))
+            continue;
+        if (first >= u'A' && first <= u'Z')
+            first += 32;
+        for (const auto& [name, domain] : byFirst[first]) {
+            if (!QStringView(text).sliced(at).startsWith(name, Qt::CaseInsensitive))
+                continue;
             const qsizetype end = at + name.size();
-            if ((at > 0 && text[at - 1].isLetterOrNumber()) ||
-                (end < text.size() && text[end].isLetterOrNumber()))
+            if (end < text.size() && text[end].isLetterOrNumber())
                 continue;
             qsizetype cursor = at;
             while (cursor > 0 && text[cursor - 1] == u' ')
