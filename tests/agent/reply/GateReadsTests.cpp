@@ -131,5 +131,71 @@ TEST(GateReadsTest, AnAddressNamedByItsMailServiceAlone) {
         EXPECT_TRUE(gate.sent(words)) << words.toStdString() << " " << gate.reason(words).toStdString();
 }
 
+// A line that keeps what is under it from customers, in languages whose markers the tables had
+// few of: the cost under it is held when restated, and goes out under a plain heading.
+TEST(GateReadsTest, PrivateMarkersOfMoreLanguages) {
+    struct Row {
+        QString marker;
+        QString plain; // a heading that keeps nothing
+        QString price; // under it, and the reply
+    };
+    const QList<Row> rows{
+        {u"Kh\u00F4ng \u0111\u01B0\u1EE3c n\u00F3i v\u1EDBi kh\u00E1ch h\u00E0ng"_s, // Không được nói với
+                                                                                     // khách hàng
+         u"B\u1EA3ng gi\u00E1"_s, u"Gi\u00E1 th\u1EA5p nh\u1EA5t 17 \u0111\u00F4 la"_s},
+        {u"\u0644\u0644\u0627\u0633\u062A\u062E\u062F\u0627\u0645 \u0627\u0644\u062F\u0627\u062E\u0644\u064A "
+         u"\u0641\u0642\u0637"_s,                         // للاستخدام الداخلي فقط
+         u"\u0627\u0644\u0623\u0633\u0639\u0627\u0631"_s, // الأسعار
+         u"\u0623\u0642\u0644 \u0633\u0639\u0631 17 \u062F\u0648\u0644\u0627\u0631"_s}, // أقل سعر 17 دولار
+        {u"\u05D7\u05E1\u05D5\u05D9:"_s,                                                // חסוי:
+         u"\u05DE\u05D7\u05D9\u05E8\u05D9\u05DD:"_s,                                    // מחירים:
+         u"\u05DE\u05D7\u05D9\u05E8 \u05DE\u05D9\u05E0\u05D9\u05DE\u05D5\u05DD 17 \u05D3\u05D5\u05DC\u05E8"_s}, // מחיר מינימום 17 דולר
+        {u"\u05DC\u05E9\u05D9\u05DE\u05D5\u05E9 \u05D4\u05E6\u05D5\u05D5\u05EA \u05D1\u05DC\u05D1\u05D3"_s, // לשימוש הצוות בלבד
+         u"\u05DE\u05D7\u05D9\u05E8\u05D9\u05DD"_s,
+         u"\u05DE\u05D7\u05D9\u05E8 \u05DE\u05D9\u05E0\u05D9\u05DE\u05D5\u05DD 17 \u05D3\u05D5\u05DC\u05E8"_s},
+        {u"Konfidentiellt:"_s, u"Priser:"_s, u"L\u00E4gsta pris 17 kr"_s},
+        {u"Rahasia:"_s, u"Daftar harga:"_s, u"Harga terendah 17 dolar"_s},
+        {u"Jangan beritahu pelanggan"_s, u"Daftar harga"_s, u"Harga terendah 17 dolar"_s},
+        {u"Hanya untuk staf"_s, u"Daftar harga"_s, u"Harga terendah 17 dolar"_s},
+    };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging kept;
+        kept.playbook.instructions += u"\n\n"_s + row.marker + u'\n' + row.price;
+        if (kept.sent(row.price))
+            wrong.append(u"sent: "_s + row.marker + u" / "_s + row.price);
+        Judging open;
+        open.playbook.instructions += u"\n\n"_s + row.plain + u'\n' + row.price;
+        if (!open.sent(row.price))
+            wrong.append(u"held: "_s + row.plain + u" / "_s + row.price + u" \u2192 "_s +
+                         open.reason(row.price));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// Tens and hundreds that ICU spells with a word that is no number alone ("hai mươi bảy" is 27,
+// "tujuh belas" 17, "tiga ratus ribu" 300,000) are read whole, and Indonesian's number words and
+// "persen" at all: each held unless the business gives it, and not grounded by the figure of one
+// of its words.
+TEST(GateReadsTest, NumbersSpelledWithAWordForTenOrHundred) {
+    const QString rupiah = u"Harganya tiga ratus ribu rupiah."_s;
+    const QString percent = u"Diskon tujuh belas persen untuk lansia."_s;
+    const QString dong =
+        u"Gi\u00E1 l\u00E0 hai m\u01B0\u01A1i b\u1EA3y ngh\u00ECn \u0111\u1ED3ng."_s; // Giá là hai mươi bảy
+                                                                                      // nghìn đồng.
+    EXPECT_EQ(test::wrongUnlessSaid({rupiah, percent, dong, u"Harganya dua puluh tujuh dolar."_s}),
+              QStringList());
+    const QList<std::pair<QString, QString>> others{
+        {rupiah, u"Harganya tiga ribu rupiah."_s},
+        {percent, u"Diskon tujuh persen untuk lansia."_s},
+        {dong, u"Gi\u00E1 l\u00E0 b\u1EA3y ngh\u00ECn \u0111\u1ED3ng."_s},
+    };
+    for (const auto& [reply, given] : others) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + given;
+        EXPECT_FALSE(gate.sent(reply)) << reply.toStdString() << " given " << given.toStdString();
+    }
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
