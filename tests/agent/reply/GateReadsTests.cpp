@@ -197,5 +197,41 @@ TEST(GateReadsTest, NumbersSpelledWithAWordForTenOrHundred) {
     }
 }
 
+// Commitments in the words of Swedish, Indonesian, Hindi, Greek, Vietnamese, Hebrew and Arabic:
+// an arrival, a deadline, a warranty, something free, a price match, money back or payment terms,
+// a discount. Each is held until the business makes it, and goes out as the business words it.
+TEST(GateReadsTest, CommitmentsInTheWordsOfMoreLanguages) {
+    EXPECT_EQ(test::wrongUnlessSaid({
+                  u"Vi kommer p\u00E5 tisdag."_s,
+                  u"Kami akan datang hari Selasa."_s,
+                  u"\u0939\u092E \u092E\u0902\u0917\u0932\u0935\u093E\u0930 \u0915\u094B "
+                  u"\u0906\u090F\u0902\u0917\u0947\u0964"_s, // हम मंगलवार को आएंगे।
+                  u"Vi \u00E4r klara till fredag."_s,
+                  u"Kami akan selesai hari Jumat."_s,
+                  u"\u0398\u03B1 \u03C4\u03B5\u03BB\u03B5\u03B9\u03CE\u03C3\u03BF\u03C5\u03BC\u03B5 "
+                  u"\u03BC\u03AD\u03C7\u03C1\u03B9 \u03C4\u03B7\u03BD "
+                  u"\u03A0\u03B1\u03C1\u03B1\u03C3\u03BA\u03B5\u03C5\u03AE."_s, // Θα τελειώσουμε μέχρι την
+                                                                                // Παρασκευή.
+                  u"S\u1EBD xong tr\u01B0\u1EDBc th\u1EE9 S\u00E1u."_s, // Sẽ xong trước thứ Sáu.
+                  u"\u05E0\u05E1\u05D9\u05D9\u05DD \u05E2\u05D3 \u05D9\u05D5\u05DD "
+                  u"\u05E9\u05D9\u05E9\u05D9."_s, // נסיים עד יום שישי.
+                  u"\u0633\u0646\u0646\u062A\u0647\u064A \u0642\u0628\u0644 \u064A\u0648\u0645 "
+                  u"\u0627\u0644\u062C\u0645\u0639\u0629."_s, // سننتهي قبل يوم الجمعة.
+                  u"Kami beri garansi seumur hidup."_s,
+                  u"Installation utan kostnad."_s,
+                  u"Vi bjuder p\u00E5 frakten."_s,
+                  u"Pemasangan tanpa biaya."_s,
+                  u"Biaya pengiriman kami tanggung."_s,
+                  u"Vi matchar alla priser."_s,
+                  u"Kami akan menyamai harga pesaing."_s,
+                  u"Pengarna tillbaka om du inte \u00E4r n\u00F6jd."_s,
+                  u"Uang kembali jika tidak puas."_s,
+                  u"Ingen handpenning beh\u00F6vs."_s,
+                  u"Cicilan tanpa bunga."_s,
+                  u"Kami beri diskon untuk pelanggan baru."_s,
+              }),
+              QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
