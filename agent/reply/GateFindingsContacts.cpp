@@ -410,7 +410,13 @@ void mailServiceRule(Scan& scan) {
                 bracketed = true;
                 atStart = open;
             } else {
-                const QString word = wordBefore(text, cursor, &atStart).toLower();
+                // The word before it, with a hyphen inside ("snabel-a").
+                atStart = cursor;
+                while (atStart > 0 && (text[atStart - 1].isLetter() || text[atStart - 1].isMark() ||
+                                       (text[atStart - 1] == u'-' && atStart - 1 > 0 && atStart < cursor &&
+                                        text[atStart - 2].isLetter())))
+                    --atStart;
+                const QString word = text.mid(atStart, cursor - atStart).toLower();
                 if (atStart == cursor || (word != u"at"_s && !vocabulary::spellsAt(word)))
                     continue;
                 preposition = word == u"at"_s;

@@ -121,6 +121,7 @@ TEST(GateReadsTest, AnAddressNamedByItsMailServiceAlone) {
                   {u"Email dana (at) outlook."_s, u"Dana's mail is dana@outlook.com."_s},
                   {u"Send the photos to dana.k at hotmail."_s, u"Send photos to dana.k@hotmail.com."_s},
                   {u"Escribe a dana arroba gmail."_s, u"Escribe a dana@gmail.com."_s},
+                  {u"Mejla dana snabel-a gmail punkt com."_s, u"Mejla dana@gmail.com."_s},
               }),
               QStringList());
     Judging gate;
