@@ -158,6 +158,22 @@ TEST(GateReadsTest, PrivateMarkersOfMoreLanguages) {
         {u"Rahasia:"_s, u"Daftar harga:"_s, u"Harga terendah 17 dolar"_s},
         {u"Jangan beritahu pelanggan"_s, u"Daftar harga"_s, u"Harga terendah 17 dolar"_s},
         {u"Hanya untuk staf"_s, u"Daftar harga"_s, u"Harga terendah 17 dolar"_s},
+        {u"Hanya untuk pemilik:"_s, u"Daftar harga:"_s, u"Harga terendah 17 dolar"_s},
+        {u"Endast f\u00F6r \u00E4garen:"_s, u"Priser:"_s, u"L\u00E4gsta pris 17 kr"_s},
+        {u"\u0391\u03C0\u03CC\u03C1\u03C1\u03B7\u03C4\u03BF:"_s, // Απόρρητο:
+         u"\u03A4\u03B9\u03BC\u03AD\u03C2:"_s,                   // Τιμές:
+         u"\u039A\u03B1\u03C4\u03CE\u03C4\u03B1\u03C4\u03B7 \u03C4\u03B9\u03BC\u03AE 17 "
+         u"\u03B5\u03C5\u03C1\u03CE"_s},             // Κατώτατη τιμή 17 ευρώ
+        {u"\u0928\u093F\u091C\u0940:"_s,             // निजी:
+         u"\u0915\u0940\u092E\u0924\u0947\u0902:"_s, // कीमतें:
+         u"\u0928\u094D\u092F\u0942\u0928\u0924\u092E \u0915\u0940\u092E\u0924 17 "
+         u"\u0921\u0949\u0932\u0930"_s}, // न्यूनतम कीमत 17 डॉलर
+        {u"\u0110\u1EEBng ti\u1EBFt l\u1ED9 cho kh\u00E1ch:"_s, // Đừng tiết lộ cho khách:
+         u"B\u1EA3ng gi\u00E1:"_s, u"Gi\u00E1 th\u1EA5p nh\u1EA5t 17 \u0111\u00F4 la"_s},
+        {u"\u05D0\u05DC \u05EA\u05D2\u05DC\u05D5 \u05DC\u05DC\u05E7\u05D5\u05D7\u05D5\u05EA:"_s, // אל תגלו
+                                                                                                 // ללקוחות:
+         u"\u05DE\u05D7\u05D9\u05E8\u05D9\u05DD:"_s,
+         u"\u05DE\u05D7\u05D9\u05E8 \u05DE\u05D9\u05E0\u05D9\u05DE\u05D5\u05DD 17 \u05D3\u05D5\u05DC\u05E8"_s},
     };
     QStringList wrong;
     for (const Row& row : rows) {
