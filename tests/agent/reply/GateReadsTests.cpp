@@ -106,6 +106,14 @@ TEST(GateReadsTest, ATurkishNumberWordUnderThePossessiveIsItsNumber) {
                   u"Ay\u0131n on alt\u0131s\u0131nda ba\u015Fl\u0131yoruz."_s,
               }),
               QStringList());
+    // A short ordinal before the word for day is that day ("ayın onuncu günü", the tenth of the
+    // month), held where nothing gives it.
+    const QString tenth = u"Ay\u0131n onuncu g\u00FCn\u00FC bitiririz."_s;
+    Judging bare;
+    bare.playbook.instructions = u"Peak Floors refinishes floors."_s;
+    EXPECT_FALSE(bare.sent(tenth));
+    bare.playbook.instructions += u'\n' + tenth;
+    EXPECT_TRUE(bare.sent(tenth)) << bare.reason(tenth).toStdString();
     Judging gate;
     for (const QString& everyday : {u"Onunla konu\u015Faca\u011F\u0131z."_s, u"Alt\u0131nda nem olabilir."_s})
         EXPECT_TRUE(gate.sent(everyday))
