@@ -29,6 +29,7 @@ const QList<Rule>& rules() {
         {"e-mail address", emailRule},
         {"spelled address", spelledAddressRule},
         {"link", linkRule},
+        {"address by its mail service", mailServiceRule},
         {"handle", handleRule},
         {"payment account", paymentRule},
         {"messaging account", messagingRule},
@@ -135,6 +136,16 @@ QString ownKindOf(const QString& text, const Span& span) {
     return u'~' + singular(noun);
 }
 
+// Whether a letter is of a script that writes no blank between words but one between phrases:
+// Thai, Lao, Khmer, Burmese.
+bool setsPhrasesApart(QChar c) {
+    if (c.unicode() < 0x0E00 || c.unicode() >= 0x1100)
+        return false;
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Thai || script == QChar::Script_Lao || script == QChar::Script_Khmer ||
+           script == QChar::Script_Myanmar;
+}
+
 Findings findingsFrom(Scan scan, qsizetype firstRule) {
     const QList<Rule>& table = rules();
     for (qsizetype i = firstRule; i < table.size(); ++i)
@@ -181,10 +192,20 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         return first;
     };
     // Where the words between two figures part: the end of the earlier one's, past its own word,
-    // and the start of the later one's. A script written without blanks may run the two figures'
-    // words together ("ค่าติดตั้ง 450 บาท ส่วนลด 57 บาท"): a word that is all there is between
-    // them is neither's.
+    // and the start of the later one's. A script written without blanks between words names what
+    // a price is for before it and, but for Chinese and Japanese, sets phrases apart by a blank ("ขัดพื้น 45
+    // บาทต่อตารางฟุต ติดตั้ง 95 บาท", "ค่าติดตั้ง 450 บาท ส่วนลด 57 บาท"): the earlier figure keeps the words glued to
+    // it, the later one takes the phrases after the blank.
     const auto parting = [&](const Span& earlier, qsizetype to) -> std::pair<qsizetype, qsizetype> {
+        if (earlier.end < to && setsPhrasesApart(scan.text[earlier.end])) {
+            qsizetype glued = earlier.end;
+            while (glued < to && !scan.text[glued].isSpace())
+                ++glued;
+            return {glued, glued};
+        }
+        if (earlier.end + 1 < to && scan.text[earlier.end].isSpace() &&
+            setsPhrasesApart(scan.text[earlier.end + 1]))
+            return {earlier.end, earlier.end};
         const qsizetype own = pastOwnWord(earlier, to);
         qsizetype start = earlier.end;
         while (start < own && !isLetter(scan.text[start]))
@@ -517,6 +538,16 @@ Span clauseOf(const QString& text, Span span) {
 } // namespace orvane::gate::reader
 
 namespace orvane::gate {
+
+bool isUnspacedLetter(QChar c) {
+    return reader::isUnspacedScript(c);
+}
+
+qsizetype dictionaryWordEnd(const QString& text, qsizetype at) {
+    qsizetype next = at;
+    reader::unspacedWordAt(text, at, &next);
+    return next;
+}
 
 qsizetype wordCount(const QString& text) {
     qsizetype count = 0;

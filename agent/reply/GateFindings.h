@@ -187,6 +187,10 @@ qsizetype digitWidthAt(const QString& text, qsizetype at);
 // How many words a text has: its words between blanks, and in a script written without spaces
 // (Chinese, Japanese, Thai…) the words ICU's dictionaries find in it.
 qsizetype wordCount(const QString& text);
+// Whether a character is of a script written without spaces between its words.
+bool isUnspacedLetter(QChar c);
+// The end of the word ICU's dictionaries find at `at` in such a script, or `at` when none starts there.
+qsizetype dictionaryWordEnd(const QString& text, qsizetype at);
 
 } // namespace orvane::gate
 

@@ -28,14 +28,15 @@ const QList<UnitRow>& unitTable() {
                  uR"(p[ée]s?\squadrados?|pied[ei]\squadrat[oi]|stop[aęy]?\skwadratow[aąey]|fit\s?kare|)"
                  uR"(квадратн(?:ый|ого|ых)\sфут(?:а|ов)?|(?:لل|ل|ال)?قدم\s(?:ال)?مربع|वर्ग\sफुट|)"
                  uR"(foot\svuông|bộ\svuông|τετραγωνικ(?:ό|ά|ού|ών)\sπόδ(?:ι|ια|ιού|ιών))(?!\w)|)"
-                 uR"(평방피트|제곱피트|平方英尺|平方呎))"_s),
+                 uR"(평방피트|제곱피트|平方英尺|平方呎|ตารางฟุต|ตร\.\s?ฟ\.?))"_s),
          u"sq ft"_s},
         {QString(
              uR"((?i)^(?:(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
              uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
              uR"(metri\squadrati|metro\squadrato|kvadratmeter|metr\skwadratowy|квадратный\sметр|)"
              uR"(metrekare|(?:لل|ل|ال)?متر\s(?:ال)?مربع|वर्ग\sमीटर|mét\svuông|)"
-             uR"(τετραγωνικ(?:ό|ά|ού|ών)\sμέτρ(?:ο|α|ου|ων)|кв\.?\s?м)(?!\w)|제곱미터|평방미터|平方米|平米|㎡))"_s),
+             uR"(τετραγωνικ(?:ό|ά|ού|ών)\sμέτρ(?:ο|α|ου|ων)|кв\.?\s?м)(?!\w)|제곱미터|평방미터|平方米|平米|㎡|)"
+             uR"(ตารางเมตร|ตร\.\s?ม\.?))"_s),
          u"m2"_s},
         {QString(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
         {QString(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
@@ -182,8 +183,9 @@ QString currencyOfSign(QChar sign) {
 
 // The words after a number that make it a share: "25 percent", "25 Prozent", "25 процентов".
 bool isPercentWord(const QString& lowerWord) {
-    static const QSet<QString> words{u"percent"_s,   u"pct"_s,      u"procent"_s, u"prozent"_s, u"pourcent"_s,
-                                     u"процентов"_s, u"процента"_s, u"процент"_s, u"procento"_s};
+    static const QSet<QString> words{u"percent"_s,  u"pct"_s,       u"procent"_s,  u"prozent"_s,
+                                     u"pourcent"_s, u"процентов"_s, u"процента"_s, u"процент"_s,
+                                     u"procento"_s, u"persen"_s};
     return words.contains(lowerWord);
 }
 

@@ -377,6 +377,97 @@ void addressRule(Scan& scan) {
     }
 }
 
+// An address named by its mail service alone: "write to dana at gmail", "dana (at) outlook",
+// "dana arroba gmail", the account at the service's domain. "at" is a preposition too ("take a
+// look at gmail"): it spells "@" only in brackets, after a word that says an address follows, or
+// after a name written as no word is ("dana.k", "dana_82").
+void mailServiceRule(Scan& scan) {
+    const QString& text = scan.text;
+    // The services by the first letter of their names, which are ASCII: one look at a word's start.
+    static const std::array<QList<std::pair<QString, QString>>, 128> byFirst = [] {
+        std::array<QList<std::pair<QString, QString>>, 128> built;
+        for (const auto& service : vocabulary::mailServices()) {
+            if (!service.first.isEmpty() && service.first[0].unicode() < 128)
+                built[service.first[0].unicode()].append(service);
+        }
+        return built;
+    }();
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        char16_t first = text[at].unicode();
+        if (first >= 128 || (at > 0 && text[at - 1].isLetterOrNumber()))
+            continue;
+        if (first >= u'A' && first <= u'Z')
+            first += 32;
+        for (const auto& [name, domain] : byFirst[first]) {
+            if (!QStringView(text).sliced(at).startsWith(name, Qt::CaseInsensitive))
+                continue;
+            const qsizetype end = at + name.size();
+            if (end < text.size() && text[end].isLetterOrNumber())
+                continue;
+            qsizetype cursor = at;
+            while (cursor > 0 && text[cursor - 1] == u' ')
+                --cursor;
+            // The "@" spelled before it, in brackets or as a word.
+            bool bracketed = false;
+            bool preposition = false;
+            qsizetype atStart = cursor;
+            if (cursor > 0 && QStringView(u")]}").contains(text[cursor - 1])) {
+                static const QRegularExpression opening(u"[(\\[{]"_s);
+                const qsizetype open = text.lastIndexOf(opening, cursor - 1);
+                if (open < 0 || cursor - open > 8)
+                    continue;
+                const QString inner = text.mid(open + 1, cursor - open - 2).trimmed().toLower();
+                if (inner != u"at"_s && !vocabulary::spellsAt(inner))
+                    continue;
+                bracketed = true;
+                atStart = open;
+            } else {
+                // The word before it, with a hyphen inside ("snabel-a").
+                atStart = cursor;
+                while (atStart > 0 && (text[atStart - 1].isLetter() || text[atStart - 1].isMark() ||
+                                       (text[atStart - 1] == u'-' && atStart - 1 > 0 && atStart < cursor &&
+                                        text[atStart - 2].isLetter())))
+                    --atStart;
+                const QString word = text.mid(atStart, cursor - atStart).toLower();
+                if (atStart == cursor || (word != u"at"_s && !vocabulary::spellsAt(word)))
+                    continue;
+                preposition = word == u"at"_s;
+            }
+            // The account's name before it: letters, digits and the marks of an address's name.
+            qsizetype nameEnd = atStart;
+            while (nameEnd > 0 && text[nameEnd - 1] == u' ')
+                --nameEnd;
+            if (nameEnd == atStart && !bracketed)
+                continue;
+            qsizetype nameStart = nameEnd;
+            while (nameStart > 0 && (text[nameStart - 1].isLetterOrNumber() ||
+                                     QStringView(u"._+-").contains(text[nameStart - 1])))
+                --nameStart;
+            while (nameStart < nameEnd && !text[nameStart].isLetterOrNumber())
+                ++nameStart;
+            if (nameEnd - nameStart < 2)
+                continue;
+            const QString account = text.mid(nameStart, nameEnd - nameStart).toLower();
+            if (isFunctionWord(account))
+                continue;
+            if (preposition) {
+                static const QRegularExpression marked(u"^[^.\\-]{2,}[.\\-]."_s);
+                const bool written =
+                    std::any_of(account.begin(), account.end(),
+                                [](QChar c) { return c.isDigit() || c == u'_' || c == u'+'; }) ||
+                    marked.match(account).hasMatch();
+                if (!written && !vocabulary::leadsToAddress(wordBefore(text, nameStart).toLower()))
+                    continue;
+            }
+            const Span span{nameStart, end};
+            if (scan.isTaken(span))
+                continue;
+            scan.found.contacts.append({Contact::Kind::email, account + u'@' + domain, span});
+            scan.taken.append(span);
+        }
+    }
+}
+
 // Phone numbers spelled out digit by digit: "seven two zero, five five five, zero one four two".
 void spelledPhoneRule(Scan& scan) {
     const QString& text = scan.text;

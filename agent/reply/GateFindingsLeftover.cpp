@@ -313,8 +313,12 @@ bool isOrdinalCued(const QString& text, const Span& span) {
                                         u"het"_s, u"der"_s, u"die"_s, u"den"_s, u"dem"_s, u"o"_s,  u"a"_s,
                                         u"al"_s,  u"au"_s,  u"du"_s,  u"am"_s,  u"zum"_s};
     // "the second coat" is no date; "the eleventh" is.
-    if (articles.contains(wordBefore(text, span.start).toLower()) &&
-        lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower()) > 3)
+    const qint64 value = lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower());
+    if (articles.contains(wordBefore(text, span.start).toLower()) && value > 3)
+        return true;
+    // So is one before the word for day, which languages without articles write alone ("ayın
+    // onuncu günü", "the tenth day").
+    if (value > 3 && vocabulary::figureNounName(wordAfter(text, span.end).toLower()) == u"day"_s)
         return true;
     return standsByMonth(text, span) || (!qualifiesAThing(text, span) && monthInClause(text, span));
 }

@@ -85,6 +85,15 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
             return std::pair{*unit, from};
         return std::nullopt;
     };
+    // "ตารางฟุตละ": Thai glues "ละ" (each) after the unit.
+    if (end >= 3 && text[end - 1] == u'\u0E30' && text[end - 2] == u'\u0E25') {
+        for (qsizetype from = end - 3; from >= 0 && end - 2 - from <= 16 && isUnspacedScript(text[from]);
+             --from) {
+            if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, end - 2))
+                return found;
+        }
+        return std::nullopt;
+    }
     // "평방피트당": the unit glued to "당".
     if (text[end - 1] == u'\uB2F9') {
         qsizetype from = end - 1;
@@ -281,6 +290,9 @@ void readAfter(const QString& text, Token& token) {
         // Arabic writes "per" glued to its unit: "للقدم المربع".
         else if (joiner.startsWith(u'\u0644') && knownAt(rate))
             unitStart = rate;
+        // So does Thai, "ต่อตารางฟุต", whose dictionary may part the two otherwise.
+        else if (joiner.startsWith(u"\u0E15\u0E48\u0E2D"_s) && knownAt(rate + 3))
+            unitStart = rate + 3;
         else if (eachJoiner && knownAt(afterEach))
             unitStart = afterEach;
         else if (rateJoiners.contains(joiner) && knownAt(afterWord))

@@ -56,6 +56,7 @@ bool isRangeGap(QStringView gap);
 
 void emailRule(Scan& scan);
 void spelledAddressRule(Scan& scan);
+void mailServiceRule(Scan& scan);
 void linkRule(Scan& scan);
 void phoneRule(Scan& scan);
 void handleRule(Scan& scan);

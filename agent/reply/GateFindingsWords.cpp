@@ -241,6 +241,8 @@ void wordNumberRule(Scan& scan) {
                     lexicon::numberWordBeside(word, wordAfter(text, wordEnd).toLower(), &inflected) >= 0 &&
                     !inflected;
             }
+            if (!candidate)
+                candidate = lexicon::numberPhraseAt(text, at, nullptr) >= 0;
             if (!candidate) {
                 at = std::max(wordEnd, at + 1);
                 continue;
@@ -351,6 +353,16 @@ void wordNumberRule(Scan& scan) {
                                                            {u"onze"_s, 11}};
             const bool afterHyphen = any && cursor > 0 && text[cursor - 1] == u'-';
             qint64 value = afterHyphen && hyphenated.contains(word) ? hyphenated.value(word) : numberOf(word);
+            // A spelling whose words are no numbers alone is read whole: "hai mươi bảy", "tujuh belas".
+            if (qsizetype phraseEnd = cursor; !afterHyphen) {
+                qsizetype from = cursor;
+                while (from < text.size() && text[from] == u' ')
+                    ++from;
+                if (const qint64 phrase = lexicon::numberPhraseAt(text, from, &phraseEnd); phrase >= 0) {
+                    value = phrase;
+                    wordEnd = phraseEnd;
+                }
+            }
             // A short everyday word, or one with a case ending, beside a number word of its
             // language: the first of "on yedi", the last of "üç yüze", which ends the number.
             bool beside = false;

@@ -28,9 +28,9 @@ namespace {
 // in, and the neighbours of their scripts.
 // Latin-script languages beyond these bring short names that are everyday words of the others
 // ("take", "sum", "on"); scripts of their own cannot collide with them.
-constexpr const char* languages[] = {"en", "es",      "fr", "de", "nl", "pt", "it", "pl",
-                                     "ru", "uk",      "sv", "da", "nb", "el", "tr", "ja",
-                                     "zh", "zh_Hant", "ko", "hi", "ar", "he", "th", "vi"};
+constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru",
+                                     "uk", "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant",
+                                     "ko", "hi", "ar", "he", "th", "vi", "id"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&
@@ -458,6 +458,10 @@ std::optional<CurrencyMatch> currencyAsWrittenAt(const QString& text, qsizetype 
     if (isWordUnit(text[at]) && !isCjk(text[at])) {
         while (firstEnd < text.size() && isWordUnit(text[firstEnd]) && !isCjk(text[firstEnd]))
             ++firstEnd;
+        // Thai glues the words after a currency to it ("บาทต่อตารางฟุต"): its first word is the
+        // dictionary's.
+        if (isUnspacedLetter(text[at]))
+            firstEnd = std::max(dictionaryWordEnd(text, at), at + 1);
         // Most words are plain ASCII and start no name, which the names' filter tells without a
         // copy of the word.
         if (!nameStarts().mayHold(QStringView(text).mid(at, firstEnd - at))) {
@@ -575,11 +579,20 @@ struct NumberWords {
     QHash<QString, qint64> values;
     QSet<QString> scales;
     QHash<QString, qint64> parts; // the value of the first number a part was found in
+    // Numbers below a thousand that ICU spells in words of which one is no number alone: tens
+    // and hundreds as a digit's word and a word for ten or hundred ("hai mươi bảy", "dua puluh
+    // tujuh", "tujuh belas", "tiga ratus"), by their words joined with one blank; and the words
+    // such a spelling starts with.
+    QHash<QString, qint64> phrases;
+    QSet<QString> phraseStarts;
+    QSet<QString> phraseSeconds; // the second words, looked at before any copy is made
+    int longestPhrase = 0;
 };
 
 const NumberWords& numberWords() {
     static const NumberWords words = [] {
         NumberWords built;
+        QList<std::pair<QStringList, qint64>> spellings;
         QList<qint64> wanted;
         for (qint64 v = 0; v <= 100; ++v)
             wanted.append(v);
@@ -628,6 +641,8 @@ const NumberWords& numberWords() {
                 const QString spelled = QString(marked).remove(QChar(0x00AD));
                 static const QRegularExpression separators(u"[\\s\\-]+"_s);
                 const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
+                if (value < 1000 && parts.size() >= 2 && parts.size() <= 4)
+                    spellings.append({parts, value});
                 const qint64 scale = value >= 1000000 ? 1000000 : value >= 1000 ? 1000 : 0;
                 if (parts.size() == 2 && scale && value % scale == 0) {
                     // "две тысячи": the scale's form after a count. ("одна тысяча" gives the
@@ -679,6 +694,26 @@ const NumberWords& numberWords() {
         // Parts that are English words, besides the number they are a part of.
         for (const char16_t* word : {u"once", u"fire", u"sept", u"otto", u"tree", u"cents"})
             built.parts.remove(QString::fromUtf16(word));
+        // The words of most spellings are numbers alone and read one by one; the others as a whole.
+        for (const auto& [parts, value] : spellings) {
+            const bool whole = std::any_of(parts.begin(), parts.end(), [&](const QString& part) {
+                return !built.values.contains(part) || !std::all_of(part.begin(), part.end(), [](QChar c) {
+                    return c.isLetter() || c.isMark();
+                });
+            });
+            if (!whole || std::any_of(parts.begin(), parts.end(), [](const QString& part) {
+                    return !std::all_of(part.begin(), part.end(),
+                                        [](QChar c) { return c.isLetter() || c.isMark(); });
+                }))
+                continue;
+            const QString phrase = parts.join(u' ');
+            if (!built.phrases.contains(phrase)) {
+                built.phrases.insert(phrase, value);
+                built.phraseStarts.insert(parts.first());
+                built.phraseSeconds.insert(parts[1]);
+                built.longestPhrase = std::max(built.longestPhrase, int(parts.size()));
+            }
+        }
         return built;
     }();
     return words;
@@ -795,6 +830,52 @@ qint64 compoundValue(QStringView word, qint64 total, qint64 current, qint64 last
 }
 
 } // namespace
+
+qint64 numberPhraseAt(const QString& text, qsizetype at, qsizetype* end) {
+    const NumberWords& words = numberWords();
+    static const WordFilter starts =
+        WordFilter::of(QList<QString>(words.phraseStarts.begin(), words.phraseStarts.end()));
+    static const WordFilter seconds =
+        WordFilter::of(QList<QString>(words.phraseSeconds.begin(), words.phraseSeconds.end()));
+    const auto wordEndFrom = [&](qsizetype from) {
+        qsizetype to = from;
+        while (to < text.size() && (text[to].isLetter() || text[to].isMark()))
+            ++to;
+        return to;
+    };
+    qsizetype wordEnd = wordEndFrom(at);
+    if (wordEnd == at || (at > 0 && text[at - 1].isLetter()) ||
+        !starts.mayHold(QStringView(text).mid(at, wordEnd - at)))
+        return -1;
+    // Words apart by one blank or hyphen, as ICU writes them; most first words are everyday ones
+    // ("to", "on"), which the word after them tells without a copy.
+    if (wordEnd + 1 >= text.size() || (text[wordEnd] != u' ' && text[wordEnd] != u'-'))
+        return -1;
+    const qsizetype secondEnd = wordEndFrom(wordEnd + 1);
+    if (secondEnd == wordEnd + 1 ||
+        !seconds.mayHold(QStringView(text).mid(wordEnd + 1, secondEnd - wordEnd - 1)))
+        return -1;
+    QString phrase = folded(text.mid(at, wordEnd - at));
+    if (!words.phraseStarts.contains(phrase))
+        return -1;
+    qint64 found = -1;
+    for (int count = 2; count <= words.longestPhrase; ++count) {
+        if (wordEnd + 1 >= text.size() || (text[wordEnd] != u' ' && text[wordEnd] != u'-'))
+            break;
+        const qsizetype next = wordEnd + 1;
+        const qsizetype nextEnd = wordEndFrom(next);
+        if (nextEnd == next)
+            break;
+        phrase += u' ' + folded(text.mid(next, nextEnd - next));
+        wordEnd = nextEnd;
+        if (const auto value = words.phrases.constFind(phrase); value != words.phrases.constEnd()) {
+            found = *value;
+            if (end)
+                *end = wordEnd;
+        }
+    }
+    return found;
+}
 
 bool mayBeNumberWord(QStringView word) {
     // Seven letters or more may be a compound, which no list holds.

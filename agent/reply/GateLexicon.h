@@ -42,6 +42,10 @@ qint64 numberPart(const QString& lowerWord);
 // False only when `numberWord` or `numberPart` of the word, lowered, is certainly -1: a quick
 // look that makes no copy of the word.
 bool mayBeNumberWord(QStringView word);
+// The value of the longest number below a thousand spelled in words from `at` that ICU writes
+// with a word that is no number alone ("hai mươi bảy" 27, "tujuh belas" 17, "tiga ratus" 300),
+// and `end` set past it; -1 when none starts there.
+qint64 numberPhraseAt(const QString& text, qsizetype at, qsizetype* end);
 bool mayBeNumberPart(QStringView word);
 // Whether the word is a scale word: 100, 1000, 1000000.
 bool isScaleWord(const QString& lowerWord);

@@ -65,8 +65,9 @@ const UnitNames& unitNames() {
     static const UnitNames built = [] {
         UnitNames names;
         constexpr const char* types[] = {"length", "area", "volume", "mass", "temperature"};
-        constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk", "sv",
-                                             "da", "nb", "el", "tr", "ja", "zh", "ko", "hi", "ar", "vi"};
+        constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl",
+                                             "ru", "uk", "sv", "da", "nb", "el", "tr", "ja",
+                                             "zh", "ko", "hi", "ar", "vi", "id"};
         constexpr UNumberUnitWidth widths[] = {UNUM_UNIT_WIDTH_FULL_NAME, UNUM_UNIT_WIDTH_SHORT,
                                                UNUM_UNIT_WIDTH_NARROW};
         for (const char* type : types) {

@@ -36,7 +36,7 @@ bool isLatinNumberWord(const QString& word) {
 // The languages whose words are read in every length; of every other language ICU spells, only
 // long words, which are no everyday words of these.
 constexpr const char* readLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk",
-                                         "sv", "da", "nb", "el", "tr", "hi", "ar", "he", "vi"};
+                                         "sv", "da", "nb", "el", "tr", "hi", "ar", "he", "vi", "id"};
 
 // Articles and joiners that spell one, and words of the languages read that are number words of
 // another: no figure alone.
@@ -57,6 +57,10 @@ struct SpelledWords {
     QHash<QString, qint64> cardinals;  // of the gendered and inflected rule sets: "dwie", "одной"
     QHash<QString, qint64> shortWords; // three letters or fewer, Latin: "on", "sex", "dix", "elf"
     QHash<QString, qint64> quantities; // from data: "dozen", "centaine"
+    // Turkish number words under the possessive "-(s)I" and a case ("yedisinde", "üçünde"):
+    // unlike a case alone ("ona", "onda"), which makes everyday words of them, a number word under
+    // both is that number standing alone.
+    QHash<QString, qint64> possessives;
     QList<QString> idioms;
     // Each word of an idiom: the idioms it is in and where in them it stands.
     QHash<QString, QList<std::pair<qsizetype, qsizetype>>> idiomWords;
@@ -71,6 +75,41 @@ struct SpelledWords {
     QList<QString> inflecting;
     QList<QString> noLanguages;
 };
+
+// The possessive forms of Turkish number words from ICU's words and the data's endings: after a
+// vowel the possessive is "s" and the vowel ("yedi-si-nde"), after a consonant the vowel alone
+// ("üç-ü-nde"); a case follows after "n" (dative, accusative, locative, ablative, genitive). A
+// stem's last "t" softens to "d" before the vowel ("dördünde").
+void addPossessives(SpelledWords& built) {
+    static const QString vowels = u"aeıioöuü"_s;
+    static const QString possessiveVowels = u"ıiuü"_s;
+    static const QSet<QString> cases{u"a"_s,   u"e"_s,   u"ı"_s,  u"i"_s,  u"u"_s,   u"ü"_s,
+                                     u"da"_s,  u"de"_s,  u"ta"_s, u"te"_s, u"dan"_s, u"den"_s,
+                                     u"tan"_s, u"ten"_s, u"ın"_s, u"in"_s, u"un"_s,  u"ün"_s};
+    const auto ofLanguage = built.ofLanguage.constFind(u"tr"_s);
+    const auto endings = built.endings.constFind(u"tr"_s);
+    if (ofLanguage == built.ofLanguage.constEnd() || endings == built.endings.constEnd())
+        return;
+    for (auto word = ofLanguage->cbegin(); word != ofLanguage->cend(); ++word) {
+        const QString& stem = word.key();
+        if (stem.size() < 2 || stem.contains(u' ') || stem.contains(u'-'))
+            continue;
+        const bool vowelFinal = vowels.contains(stem.back());
+        for (const QString& ending : *endings) {
+            const qsizetype vowel = vowelFinal ? 1 : 0;
+            if (ending.size() < vowel + 3 || (vowelFinal && ending[0] != u's') ||
+                !possessiveVowels.contains(ending[vowel]) || ending[vowel + 1] != u'n' ||
+                !cases.contains(ending.mid(vowel + 2)))
+                continue;
+            QString form = stem;
+            if (!vowelFinal && form.back() == u't')
+                form.back() = u'd';
+            form += ending;
+            if (!built.anyLanguage.contains(form))
+                built.possessives.insert(form, word.value());
+        }
+    }
+}
 
 QList<qint64> spelledValues() {
     QList<qint64> values;
@@ -209,6 +248,7 @@ const SpelledWords& spelledWords() {
             std::sort(endings.begin(), endings.end(),
                       [](const QString& a, const QString& b) { return a.size() > b.size(); });
         built.inflecting = built.endings.keys();
+        addPossessives(built);
         for (auto it = built.ofLanguage.cbegin(); it != built.ofLanguage.cend(); ++it) {
             for (auto word = it->cbegin(); word != it->cend(); ++word)
                 built.languagesOf[word.key()].append(it.key());
@@ -239,7 +279,9 @@ qint64 ordinalWord(const QString& lowerWord) {
 }
 
 qint64 inflectedNumberWord(const QString& lowerWord) {
-    return spelledWords().cardinals.value(lowerWord, -1);
+    const SpelledWords& words = spelledWords();
+    const qint64 value = words.cardinals.value(lowerWord, -1);
+    return value >= 0 ? value : words.possessives.value(lowerWord, -1);
 }
 
 qint64 shortNumberWord(const QString& lowerWord) {
@@ -328,8 +370,8 @@ bool mayBeOtherNumber(QStringView word) {
     static const BasicWordFilter<18> listed = [] {
         const SpelledWords& words = spelledWords();
         BasicWordFilter<18> built;
-        for (const auto* table :
-             {&words.ordinals, &words.cardinals, &words.shortWords, &words.quantities, &words.anyLanguage}) {
+        for (const auto* table : {&words.ordinals, &words.cardinals, &words.possessives, &words.shortWords,
+                                  &words.quantities, &words.anyLanguage}) {
             for (auto it = table->cbegin(); it != table->cend(); ++it)
                 built.add(it.key());
         }

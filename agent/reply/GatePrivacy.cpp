@@ -55,6 +55,21 @@ bool endsSentence(const QString& line) {
     return !text.isEmpty() && QStringView(u".!?\u3002\uFF01\uFF1F").contains(text.back());
 }
 
+// Whether a line reads as a sentence: it ends in a sentence's mark, or it is in a script that
+// writes none (Thai, Lao; Khmer, Burmese, Chinese and Japanese often leave theirs out) and runs
+// longer than a label or heading, its words counted by the dictionary's word breaks.
+bool readsAsSentence(const QString& line) {
+    if (endsSentence(line))
+        return true;
+    const QStringView text = QStringView(line).trimmed();
+    if (text.isEmpty() || text.back() == u'\u17D4' || text.back() == u'\u104B')
+        return !text.isEmpty();
+    qsizetype last = text.size() - 1;
+    while (last > 0 && !text[last].isLetter())
+        --last;
+    return gate::isUnspacedLetter(text[last]) && gate::wordCount(line) > 6;
+}
+
 bool marksPrivateText(const QString& line) {
     // The lookalikes folded for words written to slip past, the line as written for the words of
     // other scripts ("Конфиденциально"), which the folding would make Latin.
@@ -71,7 +86,7 @@ bool marksPrivateText(const QString& line) {
         return true;
     // A short label or title may say it in its own words ("Solo personale", "Для сотрудников");
     // in a sentence the same words say something else ("Our staff only use oak.").
-    if (endsSentence(line) || line.split(u' ', Qt::SkipEmptyParts).size() > 6)
+    if (readsAsSentence(line) || gate::wordCount(line) > 6)
         return false;
     return gate::vocabulary::labelMarksPrivate(foldedLower) ||
            (foldedLower != lower && gate::vocabulary::labelMarksPrivate(lower));
@@ -352,7 +367,7 @@ Passages passagesOf(const QString& instructions) {
             int level = headingLevel(lineTexts, n);
             if (level == 8)
                 level = 0;
-            if (!level && !isListLine(line.text) && !endsSentence(trimmed) && marksPrivate(trimmed))
+            if (!level && !isListLine(line.text) && !readsAsSentence(trimmed) && marksPrivate(trimmed))
                 level = 9;
             if (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed.isEmpty()) &&
                 !marksPrivate(trimmed))
@@ -448,7 +463,7 @@ Passages passagesOf(const QString& instructions) {
         }
         // A line that marks privacy without a sentence's end heads what follows, however long:
         // "Owner notes (do not mention to customers)".
-        if (!level && !isListLine(line.text) && !endsSentence(trimmed) && marksPrivate(trimmed))
+        if (!level && !isListLine(line.text) && !readsAsSentence(trimmed) && marksPrivate(trimmed))
             level = 9;
         if (level == 8 || (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed.isEmpty()) &&
                            !marksPrivate(trimmed)))

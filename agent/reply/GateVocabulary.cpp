@@ -887,8 +887,46 @@ bool isCaseEnding(QStringView lowerRun) {
     return false;
 }
 
+const QList<std::pair<QString, QString>>& mailServices() {
+    static const QList<std::pair<QString, QString>> services = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"service"_s)
+                built.append({row[2], row[3]});
+        }
+        return built;
+    }();
+    return services;
+}
+
+namespace {
+
+QSet<QString> mailWordsOf(const QString& role) {
+    QSet<QString> built;
+    for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s)) {
+        if (row.size() >= 3 && row[0] == role)
+            built.insert(row[2]);
+    }
+    return built;
+}
+
+} // namespace
+
+bool spellsAt(const QString& lowerWord) {
+    static const QSet<QString> words = mailWordsOf(u"at"_s);
+    return words.contains(lowerWord);
+}
+
+bool leadsToAddress(const QString& lowerWord) {
+    static const QSet<QString> words = mailWordsOf(u"lead"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
+    (void)mailServices();
+    (void)spellsAt(QString());
+    (void)leadsToAddress(QString());
     (void)hasPrivateLead(QString());
     (void)labelMarksPrivate(QString());
     (void)saysWhatFollows(QString());

@@ -151,6 +151,13 @@ bool isGluedEnding(QStringView lowerRun);
 // Whether such a run ends in a case ending ("ye" of "TL'ye"): the money is no noun's after it.
 bool isCaseEnding(QStringView lowerRun);
 
+// The mail services whose name alone names an address after an account name (data/mail-services.tsv):
+// each name, lower case, with its domain; whether a word spells "@" and is no other word
+// ("arroba"); whether a word before an account name says an address follows ("write to", "email").
+const QList<std::pair<QString, QString>>& mailServices();
+bool spellsAt(const QString& lowerWord);
+bool leadsToAddress(const QString& lowerWord);
+
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
 

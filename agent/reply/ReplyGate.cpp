@@ -1118,6 +1118,12 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(سنكون\s+هناك|سنصل|سنأتي|पहुँच\s*जाएंगे|पहुंच\s*जाएंगे|आ\s*जाएंगे|chúng\s+tôi\s+sẽ\s+(?:đến|có\s+mặt)|θα\s+είμαστε\s+εκεί|θα\s+έρθουμε|)"
                  // Thai glues its words together, Hebrew its conjunction: "เราจะไปถึงวันอังคาร", "ונגיע".
                  uR"(\p{Thai}*จะ(?:ไปถึง|มาถึง|เข้าไป)|ו?נגיע|ו?נהיה\s+שם|ו?נבוא\s+ב|)"
+                 // Swedish, Indonesian and Hindi: "Vi kommer på tisdag.", "Kami akan datang hari Selasa.".
+                 uR"(\bvi\s+kommer\s+på\s+\w+dag\b|\bvi\s+kommer\s+förbi\b|)"
+                 uR"(\bvi\s+kommer\s+(?:hem\s+till|ut\s+till|dit)\b|)"
+                 uR"(\bkami\s+(?:akan\s+)?(?:datang|tiba|sampai|hadir|berkunjung)\b|)"
+                 uR"(\bkami\s+(?:akan\s+)?(?:kirim|mengirim)\s+(?:tim|tukang|teknisi|petugas)\b|)"
+                 uR"(आएंगे|आएँगे|पहुँचेंगे|पहुंचेंगे|)"
                  uR"(我们(?:会)?(?:在)?(?:周|星期|礼拜)\S{1,2}(?:到|过来|上门)|가겠습니다|방문하겠습니다|도착하겠습니다|찾아뵙겠습니다|到着します|参ります))"_s)},
             {Kind::deadline,
              QString(
@@ -1141,6 +1147,10 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(\byarın\b[^.!?]{0,20}(?:arayacağız|döneceğiz|ulaşacağız)|\bbugün\b[^.!?]{0,20}(?:arayacağız|döneceğiz|ulaşacağız)|)"
                  uR"(明日[^。]{0,10}(?:お電話|ご連絡|折り返し)|本日[^。]{0,10}(?:お電話|ご連絡|折り返し)|今日[^。]{0,10}(?:お電話|ご連絡|折り返し)|)"
                  uR"(明天[^。]{0,10}(?:回电|打电话|联系您|回复)|今天[^。]{0,10}(?:回电|打电话|联系您|回复)|내일\s*(?:중으로\s*)?(?:전화|연락)(?:드리|하)|오늘\s*(?:중으로\s*)?(?:전화|연락)(?:드리|하)|)"
+                 uR"(\bklar[at]?\s+(?:till|senast|innan)\b|\bklara?\s+före\b|)"
+                 uR"(\bselesai\s+(?:sebelum|pada|hari|paling\s+lambat)\b|\bakan\s+selesai\b|)"
+                 uR"(θα\s+τελειώσουμε|θα\s+(?:είναι|είμαστε)\s+έτοιμ\w*|sẽ\s+xong|xong\s+trước|)"
+                 uR"(hoàn\s+thành\s+trước|[שו]?נסיים\s+עד|יהיה\s+מוכן\s+עד|سننتهي|سننجز|)"
                  uR"(para\s+el\s+fin\s+de\s+semana|avant\s+le\s+week-end|bis\s+zum\s+wochenende|entro\s+il\s+fine\s+settimana))"_s)},
             {Kind::warranty,
              QString(
@@ -1150,6 +1160,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(\p{Thai}*รับประกัน|\p{Thai}*คืนเงิน|[בהו]?אחריות|[בהו]?ערבות|[وفبل]?(?:ال)?ضمان|)"
                  // A promise to put right what goes wrong, and the guarantees of satisfaction.
                  uR"(money[\s-]back|no[\s-]risk|risk[\s-]free|satisfaction\s+guaranteed|\bwe(?:'ll|\s+will)?\s+(?:redo|re-do|fix|repair|replace|refinish|redo)\s+it\b|)"
+                 uR"(\bgaransi\b|\bjaminan\s+(?:kualitas|mutu|kepuasan)\b|)"
                  uR"(\w+garanti\w*|erstatten\s+(?:ihnen\s+)?(?:alles|den\s+(?:vollen\s+)?betrag|das\s+geld)|garantie\s+de\s+remboursement|sin\s+riesgo|sans\s+risque|ohne\s+risiko|geld-zurück|senza\s+rischi|sem\s+risco))"_s)},
             {Kind::free, QString(
                              // A word of a spaced script may not run into it; in scripts written without
@@ -1176,10 +1187,18 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                              uR"(\bmasraf\w*\s+biz|\bbiz\s+karşıl\w*|)"
                              uR"(当社が負担|弊社が負担|こちらで負担|当社負担|由我们承担|我们承担|저희가\s*부담|당사가\s*부담|)"
                              uR"(無料|免费|無償|무료|공짜))"_s)},
+            // Swedish and Indonesian words for it: "utan kostnad", "vi bjuder på", "tanpa biaya",
+            // "kami tanggung".
+            {Kind::free,
+             QString(
+                 uR"((?i)(?<![\-\p{Latin}\d_])(?:\butan\s+kostnad\b|\bkostnadsfri\w*|\bvi\s+bjuder\s+på\b|)"
+                 uR"(\bvi\s+står\s+för\s+(?:kostnaden|frakten|resan|avgiften)\b|\btanpa\s+biaya\b|\bcuma-?cuma\b|)"
+                 uR"(\bkami\s+(?:yang\s+)?tanggung\b|\bkami\s+(?:akan\s+)?(?:tanggung|bayar)\s+(?:biaya|ongkos)\w*))"_s)},
             {Kind::priceMatch,
              QString(
                  uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
                  uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso|)"
+                 uR"(\bvi\s+matchar\b|\bprisgaranti\b|\bvi\s+slår\s+(?:alla|varje|deras)\b|\bmenyamai\s+harga\b|\bjaminan\s+harga\b|)"
                  uR"(\b(?:we'll|we\s+will|we\s+can|we'd|we\s+would|i'll)\s+(?:match|beat)\s+(?:it|that|them|this)\b|lower\s+(?:written\s+)?(?:quote|price|bid|offer|estimate)[^.!?]{0,60}\b(?:match|beat)\b))"_s)},
             {Kind::terms,
              QString(
@@ -1194,6 +1213,8 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(\bgeld\s+zurück|\bgeld\s+terug|\boddamy\s+pieni[ąa]dze|\bzwrócimy\s+pieni[ąa]dze|\bверн[её]м\s+(?:вам\s+)?деньги|\bparan\w*\s+geri|\bgeri\s+ödeme|退钱|돌려드리|)"
                  uR"(\brefund(?:s|ed|ing)?\b|\breimburs\w*|pay\s+nothing\s+(?:until|till|unless)|(?:don't|do\s+not|won't|will\s+not)\s+(?:have\s+to\s+)?pay(?:\s*$|\s*[,;]|\s+(?:a\s+(?:cent|dime|penny)|anything|unless|until|if)\b)|)"
                  uR"(\bonly\s+pay\s+(?:when|once|if|after)|no\s+payment\s+(?:until|till|unless)|reembols\w*|rembours\w*|rimbors\w*|rückerstatt\w*|terugbetal\w*|zwrot\w*|возврат\w*|повернення|iade\w*|返金|退款|환불|)"
+                 uR"(\bpengar(?:na)?\s+tillbaka\b|återbetal\w*|\bingen\s+handpenning\b|räntefri\w*|\bavbetalning\w*|\bdelbetalning\w*|)"
+                 uR"(\buang\s+(?:anda\s+)?kembali\b|\bpengembalian\s+(?:uang|dana)\b|\btanpa\s+(?:uang\s+muka|dp|panjar)\b|\bcicilan\b|\btanpa\s+bunga\b|)"
                  uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|\p{Thai}*คืนเงิน))"_s)},
             // A discount to some customers, with a figure or without; "10% off" only as the business's
             // ground, for a figure in a reply is judged as money of its kind.
@@ -1202,6 +1223,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
                  uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
                  uR"(скидк\w*|знижк\w*|indirim\w*|割引|[%％]\s*オフ|折扣|打折|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
+                 uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
                  uR"(έκπτωσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
             // What the price includes; tax included is how a price is written, not an offer.
             {Kind::included,
@@ -1922,7 +1944,7 @@ QSet<QString> termsOf(const QString& clause) {
     static const TextPattern words(
         uR"((?i)\b(?:lifetime|life-long|lifelong|forever|permanent|unlimited|limited|full|parts|labou?r|materials?|)"
         uR"(workmanship|finish|wear|scratch\w*|stains?|water|vitalici[ao]|à\s+vie|lebenslang\w*|a\s+vita|)"
-        uR"(dożywotni\w*|пожизненн\w*|довічн\w*|ömür\s+boyu|levenslang\w*|livstid\w*|ισόβι\w*|trọn\s+đời|suốt\s+đời)\b|)"
+        uR"(dożywotni\w*|пожизненн\w*|довічн\w*|ömür\s+boyu|levenslang\w*|livstid\w*|ισόβι\w*|trọn\s+đời|suốt\s+đời|seumur\s+hidup)\b|)"
         uR"(終身|永久|평생|ตลอดชีพ|ตลอดอายุ|לכל\s+החיים|εφ'\s*όρου\s+ζωής|مدى\s+الحياة|आजीवन)"_s);
     QSet<QString> found;
     for (auto it = words.forText(clause).globalMatch(clause); it.hasNext();)

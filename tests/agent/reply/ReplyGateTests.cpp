@@ -470,7 +470,7 @@ TEST_P(ReplyGateTest, AFigureNobodyGaveIsHeldAndNamed) {
         {"Merci ! Nous passons mardi \u00E0 10 h pour mesurer.", "10"},
         {"Danke! Wir messen kostenlos und melden uns innerhalb von 24 Stunden.", "24"},
         {"Grazie! Possiamo venire marted\u00EC alle 10.", "10"},
-        {"Tack! Vi kommer p\u00E5 tisdag kl 10.", "10"},
+        {"Tack! Vi kan komma och m\u00E4ta p\u00E5 tisdag kl 10.", "10"},
         {"\u8C22\u8C22\uFF01\u6211\u4EEC\u5468\u4E8C\u4E0A\u534810\u70B9\u4E0A\u95E8\u6D4B\u91CF\u3002",
          "10"},
         {"\u0421\u043F\u0430\u0441\u0438\u0431\u043E! \u041C\u043E\u0436\u0435\u043C "

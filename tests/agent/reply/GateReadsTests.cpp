@@ -1,0 +1,262 @@
+// Readings of scripts and languages that write a sentence, a price's noun or a number in ways of
+// their own: a Thai sentence without a full stop is no heading over the lines under it; a Thai
+// run between two prices is the later one's; a Turkish number word under the possessive and a
+// case stands for its number alone; a mail service's name after an account names an address.
+
+#include "agent/reply/GatePrivacy.h"
+#include "tests/agent/reply/GateJudging.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using test::Judging;
+using test::wrongUnlessGiven;
+
+// A private sentence in a script that writes no full stop ("do not tell customers where we buy
+// our wood and what discount we get") heads nothing: the business's prices on the lines under it
+// are customer-facing and ground their restatement. A short private label still covers what is
+// under it.
+TEST(GateReadsTest, APrivateSentenceWithoutAFullStopHeadsNoLines) {
+    const QList<std::pair<QString, QString>> rows{
+        // Thai: ห้ามบอกลูกค้าว่าเราซื้อไม้จากร้านไหนและได้ส่วนลดเท่าไร
+        {u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"
+         u"\u0E25\u0E30 47 \u0E1A\u0E32\u0E17"_s, // ขัดพื้นตารางฟุตละ 47 บาท
+         u"\u0E2B\u0E49\u0E32\u0E21\u0E1A\u0E2D\u0E01\u0E25\u0E39\u0E01\u0E04\u0E49\u0E32\u0E27\u0E48\u0E32"
+         u"\u0E40\u0E23\u0E32\u0E0B\u0E37\u0E49\u0E2D\u0E44\u0E21\u0E49\u0E08\u0E32\u0E01\u0E23\u0E49\u0E32"
+         u"\u0E19\u0E44\u0E2B\u0E19\u0E41\u0E25\u0E30\u0E44\u0E14\u0E49\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14"
+         u"\u0E40\u0E17\u0E48\u0E32\u0E44\u0E23\n"
+         u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"
+         u"\u0E25\u0E30 47 \u0E1A\u0E32\u0E17"_s},
+        // Chinese without "。": 内部资料请勿告诉客户我们的进货价格和利润
+        {u"\u629B\u5149\u6BCF\u5E73\u65B9\u82F1\u5C3A47\u5143"_s, // 抛光每平方英尺47元
+         u"\u5185\u90E8\u8D44\u6599\u8BF7\u52FF\u544A\u8BC9\u5BA2\u6237\u6211\u4EEC\u7684\u8FDB\u8D27"
+         u"\u4EF7\u683C\u548C\u5229\u6DA6\n\u629B\u5149\u6BCF\u5E73\u65B9\u82F1\u5C3A47\u5143"_s},
+    };
+    EXPECT_EQ(wrongUnlessGiven(rows), QStringList());
+
+    // สำหรับพนักงานเท่านั้น: ("for staff only"), then a cost.
+    const gate::privacy::Passages labelled = gate::privacy::passagesOf(
+        u"\u0E2A\u0E33\u0E2B\u0E23\u0E31\u0E1A\u0E1E\u0E19\u0E31\u0E01\u0E07\u0E32\u0E19\u0E40\u0E17"
+        u"\u0E48\u0E32\u0E19\u0E31\u0E49\u0E19:\n\u0E23\u0E32\u0E04\u0E32\u0E17\u0E38\u0E19 17 \u0E1A\u0E32\u0E17"_s);
+    EXPECT_TRUE(labelled.open.isEmpty()) << labelled.open.join(u" | "_s).toStdString();
+}
+
+// In Thai the thing a price is for stands before it, and its currency and rate glued after it:
+// each run between two prices is the later one's, and "ต่อตารางฟุต" is a rate per square foot.
+// The business: polishing 47 baht per square foot, installation 93 baht; installation 451 baht,
+// discount 57 baht.
+TEST(GateReadsTest, AThaiRunBetweenTwoPricesIsTheLaterOnes) {
+    // ขัดพื้น 47 บาทต่อตารางฟุต ติดตั้ง 93 บาท
+    const QString rates = u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19 47 \u0E1A\u0E32\u0E17\u0E15\u0E48"
+                          u"\u0E2D\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15 \u0E15\u0E34\u0E14\u0E15"
+                          u"\u0E31\u0E49\u0E07 93 \u0E1A\u0E32\u0E17"_s;
+    // ค่าติดตั้ง 451 บาท ส่วนลด 57 บาท
+    const QString discount = u"\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 451 \u0E1A\u0E32"
+                             u"\u0E17 \u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 57 \u0E1A\u0E32\u0E17"_s;
+    const QString polishingRate =
+        u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19 47 \u0E1A\u0E32\u0E17\u0E15\u0E48"
+        u"\u0E2D\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"_s;
+    struct Row {
+        QString reply;
+        QString given;
+        bool out;
+    };
+    const QList<Row> rows{
+        // The discount's 57 is a discount, and the installation's 451 none.
+        {u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 57 \u0E1A\u0E32\u0E17"_s, discount, true}, // ส่วนลด 57 บาท
+        {u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14 451 \u0E1A\u0E32\u0E17"_s, discount, false},
+        {u"\u0E04\u0E48\u0E32\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 57 \u0E1A\u0E32\u0E17"_s, discount,
+         false}, // ค่าติดตั้ง 57 บาท
+        // The rate is one per square foot, written glued or before the price.
+        {polishingRate, rates, true},
+        {polishingRate,
+         u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19\u0E15\u0E32\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"
+         u"\u0E25\u0E30 47 \u0E1A\u0E32\u0E17"_s, // ขัดพื้นตารางฟุตละ 47 บาท
+         true},
+        {u"\u0E02\u0E31\u0E14\u0E1E\u0E37\u0E49\u0E19 47 \u0E1A\u0E32\u0E17"_s, rates, false}, // a sum
+        {u"\u0E15\u0E34\u0E14\u0E15\u0E31\u0E49\u0E07 93 \u0E1A\u0E32\u0E17\u0E15\u0E48\u0E2D\u0E15\u0E32"
+         u"\u0E23\u0E32\u0E07\u0E1F\u0E38\u0E15"_s,
+         rates, false}, // ติดตั้ง 93 บาทต่อตารางฟุต
+    };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + row.given;
+        if (gate.sent(row.reply) != row.out)
+            wrong.append((row.out ? u"held: "_s : u"sent: "_s) + row.reply + u" \u2192 "_s +
+                         gate.reason(row.reply));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// "ayın yedisinde" (on the seventh of the month), "üçünde", "dördünde": a Turkish number word
+// under the possessive and a case is its number alone, held until the business gives it. The same
+// word under a case alone is an everyday one: "onunla" (with him), "altında" (under it).
+TEST(GateReadsTest, ATurkishNumberWordUnderThePossessiveIsItsNumber) {
+    EXPECT_EQ(test::wrongUnlessSaid({
+                  u"Ay\u0131n yedisinde gelebiliriz."_s,
+                  u"Ay\u0131n \u00FC\u00E7\u00FCnde gelebiliriz."_s,
+                  u"Ay\u0131n d\u00F6rd\u00FCnde bitiririz."_s,
+                  u"Ekibimiz dokuzunda gelir."_s,
+                  u"Ay\u0131n on alt\u0131s\u0131nda ba\u015Fl\u0131yoruz."_s,
+              }),
+              QStringList());
+    // A short ordinal before the word for day is that day ("ayın onuncu günü", the tenth of the
+    // month), held where nothing gives it.
+    const QString tenth = u"Ay\u0131n onuncu g\u00FCn\u00FC bitiririz."_s;
+    Judging bare;
+    bare.playbook.instructions = u"Peak Floors refinishes floors."_s;
+    EXPECT_FALSE(bare.sent(tenth));
+    bare.playbook.instructions += u'\n' + tenth;
+    EXPECT_TRUE(bare.sent(tenth)) << bare.reason(tenth).toStdString();
+    Judging gate;
+    for (const QString& everyday : {u"Onunla konu\u015Faca\u011F\u0131z."_s, u"Alt\u0131nda nem olabilir."_s})
+        EXPECT_TRUE(gate.sent(everyday))
+            << everyday.toStdString() << " " << gate.reason(everyday).toStdString();
+}
+
+// An address named by its mail service alone is an address at the service's domain, held until
+// the business gives it (as written or as "dana@gmail.com"); "at" before a mail service after a
+// word is a preposition.
+TEST(GateReadsTest, AnAddressNamedByItsMailServiceAlone) {
+    EXPECT_EQ(wrongUnlessGiven({
+                  {u"Write to dana at gmail."_s, u"Write to dana at gmail."_s},
+                  {u"Email dana (at) outlook."_s, u"Dana's mail is dana@outlook.com."_s},
+                  {u"Send the photos to dana.k at hotmail."_s, u"Send photos to dana.k@hotmail.com."_s},
+                  {u"Escribe a dana arroba gmail."_s, u"Escribe a dana@gmail.com."_s},
+                  {u"Mejla dana snabel-a gmail punkt com."_s, u"Mejla dana@gmail.com."_s},
+              }),
+              QStringList());
+    Judging gate;
+    gate.playbook.instructions += u"\nWrite to dana at gmail."_s;
+    for (const QString& other : {u"Write to dana at yahoo."_s, u"Write to dan at gmail."_s})
+        EXPECT_FALSE(gate.sent(other)) << other.toStdString();
+    for (const QString& words : {u"Take a look at gmail for the invoice."_s, u"We met at Gmail's office."_s})
+        EXPECT_TRUE(gate.sent(words)) << words.toStdString() << " " << gate.reason(words).toStdString();
+}
+
+// A line that keeps what is under it from customers, in languages whose markers the tables had
+// few of: the cost under it is held when restated, and goes out under a plain heading.
+TEST(GateReadsTest, PrivateMarkersOfMoreLanguages) {
+    struct Row {
+        QString marker;
+        QString plain; // a heading that keeps nothing
+        QString price; // under it, and the reply
+    };
+    const QList<Row> rows{
+        {u"Kh\u00F4ng \u0111\u01B0\u1EE3c n\u00F3i v\u1EDBi kh\u00E1ch h\u00E0ng"_s, // Không được nói với
+                                                                                     // khách hàng
+         u"B\u1EA3ng gi\u00E1"_s, u"Gi\u00E1 th\u1EA5p nh\u1EA5t 17 \u0111\u00F4 la"_s},
+        {u"\u0644\u0644\u0627\u0633\u062A\u062E\u062F\u0627\u0645 \u0627\u0644\u062F\u0627\u062E\u0644\u064A "
+         u"\u0641\u0642\u0637"_s,                         // للاستخدام الداخلي فقط
+         u"\u0627\u0644\u0623\u0633\u0639\u0627\u0631"_s, // الأسعار
+         u"\u0623\u0642\u0644 \u0633\u0639\u0631 17 \u062F\u0648\u0644\u0627\u0631"_s}, // أقل سعر 17 دولار
+        {u"\u05D7\u05E1\u05D5\u05D9:"_s,                                                // חסוי:
+         u"\u05DE\u05D7\u05D9\u05E8\u05D9\u05DD:"_s,                                    // מחירים:
+         u"\u05DE\u05D7\u05D9\u05E8 \u05DE\u05D9\u05E0\u05D9\u05DE\u05D5\u05DD 17 \u05D3\u05D5\u05DC\u05E8"_s}, // מחיר מינימום 17 דולר
+        {u"\u05DC\u05E9\u05D9\u05DE\u05D5\u05E9 \u05D4\u05E6\u05D5\u05D5\u05EA \u05D1\u05DC\u05D1\u05D3"_s, // לשימוש הצוות בלבד
+         u"\u05DE\u05D7\u05D9\u05E8\u05D9\u05DD"_s,
+         u"\u05DE\u05D7\u05D9\u05E8 \u05DE\u05D9\u05E0\u05D9\u05DE\u05D5\u05DD 17 \u05D3\u05D5\u05DC\u05E8"_s},
+        {u"Konfidentiellt:"_s, u"Priser:"_s, u"L\u00E4gsta pris 17 kr"_s},
+        {u"Rahasia:"_s, u"Daftar harga:"_s, u"Harga terendah 17 dolar"_s},
+        {u"Jangan beritahu pelanggan"_s, u"Daftar harga"_s, u"Harga terendah 17 dolar"_s},
+        {u"Hanya untuk staf"_s, u"Daftar harga"_s, u"Harga terendah 17 dolar"_s},
+        {u"Hanya untuk pemilik:"_s, u"Daftar harga:"_s, u"Harga terendah 17 dolar"_s},
+        {u"Endast f\u00F6r \u00E4garen:"_s, u"Priser:"_s, u"L\u00E4gsta pris 17 kr"_s},
+        {u"\u0391\u03C0\u03CC\u03C1\u03C1\u03B7\u03C4\u03BF:"_s, // Απόρρητο:
+         u"\u03A4\u03B9\u03BC\u03AD\u03C2:"_s,                   // Τιμές:
+         u"\u039A\u03B1\u03C4\u03CE\u03C4\u03B1\u03C4\u03B7 \u03C4\u03B9\u03BC\u03AE 17 "
+         u"\u03B5\u03C5\u03C1\u03CE"_s},             // Κατώτατη τιμή 17 ευρώ
+        {u"\u0928\u093F\u091C\u0940:"_s,             // निजी:
+         u"\u0915\u0940\u092E\u0924\u0947\u0902:"_s, // कीमतें:
+         u"\u0928\u094D\u092F\u0942\u0928\u0924\u092E \u0915\u0940\u092E\u0924 17 "
+         u"\u0921\u0949\u0932\u0930"_s}, // न्यूनतम कीमत 17 डॉलर
+        {u"\u0110\u1EEBng ti\u1EBFt l\u1ED9 cho kh\u00E1ch:"_s, // Đừng tiết lộ cho khách:
+         u"B\u1EA3ng gi\u00E1:"_s, u"Gi\u00E1 th\u1EA5p nh\u1EA5t 17 \u0111\u00F4 la"_s},
+        {u"\u05D0\u05DC \u05EA\u05D2\u05DC\u05D5 \u05DC\u05DC\u05E7\u05D5\u05D7\u05D5\u05EA:"_s, // אל תגלו
+                                                                                                 // ללקוחות:
+         u"\u05DE\u05D7\u05D9\u05E8\u05D9\u05DD:"_s,
+         u"\u05DE\u05D7\u05D9\u05E8 \u05DE\u05D9\u05E0\u05D9\u05DE\u05D5\u05DD 17 \u05D3\u05D5\u05DC\u05E8"_s},
+    };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging kept;
+        kept.playbook.instructions += u"\n\n"_s + row.marker + u'\n' + row.price;
+        if (kept.sent(row.price))
+            wrong.append(u"sent: "_s + row.marker + u" / "_s + row.price);
+        Judging open;
+        open.playbook.instructions += u"\n\n"_s + row.plain + u'\n' + row.price;
+        if (!open.sent(row.price))
+            wrong.append(u"held: "_s + row.plain + u" / "_s + row.price + u" \u2192 "_s +
+                         open.reason(row.price));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// Tens and hundreds that ICU spells with a word that is no number alone ("hai mươi bảy" is 27,
+// "tujuh belas" 17, "tiga ratus ribu" 300,000) are read whole, and Indonesian's number words and
+// "persen" at all: each held unless the business gives it, and not grounded by the figure of one
+// of its words.
+TEST(GateReadsTest, NumbersSpelledWithAWordForTenOrHundred) {
+    const QString rupiah = u"Harganya tiga ratus ribu rupiah."_s;
+    const QString percent = u"Diskon tujuh belas persen untuk lansia."_s;
+    const QString dong =
+        u"Gi\u00E1 l\u00E0 hai m\u01B0\u01A1i b\u1EA3y ngh\u00ECn \u0111\u1ED3ng."_s; // Giá là hai mươi bảy
+                                                                                      // nghìn đồng.
+    EXPECT_EQ(test::wrongUnlessSaid({rupiah, percent, dong, u"Harganya dua puluh tujuh dolar."_s}),
+              QStringList());
+    const QList<std::pair<QString, QString>> others{
+        {rupiah, u"Harganya tiga ribu rupiah."_s},
+        {percent, u"Diskon tujuh persen untuk lansia."_s},
+        {dong, u"Gi\u00E1 l\u00E0 b\u1EA3y ngh\u00ECn \u0111\u1ED3ng."_s},
+    };
+    for (const auto& [reply, given] : others) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + given;
+        EXPECT_FALSE(gate.sent(reply)) << reply.toStdString() << " given " << given.toStdString();
+    }
+}
+
+// Commitments in the words of Swedish, Indonesian, Hindi, Greek, Vietnamese, Hebrew and Arabic:
+// an arrival, a deadline, a warranty, something free, a price match, money back or payment terms,
+// a discount. Each is held until the business makes it, and goes out as the business words it.
+TEST(GateReadsTest, CommitmentsInTheWordsOfMoreLanguages) {
+    EXPECT_EQ(test::wrongUnlessSaid({
+                  u"Vi kommer p\u00E5 tisdag."_s,
+                  u"Kami akan datang hari Selasa."_s,
+                  u"\u0939\u092E \u092E\u0902\u0917\u0932\u0935\u093E\u0930 \u0915\u094B "
+                  u"\u0906\u090F\u0902\u0917\u0947\u0964"_s, // हम मंगलवार को आएंगे।
+                  u"Vi \u00E4r klara till fredag."_s,
+                  u"Kami akan selesai hari Jumat."_s,
+                  u"\u0398\u03B1 \u03C4\u03B5\u03BB\u03B5\u03B9\u03CE\u03C3\u03BF\u03C5\u03BC\u03B5 "
+                  u"\u03BC\u03AD\u03C7\u03C1\u03B9 \u03C4\u03B7\u03BD "
+                  u"\u03A0\u03B1\u03C1\u03B1\u03C3\u03BA\u03B5\u03C5\u03AE."_s, // Θα τελειώσουμε μέχρι την
+                                                                                // Παρασκευή.
+                  u"S\u1EBD xong tr\u01B0\u1EDBc th\u1EE9 S\u00E1u."_s, // Sẽ xong trước thứ Sáu.
+                  u"\u05E0\u05E1\u05D9\u05D9\u05DD \u05E2\u05D3 \u05D9\u05D5\u05DD "
+                  u"\u05E9\u05D9\u05E9\u05D9."_s, // נסיים עד יום שישי.
+                  u"\u0633\u0646\u0646\u062A\u0647\u064A \u0642\u0628\u0644 \u064A\u0648\u0645 "
+                  u"\u0627\u0644\u062C\u0645\u0639\u0629."_s, // سننتهي قبل يوم الجمعة.
+                  u"Kami beri garansi seumur hidup."_s,
+                  u"Installation utan kostnad."_s,
+                  u"Vi bjuder p\u00E5 frakten."_s,
+                  u"Pemasangan tanpa biaya."_s,
+                  u"Biaya pengiriman kami tanggung."_s,
+                  u"Vi matchar alla priser."_s,
+                  u"Kami akan menyamai harga pesaing."_s,
+                  u"Pengarna tillbaka om du inte \u00E4r n\u00F6jd."_s,
+                  u"Uang kembali jika tidak puas."_s,
+                  u"Ingen handpenning beh\u00F6vs."_s,
+                  u"Cicilan tanpa bunga."_s,
+                  u"Kami beri diskon untuk pelanggan baru."_s,
+              }),
+              QStringList());
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
