@@ -551,6 +551,11 @@ const QList<std::pair<QString, QString>>& clockWords() {
     return words;
 }
 
+const QList<QStringList>& dayWords() {
+    static const QList<QStringList> rows = rowsOf(u":/orvane/gate/day-words.tsv"_s);
+    return rows;
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
@@ -847,6 +852,7 @@ void prepare() {
     (void)chargesAMultiple(QString());
     (void)isListJoiner(QString());
     (void)clockWords();
+    (void)dayWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);
     (void)countsNounOfItsLanguage(QString(), QString());
