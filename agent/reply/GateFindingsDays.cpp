@@ -434,8 +434,9 @@ bool saysClosed(const QString& text, const Span& span, bool turned) {
     return false;
 }
 
-// Whether the day is the customer's in a wish that ends its clause ("Have a great weekend!",
-// "Schönes Wochenende!"): a wish's word one or two words before it, and no letter after it.
+// Whether the day is the customer's in a wish that is its whole clause ("Have a great weekend!",
+// "Schönes Wochenende!"): a wish's word one or two words before it, at most two words before
+// that, and no letter after it.
 bool isWished(const QString& text, const Span& clause, const Span& mention) {
     const Names& names = dayNames();
     // An emoji's variation selector is a mark, no letter.
@@ -448,8 +449,14 @@ bool isWished(const QString& text, const Span& clause, const Span& mention) {
         const QString before = wordBefore(text, start, &start).toLower();
         if (before.isEmpty())
             return false;
-        if (names.wishes.contains(before))
-            return true;
+        if (names.wishes.contains(before)) {
+            // The wish opens its clause ("Have a great weekend"): after other words ("We can come
+            // on a good Saturday!") it describes the day offered.
+            qsizetype words = 0;
+            for (qsizetype at = clause.start; at < start; ++at)
+                words += isLetter(text[at]) && (at == clause.start || !isLetter(text[at - 1]));
+            return words <= 2;
+        }
     }
     return false;
 }

@@ -88,6 +88,7 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"We're closed Sundays but can do Saturday."_s, u"We're closed Sundays but can do Tuesday."_s},
         {u"We're not closed on Saturdays."_s, u"We're closed on Saturdays."_s},
         {u"Have a great weekend \u2014 we're open Saturdays too!"_s, u"Have a great weekend!"_s},
+        {u"We can come on a good Saturday!"_s, u"Enjoy your Saturday!"_s},
     };
 }
 
