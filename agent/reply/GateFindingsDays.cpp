@@ -122,7 +122,7 @@ struct Names {
     QSet<QString> negations;
     QList<QString> contrasts;
     QSet<QString> wishes;
-    QHash<QString, QList<QString>> prefixes; // by the script's name of the language: letters
+    QSet<QChar> prefixes; // the letters glued before a name ("ב" of "ביום שני")
 
     // Which pairs of ASCII units, folded, start a name: most words of an English reply start none.
     std::array<std::array<bool, 128>, 128> asciiPairs{};
@@ -163,8 +163,8 @@ const Names& dayNames() {
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
                 names.wishes.insert(word);
-            else if (role == u"prefix"_s)
-                names.prefixes[row[1]].append(word);
+            else if (role == u"prefix"_s && word.size() == 1)
+                names.prefixes.insert(word[0]);
             else if (role == u"ending"_s && word.contains(u'>'))
                 endings[row[1]].append({word.section(u'>', 0, 0), word.section(u'>', 1)});
             else if (role == u"weekdays"_s || role == u"weekend"_s)
@@ -276,11 +276,7 @@ bool afterPrefix(const Names& names, const QString& text, qsizetype at) {
         return true;
     if (at >= 2 && isWordUnit(text[at - 2]))
         return false;
-    for (const QList<QString>& letters : names.prefixes) {
-        if (letters.contains(QString(text[at - 1])))
-            return true;
-    }
-    return false;
+    return names.prefixes.contains(text[at - 1]);
 }
 
 bool isSentenceStart(const QString& text, qsizetype at) {
@@ -452,10 +448,10 @@ bool isWished(const QString& text, const Span& clause, const Span& mention) {
         if (names.wishes.contains(before)) {
             // The wish opens its clause ("Have a great weekend"): after other words ("We can come
             // on a good Saturday!") it describes the day offered.
-            qsizetype words = 0;
+            qsizetype lead = 0;
             for (qsizetype at = clause.start; at < start; ++at)
-                words += isLetter(text[at]) && (at == clause.start || !isLetter(text[at - 1]));
-            return words <= 2;
+                lead += isLetter(text[at]) && (at == clause.start || !isLetter(text[at - 1]));
+            return lead <= 2;
         }
     }
     return false;
