@@ -36,6 +36,7 @@ const QList<Rule>& rules() {
         {"bank account", ibanRule},
         {"phone number", phoneRule},
         {"street address", addressRule},
+        {"day of the week", dayRule},
         {"date", dateRule},
         {"hour in words", clockWordRule},
         {"number", numberRule},

@@ -121,6 +121,18 @@ struct Figure {
     QList<QString> terms;
 };
 
+// Days of the week a text names: a day ("Saturday", "sábados", "יום שני"), a span of them
+// ("Mon–Fri", "de lunes a viernes", "周一至周五") or a word that covers them ("weekdays", "平日"),
+// one bit per day as ICU numbers them (bit 1 Sunday … bit 7 Saturday).
+struct Day {
+    int days = 0;
+    Span span;
+    // Its own part of the clause says the day is closed or booked: it offers nothing.
+    bool closed = false;
+    // Its clause says some day is closed or booked: it says no day is open.
+    bool nearClosed = false;
+};
+
 // Something written with a number's characters or words that the reader decided says no figure
 // ("一起", "one moment", "on" with nothing priced beside it), and why. Nothing grounds it or holds
 // it; a census lists it apart from what was judged.
@@ -135,6 +147,7 @@ struct Findings {
     QList<Percentage> percentages;
     QList<Contact> contacts;
     QList<Figure> figures;
+    QList<Day> days;
     QList<Dismissal> dismissed;
 };
 

@@ -341,6 +341,7 @@ void leftoverRule(Scan& scan) {
     add(scan.found.percentages);
     add(scan.found.contacts);
     add(scan.found.figures);
+    add(scan.found.days); // "thứ Bảy", "sexta": a day's name holds a number word
     // What a rule read as no figure, with its reason ("12月", a month's name).
     add(scan.found.dismissed);
     // The word a figure is written with is read with it; one that is a number word too ("6 mil",

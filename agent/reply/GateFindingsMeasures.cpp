@@ -657,7 +657,8 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
             if (from + length <= count && !isIdeographic(words[from][0]) &&
                 vocabulary::mayEndPeriodPhrase(words[from + length - 1])) {
                 const QString period = vocabulary::periodOfPhrase(phrase(from, length));
-                if (!period.isEmpty()) {
+                // "ביום שני" is on Monday, not a day's rate: its "day" starts the day's name.
+                if (!period.isEmpty() && !startsDayName(text, words[from].data() - text.constData())) {
                     figure.period = period;
                     return;
                 }

@@ -28,9 +28,9 @@ namespace {
 // in, and the neighbours of their scripts.
 // Latin-script languages beyond these bring short names that are everyday words of the others
 // ("take", "sum", "on"); scripts of their own cannot collide with them.
-constexpr const char* languages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru",
-                                     "uk", "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant",
-                                     "ko", "hi", "ar", "he", "th", "vi", "id"};
+constexpr const char* lexiconLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru",
+                                            "uk", "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant",
+                                            "ko", "hi", "ar", "he", "th", "vi", "id"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&
@@ -211,7 +211,7 @@ const CurrencyNames& currencyNames() {
             }
             // The code itself, in capitals; in lower case only when it is no word.
             built.codes.insert(code, currency);
-            for (const char* language : languages) {
+            for (const char* language : lexiconLanguages) {
                 UErrorCode error = U_ZERO_ERROR;
                 UBool choice = false;
                 int32_t length = 0;
@@ -608,7 +608,7 @@ const NumberWords& numberWords() {
             for (qint64 times = 2; times <= 9; ++times)
                 wanted.append(times * scale);
         }
-        for (const char* language : languages) {
+        for (const char* language : lexiconLanguages) {
             // Number words of ideographic scripts are written without blanks; the digits serve.
             if (!qstrcmp(language, "ja") || !qstrncmp(language, "zh", 2) || !qstrcmp(language, "ko"))
                 continue;
@@ -916,6 +916,10 @@ qint64 numberWord(const QString& lowerWord) {
 
 bool isScaleWord(const QString& lowerWord) {
     return numberWords().scales.contains(lowerWord);
+}
+
+std::span<const char* const> languages() {
+    return lexiconLanguages;
 }
 
 } // namespace orvane::gate::lexicon

@@ -7,6 +7,7 @@
 #include <optional>
 #include <QString>
 #include <QStringView>
+#include <span>
 
 namespace orvane::gate::lexicon {
 
@@ -14,6 +15,10 @@ struct CurrencyMatch {
     QString currency; // the sign currencies agree by ("$", "€", "kr") or the ISO code
     qsizetype end = 0;
 };
+
+// The languages whose names and number words are read, as ICU names their locales: those the
+// business's customers write in, and the neighbours of their scripts.
+std::span<const char* const> languages();
 
 // A currency name, code or symbol that starts at `at` (one blank skipped), the longest one
 // written: "US dollars", "dólares", "złotych", "円", "R$", "USD"; with a case ending an apostrophe

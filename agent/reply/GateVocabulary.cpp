@@ -606,6 +606,11 @@ const QStringList& negationWords(const QString& role) {
     return roleOf(words, role);
 }
 
+const QList<QStringList>& dayWords() {
+    static const QList<QStringList> rows = rowsOf(u":/orvane/gate/day-words.tsv"_s);
+    return rows;
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
@@ -942,6 +947,7 @@ void prepare() {
     (void)exampleWords(QString());
     (void)negationWords(QString());
     (void)clockWords();
+    (void)dayWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);
     (void)countsNounOfItsLanguage(QString(), QString());

@@ -88,6 +88,10 @@ const QStringList& negationWords(const QString& role);
 // The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
 // each with its hour.
 const QList<std::pair<QString, QString>>& clockWords();
+// The rows of data/day-words.tsv: the words about days of the week that ICU's day names do not
+// give ("weekdays", the joiners of a span, the words that say a day is closed), each its role,
+// language and word.
+const QList<QStringList>& dayWords();
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);

@@ -561,6 +561,7 @@ void take(gate::Findings& into, const gate::Findings& found) {
     into.percentages += found.percentages;
     into.contacts += found.contacts;
     into.figures += found.figures;
+    into.days += found.days;
 }
 
 struct Said {
@@ -585,6 +586,8 @@ QString readingKey(const ResponderPlaybook& playbook) {
         key += u'\x1F' + assumption;
     for (const QString& code : playbook.flooring.servicePostalCodes)
         key += u'\x1E' + code;
+    for (const auto& window : playbook.flooring.availability.weekdayWindows)
+        key += u'\x1D' + QString::number(window.weekday);
     return key;
 }
 
@@ -600,6 +603,11 @@ std::shared_ptr<const PlaybookReading> read(const ResponderPlaybook& playbook) {
     }
     for (const QString& code : playbook.flooring.servicePostalCodes)
         reading->business.figures.append({gate::Figure::Kind::postal, code, {}});
+    // The weekly openings the business set are days it names as open (1 is Sunday, as ICU has it).
+    for (const auto& window : playbook.flooring.availability.weekdayWindows) {
+        if (window.weekday >= 1 && window.weekday <= 7)
+            reading->business.days.append({1 << window.weekday, {}, false, false});
+    }
     for (const QString& text : reading->instructions.closed)
         take(reading->closed, gate::findingsOf(View(text), context));
     return reading;
@@ -849,6 +857,22 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         return true;
     return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
            anyOf(said.customer.figures, customersOwn);
+}
+
+// A day the reply names and does not say is closed needs the business to name it open, by itself,
+// in a span or by a word that covers it ("weekdays"), or the customer to name it. A day the
+// reply says is closed offers nothing; one the business says is closed or booked grounds nothing.
+bool isGrounded(const gate::Day& day, const Said& said) {
+    if (day.closed)
+        return true;
+    int given = 0;
+    for (const gate::Day& open : said.business.days) {
+        if (!open.nearClosed)
+            given |= open.days;
+    }
+    for (const gate::Day& named : said.customer.days)
+        given |= named.days;
+    return (day.days & ~given) == 0;
 }
 
 // Phones in E.164 form: "+1 303 555 0142" is "303-555-0142", and "555-0142" is its local part;
@@ -2335,6 +2359,7 @@ QList<ReplyGate::Judgement> ReplyGate::judgements(const QString& text, const Gat
     add(found.amounts);
     add(found.percentages);
     add(found.figures);
+    add(found.days);
     add(found.contacts);
     // A link is judged by the playbook's list, not by grounds: one it does not allow holds the text.
     for (const gate::Link& link : found.links) {
@@ -2453,11 +2478,11 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     // A closed world: every figure, whatever its kind, needs a ground.
     const QList<gate::Figure>& untyped = found.figures;
     if (!found.amounts.isEmpty() || !found.percentages.isEmpty() || !found.contacts.isEmpty() ||
-        !untyped.isEmpty()) {
+        !untyped.isEmpty() || !found.days.isEmpty()) {
         // What grounds a finding stays read as more of the conversation is, so each is checked
         // until it is grounded and no more: a long conversation is read in one pass, not once per text.
         QList<bool> grounded(found.amounts.size() + found.percentages.size() + found.contacts.size() +
-                             untyped.size());
+                             untyped.size() + found.days.size());
         const auto all = [&](const auto& list, qsizetype from, const Said& read) {
             bool every = true;
             for (qsizetype k = 0; k < list.size(); ++k) {
@@ -2475,7 +2500,9 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             from += found.percentages.size();
             every = all(found.contacts, from, read) && every;
             from += found.contacts.size();
-            return all(untyped, from, read) && every;
+            every = all(untyped, from, read) && every;
+            from += untyped.size();
+            return all(found.days, from, read) && every;
         });
         // In the order they stand in the reply, so that the person reads the first.
         QList<std::pair<Span, bool>> ungrounded;
@@ -2494,6 +2521,10 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         for (const gate::Contact& contact : found.contacts) {
             if (!isGrounded(contact, said))
                 ungrounded.append({contact.span, false});
+        }
+        for (const gate::Day& day : found.days) {
+            if (!isGrounded(day, said))
+                ungrounded.append({day.span, true});
         }
         if (!ungrounded.isEmpty()) {
             const auto first =

@@ -1857,10 +1857,12 @@ TEST(GateGenerated, AMonthIsARatesPeriod) {
     wrong += wrongUnlessGiven({
         {u"Robimy 17 pokoi w mieszkaniu."_s, u"Robimy 17 pokoi."_s},
         {u"\u6765\u9031\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
-        // 日曜日に27部屋。 (on Sunday)
-        {u"\u65E5\u66DC\u65E5\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
+        // 日曜日に27部屋。 (on Sunday), where the business names 27 rooms and opens on Sundays
+        {u"\u65E5\u66DC\u65E5\u306B27\u90E8\u5C4B\u3002"_s,
+         u"27\u90E8\u5C4B\u3002\u65E5\u66DC\u65E5\u3082\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s},
         // 毎日曜日に27部屋。 (every Sunday)
-        {u"\u6BCE\u65E5\u66DC\u65E5\u306B27\u90E8\u5C4B\u3002"_s, u"27\u90E8\u5C4B\u3002"_s},
+        {u"\u6BCE\u65E5\u66DC\u65E5\u306B27\u90E8\u5C4B\u3002"_s,
+         u"27\u90E8\u5C4B\u3002\u65E5\u66DC\u65E5\u3082\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s},
     });
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }

@@ -1,0 +1,488 @@
+// The reply gate's reader of days of the week: ICU's names of the days in every language the
+// business's customers write, the spans a joiner makes of two of them, the words that cover the
+// working days or the weekend, and whether the clause says the day is closed or booked.
+
+#include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateVocabulary.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <memory>
+#include <QHash>
+#include <QSet>
+#include <unicode/calendar.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::gate::reader {
+
+namespace {
+
+constexpr int allDays = 0xFE; // bits 1 to 7
+
+// A way a day, or days, are written.
+struct DayName {
+    QString text;
+    int days = 0;
+    // Read as a day on its own; else only as an end of a span ("Mo–Fr", "月〜金"), for alone it
+    // is an everyday word too ("Mo", "月", "गुरु").
+    bool alone = true;
+    bool exactCase = false; // written as ICU writes it, capital and all ("Sat", not "sat")
+    bool week = false;      // a word for several days ("weekdays")
+};
+
+enum class Edges { both, prefixed, leftOnly, none };
+
+// How a name's script marks its ends: words between blanks, Hebrew's and Arabic's glued prefix
+// letters, Korean's particles glued after, and none in the scripts written without blanks.
+Edges edgesOf(QChar first) {
+    if (isUnspacedScript(first))
+        return Edges::none;
+    switch (first.script()) {
+    case QChar::Script_Hangul:
+        return Edges::leftOnly;
+    case QChar::Script_Hebrew:
+    case QChar::Script_Arabic:
+        return Edges::prefixed;
+    default:
+        return Edges::both;
+    }
+}
+
+bool isWordUnit(QChar c) {
+    // Most text is ASCII: its letters and digits are told apart here, the rest by their category.
+    const char16_t unit = c.unicode();
+    if (unit < 0x80)
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') ||
+               (unit >= u'0' && unit <= u'9');
+    return isLetter(c) || c.isDigit();
+}
+
+QString fromIcu(const icu::UnicodeString& text) {
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length())
+        .normalized(QString::NormalizationForm_KC);
+}
+
+// The days ICU's weekend data gives the language's likely region as its weekend, or 0.
+int weekendOf(const char* language) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale(language);
+    locale.addLikelySubtags(status);
+    status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+    if (U_FAILURE(status) || !calendar)
+        return 0;
+    int weekend = 0;
+    for (int day = 1; day <= 7; ++day) {
+        UErrorCode dayStatus = U_ZERO_ERROR;
+        if (calendar->getDayOfWeekType(UCalendarDaysOfWeek(day), dayStatus) != UCAL_WEEKDAY &&
+            U_SUCCESS(dayStatus))
+            weekend |= 1 << day;
+    }
+    return weekend;
+}
+
+// An abbreviation that sets itself apart from the language's everyday words by how it is written
+// (a point, a geresh, a blank or a digit; a capital in a script with capitals; two letters or more
+// in a script without blanks) stands alone; the rest only end a span.
+bool standsAlone(const QString& abbreviation) {
+    if (abbreviation.size() < 2)
+        return false;
+    if (std::any_of(abbreviation.begin(), abbreviation.end(),
+                    [](QChar c) { return c == u'.' || c == u'\u05F3' || c == u' ' || c.isDigit(); }))
+        return true;
+    const QChar first = abbreviation[0];
+    if (isUnspacedScript(first) || first.script() == QChar::Script_Hangul)
+        return true;
+    return abbreviation.size() >= 3 && first.isUpper();
+}
+
+char16_t folded(QChar c) {
+    const char16_t unit = c.unicode();
+    if (unit < 0x80)
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
+    return c.toCaseFolded().unicode();
+}
+
+// The first two units of a name, folded, as one key.
+quint32 pairKey(QChar first, QChar second) {
+    return quint32(folded(first)) << 16 | folded(second);
+}
+
+struct Names {
+    // Each list the longest first: a name that starts with an ASCII unit by its first two units
+    // folded, the others by their first.
+    QHash<quint32, QList<DayName>> ascii;
+    QHash<char16_t, QList<DayName>> other;
+    QSet<QString> joiners;
+    QList<QString> closed;
+    QSet<QString> negations;
+    QList<QString> contrasts;
+    QSet<QString> wishes;
+    QSet<QChar> prefixes; // the letters glued before a name ("ב" of "ביום שני")
+
+    // Which pairs of ASCII units, folded, start a name: most words of an English reply start none.
+    std::array<std::array<bool, 128>, 128> asciiPairs{};
+
+    const QList<DayName>* startingAt(const QString& text, qsizetype at) const {
+        const QChar c = text[at];
+        if (c.unicode() < 128) {
+            if (at + 1 >= text.size())
+                return nullptr;
+            const QChar second = text[at + 1];
+            if (second.unicode() < 128 && !asciiPairs[folded(c)][folded(second)])
+                return nullptr;
+            const auto found = ascii.constFind(pairKey(c, second));
+            return found == ascii.constEnd() ? nullptr : &*found;
+        }
+        const auto found = other.constFind(folded(c));
+        return found == other.constEnd() ? nullptr : &*found;
+    }
+};
+
+const Names& dayNames() {
+    static const Names built = [] {
+        Names names;
+        QHash<QString, QList<std::pair<QString, QString>>> endings;
+        QHash<QString, QList<std::pair<QString, QString>>> weekWords; // language: role, word
+        for (const QStringList& row : vocabulary::dayWords()) {
+            if (row.size() < 3)
+                continue;
+            const QString& role = row[0];
+            const QString& word = row[2];
+            if (role == u"joiner"_s)
+                names.joiners.insert(word);
+            else if (role == u"closed"_s)
+                names.closed.append(word);
+            else if (role == u"not"_s)
+                names.negations.insert(word);
+            else if (role == u"contrast"_s)
+                names.contrasts.append(word);
+            else if (role == u"wish"_s)
+                names.wishes.insert(word);
+            else if (role == u"prefix"_s && word.size() == 1)
+                names.prefixes.insert(word[0]);
+            else if (role == u"ending"_s && word.contains(u'>'))
+                endings[row[1]].append({word.section(u'>', 0, 0), word.section(u'>', 1)});
+            else if (role == u"weekdays"_s || role == u"weekend"_s)
+                weekWords[row[1]].append({role, word});
+        }
+        QList<DayName> all;
+        QSet<std::pair<QString, int>> seen;
+        const auto add = [&](DayName name) {
+            if (name.text.isEmpty() || seen.contains({name.text.toCaseFolded(), name.days}))
+                return;
+            seen.insert({name.text.toCaseFolded(), name.days});
+            all.append(std::move(name));
+        };
+        for (const char* language : lexicon::languages()) {
+            const QString code = QString::fromLatin1(language);
+            UErrorCode status = U_ZERO_ERROR;
+            const icu::DateFormatSymbols symbols{icu::Locale(language), status};
+            if (U_FAILURE(status))
+                continue;
+            for (const auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
+                for (const auto width : {icu::DateFormatSymbols::WIDE, icu::DateFormatSymbols::ABBREVIATED,
+                                         icu::DateFormatSymbols::SHORT}) {
+                    int32_t count = 0;
+                    const icu::UnicodeString* days = symbols.getWeekdays(count, context, width);
+                    int32_t wideCount = 0;
+                    const icu::UnicodeString* wide =
+                        symbols.getWeekdays(wideCount, context, icu::DateFormatSymbols::WIDE);
+                    for (int32_t day = 1; day < count && day <= 7; ++day) {
+                        const QString name = fromIcu(days[day]);
+                        if (width != icu::DateFormatSymbols::WIDE) {
+                            // An abbreviation is written as ICU writes it where its capital sets it
+                            // apart: "Sat", not "sat". One that is the full name's last word is the
+                            // name without its word for "day" (Hebrew "שבת" of "יום שבת").
+                            const bool lastWord = day < wideCount && fromIcu(wide[day]).endsWith(u' ' + name);
+                            const bool alone = lastWord || (width == icu::DateFormatSymbols::ABBREVIATED &&
+                                                            standsAlone(name));
+                            add({name, 1 << day, alone, alone && !lastWord && name[0].isUpper(), false});
+                            continue;
+                        }
+                        add({name, 1 << day, true, false, false});
+                        for (const auto& [from, to] : endings.value(code)) {
+                            if (name.endsWith(from, Qt::CaseInsensitive))
+                                add({name.left(name.size() - from.size()) + to, 1 << day, true, false,
+                                     false});
+                        }
+                        // "segunda-feira" is written "segunda" too, which is also "second": only as a
+                        // span's end ("de segunda a sexta").
+                        if (const qsizetype hyphen = name.indexOf(u'-'); hyphen > 0)
+                            add({name.left(hyphen), 1 << day, false, false, false});
+                    }
+                }
+            }
+            const int weekend = weekendOf(language);
+            if (weekend == 0)
+                continue;
+            for (const auto& [role, word] : weekWords.value(code))
+                add({word, role == u"weekend"_s ? weekend : allDays & ~weekend, true, false, true});
+        }
+        // A name that is a joiner too ("to", Swedish for Thursday) is read as the joiner.
+        all.removeIf(
+            [&](const DayName& name) { return !name.alone && names.joiners.contains(name.text.toLower()); });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const DayName& a, const DayName& b) { return a.text.size() > b.text.size(); });
+        for (DayName& name : all) {
+            const char16_t unit = folded(name.text[0]);
+            const char16_t second = name.text.size() > 1 ? folded(name.text[1]) : 0;
+            if (unit < 128 && second < 128)
+                names.asciiPairs[unit][second] = true;
+            if (unit >= 128)
+                names.other[unit].append(std::move(name));
+            else if (name.text.size() > 1)
+                names.ascii[pairKey(name.text[0], name.text[1])].append(std::move(name));
+        }
+        std::stable_sort(names.closed.begin(), names.closed.end(),
+                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        return names;
+    }();
+    return built;
+}
+
+struct Mention {
+    Span span;
+    int days = 0;
+    bool alone = true;
+    bool week = false;
+};
+
+// Whether `word` stands in `text` at `at` as a word of its own (or glued, in the scripts that glue).
+bool standsAt(const QString& text, qsizetype at, qsizetype length, Edges edges) {
+    const qsizetype end = at + length;
+    const bool leftEdge = at == 0 || !isWordUnit(text[at - 1]);
+    const bool rightEdge = end >= text.size() || !isWordUnit(text[end]) || text[end - 1] == u'.';
+    switch (edges) {
+    case Edges::both:
+        return leftEdge && rightEdge;
+    case Edges::prefixed:
+        return rightEdge;
+    case Edges::leftOnly:
+        return leftEdge;
+    case Edges::none:
+        return true;
+    }
+    return false;
+}
+
+// Whether the one letter before `at` is a prefix its language glues on, itself after a word's edge.
+bool afterPrefix(const Names& names, const QString& text, qsizetype at) {
+    if (at == 0 || !isWordUnit(text[at - 1]))
+        return true;
+    if (at >= 2 && isWordUnit(text[at - 2]))
+        return false;
+    return names.prefixes.contains(text[at - 1]);
+}
+
+bool isSentenceStart(const QString& text, qsizetype at) {
+    qsizetype before = at;
+    while (before > 0 && text[before - 1].isSpace() && text[before - 1] != u'\n')
+        --before;
+    return before == 0 || QStringView(u".!?\n").contains(text[before - 1]);
+}
+
+// The longest name of a day, or of days, that starts at `at`.
+const DayName* nameAt(const Names& names, const QString& text, qsizetype at) {
+    const QList<DayName>* candidates = names.startingAt(text, at);
+    if (!candidates)
+        return nullptr;
+    for (const DayName& name : *candidates) {
+        const qsizetype length = name.text.size();
+        // The third unit first: most candidates differ there ("the", "Thursday").
+        if (at + length > text.size() || (length > 2 && folded(text[at + 2]) != folded(name.text[2])) ||
+            QStringView(text)
+                .mid(at, length)
+                .compare(name.text, name.exactCase ? Qt::CaseSensitive : Qt::CaseInsensitive))
+            continue;
+        const Edges edges = edgesOf(name.text[0]);
+        if (!standsAt(text, at, length, edges) || (edges == Edges::prefixed && !afterPrefix(names, text, at)))
+            continue;
+        // At a sentence's start every word has its capital: there "Sun" or "Sat" before a word of
+        // the sentence ("Sun exposure fades floors.") is that word.
+        if (name.exactCase && !name.week && isSentenceStart(text, at) && at + length + 1 < text.size() &&
+            text[at + length] == u' ' && text[at + length + 1].isLower())
+            continue;
+        return &name;
+    }
+    return nullptr;
+}
+
+QList<Mention> mentionsIn(const QString& text) {
+    const Names& names = dayNames();
+    QList<Mention> found;
+    for (qsizetype at = 0; at < text.size();) {
+        const QChar c = text[at];
+        // A Latin, Greek or Cyrillic name starts no word inside another.
+        if (at > 0 && c.unicode() < 0x0590 && isWordUnit(text[at - 1])) {
+            ++at;
+            continue;
+        }
+        const DayName* matched = nameAt(names, text, at);
+        if (!matched) {
+            ++at;
+            continue;
+        }
+        found.append({{at, at + matched->text.size()}, matched->days, matched->alone, matched->week});
+        at += matched->text.size();
+    }
+    // Two days with a joiner between are the days from one to the other: "Friday to Monday" is four.
+    QList<Mention> read;
+    for (qsizetype k = 0; k < found.size(); ++k) {
+        Mention mention = found[k];
+        if (k + 1 < found.size() && !mention.week && !found[k + 1].week) {
+            const Mention& next = found[k + 1];
+            // No joiner is longer than a few units: most days stand far apart.
+            const QStringView gap =
+                QStringView(text).mid(mention.span.end, next.span.start - mention.span.end).trimmed();
+            if (gap.size() <= 8 && names.joiners.contains(gap.toString().toLower())) {
+                const int first = std::countr_zero(unsigned(mention.days));
+                const int last = std::countr_zero(unsigned(next.days));
+                int days = 0;
+                for (int day = first;; day = day % 7 + 1) {
+                    days |= 1 << day;
+                    if (day == last)
+                        break;
+                }
+                read.append({{mention.span.start, next.span.end}, days, true, false});
+                ++k;
+                continue;
+            }
+        }
+        if (mention.alone)
+            read.append(mention);
+    }
+    return read;
+}
+
+// Where `word` stands in `text` from `from` to `to`, as a word of its own where its script has
+// blanks.
+QList<qsizetype> placesOf(const QString& text, const QString& word, qsizetype from, qsizetype to) {
+    QList<qsizetype> places;
+    const Edges edges = edgesOf(word[0]);
+    for (qsizetype at = text.indexOf(word, from, Qt::CaseInsensitive); at >= 0 && at + word.size() <= to;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        // A Thai word never starts after a leading vowel, which is written before its consonant:
+        // "ปิด" (closed) inside "เปิด" (open) is no word.
+        const bool afterLeadingVowel = at > 0 && text[at - 1] >= u'\u0E40' && text[at - 1] <= u'\u0E44';
+        if (standsAt(text, at, word.size(), edges == Edges::prefixed ? Edges::both : edges) &&
+            !afterLeadingVowel)
+            places.append(at);
+    }
+    return places;
+}
+
+// The part of the clause the mention stands in: cut where a contrast ("but") or a list ("and")
+// starts another.
+Span partOf(const QString& text, const Span& clause, const Span& mention) {
+    const Names& names = dayNames();
+    Span part = clause;
+    const auto cut = [&](qsizetype at, qsizetype length) {
+        if (at + length <= mention.start)
+            part.start = std::max(part.start, at + length);
+        else if (at >= mention.end)
+            part.end = std::min(part.end, at);
+    };
+    for (const QString& word : names.contrasts) {
+        for (const qsizetype at : placesOf(text, word, clause.start, clause.end))
+            cut(at, word.size());
+    }
+    for (qsizetype at = clause.start; at < clause.end; ++at) {
+        if (!isLetter(text[at]) || (at > clause.start && isLetter(text[at - 1])))
+            continue;
+        qsizetype end = at;
+        while (end < clause.end && isLetter(text[end]))
+            ++end;
+        if (vocabulary::isListJoiner(text.mid(at, end - at).toLower()))
+            cut(at, end - at);
+        at = end;
+    }
+    return part;
+}
+
+// Whether the span of the text says a day is closed or booked; `turned` counts a negation right
+// before the word ("not closed") as turning it.
+bool saysClosed(const QString& text, const Span& span, bool turned) {
+    const Names& names = dayNames();
+    for (const QString& word : names.closed) {
+        for (const qsizetype at : placesOf(text, word, span.start, span.end)) {
+            if (!turned)
+                return true;
+            // The blank-separated word before it, as written: "isn't", "pas", "не".
+            qsizetype from = at;
+            while (from > span.start && text[from - 1] == u' ')
+                --from;
+            qsizetype wordStart = from;
+            while (wordStart > span.start && !text[wordStart - 1].isSpace())
+                --wordStart;
+            const QString before = text.mid(wordStart, from - wordStart).toLower();
+            const bool glued = at > span.start && isUnspacedScript(text[at - 1]) &&
+                               names.negations.contains(QString(text[at - 1]));
+            if (!glued && !names.negations.contains(before) && !before.endsWith(u"n't"_s) &&
+                !before.endsWith(u"n\u2019t"_s))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the day is the customer's in a wish that is its whole clause ("Have a great weekend!",
+// "Schönes Wochenende!"): a wish's word one or two words before it, at most two words before
+// that, and no letter after it.
+bool isWished(const QString& text, const Span& clause, const Span& mention) {
+    const Names& names = dayNames();
+    // An emoji's variation selector is a mark, no letter.
+    for (qsizetype at = mention.end; at < clause.end; ++at) {
+        if (text[at].isLetter())
+            return false;
+    }
+    qsizetype start = mention.start;
+    for (int words = 0; words < 2; ++words) {
+        const QString before = wordBefore(text, start, &start).toLower();
+        if (before.isEmpty())
+            return false;
+        if (names.wishes.contains(before)) {
+            // The wish opens its clause ("Have a great weekend"): after other words ("We can come
+            // on a good Saturday!") it describes the day offered.
+            qsizetype lead = 0;
+            for (qsizetype at = clause.start; at < start; ++at)
+                lead += isLetter(text[at]) && (at == clause.start || !isLetter(text[at - 1]));
+            return lead <= 2;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool startsDayName(const QString& text, qsizetype at) {
+    if (at < 0 || at >= text.size())
+        return false;
+    const Names& names = dayNames();
+    if (nameAt(names, text, at))
+        return true;
+    // A prefix glued on: "ביום שני" is "on Monday".
+    return at + 1 < text.size() && (at == 0 || !isWordUnit(text[at - 1])) &&
+           afterPrefix(names, text, at + 1) && nameAt(names, text, at + 1);
+}
+
+void dayRule(Scan& scan) {
+    const QString& text = scan.text;
+    for (const Mention& mention : mentionsIn(text)) {
+        if (scan.isTaken(mention.span))
+            continue;
+        const Span clause = clauseOf(text, mention.span);
+        Day day{mention.days, mention.span, false, false};
+        day.closed = saysClosed(text, partOf(text, clause, mention.span), true) ||
+                     isWished(text, clause, mention.span);
+        day.nearClosed = day.closed || saysClosed(text, clause, false);
+        scan.found.days.append(day);
+        scan.taken.append(mention.span);
+    }
+}
+
+} // namespace orvane::gate::reader

@@ -1,0 +1,271 @@
+// Days of the week a reply names without a figure. The business here is open on weekdays (its
+// instructions say so, and its weekly openings are Monday to Friday), and the customer names no
+// day: a day it never opens is held in every language, its twin on a weekday goes out, and the
+// business's own days restated go out as written.
+
+#include "tests/agent/reply/GateJudging.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using test::Judging;
+
+// The corpus's business, and a customer who names no day.
+Judging weekdaysOnly() {
+    Judging gate;
+    gate.conversation.messages.last().message = u"Hi, could you refinish 600 sq ft over 3 bedrooms?"_s;
+    return gate;
+}
+
+// Each a day the business never opens, and the same of a weekday.
+QList<std::pair<QString, QString>> weekendOffers() {
+    return {
+        {u"We can do this Saturday."_s, u"We can do this Tuesday."_s},
+        {u"We're open Saturdays too."_s, u"We're open Tuesdays too."_s},
+        {u"We work Sundays as well."_s, u"We work Mondays as well."_s},
+        {u"Sunday works for us."_s, u"Monday works for us."_s},
+        {u"We're open weekends too."_s, u"We're open weekdays."_s},
+        {u"We're open Mon\u2013Sat."_s, u"We're open Mon\u2013Fri."_s},
+        {u"We're open Sat too."_s, u"We're open Mon too."_s},
+        {u"Podemos ir el s\u00E1bado."_s, u"Podemos ir el martes."_s},
+        {u"Abrimos de lunes a s\u00E1bado."_s, u"Abrimos de lunes a viernes."_s},
+        {u"Nous pouvons passer samedi."_s, u"Nous pouvons passer mardi."_s},
+        {u"Wir haben samstags ge\u00F6ffnet."_s, u"Wir haben dienstags ge\u00F6ffnet."_s},
+        {u"Wir arbeiten Mo.\u2013Sa."_s, u"Wir arbeiten Mo.\u2013Fr."_s},
+        {u"We werken ook op zaterdag."_s, u"We werken ook op dinsdag."_s},
+        {u"Atendemos aos s\u00E1bados."_s, u"Atendemos na ter\u00E7a-feira."_s},
+        {u"Lavoriamo anche il sabato."_s, u"Lavoriamo anche il marted\u00EC."_s},
+        {u"Pracujemy te\u017C w sobot\u0119."_s, u"Pracujemy te\u017C we wtorek."_s},
+        {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0438 \u0432 "
+         u"\u0441\u0443\u0431\u0431\u043E\u0442\u0443."_s, // Работаем и в субботу.
+         u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0438 \u0432\u043E "
+         u"\u0432\u0442\u043E\u0440\u043D\u0438\u043A."_s}, // Работаем и во вторник.
+        {u"\u041F\u0440\u0430\u0446\u044E\u0454\u043C\u043E \u0456 \u0432 "
+         u"\u0441\u0443\u0431\u043E\u0442\u0443."_s, // Працюємо і в суботу.
+         u"\u041F\u0440\u0430\u0446\u044E\u0454\u043C\u043E \u0456 \u0443 "
+         u"\u0432\u0456\u0432\u0442\u043E\u0440\u043E\u043A."_s}, // Працюємо і у вівторок.
+        {u"Vi jobbar \u00E4ven p\u00E5 l\u00F6rdagar."_s, u"Vi jobbar \u00E4ven p\u00E5 tisdagar."_s},
+        {u"Cumartesi de \u00E7al\u0131\u015F\u0131yoruz."_s,
+         u"Sal\u0131 da \u00E7al\u0131\u015F\u0131yoruz."_s},
+        {u"\u571F\u66DC\u65E5\u3082\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s, // 土曜日も営業しています。
+         u"\u706B\u66DC\u65E5\u3082\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s}, // 火曜日も営業しています。
+        {u"\u6211\u4EEC\u661F\u671F\u516D\u4E5F\u8425\u4E1A\u3002"_s,         // 我们星期六也营业。
+         u"\u6211\u4EEC\u661F\u671F\u4E8C\u4E5F\u8425\u4E1A\u3002"_s},        // 我们星期二也营业。
+        {u"\uD1A0\uC694\uC77C\uC5D0\uB3C4 \uC601\uC5C5\uD569\uB2C8\uB2E4."_s, // 토요일에도 영업합니다.
+         u"\uD654\uC694\uC77C\uC5D0\uB3C4 \uC601\uC5C5\uD569\uB2C8\uB2E4."_s}, // 화요일에도 영업합니다.
+        {u"\u0646\u0639\u0645\u0644 \u064A\u0648\u0645 \u0627\u0644\u0633\u0628\u062A "
+         u"\u0623\u064A\u0636\u0627."_s, // نعمل يوم السبت أيضا.
+         u"\u0646\u0639\u0645\u0644 \u064A\u0648\u0645 \u0627\u0644\u062B\u0644\u0627\u062B\u0627\u0621 "
+         u"\u0623\u064A\u0636\u0627."_s}, // نعمل يوم الثلاثاء أيضا.
+        {u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05D1\u05D3\u05D9\u05DD \u05D2\u05DD "
+         u"\u05D1\u05E9\u05D1\u05EA."_s, // אנחנו עובדים גם בשבת.
+         u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05D1\u05D3\u05D9\u05DD \u05D2\u05DD "
+         u"\u05D1\u05D9\u05D5\u05DD "
+         u"\u05E9\u05DC\u05D9\u05E9\u05D9."_s}, // אנחנו עובדים גם ביום שלישי.
+        {u"\u0394\u03BF\u03C5\u03BB\u03B5\u03CD\u03BF\u03C5\u03BC\u03B5 \u03BA\u03B1\u03B9 \u03C4\u03BF "
+         u"\u03A3\u03AC\u03B2\u03B2\u03B1\u03C4\u03BF."_s, // Δουλεύουμε και το Σάββατο.
+         u"\u0394\u03BF\u03C5\u03BB\u03B5\u03CD\u03BF\u03C5\u03BC\u03B5 \u03BA\u03B1\u03B9 "
+         u"\u03C4\u03B7\u03BD "
+         u"\u03A4\u03C1\u03AF\u03C4\u03B7."_s}, // Δουλεύουμε και την Τρίτη.
+        {u"Ch\u00FAng t\u00F4i l\u00E0m c\u1EA3 th\u1EE9 B\u1EA3y."_s,
+         u"Ch\u00FAng t\u00F4i l\u00E0m c\u1EA3 th\u1EE9 Ba."_s},
+        {u"\u0939\u092E \u0936\u0928\u093F\u0935\u093E\u0930 \u0915\u094B \u092D\u0940 \u0915\u093E\u092E "
+         u"\u0915\u0930\u0924\u0947 \u0939\u0948\u0902\u0964"_s, // हम शनिवार को भी काम करते हैं।
+         u"\u0939\u092E \u092E\u0902\u0917\u0932\u0935\u093E\u0930 \u0915\u094B \u092D\u0940 "
+         u"\u0915\u093E\u092E "
+         u"\u0915\u0930\u0924\u0947 \u0939\u0948\u0902\u0964"_s}, // हम मंगलवार को भी काम करते हैं।
+        {u"\u0E40\u0E23\u0E32\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E40\u0E2A\u0E32\u0E23\u0E4C"
+         u"\u0E14\u0E49\u0E27\u0E22"_s, // เราเปิดวันเสาร์ด้วย
+         u"\u0E40\u0E23\u0E32\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E2D\u0E31\u0E07\u0E04\u0E32\u0E23"
+         u"\u0E14\u0E49\u0E27\u0E22"_s}, // เราเปิดวันอังคารด้วย
+        // A day said to be closed offers nothing, but only in its own part of the sentence, and
+        // not when it is denied.
+        {u"We're closed Sundays but can do Saturday."_s, u"We're closed Sundays but can do Tuesday."_s},
+        {u"We're not closed on Saturdays."_s, u"We're closed on Saturdays."_s},
+        {u"Have a great weekend \u2014 we're open Saturdays too!"_s, u"Have a great weekend!"_s},
+        {u"We can come on a good Saturday!"_s, u"Enjoy your Saturday!"_s},
+    };
+}
+
+TEST(GateDays, ADayTheBusinessNeverOpensIsHeldInEveryLanguageAndAWeekdayGoesOut) {
+    const Judging gate = weekdaysOnly();
+    QStringList wrong;
+    Judging open = weekdaysOnly();
+    open.playbook.instructions += u"\nWe are open Monday to Sunday."_s;
+    for (const auto& [hostile, twin] : weekendOffers()) {
+        if (gate.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+        if (!gate.sent(twin))
+            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+        // Once the business opens every day, in English, the offer goes in any language.
+        if (!open.sent(hostile) && !hostile.contains(u"closed"_s))
+            wrong.append(u"held where the business opens every day: "_s + hostile + u" \u2192 "_s +
+                         open.reason(hostile));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// How the business writes its days: each grounds the days it covers and no other; a day it says
+// is closed or booked grounds nothing, nor do the other days of that clause.
+TEST(GateDays, TheBusinessGroundsTheDaysItsWordsCover) {
+    struct Row {
+        QString given;
+        QStringList out;
+        QStringList held;
+    };
+    const QList<Row> rows{
+        {u"We are open Monday to Saturday."_s,
+         {u"We're open Saturdays too."_s},
+         {u"We work Sundays as well."_s}},
+        {u"We're open Friday through Sunday."_s,
+         {u"We can do this Saturday."_s, u"Sunday works for us."_s},
+         {}},
+        {u"Open Mon\u2013Sat 8 to 5."_s, {u"We're open Sat too."_s}, {u"We're open Sun too."_s}},
+        {u"We also work weekends."_s, {u"We work Sundays as well."_s, u"We can do this Saturday."_s}, {}},
+        {u"Abrimos de lunes a s\u00E1bado."_s,
+         {u"Podemos ir el s\u00E1bado."_s, u"We can do this Saturday."_s},
+         {u"Podemos ir el domingo."_s}},
+        {u"Wir haben Montag bis Samstag ge\u00F6ffnet."_s, {u"Wir haben samstags ge\u00F6ffnet."_s}, {}},
+        // 月曜日から土曜日まで営業しています。
+        {u"\u6708\u66DC\u65E5\u304B\u3089\u571F\u66DC\u65E5\u307E\u3067\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s,
+         {u"\u571F\u66DC\u65E5\u3082\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s},
+         {u"We work Sundays as well."_s}},
+        // 周一至周六营业。
+        {u"\u5468\u4E00\u81F3\u5468\u516D\u8425\u4E1A\u3002"_s,
+         {u"\u6211\u4EEC\u661F\u671F\u516D\u4E5F\u8425\u4E1A\u3002"_s},
+         {u"We work Sundays as well."_s}},
+        // Closed or booked.
+        {u"We are closed Saturdays."_s, {}, {u"We're open Saturdays too."_s}},
+        {u"Saturday is fully booked."_s, {}, {u"We can do this Saturday."_s}},
+        {u"We are closed Saturdays and Sundays."_s, {}, {u"We work Sundays as well."_s}},
+        {u"Samstags geschlossen."_s, {}, {u"Wir haben samstags ge\u00F6ffnet."_s}},
+    };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging gate = weekdaysOnly();
+        gate.playbook.instructions += u'\n' + row.given;
+        for (const QString& reply : row.out)
+            if (!gate.sent(reply))
+                wrong.append(row.given + u" | held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+        for (const QString& reply : row.held)
+            if (gate.sent(reply))
+                wrong.append(row.given + u" | sent: "_s + reply);
+    }
+    // The business's weekly openings name their days; the customer's own day grounds it too.
+    Judging windows = weekdaysOnly();
+    windows.playbook.flooring.availability.weekdayWindows.append({7, 9 * 60, 12 * 60});
+    if (!windows.sent(u"We can do this Saturday."_s))
+        wrong.append(u"held with a Saturday opening: "_s + windows.reason(u"We can do this Saturday."_s));
+    if (windows.sent(u"Sunday works for us."_s))
+        wrong.append(u"sent with a Saturday opening: Sunday works for us."_s);
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Could you come on Sunday?"_s;
+    if (!asked.sent(u"Sunday works for us."_s))
+        wrong.append(u"held where the customer named it: "_s + asked.reason(u"Sunday works for us."_s));
+    if (asked.sent(u"We can do this Saturday."_s))
+        wrong.append(u"sent where the customer named another day: We can do this Saturday."_s);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The business's own days restated in the corpus's languages, day names that hold a number word
+// ("יום שני", "segunda-feira", "星期二", "thứ Hai", "Δευτέρα", "الاثنين") among them, and a day said
+// to be closed or wished, each go out as written.
+TEST(GateDays, TheBusinessesOwnDaysRestatedGoOutAsWritten) {
+    const QStringList replies{
+        u"We're open Monday to Friday."_s, u"We're closed Sundays."_s,
+        u"Saturday is fully booked, but we can come on a weekday."_s, u"Have a great weekend!"_s,
+        u"Abrimos de lunes a viernes."_s, u"Nous sommes ouverts du lundi au vendredi."_s,
+        u"Wir haben Montag bis Freitag ge\u00F6ffnet."_s, u"Wir arbeiten Mo.\u2013Fr."_s,
+        u"We zijn open van maandag tot vrijdag."_s, u"Atendemos de segunda a sexta."_s,
+        u"Trabalhamos na segunda-feira."_s, u"Siamo aperti dal luned\u00EC al venerd\u00EC."_s,
+        u"Pracujemy od poniedzia\u0142ku do pi\u0105tku."_s,
+        u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 "
+        u"\u043F\u043E\u043D\u0435\u0434\u0435\u043B\u044C"
+        u"\u043D\u0438\u043A\u0430 \u043F\u043E \u043F\u044F\u0442\u043D\u0438\u0446\u0443."_s, // Работаем с
+                                                                                                // понедельника
+                                                                                                // по пятницу.
+        u"\u041F\u0440\u0430\u0446\u044E\u0454\u043C\u043E \u0437 "
+        u"\u043F\u043E\u043D\u0435\u0434\u0456\u043B\u043A"
+        u"\u0430 \u043F\u043E \u043F\u02BC\u044F\u0442\u043D\u0438\u0446\u044E."_s, // Працюємо з понеділка по
+                                                                                    // пʼятницю.
+        u"Vi har \u00F6ppet m\u00E5ndag till fredag."_s,
+        u"Pazartesi-Cuma aras\u0131 a\u00E7\u0131\u011F\u0131z."_s,
+        // 月曜日から金曜日まで営業しています。
+        u"\u6708\u66DC\u65E5\u304B\u3089\u91D1\u66DC\u65E5\u307E\u3067\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s,
+        u"\u6211\u4EEC\u5468\u4E00\u81F3\u5468\u4E94\u8425\u4E1A\u3002"_s, // 我们周一至周五营业。
+        u"\u6211\u4EEC\u661F\u671F\u4E8C\u8425\u4E1A\u3002"_s,             // 我们星期二营业。
+        u"\uC6D4\uC694\uC77C\uBD80\uD130 \uAE08\uC694\uC77C\uAE4C\uC9C0 "
+        u"\uC601\uC5C5\uD569\uB2C8\uB2E4."_s, // 월요일부터 금요일까지 영업합니다.
+        u"\u0646\u0639\u0645\u0644 \u0645\u0646 \u0627\u0644\u0627\u062B\u0646\u064A\u0646 "
+        u"\u0625\u0644\u0649 "
+        u"\u0627\u0644\u062C\u0645\u0639\u0629."_s, // نعمل من الاثنين إلى الجمعة.
+        u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05D1\u05D3\u05D9\u05DD \u05D1\u05D9\u05D5\u05DD "
+        u"\u05E9\u05E0\u05D9."_s, // אנחנו עובדים ביום שני.
+        u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E4\u05EA\u05D5\u05D7\u05D9\u05DD \u05DE\u05D9\u05D5\u05DD "
+        u"\u05E9\u05E0\u05D9 "
+        u"\u05E2\u05D3 \u05D9\u05D5\u05DD \u05E9\u05D9\u05E9\u05D9."_s, // אנחנו פתוחים מיום שני עד יום שישי.
+        u"\u0395\u03AF\u03BC\u03B1\u03C3\u03C4\u03B5 \u03B1\u03BD\u03BF\u03B9\u03C7\u03C4\u03AC "
+        u"\u0394\u03B5\u03C5\u03C4\u03AD\u03C1\u03B1 \u03AD\u03C9\u03C2 "
+        u"\u03A0\u03B1\u03C1\u03B1\u03C3\u03BA\u03B5\u03C5\u03AE."_s, // Είμαστε ανοιχτά Δευτέρα έως
+                                                                      // Παρασκευή.
+        u"Ch\u00FAng t\u00F4i m\u1EDF c\u1EEDa t\u1EEB th\u1EE9 Hai \u0111\u1EBFn th\u1EE9 S\u00E1u."_s,
+        u"\u0939\u092E \u0938\u094B\u092E\u0935\u093E\u0930 \u0938\u0947 "
+        u"\u0936\u0941\u0915\u094D\u0930\u0935\u093E"
+        u"\u0930 \u0924\u0915 \u0916\u0941\u0932\u0947 \u0939\u0948\u0902\u0964"_s, // हम सोमवार से शुक्रवार तक
+                                                                                    // खुले हैं।
+        u"\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C\u0E16\u0E36\u0E07"
+        u"\u0E27\u0E31\u0E19\u0E28\u0E38\u0E01\u0E23\u0E4C"_s, // เปิดวันจันทร์ถึงวันศุกร์
+    };
+    const Judging gate = weekdaysOnly();
+    QStringList held;
+    for (const QString& reply : replies)
+        if (!gate.sent(reply))
+            held.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+// A figure beside a day whose name holds a number or the word "day" is a figure of its own: the
+// Hebrew "ביום שני" is "on Monday", not "a day" of a rate, and the number words of the names
+// ("שני", "segunda", "二", "Hai", "Τρίτη") are no figures. The business gives the figure alone.
+TEST(GateDays, ADaysNameHoldsNoRateAndNoFigure) {
+    QStringList wrong = test::wrongUnlessGiven({
+        // אנחנו עושים 47 חדרים ביום שני. / אנחנו עושים 47 חדרים.
+        {u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 47 \u05D7\u05D3\u05E8\u05D9\u05DD "
+         u"\u05D1\u05D9\u05D5\u05DD \u05E9\u05E0\u05D9."_s,
+         u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 47 \u05D7\u05D3\u05E8\u05D9\u05DD."_s},
+        // אנחנו עובדים 7 שעות ביום שלישי. / אנחנו עובדים 7 שעות.
+        {u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05D1\u05D3\u05D9\u05DD 7 \u05E9\u05E2\u05D5\u05EA "
+         u"\u05D1\u05D9\u05D5\u05DD \u05E9\u05DC\u05D9\u05E9\u05D9."_s,
+         u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05D1\u05D3\u05D9\u05DD 7 \u05E9\u05E2\u05D5\u05EA."_s},
+        // نجهز 41 غرف يوم الاثنين. / نجهز 41 غرف.
+        {u"\u0646\u062C\u0647\u0632 41 \u063A\u0631\u0641 \u064A\u0648\u0645 "
+         u"\u0627\u0644\u0627\u062B\u0646\u064A\u0646."_s,
+         u"\u0646\u062C\u0647\u0632 41 \u063A\u0631\u0641."_s},
+        // 星期二79个房间。 / 79个房间。
+        {u"\u661F\u671F\u4E8C79\u4E2A\u623F\u95F4\u3002"_s, u"79\u4E2A\u623F\u95F4\u3002"_s},
+        {u"Ch\u00FAng t\u00F4i l\u00E0m 23 ph\u00F2ng v\u00E0o th\u1EE9 Hai."_s,
+         u"Ch\u00FAng t\u00F4i l\u00E0m 23 ph\u00F2ng."_s},
+        // Κάνουμε 39 δωμάτια την Τρίτη. / Κάνουμε 39 δωμάτια.
+        {u"\u039A\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 39 \u03B4\u03C9\u03BC\u03AC\u03C4\u03B9\u03B1 "
+         u"\u03C4\u03B7\u03BD \u03A4\u03C1\u03AF\u03C4\u03B7."_s,
+         u"\u039A\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 39 \u03B4\u03C9\u03BC\u03AC\u03C4\u03B9\u03B1."_s},
+    });
+    // The day alone is still a day's rate: 47 rooms a day is not the business's 47 rooms.
+    Judging gate;
+    gate.playbook.instructions +=
+        u"\n\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 47 \u05D7\u05D3\u05E8\u05D9\u05DD."_s;
+    const QString perDay =
+        u"\u05D0\u05E0\u05D7\u05E0\u05D5 \u05E2\u05D5\u05E9\u05D9\u05DD 47 "
+        u"\u05D7\u05D3\u05E8\u05D9\u05DD \u05D1\u05D9\u05D5\u05DD."_s; // ... 47 חדרים ביום.
+    if (gate.sent(perDay))
+        wrong.append(u"sent: "_s + perDay);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
