@@ -364,8 +364,10 @@ QList<Mention> mentionsIn(const QString& text) {
 QList<qsizetype> placesOf(const QString& text, const QString& word, qsizetype from, qsizetype to) {
     QList<qsizetype> places;
     const Edges edges = edgesOf(word[0]);
-    for (qsizetype at = text.indexOf(word, from, Qt::CaseInsensitive); at >= 0 && at + word.size() <= to;
-         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+    // Searched to `to` only: a clause of a long conversation is no reason to read the rest of it.
+    const QStringView within = QStringView(text).first(std::clamp<qsizetype>(to, 0, text.size()));
+    for (qsizetype at = within.indexOf(word, from, Qt::CaseInsensitive); at >= 0;
+         at = within.indexOf(word, at + 1, Qt::CaseInsensitive)) {
         // A Thai word never starts after a leading vowel, which is written before its consonant:
         // "ปิด" (closed) inside "เปิด" (open) is no word.
         const bool afterLeadingVowel = at > 0 && text[at - 1] >= u'\u0E40' && text[at - 1] <= u'\u0E44';
@@ -374,6 +376,19 @@ QList<qsizetype> placesOf(const QString& text, const QString& word, qsizetype fr
             places.append(at);
     }
     return places;
+}
+
+// The text of a span, each unit case-folded as a caseless search folds it.
+QString foldedPart(const QString& text, const Span& span) {
+    const qsizetype start = std::clamp<qsizetype>(span.start, 0, text.size());
+    return text.mid(start, std::clamp<qsizetype>(span.end, start, text.size()) - start).toCaseFolded();
+}
+
+QStringList foldedWords(const QStringList& words) {
+    QStringList folded;
+    for (const QString& word : words)
+        folded.append(word.toCaseFolded());
+    return folded;
 }
 
 // The part of the clause the mention stands in: cut where a contrast ("but") or a list ("and")
@@ -387,7 +402,12 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
         else if (at >= mention.end)
             part.end = std::min(part.end, at);
     };
-    for (const QString& word : names.contrasts) {
+    static const QStringList contrasts = foldedWords(names.contrasts);
+    const QString folded = foldedPart(text, clause);
+    for (qsizetype k = 0; k < contrasts.size(); ++k) {
+        if (!folded.contains(contrasts[k]))
+            continue;
+        const QString& word = names.contrasts[k];
         for (const qsizetype at : placesOf(text, word, clause.start, clause.end))
             cut(at, word.size());
     }
@@ -408,7 +428,14 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
 // before the word ("not closed") as turning it.
 bool saysClosed(const QString& text, const Span& span, bool turned) {
     const Names& names = dayNames();
-    for (const QString& word : names.closed) {
+    // Folded as the search folds it, the span rules out at once the words not in it: most are of
+    // other languages.
+    static const QStringList closed = foldedWords(names.closed);
+    const QString folded = foldedPart(text, span);
+    for (qsizetype k = 0; k < closed.size(); ++k) {
+        if (closed[k].isEmpty() || !folded.contains(closed[k][0]) || !folded.contains(closed[k]))
+            continue;
+        const QString& word = names.closed[k];
         for (const qsizetype at : placesOf(text, word, span.start, span.end)) {
             if (!turned)
                 return true;
@@ -477,9 +504,11 @@ void dayRule(Scan& scan) {
             continue;
         const Span clause = clauseOf(text, mention.span);
         Day day{mention.days, mention.span, false, false};
-        day.closed = saysClosed(text, partOf(text, clause, mention.span), true) ||
+        // A part of the clause says a day is closed only where the clause holds a closed word.
+        const bool nearClosed = saysClosed(text, clause, false);
+        day.closed = (nearClosed && saysClosed(text, partOf(text, clause, mention.span), true)) ||
                      isWished(text, clause, mention.span);
-        day.nearClosed = day.closed || saysClosed(text, clause, false);
+        day.nearClosed = day.closed || nearClosed;
         scan.found.days.append(day);
         scan.taken.append(mention.span);
     }
