@@ -70,6 +70,8 @@ struct SpelledWords {
     QHash<QString, QHash<QString, qint64>> ofLanguage;
     // The case endings of each language (data/number-endings.tsv), longest first.
     QHash<QString, QStringList> endings;
+    // The same by their last unit, so that a word is tried only against the endings it may have.
+    QHash<QString, QHash<char16_t, QStringList>> endingsByLast;
     // The languages of `ofLanguage` that write each word, and those that have case endings.
     QHash<QString, QList<QString>> languagesOf;
     QList<QString> inflecting;
@@ -247,6 +249,10 @@ const SpelledWords& spelledWords() {
         for (QStringList& endings : built.endings)
             std::sort(endings.begin(), endings.end(),
                       [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        for (auto it = built.endings.cbegin(); it != built.endings.cend(); ++it) {
+            for (const QString& ending : *it)
+                built.endingsByLast[it.key()][ending.back().unicode()].append(ending);
+        }
         built.inflecting = built.endings.keys();
         addPossessives(built);
         for (auto it = built.ofLanguage.cbegin(); it != built.ofLanguage.cend(); ++it) {
@@ -311,8 +317,11 @@ qint64 valueInLanguage(const SpelledWords& words, const QString& language, const
     // A word some language writes for a number as it stands is that number ("one" is no "on" + "e").
     if (words.anyLanguage.contains(word))
         return -1;
-    const auto endings = words.endings.constFind(language);
-    if (endings == words.endings.constEnd())
+    const auto byLast = words.endingsByLast.constFind(language);
+    if (byLast == words.endingsByLast.constEnd() || word.isEmpty())
+        return -1;
+    const auto endings = byLast->constFind(word.back().unicode());
+    if (endings == byLast->constEnd())
         return -1;
     for (const QString& ending : *endings) {
         if (word.size() <= ending.size() + 1 || !word.endsWith(ending))
