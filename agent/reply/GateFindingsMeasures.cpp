@@ -87,8 +87,11 @@ Noun nounAfter(const QString& text, qsizetype end) {
             static const QRegularExpression blanks(u"\\s+"_s);
             return {text.mid(cursor, unitEnd - cursor).toLower().replace(blanks, u" "_s), true};
         }
-        return {singular(lower),
-                lexicon::isPhysicalUnitName(lower) || lexicon::isPhysicalUnitName(singular(lower))};
+        // A thing counted that a unit is also named ("17 quartos" are rooms, no quarts) is the thing.
+        const bool counted =
+            vocabulary::isFigureNounWord(lower) || vocabulary::isFigureNounWord(singular(lower));
+        return {singular(lower), !counted && (lexicon::isPhysicalUnitName(lower) ||
+                                              lexicon::isPhysicalUnitName(singular(lower)))};
     }
     return {};
 }

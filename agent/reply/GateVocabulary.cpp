@@ -518,6 +518,12 @@ bool isFigureNoun(const QString& lowerWord) {
     });
 }
 
+bool isFigureNounWord(const QString& lowerWord) {
+    const QList<std::pair<QString, QString>>& stems = figureNounStems();
+    return !lowerWord.isEmpty() &&
+           std::any_of(stems.begin(), stems.end(), [&](const auto& stem) { return lowerWord == stem.first; });
+}
+
 QString figureNounName(const QString& lowerWord) {
     if (lowerWord.isEmpty())
         return {};

@@ -95,6 +95,9 @@ const QList<QStringList>& dayWords();
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);
+// Whether the lower-case word is one of figure-nouns.tsv's words as it stands, no stem of one:
+// "quarto" is a room, though ICU also names a quart so.
+bool isFigureNounWord(const QString& lowerWord);
 // The stems of figure-nouns.tsv with the one name each stands for ("escal" → "stair"), the
 // longest first: "Zimmer" has a row for each of its names.
 const QList<std::pair<QString, QString>>& figureNounStems();

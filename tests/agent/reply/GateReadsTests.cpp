@@ -120,6 +120,16 @@ TEST(GateReadsTest, ATurkishNumberWordUnderThePossessiveIsItsNumber) {
             << everyday.toStdString() << " " << gate.reason(everyday).toStdString();
 }
 
+// A word for a thing counted that ICU also names a unit by is the thing: "17 quartos" are rooms,
+// held until something gives 17 rooms, and never a measure that goes out as the customer's own.
+TEST(GateReadsTest, AThingCountedThatAUnitIsAlsoNamedIsTheThing) {
+    EXPECT_EQ(test::wrongUnlessSaid({
+                  u"Fazemos 17 quartos."_s,
+                  u"Pintamos 23 quartos por semana."_s,
+              }),
+              QStringList());
+}
+
 // An address named by its mail service alone is an address at the service's domain, held until
 // the business gives it (as written or as "dana@gmail.com"); "at" before a mail service after a
 // word is a preposition.
