@@ -399,7 +399,13 @@ void mailServiceRule(Scan& scan) {
         if (first >= u'A' && first <= u'Z')
             first += 32;
         for (const auto& [name, domain] : byFirst[first]) {
-            if (!QStringView(text).sliced(at).startsWith(name, Qt::CaseInsensitive))
+            // Letter by letter, caselessly: most names part from the text at their second.
+            if (name.size() > text.size() - at)
+                continue;
+            qsizetype k = 1;
+            while (k < name.size() && text[at + k].toCaseFolded() == name[k].toCaseFolded())
+                ++k;
+            if (k < name.size())
                 continue;
             const qsizetype end = at + name.size();
             if (end < text.size() && text[end].isLetterOrNumber())
