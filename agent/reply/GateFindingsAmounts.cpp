@@ -183,10 +183,7 @@ QString currencyOfSign(QChar sign) {
 
 // The words after a number that make it a share: "25 percent", "25 Prozent", "25 процентов".
 bool isPercentWord(const QString& lowerWord) {
-    static const QSet<QString> words{u"percent"_s,  u"pct"_s,       u"procent"_s,  u"prozent"_s,
-                                     u"pourcent"_s, u"процентов"_s, u"процента"_s, u"процент"_s,
-                                     u"procento"_s, u"persen"_s};
-    return words.contains(lowerWord);
+    return vocabulary::isPercentWordAfter(lowerWord);
 }
 
 qsizetype percentWordsEnd(const QString& text, qsizetype at) {

@@ -400,6 +400,18 @@ bool isPercentWordBefore(const QString& lowerWord) {
     return !lowerWord.isEmpty() && words.contains(lowerWord);
 }
 
+bool isPercentWordAfter(const QString& lowerWord) {
+    static const QSet<QString> words = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/percent-words.tsv"_s)) {
+            if (row.size() >= 2)
+                built.insert(row[1]);
+        }
+        return built;
+    }();
+    return !lowerWord.isEmpty() && words.contains(lowerWord);
+}
+
 bool mayBeFractionOrShortNumber(QStringView word) {
     static const WordFilter listed = [] {
         WordFilter built = WordFilter::of(fractionShares().keys());
