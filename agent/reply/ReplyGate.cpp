@@ -1855,11 +1855,12 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
             freeSubject(word) == u"?"_s)
             break;
     }
-    // The words after it, past the rest of its own word ("할인은").
+    // The words after it, past the rest of its own word ("할인은"); who is refused may stand
+    // between, after the one word ("Скидок для студентов нет").
     at = end;
     while (at < to && isWordUnit(sentence[at]))
         ++at;
-    for (int after = 0; after < 2; ++after) {
+    for (int after = 0; after <= 4; ++after) {
         while (at < to && !isWordUnit(sentence[at]))
             ++at;
         const qsizetype wordStart = at;
@@ -1867,8 +1868,11 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
             ++at;
         if (at == wordStart)
             break;
-        if (negationWords(u"after"_s).contains(sentence.mid(wordStart, at - wordStart)))
+        const QString word = sentence.mid(wordStart, at - wordStart);
+        if (negationWords(u"after"_s).contains(word))
             return true;
+        if (after > 0 && discountSubjects(word).isEmpty())
+            break;
     }
     return false;
 }
