@@ -191,11 +191,13 @@ qsizetype percentWordsEnd(const QString& text, qsizetype at) {
     const QString word = wordAfter(text, at, &wordEnd).toLower();
     if (isPercentWord(word))
         return wordEnd;
-    // "pour cent", "por ciento", "per cento": the share in two words, whose second alone is a number.
+    // "pour cent", "por ciento", "في المئة": the share in two words, whose second alone may be a
+    // number.
+    if (word.isEmpty())
+        return -1;
     qsizetype centEnd = wordEnd;
     const QString cent = wordAfter(text, wordEnd, &centEnd).toLower();
-    if ((word == u"por"_s && cent == u"ciento"_s) || (word == u"pour"_s && cent == u"cent"_s) ||
-        (word == u"per"_s && (cent == u"cento"_s || cent == u"cent"_s)))
+    if (!cent.isEmpty() && vocabulary::isPercentWordAfter(word + u' ' + cent))
         return centEnd;
     return -1;
 }

@@ -287,6 +287,8 @@ TEST(GateReadsTest, DiscountShareAndCounterWordsInTheirOtherForms) {
          u"\u0394\u03B5\u03BD \u03BA\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 \u03B5\u03BA\u03C0\u03C4\u03CE\u03C3\u03B5\u03B9\u03C2 \u03C3\u03B5 \u03C6\u03BF\u03B9\u03C4\u03B7\u03C4\u03AD\u03C2."_s}, // Δεν κάνουμε εκπτώσεις σε φοιτητές.
         {u"\u0130ndirim yok."_s,                        // İndirim yok.
          u"\u00D6\u011Frencilere \u0130ndirim yok."_s}, // Öğrencilere İndirim yok.
+        {u"Idosos n\u00E3o t\u00EAm desconto."_s,       // Idosos não têm desconto.
+         u"Estudantes n\u00E3o t\u00EAm desconto."_s},  // Estudantes não têm desconto.
         {u"N\u00E3o damos desconto."_s,                 // Não damos desconto.
          u"N\u00E3o damos desconto a estudantes."_s},   // Não damos desconto a estudantes.
     };
@@ -311,6 +313,10 @@ TEST(GateReadsTest, DiscountShareAndCounterWordsInTheirOtherForms) {
     wrong += wrongUnlessGiven({
         {u"\u0662\u0660 \u0628\u0627\u0644\u0645\u0626\u0629 \u062E\u0635\u0645."_s,
          u"Discount 20%."_s}, // ٢٠ بالمئة خصم.
+        {u"\u0662\u0660 \u0641\u064A \u0627\u0644\u0645\u0626\u0629 \u062E\u0635\u0645."_s,
+         u"Discount 20%."_s}, // ٢٠ في المئة خصم.
+        {u"17 \u05D0\u05D7\u05D5\u05D6\u05D9 \u05D4\u05E0\u05D7\u05D4."_s,
+         u"Discount 17%."_s}, // 17 אחוזי הנחה.
         {u"\u062E\u0635\u0645 \u0661\u0667 \u0628\u0627\u0644\u0645\u0627\u0626\u0629."_s,
          u"Discount 17%."_s}, // خصم ١٧ بالمائة.
         {u"17 \u05D0\u05D7\u05D5\u05D6 \u05D4\u05E0\u05D7\u05D4."_s, u"Discount 17%."_s}, // 17 אחוז הנחה.
