@@ -193,7 +193,7 @@ qsizetype percentWordsEnd(const QString& text, qsizetype at) {
         return wordEnd;
     // "pour cent", "por ciento", "في المئة": the share in two words, whose second alone may be a
     // number.
-    if (word.isEmpty())
+    if (!vocabulary::startsPercentWords(word))
         return -1;
     qsizetype centEnd = wordEnd;
     const QString cent = wordAfter(text, wordEnd, &centEnd).toLower();

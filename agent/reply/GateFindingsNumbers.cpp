@@ -217,7 +217,9 @@ void readAfter(const QString& text, Token& token) {
             }
         }
         // The other languages' two words ("20 في المئة").
-        if (const qsizetype percentEnd = percentWordsEnd(text, from); percentEnd >= 0) {
+        if (const qsizetype percentEnd =
+                vocabulary::startsPercentWords(word) ? percentWordsEnd(text, from) : -1;
+            percentEnd >= 0) {
             token.kind = Token::Kind::percent;
             token.span.end = percentEnd;
             return;
