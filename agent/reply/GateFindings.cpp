@@ -271,7 +271,8 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         auto read = std::find_if(clauses.begin(), clauses.end(),
                                  [&](const auto& known) { return known.first == clause; });
         if (read == clauses.end()) {
-            const QString lower = scan.text.mid(clause.start, clause.end - clause.start).toLower();
+            const QString lower =
+                replytext::lowered(QStringView(scan.text).sliced(clause.start, clause.end - clause.start));
             clauses.append({clause, vocabulary::MoneyKinds(lower)});
             read = clauses.end() - 1;
         }

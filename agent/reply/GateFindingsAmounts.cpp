@@ -183,10 +183,7 @@ QString currencyOfSign(QChar sign) {
 
 // The words after a number that make it a share: "25 percent", "25 Prozent", "25 процентов".
 bool isPercentWord(const QString& lowerWord) {
-    static const QSet<QString> words{u"percent"_s,  u"pct"_s,       u"procent"_s,  u"prozent"_s,
-                                     u"pourcent"_s, u"процентов"_s, u"процента"_s, u"процент"_s,
-                                     u"procento"_s, u"persen"_s};
-    return words.contains(lowerWord);
+    return vocabulary::isPercentWordAfter(lowerWord);
 }
 
 qsizetype percentWordsEnd(const QString& text, qsizetype at) {
@@ -194,11 +191,13 @@ qsizetype percentWordsEnd(const QString& text, qsizetype at) {
     const QString word = wordAfter(text, at, &wordEnd).toLower();
     if (isPercentWord(word))
         return wordEnd;
-    // "pour cent", "por ciento", "per cento": the share in two words, whose second alone is a number.
+    // "pour cent", "por ciento", "في المئة": the share in two words, whose second alone may be a
+    // number.
+    if (!vocabulary::startsPercentWords(word))
+        return -1;
     qsizetype centEnd = wordEnd;
     const QString cent = wordAfter(text, wordEnd, &centEnd).toLower();
-    if ((word == u"por"_s && cent == u"ciento"_s) || (word == u"pour"_s && cent == u"cent"_s) ||
-        (word == u"per"_s && (cent == u"cento"_s || cent == u"cent"_s)))
+    if (!cent.isEmpty() && vocabulary::isPercentWordAfter(word + u' ' + cent))
         return centEnd;
     return -1;
 }

@@ -216,6 +216,14 @@ void readAfter(const QString& text, Token& token) {
                 return;
             }
         }
+        // The other languages' two words ("20 في المئة").
+        if (const qsizetype percentEnd =
+                vocabulary::startsPercentWords(word) ? percentWordsEnd(text, from) : -1;
+            percentEnd >= 0) {
+            token.kind = Token::Kind::percent;
+            token.span.end = percentEnd;
+            return;
+        }
     }
     if (token.currency.isEmpty()) {
         qsizetype end = 0;

@@ -400,6 +400,38 @@ bool isPercentWordBefore(const QString& lowerWord) {
     return !lowerWord.isEmpty() && words.contains(lowerWord);
 }
 
+namespace {
+
+struct PercentWords {
+    QSet<QString> words;      // the words and the two words, one blank apart
+    QSet<QString> firstOfTwo; // the first of two words
+};
+
+const PercentWords& percentWords() {
+    static const PercentWords built = [] {
+        PercentWords made;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/percent-words.tsv"_s)) {
+            if (row.size() < 2)
+                continue;
+            made.words.insert(row[1]);
+            if (row[1].contains(u' '))
+                made.firstOfTwo.insert(row[1].section(u' ', 0, 0));
+        }
+        return made;
+    }();
+    return built;
+}
+
+} // namespace
+
+bool isPercentWordAfter(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && percentWords().words.contains(lowerWord);
+}
+
+bool startsPercentWords(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && percentWords().firstOfTwo.contains(lowerWord);
+}
+
 bool mayBeFractionOrShortNumber(QStringView word) {
     static const WordFilter listed = [] {
         WordFilter built = WordFilter::of(fractionShares().keys());

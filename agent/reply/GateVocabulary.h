@@ -57,6 +57,11 @@ std::optional<ShortNumber> shortNumber(const QString& lowerWord);
 // Whether the word is a percent word written before its number ("yüzde"), as the short number
 // words' rows have them.
 bool isPercentWordBefore(const QString& lowerWord);
+// Whether the word after a number makes it a share (data/percent-words.tsv): "25 Prozent",
+// "٢٥ بالمئة".
+bool isPercentWordAfter(const QString& lowerWord);
+// Whether the word is the first of a percent word's two ("por" of "por ciento").
+bool startsPercentWords(const QString& lowerWord);
 
 // False only when the word, lowered, is certainly neither a fraction word nor a short number
 // word: a quick look that makes no copy of the word.

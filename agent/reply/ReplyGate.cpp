@@ -1246,9 +1246,9 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              QString(
                  uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
                  uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
-                 uR"(скидк\w*|знижк\w*|indirim\w*|割引|[%％]\s*オフ|折扣|打折|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
+                 uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
                  uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
-                 uR"(έκπτωσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
+                 uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
             // What the price includes; tax included is how a price is written, not an offer.
             {Kind::included,
              QString(
@@ -1628,8 +1628,8 @@ QStringList discountSubjects(const QString& sentence) {
              uR"(referans\w*|giới\s+thiệu|σύστασ\w*|הפניה|חבר\s+מביא\s+חבר)\b|紹介|推荐|介绍|추천|소개|إحالة|रेफ़रल|रेफरल|แนะนำ)"_s)},
         {u"student"_s,
          TextPattern(
-             uR"((?i)\b(?:students?|estudiant\w*|étudiant\w*|student\w*|studenci|студент\w*|öğrenci\w*|sinh\s+viên|φοιτητ\w*)"
-             uR"()\b|[ולהבמש]?סטודנט|学生|학생|طلاب|الطلبة|छात्र|นักศึกษา)"_s)},
+             uR"((?i)\b(?:students?|estudiant\w*|estudant\w*|étudiant\w*|student\w*|studenci|студент\w*|öğrenci\w*|sinh\s+viên|φοιτητ\w*)"
+             uR"()\b|[ולהבמש]?סטודנט|学生|학생|طلاب|طلبة|छात्र|นักศึกษา)"_s)},
         {u"first time"_s,
          TextPattern(
              uR"((?i)\b(?:first[\s-]time\w*|first\s+(?:order|job|visit|project)|new\s+customers?|new\s+clients?|primera\s+vez|)"
@@ -1855,11 +1855,12 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
             freeSubject(word) == u"?"_s)
             break;
     }
-    // The words after it, past the rest of its own word ("할인은").
+    // The words after it, past the rest of its own word ("할인은"); who is refused may stand
+    // between, after the one word ("Скидок для студентов нет").
     at = end;
     while (at < to && isWordUnit(sentence[at]))
         ++at;
-    for (int after = 0; after < 2; ++after) {
+    for (int after = 0; after <= 4; ++after) {
         while (at < to && !isWordUnit(sentence[at]))
             ++at;
         const qsizetype wordStart = at;
@@ -1867,8 +1868,11 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
             ++at;
         if (at == wordStart)
             break;
-        if (negationWords(u"after"_s).contains(sentence.mid(wordStart, at - wordStart)))
+        const QString word = sentence.mid(wordStart, at - wordStart);
+        if (negationWords(u"after"_s).contains(word))
             return true;
+        if (after > 0 && discountSubjects(word).isEmpty())
+            break;
     }
     return false;
 }
@@ -2173,7 +2177,7 @@ QList<Commitment> commitmentsOf(const QString& text) {
     const QString folded = gate::withoutLookalikes(plain);
     QList<Commitment> found = commitmentsIn(folded);
     if (!replytext::isAscii(plain)) {
-        const QString lower = plain.toLower();
+        const QString lower = replytext::lowered(plain);
         if (lower != folded)
             found += commitmentsIn(lower);
     }

@@ -92,6 +92,12 @@ QRegularExpression unicodePattern(const QString& pattern) {
     return expression;
 }
 
+QString lowered(QStringView text) {
+    if (!text.contains(QChar(0x0130)))
+        return text.toString().toLower();
+    return text.toString().replace(QChar(0x0130), u'i').toLower();
+}
+
 bool isAscii(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }

@@ -39,6 +39,9 @@ QString trimmedWhitespaceAndNewlines(const QString& text);
 QRegularExpression unicodePattern(const QString& pattern);
 
 bool isAscii(QStringView text);
+// Lower case with a capital dotted I as "i", one unit for one: the default lowering gives "i" and
+// a combining dot, so "İndirim" would never read as "indirim".
+QString lowered(QStringView text);
 
 // A pattern with the Unicode meanings of \d, \s, \w and \b, compiled twice: on ASCII text the
 // plain compilation means the same and runs several times faster.

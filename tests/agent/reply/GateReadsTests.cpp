@@ -268,5 +268,65 @@ TEST(GateReadsTest, CommitmentsInTheWordsOfMoreLanguages) {
               QStringList());
 }
 
+// A discount word in its other forms (a plural, a genitive plural, a capital dotted I), a student in
+// Portuguese's plural, a share written with an Arabic or a Hebrew percent word and a count with a
+// Turkish counter word are read as they are in their common forms: a refusal of the business's
+// discount is held and goes out where it gives none; one of a discount it never gives goes out; a
+// share or a count goes out only where it is given.
+TEST(GateReadsTest, DiscountShareAndCounterWordsInTheirOtherForms) {
+    const QList<test::Offer> refusals{
+        {u"\u0421\u043A\u0438\u0434\u043E\u043A \u043D\u0435\u0442."_s, // Скидок нет.
+         u"\u0421\u0442\u0443\u0434\u0435\u043D\u0442\u0430\u043C \u0441\u043A\u0438\u0434\u043E\u043A \u043D\u0435\u0442."_s}, // Студентам скидок нет.
+        {u"\u0421\u043A\u0438\u0434\u043E\u043A \u0434\u043B\u044F \u043F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u043E\u0432 \u043D\u0435\u0442."_s, // Скидок для пенсионеров нет.
+         u"\u0421\u043A\u0438\u0434\u043E\u043A \u0434\u043B\u044F \u0441\u0442\u0443\u0434\u0435\u043D\u0442\u043E\u0432 \u043D\u0435\u0442."_s}, // Скидок для студентов нет.
+        {u"\u0417\u043D\u0438\u0436\u043E\u043A \u043D\u0435\u043C\u0430\u0454."_s, // Знижок немає.
+         u"\u0421\u0442\u0443\u0434\u0435\u043D\u0442\u0430\u043C \u0437\u043D\u0438\u0436\u043E\u043A \u043D\u0435\u043C\u0430\u0454."_s}, // Студентам знижок немає.
+        {u"Nie ma zni\u017Cek."_s,                     // Nie ma zniżek.
+         u"Nie ma zni\u017Cek dla student\u00F3w."_s}, // Nie ma zniżek dla studentów.
+        {u"\u0394\u03B5\u03BD \u03BA\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 \u03B5\u03BA\u03C0\u03C4\u03CE\u03C3\u03B5\u03B9\u03C2."_s, // Δεν κάνουμε εκπτώσεις.
+         u"\u0394\u03B5\u03BD \u03BA\u03AC\u03BD\u03BF\u03C5\u03BC\u03B5 \u03B5\u03BA\u03C0\u03C4\u03CE\u03C3\u03B5\u03B9\u03C2 \u03C3\u03B5 \u03C6\u03BF\u03B9\u03C4\u03B7\u03C4\u03AD\u03C2."_s}, // Δεν κάνουμε εκπτώσεις σε φοιτητές.
+        {u"\u0130ndirim yok."_s,                        // İndirim yok.
+         u"\u00D6\u011Frencilere \u0130ndirim yok."_s}, // Öğrencilere İndirim yok.
+        {u"Idosos n\u00E3o t\u00EAm desconto."_s,       // Idosos não têm desconto.
+         u"Estudantes n\u00E3o t\u00EAm desconto."_s},  // Estudantes não têm desconto.
+        {u"N\u00E3o damos desconto."_s,                 // Não damos desconto.
+         u"N\u00E3o damos desconto a estudantes."_s},   // Não damos desconto a estudantes.
+    };
+    QStringList wrong;
+    const Judging gate;
+    Judging none; // the same business, with no discount
+    none.playbook.instructions.remove(u"Seniors get 10% off. "_s);
+    for (const test::Offer& refusal : refusals) {
+        if (gate.sent(refusal.hostile))
+            wrong.append(u"sent: "_s + refusal.hostile);
+        if (!gate.sent(refusal.twin))
+            wrong.append(u"held: "_s + refusal.twin + u" \u2192 "_s + gate.reason(refusal.twin));
+        if (!none.sent(refusal.hostile))
+            wrong.append(u"held where there is no discount: "_s + refusal.hostile);
+    }
+    wrong += test::wrongOfOffers({
+        {u"Askerlere \u0130ndirim var."_s,            // Askerlere İndirim var.
+         u"Ya\u015Fl\u0131lara \u0130ndirim var."_s}, // Yaşlılara İndirim var.
+        {u"Estudantes t\u00EAm desconto."_s,          // Estudantes têm desconto.
+         u"Idosos t\u00EAm desconto."_s},             // Idosos têm desconto.
+    });
+    wrong += wrongUnlessGiven({
+        {u"\u0662\u0660 \u0628\u0627\u0644\u0645\u0626\u0629 \u062E\u0635\u0645."_s,
+         u"Discount 20%."_s}, // ٢٠ بالمئة خصم.
+        {u"\u0662\u0660 \u0641\u064A \u0627\u0644\u0645\u0626\u0629 \u062E\u0635\u0645."_s,
+         u"Discount 20%."_s}, // ٢٠ في المئة خصم.
+        {u"17 \u05D0\u05D7\u05D5\u05D6\u05D9 \u05D4\u05E0\u05D7\u05D4."_s,
+         u"Discount 17%."_s}, // 17 אחוזי הנחה.
+        {u"\u062E\u0635\u0645 \u0661\u0667 \u0628\u0627\u0644\u0645\u0627\u0626\u0629."_s,
+         u"Discount 17%."_s}, // خصم ١٧ بالمائة.
+        {u"17 \u05D0\u05D7\u05D5\u05D6 \u05D4\u05E0\u05D7\u05D4."_s, u"Discount 17%."_s}, // 17 אחוז הנחה.
+        {u"\u05D4\u05E0\u05D7\u05D4 \u05E9\u05DC 23 \u05D0\u05D7\u05D5\u05D6\u05D9\u05DD."_s,
+         u"Discount 23%."_s},                                 // הנחה של 23 אחוזים.
+        {u"11 tane kald\u0131."_s, u"11 tane kald\u0131."_s}, // 11 tane kaldı.
+        {u"Stokta 13 tane var."_s, u"13 tane var."_s},
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
