@@ -727,7 +727,10 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     thread_local QList<GateGrounds::Said> lastTexts;
     thread_local QList<QString> lastCodes;
     thread_local QList<gate::Findings> lastFindings;
-    if (lastTexts != grounds.texts || lastCodes != reading.servicePostalCodes) {
+    // The very list read last time, shared, is the same without a look at each text.
+    const bool sameTexts = lastTexts.size() == grounds.texts.size() &&
+                           (lastTexts.constData() == grounds.texts.constData() || lastTexts == grounds.texts);
+    if (!sameTexts || lastCodes != reading.servicePostalCodes) {
         lastTexts = grounds.texts;
         lastCodes = reading.servicePostalCodes;
         lastFindings.clear();
