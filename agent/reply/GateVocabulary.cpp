@@ -942,26 +942,13 @@ const QList<std::pair<QString, QString>>& mailServices() {
     return services;
 }
 
-namespace {
-
-QSet<QString> mailWordsOf(const QString& role) {
-    QSet<QString> built;
-    for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s)) {
-        if (row.size() >= 3 && row[0] == role)
-            built.insert(row[2]);
-    }
-    return built;
-}
-
-} // namespace
-
 bool spellsAt(const QString& lowerWord) {
-    static const QSet<QString> words = mailWordsOf(u"at"_s);
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"at"_s);
     return words.contains(lowerWord);
 }
 
 bool leadsToAddress(const QString& lowerWord) {
-    static const QSet<QString> words = mailWordsOf(u"lead"_s);
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"lead"_s);
     return words.contains(lowerWord);
 }
 
