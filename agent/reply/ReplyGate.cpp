@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <string>
 #include <unicode/uchar.h>
 #include <vector>
@@ -564,10 +565,12 @@ void take(gate::Findings& into, const gate::Findings& found) {
     into.days += found.days;
 }
 
+// What grounds a reply, as read: the playbook's reading and each text's findings where they are
+// kept, not copied together, so that a judgement reads what it looks at and copies nothing.
 struct Said {
-    gate::Findings business;
-    gate::Findings customer;
-    gate::Findings closed; // the private sentences' own
+    using Read = QVarLengthArray<const gate::Findings*, 16>;
+    Read business;
+    Read customer;
 };
 
 // What the playbook's own texts say, read once per playbook: the same playbook is judged against
@@ -718,8 +721,7 @@ template <class Settled>
 Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& playbook,
                        const PlaybookReading& own, Settled settled) {
     Said said;
-    said.business = own.business;
-    said.closed = own.closed;
+    said.business.append(&own.business);
     const gate::Context reading{playbook.flooring.servicePostalCodes};
     // The conversation's findings, kept per thread while the same conversation is judged again:
     // a reply is judged by the composer and again before it is sent, and a held one, whose
@@ -737,6 +739,9 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
         if (const ConversationFindings ahead = conversationReadAhead({grounds.texts, lastCodes}))
             lastFindings = *ahead;
     }
+    // Room for every text before any is pointed at, so that none moves while the said are read.
+    if (lastFindings.size() < grounds.texts.size())
+        lastFindings.reserve(grounds.texts.size());
     for (qsizetype n = 0; n < grounds.texts.size(); ++n) {
         if (settled(said))
             break;
@@ -745,28 +750,31 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
         if (grounds.texts[n].side == GateGrounds::Side::agent)
             continue;
         const bool fromBusiness = grounds.texts[n].side == GateGrounds::Side::business;
-        take(fromBusiness ? said.business : said.customer, lastFindings[n]);
+        (fromBusiness ? said.business : said.customer).append(&std::as_const(lastFindings)[n]);
     }
     return said;
 }
 
-template <class List, class Equal>
-bool anyOf(const List& list, Equal equal) {
-    return std::any_of(list.begin(), list.end(), equal);
+template <class Found, class Equal>
+bool anyOf(const Said::Read& read, QList<Found> gate::Findings::*list, Equal equal) {
+    return std::any_of(read.begin(), read.end(), [&](const gate::Findings* findings) {
+        const QList<Found>& found = findings->*list;
+        return std::any_of(found.begin(), found.end(), equal);
+    });
 }
 
 // An amount is grounded by an agreeing amount (value, currency, unit and kind) the business
 // wrote as an amount in its customer-facing text; a private one grounds nothing.
 bool isGrounded(const gate::Amount& amount, const Said& said) {
     const auto agreeing = [&](const gate::Amount& given) { return gate::agrees(given, amount); };
-    return anyOf(said.business.amounts, agreeing);
+    return anyOf(said.business, &gate::Findings::amounts, agreeing);
 }
 
 bool isGrounded(const gate::Percentage& share, const Said& said) {
     const auto equal = [&](const gate::Percentage& given) {
         return given.value == share.value && gate::kindsAgree(given.kind, share.kind);
     };
-    return anyOf(said.business.percentages, equal);
+    return anyOf(said.business, &gate::Findings::percentages, equal);
 }
 
 // Every figure needs a ground; its kind says which. Priced by what is written with it ("for
@@ -793,7 +801,7 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             const int whole = value.section(u'.', 0, 0).toInt(&ok);
             return ok && whole > 12 && whole <= 24 ? whole - 12 : ok ? whole : -1;
         };
-        return anyOf(said.business.figures, [&](const gate::Figure& given) {
+        return anyOf(said.business, &gate::Findings::figures, [&](const gate::Figure& given) {
             // The business's own times and dates, its hours of the day ("à 11 h"), and the bare
             // numbers of its lists of them ("at 8, 10 or 2"); never its counts, prices or anything
             // the customer wrote.
@@ -822,7 +830,8 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         const auto pricedAlike = [&](const gate::Figure& given) {
             return given.kind == Kind::untyped && given.priced && same(given.value, given.alternate);
         };
-        return anyOf(said.business.amounts, sum) || anyOf(said.business.figures, pricedAlike);
+        return anyOf(said.business, &gate::Findings::amounts, sum) ||
+               anyOf(said.business, &gate::Findings::figures, pricedAlike);
     }
     // The same figure of the same thing: "3 days" is not the business's "crews of 3", "12 colours"
     // not its "12 years". A bare number is the business's bare number, or its sum of that value.
@@ -854,12 +863,13 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     };
     // One is as often the article as a figure ("in one go", "one visit", "一度"): the business's
     // own one grounds it.
-    if (figure.value == u"1"_s && anyOf(said.business.figures, [&](const gate::Figure& given) {
-            return !isWhen(given.kind) && given.value == figure.value;
-        }))
+    if (figure.value == u"1"_s &&
+        anyOf(said.business, &gate::Findings::figures,
+              [&](const gate::Figure& given) { return !isWhen(given.kind) && given.value == figure.value; }))
         return true;
-    return anyOf(said.business.amounts, sameAmount) || anyOf(said.business.figures, sameFigure) ||
-           anyOf(said.customer.figures, customersOwn);
+    return anyOf(said.business, &gate::Findings::amounts, sameAmount) ||
+           anyOf(said.business, &gate::Findings::figures, sameFigure) ||
+           anyOf(said.customer, &gate::Findings::figures, customersOwn);
 }
 
 // A day the reply names and does not say is closed needs the business to name it open, by itself,
@@ -869,12 +879,16 @@ bool isGrounded(const gate::Day& day, const Said& said) {
     if (day.closed)
         return true;
     int given = 0;
-    for (const gate::Day& open : said.business.days) {
-        if (!open.nearClosed)
-            given |= open.days;
+    for (const gate::Findings* business : said.business) {
+        for (const gate::Day& open : business->days) {
+            if (!open.nearClosed)
+                given |= open.days;
+        }
     }
-    for (const gate::Day& named : said.customer.days)
-        given |= named.days;
+    for (const gate::Findings* customer : said.customer) {
+        for (const gate::Day& named : customer->days)
+            given |= named.days;
+    }
     return (day.days & ~given) == 0;
 }
 
@@ -907,7 +921,7 @@ bool sameContact(const gate::Contact& given, const gate::Contact& contact) {
 
 bool isGrounded(const gate::Contact& contact, const Said& said) {
     const auto same = [&](const gate::Contact& given) { return sameContact(given, contact); };
-    return anyOf(said.business.contacts, same);
+    return anyOf(said.business, &gate::Findings::contacts, same);
 }
 
 QList<QString> wordsOf(const QString& text) {
