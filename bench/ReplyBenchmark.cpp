@@ -10,6 +10,8 @@
 #include "agent/reply/ReplySanitizer.h"
 #include "agent/reply/SampleInquiries.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <QDir>
 #include <QProcess>
@@ -155,6 +157,7 @@ namespace {
 // a playbook changed a moment before and read ahead as a saved one is, paused_warm_us the same
 // judgement again after the same pause, new_conversation_us the first one of a conversation a
 // message was just added to, conversation_ahead_us the same read ahead as the composer does.
+// Each the median over the processes.
 void BM_ReplyGateFirstJudgement(benchmark::State& state) {
     const bool ahead = state.range(0) >= 1;
     QStringList arguments;
@@ -166,8 +169,9 @@ void BM_ReplyGateFirstJudgement(benchmark::State& state) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     const QString program = QDir(QString::fromStdString(self.parent_path().string()))
                                 .filePath(QStringLiteral("orvane_gate_first"));
-    double first = 0, warm = 0, changed = 0, changedAhead = 0, pausedWarm = 0, newConversation = 0,
-           conversationAhead = 0;
+    // One column per figure, one row per process: a single first judgement is one moment of one
+    // process, so the counters are the medians over the processes, not means an outlier moves.
+    std::array<std::vector<double>, 7> figures;
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -176,34 +180,34 @@ void BM_ReplyGateFirstJudgement(benchmark::State& state) {
             state.SkipWithError("orvane_gate_first failed");
             return;
         }
-        const QStringList figures = QString::fromUtf8(process.readAllStandardOutput()).split(u' ');
-        if (figures.size() != 7) {
+        const QStringList written = QString::fromUtf8(process.readAllStandardOutput()).split(u' ');
+        if (written.size() != qsizetype(figures.size())) {
             state.SkipWithError("orvane_gate_first wrote no figures");
             return;
         }
-        first += figures[0].toDouble();
-        warm += figures[1].toDouble();
-        changed += figures[2].toDouble();
-        changedAhead += figures[3].toDouble();
-        pausedWarm += figures[4].toDouble();
-        newConversation += figures[5].toDouble();
-        conversationAhead += figures[6].toDouble();
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            figures[i].push_back(written[qsizetype(i)].toDouble());
     }
-    const double runs = double(state.iterations());
-    state.counters["first_us"] = first / runs;
-    state.counters["warm_us"] = warm / runs;
-    state.counters["warm_new_playbook_us"] = changed / runs;
-    state.counters["changed_ahead_us"] = changedAhead / runs;
-    state.counters["paused_warm_us"] = pausedWarm / runs;
-    state.counters["new_conversation_us"] = newConversation / runs;
-    state.counters["conversation_ahead_us"] = conversationAhead / runs;
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const char* const names[] = {"first_us",
+                                 "warm_us",
+                                 "warm_new_playbook_us",
+                                 "changed_ahead_us",
+                                 "paused_warm_us",
+                                 "new_conversation_us",
+                                 "conversation_ahead_us"};
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        state.counters[names[i]] = median(figures[i]);
 }
 BENCHMARK(BM_ReplyGateFirstJudgement)
     ->Arg(2)
     ->Arg(1)
     ->Arg(0)
     ->ArgName("ahead")
-    ->Iterations(5)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
