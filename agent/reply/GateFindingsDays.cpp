@@ -572,22 +572,25 @@ bool isWished(const QString& text, const Span& clause, const Span& mention) {
 }
 
 // Whether a word for every day is the period of a rate: a figure stands in the few words before
-// it ("450 sq ft every day", "9 rooms daily"), or right after it where the script has no blanks
-// ("每天9个").
-bool isRatePeriod(const QString& text, const Span& clause, const Span& mention) {
+// it in its clause ("450 sq ft every day", "9 rooms daily"), or right after it where the script has
+// no blanks ("每天9个"). Read before the clause is found: most such words follow a figure.
+bool isRatePeriod(const QString& text, const Span& mention) {
+    const auto endsClause = [](QChar c) { return QStringView(u".!?;,\n\u3002\uFF0C").contains(c); };
     qsizetype at = mention.start;
-    for (int words = 0; words < 4 && at > clause.start; ++words) {
-        while (at > clause.start && text[at - 1].isSpace())
+    for (int words = 0; words < 4 && at > 0; ++words) {
+        while (at > 0 && text[at - 1].isSpace() && text[at - 1] != u'\n')
             --at;
-        while (at > clause.start && !text[at - 1].isSpace()) {
+        while (at > 0 && !text[at - 1].isSpace()) {
             if (text[--at].isDigit())
                 return true;
+            if (endsClause(text[at]))
+                return false;
         }
     }
     qsizetype after = mention.end;
-    while (after < clause.end && text[after] == u' ')
+    while (after < text.size() && text[after] == u' ')
         ++after;
-    return after < clause.end && text[after].isDigit() && isUnspacedScript(text[mention.end - 1]);
+    return after < text.size() && text[after].isDigit() && isUnspacedScript(text[mention.end - 1]);
 }
 
 } // namespace
@@ -608,9 +611,9 @@ void dayRule(Scan& scan) {
     for (const Mention& mention : mentionsIn(text)) {
         if (scan.isTaken(mention.span))
             continue;
-        const Span clause = clauseOf(text, mention.span);
-        if (mention.rate && isRatePeriod(text, clause, mention.span))
+        if (mention.rate && isRatePeriod(text, mention.span))
             continue;
+        const Span clause = clauseOf(text, mention.span);
         Day day{mention.days, mention.span, false, false, false};
         // A part of the clause says a day is closed only where the clause holds a closed word.
         const bool nearClosed = saysClosed(text, clause, false);

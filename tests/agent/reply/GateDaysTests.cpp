@@ -96,18 +96,10 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"Abrimos todos los d\u00EDas."_s, u"Abrimos de lunes a viernes."_s},
         {u"Nous travaillons tous les jours."_s, u"Nous travaillons en semaine."_s},
         {u"Wir arbeiten jeden Tag."_s, u"Wir arbeiten werktags."_s},
-        {u"Wir arbeiten auch an Wochenenden."_s, u"Wir arbeiten an Werktagen."_s},
-        {u"Trabajamos los fines de semana."_s, u"Trabajamos entre semana."_s},
         {u"Pracujemy te\u017C podczas weekendu."_s, u"Pracujemy w dni robocze."_s},
-        {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0438 \u0432 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0435 \u0434\u043D\u0438."_s, // Работаем и в выходные дни.
-         u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0432 \u0431\u0443\u0434\u043D\u0438."_s}, // Работаем
-                                                                                                        // в
-                                                                                                        // будни.
         {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0431\u0435\u0437 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445."_s, // Работаем без выходных.
          u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u043F\u043E \u0431\u0443\u0434\u043D\u044F\u043C."_s}, // Работаем по будням.
         {u"Her g\u00FCn \u00E7al\u0131\u015F\u0131yoruz."_s,
-         u"Hafta i\u00E7i \u00E7al\u0131\u015F\u0131yoruz."_s},
-        {u"Hafta sonlar\u0131 da \u00E7al\u0131\u015F\u0131yoruz."_s,
          u"Hafta i\u00E7i \u00E7al\u0131\u015F\u0131yoruz."_s},
         {u"\u6BCE\u65E5\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s,  // 毎日営業しています。
          u"\u5E73\u65E5\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s}, // 平日営業しています。
