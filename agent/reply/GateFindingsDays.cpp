@@ -126,6 +126,7 @@ struct Names {
     QList<QString> offers;
     QList<QString> wishTails; // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
     QList<QString> wishWith;  // words that go on with a wish said before the day ("with your…")
+    QSet<QString> hourWords;  // written after a time ("am", "Uhr")
     QSet<QChar> prefixes;     // the letters glued before a name ("ב" of "ביום שני")
 
     // Which pairs of ASCII units, folded, start a name: most words of an English reply start none.
@@ -174,6 +175,8 @@ const Names& dayNames() {
                 names.wishTails.append(word);
             else if (role == u"wish-with"_s)
                 names.wishWith.append(word);
+            else if (role == u"hour"_s)
+                names.hourWords.insert(word);
             else if (role == u"every-day"_s || role == u"daily"_s)
                 allWeek.append({word, allDays, true, false, true, role == u"daily"_s});
             else if (role == u"prefix"_s && word.size() == 1)
@@ -571,21 +574,45 @@ bool isWished(const QString& text, const Span& clause, const Span& mention) {
     return false;
 }
 
-// Whether a word for every day is the period of a rate: a figure stands in the few words before
-// it in its clause ("450 sq ft every day", "9 rooms daily"), or right after it where the script has
-// no blanks ("每天9个"). Read before the clause is found: most such words follow a figure.
+// Whether a word for every day is the period of a rate: a figure and what it counts stand in the
+// few words before it in its clause ("450 sq ft every day", "9 rooms daily", "$45 daily"), or a
+// figure right after it where the script has no blanks ("每天9个"). A figure with nothing counted or
+// with an hour's word ("8 to 5 every day", "1 pm every day") is a time, and the word covers the days.
+// Read before the clause is found: most such words follow a figure.
 bool isRatePeriod(const QString& text, const Span& mention) {
+    const Names& names = dayNames();
     const auto endsClause = [](QChar c) { return QStringView(u".!?;,\n\u3002\uFF0C").contains(c); };
+    const auto isHourWord = [&](QStringView word) {
+        while (!word.isEmpty() && !isWordUnit(word.back()) && word.back() != u'.')
+            word.chop(1);
+        return names.hourWords.contains(word.toString().toLower());
+    };
+    bool counted = false;
     qsizetype at = mention.start;
     for (int words = 0; words < 4 && at > 0; ++words) {
         while (at > 0 && text[at - 1].isSpace() && text[at - 1] != u'\n')
             --at;
+        const qsizetype end = at;
+        qsizetype lastDigit = -1;
         while (at > 0 && !text[at - 1].isSpace()) {
-            if (text[--at].isDigit())
-                return true;
-            if (endsClause(text[at]))
+            --at;
+            if (lastDigit < 0 && text[at].isDigit())
+                lastDigit = at;
+            if (endsClause(text[at]) && !(text[at] == u'.' && at + 1 < end))
                 return false;
         }
+        if (lastDigit < 0) {
+            if (isHourWord(QStringView(text).mid(at, end - at)))
+                return false;
+            counted = counted || std::any_of(text.begin() + at, text.begin() + end, isLetter);
+            continue;
+        }
+        // The figure's own letters ("450sqft", "9am") count or tell a time as a word after it does.
+        const QStringView tail = QStringView(text).mid(lastDigit + 1, end - lastDigit - 1);
+        if (isHourWord(tail))
+            return false;
+        counted = counted || std::any_of(tail.begin(), tail.end(), isLetter);
+        return counted || text[at].category() == QChar::Symbol_Currency;
     }
     qsizetype after = mention.end;
     while (after < text.size() && text[after] == u' ')

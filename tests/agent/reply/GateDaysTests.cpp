@@ -91,6 +91,7 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"We can come on a good Saturday!"_s, u"Enjoy your Saturday!"_s},
         // A word for every day, a week word in another case, and a wish in a script without blanks.
         {u"We're open every day."_s, u"We sand 450 sq ft every day."_s},
+        {u"We visit at 1 pm every day."_s, u"We visit at 1 pm on weekdays."_s},
         {u"We work 7 days a week."_s, u"We work on weekdays."_s},
         {u"We can come any day, seven days a week."_s, u"We can come any weekday."_s},
         {u"Abrimos todos los d\u00EDas."_s, u"Abrimos de lunes a viernes."_s},
@@ -200,6 +201,7 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
     const QList<std::pair<QString, QString>> rows{
         {u"Sure, Saturday works."_s, u"You asked about Saturday: we're closed then."_s},
         {u"We can do Saturday."_s, u"Saturday is your preferred day, noted."_s},
+        {u"We'd be happy to come Saturday."_s, u"You said Saturday is best for you."_s},
         {u"See you Saturday!"_s, u"Sorry, we can't do Saturday."_s},
         {u"Saturday suits us."_s, u"You mentioned Saturday."_s},
         {u"Shall we say Saturday at 8?"_s, u"We don't open on Saturday."_s},
