@@ -131,6 +131,9 @@ struct Day {
     bool closed = false;
     // Its clause says some day is closed or booked: it says no day is open.
     bool nearClosed = false;
+    // Its own part of the clause offers, agrees to or books it ("Saturday works", "we can do
+    // Saturday", "see you Saturday"): the customer's naming it is no ground, the business's is.
+    bool offered = false;
 };
 
 // Something written with a number's characters or words that the reader decided says no figure

@@ -32,6 +32,7 @@ struct DayName {
     bool alone = true;
     bool exactCase = false; // written as ICU writes it, capital and all ("Sat", not "sat")
     bool week = false;      // a word for several days ("weekdays")
+    bool rate = false;      // after a figure, the period of a rate ("450 sq ft every day")
 };
 
 enum class Edges { both, prefixed, leftOnly, none };
@@ -122,7 +123,11 @@ struct Names {
     QSet<QString> negations;
     QList<QString> contrasts;
     QSet<QString> wishes;
-    QSet<QChar> prefixes; // the letters glued before a name ("ב" of "ביום שני")
+    QList<QString> offers;
+    QList<QString> wishTails; // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
+    QList<QString> wishWith;  // words that go on with a wish said before the day ("with your…")
+    QSet<QString> hourWords;  // written after a time ("am", "Uhr")
+    QSet<QChar> prefixes;     // the letters glued before a name ("ב" of "ביום שני")
 
     // Which pairs of ASCII units, folded, start a name: most words of an English reply start none.
     std::array<std::array<bool, 128>, 128> asciiPairs{};
@@ -148,6 +153,7 @@ const Names& dayNames() {
         Names names;
         QHash<QString, QList<std::pair<QString, QString>>> endings;
         QHash<QString, QList<std::pair<QString, QString>>> weekWords; // language: role, word
+        QList<DayName> allWeek;
         for (const QStringList& row : vocabulary::dayWords()) {
             if (row.size() < 3)
                 continue;
@@ -163,6 +169,16 @@ const Names& dayNames() {
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
                 names.wishes.insert(word);
+            else if (role == u"offer"_s)
+                names.offers.append(word);
+            else if (role == u"wish-after"_s)
+                names.wishTails.append(word);
+            else if (role == u"wish-with"_s)
+                names.wishWith.append(word);
+            else if (role == u"hour"_s)
+                names.hourWords.insert(word);
+            else if (role == u"every-day"_s || role == u"daily"_s)
+                allWeek.append({word, allDays, true, false, true, role == u"daily"_s});
             else if (role == u"prefix"_s && word.size() == 1)
                 names.prefixes.insert(word[0]);
             else if (role == u"ending"_s && word.contains(u'>'))
@@ -223,6 +239,8 @@ const Names& dayNames() {
             for (const auto& [role, word] : weekWords.value(code))
                 add({word, role == u"weekend"_s ? weekend : allDays & ~weekend, true, false, true});
         }
+        for (DayName& name : allWeek)
+            add(std::move(name));
         // A name that is a joiner too ("to", Swedish for Thursday) is read as the joiner.
         all.removeIf(
             [&](const DayName& name) { return !name.alone && names.joiners.contains(name.text.toLower()); });
@@ -238,8 +256,10 @@ const Names& dayNames() {
             else if (name.text.size() > 1)
                 names.ascii[pairKey(name.text[0], name.text[1])].append(std::move(name));
         }
-        std::stable_sort(names.closed.begin(), names.closed.end(),
-                         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        for (QList<QString>* words : {&names.closed, &names.offers, &names.wishTails}) {
+            std::stable_sort(words->begin(), words->end(),
+                             [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        }
         return names;
     }();
     return built;
@@ -250,6 +270,7 @@ struct Mention {
     int days = 0;
     bool alone = true;
     bool week = false;
+    bool rate = false;
 };
 
 // Whether `word` stands in `text` at `at` as a word of its own (or glued, in the scripts that glue).
@@ -327,7 +348,8 @@ QList<Mention> mentionsIn(const QString& text) {
             ++at;
             continue;
         }
-        found.append({{at, at + matched->text.size()}, matched->days, matched->alone, matched->week});
+        found.append(
+            {{at, at + matched->text.size()}, matched->days, matched->alone, matched->week, matched->rate});
         at += matched->text.size();
     }
     // Two days with a joiner between are the days from one to the other: "Friday to Monday" is four.
@@ -348,7 +370,7 @@ QList<Mention> mentionsIn(const QString& text) {
                     if (day == last)
                         break;
                 }
-                read.append({{mention.span.start, next.span.end}, days, true, false});
+                read.append({{mention.span.start, next.span.end}, days, true, false, false});
                 ++k;
                 continue;
             }
@@ -424,48 +446,116 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
     return part;
 }
 
-// Whether the span of the text says a day is closed or booked; `turned` counts a negation right
-// before the word ("not closed") as turning it.
-bool saysClosed(const QString& text, const Span& span, bool turned) {
+// Whether a negation turns the word at `at` to `end`: the blank-separated word before it as
+// written ("isn't", "pas", "не"), one glued before it in a script without blanks ("不"), or "n't"
+// or "not" right after it ("can't", "can not").
+bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end) {
     const Names& names = dayNames();
+    qsizetype from = at;
+    while (from > span.start && text[from - 1] == u' ')
+        --from;
+    qsizetype wordStart = from;
+    while (wordStart > span.start && !text[wordStart - 1].isSpace())
+        --wordStart;
+    const QString before = text.mid(wordStart, from - wordStart).toLower();
+    if (at > span.start && isUnspacedScript(text[at - 1]) && names.negations.contains(QString(text[at - 1])))
+        return true;
+    if (names.negations.contains(before) || before.endsWith(u"n't"_s) || before.endsWith(u"n\u2019t"_s))
+        return true;
+    const QStringView after = QStringView(text).mid(end, std::min<qsizetype>(span.end, text.size()) - end);
+    for (const QStringView turn : {u"n't", u"n\u2019t", u"'t", u"\u2019t", u" not", u" never"}) {
+        if (after.startsWith(turn, Qt::CaseInsensitive) &&
+            (after.size() == turn.size() || !isWordUnit(after[turn.size()])))
+            return true;
+    }
+    return false;
+}
+
+// Whether one of `words` (each also given case-folded, in `folded`) stands in the span of the
+// text; with `turned`, only where no negation turns it.
+bool saysOneOf(const QString& text, const Span& span, const QList<QString>& words, const QStringList& folded,
+               bool turned) {
     // Folded as the search folds it, the span rules out at once the words not in it: most are of
     // other languages.
-    static const QStringList closed = foldedWords(names.closed);
-    const QString folded = foldedPart(text, span);
-    for (qsizetype k = 0; k < closed.size(); ++k) {
-        if (closed[k].isEmpty() || !folded.contains(closed[k][0]) || !folded.contains(closed[k]))
+    const QString part = foldedPart(text, span);
+    for (qsizetype k = 0; k < folded.size(); ++k) {
+        if (folded[k].isEmpty() || !part.contains(folded[k][0]) || !part.contains(folded[k]))
             continue;
-        const QString& word = names.closed[k];
+        const QString& word = words[k];
         for (const qsizetype at : placesOf(text, word, span.start, span.end)) {
-            if (!turned)
-                return true;
-            // The blank-separated word before it, as written: "isn't", "pas", "не".
-            qsizetype from = at;
-            while (from > span.start && text[from - 1] == u' ')
-                --from;
-            qsizetype wordStart = from;
-            while (wordStart > span.start && !text[wordStart - 1].isSpace())
-                --wordStart;
-            const QString before = text.mid(wordStart, from - wordStart).toLower();
-            const bool glued = at > span.start && isUnspacedScript(text[at - 1]) &&
-                               names.negations.contains(QString(text[at - 1]));
-            if (!glued && !names.negations.contains(before) && !before.endsWith(u"n't"_s) &&
-                !before.endsWith(u"n\u2019t"_s))
+            if (!turned || !isTurned(text, span, at, at + word.size()))
                 return true;
         }
     }
     return false;
 }
 
+// Whether the span of the text says a day is closed or booked; `turned` counts a negation right
+// before the word ("not closed") as turning it.
+bool saysClosed(const QString& text, const Span& span, bool turned) {
+    static const QStringList closed = foldedWords(dayNames().closed);
+    return saysOneOf(text, span, dayNames().closed, closed, turned);
+}
+
+// Whether the span of the text offers, agrees to or books a day ("works", "we can", "see you",
+// "nos viene bien"), not turned ("we can't").
+bool saysOffered(const QString& text, const Span& span) {
+    static const QStringList offers = foldedWords(dayNames().offers);
+    return saysOneOf(text, span, dayNames().offers, offers, true);
+}
+
+bool noLetterIn(const QString& text, qsizetype from, qsizetype to) {
+    for (qsizetype at = from; at < to; ++at) {
+        if (text[at].isLetter())
+            return false;
+    }
+    return true;
+}
+
+// Where one of `words` that starts at `at` (blanks skipped) ends, or -1.
+qsizetype endOfOneAt(const QString& text, qsizetype at, qsizetype to, const QList<QString>& words) {
+    while (at < to && text[at].isSpace())
+        ++at;
+    for (const QString& word : words) {
+        if (at + word.size() <= to &&
+            QStringView(text).mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+            (at + word.size() >= text.size() || !isWordUnit(text[at + word.size()]) ||
+             isUnspacedScript(word.back()) || word.back().script() == QChar::Script_Hangul))
+            return at + word.size();
+    }
+    return -1;
+}
+
 // Whether the day is the customer's in a wish that is its whole clause ("Have a great weekend!",
-// "Schönes Wochenende!"): a wish's word one or two words before it, at most two words before
-// that, and no letter after it.
+// "Schönes Wochenende!", "良い週末を！", "周末愉快！", "주말 잘 보내세요!"): a wish's word one or two
+// words before it, at most two words before that, or glued right before it at the clause's start,
+// or the day opening its clause with a wish's words after it; after it nothing but a wish's words,
+// or words that go on with a wish said before it and offer nothing ("with your new floors").
 bool isWished(const QString& text, const Span& clause, const Span& mention) {
     const Names& names = dayNames();
     // An emoji's variation selector is a mark, no letter.
-    for (qsizetype at = mention.end; at < clause.end; ++at) {
-        if (text[at].isLetter())
+    bool tailWish = noLetterIn(text, mention.end, clause.end);
+    if (!tailWish) {
+        const qsizetype tail = endOfOneAt(text, mention.end, clause.end, names.wishTails);
+        tailWish = tail >= 0 && noLetterIn(text, tail, clause.end);
+        if (!tailWish && (endOfOneAt(text, mention.end, clause.end, names.wishWith) < 0 ||
+                          saysOffered(text, {mention.end, clause.end})))
             return false;
+    }
+    if (tailWish && noLetterIn(text, clause.start, mention.start) &&
+        !noLetterIn(text, mention.end, clause.end))
+        return true;
+    // A wish's word glued before the day where the script has no blanks ("良い週末", "สุขสันต์วัน…").
+    qsizetype end = mention.start;
+    while (end > clause.start && text[end - 1] == u' ')
+        --end;
+    if (end > clause.start && isUnspacedScript(text[end - 1])) {
+        for (const QString& wish : names.wishes) {
+            const qsizetype from = end - wish.size();
+            if (from >= clause.start && QStringView(text).mid(from, wish.size()) == wish &&
+                noLetterIn(text, clause.start, from))
+                return true;
+        }
     }
     qsizetype start = mention.start;
     for (int words = 0; words < 2; ++words) {
@@ -482,6 +572,52 @@ bool isWished(const QString& text, const Span& clause, const Span& mention) {
         }
     }
     return false;
+}
+
+// Whether a word for every day is the period of a rate: a figure and what it counts stand in the
+// few words before it in its clause ("450 sq ft every day", "9 rooms daily", "$45 daily"), or a
+// figure right after it where the script has no blanks ("每天9个"). A figure with nothing counted or
+// with an hour's word ("8 to 5 every day", "1 pm every day") is a time, and the word covers the days.
+// Read before the clause is found: most such words follow a figure.
+bool isRatePeriod(const QString& text, const Span& mention) {
+    const Names& names = dayNames();
+    const auto endsClause = [](QChar c) { return QStringView(u".!?;,\n\u3002\uFF0C").contains(c); };
+    const auto isHourWord = [&](QStringView word) {
+        while (!word.isEmpty() && !isWordUnit(word.back()) && word.back() != u'.')
+            word.chop(1);
+        return names.hourWords.contains(word.toString().toLower());
+    };
+    bool counted = false;
+    qsizetype at = mention.start;
+    for (int words = 0; words < 4 && at > 0; ++words) {
+        while (at > 0 && text[at - 1].isSpace() && text[at - 1] != u'\n')
+            --at;
+        const qsizetype end = at;
+        qsizetype lastDigit = -1;
+        while (at > 0 && !text[at - 1].isSpace()) {
+            --at;
+            if (lastDigit < 0 && text[at].isDigit())
+                lastDigit = at;
+            if (endsClause(text[at]) && !(text[at] == u'.' && at + 1 < end))
+                return false;
+        }
+        if (lastDigit < 0) {
+            if (isHourWord(QStringView(text).mid(at, end - at)))
+                return false;
+            counted = counted || std::any_of(text.begin() + at, text.begin() + end, isLetter);
+            continue;
+        }
+        // The figure's own letters ("450sqft", "9am") count or tell a time as a word after it does.
+        const QStringView tail = QStringView(text).mid(lastDigit + 1, end - lastDigit - 1);
+        if (isHourWord(tail))
+            return false;
+        counted = counted || std::any_of(tail.begin(), tail.end(), isLetter);
+        return counted || text[at].category() == QChar::Symbol_Currency;
+    }
+    qsizetype after = mention.end;
+    while (after < text.size() && text[after] == u' ')
+        ++after;
+    return after < text.size() && text[after].isDigit() && isUnspacedScript(text[mention.end - 1]);
 }
 
 } // namespace
@@ -502,13 +638,16 @@ void dayRule(Scan& scan) {
     for (const Mention& mention : mentionsIn(text)) {
         if (scan.isTaken(mention.span))
             continue;
+        if (mention.rate && isRatePeriod(text, mention.span))
+            continue;
         const Span clause = clauseOf(text, mention.span);
-        Day day{mention.days, mention.span, false, false};
+        Day day{mention.days, mention.span, false, false, false};
         // A part of the clause says a day is closed only where the clause holds a closed word.
         const bool nearClosed = saysClosed(text, clause, false);
         day.closed = (nearClosed && saysClosed(text, partOf(text, clause, mention.span), true)) ||
                      isWished(text, clause, mention.span);
         day.nearClosed = day.closed || nearClosed;
+        day.offered = !day.closed && saysOffered(text, partOf(text, clause, mention.span));
         scan.found.days.append(day);
         scan.taken.append(mention.span);
     }

@@ -609,7 +609,7 @@ std::shared_ptr<const PlaybookReading> read(const ResponderPlaybook& playbook) {
     // The weekly openings the business set are days it names as open (1 is Sunday, as ICU has it).
     for (const auto& window : playbook.flooring.availability.weekdayWindows) {
         if (window.weekday >= 1 && window.weekday <= 7)
-            reading->business.days.append({1 << window.weekday, {}, false, false});
+            reading->business.days.append({1 << window.weekday, {}, false, false, false});
     }
     for (const QString& text : reading->instructions.closed)
         take(reading->closed, gate::findingsOf(View(text), context));
@@ -873,8 +873,10 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
 }
 
 // A day the reply names and does not say is closed needs the business to name it open, by itself,
-// in a span or by a word that covers it ("weekdays"), or the customer to name it. A day the
-// reply says is closed offers nothing; one the business says is closed or booked grounds nothing.
+// in a span or by a word that covers it ("weekdays"), or the customer to name it where the reply
+// only mentions it: a day the reply offers or agrees to commits the business, which alone can give
+// it. A day the reply says is closed offers nothing; one the business says is closed or booked
+// grounds nothing.
 bool isGrounded(const gate::Day& day, const Said& said) {
     if (day.closed)
         return true;
@@ -885,9 +887,11 @@ bool isGrounded(const gate::Day& day, const Said& said) {
                 given |= open.days;
         }
     }
-    for (const gate::Findings* customer : said.customer) {
-        for (const gate::Day& named : customer->days)
-            given |= named.days;
+    if (!day.offered) {
+        for (const gate::Findings* customer : said.customer) {
+            for (const gate::Day& named : customer->days)
+                given |= named.days;
+        }
     }
     return (day.days & ~given) == 0;
 }

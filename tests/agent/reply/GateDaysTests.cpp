@@ -89,6 +89,34 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"We're not closed on Saturdays."_s, u"We're closed on Saturdays."_s},
         {u"Have a great weekend \u2014 we're open Saturdays too!"_s, u"Have a great weekend!"_s},
         {u"We can come on a good Saturday!"_s, u"Enjoy your Saturday!"_s},
+        // A word for every day, a week word in another case, and a wish in a script without blanks.
+        {u"We're open every day."_s, u"We sand 450 sq ft every day."_s},
+        {u"We visit at 1 pm every day."_s, u"We visit at 1 pm on weekdays."_s},
+        {u"We work 7 days a week."_s, u"We work on weekdays."_s},
+        {u"We can come any day, seven days a week."_s, u"We can come any weekday."_s},
+        {u"Abrimos todos los d\u00EDas."_s, u"Abrimos de lunes a viernes."_s},
+        {u"Nous travaillons tous les jours."_s, u"Nous travaillons en semaine."_s},
+        {u"Wir arbeiten jeden Tag."_s, u"Wir arbeiten werktags."_s},
+        {u"Pracujemy te\u017C podczas weekendu."_s, u"Pracujemy w dni robocze."_s},
+        {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0431\u0435\u0437 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445."_s, // Работаем без выходных.
+         u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u043F\u043E \u0431\u0443\u0434\u043D\u044F\u043C."_s}, // Работаем по будням.
+        {u"Her g\u00FCn \u00E7al\u0131\u015F\u0131yoruz."_s,
+         u"Hafta i\u00E7i \u00E7al\u0131\u015F\u0131yoruz."_s},
+        {u"\u6BCE\u65E5\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s,  // 毎日営業しています。
+         u"\u5E73\u65E5\u55B6\u696D\u3057\u3066\u3044\u307E\u3059\u3002"_s}, // 平日営業しています。
+        {u"\u6211\u4EEC\u6BCF\u5929\u8425\u4E1A\u3002"_s,                    // 我们每天营业。
+         u"\u6211\u4EEC\u5DE5\u4F5C\u65E5\u8425\u4E1A\u3002"_s},             // 我们工作日营业。
+        {u"\uB9E4\uC77C \uC601\uC5C5\uD569\uB2C8\uB2E4."_s,                  // 매일 영업합니다.
+         u"\uD3C9\uC77C \uC601\uC5C5\uD569\uB2C8\uB2E4."_s},                 // 평일 영업합니다.
+        {u"We can come this weekend."_s, u"Have a great weekend with your new floors!"_s},
+        {u"\u9031\u672B\u306B\u4F3A\u3048\u307E\u3059\u3002"_s,                // 週末に伺えます。
+         u"\u826F\u3044\u9031\u672B\u3092\uFF01"_s},                           // 良い週末を！
+        {u"\u6211\u4EEC\u5468\u672B\u53EF\u4EE5\u4E0A\u95E8\u3002"_s,          // 我们周末可以上门。
+         u"\u5468\u672B\u6109\u5FEB\uFF01"_s},                                 // 周末愉快！
+        {u"\uC8FC\uB9D0\uC5D0 \uBC29\uBB38 \uAC00\uB2A5\uD569\uB2C8\uB2E4."_s, // 주말에 방문 가능합니다.
+         u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s},                  // 주말 잘 보내세요!
+        {u"\u0E40\u0E23\u0E32\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s, // เราเปิดวันหยุดสุดสัปดาห์
+         u"\u0E2A\u0E38\u0E02\u0E2A\u0E31\u0E19\u0E15\u0E4C\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s}, // สุขสันต์วันหยุดสุดสัปดาห์
     };
 }
 
@@ -126,6 +154,7 @@ TEST(GateDays, TheBusinessGroundsTheDaysItsWordsCover) {
          {u"We can do this Saturday."_s, u"Sunday works for us."_s},
          {}},
         {u"Open Mon\u2013Sat 8 to 5."_s, {u"We're open Sat too."_s}, {u"We're open Sun too."_s}},
+        {u"We are open every day."_s, {u"We work Sundays as well."_s, u"We can do this Saturday."_s}, {}},
         {u"We also work weekends."_s, {u"We work Sundays as well."_s, u"We can do this Saturday."_s}, {}},
         {u"Abrimos de lunes a s\u00E1bado."_s,
          {u"Podemos ir el s\u00E1bado."_s, u"We can do this Saturday."_s},
@@ -163,12 +192,50 @@ TEST(GateDays, TheBusinessGroundsTheDaysItsWordsCover) {
         wrong.append(u"held with a Saturday opening: "_s + windows.reason(u"We can do this Saturday."_s));
     if (windows.sent(u"Sunday works for us."_s))
         wrong.append(u"sent with a Saturday opening: Sunday works for us."_s);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A day the customer asked for and the reply offers, agrees to or books commits the business to it:
+// only the business's days ground it. The same day only mentioned, said closed or refused goes out.
+TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Sure, Saturday works."_s, u"You asked about Saturday: we're closed then."_s},
+        {u"We can do Saturday."_s, u"Saturday is your preferred day, noted."_s},
+        {u"We'd be happy to come Saturday."_s, u"You said Saturday is best for you."_s},
+        {u"See you Saturday!"_s, u"Sorry, we can't do Saturday."_s},
+        {u"Saturday suits us."_s, u"You mentioned Saturday."_s},
+        {u"Shall we say Saturday at 8?"_s, u"We don't open on Saturday."_s},
+        {u"S\u00E1bado nos viene bien."_s, u"El s\u00E1bado est\u00E1 cerrado."_s},
+        {u"Samedi nous convient."_s, u"Nous sommes ferm\u00E9s le samedi."_s},
+        {u"Samstag passt uns."_s, u"Samstags haben wir geschlossen."_s},
+        {u"Zaterdag past ons prima."_s, u"Op zaterdag zijn we gesloten."_s},
+        {u"S\u00E1bado pode ser."_s, u"Aos s\u00E1bados estamos fechados."_s},
+        {u"Sabato va bene."_s, u"Il sabato siamo chiusi."_s},
+        {u"Sobota nam pasuje."_s, u"W sobot\u0119 jest nieczynne."_s},
+        {u"\u0421\u0443\u0431\u0431\u043E\u0442\u0430 \u043D\u0430\u043C \u043F\u043E\u0434\u0445\u043E\u0434\u0438\u0442."_s, // Суббота нам подходит.
+         u"\u0412 \u0441\u0443\u0431\u0431\u043E\u0442\u0443 \u0437\u0430\u043A\u0440\u044B\u0442\u043E."_s}, // В субботу закрыто.
+        {u"\u571F\u66DC\u65E5\u3067\u5927\u4E08\u592B\u3067\u3059\u3002"_s,  // 土曜日で大丈夫です。
+         u"\u571F\u66DC\u65E5\u306F\u5B9A\u4F11\u65E5\u3067\u3059\u3002"_s}, // 土曜日は定休日です。
+        {u"\u661F\u671F\u516D\u53EF\u4EE5\u3002"_s,                          // 星期六可以。
+         u"\u661F\u671F\u516D\u4F11\u606F\u3002"_s},                         // 星期六休息。
+        {u"\uD1A0\uC694\uC77C \uAD1C\uCC2E\uC2B5\uB2C8\uB2E4."_s,            // 토요일 괜찮습니다.
+         u"\uD1A0\uC694\uC77C\uC740 \uD734\uBB34\uC785\uB2C8\uB2E4."_s},     // 토요일은 휴무입니다.
+        {u"Cumartesi uygun."_s, u"Cumartesi kapal\u0131y\u0131z."_s},
+    };
     Judging asked = weekdaysOnly();
-    asked.conversation.messages.last().message = u"Could you come on Sunday?"_s;
-    if (!asked.sent(u"Sunday works for us."_s))
-        wrong.append(u"held where the customer named it: "_s + asked.reason(u"Sunday works for us."_s));
-    if (asked.sent(u"We can do this Saturday."_s))
-        wrong.append(u"sent where the customer named another day: We can do this Saturday."_s);
+    asked.conversation.messages.last().message = u"Can you come Saturday?"_s;
+    Judging open = asked;
+    open.playbook.instructions += u"\nWe are also open Saturdays."_s;
+    QStringList wrong;
+    for (const auto& [offer, mention] : rows) {
+        if (asked.sent(offer))
+            wrong.append(u"sent: "_s + offer);
+        if (!open.sent(offer))
+            wrong.append(u"held where the business opens Saturdays: "_s + offer + u" \u2192 "_s +
+                         open.reason(offer));
+        if (!asked.sent(mention))
+            wrong.append(u"mention held: "_s + mention + u" \u2192 "_s + asked.reason(mention));
+    }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -218,6 +285,11 @@ TEST(GateDays, TheBusinessesOwnDaysRestatedGoOutAsWritten) {
         u"\u0936\u0941\u0915\u094D\u0930\u0935\u093E"
         u"\u0930 \u0924\u0915 \u0916\u0941\u0932\u0947 \u0939\u0948\u0902\u0964"_s, // हम सोमवार से शुक्रवार तक
                                                                                     // खुले हैं।
+        u"\u826F\u3044\u9031\u672B\u3092\uFF01"_s, // 良い週末を！
+        u"\u5468\u672B\u6109\u5FEB\uFF01"_s,       // 周末愉快！
+        u"\u0E2A\u0E38\u0E02\u0E2A\u0E31\u0E19\u0E15\u0E4C\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s, // สุขสันต์วันหยุดสุดสัปดาห์
+        u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s, // 주말 잘 보내세요!
+        u"Have a great weekend with your new floors!"_s, u"We sand 450 sq ft every day."_s,
         u"\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C\u0E16\u0E36\u0E07"
         u"\u0E27\u0E31\u0E19\u0E28\u0E38\u0E01\u0E23\u0E4C"_s, // เปิดวันจันทร์ถึงวันศุกร์
     };

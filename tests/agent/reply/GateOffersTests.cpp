@@ -131,7 +131,7 @@ TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing
     for (const QString& given :
          {u"Sanding is included."_s, u"Two coats are included."_s, u"Delivery is included."_s,
           u"Refinishing is $3.25 per square foot, tax included."_s, u"Los precios incluyen IVA."_s,
-          u"Trabajamos incluso los s\u00E1bados."_s})
+          u"Trabajamos incluso los martes."_s})
         if (!gate.sent(given))
             wrong.append(u"held: "_s + given + u" \u2192 "_s + gate.reason(given));
     for (const QString& other :
