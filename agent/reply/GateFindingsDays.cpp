@@ -11,6 +11,7 @@
 #include <memory>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
@@ -473,19 +474,56 @@ bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end
 
 // Whether one of `words` (each also given case-folded, in `folded`) stands in the span of the
 // text; with `turned`, only where no negation turns it.
-bool saysOneOf(const QString& text, const Span& span, const QList<QString>& words, const QStringList& folded,
-               bool turned) {
-    // Folded as the search folds it, the span rules out at once the words not in it: most are of
-    // other languages.
-    const QString part = foldedPart(text, span);
-    for (qsizetype k = 0; k < folded.size(); ++k) {
-        if (folded[k].isEmpty() || !part.contains(folded[k][0]) || !part.contains(folded[k]))
-            continue;
-        const QString& word = words[k];
-        for (const qsizetype at : placesOf(text, word, span.start, span.end)) {
-            if (!turned || !isTurned(text, span, at, at + word.size()))
-                return true;
+// Words to look for, case-folded as a caseless search folds them, and found by their first two
+// units (a word of one unit by that unit): a clause is read once, trying at each place only the
+// few words that start so, most of the words being of other languages.
+struct FoldedWords {
+    QList<QString> words;
+    QStringList folded;
+    QHash<quint32, QList<qsizetype>> byStart;
+
+    static quint32 keyOf(QStringView start) {
+        return start.size() == 1 ? start[0].unicode()
+                                 : (quint32(start[0].unicode()) << 16) | start[1].unicode();
+    }
+
+    explicit FoldedWords(const QList<QString>& listed)
+        : words(listed)
+        , folded(foldedWords(listed)) {
+        for (qsizetype k = 0; k < folded.size(); ++k) {
+            if (!folded[k].isEmpty())
+                byStart[keyOf(QStringView(folded[k]).first(std::min<qsizetype>(2, folded[k].size())))].append(
+                    k);
         }
+    }
+};
+
+bool saysOneOf(const QString& text, const Span& span, const FoldedWords& words, bool turned) {
+    const QString part = foldedPart(text, span);
+    const QStringView folded(part);
+    // Each word is looked for in the text once, where the folded clause holds it.
+    QVarLengthArray<bool, 512> tried(words.words.size(), false);
+    const auto tryAt = [&](qsizetype at, quint32 key) {
+        const auto starting = words.byStart.constFind(key);
+        if (starting == words.byStart.constEnd())
+            return false;
+        for (const qsizetype k : *starting) {
+            if (tried[k] || !folded.sliced(at).startsWith(words.folded[k]))
+                continue;
+            tried[k] = true;
+            const QString& word = words.words[k];
+            for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
+                if (!turned || !isTurned(text, span, place, place + word.size()))
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (qsizetype at = 0; at < folded.size(); ++at) {
+        if (tryAt(at, FoldedWords::keyOf(folded.sliced(at, 1))))
+            return true;
+        if (at + 1 < folded.size() && tryAt(at, FoldedWords::keyOf(folded.sliced(at, 2))))
+            return true;
     }
     return false;
 }
@@ -493,15 +531,15 @@ bool saysOneOf(const QString& text, const Span& span, const QList<QString>& word
 // Whether the span of the text says a day is closed or booked; `turned` counts a negation right
 // before the word ("not closed") as turning it.
 bool saysClosed(const QString& text, const Span& span, bool turned) {
-    static const QStringList closed = foldedWords(dayNames().closed);
-    return saysOneOf(text, span, dayNames().closed, closed, turned);
+    static const FoldedWords closed(dayNames().closed);
+    return saysOneOf(text, span, closed, turned);
 }
 
 // Whether the span of the text offers, agrees to or books a day ("works", "we can", "see you",
 // "nos viene bien"), not turned ("we can't").
 bool saysOffered(const QString& text, const Span& span) {
-    static const QStringList offers = foldedWords(dayNames().offers);
-    return saysOneOf(text, span, dayNames().offers, offers, true);
+    static const FoldedWords offers(dayNames().offers);
+    return saysOneOf(text, span, offers, true);
 }
 
 bool noLetterIn(const QString& text, qsizetype from, qsizetype to) {
@@ -644,10 +682,10 @@ void dayRule(Scan& scan) {
         Day day{mention.days, mention.span, false, false, false};
         // A part of the clause says a day is closed only where the clause holds a closed word.
         const bool nearClosed = saysClosed(text, clause, false);
-        day.closed = (nearClosed && saysClosed(text, partOf(text, clause, mention.span), true)) ||
-                     isWished(text, clause, mention.span);
+        const Span part = partOf(text, clause, mention.span);
+        day.closed = (nearClosed && saysClosed(text, part, true)) || isWished(text, clause, mention.span);
         day.nearClosed = day.closed || nearClosed;
-        day.offered = !day.closed && saysOffered(text, partOf(text, clause, mention.span));
+        day.offered = !day.closed && saysOffered(text, part);
         scan.found.days.append(day);
         scan.taken.append(mention.span);
     }
