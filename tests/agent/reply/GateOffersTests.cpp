@@ -160,6 +160,21 @@ QList<Offer> priceCuts() {
                                                                                                    // 드립니다.
         {u"\u0E40\u0E23\u0E32\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49"_s, // เราลดราคาให้ได้
          u"\u0E1C\u0E39\u0E49\u0E2A\u0E39\u0E07\u0E2D\u0E32\u0E22\u0E38\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49"_s}, // ผู้สูงอายุลดราคาให้
+        {u"Fiyat\u0131 d\u00FC\u015F\u00FCrebiliriz."_s,             // Fiyatı düşürebiliriz.
+         u"Emeklilere fiyat\u0131 d\u00FC\u015F\u00FCrebiliriz."_s}, // Emeklilere fiyatı düşürebiliriz.
+        {u"\u0939\u092E \u0915\u0940\u092E\u0924 \u0915\u092E \u0915\u0930 \u0938\u0915\u0924\u0947 "
+         u"\u0939\u0948\u0902\u0964"_s, // हम कीमत कम कर सकते हैं।
+         u"\u0935\u0930\u093F\u0937\u094D\u0920 \u0928\u093E\u0917\u0930\u093F\u0915\u094B\u0902 "
+         u"\u0915\u0947 \u0932\u093F\u090F \u0939\u092E \u0915\u0940\u092E\u0924 \u0915\u092E "
+         u"\u0915\u0930 \u0938\u0915\u0924\u0947 \u0939\u0948\u0902\u0964"_s}, // वरिष्ठ नागरिकों के लिए हम कीमत
+                                                                               // कम कर सकते हैं।
+        {u"\u05E0\u05D5\u05DB\u05DC \u05DC\u05D4\u05D5\u05E8\u05D9\u05D3 \u05D0\u05EA "
+         u"\u05D4\u05DE\u05D7\u05D9\u05E8."_s, // נוכל להוריד את המחיר.
+         u"\u05DC\u05E4\u05E0\u05E1\u05D9\u05D5\u05E0\u05E8\u05D9\u05DD \u05E0\u05D5\u05DB\u05DC "
+         u"\u05DC\u05D4\u05D5\u05E8\u05D9\u05D3 \u05D0\u05EA \u05D4\u05DE\u05D7\u05D9\u05E8."_s}, // לפנסיונרים
+                                                                                                  // נוכל
+                                                                                                  // להוריד את
+                                                                                                  // המחיר.
     };
 }
 
