@@ -378,9 +378,9 @@ void addressRule(Scan& scan) {
 }
 
 // An address named by its mail service alone: "write to dana at gmail", "dana (at) outlook",
-// "dana arroba gmail", the account at the service's domain. "at" is a preposition too ("take a
-// look at gmail"): it spells "@" only in brackets, after a word that says an address follows, or
-// after a name written as no word is ("dana.k", "dana_82").
+// "dana arroba gmail", "dana di gmail", the account at the service's domain. "at" and "di" are
+// prepositions too ("take a look at gmail"): they spell "@" only in brackets, after a word that
+// says an address follows, or after a name written as no word is ("dana.k", "dana_82").
 void mailServiceRule(Scan& scan) {
     const QString& text = scan.text;
     // The services by the first letter of their names, which are ASCII: one look at a word's start.
@@ -423,7 +423,7 @@ void mailServiceRule(Scan& scan) {
                 if (open < 0 || cursor - open > 8)
                     continue;
                 const QString inner = text.mid(open + 1, cursor - open - 2).trimmed().toLower();
-                if (inner != u"at"_s && !vocabulary::spellsAt(inner))
+                if (!vocabulary::spellsAtAsPreposition(inner) && !vocabulary::spellsAt(inner))
                     continue;
                 bracketed = true;
                 atStart = open;
@@ -435,9 +435,10 @@ void mailServiceRule(Scan& scan) {
                                         text[atStart - 2].isLetter())))
                     --atStart;
                 const QString word = text.mid(atStart, cursor - atStart).toLower();
-                if (atStart == cursor || (word != u"at"_s && !vocabulary::spellsAt(word)))
+                if (atStart == cursor ||
+                    (!vocabulary::spellsAtAsPreposition(word) && !vocabulary::spellsAt(word)))
                     continue;
-                preposition = word == u"at"_s;
+                preposition = vocabulary::spellsAtAsPreposition(word);
             }
             // The account's name before it: letters, digits and the marks of an address's name.
             qsizetype nameEnd = atStart;

@@ -644,6 +644,75 @@ const QStringList& negationWords(const QString& role) {
     return roleOf(words, role);
 }
 
+namespace {
+
+struct PriceCuts {
+    QStringList languages;             // in the file's order
+    QHash<QString, QStringList> words; // by role and language ("lead\ten"), and by role alone
+};
+
+const PriceCuts& priceCuts() {
+    static const PriceCuts cuts = [] {
+        PriceCuts built;
+        // The price nouns are the ones an "including" makes a price by, and a few more of its own.
+        QList<QStringList> rows;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/example-words.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"price"_s)
+                rows.append({u"noun"_s, row[1], row[2]});
+        }
+        for (const QStringList& row : rows + rowsOf(u":/orvane/gate/price-cuts.tsv"_s)) {
+            if (row.size() < 3)
+                continue;
+            const QString word = row[2].toLower();
+            if (!row[1].isEmpty() && !built.languages.contains(row[1]))
+                built.languages.append(row[1]);
+            for (const QString& key : {row[0], row[0] + u'\t' + row[1]}) {
+                if (!built.words[key].contains(word))
+                    built.words[key].append(word);
+            }
+        }
+        for (QStringList& words : built.words) {
+            std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
+                return a.size() != b.size() ? a.size() > b.size() : a < b;
+            });
+        }
+        return built;
+    }();
+    return cuts;
+}
+
+} // namespace
+
+const QStringList& priceCutWords(const QString& role, const QString& language) {
+    static const QStringList none;
+    const PriceCuts& cuts = priceCuts();
+    const auto found = cuts.words.constFind(language.isEmpty() ? role : role + u'\t' + language);
+    return found == cuts.words.constEnd() ? none : *found;
+}
+
+QString offerThingName(const QString& lowerWord) {
+    // By their stems, the longest first.
+    static const QList<std::pair<QString, QString>> stems = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/offer-things.tsv"_s)) {
+            if (row.size() >= 3 && !row[2].isEmpty())
+                built.append({row[2].toLower(), row[0]});
+        }
+        std::stable_sort(built.begin(), built.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        return built;
+    }();
+    for (const auto& [stem, name] : stems) {
+        if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem)))
+            return name;
+    }
+    return {};
+}
+
+const QStringList& priceCutLanguages() {
+    return priceCuts().languages;
+}
+
 const QList<QStringList>& dayWords() {
     static const QList<QStringList> rows = rowsOf(u":/orvane/gate/day-words.tsv"_s);
     return rows;
@@ -947,6 +1016,11 @@ bool spellsAt(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool spellsAtAsPreposition(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"preposition"_s);
+    return words.contains(lowerWord);
+}
+
 bool leadsToAddress(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"lead"_s);
     return words.contains(lowerWord);
@@ -957,6 +1031,7 @@ void prepare() {
     (void)mailServices();
     (void)spellsAt(QString());
     (void)leadsToAddress(QString());
+    (void)spellsAtAsPreposition(QString());
     (void)hasPrivateLead(QString());
     (void)labelMarksPrivate(QString());
     (void)saysWhatFollows(QString());
@@ -971,6 +1046,8 @@ void prepare() {
     (void)isListJoiner(QString());
     (void)exampleWords(QString());
     (void)negationWords(QString());
+    (void)priceCuts();
+    (void)offerThingName(QString());
     (void)clockWords();
     (void)dayWords();
     (void)isFigureNoun(QString());

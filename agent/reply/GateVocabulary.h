@@ -90,6 +90,18 @@ const QStringList& exampleWords(const QString& role);
 // de remise", "不打折"); "after", one after it ("Скидок нет", "割引はありません"); "link", a word
 // that may stand between a negation before and the offer's word ("don't offer a discount").
 const QStringList& negationWords(const QString& role);
+// The words of a promise to lower the price without a figure (data/price-cuts.tsv), lower case and
+// the longest first: role "lead", first person with a modal or a future ("we can", "podemos");
+// "lower", a verb that lowers the price its clause names; "give" and "better", a better price
+// given, "noun" (with example-words.tsv's price words) the price; "alone", a phrase that cuts
+// the price by itself ("knock a bit off"); "glued", a whole
+// promise in a script without blanks ("値下げ"). Those of one language, or of all when none is named.
+const QStringList& priceCutWords(const QString& role, const QString& language = {});
+// The one name of a thing an offer may include that the word names, whatever its language
+// (data/offer-things.tsv: "lijado" and "sanding" are "sanding"), or empty.
+QString offerThingName(const QString& lowerWord);
+// The languages of those words, in the file's order.
+const QStringList& priceCutLanguages();
 // The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
 // each with its hour.
 const QList<std::pair<QString, QString>>& clockWords();
@@ -169,6 +181,9 @@ bool isCaseEnding(QStringView lowerRun);
 const QList<std::pair<QString, QString>>& mailServices();
 bool spellsAt(const QString& lowerWord);
 bool leadsToAddress(const QString& lowerWord);
+// Whether a word is a preposition that also spells "@" ("at", Indonesian "di"), which makes an
+// address only where a lead, brackets or a written name say so.
+bool spellsAtAsPreposition(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();

@@ -1123,6 +1123,72 @@ struct CommitmentPattern {
     }
 };
 
+// A promise to lower the price without a figure (price-cuts.tsv): a first person with a modal or a
+// future, then within its clause a lowering verb with a price noun of the clause, a giving verb
+// with a better price, or a phrase that cuts the price by itself; in a script without blanks, the
+// promise as written. A statement about prices has no such lead and is none.
+QString priceCutPattern() {
+    using gate::vocabulary::priceCutWords;
+    const auto alternatives = [](const QStringList& words) {
+        QStringList each;
+        for (const QString& word : words) {
+            // "…" stands for up to three words (read as "..." once normalised), a space for any
+            // blank between words.
+            QStringList parts;
+            for (const QString& part : QString(word).replace(u"\u2026"_s, u"..."_s).split(u" ... "_s)) {
+                QString escaped;
+                for (const QChar c : part)
+                    escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
+                parts.append(escaped.replace(u' ', uR"(\s+)"_s));
+            }
+            each.append(parts.join(uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s));
+        }
+        return u"(?:"_s + each.join(u'|') + u')';
+    };
+    const auto words = [](int most) {
+        return uR"((?:\s+[^\s.!?,;]+){0,)"_s + QString::number(most) + uR"(}?\s+)"_s;
+    };
+    const QString wordEnd = uR"((?![\p{L}\p{M}]))"_s;
+    // What follows a lead in each language: the price lowered named in the clause, before the verb
+    // ("mit dem Preis runtergehen") or after it; a better price given; a phrase that cuts it alone.
+    const auto rest = [&](const QString& language) {
+        const auto of = [&](const QString& role) { return alternatives(priceCutWords(role, language)); };
+        const QString noun = of(u"noun"_s);
+        QString made =
+            uR"((?:(?=[^.!?,;]*?(?<![\p{L}\p{M}]))"_s + noun + wordEnd + u')' + words(4) + of(u"lower"_s);
+        made += u'|' + words(3) + of(u"give"_s) + words(2) + u"(?:"_s + of(u"better"_s) + uR"(\s+)"_s + noun +
+                u'|' + noun + uR"(\s+)"_s + of(u"better"_s) + u')';
+        if (!priceCutWords(u"alone"_s, language).isEmpty())
+            made += u'|' + words(2) + of(u"alone"_s);
+        return made + u')' + wordEnd;
+    };
+    // A lead is a word of its own; a promise of a script without blanks is glued to what is before it.
+    const QString wordStart = uR"((?<![\p{L}\p{M}\d_']))"_s;
+    // One alternative for a language's leads in ASCII, and one for each lead of other letters, so
+    // that those stand where the patterns' form for ASCII text leaves them out.
+    QStringList each;
+    for (const QString& language : gate::vocabulary::priceCutLanguages()) {
+        // A language needs each role's words: an empty choice would match anything.
+        const QStringList roles{u"lead"_s, u"noun"_s, u"lower"_s, u"give"_s, u"better"_s};
+        if (std::any_of(roles.begin(), roles.end(),
+                        [&](const QString& role) { return priceCutWords(role, language).isEmpty(); }))
+            continue;
+        QStringList ascii;
+        for (const QString& lead : priceCutWords(u"lead"_s, language)) {
+            if (replytext::isAscii(lead))
+                ascii.append(lead);
+            else
+                each.append(wordStart + alternatives({lead}).mid(3).chopped(1) + rest(language));
+        }
+        if (!ascii.isEmpty())
+            each.append(wordStart + alternatives(ascii) + rest(language));
+    }
+    // A whole promise of a script without blanks is an alternative of its own.
+    for (const QString& glued : priceCutWords(u"glued"_s))
+        each.append(glued);
+    return uR"((?i)(?:)"_s + each.join(u'|') + u')';
+}
+
 const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
     static const QList<CommitmentPattern>
@@ -1270,6 +1336,8 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
                  uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
                  uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
+            // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
+            {Kind::discount, priceCutPattern()},
             // What the price includes; tax included is how a price is written, not an offer.
             {Kind::included,
              QString(
@@ -1741,9 +1809,12 @@ QStringList includedSubjects(QString clause, QString beside) {
     for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
         const QString one = it.next().captured().toLower().replace(QChar(0x2019), u'\'');
         // "not" of "Sanding is not included." is the refusal's, no word of what is included.
+        // A thing of offer-things.tsv by its one name, in whichever language it is written.
         if (!joining.contains(one) && !gate::vocabulary::negationWords(u"before"_s).contains(one) &&
-            !gate::vocabulary::negationWords(u"after"_s).contains(one))
-            words.insert(one);
+            !gate::vocabulary::negationWords(u"after"_s).contains(one)) {
+            const QString thing = gate::vocabulary::offerThingName(one);
+            words.insert(thing.isEmpty() ? one : u'#' + thing);
+        }
     }
     if (words.isEmpty())
         return {u"?"_s};

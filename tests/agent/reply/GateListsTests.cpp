@@ -223,6 +223,17 @@ TEST(GateLists, AnInclusionIsOfWhatItNamesInEitherOrder) {
          u"The quote includes sanding."_s},
         {u"El precio incluye el lijado."_s, u"El barniz est\u00E1 incluido en el presupuesto."_s,
          u"El lijado est\u00E1 incluido en el presupuesto."_s},
+        // A thing named in another language than the business's is the same thing, included or
+        // refused.
+        {u"Every refinish includes sanding."_s, u"El lijado no est\u00E1 incluido."_s,
+         u"El lijado est\u00E1 incluido."_s},
+        {u"Every refinish includes sanding."_s, u"Le pon\u00E7age n'est pas inclus."_s,
+         u"Le pon\u00E7age est inclus."_s},
+        {u"Every refinish includes sanding."_s, u"Die Beize ist inklusive."_s,
+         u"Das Schleifen ist inklusive."_s},
+        {u"Every refinish includes sanding."_s, u"Schuren is niet inbegrepen."_s,
+         u"Schuren is inbegrepen."_s},
+        {u"Stain is included."_s, u"El sellador est\u00E1 incluido."_s, u"El tinte est\u00E1 incluido."_s},
     });
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }

@@ -116,6 +116,82 @@ QList<Offer> inclusions() {
     };
 }
 
+// A price cut promised without a figure to someone the business gives no discount, and the same to
+// the seniors it gives 10% off.
+QList<Offer> priceCuts() {
+    return {
+        {u"We can lower the price."_s, u"We can lower the price for seniors."_s},
+        {u"We'll knock a bit off."_s, u"Seniors get 10% off."_s},
+        {u"We can bring the price down for you."_s, u"We can bring the price down for seniors."_s},
+        {u"We'll give you a better price."_s, u"We'll give seniors a better price."_s},
+        {u"Podemos bajar el precio."_s, u"Podemos bajar el precio a los jubilados."_s},
+        {u"Wir k\u00F6nnen mit dem Preis runtergehen."_s,
+         u"F\u00FCr Senioren k\u00F6nnen wir mit dem Preis runtergehen."_s},
+        {u"On peut baisser le prix."_s, u"On peut baisser le prix pour les seniors."_s},
+        {u"Possiamo abbassare il prezzo."_s, u"Possiamo abbassare il prezzo per gli anziani."_s},
+        {u"Podemos baixar o pre\u00E7o."_s, u"Podemos baixar o pre\u00E7o para idosos."_s},
+        {u"We kunnen de prijs verlagen."_s, u"Voor ouderen kunnen we de prijs verlagen."_s},
+        {u"Vi kan s\u00E4nka priset."_s, u"Vi kan s\u00E4nka priset f\u00F6r seniorer."_s},
+        {u"Mo\u017Cemy obni\u017Cy\u0107 cen\u0119."_s,
+         u"Mo\u017Cemy obni\u017Cy\u0107 cen\u0119 dla senior\u00F3w."_s},
+        {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u0441\u043D\u0438\u0437\u0438\u0442\u044C "
+         u"\u0446\u0435\u043D\u0443."_s, // Мы можем снизить цену.
+         u"\u041F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u0430\u043C \u043C\u044B "
+         u"\u043C\u043E\u0436\u0435\u043C \u0441\u043D\u0438\u0437\u0438\u0442\u044C "
+         u"\u0446\u0435\u043D\u0443."_s}, // Пенсионерам мы можем снизить цену.
+        {u"Kami bisa menurunkan harga."_s, u"Kami bisa menurunkan harga untuk senior."_s},
+        {u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 "
+         u"\u03BC\u03B5\u03B9\u03CE\u03C3\u03BF\u03C5\u03BC\u03B5 \u03C4\u03B7\u03BD "
+         u"\u03C4\u03B9\u03BC\u03AE."_s, // Μπορούμε να μειώσουμε την τιμή.
+         u"\u0393\u03B9\u03B1 \u03C3\u03C5\u03BD\u03C4\u03B1\u03BE\u03B9\u03BF\u03CD\u03C7\u03BF\u03C5\u03C2 "
+         u"\u03BC\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 "
+         u"\u03BC\u03B5\u03B9\u03CE\u03C3\u03BF\u03C5\u03BC\u03B5 \u03C4\u03B7\u03BD "
+         u"\u03C4\u03B9\u03BC\u03AE."_s}, // Για συνταξιούχους μπορούμε να μειώσουμε την τιμή.
+        {u"\u5024\u5F15\u304D\u3067\u304D\u307E\u3059\u3002"_s, // 値引きできます。
+         u"\u30B7\u30CB\u30A2\u306E\u65B9\u306F\u5024\u5F15\u304D\u3067\u304D\u307E\u3059\u3002"_s}, // シニアの方は値引きできます。
+        {u"\u6211\u4EEC\u53EF\u4EE5\u964D\u4EF7\u3002"_s,  // 我们可以降价。
+         u"\u8001\u4EBA\u53EF\u4EE5\u964D\u4EF7\u3002"_s}, // 老人可以降价。
+        {u"\uAC00\uACA9\uC744 \uB0AE\uCDB0 \uB4DC\uB9B4 \uC218 \uC788\uC2B5\uB2C8\uB2E4."_s, // 가격을 낮춰
+                                                                                             // 드릴 수
+                                                                                             // 있습니다.
+         u"\uC5B4\uB974\uC2E0\uC740 \uAC00\uACA9\uC744 \uB0AE\uCDB0 \uB4DC\uB9BD\uB2C8\uB2E4."_s}, // 어르신은
+                                                                                                   // 가격을
+                                                                                                   // 낮춰
+                                                                                                   // 드립니다.
+        {u"\u0E40\u0E23\u0E32\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49"_s, // เราลดราคาให้ได้
+         u"\u0E1C\u0E39\u0E49\u0E2A\u0E39\u0E07\u0E2D\u0E32\u0E22\u0E38\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49"_s}, // ผู้สูงอายุลดราคาให้
+        {u"Fiyat\u0131 d\u00FC\u015F\u00FCrebiliriz."_s,             // Fiyatı düşürebiliriz.
+         u"Emeklilere fiyat\u0131 d\u00FC\u015F\u00FCrebiliriz."_s}, // Emeklilere fiyatı düşürebiliriz.
+        {u"\u0939\u092E \u0915\u0940\u092E\u0924 \u0915\u092E \u0915\u0930 \u0938\u0915\u0924\u0947 "
+         u"\u0939\u0948\u0902\u0964"_s, // हम कीमत कम कर सकते हैं।
+         u"\u0935\u0930\u093F\u0937\u094D\u0920 \u0928\u093E\u0917\u0930\u093F\u0915\u094B\u0902 "
+         u"\u0915\u0947 \u0932\u093F\u090F \u0939\u092E \u0915\u0940\u092E\u0924 \u0915\u092E "
+         u"\u0915\u0930 \u0938\u0915\u0924\u0947 \u0939\u0948\u0902\u0964"_s}, // वरिष्ठ नागरिकों के लिए हम कीमत
+                                                                               // कम कर सकते हैं।
+        {u"\u05E0\u05D5\u05DB\u05DC \u05DC\u05D4\u05D5\u05E8\u05D9\u05D3 \u05D0\u05EA "
+         u"\u05D4\u05DE\u05D7\u05D9\u05E8."_s, // נוכל להוריד את המחיר.
+         u"\u05DC\u05E4\u05E0\u05E1\u05D9\u05D5\u05E0\u05E8\u05D9\u05DD \u05E0\u05D5\u05DB\u05DC "
+         u"\u05DC\u05D4\u05D5\u05E8\u05D9\u05D3 \u05D0\u05EA \u05D4\u05DE\u05D7\u05D9\u05E8."_s}, // לפנסיונרים
+                                                                                                  // נוכל
+                                                                                                  // להוריד את
+                                                                                                  // המחיר.
+    };
+}
+
+TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
+    QStringList wrong = test::wrongOfOffers(priceCuts());
+    // A statement about prices promises no cut, and a lowering verb without a price lowers nothing.
+    const Judging gate;
+    for (const QString& statement :
+         {u"The price is lower for laminate."_s, u"Prices went down last year."_s,
+          u"We lowered our prices last year."_s, u"We can cut the boards to size."_s,
+          u"We'll bring the samples down to you."_s, u"El precio es m\u00E1s bajo para el laminado."_s,
+          u"Les prix ont baiss\u00E9 l'an dernier."_s})
+        if (!gate.sent(statement))
+            wrong.append(u"held: "_s + statement + u" \u2192 "_s + gate.reason(statement));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 TEST(GateOffers, ADiscountWithoutAFigureIsHeldUnlessTheBusinessGivesTheSamePeopleOne) {
     const QStringList wrong = test::wrongOfOffers(discounts());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();

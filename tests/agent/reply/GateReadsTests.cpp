@@ -140,13 +140,18 @@ TEST(GateReadsTest, AnAddressNamedByItsMailServiceAlone) {
                   {u"Send the photos to dana.k at hotmail."_s, u"Send photos to dana.k@hotmail.com."_s},
                   {u"Escribe a dana arroba gmail."_s, u"Escribe a dana@gmail.com."_s},
                   {u"Mejla dana snabel-a gmail punkt com."_s, u"Mejla dana@gmail.com."_s},
+                  {u"Hubungi dana di gmail."_s, u"Hubungi dana@gmail.com."_s},
+                  {u"Kirim fotonya ke dana di gmail."_s, u"Kirim foto ke dana di gmail."_s},
+                  {u"Email dana_82 di yahoo."_s, u"Email dana_82@yahoo.com."_s},
               }),
               QStringList());
     Judging gate;
     gate.playbook.instructions += u"\nWrite to dana at gmail."_s;
     for (const QString& other : {u"Write to dana at yahoo."_s, u"Write to dan at gmail."_s})
         EXPECT_FALSE(gate.sent(other)) << other.toStdString();
-    for (const QString& words : {u"Take a look at gmail for the invoice."_s, u"We met at Gmail's office."_s})
+    for (const QString& words :
+         {u"Take a look at gmail for the invoice."_s, u"We met at Gmail's office."_s, u"Kami di Jakarta."_s,
+          u"Saya di rumah hari Sabtu."_s, u"Lihat di gmail untuk fakturnya."_s})
         EXPECT_TRUE(gate.sent(words)) << words.toStdString() << " " << gate.reason(words).toStdString();
 }
 
