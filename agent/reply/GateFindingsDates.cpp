@@ -234,7 +234,8 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
             return true;
         return text[after] == u'.' && (after + 1 >= text.size() || !text[after + 1].isDigit());
     }
-    // The span's other end, a small number after its joiner: "с 9 до 17".
+    // The span's other end, a small number after its joiner, that counts nothing of its own: "с 9
+    // до 17", never "von 2 bis 3 Stunden" (a length of time; "bis 17 Uhr" names its hour by itself).
     qsizetype next = after;
     if (!vocabulary::joinsHours(wordAfter(text, after, &next).toLower()))
         return false;
@@ -245,7 +246,7 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
         ++digits;
     return digits > next && digits - next <= 2 &&
            QStringView(text).sliced(next, digits - next).toInt() <= 24 &&
-           (digits >= text.size() || !text[digits].isDigit());
+           (digits >= text.size() || !text[digits].isDigit()) && !isCountedAt(text, digits);
 }
 
 } // namespace orvane::gate::reader

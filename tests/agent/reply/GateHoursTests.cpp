@@ -76,6 +76,10 @@ TEST(GateHours, OnlyTheBusinessesTimesGroundAnHour) {
         {u"Wir arbeiten von 9 bis 17."_s,
          {u"Wir arbeiten von 9 bis 17."_s, u"Wir k\u00F6nnen um 9 kommen."_s},
          {}},
+        // A span of a length of time is no span of hours.
+        {u"Wir antworten innerhalb von 2 bis 3 Stunden."_s,
+         {u"Wir antworten innerhalb von 2 bis 3 Stunden."_s},
+         {u"Wir k\u00F6nnen um 2 kommen."_s}},
         {u"Open 07:00\u201315:00."_s, {u"We can come at 7."_s}, {u"We can come at 9."_s}},
     };
     const QStringList wrong = wrongOf(rows);
