@@ -471,7 +471,9 @@ void readNouns(const QString& text, gate::Findings& found) {
             static const QSet<QString> at{u"at"_s,   u"om"_s, u"um"_s, u"\u00E0"_s, u"\u00E0s"_s,
                                           u"alle"_s, u"kl"_s, u"a"_s,  u"las"_s};
             const QString lead = text.mid(start, end - start).toLower();
-            if (at.contains(lead) || gate::vocabulary::hourLeadOf(lead) == gate::vocabulary::HourLead::always)
+            const auto led = gate::vocabulary::hourLeadOf(lead);
+            if (at.contains(lead) || led == gate::vocabulary::HourLead::always ||
+                led == gate::vocabulary::HourLead::alone)
                 figure->noun = u"o'clock"_s;
         }
         // A counter or a case ending is no thing: the thing is the first one named later in the

@@ -154,6 +154,13 @@ TEST(GateHours, AHourWordBeforeACountLeavesItACount) {
          {u"\u041C\u044B \u0443\u0436\u0435 \u0440\u0430\u0431\u043E\u0442\u0430\u043B\u0438 \u0432 9 \u043A\u043E\u043C\u043D\u0430\u0442\u0430\u0445."_s},
          // Мы можем приехать в 9.
          {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9."_s}},
+        // A date, an age: "στις 9 Μαρτίου" is the ninth of March, "lúc 9 tuổi" at nine years old; the
+        // hour with its noun is the hour ("в 9 часов", "lúc 9 giờ").
+        {u"We are open 9 to 5."_s,
+         {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9 \u0447\u0430\u0441\u043E\u0432."_s,
+          u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 \u0111\u1EBFn l\u00FAc 9 gi\u1EDD."_s,
+          u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 \u03AD\u03C1\u03B8\u03BF\u03C5\u03BC\u03B5 \u03C3\u03C4\u03B9\u03C2 9."_s},
+         {u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 \u03AD\u03C1\u03B8\u03BF\u03C5\u03BC\u03B5 \u03C3\u03C4\u03B9\u03C2 9 \u039C\u03B1\u03C1\u03C4\u03AF\u03BF\u03C5."_s}},
     };
     const QStringList wrong = wrongOf(rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
