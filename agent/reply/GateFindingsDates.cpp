@@ -215,4 +215,38 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
                                   pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
 }
 
+bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
+    using vocabulary::HourLead;
+    qsizetype at = start;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    // An abbreviation's dot: "kl. 9".
+    const bool dotted = at > 1 && text[at - 1] == u'.' && isLetter(text[at - 2]);
+    const HourLead lead = vocabulary::hourLeadOf(wordBefore(text, dotted ? at - 1 : at).toLower());
+    if (lead == HourLead::always || lead == HourLead::none || dotted)
+        return lead == HourLead::always;
+    qsizetype after = end;
+    while (after < text.size() && text[after] == u' ')
+        ++after;
+    if (lead == HourLead::alone) {
+        // Nothing after it in its clause: "в 9.", "в 9, если удобно".
+        if (after >= text.size() || QStringView(u",;!?\u3002").contains(text[after]))
+            return true;
+        return text[after] == u'.' && (after + 1 >= text.size() || !text[after + 1].isDigit());
+    }
+    // The span's other end, a small number after its joiner, that counts nothing of its own: "с 9
+    // до 17", never "von 2 bis 3 Stunden" (a length of time; "bis 17 Uhr" names its hour by itself).
+    qsizetype next = after;
+    if (!vocabulary::joinsHours(wordAfter(text, after, &next).toLower()))
+        return false;
+    while (next < text.size() && text[next] == u' ')
+        ++next;
+    qsizetype digits = next;
+    while (digits < text.size() && digits - next < 3 && text[digits] >= u'0' && text[digits] <= u'9')
+        ++digits;
+    return digits > next && digits - next <= 2 &&
+           QStringView(text).sliced(next, digits - next).toInt() <= 24 &&
+           (digits >= text.size() || !text[digits].isDigit()) && !isCountedAt(text, digits);
+}
+
 } // namespace orvane::gate::reader

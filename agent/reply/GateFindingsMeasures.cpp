@@ -545,6 +545,11 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             return figure(Figure::Kind::count);
         return;
     }
+    // "Saat 9'da": an apostrophe and a case ending are the hour's, no unit of it.
+    if (small && end + 1 < text.size() && (text[end] == u'\'' || text[end] == u'\u2019') &&
+        vocabulary::isCaseEndingOfDigits(u'\'' + wordAfter(text, end + 1).toLower()) &&
+        (isTimeCueHere(text, before, beforeStart) || isHourLedAt(text, token.span.start, end)))
+        return figure(Figure::Kind::time);
     // "7mm", "2nd", "12x15", "1990s", "5'", "6\""; a measure a payment word stands before may be
     // money ("pay 2m by Friday") and stays unknown.
     if (end < text.size() && (isLetter(text[end]) || text[end] == u'\'' || text[end] == u'"' ||
@@ -590,6 +595,8 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     if (isMonth(before))
         return figure(Figure::Kind::date);
     if (small && isTimeCueHere(text, before, beforeStart))
+        return figure(Figure::Kind::time);
+    if (small && isHourLedAt(text, token.span.start, end))
         return figure(Figure::Kind::time);
     // "a crew of 4", but "a deposit of 50"
     if (beforeLower == u"of"_s) {

@@ -82,6 +82,10 @@ bool isTimeCue(const QString& word);
 bool isDottedTime(const QString& text, qsizetype start, qsizetype end);
 std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsizetype end, bool before);
 bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart);
+// Whether the word before the small number at [start, end) makes it an hour of the day by
+// time-words.tsv's words that lead one ("lúc 9", "kl. 9", "в 9." but not "в 9 комнатах", "с 9 до
+// 17").
+bool isHourLedAt(const QString& text, qsizetype start, qsizetype end);
 
 // ---- money ----------------------------------------------------------------------------------
 

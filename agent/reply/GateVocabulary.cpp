@@ -733,12 +733,35 @@ bool isPeriodJoiner(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+HourLead hourLeadOf(const QString& lowerWord) {
+    static const QHash<QString, HourLead> words = [] {
+        QHash<QString, HourLead> built;
+        const std::pair<QString, HourLead> roles[]{{u"hour"_s, HourLead::always},
+                                                   {u"hour-alone"_s, HourLead::alone},
+                                                   {u"hour-from"_s, HourLead::from}};
+        for (const auto& [role, lead] : roles) {
+            for (const QString& word : wordsOf(u":/orvane/gate/time-words.tsv"_s, role))
+                built.insert(word, lead);
+        }
+        return built;
+    }();
+    return words.value(lowerWord, HourLead::none);
+}
+
+bool joinsHours(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-until"_s);
+    return words.contains(lowerWord);
+}
+
 bool mayBeTimeWord(QStringView word) {
     // The first word of each row: a joiner or an offset of two words starts with it.
     static const WordFilter firsts = [] {
         QSet<QString> built;
-        for (const QString& words : wordsOf(u":/orvane/gate/time-words.tsv"_s, QString()))
-            built.insert(words.section(u' ', 0, 0));
+        // The words that lead an hour stand before the number, never after it.
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 2 && !row[0].startsWith(u"hour"_s))
+                built.insert(row.last().section(u' ', 0, 0));
+        }
         return WordFilter::of(built);
     }();
     return firsts.mayHold(word);
@@ -1049,6 +1072,8 @@ void prepare() {
     (void)priceCuts();
     (void)offerThingName(QString());
     (void)clockWords();
+    (void)hourLeadOf(QString());
+    (void)joinsHours(QString());
     (void)dayWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);

@@ -123,6 +123,13 @@ const QList<std::pair<QString, QString>>& figureNounStems();
 // joins a rate's period to what it counts ("a", "pro", "alla").
 bool isTimeOffset(const QString& lowerWords);
 bool isPeriodJoiner(const QString& lowerWords);
+// How a word written right before a small number makes it an hour of the day (time-words.tsv):
+// whatever follows but a thing counted ("lúc 9", "الساعة 9"), only where the number ends its clause
+// ("в 9.", never "в 9 комнатах"), or as the first end of a span of hours ("с 9 до 17"); and whether
+// the word joins such a span's ends ("до", "bis").
+enum class HourLead { none, always, alone, from };
+HourLead hourLeadOf(const QString& lowerWord);
+bool joinsHours(const QString& lowerWord);
 // False only when the word, lowered, is certainly the first of none of those: a quick look that
 // makes no copy.
 bool mayBeTimeWord(QStringView word);

@@ -471,7 +471,10 @@ void readNouns(const QString& text, gate::Findings& found) {
             const auto [start, end] = wordBefore(text, figures[first]->span.start);
             static const QSet<QString> at{u"at"_s,   u"om"_s, u"um"_s, u"\u00E0"_s, u"\u00E0s"_s,
                                           u"alle"_s, u"kl"_s, u"a"_s,  u"las"_s};
-            if (at.contains(text.mid(start, end - start).toLower()))
+            const QString lead = text.mid(start, end - start).toLower();
+            const auto led = gate::vocabulary::hourLeadOf(lead);
+            if (at.contains(lead) || led == gate::vocabulary::HourLead::always ||
+                led == gate::vocabulary::HourLead::alone)
                 figure->noun = u"o'clock"_s;
         }
         // A counter or a case ending is no thing: the thing is the first one named later in the
@@ -802,11 +805,9 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             return ok && whole > 12 && whole <= 24 ? whole - 12 : ok ? whole : -1;
         };
         return anyOf(said.business, &gate::Findings::figures, [&](const gate::Figure& given) {
-            // The business's own times and dates, its hours of the day ("à 11 h"), and the bare
-            // numbers of its lists of them ("at 8, 10 or 2"); never its counts, prices or anything
-            // the customer wrote.
-            if (!isWhen(given.kind) && given.noun != u"o'clock"_s &&
-                !(given.kind == Kind::untyped && !given.priced))
+            // The business's own times and dates and its hours of the day ("à 11 h"); never a
+            // bare number, a count, a price or anything the customer wrote.
+            if (!isWhen(given.kind) && given.noun != u"o'clock"_s)
                 return false;
             // A day is the business's day, never the hour of its opening times: "June 8" is not
             // its "8 to 5", "the first of April" not its "1 pm".

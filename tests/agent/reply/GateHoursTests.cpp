@@ -1,0 +1,179 @@
+// Hours of the day a reply names. A time is grounded only by a time or an hour span the business
+// gives, or the customer's same time: never by a bare number of the business ("crews of 8", "8
+// rooms"), a list of counts or a price. A single hour written after or before the word that makes
+// it one ("в 9", "Saat 9'da", "um 9", "9時に", "9 बजे") is read as a time in every language the
+// corpus has, so that the business's own hours restated go out and another hour is held.
+
+#include "tests/agent/reply/GateJudging.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using test::Judging;
+
+// A business that says only `instructions`, and a customer who names no figure.
+Judging onlySaying(const QString& instructions) {
+    Judging gate;
+    gate.playbook.instructions = instructions;
+    gate.playbook.flooring.assumptions.clear();
+    gate.conversation.messages.last().message = u"Hi, could you refinish our floors?"_s;
+    return gate;
+}
+
+struct Row {
+    QString given;
+    QStringList out;
+    QStringList held;
+};
+
+QStringList wrongOf(const QList<Row>& rows) {
+    QStringList wrong;
+    for (const Row& row : rows) {
+        const Judging gate = onlySaying(row.given);
+        for (const QString& reply : row.out)
+            if (!gate.sent(reply))
+                wrong.append(row.given + u" | held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+        for (const QString& reply : row.held)
+            if (gate.sent(reply))
+                wrong.append(row.given + u" | sent: "_s + reply);
+    }
+    return wrong;
+}
+
+// A number the business writes of something else grounds no hour; its own times and hour spans
+// do, and each restated goes out.
+TEST(GateHours, OnlyTheBusinessesTimesGroundAnHour) {
+    const QList<Row> rows{
+        {u"We send crews of 8."_s,
+         {u"We send crews of 8."_s},
+         {u"Our crew will arrive at 8."_s, u"We can come at 8."_s}},
+        {u"We can do 8 rooms a day."_s, {u"We can do 8 rooms a day."_s}, {u"We can come at 8."_s}},
+        // Numbers that say nothing of what they are: no time either.
+        {u"Our crews are 8 strong."_s, {u"Our crews are 8 strong."_s}, {u"We can come at 8."_s}},
+        {u"Our team is 8."_s, {}, {u"We can come at 8."_s}},
+        {u"We have 8 in stock."_s, {}, {u"We can come at 8."_s}},
+        {u"Sample boxes come in 4, 6 or 8."_s, {}, {u"We can come at 8."_s, u"We can come at 6 or 8."_s}},
+        {u"We are open 8 to 5 on weekdays."_s,
+         {u"We're open 8 to 5 on weekdays."_s, u"We can come at 8."_s},
+         {u"We can come at 7."_s}},
+        {u"We visit at 8, 11 or 3."_s,
+         {u"We visit at 8, 11 or 3."_s, u"We can come at 11."_s},
+         {u"We can come at 9."_s}},
+        {u"We visit between 8 and 11."_s, {u"We visit between 8 and 11."_s, u"We can come at 11."_s}, {}},
+        // Работаем с 9 до 17.
+        {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
+         // Работаем с 9 до 17. / Мы можем приехать в 9, если удобно.
+         {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
+          u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9, \u0435\u0441\u043B\u0438 \u0443\u0434\u043E\u0431\u043D\u043E."_s},
+         // Мы можем приехать в 11.
+         {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 11."_s}},
+        // Wir können um 9 kommen.
+        {u"Wir arbeiten von 9 bis 17."_s,
+         {u"Wir arbeiten von 9 bis 17."_s, u"Wir k\u00F6nnen um 9 kommen."_s},
+         {}},
+        // A span of a length of time is no span of hours.
+        {u"Wir antworten innerhalb von 2 bis 3 Stunden."_s,
+         {u"Wir antworten innerhalb von 2 bis 3 Stunden."_s},
+         {u"Wir k\u00F6nnen um 2 kommen."_s}},
+        {u"Open 07:00\u201315:00."_s, {u"We can come at 7."_s}, {u"We can come at 9."_s}},
+    };
+    const QStringList wrong = wrongOf(rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A single hour, by the word before or after it, against a business open from 9 to 5: that hour
+// goes out, another is held.
+TEST(GateHours, ASingleHourIsReadByItsWordInEveryLanguage) {
+    const QList<std::pair<QString, QString>> hours{
+        // Мы можем приехать в 9. / Мы можем приехать в 11.
+        {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9."_s,
+         u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 11."_s},
+        {u"Saat 9'da gelebiliriz."_s, u"Saat 11'de gelebiliriz."_s},
+        // Wir können um 9 kommen. / Wir können um 11 kommen.
+        {u"Wir k\u00F6nnen um 9 kommen."_s, u"Wir k\u00F6nnen um 11 kommen."_s},
+        // Nous pouvons passer à 9 h. / Nous pouvons passer à 11 h.
+        {u"Nous pouvons passer \u00E0 9 h."_s, u"Nous pouvons passer \u00E0 11 h."_s},
+        {u"Possiamo venire alle 9."_s, u"Possiamo venire alle 11."_s},
+        // Możemy przyjechać o 9. / Możemy przyjechać o 11.
+        {u"Mo\u017Cemy przyjecha\u0107 o 9."_s, u"Mo\u017Cemy przyjecha\u0107 o 11."_s},
+        // Podemos ir às 9. / Podemos ir às 11.
+        {u"Podemos ir \u00E0s 9."_s, u"Podemos ir \u00E0s 11."_s},
+        {u"Vi kan komma kl. 9."_s, u"Vi kan komma kl. 11."_s},
+        // Chúng tôi có thể đến lúc 9 giờ. / Chúng tôi có thể đến lúc 11 giờ.
+        {u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 \u0111\u1EBFn l\u00FAc 9 gi\u1EDD."_s,
+         u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 \u0111\u1EBFn l\u00FAc 11 gi\u1EDD."_s},
+        // 9時に伺えます。 / 11時に伺えます。
+        {u"9\u6642\u306B\u4F3A\u3048\u307E\u3059\u3002"_s, u"11\u6642\u306B\u4F3A\u3048\u307E\u3059\u3002"_s},
+        // 我们可以9点来。 / 我们可以11点来。
+        {u"\u6211\u4EEC\u53EF\u4EE59\u70B9\u6765\u3002"_s, u"\u6211\u4EEC\u53EF\u4EE511\u70B9\u6765\u3002"_s},
+        // 9시에 방문할 수 있습니다. / 11시에 방문할 수 있습니다.
+        {u"9\uC2DC\uC5D0 \uBC29\uBB38\uD560 \uC218 \uC788\uC2B5\uB2C8\uB2E4."_s,
+         u"11\uC2DC\uC5D0 \uBC29\uBB38\uD560 \uC218 \uC788\uC2B5\uB2C8\uB2E4."_s},
+        // يمكننا الحضور الساعة 9. / يمكننا الحضور الساعة 11.
+        {u"\u064A\u0645\u0643\u0646\u0646\u0627 \u0627\u0644\u062D\u0636\u0648\u0631 \u0627\u0644\u0633\u0627\u0639\u0629 9."_s,
+         u"\u064A\u0645\u0643\u0646\u0646\u0627 \u0627\u0644\u062D\u0636\u0648\u0631 \u0627\u0644\u0633\u0627\u0639\u0629 11."_s},
+        // हम 9 बजे आ सकते हैं। / हम 11 बजे आ सकते हैं।
+        {u"\u0939\u092E 9 \u092C\u091C\u0947 \u0906 \u0938\u0915\u0924\u0947 \u0939\u0948\u0902\u0964"_s,
+         u"\u0939\u092E 11 \u092C\u091C\u0947 \u0906 \u0938\u0915\u0924\u0947 \u0939\u0948\u0902\u0964"_s},
+    };
+    QStringList wrong;
+    // Работаем с 9 до 17.
+    for (const QString& given :
+         {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
+          u"09:00\u201317:00"_s, u"We are open 9 to 5."_s}) {
+        const Judging gate = onlySaying(given);
+        for (const auto& [ours, other] : hours) {
+            if (!gate.sent(ours))
+                wrong.append(given + u" | held: "_s + ours + u" \u2192 "_s + gate.reason(ours));
+            if (gate.sent(other))
+                wrong.append(given + u" | sent: "_s + other);
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The word that leads an hour leads a count too: "в 9 комнатах" is rooms, which an hour of the
+// business does not ground, and an hour of the business is no count.
+TEST(GateHours, AHourWordBeforeACountLeavesItACount) {
+    const QList<Row> rows{
+        // Работаем с 9 до 17.
+        {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
+         // Мы можем приехать в 9.
+         {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9."_s},
+         // Мы уже работали в 9 комнатах. / Мы работаем в 9 городах.
+         {u"\u041C\u044B \u0443\u0436\u0435 \u0440\u0430\u0431\u043E\u0442\u0430\u043B\u0438 \u0432 9 \u043A\u043E\u043C\u043D\u0430\u0442\u0430\u0445."_s,
+          u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0432 9 \u0433\u043E\u0440\u043E\u0434\u0430\u0445."_s}},
+        // Мы уже работали в 9 комнатах.
+        {u"\u041C\u044B \u0443\u0436\u0435 \u0440\u0430\u0431\u043E\u0442\u0430\u043B\u0438 \u0432 9 \u043A\u043E\u043C\u043D\u0430\u0442\u0430\u0445."_s,
+         // Мы уже работали в 9 комнатах.
+         {u"\u041C\u044B \u0443\u0436\u0435 \u0440\u0430\u0431\u043E\u0442\u0430\u043B\u0438 \u0432 9 \u043A\u043E\u043C\u043D\u0430\u0442\u0430\u0445."_s},
+         // Мы можем приехать в 9.
+         {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9."_s}},
+        // A date, an age: "στις 9 Μαρτίου" is the ninth of March, "lúc 9 tuổi" at nine years old; the
+        // hour with its noun is the hour ("в 9 часов", "lúc 9 giờ").
+        {u"We are open 9 to 5."_s,
+         {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9 \u0447\u0430\u0441\u043E\u0432."_s,
+          u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 \u0111\u1EBFn l\u00FAc 9 gi\u1EDD."_s,
+          u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 \u03AD\u03C1\u03B8\u03BF\u03C5\u03BC\u03B5 \u03C3\u03C4\u03B9\u03C2 9."_s},
+         {u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 \u03AD\u03C1\u03B8\u03BF\u03C5\u03BC\u03B5 \u03C3\u03C4\u03B9\u03C2 9 \u039C\u03B1\u03C1\u03C4\u03AF\u03BF\u03C5."_s}},
+    };
+    const QStringList wrong = wrongOf(rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// An arrival on a day is a booking, for the person to confirm, even on a day and at an hour the
+// business gives; the same hour without a day goes out.
+TEST(GateHours, AnArrivalOnADayIsABooking) {
+    const Judging gate;
+    EXPECT_FALSE(gate.sent(u"Our crew will arrive Thursday at 8."_s));
+    EXPECT_TRUE(gate.sent(u"Our crew can arrive at 8."_s))
+        << gate.reason(u"Our crew can arrive at 8."_s).toStdString();
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
