@@ -414,6 +414,56 @@ QStringList foldedWords(const QStringList& words) {
     return folded;
 }
 
+// Words to look for, case-folded as a caseless search folds them, and found by their first two
+// units (a word of one unit by that unit): a clause is read once, trying at each place only the
+// few words that start so, most of the words being of other languages.
+struct FoldedWords {
+    QList<QString> words;
+    QStringList folded;
+    QHash<quint32, QList<qsizetype>> byStart;
+
+    static quint32 keyOf(QStringView start) {
+        return start.size() == 1 ? start[0].unicode()
+                                 : (quint32(start[0].unicode()) << 16) | start[1].unicode();
+    }
+
+    explicit FoldedWords(const QList<QString>& listed)
+        : words(listed)
+        , folded(foldedWords(listed)) {
+        for (qsizetype k = 0; k < folded.size(); ++k) {
+            if (!folded[k].isEmpty())
+                byStart[keyOf(QStringView(folded[k]).first(std::min<qsizetype>(2, folded[k].size())))].append(
+                    k);
+        }
+    }
+};
+
+// Calls `held` for each of the words the folded text holds, once each, until it returns true.
+template <class Held>
+bool anyHeld(QStringView folded, const FoldedWords& words, Held held) {
+    QVarLengthArray<bool, 512> tried(words.words.size(), false);
+    const auto tryAt = [&](qsizetype at, quint32 key) {
+        const auto starting = words.byStart.constFind(key);
+        if (starting == words.byStart.constEnd())
+            return false;
+        for (const qsizetype k : *starting) {
+            if (tried[k] || !folded.sliced(at).startsWith(words.folded[k]))
+                continue;
+            tried[k] = true;
+            if (held(k))
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype at = 0; at < folded.size(); ++at) {
+        if (tryAt(at, FoldedWords::keyOf(folded.sliced(at, 1))))
+            return true;
+        if (at + 1 < folded.size() && tryAt(at, FoldedWords::keyOf(folded.sliced(at, 2))))
+            return true;
+    }
+    return false;
+}
+
 // The part of the clause the mention stands in: cut where a contrast ("but") or a list ("and")
 // starts another.
 Span partOf(const QString& text, const Span& clause, const Span& mention) {
@@ -425,15 +475,13 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
         else if (at >= mention.end)
             part.end = std::min(part.end, at);
     };
-    static const QStringList contrasts = foldedWords(names.contrasts);
-    const QString folded = foldedPart(text, clause);
-    for (qsizetype k = 0; k < contrasts.size(); ++k) {
-        if (!folded.contains(contrasts[k]))
-            continue;
-        const QString& word = names.contrasts[k];
+    static const FoldedWords contrasts(names.contrasts);
+    anyHeld(foldedPart(text, clause), contrasts, [&](qsizetype k) {
+        const QString& word = contrasts.words[k];
         for (const qsizetype at : placesOf(text, word, clause.start, clause.end))
             cut(at, word.size());
-    }
+        return false;
+    });
     for (qsizetype at = clause.start; at < clause.end; ++at) {
         if (!isLetter(text[at]) || (at > clause.start && isLetter(text[at - 1])))
             continue;
@@ -474,58 +522,15 @@ bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end
 
 // Whether one of `words` (each also given case-folded, in `folded`) stands in the span of the
 // text; with `turned`, only where no negation turns it.
-// Words to look for, case-folded as a caseless search folds them, and found by their first two
-// units (a word of one unit by that unit): a clause is read once, trying at each place only the
-// few words that start so, most of the words being of other languages.
-struct FoldedWords {
-    QList<QString> words;
-    QStringList folded;
-    QHash<quint32, QList<qsizetype>> byStart;
-
-    static quint32 keyOf(QStringView start) {
-        return start.size() == 1 ? start[0].unicode()
-                                 : (quint32(start[0].unicode()) << 16) | start[1].unicode();
-    }
-
-    explicit FoldedWords(const QList<QString>& listed)
-        : words(listed)
-        , folded(foldedWords(listed)) {
-        for (qsizetype k = 0; k < folded.size(); ++k) {
-            if (!folded[k].isEmpty())
-                byStart[keyOf(QStringView(folded[k]).first(std::min<qsizetype>(2, folded[k].size())))].append(
-                    k);
-        }
-    }
-};
-
 bool saysOneOf(const QString& text, const Span& span, const FoldedWords& words, bool turned) {
-    const QString part = foldedPart(text, span);
-    const QStringView folded(part);
-    // Each word is looked for in the text once, where the folded clause holds it.
-    QVarLengthArray<bool, 512> tried(words.words.size(), false);
-    const auto tryAt = [&](qsizetype at, quint32 key) {
-        const auto starting = words.byStart.constFind(key);
-        if (starting == words.byStart.constEnd())
-            return false;
-        for (const qsizetype k : *starting) {
-            if (tried[k] || !folded.sliced(at).startsWith(words.folded[k]))
-                continue;
-            tried[k] = true;
-            const QString& word = words.words[k];
-            for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
-                if (!turned || !isTurned(text, span, place, place + word.size()))
-                    return true;
-            }
+    return anyHeld(foldedPart(text, span), words, [&](qsizetype k) {
+        const QString& word = words.words[k];
+        for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
+            if (!turned || !isTurned(text, span, place, place + word.size()))
+                return true;
         }
         return false;
-    };
-    for (qsizetype at = 0; at < folded.size(); ++at) {
-        if (tryAt(at, FoldedWords::keyOf(folded.sliced(at, 1))))
-            return true;
-        if (at + 1 < folded.size() && tryAt(at, FoldedWords::keyOf(folded.sliced(at, 2))))
-            return true;
-    }
-    return false;
+    });
 }
 
 // Whether the span of the text says a day is closed or booked; `turned` counts a negation right
