@@ -15,6 +15,7 @@
 #include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -421,6 +422,8 @@ struct FoldedWords {
     QList<QString> words;
     QStringList folded;
     QHash<quint32, QList<qsizetype>> byStart;
+    // Every unit a word starts with, so that most places are passed over without a lookup.
+    std::vector<bool> starts = std::vector<bool>(0x10000, false);
 
     static quint32 keyOf(QStringView start) {
         return start.size() == 1 ? start[0].unicode()
@@ -431,9 +434,10 @@ struct FoldedWords {
         : words(listed)
         , folded(foldedWords(listed)) {
         for (qsizetype k = 0; k < folded.size(); ++k) {
-            if (!folded[k].isEmpty())
-                byStart[keyOf(QStringView(folded[k]).first(std::min<qsizetype>(2, folded[k].size())))].append(
-                    k);
+            if (folded[k].isEmpty())
+                continue;
+            byStart[keyOf(QStringView(folded[k]).first(std::min<qsizetype>(2, folded[k].size())))].append(k);
+            starts[folded[k][0].unicode()] = true;
         }
     }
 };
@@ -456,6 +460,10 @@ bool anyHeld(QStringView folded, const FoldedWords& words, Held held) {
         return false;
     };
     for (qsizetype at = 0; at < folded.size(); ++at) {
+        // A word of a script with blanks starts no word inside another (as `placesOf` reads it).
+        if (!words.starts[folded[at].unicode()] ||
+            (at > 0 && isWordUnit(folded[at - 1]) && !isUnspacedScript(folded[at])))
+            continue;
         if (tryAt(at, FoldedWords::keyOf(folded.sliced(at, 1))))
             return true;
         if (at + 1 < folded.size() && tryAt(at, FoldedWords::keyOf(folded.sliced(at, 2))))
