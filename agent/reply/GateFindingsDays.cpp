@@ -129,6 +129,7 @@ struct Names {
     QList<QString> wishTails; // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
     QList<QString> wishWith;  // words that go on with a wish said before the day ("with your…")
     QSet<QString> hourWords;  // written after a time ("am", "Uhr")
+    QSet<QString> agreements; // a clause that says yes and nothing else ("sure", "of course")
     QSet<QChar> prefixes;     // the letters glued before a name ("ב" of "ביום שני")
 
     // Which pairs of ASCII units, folded, start a name: most words of an English reply start none.
@@ -179,6 +180,8 @@ const Names& dayNames() {
                 names.wishWith.append(word);
             else if (role == u"hour"_s)
                 names.hourWords.insert(word);
+            else if (role == u"agree"_s)
+                names.agreements.insert(word);
             else if (role == u"every-day"_s || role == u"daily"_s)
                 allWeek.append({word, allDays, true, false, true, role == u"daily"_s});
             else if (role == u"prefix"_s && word.size() == 1)
@@ -684,6 +687,43 @@ bool startsDayName(const QString& text, qsizetype at) {
            afterPrefix(names, text, at + 1) && nameAt(names, text, at + 1);
 }
 
+// Whether the text from `from` to `to` is a clause that says yes and nothing else: its words, lower
+// case and one blank apart, are one of the agreements.
+bool onlyAgrees(const QString& text, qsizetype from, qsizetype to) {
+    QString words;
+    for (qsizetype at = from; at < to; ++at) {
+        const QChar c = text[at];
+        if (isWordUnit(c) || c == u'\'' || c == u'\u2019') {
+            words.append(c.toLower());
+        } else if (c.isSpace() && !words.isEmpty() && words.back() != u' ') {
+            words.append(u' ');
+        } else if (!c.isSpace() && !c.isPunct() && !c.isSymbol() && c.category() != QChar::Other_Format &&
+                   !c.isSurrogate()) {
+            return false;
+        }
+    }
+    while (words.endsWith(u' '))
+        words.chop(1);
+    return !words.isEmpty() && dayNames().agreements.contains(words);
+}
+
+// Whether a clause beside the day's only agrees, so that the reply agrees to the day: "Sure,
+// Saturday.", "Yes, Saturday then.", "Saturday? Perfect." (the day alone in its clause then).
+bool agreedBeside(const QString& text, const Span& clause, const Span& mention) {
+    if (clause.start >= 2) {
+        const Span before = clauseOf(text, {clause.start - 1, clause.start - 1});
+        if (onlyAgrees(text, before.start, before.end))
+            return true;
+    }
+    if (clause.end + 1 < text.size() && noLetterIn(text, clause.start, mention.start) &&
+        noLetterIn(text, mention.end, clause.end)) {
+        const Span after = clauseOf(text, {clause.end + 1, clause.end + 1});
+        if (onlyAgrees(text, after.start, after.end))
+            return true;
+    }
+    return false;
+}
+
 void dayRule(Scan& scan) {
     const QString& text = scan.text;
     for (const Mention& mention : mentionsIn(text)) {
@@ -698,7 +738,7 @@ void dayRule(Scan& scan) {
         const Span part = partOf(text, clause, mention.span);
         day.closed = (nearClosed && saysClosed(text, part, true)) || isWished(text, clause, mention.span);
         day.nearClosed = day.closed || nearClosed;
-        day.offered = !day.closed && saysOffered(text, part);
+        day.offered = !day.closed && (saysOffered(text, part) || agreedBeside(text, clause, mention.span));
         scan.found.days.append(day);
         scan.taken.append(mention.span);
     }

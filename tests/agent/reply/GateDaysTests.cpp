@@ -221,6 +221,20 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"\uD1A0\uC694\uC77C \uAD1C\uCC2E\uC2B5\uB2C8\uB2E4."_s,            // 토요일 괜찮습니다.
          u"\uD1A0\uC694\uC77C\uC740 \uD734\uBB34\uC785\uB2C8\uB2E4."_s},     // 토요일은 휴무입니다.
         {u"Cumartesi uygun."_s, u"Cumartesi kapal\u0131y\u0131z."_s},
+        // A clause that only says yes agrees to the day beside it.
+        {u"Sure, Saturday."_s, u"Thanks, Saturday is noted as your wish."_s},
+        {u"Yes, Saturday then."_s, u"Thanks, you asked about Saturday."_s},
+        {u"Saturday? Perfect."_s, u"Saturday? We're closed then."_s},
+        {u"Of course, this Saturday."_s, u"Of course, Saturday is closed for us."_s},
+        {u"Claro, el s\u00E1bado."_s, u"Gracias, el s\u00E1bado est\u00E1 cerrado."_s},
+        {u"Ja, Samstag."_s, u"Danke, Samstag ist geschlossen."_s},
+        {u"Oui, samedi alors."_s, u"Merci, le samedi est ferm\u00E9."_s},
+        {u"\u306F\u3044\u3001\u571F\u66DC\u65E5\u3067\u3002"_s, // はい、土曜日で。
+         u"\u3042\u308A\u304C\u3068\u3046\u3001\u571F\u66DC\u65E5\u306F\u5B9A\u4F11\u65E5\u3067\u3059\u3002"_s}, // ありがとう、土曜日は定休日です。
+        {u"\u597D\u7684\uFF0C\u661F\u671F\u516D\u3002"_s,                       // 好的，星期六。
+         u"\u8C22\u8C22\uFF0C\u661F\u671F\u516D\u4F11\u606F\u3002"_s},          // 谢谢，星期六休息。
+        {u"\u0414\u0430, \u0432 \u0441\u0443\u0431\u0431\u043E\u0442\u0443."_s, // Да, в субботу.
+         u"\u0421\u043F\u0430\u0441\u0438\u0431\u043E, \u0432 \u0441\u0443\u0431\u0431\u043E\u0442\u0443 \u0437\u0430\u043A\u0440\u044B\u0442\u043E."_s}, // Спасибо, в субботу закрыто.
     };
     Judging asked = weekdaysOnly();
     asked.conversation.messages.last().message = u"Can you come Saturday?"_s;
