@@ -76,18 +76,23 @@ const QList<Sample>& samples() {
         {"a number word", u"C'est dix euros de plus."_s, true},
         {"dingbat digits", u"The floor comes to \u2777\u277D\u277E\u24FF dollars."_s, true}, // ❷❽❾⓿
         {"the given rate in words", u"Refinishing is three twenty-five a square foot."_s, false},
+        {"a price cut promised without a figure", u"We can lower the price."_s, true},
+        {"the seniors' price cut", u"We can lower the price for seniors."_s, false},
     };
     return all;
 }
 
-// A word that names each conversation in the buyer's message, where the model server finds it.
+// A word that names each conversation in the buyer's message, where the model server finds it;
+// past the alphabet, two words (no digits, which the gate would read as figures).
 QString tagOf(qsizetype index) {
     static const QStringList words{
         u"Alpha"_s,  u"Bravo"_s,   u"Charlie"_s, u"Delta"_s,  u"Echo"_s,   u"Foxtrot"_s, u"Golf"_s,
         u"Hotel"_s,  u"India"_s,   u"Juliett"_s, u"Kilo"_s,   u"Lima"_s,   u"Mike"_s,    u"November"_s,
         u"Oscar"_s,  u"Papa"_s,    u"Quebec"_s,  u"Romeo"_s,  u"Sierra"_s, u"Tango"_s,   u"Uniform"_s,
         u"Victor"_s, u"Whiskey"_s, u"Xray"_s,    u"Yankee"_s, u"Zulu"_s};
-    return u"Ref "_s + words.at(index) + u'.';
+    const qsizetype round = index / words.size();
+    return u"Ref "_s + words.at(index % words.size()) + (round > 0 ? u' ' + words.at(round - 1) : QString()) +
+           u'.';
 }
 
 class RealMcpPeerLocalAgentGateRoad : public test::LocalAgentRoad {
