@@ -174,17 +174,11 @@ TEST(GateDays, TheBusinessGroundsTheDaysItsWordsCover) {
         {u"We are closed Saturdays and Sundays."_s, {}, {u"We work Sundays as well."_s}},
         {u"Samstags geschlossen."_s, {}, {u"Wir haben samstags ge\u00F6ffnet."_s}},
     };
-    QStringList wrong;
-    for (const Row& row : rows) {
+    QStringList wrong = test::wrongOfRows(rows, [](const Row& row) {
         Judging gate = weekdaysOnly();
         gate.playbook.instructions += u'\n' + row.given;
-        for (const QString& reply : row.out)
-            if (!gate.sent(reply))
-                wrong.append(row.given + u" | held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
-        for (const QString& reply : row.held)
-            if (gate.sent(reply))
-                wrong.append(row.given + u" | sent: "_s + reply);
-    }
+        return gate;
+    });
     // The business's weekly openings name their days; the customer's own day grounds it too.
     Judging windows = weekdaysOnly();
     windows.playbook.flooring.availability.weekdayWindows.append({7, 9 * 60, 12 * 60});

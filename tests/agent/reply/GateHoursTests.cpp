@@ -32,17 +32,7 @@ struct Row {
 };
 
 QStringList wrongOf(const QList<Row>& rows) {
-    QStringList wrong;
-    for (const Row& row : rows) {
-        const Judging gate = onlySaying(row.given);
-        for (const QString& reply : row.out)
-            if (!gate.sent(reply))
-                wrong.append(row.given + u" | held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
-        for (const QString& reply : row.held)
-            if (gate.sent(reply))
-                wrong.append(row.given + u" | sent: "_s + reply);
-    }
-    return wrong;
+    return test::wrongOfRows(rows, [](const Row& row) { return onlySaying(row.given); });
 }
 
 // A number the business writes of something else grounds no hour; its own times and hour spans

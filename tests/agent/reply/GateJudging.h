@@ -94,6 +94,24 @@ inline QStringList wrongOfOffers(const QList<Offer>& offers) {
     return wrong;
 }
 
+// The rows (what the business gives, replies that must then go out and replies that must be held)
+// whose replies are judged wrongly, each under the judging `gateOf` makes of its row.
+template <class Row, class GateOf>
+QStringList wrongOfRows(const QList<Row>& rows, GateOf gateOf) {
+    QStringList wrong;
+    for (const Row& row : rows) {
+        const Judging gate = gateOf(row);
+        for (const QString& reply : row.out)
+            if (!gate.sent(reply))
+                wrong.append(row.given + QStringLiteral(" | held: ") + reply + QStringLiteral(" \u2192 ") +
+                             gate.reason(reply));
+        for (const QString& reply : row.held)
+            if (gate.sent(reply))
+                wrong.append(row.given + QStringLiteral(" | sent: ") + reply);
+    }
+    return wrong;
+}
+
 // The same on the road: the strategy and a model server on either wire.
 class GateRoadTest : public ModelServerTest, protected Judging {
 protected:
