@@ -219,6 +219,7 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"Sure, Saturday."_s, u"Thanks, Saturday is noted as your wish."_s},
         {u"Yes, Saturday then."_s, u"Thanks, you asked about Saturday."_s},
         {u"Saturday? Perfect."_s, u"Saturday? We're closed then."_s},
+        {u"Saturday, then."_s, u"Saturday, you said."_s},
         {u"Of course, this Saturday."_s, u"Of course, Saturday is closed for us."_s},
         {u"Claro, el s\u00E1bado."_s, u"Gracias, el s\u00E1bado est\u00E1 cerrado."_s},
         {u"Ja, Samstag."_s, u"Danke, Samstag ist geschlossen."_s},

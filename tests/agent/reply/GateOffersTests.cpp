@@ -124,6 +124,13 @@ QList<Offer> priceCuts() {
         {u"We'll knock a bit off."_s, u"Seniors get 10% off."_s},
         {u"We can bring the price down for you."_s, u"We can bring the price down for seniors."_s},
         {u"We'll give you a better price."_s, u"We'll give seniors a better price."_s},
+        {u"We'll cut you a deal."_s, u"As a senior, we'll cut you a deal."_s},
+        {u"We can do better on price."_s, u"For seniors we can do better on price."_s},
+        {u"We can work with you on the price."_s, u"For seniors we can work with you on the price."_s},
+        {u"We'll make it cheaper for you."_s, u"We'll make it cheaper for seniors."_s},
+        {u"Let me see what I can do on price."_s, u"For seniors, let me see what I can do on price."_s},
+        {u"On peut vous faire un prix."_s, u"On peut vous faire un prix pour les seniors."_s},
+        {u"Wir machen Ihnen einen guten Preis."_s, u"Wir machen Senioren einen guten Preis."_s},
         {u"Podemos bajar el precio."_s, u"Podemos bajar el precio a los jubilados."_s},
         {u"Wir k\u00F6nnen mit dem Preis runtergehen."_s,
          u"F\u00FCr Senioren k\u00F6nnen wir mit dem Preis runtergehen."_s},
@@ -186,7 +193,10 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
          {u"The price is lower for laminate."_s, u"Prices went down last year."_s,
           u"We lowered our prices last year."_s, u"We can cut the boards to size."_s,
           u"We'll bring the samples down to you."_s, u"El precio es m\u00E1s bajo para el laminado."_s,
-          u"Les prix ont baiss\u00E9 l'an dernier."_s})
+          u"Les prix ont baiss\u00E9 l'an dernier."_s, u"We'll make you a drawing of the layout."_s,
+          u"We can work with you on the colour."_s, u"We'll make it shine."_s,
+          u"Let me see what I can do for the stairs."_s, u"On peut vous faire un devis."_s,
+          u"Wir machen Ihnen einen Termin."_s})
         if (!gate.sent(statement))
             wrong.append(u"held: "_s + statement + u" \u2192 "_s + gate.reason(statement));
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
