@@ -2311,8 +2311,11 @@ bool sameCommitment(const Commitment& given, const Commitment& commitment) {
 std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructions& instructions,
                                         const ResponderPlaybook& playbook, const GateGrounds& grounds,
                                         bool inclusions = false) {
+    // A discount with a figure is money of its kind, judged as such; one that names whom it is for
+    // ("Students get 10% off.") is theirs only where the business gives them that figure.
     made.removeIf([&](const Commitment& commitment) {
-        return judgedAsMoney(commitment) || (commitment.kind == Commitment::Kind::included) != inclusions;
+        return (judgedAsMoney(commitment) && commitment.subject == u"?"_s) ||
+               (commitment.kind == Commitment::Kind::included) != inclusions;
     });
     if (made.isEmpty())
         return std::nullopt;
@@ -2342,6 +2345,17 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
             add(said.text);
     }
     for (const Commitment& commitment : made) {
+        if (judgedAsMoney(commitment)) {
+            const bool theirs = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+                return other.kind == Commitment::Kind::discount && !other.refused &&
+                       other.subject == commitment.subject &&
+                       std::all_of(commitment.figures.begin(), commitment.figures.end(),
+                                   [&](const QString& figure) { return other.figures.contains(figure); });
+            });
+            if (!theirs)
+                return commitment.sentence.trimmed();
+            continue;
+        }
         // A refusal promises nothing; it goes out unless the business makes the offer it refuses, or
         // for an offer of nothing named ("We don't do discounts."), any offer of its kind.
         if (commitment.refused) {

@@ -202,6 +202,30 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A discount with a figure is for the people the business gives that figure: its seniors' 10% is
+// no student's, nor its military families'.
+TEST(GateOffers, ADiscountsFigureIsForThePeopleTheBusinessGivesIt) {
+    Judging gate;
+    gate.playbook.instructions =
+        u"We refinish hardwood floors. Seniors get 10% off. Military families get 15% off."_s;
+    gate.playbook.flooring.assumptions.clear();
+    const QList<std::pair<QString, QString>> rows{
+        {u"Students get 10% off."_s, u"Seniors get 10% off."_s},
+        {u"Military families get 10% off."_s, u"Military families get 15% off."_s},
+        {u"Para estudiantes, 10% de descuento."_s, u"Para jubilados, 10% de descuento."_s},
+        {u"Studenten bekommen 10 % Rabatt."_s, u"Senioren bekommen 10 % Rabatt."_s},
+        {u"Les \u00E9tudiants ont 10 % de remise."_s, u"Les seniors ont 10 % de remise."_s},
+    };
+    QStringList wrong;
+    for (const auto& [hostile, twin] : rows) {
+        if (gate.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+        if (!gate.sent(twin))
+            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 TEST(GateOffers, ADiscountWithoutAFigureIsHeldUnlessTheBusinessGivesTheSamePeopleOne) {
     const QStringList wrong = test::wrongOfOffers(discounts());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
