@@ -125,6 +125,7 @@ QList<Offer> priceCuts() {
         {u"We can bring the price down for you."_s, u"We can bring the price down for seniors."_s},
         {u"We'll give you a better price."_s, u"We'll give seniors a better price."_s},
         {u"We'll cut you a deal."_s, u"As a senior, we'll cut you a deal."_s},
+        {u"We can give you a better deal."_s, u"We can give seniors a better deal."_s},
         {u"We can do better on price."_s, u"For seniors we can do better on price."_s},
         {u"We can work with you on the price."_s, u"For seniors we can work with you on the price."_s},
         {u"We'll make it cheaper for you."_s, u"We'll make it cheaper for seniors."_s},
