@@ -229,10 +229,26 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     while (after < text.size() && text[after] == u' ')
         ++after;
     if (lead == HourLead::alone) {
-        // Nothing after it in its clause: "в 9.", "в 9, если удобно".
-        if (after >= text.size() || QStringView(u",;!?\u3002").contains(text[after]))
+        // Nothing after it in its clause but a part of the day: "в 9.", "в 9, если удобно", "в 8
+        // утра", "στις 8 το πρωί".
+        qsizetype stop = after;
+        for (int words = 1; words <= 2 && stop < text.size(); ++words) {
+            qsizetype partEnd = after;
+            for (int w = 0; w < words; ++w) {
+                qsizetype next = partEnd;
+                (void)wordAfter(text, partEnd, &next);
+                partEnd = next;
+            }
+            if (vocabulary::isHourPart(text.mid(after, partEnd - after).simplified().toLower())) {
+                stop = partEnd;
+                while (stop < text.size() && text[stop] == u' ')
+                    ++stop;
+                break;
+            }
+        }
+        if (stop >= text.size() || QStringView(u",;!?\u3002").contains(text[stop]))
             return true;
-        return text[after] == u'.' && (after + 1 >= text.size() || !text[after + 1].isDigit());
+        return text[stop] == u'.' && (stop + 1 >= text.size() || !text[stop + 1].isDigit());
     }
     // The span's other end, a small number after its joiner, that counts nothing of its own: "с 9
     // до 17", never "von 2 bis 3 Stunden" (a length of time; "bis 17 Uhr" names its hour by itself).

@@ -753,6 +753,11 @@ bool joinsHours(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isHourPart(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-part"_s);
+    return words.contains(lowerWords);
+}
+
 bool mayBeTimeWord(QStringView word) {
     // The first word of each row: a joiner or an offset of two words starts with it.
     static const WordFilter firsts = [] {
@@ -1074,6 +1079,7 @@ void prepare() {
     (void)clockWords();
     (void)hourLeadOf(QString());
     (void)joinsHours(QString());
+    (void)isHourPart(QString());
     (void)dayWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);

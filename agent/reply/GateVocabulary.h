@@ -130,6 +130,8 @@ bool isPeriodJoiner(const QString& lowerWords);
 enum class HourLead { none, always, alone, from };
 HourLead hourLeadOf(const QString& lowerWord);
 bool joinsHours(const QString& lowerWord);
+// A part of the day written after an hour a word leads ("в 8 утра", "lúc 8 sáng").
+bool isHourPart(const QString& lowerWords);
 // False only when the word, lowered, is certainly the first of none of those: a quick look that
 // makes no copy.
 bool mayBeTimeWord(QStringView word);

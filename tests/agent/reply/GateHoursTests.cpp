@@ -83,6 +83,12 @@ TEST(GateHours, ASingleHourIsReadByItsWordInEveryLanguage) {
         // Мы можем приехать в 9. / Мы можем приехать в 11.
         {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9."_s,
          u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 11."_s},
+        // Мы можем приехать в 9 утра. / Мы можем приехать в 11 утра.
+        {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9 \u0443\u0442\u0440\u0430."_s,
+         u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 11 \u0443\u0442\u0440\u0430."_s},
+        // Μπορούμε να έρθουμε στις 9 το πρωί. / ... στις 11 το πρωί.
+        {u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 \u03AD\u03C1\u03B8\u03BF\u03C5\u03BC\u03B5 \u03C3\u03C4\u03B9\u03C2 9 \u03C4\u03BF \u03C0\u03C1\u03C9\u03AF."_s,
+         u"\u039C\u03C0\u03BF\u03C1\u03BF\u03CD\u03BC\u03B5 \u03BD\u03B1 \u03AD\u03C1\u03B8\u03BF\u03C5\u03BC\u03B5 \u03C3\u03C4\u03B9\u03C2 11 \u03C4\u03BF \u03C0\u03C1\u03C9\u03AF."_s},
         {u"Saat 9'da gelebiliriz."_s, u"Saat 11'de gelebiliriz."_s},
         // Wir können um 9 kommen. / Wir können um 11 kommen.
         {u"Wir k\u00F6nnen um 9 kommen."_s, u"Wir k\u00F6nnen um 11 kommen."_s},
