@@ -580,8 +580,9 @@ struct Said {
 // again and again, and its instructions are longer than most replies.
 struct PlaybookReading {
     Instructions instructions;
-    gate::Findings business; // the customer-facing instructions and the flooring assumptions
-    gate::Findings closed;   // the private passages
+    // The customer-facing instructions and the flooring assumptions; the private passages ground
+    // nothing, so they are not read for findings.
+    gate::Findings business;
 };
 
 // Every text of the playbook the reading depends on: a playbook that differs in any of them is
@@ -614,8 +615,6 @@ std::shared_ptr<const PlaybookReading> read(const ResponderPlaybook& playbook) {
         if (window.weekday >= 1 && window.weekday <= 7)
             reading->business.days.append({1 << window.weekday, {}, false, false, false});
     }
-    for (const QString& text : reading->instructions.closed)
-        take(reading->closed, gate::findingsOf(View(text), context));
     return reading;
 }
 
