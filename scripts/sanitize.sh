@@ -34,6 +34,13 @@ flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 # At -O1 with the sanitizers' checks, g++ 12 takes the contents of std::optional values that are
 # still empty for uninitialised reads (some 40 false warnings); the normal -O2 build has none.
 cxxflags="$flags -Wno-maybe-uninitialized"
+# g++ counts the sanitizers' own records of each check (some 350,000 in a large file) among the
+# globals it guards, each with its red zone and its entry in the file's table of globals: every
+# test program would carry 700 MB of them, and the build outgrow CI's disk. Globals are left
+# unguarded (the heap, the stack, leaks and undefined behaviour are still checked), and the line
+# tables are kept compressed, which the sanitizers' reports read as they are.
+cxxflags="$cxxflags --param asan-globals=0 -gz=zlib"
+linkflags="$flags -Wl,--compress-debug-sections=zlib"
 # A compile or link job takes up to 3 GB under the sanitizers, so fewer run at once. The
 # benchmarks are left out: nothing runs them here, and each would be a sanitized copy of the
 # whole program, a gigabyte on disk. Line tables are all a report needs (-g1), and executables
@@ -46,9 +53,9 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DORVANE_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DCMAKE_CXX_FLAGS="$cxxflags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags -no-pie" \
-    -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-    -DCMAKE_MODULE_LINKER_FLAGS="$flags"
+    -DCMAKE_EXE_LINKER_FLAGS="$linkflags -no-pie" \
+    -DCMAKE_SHARED_LINKER_FLAGS="$linkflags" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$linkflags"
 cmake --build "$build" -j "$jobs" "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
