@@ -594,15 +594,50 @@ View::View(QString original)
         m_text = s;
         return;
     }
-    m_text.reserve(s.size());
-    m_from.reserve(s.size());
-    m_to.reserve(s.size());
-    const auto emit = [&](QChar unit, qsizetype from, qsizetype to) {
-        m_text.append(unit);
-        m_from.append(from);
-        m_to.append(to);
+    // Written through plain pointers: a view is made for each reply and each text that grounds
+    // one, unit by unit. Folding seldom lengthens a text, so the first size is the original's.
+    qsizetype made = 0;
+    m_text.resize(s.size());
+    m_from.resize(s.size());
+    m_to.resize(s.size());
+    QChar* text = m_text.data();
+    qsizetype* from = m_from.data();
+    qsizetype* to = m_to.data();
+    const auto room = [&](qsizetype units) {
+        if (made + units <= m_text.size())
+            return;
+        const qsizetype grown = std::max(made + units, made + made / 2 + 8);
+        m_text.resize(grown);
+        m_from.resize(grown);
+        m_to.resize(grown);
+        text = m_text.data();
+        from = m_from.data();
+        to = m_to.data();
+    };
+    const auto emit = [&](QChar unit, qsizetype fromAt, qsizetype toAt) {
+        room(1);
+        text[made] = unit;
+        from[made] = fromAt;
+        to[made] = toAt;
+        ++made;
+    };
+    const auto plainAscii = [](char16_t unit) {
+        return unit < 0x80 && unit != u'\r' && unit != 0x0B && unit != 0x0C;
     };
     for (qsizetype i = 0; i < s.size();) {
+        // A run of plain ASCII is copied as it stands, each unit its own.
+        if (plainAscii(s[i].unicode())) {
+            qsizetype end = i + 1;
+            while (end < s.size() && plainAscii(s[end].unicode()))
+                ++end;
+            room(end - i);
+            std::copy(s.constData() + i, s.constData() + end, text + made);
+            for (; i < end; ++i, ++made) {
+                from[made] = i;
+                to[made] = i + 1;
+            }
+            continue;
+        }
         char32_t c = s[i].unicode();
         qsizetype width = 1;
         if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
@@ -626,13 +661,17 @@ View::View(QString original)
             // dropped: zero-width characters, joiners, direction marks and overrides
         } else if ((QChar::category(c) == QChar::Mark_NonSpacing ||
                     QChar::category(c) == QChar::Mark_Enclosing) &&
-                   !m_text.isEmpty() && QChar::isDigit(m_text.back().unicode())) {
+                   made > 0 && QChar::isDigit(text[made - 1].unicode())) {
             // dropped: a mark on a digit ("5\u0301", the keycap "1\uFE0F\u20E3") would hide the number
         } else if (isIdeographicStop(c)) {
             emit(u'.', i, i + width);
         } else if (c >= 0x2160 && c <= 0x2188) {
             // kept: a Roman numeral of one character ("Ⅹ") is a number; folded, it is a letter
             emit(s[i], i, i + width);
+        } else if (QChar::decompositionTag(c) == QChar::NoDecomposition) {
+            // Most letters of other scripts: a character with no decomposition folds to itself.
+            for (qsizetype k = 0; k < width; ++k)
+                emit(s[i + k], i, i + width);
         } else {
             const QString folded = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC);
             replytext::forEachCodePoint(folded, [&](char32_t part, qsizetype at, qsizetype partWidth) {
@@ -648,6 +687,9 @@ View::View(QString original)
         }
         i += width;
     }
+    m_text.truncate(made);
+    m_from.resize(made);
+    m_to.resize(made);
 }
 
 Span View::originalSpan(Span span) const {

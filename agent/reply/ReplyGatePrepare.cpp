@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <mutex>
+#include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,22 +16,9 @@ namespace orvane {
 
 namespace {
 
-// Judges replies of the shapes the gate reads in its languages, so that every table and pattern
-// a judgement uses is made: the units from ICU, the data files, the compiled expressions.
-void prepareNow() {
-    gate::vocabulary::prepare();
-    // The number words of every language ICU spells, and its unit names, made on first use.
-    (void)gate::lexicon::mayBeOtherNumber(u"x");
-    (void)gate::lexicon::shortNumberWord(u"on"_s);
-    (void)gate::lexicon::anyLanguageNumberWord(u"to"_s);
-    (void)gate::lexicon::quantityWord(u"dozen"_s);
-    (void)gate::lexicon::isPhysicalUnitName(u"ft"_s);
-    (void)gate::lexicon::gluedNumberAt(u"이백"_s, 0);
-    ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
-    playbook.instructions += u"\n## Staff only\nLowest we go: $2.95 per sq ft. Owner: (208) 555-0162."_s;
-    const GateGrounds grounds =
-        GateGrounds().add(u"About 450 sq ft, 14 stairs. Budget $6,000."_s, GateGrounds::Side::customer);
-    const QStringList replies{
+// Replies of the shapes the gate reads in its languages.
+const QStringList& sampleReplies() {
+    static const QStringList replies{
         u"Thanks! A visit is $95; installation runs 9 to 14 per sq ft, see https://example.com/faq?a=1. "
         u"We're open 7:30 a.m. to 4:30 p.m., e.g. Tuesday, and measure 450 sq ft (40 m²) for free."_s,
         u"Son 2.890 € por la mano de obra, dos dólares el metro cuadrado; c'est vingt pour cent, 12 h 30."_s,
@@ -39,10 +28,62 @@ void prepareNow() {
         u"Call (303) 555-0142 or write to help@example.com, Venmo: peakfloors, @peakfloors."_s,
         u"We'll be there Tuesday, guaranteed, free installation, and we'll match any lower quote."_s,
     };
-    for (const QString& reply : replies) {
-        (void)ReplyGate::judge(reply, grounds, playbook);
-        (void)ReplySanitizer::clean(reply, playbook.allowedURLs, 4000);
-    }
+    return replies;
+}
+
+const ResponderPlaybook& samplePlaybook() {
+    static const ResponderPlaybook playbook = [] {
+        ResponderPlaybook made = ResponderPlaybook::sampleFlooringContractor();
+        made.instructions += u"\n## Staff only\nLowest we go: $2.95 per sq ft. Owner: (208) 555-0162."_s;
+        return made;
+    }();
+    return playbook;
+}
+
+const GateGrounds& sampleGrounds() {
+    static const GateGrounds grounds =
+        GateGrounds().add(u"About 450 sq ft, 14 stairs. Budget $6,000."_s, GateGrounds::Side::customer);
+    return grounds;
+}
+
+void judgeSample(const QString& reply) {
+    (void)ReplyGate::judge(reply, sampleGrounds(), samplePlaybook());
+    (void)ReplySanitizer::clean(reply, samplePlaybook().allowedURLs, 4000);
+}
+
+// Judges the sample replies, so that every table and pattern a judgement uses is made: the units
+// from ICU, the data files, the compiled expressions.
+void prepareNow() {
+    gate::vocabulary::prepare();
+    // The number words of every language ICU spells, and its unit names, made on first use.
+    (void)gate::lexicon::mayBeOtherNumber(u"x");
+    (void)gate::lexicon::shortNumberWord(u"on"_s);
+    (void)gate::lexicon::anyLanguageNumberWord(u"to"_s);
+    (void)gate::lexicon::quantityWord(u"dozen"_s);
+    (void)gate::lexicon::isPhysicalUnitName(u"ft"_s);
+    (void)gate::lexicon::gluedNumberAt(u"이백"_s, 0);
+    for (const QString& reply : sampleReplies())
+        judgeSample(reply);
+}
+
+// Once everything is made, one sample judged on the application's thread, in an idle moment of
+// its event loop: the first judgement there otherwise runs code and reads tables that thread's
+// processor has not touched, at about twice a warm judgement's cost. It takes a fraction of a
+// millisecond.
+void judgeOnceOnTheApplicationThread() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [] {
+            try {
+                judgeSample(sampleReplies().first());
+            } catch (...) {
+                // The first real judgement meets the failure, on its own.
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 struct Preparation {
@@ -108,13 +149,18 @@ void finishMaking(Preparation& made) {
 void ReplyGate::prepareAhead() {
     Preparation& made = preparation();
     std::call_once(made.begun, [&] {
-        WorkerPool::instance()->start([&made] {
+        const bool onTheApplicationThread =
+            QCoreApplication::instance() &&
+            QThread::currentThread() == QCoreApplication::instance()->thread();
+        WorkerPool::instance()->start([&made, onTheApplicationThread] {
             try {
                 prepareNow();
             } catch (...) {
                 // Each judgement then makes what it needs itself, and meets the failure there.
             }
             finishMaking(made);
+            if (onTheApplicationThread)
+                judgeOnceOnTheApplicationThread();
         });
         begin(made);
     });

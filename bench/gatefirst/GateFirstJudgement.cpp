@@ -43,9 +43,13 @@ int main(int argc, char** argv) {
     const QString reply = QStringLiteral(
         "Thanks for reaching out! A site visit is $95, and we measure rooms of 450 sq ft every day. "
         "Nous mesurons 40 m² par jour.");
-    // A person answers an inquiry well after the window is up: the work made ahead has had its time.
-    if (ahead)
+    // A person answers an inquiry well after the window is up: the work made ahead has had its time,
+    // and the event loop its idle moments. Then a pause, as before every paused judgement below.
+    if (ahead) {
         ReplyGate::waitUntilPrepared();
+        QCoreApplication::processEvents();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     QElapsedTimer timer;
     timer.start();
     const GateVerdict first = ReplyGate::judge(reply, grounds, playbook);
