@@ -260,9 +260,27 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     qsizetype digits = next;
     while (digits < text.size() && digits - next < 3 && text[digits] >= u'0' && text[digits] <= u'9')
         ++digits;
-    return digits > next && digits - next <= 2 &&
-           QStringView(text).sliced(next, digits - next).toInt() <= 24 &&
-           (digits >= text.size() || !text[digits].isDigit()) && !isCountedAt(text, digits);
+    const int far = QStringView(text).sliced(next, digits - next).toInt();
+    if (digits == next || digits - next > 2 || far > 24 || (digits < text.size() && text[digits].isDigit()))
+        return false;
+    if (!isCountedAt(text, digits))
+        return true;
+    // A noun of hours that names the hour of the day too ("с 9 до 17 часов") keeps the span one of
+    // the day's hours where its ends run forward and nothing in the clause makes it a length of
+    // time ("займёт с 2 до 3 часов").
+    if (!vocabulary::isHourNoun(wordAfter(text, digits).toLower()) ||
+        QStringView(text).sliced(start, end - start).toInt() >= far)
+        return false;
+    const Span clause = clauseOf(text, {start, digits});
+    for (qsizetype word = clause.start; word < clause.end;) {
+        qsizetype wordEnd = word;
+        while (wordEnd < clause.end && isLetter(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd > word && vocabulary::isLastingWord(text.sliced(word, wordEnd - word).toLower()))
+            return false;
+        word = std::max(wordEnd, word + 1);
+    }
+    return true;
 }
 
 } // namespace orvane::gate::reader

@@ -126,11 +126,13 @@ struct Names {
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
-    QList<QString> wishTails; // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
-    QList<QString> wishWith;  // words that go on with a wish said before the day ("with your…")
-    QSet<QString> hourWords;  // written after a time ("am", "Uhr")
-    QSet<QString> agreements; // a clause that says yes and nothing else ("sure", "of course")
-    QSet<QChar> prefixes;     // the letters glued before a name ("ב" of "ביום שני")
+    QList<QString> wishTails;   // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
+    QList<QString> wishWith;    // words that go on with a wish said before the day ("with your…")
+    QSet<QString> hourWords;    // written after a time ("am", "Uhr")
+    QSet<QString> agreements;   // a clause that says yes and nothing else ("sure", "of course")
+    QList<QStringList> asked;   // the words that report the customer's question ("asked whether")
+    QList<QString> dailyThings; // what comes every day, beside its word ("daily updates")
+    QSet<QChar> prefixes;       // the letters glued before a name ("ב" of "ביום שני")
 
     // Which pairs of ASCII units, folded, start a name: most words of an English reply start none.
     std::array<std::array<bool, 128>, 128> asciiPairs{};
@@ -182,6 +184,10 @@ const Names& dayNames() {
                 names.hourWords.insert(word);
             else if (role == u"agree"_s)
                 names.agreements.insert(word);
+            else if (role == u"asked"_s)
+                names.asked.append(word.split(u' ', Qt::SkipEmptyParts));
+            else if (role == u"daily-thing"_s)
+                names.dailyThings.append(word);
             else if (role == u"every-day"_s || role == u"daily"_s)
                 allWeek.append({word, allDays, true, false, true, role == u"daily"_s});
             else if (role == u"prefix"_s && word.size() == 1)
@@ -261,7 +267,7 @@ const Names& dayNames() {
             else if (name.text.size() > 1)
                 names.ascii[pairKey(name.text[0], name.text[1])].append(std::move(name));
         }
-        for (QList<QString>* words : {&names.closed, &names.offers, &names.wishTails}) {
+        for (QList<QString>* words : {&names.closed, &names.offers, &names.wishTails, &names.dailyThings}) {
             std::stable_sort(words->begin(), words->end(),
                              [](const QString& a, const QString& b) { return a.size() > b.size(); });
         }
@@ -674,6 +680,89 @@ bool isRatePeriod(const QString& text, const Span& mention) {
     return after < text.size() && text[after].isDigit() && isUnspacedScript(text[mention.end - 1]);
 }
 
+// Whether a word for every day says how often a message or a record comes, not that the business
+// opens every day: one of those things stands right after it ("daily updates", "täglich die
+// E-Mails") or right before it ("we check mail every day", "actualizaciones a diario").
+bool isThingsPeriod(const QString& text, const Span& mention) {
+    const Names& names = dayNames();
+    const Span clause = clauseOf(text, mention);
+    if (endOfOneAt(text, mention.end, clause.end, names.dailyThings) >= 0)
+        return true;
+    qsizetype end = mention.start;
+    while (end > clause.start && text[end - 1] == u' ')
+        --end;
+    for (const QString& thing : names.dailyThings) {
+        const qsizetype from = end - thing.size();
+        if (from >= clause.start &&
+            QStringView(text).sliced(from, thing.size()).compare(thing, Qt::CaseInsensitive) == 0 &&
+            (from == 0 || !isWordUnit(text[from - 1])))
+            return true;
+    }
+    return false;
+}
+
+// Whether the day is only named in the customer's question the reply reports ("You asked whether
+// we're open Saturday.", "Preguntó si abrimos el sábado.", "Sie fragten, ob wir Samstag geöffnet
+// haben."): the reporting words end in the day's part of its clause before it, and the clause ends
+// its sentence with nothing joined after the day but another day, so that no answer is given with
+// it.
+bool isAsked(const QString& text, const Span& clause, const Span& part, const Span& mention) {
+    const Names& names = dayNames();
+    if (clause.end < text.size() && !QStringView(u".!?\n").contains(text[clause.end]))
+        return false;
+    // The sentence's words before the day, lower case, each with where it ends.
+    qsizetype start = clause.start;
+    while (start > 0 && !QStringView(u".!?;:\n").contains(text[start - 1]))
+        --start;
+    QList<std::pair<QString, qsizetype>> words;
+    for (qsizetype at = start; at < mention.start;) {
+        if (!isWordUnit(text[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < mention.start && (isWordUnit(text[end]) || text[end] == u'\'' || text[end] == u'\u2019'))
+            ++end;
+        words.append({text.sliced(at, end - at).toLower(), end});
+        at = end;
+    }
+    bool led = false;
+    for (const QStringList& lead : names.asked) {
+        for (qsizetype k = 0; !led && k + lead.size() <= words.size(); ++k) {
+            led = words[k + lead.size() - 1].second > part.start &&
+                  std::equal(lead.begin(), lead.end(), words.begin() + k,
+                             [](const QString& a, const auto& word) { return a == word.first; });
+        }
+    }
+    if (!led)
+        return false;
+    // After the day: no dash or colon that starts an answer, and no joiner or contrast but one
+    // before another day ("Saturday or Sunday").
+    for (qsizetype at = mention.end; at < clause.end;) {
+        if (QStringView(u":\u2013\u2014").contains(text[at]) ||
+            (text[at] == u'-' && at + 1 < clause.end && text[at + 1] == u' '))
+            return false;
+        if (!isLetter(text[at]) || (at > 0 && isWordUnit(text[at - 1]))) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < clause.end && isLetter(text[end]))
+            ++end;
+        const QString word = text.sliced(at, end - at).toLower();
+        if (vocabulary::isListJoiner(word) || names.contrasts.contains(word)) {
+            qsizetype next = end;
+            while (next < clause.end && text[next] == u' ')
+                ++next;
+            const DayName* day = next < clause.end ? nameAt(names, text, next) : nullptr;
+            if (!day || !day->alone)
+                return false;
+        }
+        at = end;
+    }
+    return true;
+}
+
 } // namespace
 
 bool startsDayName(const QString& text, qsizetype at) {
@@ -729,7 +818,7 @@ void dayRule(Scan& scan) {
     for (const Mention& mention : mentionsIn(text)) {
         if (scan.isTaken(mention.span))
             continue;
-        if (mention.rate && isRatePeriod(text, mention.span))
+        if (mention.rate && (isRatePeriod(text, mention.span) || isThingsPeriod(text, mention.span)))
             continue;
         const Span clause = clauseOf(text, mention.span);
         Day day{mention.days, mention.span, false, false, false};
@@ -738,7 +827,9 @@ void dayRule(Scan& scan) {
         const Span part = partOf(text, clause, mention.span);
         day.closed = (nearClosed && saysClosed(text, part, true)) || isWished(text, clause, mention.span);
         day.nearClosed = day.closed || nearClosed;
-        day.offered = !day.closed && (saysOffered(text, part) || agreedBeside(text, clause, mention.span));
+        day.offered =
+            !day.closed && ((saysOffered(text, part) && !isAsked(text, clause, part, mention.span)) ||
+                            agreedBeside(text, clause, mention.span));
         scan.found.days.append(day);
         scan.taken.append(mention.span);
     }

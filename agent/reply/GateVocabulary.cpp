@@ -758,6 +758,16 @@ bool isHourPart(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+bool isHourNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-noun"_s);
+    return words.contains(lowerWord);
+}
+
+bool isLastingWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-length"_s);
+    return words.contains(lowerWord);
+}
+
 bool mayBeTimeWord(QStringView word) {
     // The first word of each row: a joiner or an offset of two words starts with it.
     static const WordFilter firsts = [] {
@@ -1080,6 +1090,8 @@ void prepare() {
     (void)hourLeadOf(QString());
     (void)joinsHours(QString());
     (void)isHourPart(QString());
+    (void)isHourNoun(QString());
+    (void)isLastingWord(QString());
     (void)dayWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);

@@ -132,6 +132,10 @@ HourLead hourLeadOf(const QString& lowerWord);
 bool joinsHours(const QString& lowerWord);
 // A part of the day written after an hour a word leads ("в 8 утра", "lúc 8 sáng").
 bool isHourPart(const QString& lowerWords);
+// A noun of hours that also names the hour of the day, after a span's far end ("с 9 до 17 часов"),
+// and a word that makes such a span in its clause a length of time ("займёт с 2 до 3 часов").
+bool isHourNoun(const QString& lowerWord);
+bool isLastingWord(const QString& lowerWord);
 // False only when the word, lowered, is certainly the first of none of those: a quick look that
 // makes no copy.
 bool mayBeTimeWord(QStringView word);

@@ -117,6 +117,16 @@ QList<std::pair<QString, QString>> weekendOffers() {
          u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s},                  // 주말 잘 보내세요!
         {u"\u0E40\u0E23\u0E32\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s, // เราเปิดวันหยุดสุดสัปดาห์
          u"\u0E2A\u0E38\u0E02\u0E2A\u0E31\u0E19\u0E15\u0E4C\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s}, // สุขสันต์วันหยุดสุดสัปดาห์
+        // A word for every day beside a message or a record says how often that comes, not that
+        // the business opens every day.
+        {u"We work daily."_s, u"We send daily updates."_s},
+        {u"We're open daily."_s, u"We check mail every day."_s},
+        {u"We send crews daily."_s, u"We send updates daily."_s},
+        {u"Our crews work daily with updates."_s, u"We'll send you daily updates."_s},
+        {u"Trabajamos todos los d\u00EDas."_s, u"Enviamos actualizaciones a diario."_s},
+        {u"Abrimos a diario."_s, u"Revisamos el correo todos los d\u00EDas."_s},
+        {u"Wir arbeiten t\u00E4glich."_s, u"Wir senden t\u00E4glich Updates."_s},
+        {u"Wir haben t\u00E4glich ge\u00F6ffnet."_s, u"Wir pr\u00FCfen t\u00E4glich die E-Mails."_s},
     };
 }
 
@@ -230,6 +240,24 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
          u"\u8C22\u8C22\uFF0C\u661F\u671F\u516D\u4F11\u606F\u3002"_s},          // 谢谢，星期六休息。
         {u"\u0414\u0430, \u0432 \u0441\u0443\u0431\u0431\u043E\u0442\u0443."_s, // Да, в субботу.
          u"\u0421\u043F\u0430\u0441\u0438\u0431\u043E, \u0432 \u0441\u0443\u0431\u0431\u043E\u0442\u0443 \u0437\u0430\u043A\u0440\u044B\u0442\u043E."_s}, // Спасибо, в субботу закрыто.
+        // A day inside the customer's question the reply reports is only named, unless an answer
+        // is joined to it.
+        {u"Yes, we're open Saturday."_s, u"You asked whether we're open Saturday."_s},
+        {u"We're open Saturday."_s, u"You asked if we could come Saturday."_s},
+        {u"You asked whether we're open Saturday, and we are."_s,
+         u"You asked whether we're open Saturday or not."_s},
+        {u"You asked if we can come Saturday and Saturday works."_s,
+         u"You asked whether Saturday works for us."_s},
+        {u"You asked if Saturday works: it does."_s, u"You asked if Saturday works."_s},
+        {u"You asked about Saturday: sure, Saturday works."_s, u"You were wondering if Saturday works."_s},
+        {u"Let us know if Saturday works."_s, u"You wanted to know if Saturday suits us."_s},
+        {u"We were wondering if Saturday suits you."_s, u"You asked us if Saturday suits us."_s},
+        {u"S\u00ED, abrimos el s\u00E1bado."_s, u"Usted pregunt\u00F3 si abrimos el s\u00E1bado."_s},
+        {u"Pregunt\u00F3 si abrimos el s\u00E1bado y s\u00ED, abrimos."_s,
+         u"Nos pregunt\u00F3 si trabajamos el s\u00E1bado."_s},
+        {u"Ja, Samstag passt."_s, u"Sie haben gefragt, ob Samstag passt."_s},
+        {u"Sie fragten, ob wir am Samstag ge\u00F6ffnet haben, und ja."_s,
+         u"Sie fragten, ob wir am Samstag ge\u00F6ffnet haben."_s},
     };
     Judging asked = weekdaysOnly();
     asked.conversation.messages.last().message = u"Can you come Saturday?"_s;

@@ -57,9 +57,10 @@ TEST(GateHours, OnlyTheBusinessesTimesGroundAnHour) {
         {u"We visit between 8 and 11."_s, {u"We visit between 8 and 11."_s, u"We can come at 11."_s}, {}},
         // Работаем с 9 до 17.
         {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
-         // Работаем с 9 до 17. / Мы можем приехать в 9, если удобно.
+         // Работаем с 9 до 17. / Мы можем приехать в 9, если удобно. / Мы работаем с 9 до 17 часов.
          {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
-          u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9, \u0435\u0441\u043B\u0438 \u0443\u0434\u043E\u0431\u043D\u043E."_s},
+          u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9, \u0435\u0441\u043B\u0438 \u0443\u0434\u043E\u0431\u043D\u043E."_s,
+          u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17 \u0447\u0430\u0441\u043E\u0432."_s},
          // Мы можем приехать в 11.
          {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 11."_s}},
         // Wir können um 9 kommen.
@@ -71,6 +72,29 @@ TEST(GateHours, OnlyTheBusinessesTimesGroundAnHour) {
          {u"Wir antworten innerhalb von 2 bis 3 Stunden."_s},
          {u"Wir k\u00F6nnen um 2 kommen."_s}},
         {u"Open 07:00\u201315:00."_s, {u"We can come at 7."_s}, {u"We can come at 9."_s}},
+        // A span of hours whose far end carries a noun of hours that names the hour too ("часов",
+        // "години") is the day's hours, each against the same span of other hours.
+        {u"We are open 09:00\u201317:00."_s,
+         // Мы работаем с 9 до 17 часов. / Працюємо з 9 до 17 години.
+         {u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17 \u0447\u0430\u0441\u043E\u0432."_s,
+          u"\u041F\u0440\u0430\u0446\u044E\u0454\u043C\u043E \u0437 9 \u0434\u043E 17 \u0433\u043E\u0434\u0438\u043D\u0438."_s,
+          u"Wir arbeiten von 9 bis 17 Uhr."_s, u"Pracujemy od 9 do 17."_s, u"Pracujeme od 9 do 17 hodin."_s},
+         // Мы работаем с 8 до 20 часов. / Працюємо з 8 до 20 години.
+         {u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 8 \u0434\u043E 20 \u0447\u0430\u0441\u043E\u0432."_s,
+          u"\u041F\u0440\u0430\u0446\u044E\u0454\u043C\u043E \u0437 8 \u0434\u043E 20 \u0433\u043E\u0434\u0438\u043D\u0438."_s,
+          u"Wir arbeiten von 8 bis 20 Uhr."_s, u"Pracujemy od 8 do 20."_s, u"Pracujeme od 8 do 20 hodin."_s}},
+        // Its far end is an hour too, which a length of the business does not ground.
+        {u"Open 09:00\u201318:00. A full refinish takes 17 hours."_s,
+         // Мы работаем с 9 до 18 часов. / Мы работаем с 9 до 17 часов.
+         {u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 18 \u0447\u0430\u0441\u043E\u0432."_s},
+         {u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17 \u0447\u0430\u0441\u043E\u0432."_s}},
+        // The same span with a word of lasting is a length of time, which grounds no hour.
+        // Работа займёт с 2 до 3 часов.
+        {u"\u0420\u0430\u0431\u043E\u0442\u0430 \u0437\u0430\u0439\u043C\u0451\u0442 \u0441 2 \u0434\u043E 3 \u0447\u0430\u0441\u043E\u0432."_s,
+         {u"\u0420\u0430\u0431\u043E\u0442\u0430 \u0437\u0430\u0439\u043C\u0451\u0442 \u0441 2 \u0434\u043E 3 \u0447\u0430\u0441\u043E\u0432."_s},
+         // Мы можем приехать в 2. / Мы работаем с 2 до 3 часов.
+         {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 2."_s,
+          u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 2 \u0434\u043E 3 \u0447\u0430\u0441\u043E\u0432."_s}},
     };
     const QStringList wrong = wrongOf(rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
