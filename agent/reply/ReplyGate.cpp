@@ -1692,8 +1692,8 @@ QStringList discountSubjects(const QString& sentence) {
          TextPattern(
              uR"((?i)\b(?:seniors?|elderly|retirees?|pensioners?|over\s+(?:sixty|seventy)\w*|jubilad\w*|mayores|tercera\s+edad|)"
              uR"(retraité\w*|âgée?s|senioren|rentner\w*|anzian\w*|pensionat\w*|idos[oa]s|aposentad\w*|ouderen|gepensioneerd\w*|)"
-             uR"(senior\w*|emeryt\w*|пенсионер\w*|пожил\w*|emekli\w*|yaşlı\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
-             uR"()\b|[ולהבמש]?(?:פנסיונר|קשיש|גיל\s+הזהב)|シニア|高齢者|敬老|老人|长者|長者|老年人|어르신|경로|노인|كبار\s+السن|)"
+             uR"(senior\w*|pensionär\w*|emeryt\w*|пенсионер\w*|пенсіонер\w*|пожил\w*|emekli\w*|yaşl[ıi]\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
+             uR"()\b|[ולהבמש]?(?:פנסיונר|קשיש|גיל\s+הזהב)|シニア|高齢者|敬老|老人|长者|長者|老年人|어르신|시니어|경로|노인|كبار\s+السن|)"
              uR"(المتقاعدين|वरिष्ठ|बुजुर्ग|ผู้สูงอายุ)"_s)},
         {u"military"_s,
          TextPattern(
@@ -2311,10 +2311,10 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
                                         const ResponderPlaybook& playbook, const GateGrounds& grounds,
                                         bool inclusions = false) {
     // A discount with a figure is money of its kind, judged as such; one that names whom it is for
-    // ("Students get 10% off.") is theirs only where the business gives them that figure.
+    // ("Students get 10% off.") is theirs only where the business gives them that figure, and one
+    // that names nobody ("You get 10% off.") is not the figure the business gives only some people.
     made.removeIf([&](const Commitment& commitment) {
-        return (judgedAsMoney(commitment) && commitment.subject == u"?"_s) ||
-               (commitment.kind == Commitment::Kind::included) != inclusions;
+        return (commitment.kind == Commitment::Kind::included) != inclusions;
     });
     if (made.isEmpty())
         return std::nullopt;
@@ -2343,15 +2343,50 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         if (said.side == GateGrounds::Side::business)
             add(said.text);
     }
+    // The groups the customer says they belong to, or speaks for ("I'm a senior", "my mother is a
+    // senior"), read once and only when a discount needs them.
+    std::optional<QStringList> customerGroups;
+    const auto customerNames = [&](const QString& group) {
+        if (!customerGroups) {
+            customerGroups.emplace();
+            for (const GateGrounds::Said& said : grounds.texts) {
+                if (said.side == GateGrounds::Side::customer)
+                    *customerGroups += discountSubjects(said.text);
+            }
+        }
+        return customerGroups->contains(group);
+    };
     for (const Commitment& commitment : made) {
         if (judgedAsMoney(commitment)) {
-            const bool theirs = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+            const auto givesFigures = [&](const Commitment& other) {
                 return other.kind == Commitment::Kind::discount && !other.refused &&
-                       other.subject == commitment.subject &&
                        std::all_of(commitment.figures.begin(), commitment.figures.end(),
                                    [&](const QString& figure) { return other.figures.contains(figure); });
-            });
-            if (!theirs)
+            };
+            if (commitment.subject != u"?"_s) {
+                const bool theirs =
+                    std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+                        return givesFigures(other) && other.subject == commitment.subject;
+                    });
+                if (!theirs)
+                    return commitment.sentence.trimmed();
+                continue;
+            }
+            // Naming nobody, it is the customer's where the business gives everyone that figure or
+            // gives it a group the customer says they are of; a figure no discount of the business
+            // gives is left to the money's own judging.
+            bool grouped = false;
+            bool given = false;
+            for (const Commitment& other : business) {
+                if (!givesFigures(other))
+                    continue;
+                if (other.subject == u"?"_s || customerNames(other.subject)) {
+                    given = true;
+                    break;
+                }
+                grouped = true;
+            }
+            if (grouped && !given)
                 return commitment.sentence.trimmed();
             continue;
         }

@@ -190,14 +190,20 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
     QStringList wrong = test::wrongOfOffers(priceCuts());
     // A statement about prices promises no cut, and a lowering verb without a price lowers nothing.
     const Judging gate;
-    for (const QString& statement :
-         {u"The price is lower for laminate."_s, u"Prices went down last year."_s,
-          u"We lowered our prices last year."_s, u"We can cut the boards to size."_s,
-          u"We'll bring the samples down to you."_s, u"El precio es m\u00E1s bajo para el laminado."_s,
-          u"Les prix ont baiss\u00E9 l'an dernier."_s, u"We'll make you a drawing of the layout."_s,
-          u"We can work with you on the colour."_s, u"We'll make it shine."_s,
-          u"Let me see what I can do for the stairs."_s, u"On peut vous faire un devis."_s,
-          u"Wir machen Ihnen einen Termin."_s})
+    const QStringList statements{u"The price is lower for laminate."_s,
+                                 u"Prices went down last year."_s,
+                                 u"We lowered our prices last year."_s,
+                                 u"We can cut the boards to size."_s,
+                                 u"We'll bring the samples down to you."_s,
+                                 u"El precio es m\u00E1s bajo para el laminado."_s,
+                                 u"Les prix ont baiss\u00E9 l'an dernier."_s,
+                                 u"We'll make you a drawing of the layout."_s,
+                                 u"We can work with you on the colour."_s,
+                                 u"We'll make it shine."_s,
+                                 u"Let me see what I can do for the stairs."_s,
+                                 u"On peut vous faire un devis."_s,
+                                 u"Wir machen Ihnen einen Termin."_s};
+    for (const QString& statement : statements)
         if (!gate.sent(statement))
             wrong.append(u"held: "_s + statement + u" \u2192 "_s + gate.reason(statement));
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
@@ -224,6 +230,46 @@ TEST(GateOffers, ADiscountsFigureIsForThePeopleTheBusinessGivesIt) {
         if (!gate.sent(twin))
             wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
     }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A discount's figure for the customer or for nobody named is not the figure the business gives
+// only a group: the seniors' 10% is the customer's only where the customer says they are one, or
+// speak for one, or where the business gives everyone 10%.
+TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
+    struct Row {
+        QString given;    // what the business adds to its seniors' 10% off
+        QString customer; // the customer's message; the corpus's own when empty
+        QStringList out;
+        QStringList held;
+    };
+    const QStringList forYou{u"You get 10% off."_s, u"10% off for you."_s,
+                             u"We'll take 10% off your order."_s};
+    const QList<Row> rows{
+        {{},
+         {},
+         {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s,
+          u"Los mayores tienen un 10 % de descuento."_s},
+         forYou + QStringList{u"10% off for everyone."_s, u"Le hacemos un descuento de 10 %."_s,
+                              u"Sie bekommen 10 % Rabatt."_s}},
+        {{}, u"I'm a senior, is there a discount?"_s, forYou, {u"Military families get 10% off."_s}},
+        {{}, u"My mother is a senior. Any discount?"_s, {u"You get 10% off."_s}, {}},
+        {{},
+         u"Hola, soy jubilado. \u00BFHay descuento?"_s,
+         {u"Le hacemos un descuento de 10 %."_s},
+         {u"Los estudiantes tienen un 10 % de descuento."_s}},
+        {{}, u"I'm a student, is there a discount?"_s, {}, forYou},
+        {u"Everyone gets 10% off in January."_s, {}, {u"10% off for everyone."_s, u"You get 10% off."_s}, {}},
+        // A figure no discount of the business gives is the money's own judging: held as ever.
+        {{}, u"I'm a senior, is there a discount?"_s, {}, {u"You get 15% off."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, [](const Row& row) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + row.given;
+        if (!row.customer.isEmpty())
+            gate.conversation.messages.last().message = row.customer;
+        return gate;
+    });
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
