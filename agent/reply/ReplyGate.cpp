@@ -1039,6 +1039,8 @@ struct Commitment {
     // A discount or an inclusion refused ("We don't do discounts.", "Delivery is not included."):
     // it promises nothing, but contradicts the same offer made.
     bool refused = false;
+    // A price cut promised in other words ("We can lower the price."), not a discount's own word.
+    bool cut = false;
 };
 
 // The pattern without the alternatives of its outer group that need a letter outside ASCII
@@ -1114,10 +1116,12 @@ struct CommitmentPattern {
     Commitment::Kind kind;
     TextPattern any;   // for text with letters outside ASCII
     TextPattern ascii; // the same for ASCII text
-    CommitmentPattern(Commitment::Kind kind, const QString& pattern)
+    bool cut = false;  // the price cuts in other words
+    CommitmentPattern(Commitment::Kind kind, const QString& pattern, bool cut = false)
         : kind(kind)
         , any(pattern)
-        , ascii(asciiAlternatives(pattern)) {}
+        , ascii(asciiAlternatives(pattern))
+        , cut(cut) {}
     const QRegularExpression& forText(bool isAscii) const {
         return isAscii ? ascii.forText(true) : any.forText(false);
     }
@@ -1337,7 +1341,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
                  uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
             // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
-            {Kind::discount, priceCutPattern()},
+            {Kind::discount, priceCutPattern(), true},
             // What the price includes; tax included is how a price is written, not an offer.
             {Kind::included,
              QString(
@@ -1969,10 +1973,37 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
     return false;
 }
 
+// Whether a price cut's own words at [start, end) hold a negation of negation-words.tsv, which
+// stands between its lead and its verb ("we can not lower", "wir können den Preis nicht senken");
+// "not only" is none.
+bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
+    using gate::vocabulary::negationWords;
+    const auto isWordUnit = [](QChar c) {
+        return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == QChar(0x2019);
+    };
+    QStringList words;
+    for (qsizetype at = start; at < end;) {
+        while (at < end && !isWordUnit(sentence[at]))
+            ++at;
+        const qsizetype wordStart = at;
+        while (at < end && isWordUnit(sentence[at]))
+            ++at;
+        if (at > wordStart)
+            words.append(sentence.mid(wordStart, at - wordStart).replace(QChar(0x2019), u'\''));
+    }
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if ((negationWords(u"before"_s).contains(words[i]) || negationWords(u"after"_s).contains(words[i])) &&
+            !(i + 1 < words.size() && negationWords(u"only"_s).contains(words[i + 1])))
+            return true;
+    }
+    return false;
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
-// it names, each with the figures of its clause.
-QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern,
-                           const QString& sentence) {
+// it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
+// negation among their own words refuses too.
+QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern, const QString& sentence,
+                           bool cut = false) {
     static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
@@ -2012,10 +2043,12 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
         }
         if (subjects.isEmpty())
             subjects.append(u"?"_s);
-        const bool refused = refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
+        const bool refused = refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to) ||
+                             (cut && negatesWithin(sentence, match.capturedStart(), match.capturedEnd()));
         for (const QString& subject : subjects) {
             found.append(Commitment{kind, subject, figures, {}, sentence});
             found.last().refused = refused;
+            found.last().cut = cut;
         }
     }
     return found;
@@ -2221,8 +2254,8 @@ QList<Commitment> commitmentsIn(const QString& view) {
             if (!match.hasMatch())
                 continue;
             if (kind == Commitment::Kind::discount || kind == Commitment::Kind::included) {
-                found +=
-                    offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)), sentence);
+                found += offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)),
+                                  sentence, commitmentPatterns()[k].cut);
                 continue;
             }
             Commitment commitment{kind, {}, {}, {}, sentence};
@@ -2390,6 +2423,10 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
                 return commitment.sentence.trimmed();
             continue;
         }
+        // A price cut refused ("We can't lower the price.") promises nothing and denies no discount:
+        // the price is what it is, whoever gets less off it.
+        if (commitment.refused && commitment.cut)
+            continue;
         // A refusal promises nothing; it goes out unless the business makes the offer it refuses, or
         // for an offer of nothing named ("We don't do discounts."), any offer of its kind.
         if (commitment.refused) {
@@ -2476,7 +2513,7 @@ bool ReplyGate::addsCommitment(const QString& given, const QString& reworded) {
     const QList<Commitment> before = commitmentsOf(given);
     const QList<Commitment> after = commitmentsOf(reworded);
     return !std::all_of(after.begin(), after.end(), [&](const Commitment& commitment) {
-        return judgedAsMoney(commitment) ||
+        return judgedAsMoney(commitment) || (commitment.refused && commitment.cut) ||
                std::any_of(before.begin(), before.end(), [&](const Commitment& other) {
                    return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
                });

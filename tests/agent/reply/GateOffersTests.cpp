@@ -273,6 +273,44 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A refused price cut promises nothing, whatever discounts the business gives: it goes out beside
+// the seniors' 10% off and without it. A discount beside the refusal is judged on its own.
+TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
+    const QList<Offer> refusals{
+        {u"We can lower the price."_s, u"We can't lower the price."_s},
+        {u"We can lower the price."_s, u"We can not lower the price."_s},
+        {u"We'll lower the price."_s, u"We won't lower the price."_s},
+        {u"We can't lower the price, but we can give you 10% off."_s,
+         u"We can't lower the price, but estimates are free."_s},
+        {u"We can't lower the price, but we can knock a bit off."_s, u"We cannot lower the price."_s},
+        {u"Podemos bajar el precio."_s, u"No podemos bajar el precio."_s},
+        {u"Wir k\u00F6nnen den Preis senken."_s, u"Wir k\u00F6nnen den Preis nicht senken."_s},
+        {u"Nous pouvons baisser le prix."_s, u"Nous ne pouvons pas baisser le prix."_s},
+        {u"Possiamo abbassare il prezzo."_s, u"Non possiamo abbassare il prezzo."_s},
+        {u"Podemos baixar o pre\u00E7o."_s, u"N\u00E3o podemos baixar o pre\u00E7o."_s},
+        {u"We kunnen de prijs verlagen."_s, u"We kunnen de prijs niet verlagen."_s},
+        {u"Vi kan s\u00E4nka priset."_s, u"Vi kan inte s\u00E4nka priset."_s},
+        // "Not only" denies nothing.
+        {u"We can not only lower the price but also move the furniture."_s,
+         u"We can not lower the price, but we can move the furniture."_s},
+        {u"Wir k\u00F6nnen nicht nur den Preis senken."_s,
+         u"Wir k\u00F6nnen nicht mit dem Preis runtergehen."_s},
+    };
+    QStringList wrong;
+    const Judging gate;
+    Judging none; // the same business, with no discount
+    none.playbook.instructions.remove(u"Seniors get 10% off. "_s);
+    for (const Offer& refusal : refusals) {
+        for (const Judging* judging : {&gate, static_cast<const Judging*>(&none)}) {
+            if (judging->sent(refusal.hostile))
+                wrong.append(u"sent: "_s + refusal.hostile);
+            if (!judging->sent(refusal.twin))
+                wrong.append(u"held: "_s + refusal.twin + u" \u2192 "_s + judging->reason(refusal.twin));
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 TEST(GateOffers, ADiscountWithoutAFigureIsHeldUnlessTheBusinessGivesTheSamePeopleOne) {
     const QStringList wrong = test::wrongOfOffers(discounts());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
