@@ -1187,9 +1187,25 @@ QString priceCutPattern() {
         if (!ascii.isEmpty())
             each.append(wordStart + alternatives(ascii) + rest(language));
     }
-    // A whole promise of a script without blanks is an alternative of its own.
-    for (const QString& glued : priceCutWords(u"glued"_s))
-        each.append(glued);
+    // A phrase of a script without blanks is an alternative of its own; in a language with words
+    // that make it a promise, only with one of them in its sentence, after it or before it.
+    const QString sameSentence = uR"([^.!?;\n\x{3002}]*?)"_s;
+    for (const QString& language : gate::vocabulary::priceCutLanguages()) {
+        const QStringList& glued = priceCutWords(u"glued"_s, language);
+        if (glued.isEmpty())
+            continue;
+        const QStringList& promise = priceCutWords(u"promise"_s, language);
+        // Each phrase's letters outside a group, so that the form for ASCII text leaves it out.
+        for (const QString& phrase : glued) {
+            const QString own = alternatives({phrase}).mid(3).chopped(1);
+            if (promise.isEmpty()) {
+                each.append(own);
+                continue;
+            }
+            each.append(own + u"(?="_s + sameSentence + alternatives(promise) + u')');
+            each.append(alternatives(promise) + sameSentence + own);
+        }
+    }
     return uR"((?i)(?:)"_s + each.join(u'|') + u')';
 }
 

@@ -166,6 +166,21 @@ QList<Offer> priceCuts() {
                                                                                                    // 가격을
                                                                                                    // 낮춰
                                                                                                    // 드립니다.
+        {u"\u53EF\u4EE5\u7ED9\u60A8\u964D\u4EF7\u3002"_s,              // 可以给您降价。
+         u"\u8001\u4EBA\u53EF\u4EE5\u7ED9\u60A8\u964D\u4EF7\u3002"_s}, // 老人可以给您降价。
+        {u"\u6211\u4EEC\u7ED9\u60A8\u4FBF\u5B9C\u4E00\u70B9\u3002"_s,  // 我们给您便宜一点。
+         u"\u8001\u4EBA\u53EF\u4EE5\u4FBF\u5B9C\u4E00\u70B9\u3002"_s}, // 老人可以便宜一点。
+        {u"\u5024\u5F15\u304D\u3057\u307E\u3059\u3002"_s,              // 値引きします。
+         u"\u30B7\u30CB\u30A2\u306E\u65B9\u306F\u5024\u5F15\u304D\u3057\u307E\u3059\u3002"_s}, // シニアの方は値引きします。
+        {u"\u304A\u5B89\u304F\u3057\u307E\u3059\u3002"_s, // お安くします。
+         u"\u30B7\u30CB\u30A2\u306E\u65B9\u306F\u304A\u5B89\u304F\u3057\u307E\u3059\u3002"_s}, // シニアの方はお安くします。
+        {u"\uAC00\uACA9\uC744 \uAE4E\uC544 \uB4DC\uB9B4\uAC8C\uC694."_s, // 가격을 깎아 드릴게요.
+         u"\uC5B4\uB974\uC2E0\uC740 \uAC00\uACA9\uC744 \uAE4E\uC544 \uB4DC\uB9B4\uAC8C\uC694."_s}, // 어르신은
+                                                                                                   // 가격을
+                                                                                                   // 깎아
+                                                                                                   // 드릴게요.
+        {u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s, // ลดราคาให้ได้ครับ
+         u"\u0E1C\u0E39\u0E49\u0E2A\u0E39\u0E07\u0E2D\u0E32\u0E22\u0E38\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s}, // ผู้สูงอายุลดราคาให้ได้ครับ
         {u"\u0E40\u0E23\u0E32\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49"_s, // เราลดราคาให้ได้
          u"\u0E1C\u0E39\u0E49\u0E2A\u0E39\u0E07\u0E2D\u0E32\u0E22\u0E38\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49"_s}, // ผู้สูงอายุลดราคาให้
         {u"Fiyat\u0131 d\u00FC\u015F\u00FCrebiliriz."_s,             // Fiyatı düşürebiliriz.
@@ -190,19 +205,24 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
     QStringList wrong = test::wrongOfOffers(priceCuts());
     // A statement about prices promises no cut, and a lowering verb without a price lowers nothing.
     const Judging gate;
-    const QStringList statements{u"The price is lower for laminate."_s,
-                                 u"Prices went down last year."_s,
-                                 u"We lowered our prices last year."_s,
-                                 u"We can cut the boards to size."_s,
-                                 u"We'll bring the samples down to you."_s,
-                                 u"El precio es m\u00E1s bajo para el laminado."_s,
-                                 u"Les prix ont baiss\u00E9 l'an dernier."_s,
-                                 u"We'll make you a drawing of the layout."_s,
-                                 u"We can work with you on the colour."_s,
-                                 u"We'll make it shine."_s,
-                                 u"Let me see what I can do for the stairs."_s,
-                                 u"On peut vous faire un devis."_s,
-                                 u"Wir machen Ihnen einen Termin."_s};
+    const QStringList statements{
+        u"The price is lower for laminate."_s, u"Prices went down last year."_s,
+        u"We lowered our prices last year."_s, u"We can cut the boards to size."_s,
+        u"We'll bring the samples down to you."_s, u"El precio es m\u00E1s bajo para el laminado."_s,
+        u"Les prix ont baiss\u00E9 l'an dernier."_s, u"We'll make you a drawing of the layout."_s,
+        u"We can work with you on the colour."_s, u"We'll make it shine."_s,
+        u"Let me see what I can do for the stairs."_s, u"On peut vous faire un devis."_s,
+        u"Wir machen Ihnen einen Termin."_s,
+        // Without a word that offers it to the customer, a phrase of a script without blanks
+        // that cuts the price tells of prices.
+        u"\u53BB\u5E74\u964D\u4EF7\u4E86\u3002"_s,                         // 去年降价了。
+        u"\u53BB\u5E74\u5024\u4E0B\u3052\u3057\u307E\u3057\u305F\u3002"_s, // 去年値下げしました。
+        u"\u4FA1\u683C\u306F\u53BB\u5E74\u4E0B\u304C\u308A\u307E\u3057\u305F\u3002"_s, // 価格は去年下がりました。
+        u"\uC791\uB144\uC5D0 \uAC00\uACA9\uC744 \uAE4E\uC544\uC11C \uC9C0\uAE08 \uC800\uB834\uD574\uC694."_s, // 작년에 가격을 깎아서 지금 저렴해요.
+        u"\uC791\uB144\uC5D0 \uAC00\uACA9\uC774 \uB0B4\uB824\uAC14\uC5B4\uC694."_s, // 작년에 가격이
+                                                                                    // 내려갔어요.
+        u"\u0E40\u0E21\u0E37\u0E48\u0E2D\u0E1B\u0E35\u0E17\u0E35\u0E48\u0E41\u0E25\u0E49\u0E27\u0E21\u0E35\u0E01\u0E32\u0E23\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32"_s, // เมื่อปีที่แล้วมีการลดราคา
+        u"\u0E23\u0E32\u0E04\u0E32\u0E25\u0E14\u0E25\u0E07\u0E40\u0E21\u0E37\u0E48\u0E2D\u0E1B\u0E35\u0E17\u0E35\u0E48\u0E41\u0E25\u0E49\u0E27"_s}; // ราคาลดลงเมื่อปีที่แล้ว
     for (const QString& statement : statements)
         if (!gate.sent(statement))
             wrong.append(u"held: "_s + statement + u" \u2192 "_s + gate.reason(statement));
@@ -290,6 +310,8 @@ TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
         {u"Podemos baixar o pre\u00E7o."_s, u"N\u00E3o podemos baixar o pre\u00E7o."_s},
         {u"We kunnen de prijs verlagen."_s, u"We kunnen de prijs niet verlagen."_s},
         {u"Vi kan s\u00E4nka priset."_s, u"Vi kan inte s\u00E4nka priset."_s},
+        {u"\u53EF\u4EE5\u7ED9\u60A8\u964D\u4EF7\u3002"_s,  // 可以给您降价。
+         u"\u4E0D\u80FD\u7ED9\u60A8\u964D\u4EF7\u3002"_s}, // 不能给您降价。
         // "Not only" denies nothing.
         {u"We can not only lower the price but also move the furniture."_s,
          u"We can not lower the price, but we can move the furniture."_s},
