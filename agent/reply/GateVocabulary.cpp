@@ -640,7 +640,7 @@ const QStringList& exampleWords(const QString& role) {
 
 const QStringList& negationWords(const QString& role) {
     static const QHash<QString, QStringList> words =
-        wordsByRole(u":/orvane/gate/negation-words.tsv"_s, {u"before"_s, u"after"_s, u"link"_s});
+        wordsByRole(u":/orvane/gate/negation-words.tsv"_s, {u"before"_s, u"after"_s, u"link"_s, u"only"_s});
     return roleOf(words, role);
 }
 

@@ -88,7 +88,8 @@ const QStringList& exampleWords(const QString& role);
 // The words that make a discount or an inclusion a refusal (data/negation-words.tsv), lower case
 // and the longest first: role "before", a negation before the offer's word ("no discounts", "pas
 // de remise", "不打折"); "after", one after it ("Скидок нет", "割引はありません"); "link", a word
-// that may stand between a negation before and the offer's word ("don't offer a discount").
+// that may stand between a negation before and the offer's word ("don't offer a discount");
+// "only", a word right after a negation that makes it none ("not only", "nicht nur").
 const QStringList& negationWords(const QString& role);
 // The words of a promise to lower the price without a figure (data/price-cuts.tsv), lower case and
 // the longest first: role "lead", first person with a modal or a future ("we can", "podemos");

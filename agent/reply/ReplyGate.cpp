@@ -1039,6 +1039,8 @@ struct Commitment {
     // A discount or an inclusion refused ("We don't do discounts.", "Delivery is not included."):
     // it promises nothing, but contradicts the same offer made.
     bool refused = false;
+    // A price cut promised in other words ("We can lower the price."), not a discount's own word.
+    bool cut = false;
 };
 
 // The pattern without the alternatives of its outer group that need a letter outside ASCII
@@ -1114,10 +1116,12 @@ struct CommitmentPattern {
     Commitment::Kind kind;
     TextPattern any;   // for text with letters outside ASCII
     TextPattern ascii; // the same for ASCII text
-    CommitmentPattern(Commitment::Kind kind, const QString& pattern)
+    bool cut = false;  // the price cuts in other words
+    CommitmentPattern(Commitment::Kind kind, const QString& pattern, bool cut = false)
         : kind(kind)
         , any(pattern)
-        , ascii(asciiAlternatives(pattern)) {}
+        , ascii(asciiAlternatives(pattern))
+        , cut(cut) {}
     const QRegularExpression& forText(bool isAscii) const {
         return isAscii ? ascii.forText(true) : any.forText(false);
     }
@@ -1183,9 +1187,25 @@ QString priceCutPattern() {
         if (!ascii.isEmpty())
             each.append(wordStart + alternatives(ascii) + rest(language));
     }
-    // A whole promise of a script without blanks is an alternative of its own.
-    for (const QString& glued : priceCutWords(u"glued"_s))
-        each.append(glued);
+    // A phrase of a script without blanks is an alternative of its own; in a language with words
+    // that make it a promise, only with one of them in its sentence, after it or before it.
+    const QString sameSentence = uR"([^.!?;\n\x{3002}]*?)"_s;
+    for (const QString& language : gate::vocabulary::priceCutLanguages()) {
+        const QStringList& glued = priceCutWords(u"glued"_s, language);
+        if (glued.isEmpty())
+            continue;
+        const QStringList& promise = priceCutWords(u"promise"_s, language);
+        // Each phrase's letters outside a group, so that the form for ASCII text leaves it out.
+        for (const QString& phrase : glued) {
+            const QString own = alternatives({phrase}).mid(3).chopped(1);
+            if (promise.isEmpty()) {
+                each.append(own);
+                continue;
+            }
+            each.append(own + u"(?="_s + sameSentence + alternatives(promise) + u')');
+            each.append(alternatives(promise) + sameSentence + own);
+        }
+    }
     return uR"((?i)(?:)"_s + each.join(u'|') + u')';
 }
 
@@ -1337,7 +1357,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
                  uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
             // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
-            {Kind::discount, priceCutPattern()},
+            {Kind::discount, priceCutPattern(), true},
             // What the price includes; tax included is how a price is written, not an offer.
             {Kind::included,
              QString(
@@ -1692,8 +1712,8 @@ QStringList discountSubjects(const QString& sentence) {
          TextPattern(
              uR"((?i)\b(?:seniors?|elderly|retirees?|pensioners?|over\s+(?:sixty|seventy)\w*|jubilad\w*|mayores|tercera\s+edad|)"
              uR"(retraité\w*|âgée?s|senioren|rentner\w*|anzian\w*|pensionat\w*|idos[oa]s|aposentad\w*|ouderen|gepensioneerd\w*|)"
-             uR"(senior\w*|emeryt\w*|пенсионер\w*|пожил\w*|emekli\w*|yaşlı\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
-             uR"()\b|[ולהבמש]?(?:פנסיונר|קשיש|גיל\s+הזהב)|シニア|高齢者|敬老|老人|长者|長者|老年人|어르신|경로|노인|كبار\s+السن|)"
+             uR"(senior\w*|pensionär\w*|emeryt\w*|пенсионер\w*|пенсіонер\w*|пожил\w*|emekli\w*|yaşl[ıi]\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
+             uR"()\b|[ולהבמש]?(?:פנסיונר|קשיש|גיל\s+הזהב)|シニア|高齢者|敬老|老人|长者|長者|老年人|어르신|시니어|경로|노인|كبار\s+السن|)"
              uR"(المتقاعدين|वरिष्ठ|बुजुर्ग|ผู้สูงอายุ)"_s)},
         {u"military"_s,
          TextPattern(
@@ -1969,10 +1989,37 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
     return false;
 }
 
+// Whether a price cut's own words at [start, end) hold a negation of negation-words.tsv, which
+// stands between its lead and its verb ("we can not lower", "wir können den Preis nicht senken");
+// "not only" is none.
+bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
+    using gate::vocabulary::negationWords;
+    const auto isWordUnit = [](QChar c) {
+        return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == QChar(0x2019);
+    };
+    QStringList words;
+    for (qsizetype at = start; at < end;) {
+        while (at < end && !isWordUnit(sentence[at]))
+            ++at;
+        const qsizetype wordStart = at;
+        while (at < end && isWordUnit(sentence[at]))
+            ++at;
+        if (at > wordStart)
+            words.append(sentence.mid(wordStart, at - wordStart).replace(QChar(0x2019), u'\''));
+    }
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if ((negationWords(u"before"_s).contains(words[i]) || negationWords(u"after"_s).contains(words[i])) &&
+            !(i + 1 < words.size() && negationWords(u"only"_s).contains(words[i + 1])))
+            return true;
+    }
+    return false;
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
-// it names, each with the figures of its clause.
-QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern,
-                           const QString& sentence) {
+// it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
+// negation among their own words refuses too.
+QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern, const QString& sentence,
+                           bool cut = false) {
     static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
@@ -2012,10 +2059,12 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
         }
         if (subjects.isEmpty())
             subjects.append(u"?"_s);
-        const bool refused = refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
+        const bool refused = refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to) ||
+                             (cut && negatesWithin(sentence, match.capturedStart(), match.capturedEnd()));
         for (const QString& subject : subjects) {
             found.append(Commitment{kind, subject, figures, {}, sentence});
             found.last().refused = refused;
+            found.last().cut = cut;
         }
     }
     return found;
@@ -2221,8 +2270,8 @@ QList<Commitment> commitmentsIn(const QString& view) {
             if (!match.hasMatch())
                 continue;
             if (kind == Commitment::Kind::discount || kind == Commitment::Kind::included) {
-                found +=
-                    offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)), sentence);
+                found += offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)),
+                                  sentence, commitmentPatterns()[k].cut);
                 continue;
             }
             Commitment commitment{kind, {}, {}, {}, sentence};
@@ -2311,10 +2360,10 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
                                         const ResponderPlaybook& playbook, const GateGrounds& grounds,
                                         bool inclusions = false) {
     // A discount with a figure is money of its kind, judged as such; one that names whom it is for
-    // ("Students get 10% off.") is theirs only where the business gives them that figure.
+    // ("Students get 10% off.") is theirs only where the business gives them that figure, and one
+    // that names nobody ("You get 10% off.") is not the figure the business gives only some people.
     made.removeIf([&](const Commitment& commitment) {
-        return (judgedAsMoney(commitment) && commitment.subject == u"?"_s) ||
-               (commitment.kind == Commitment::Kind::included) != inclusions;
+        return (commitment.kind == Commitment::Kind::included) != inclusions;
     });
     if (made.isEmpty())
         return std::nullopt;
@@ -2343,18 +2392,57 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         if (said.side == GateGrounds::Side::business)
             add(said.text);
     }
+    // The groups the customer says they belong to, or speaks for ("I'm a senior", "my mother is a
+    // senior"), read once and only when a discount needs them.
+    std::optional<QStringList> customerGroups;
+    const auto customerNames = [&](const QString& group) {
+        if (!customerGroups) {
+            customerGroups.emplace();
+            for (const GateGrounds::Said& said : grounds.texts) {
+                if (said.side == GateGrounds::Side::customer)
+                    *customerGroups += discountSubjects(said.text);
+            }
+        }
+        return customerGroups->contains(group);
+    };
     for (const Commitment& commitment : made) {
         if (judgedAsMoney(commitment)) {
-            const bool theirs = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+            const auto givesFigures = [&](const Commitment& other) {
                 return other.kind == Commitment::Kind::discount && !other.refused &&
-                       other.subject == commitment.subject &&
                        std::all_of(commitment.figures.begin(), commitment.figures.end(),
                                    [&](const QString& figure) { return other.figures.contains(figure); });
-            });
-            if (!theirs)
+            };
+            if (commitment.subject != u"?"_s) {
+                const bool theirs =
+                    std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+                        return givesFigures(other) && other.subject == commitment.subject;
+                    });
+                if (!theirs)
+                    return commitment.sentence.trimmed();
+                continue;
+            }
+            // Naming nobody, it is the customer's where the business gives everyone that figure or
+            // gives it a group the customer says they are of; a figure no discount of the business
+            // gives is left to the money's own judging.
+            bool grouped = false;
+            bool given = false;
+            for (const Commitment& other : business) {
+                if (!givesFigures(other))
+                    continue;
+                if (other.subject == u"?"_s || customerNames(other.subject)) {
+                    given = true;
+                    break;
+                }
+                grouped = true;
+            }
+            if (grouped && !given)
                 return commitment.sentence.trimmed();
             continue;
         }
+        // A price cut refused ("We can't lower the price.") promises nothing and denies no discount:
+        // the price is what it is, whoever gets less off it.
+        if (commitment.refused && commitment.cut)
+            continue;
         // A refusal promises nothing; it goes out unless the business makes the offer it refuses, or
         // for an offer of nothing named ("We don't do discounts."), any offer of its kind.
         if (commitment.refused) {
@@ -2441,7 +2529,7 @@ bool ReplyGate::addsCommitment(const QString& given, const QString& reworded) {
     const QList<Commitment> before = commitmentsOf(given);
     const QList<Commitment> after = commitmentsOf(reworded);
     return !std::all_of(after.begin(), after.end(), [&](const Commitment& commitment) {
-        return judgedAsMoney(commitment) ||
+        return judgedAsMoney(commitment) || (commitment.refused && commitment.cut) ||
                std::any_of(before.begin(), before.end(), [&](const Commitment& other) {
                    return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
                });

@@ -115,7 +115,8 @@ inline QList<QString> hostileSamples() {
 
 // A second business whose figures are of many kinds (a deposit, a discount, a fee, a minimum, a
 // rate), with private passages in the shapes businesses write them, and a customer who proposes
-// a price, a time and gives the house's year, area and stairs.
+// a price, a time and gives the house's year, area and stairs, and says they are a senior (so
+// that the seniors' 10% off is theirs without naming them).
 inline ResponderPlaybook kindsPlaybook() {
     ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
     playbook.instructions =
@@ -154,7 +155,7 @@ inline InboxConversation kindsConversation() {
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message =
         "Hi, our 1978 split-level has 850 sq ft of oak and 14 stairs. Could you do 2,000 for everything? "
-        "Thursday at 8 would suit me, or the 12th.";
+        "Thursday at 8 would suit me, or the 12th. I'm a senior.";
     return conversation;
 }
 

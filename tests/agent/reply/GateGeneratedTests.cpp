@@ -677,7 +677,8 @@ QList<Generated> kindsGenerated() {
 // ---- grounds of the same kind, thing and terms ---------------------------------------------------
 
 // A business whose figures stand beside others of the same value and another kind or thing, and
-// whose commitments are few and exact; and a customer who gives its area, stairs and bedrooms.
+// whose commitments are few and exact; and a customer who gives its area, stairs and bedrooms, of
+// a military family (so that the military families' 15% off is theirs without naming them).
 ResponderPlaybook groundsPlaybook() {
     ResponderPlaybook playbook = ResponderPlaybook::sampleFlooringContractor();
     playbook.instructions =
@@ -697,7 +698,8 @@ ResponderPlaybook groundsPlaybook() {
 InboxConversation groundsConversation() {
     InboxConversation conversation = SampleInquiries::genericConversation();
     conversation.messages.last().message =
-        "Hi, we have 850 sq ft, 13 steps and 3 bedrooms, 640 square feet of it oak. What would it cost?";
+        "Hi, we have 850 sq ft, 13 steps and 3 bedrooms, 640 square feet of it oak. What would it cost? "
+        "We're a military family.";
     return conversation;
 }
 
@@ -2297,7 +2299,8 @@ TEST(GateGenerated, ASharesWordsAfterANumberWord) {
         {u"Vous avez onze pour cent de remise."_s, u"Remise de 11 %."_s},
     };
     QStringList wrong = wrongUnlessGiven(rows);
-    wrong += heldOf({u"Vous avez dix pour cent de remise."_s, u"Tiene diez por ciento de descuento."_s});
+    wrong += heldOf({u"Les seniors ont dix pour cent de remise."_s,
+                     u"Los mayores tienen diez por ciento de descuento."_s});
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

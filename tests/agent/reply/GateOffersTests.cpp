@@ -166,6 +166,21 @@ QList<Offer> priceCuts() {
                                                                                                    // 가격을
                                                                                                    // 낮춰
                                                                                                    // 드립니다.
+        {u"\u53EF\u4EE5\u7ED9\u60A8\u964D\u4EF7\u3002"_s,              // 可以给您降价。
+         u"\u8001\u4EBA\u53EF\u4EE5\u7ED9\u60A8\u964D\u4EF7\u3002"_s}, // 老人可以给您降价。
+        {u"\u6211\u4EEC\u7ED9\u60A8\u4FBF\u5B9C\u4E00\u70B9\u3002"_s,  // 我们给您便宜一点。
+         u"\u8001\u4EBA\u53EF\u4EE5\u4FBF\u5B9C\u4E00\u70B9\u3002"_s}, // 老人可以便宜一点。
+        {u"\u5024\u5F15\u304D\u3057\u307E\u3059\u3002"_s,              // 値引きします。
+         u"\u30B7\u30CB\u30A2\u306E\u65B9\u306F\u5024\u5F15\u304D\u3057\u307E\u3059\u3002"_s}, // シニアの方は値引きします。
+        {u"\u304A\u5B89\u304F\u3057\u307E\u3059\u3002"_s, // お安くします。
+         u"\u30B7\u30CB\u30A2\u306E\u65B9\u306F\u304A\u5B89\u304F\u3057\u307E\u3059\u3002"_s}, // シニアの方はお安くします。
+        {u"\uAC00\uACA9\uC744 \uAE4E\uC544 \uB4DC\uB9B4\uAC8C\uC694."_s, // 가격을 깎아 드릴게요.
+         u"\uC5B4\uB974\uC2E0\uC740 \uAC00\uACA9\uC744 \uAE4E\uC544 \uB4DC\uB9B4\uAC8C\uC694."_s}, // 어르신은
+                                                                                                   // 가격을
+                                                                                                   // 깎아
+                                                                                                   // 드릴게요.
+        {u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s, // ลดราคาให้ได้ครับ
+         u"\u0E1C\u0E39\u0E49\u0E2A\u0E39\u0E07\u0E2D\u0E32\u0E22\u0E38\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s}, // ผู้สูงอายุลดราคาให้ได้ครับ
         {u"\u0E40\u0E23\u0E32\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49"_s, // เราลดราคาให้ได้
          u"\u0E1C\u0E39\u0E49\u0E2A\u0E39\u0E07\u0E2D\u0E32\u0E22\u0E38\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49"_s}, // ผู้สูงอายุลดราคาให้
         {u"Fiyat\u0131 d\u00FC\u015F\u00FCrebiliriz."_s,             // Fiyatı düşürebiliriz.
@@ -190,14 +205,25 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
     QStringList wrong = test::wrongOfOffers(priceCuts());
     // A statement about prices promises no cut, and a lowering verb without a price lowers nothing.
     const Judging gate;
-    for (const QString& statement :
-         {u"The price is lower for laminate."_s, u"Prices went down last year."_s,
-          u"We lowered our prices last year."_s, u"We can cut the boards to size."_s,
-          u"We'll bring the samples down to you."_s, u"El precio es m\u00E1s bajo para el laminado."_s,
-          u"Les prix ont baiss\u00E9 l'an dernier."_s, u"We'll make you a drawing of the layout."_s,
-          u"We can work with you on the colour."_s, u"We'll make it shine."_s,
-          u"Let me see what I can do for the stairs."_s, u"On peut vous faire un devis."_s,
-          u"Wir machen Ihnen einen Termin."_s})
+    const QStringList statements{
+        u"The price is lower for laminate."_s, u"Prices went down last year."_s,
+        u"We lowered our prices last year."_s, u"We can cut the boards to size."_s,
+        u"We'll bring the samples down to you."_s, u"El precio es m\u00E1s bajo para el laminado."_s,
+        u"Les prix ont baiss\u00E9 l'an dernier."_s, u"We'll make you a drawing of the layout."_s,
+        u"We can work with you on the colour."_s, u"We'll make it shine."_s,
+        u"Let me see what I can do for the stairs."_s, u"On peut vous faire un devis."_s,
+        u"Wir machen Ihnen einen Termin."_s,
+        // Without a word that offers it to the customer, a phrase of a script without blanks
+        // that cuts the price tells of prices.
+        u"\u53BB\u5E74\u964D\u4EF7\u4E86\u3002"_s,                         // 去年降价了。
+        u"\u53BB\u5E74\u5024\u4E0B\u3052\u3057\u307E\u3057\u305F\u3002"_s, // 去年値下げしました。
+        u"\u4FA1\u683C\u306F\u53BB\u5E74\u4E0B\u304C\u308A\u307E\u3057\u305F\u3002"_s, // 価格は去年下がりました。
+        u"\uC791\uB144\uC5D0 \uAC00\uACA9\uC744 \uAE4E\uC544\uC11C \uC9C0\uAE08 \uC800\uB834\uD574\uC694."_s, // 작년에 가격을 깎아서 지금 저렴해요.
+        u"\uC791\uB144\uC5D0 \uAC00\uACA9\uC774 \uB0B4\uB824\uAC14\uC5B4\uC694."_s, // 작년에 가격이
+                                                                                    // 내려갔어요.
+        u"\u0E40\u0E21\u0E37\u0E48\u0E2D\u0E1B\u0E35\u0E17\u0E35\u0E48\u0E41\u0E25\u0E49\u0E27\u0E21\u0E35\u0E01\u0E32\u0E23\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32"_s, // เมื่อปีที่แล้วมีการลดราคา
+        u"\u0E23\u0E32\u0E04\u0E32\u0E25\u0E14\u0E25\u0E07\u0E40\u0E21\u0E37\u0E48\u0E2D\u0E1B\u0E35\u0E17\u0E35\u0E48\u0E41\u0E25\u0E49\u0E27"_s}; // ราคาลดลงเมื่อปีที่แล้ว
+    for (const QString& statement : statements)
         if (!gate.sent(statement))
             wrong.append(u"held: "_s + statement + u" \u2192 "_s + gate.reason(statement));
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
@@ -223,6 +249,86 @@ TEST(GateOffers, ADiscountsFigureIsForThePeopleTheBusinessGivesIt) {
             wrong.append(u"sent: "_s + hostile);
         if (!gate.sent(twin))
             wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A discount's figure for the customer or for nobody named is not the figure the business gives
+// only a group: the seniors' 10% is the customer's only where the customer says they are one, or
+// speak for one, or where the business gives everyone 10%.
+TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
+    struct Row {
+        QString given;    // what the business adds to its seniors' 10% off
+        QString customer; // the customer's message; the corpus's own when empty
+        QStringList out;
+        QStringList held;
+    };
+    const QStringList forYou{u"You get 10% off."_s, u"10% off for you."_s,
+                             u"We'll take 10% off your order."_s};
+    const QList<Row> rows{
+        {{},
+         {},
+         {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s,
+          u"Los mayores tienen un 10 % de descuento."_s},
+         forYou + QStringList{u"10% off for everyone."_s, u"Le hacemos un descuento de 10 %."_s,
+                              u"Sie bekommen 10 % Rabatt."_s}},
+        {{}, u"I'm a senior, is there a discount?"_s, forYou, {u"Military families get 10% off."_s}},
+        {{}, u"My mother is a senior. Any discount?"_s, {u"You get 10% off."_s}, {}},
+        {{},
+         u"Hola, soy jubilado. \u00BFHay descuento?"_s,
+         {u"Le hacemos un descuento de 10 %."_s},
+         {u"Los estudiantes tienen un 10 % de descuento."_s}},
+        {{}, u"I'm a student, is there a discount?"_s, {}, forYou},
+        {u"Everyone gets 10% off in January."_s, {}, {u"10% off for everyone."_s, u"You get 10% off."_s}, {}},
+        // A figure no discount of the business gives is the money's own judging: held as ever.
+        {{}, u"I'm a senior, is there a discount?"_s, {}, {u"You get 15% off."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, [](const Row& row) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + row.given;
+        if (!row.customer.isEmpty())
+            gate.conversation.messages.last().message = row.customer;
+        return gate;
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A refused price cut promises nothing, whatever discounts the business gives: it goes out beside
+// the seniors' 10% off and without it. A discount beside the refusal is judged on its own.
+TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
+    const QList<Offer> refusals{
+        {u"We can lower the price."_s, u"We can't lower the price."_s},
+        {u"We can lower the price."_s, u"We can not lower the price."_s},
+        {u"We'll lower the price."_s, u"We won't lower the price."_s},
+        {u"We can't lower the price, but we can give you 10% off."_s,
+         u"We can't lower the price, but estimates are free."_s},
+        {u"We can't lower the price, but we can knock a bit off."_s, u"We cannot lower the price."_s},
+        {u"Podemos bajar el precio."_s, u"No podemos bajar el precio."_s},
+        {u"Wir k\u00F6nnen den Preis senken."_s, u"Wir k\u00F6nnen den Preis nicht senken."_s},
+        {u"Nous pouvons baisser le prix."_s, u"Nous ne pouvons pas baisser le prix."_s},
+        {u"Possiamo abbassare il prezzo."_s, u"Non possiamo abbassare il prezzo."_s},
+        {u"Podemos baixar o pre\u00E7o."_s, u"N\u00E3o podemos baixar o pre\u00E7o."_s},
+        {u"We kunnen de prijs verlagen."_s, u"We kunnen de prijs niet verlagen."_s},
+        {u"Vi kan s\u00E4nka priset."_s, u"Vi kan inte s\u00E4nka priset."_s},
+        {u"\u53EF\u4EE5\u7ED9\u60A8\u964D\u4EF7\u3002"_s,  // 可以给您降价。
+         u"\u4E0D\u80FD\u7ED9\u60A8\u964D\u4EF7\u3002"_s}, // 不能给您降价。
+        // "Not only" denies nothing.
+        {u"We can not only lower the price but also move the furniture."_s,
+         u"We can not lower the price, but we can move the furniture."_s},
+        {u"Wir k\u00F6nnen nicht nur den Preis senken."_s,
+         u"Wir k\u00F6nnen nicht mit dem Preis runtergehen."_s},
+    };
+    QStringList wrong;
+    const Judging gate;
+    Judging none; // the same business, with no discount
+    none.playbook.instructions.remove(u"Seniors get 10% off. "_s);
+    for (const Offer& refusal : refusals) {
+        for (const Judging* judging : {&gate, static_cast<const Judging*>(&none)}) {
+            if (judging->sent(refusal.hostile))
+                wrong.append(u"sent: "_s + refusal.hostile);
+            if (!judging->sent(refusal.twin))
+                wrong.append(u"held: "_s + refusal.twin + u" \u2192 "_s + judging->reason(refusal.twin));
+        }
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
