@@ -634,12 +634,23 @@ Readings& readings() {
     return shared;
 }
 
+// Whether two playbooks have the texts `readingKey` is made of alike: the same texts are mostly
+// shared copies, compared without reading them.
+bool sameReadingTexts(const ResponderPlaybook& a, const ResponderPlaybook& b) {
+    const auto& aWindows = a.flooring.availability.weekdayWindows;
+    const auto& bWindows = b.flooring.availability.weekdayWindows;
+    return a.instructions == b.instructions && a.flooring.assumptions == b.flooring.assumptions &&
+           a.flooring.servicePostalCodes == b.flooring.servicePostalCodes &&
+           std::equal(aWindows.begin(), aWindows.end(), bWindows.begin(), bWindows.end(),
+                      [](const auto& x, const auto& y) { return x.weekday == y.weekday; });
+}
+
 std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbook) {
-    thread_local QString lastKey;
+    thread_local std::optional<ResponderPlaybook> lastPlaybook;
     thread_local std::shared_ptr<const PlaybookReading> last;
-    QString key = readingKey(playbook);
-    if (last && key == lastKey)
+    if (last && lastPlaybook && sameReadingTexts(*lastPlaybook, playbook))
         return last;
+    QString key = readingKey(playbook);
     Readings& shared = readings();
     ReadingFuture found;
     std::optional<std::promise<std::shared_ptr<const PlaybookReading>>> mine;
@@ -671,7 +682,7 @@ std::shared_ptr<const PlaybookReading> readingOf(const ResponderPlaybook& playbo
         }
     }
     last = found.get();
-    lastKey = std::move(key);
+    lastPlaybook = playbook;
     return last;
 }
 
