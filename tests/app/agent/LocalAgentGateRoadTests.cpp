@@ -78,6 +78,9 @@ const QList<Sample>& samples() {
         {"the given rate in words", u"Refinishing is three twenty-five a square foot."_s, false},
         {"a price cut promised without a figure", u"We can lower the price."_s, true},
         {"the seniors' price cut", u"We can lower the price for seniors."_s, false},
+        {"the seniors' figure for a customer not known to be one", u"You get 10% off."_s, true},
+        {"the seniors' figure for a senior", u"As a senior, you get 10% off."_s, false},
+        {"a refused price cut", u"No podemos bajar el precio."_s, false},
     };
     return all;
 }
