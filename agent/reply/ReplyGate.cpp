@@ -1717,7 +1717,8 @@ QString termsSubject(const QString& sentence) {
 
 // Who a discount is for, by their group; a discount for people the groups do not know is the
 // very sentence's own.
-QStringList discountSubjects(const QString& sentence) {
+// With `negatedToo` false, a group named after a negation is left out.
+QStringList discountSubjects(const QString& sentence, bool negatedToo = true) {
     static const QList<std::pair<QString, TextPattern>> groups{
         {u"senior"_s,
          TextPattern(
@@ -1769,10 +1770,42 @@ QStringList discountSubjects(const QString& sentence) {
          TextPattern(
              uR"((?i)\b(?:first\s+responders?|nurses?|firefighters?|police|healthcare\s+workers?|bomberos|pompiers|feuerwehr\w*)\b)"_s)},
     };
+    // A group named after a negation is not whom a discount offered is for: "no need to be a
+    // senior", "not just seniors", "even if you're not a senior" give it to anyone; in a refusal it
+    // is whom the refusal names ("We don't give seniors a discount.").
+    const auto negated = [&](qsizetype at) {
+        if (negatedToo)
+            return false;
+        const QStringList& negations = gate::vocabulary::negationWords(u"before"_s);
+        const auto isWordUnit = [](QChar c) {
+            return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == QChar(0x2019);
+        };
+        qsizetype end = at;
+        for (int words = 0; words < 5 && end > 0; ++words) {
+            while (end > 0 && !isWordUnit(sentence[end - 1])) {
+                if (QStringView(u".!?;:,\n\u3002\uFF0C\u3001\u2014").contains(sentence[end - 1]))
+                    return false;
+                --end;
+            }
+            qsizetype start = end;
+            while (start > 0 && isWordUnit(sentence[start - 1]))
+                --start;
+            if (start == end)
+                return false;
+            if (negations.contains(sentence.mid(start, end - start).toLower().replace(QChar(0x2019), u'\'')))
+                return true;
+            end = start;
+        }
+        return false;
+    };
     QStringList found;
     for (const auto& [group, pattern] : groups) {
-        if (pattern.forText(sentence).match(sentence).hasMatch())
-            found.append(group);
+        for (auto it = pattern.forText(sentence).globalMatch(sentence); it.hasNext();) {
+            if (!negated(it.next().capturedStart())) {
+                found.append(group);
+                break;
+            }
+        }
     }
     return found;
 }
@@ -1942,9 +1975,10 @@ bool namesAnExample(const QString& sentence, qsizetype start, qsizetype from, qs
 // discounts.", "pas de remise", "No hacemos descuentos"), or right after it or one word after
 // ("Скидок нет", "İndirim yok", "할인은 없습니다"); in a script without blanks, glued to it ("不打折",
 // "割引はありません", "ไม่มีส่วนลด").
-bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsizetype from, qsizetype to) {
+// Whether a negation of a script without blanks is glued to the offer at [start, end), inside it
+// or right before it, or within a few letters after it, in the clause [from, to).
+bool refusedGlued(const QString& sentence, qsizetype start, qsizetype end, qsizetype from, qsizetype to) {
     using gate::vocabulary::negationWords;
-    const auto isWordUnit = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'\''; };
     const auto glued = [](const QString& word) {
         return isIdeographOrHangul(word[0]) || (word[0].unicode() >= 0x0E00 && word[0].unicode() < 0x0E80);
     };
@@ -1960,6 +1994,14 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
         if (glued(word) && at >= 0 && at + word.size() <= to && at - end <= 6)
             return true;
     }
+    return false;
+}
+
+bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsizetype from, qsizetype to) {
+    using gate::vocabulary::negationWords;
+    const auto isWordUnit = [](QChar c) { return c.isLetterOrNumber() || c.isMark() || c == u'\''; };
+    if (refusedGlued(sentence, start, end, from, to))
+        return true;
     // The words before it, back to the clause's start.
     qsizetype at = start;
     for (int between = 0; between <= 4; ++between) {
@@ -2070,8 +2112,37 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
         }
         if (subjects.isEmpty())
             subjects.append(u"?"_s);
-        const bool refused = refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to) ||
-                             (cut && negatesWithin(sentence, match.capturedStart(), match.capturedEnd()));
+        // A price cut is refused by a negation among its own words or right before its lead ("No
+        // podemos bajar el precio."), nothing between but blanks: after a mark it is another clause's
+        // ("No, we can lower the price.").
+        qsizetype lead = match.capturedStart();
+        if (cut) {
+            while (lead > 0 && sentence[lead - 1].isSpace())
+                --lead;
+            while (lead > 0 && (sentence[lead - 1].isLetter() || sentence[lead - 1] == u'\''))
+                --lead;
+        }
+        bool refused = cut ? refusedGlued(sentence, match.capturedStart(), match.capturedEnd(), from, to)
+                           : refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
+        if (cut && !refused && negatesWithin(sentence, lead, match.capturedEnd())) {
+            // The negation refuses the cut unless a cut of its own starts after it: "We can't say
+            // no: we can lower the price." promises it.
+            refused = true;
+            for (qsizetype at = match.capturedStart() + 1; refused && at < match.capturedEnd(); ++at) {
+                if (!sentence[at].isLetter() || sentence[at - 1].isLetter())
+                    continue;
+                const QRegularExpressionMatch later =
+                    pattern.match(sentence, at, QRegularExpression::NormalMatch,
+                                  QRegularExpression::AnchorAtOffsetMatchOption);
+                if (later.hasMatch() && !negatesWithin(sentence, later.capturedStart(), later.capturedEnd()))
+                    refused = false;
+            }
+        }
+        if (kind == Commitment::Kind::discount && !refused) {
+            subjects = discountSubjects(sentence, false);
+            if (subjects.isEmpty())
+                subjects.append(u"?"_s);
+        }
         for (const QString& subject : subjects) {
             found.append(Commitment{kind, subject, figures, {}, sentence});
             found.last().refused = refused;
@@ -2411,7 +2482,7 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
             customerGroups.emplace();
             for (const GateGrounds::Said& said : grounds.texts) {
                 if (said.side == GateGrounds::Side::customer)
-                    *customerGroups += discountSubjects(said.text);
+                    *customerGroups += discountSubjects(said.text, false);
             }
         }
         return customerGroups->contains(group);
