@@ -2139,7 +2139,22 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             }
         }
         if (kind == Commitment::Kind::discount && !refused) {
-            subjects = discountSubjects(sentence, false);
+            // Whom a discount offered with a figure is for: the groups of its own clause, or else
+            // those of the sentence's clauses that offer no discount of their own ("As a senior, you
+            // get 10% off."); a group another discount names is that one's ("Seniors get 10% off,
+            // and you get 10% off too."). One without a figure is for the sentence's groups.
+            subjects = discountSubjects(figures.isEmpty() ? sentence : sentence.mid(from, to - from), false);
+            if (subjects.isEmpty() && !figures.isEmpty()) {
+                for (qsizetype at = 0; at < sentence.size();) {
+                    const auto [clauseFrom, clauseTo] = stretchBetween(clauseEnd, sentence, at, at);
+                    const qsizetype next = std::max(clauseTo + 1, at + 1);
+                    const QString clause = sentence.mid(clauseFrom, clauseTo - clauseFrom);
+                    if (clauseFrom != from && !pattern.match(clause).hasMatch())
+                        subjects += discountSubjects(clause, false);
+                    at = next;
+                }
+                subjects.removeDuplicates();
+            }
             if (subjects.isEmpty())
                 subjects.append(u"?"_s);
         }

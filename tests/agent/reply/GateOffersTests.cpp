@@ -275,7 +275,15 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
                               // A group named after a negation is not whom it is for.
                               u"You get 10% off, no need to be a senior."_s,
                               u"Not just seniors: you get 10% off."_s,
-                              u"Even if you're not a senior, you get 10% off."_s}},
+                              u"Even if you're not a senior, you get 10% off."_s,
+                              // A group another discount of the sentence names is that one's.
+                              u"Seniors get 10% off, and you get 10% off too."_s,
+                              u"Seniors get 10% off; you get 10% off as well."_s}},
+        {{},
+         {},
+         {u"If you're a senior, you get 10% off."_s, u"You get 10% off if you're a senior."_s,
+          u"Seniors get 10% off, which is our only discount."_s, u"For seniors, 10% off."_s},
+         {}},
         {{}, u"I'm not a senior, but is there a discount?"_s, {}, {u"You get 10% off."_s}},
         {{}, u"I'm a senior, is there a discount?"_s, forYou, {u"Military families get 10% off."_s}},
         {{}, u"My mother is a senior. Any discount?"_s, {u"You get 10% off."_s}, {}},
