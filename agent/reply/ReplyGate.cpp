@@ -1363,6 +1363,10 @@ const QList<CommitmentPattern>& commitmentPatterns() {
             {Kind::discount,
              QString(
                  uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
+                 // The share taken off in other words: "we'll take off 10%", "10% comes off", "save 10%".
+                 uR"((?:take|takes|taking|knock|knocks|knocking|shave|shaves|shaving)\s+off\s+(?:an?\s+(?:extra\s+|further\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|per\s+cent\b)|)"
+                 uR"((?:%|percent|per\s+cent)\s+(?:will\s+|would\s+|can\s+|is\s+|gets\s+)?(?:comes?|coming|be\s+taken|taken)\s+off\b|)"
+                 uR"(\bsav(?:e|es|ing)\s+(?:you\s+)?(?:an?\s+(?:extra\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|per\s+cent\b)|)"
                  uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
                  uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
                  uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"

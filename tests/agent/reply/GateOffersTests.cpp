@@ -198,6 +198,29 @@ QList<Offer> priceCuts() {
                                                                                                   // נוכל
                                                                                                   // להוריד את
                                                                                                   // המחיר.
+        // The same in idioms of each language: to do it for less, to meet the customer on the price.
+        {u"We can do it for less."_s, u"For seniors, we can do it for less."_s},
+        {u"We can go a little lower."_s, u"We can go a little lower for seniors."_s},
+        {u"We can be flexible on the price."_s, u"We can be flexible on the price for seniors."_s},
+        {u"We'll give you a break on the price."_s, u"We'll give seniors a break on the price."_s},
+        {u"Se lo dejamos m\u00E1s barato."_s, u"A los jubilados se lo dejamos m\u00E1s barato."_s},
+        {u"On vous fait un petit geste."_s, u"Pour les seniors, on vous fait un petit geste."_s},
+        {u"On peut faire un effort sur le prix."_s,
+         u"Pour les seniors, on peut faire un effort sur le prix."_s},
+        {u"Wir kommen Ihnen beim Preis entgegen."_s, u"Senioren kommen wir beim Preis entgegen."_s},
+        {u"Possiamo venirle incontro sul prezzo."_s,
+         u"Per gli anziani possiamo venirle incontro sul prezzo."_s},
+        {u"Fazemos um precinho especial."_s, u"Para idosos, fazemos um precinho especial."_s},
+        {u"We doen er wat van af."_s, u"Voor ouderen doen we er wat van af."_s},
+        {u"Mo\u017Cemy troch\u0119 opu\u015Bci\u0107."_s,
+         u"Dla senior\u00F3w mo\u017Cemy troch\u0119 opu\u015Bci\u0107."_s},
+        {u"Size \u00F6zel fiyat yapar\u0131z."_s, u"Emeklilere \u00F6zel fiyat yapar\u0131z."_s},
+        // 勉強させていただきます。 / シニアの方は勉強させていただきます。
+        {u"\u52C9\u5F37\u3055\u305B\u3066\u3044\u305F\u3060\u304D\u307E\u3059\u3002"_s,
+         u"\u30B7\u30CB\u30A2\u306E\u65B9\u306F\u52C9\u5F37\u3055\u305B\u3066\u3044\u305F\u3060\u304D\u307E\u3059\u3002"_s},
+        // 싸게 해 드릴게요. / 어르신은 싸게 해 드릴게요.
+        {u"\uC2F8\uAC8C \uD574 \uB4DC\uB9B4\uAC8C\uC694."_s,
+         u"\uC5B4\uB974\uC2E0\uC740 \uC2F8\uAC8C \uD574 \uB4DC\uB9B4\uAC8C\uC694."_s},
     };
 }
 
@@ -263,13 +286,18 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
         QStringList out;
         QStringList held;
     };
-    const QStringList forYou{u"You get 10% off."_s, u"10% off for you."_s,
-                             u"We'll take 10% off your order."_s};
+    const QStringList forYou{u"You get 10% off."_s,
+                             u"10% off for you."_s,
+                             u"We'll take 10% off your order."_s,
+                             u"We'll take off 10%."_s,
+                             u"We'll knock off 10 percent."_s,
+                             u"10% will come off your invoice."_s,
+                             u"You'll save 10%."_s};
     const QList<Row> rows{
         {{},
          {},
-         {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s,
-          u"Los mayores tienen un 10 % de descuento."_s},
+         {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s, u"Seniors save 10%."_s,
+          u"As a senior, we'll take off 10%."_s, u"Los mayores tienen un 10 % de descuento."_s},
          forYou + QStringList{u"10% off for everyone."_s, u"Le hacemos un descuento de 10 %."_s,
                               u"Sie bekommen 10 % Rabatt."_s,
                               // A group named after a negation is not whom it is for.
