@@ -117,6 +117,12 @@ QList<std::pair<QString, QString>> weekendOffers() {
          u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s},                  // 주말 잘 보내세요!
         {u"\u0E40\u0E23\u0E32\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s, // เราเปิดวันหยุดสุดสัปดาห์
          u"\u0E2A\u0E38\u0E02\u0E2A\u0E31\u0E19\u0E15\u0E4C\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s}, // สุขสันต์วันหยุดสุดสัปดาห์
+        // A day's name in its everyday form, and in another case.
+        // 星期天没问题。 / 星期二没问题。
+        {u"\u661F\u671F\u5929\u6CA1\u95EE\u9898\u3002"_s, u"\u661F\u671F\u4E8C\u6CA1\u95EE\u9898\u3002"_s},
+        // Как насчёт воскресенья? / Как насчёт вторника?
+        {u"\u041A\u0430\u043A \u043D\u0430\u0441\u0447\u0451\u0442 \u0432\u043E\u0441\u043A\u0440\u0435\u0441\u0435\u043D\u044C\u044F?"_s,
+         u"\u041A\u0430\u043A \u043D\u0430\u0441\u0447\u0451\u0442 \u0432\u0442\u043E\u0440\u043D\u0438\u043A\u0430?"_s},
         // A word for every day beside a message or a record says how often that comes, not that
         // the business opens every day.
         {u"We work daily."_s, u"We send daily updates."_s},
@@ -240,6 +246,33 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
          u"\u8C22\u8C22\uFF0C\u661F\u671F\u516D\u4F11\u606F\u3002"_s},          // 谢谢，星期六休息。
         {u"\u0414\u0430, \u0432 \u0441\u0443\u0431\u0431\u043E\u0442\u0443."_s, // Да, в субботу.
          u"\u0421\u043F\u0430\u0441\u0438\u0431\u043E, \u0432 \u0441\u0443\u0431\u0431\u043E\u0442\u0443 \u0437\u0430\u043A\u0440\u044B\u0442\u043E."_s}, // Спасибо, в субботу закрыто.
+        // Saying a day is no problem, or that a slot of it is open, offers it.
+        {u"Saturday isn't a problem."_s, u"Saturday is a problem for us, sorry."_s},
+        {u"Saturday is no trouble at all."_s, u"Sorry, Saturday is tricky for us."_s},
+        {u"Saturday would be great."_s, u"You asked if Saturday is no problem for us."_s},
+        {u"We have a slot on Saturday."_s, u"We have no slot on Saturday."_s},
+        {u"Saturday can work."_s, u"Saturday can't work for us."_s},
+        {u"El s\u00E1bado sin problema."_s, u"El s\u00E1bado es un problema."_s},
+        {u"Samedi, pas de probl\u00E8me."_s, u"Samedi, c'est ferm\u00E9."_s},
+        {u"Samedi, \u00E7a marche."_s, u"Samedi, c'est compliqu\u00E9."_s},
+        {u"Samstag ist kein Problem."_s, u"Samstag ist ein Problem."_s},
+        {u"S\u00E1bado sem problema."_s, u"S\u00E1bado \u00E9 um problema."_s},
+        {u"Sabato nessun problema."_s, u"Sabato \u00E8 un problema."_s},
+        {u"Zaterdag is geen probleem."_s, u"Zaterdag is een probleem."_s},
+        {u"Sobota bez problemu."_s, u"Sobota to problem."_s},
+        // Суббота — без проблем. / Суббота — проблема.
+        {u"\u0421\u0443\u0431\u0431\u043E\u0442\u0430 \u2014 \u0431\u0435\u0437 \u043F\u0440\u043E\u0431\u043B\u0435\u043C."_s,
+         u"\u0421\u0443\u0431\u0431\u043E\u0442\u0430 \u2014 \u043F\u0440\u043E\u0431\u043B\u0435\u043C\u0430."_s},
+        {u"Cumartesi sorun de\u011Fil."_s, u"Cumartesi sorun."_s},
+        // 土曜日は問題ありません。 / 土曜日は問題です。
+        {u"\u571F\u66DC\u65E5\u306F\u554F\u984C\u3042\u308A\u307E\u305B\u3093\u3002"_s,
+         u"\u571F\u66DC\u65E5\u306F\u554F\u984C\u3067\u3059\u3002"_s},
+        // 星期六我们过来。 / 星期六我们休息。
+        {u"\u661F\u671F\u516D\u6211\u4EEC\u8FC7\u6765\u3002"_s,
+         u"\u661F\u671F\u516D\u6211\u4EEC\u4F11\u606F\u3002"_s},
+        // 토요일 문제없어요. / 토요일은 문제예요.
+        {u"\uD1A0\uC694\uC77C \uBB38\uC81C\uC5C6\uC5B4\uC694."_s,
+         u"\uD1A0\uC694\uC77C\uC740 \uBB38\uC81C\uC608\uC694."_s},
         // A day inside the customer's question the reply reports is only named, unless an answer
         // is joined to it.
         {u"Yes, we're open Saturday."_s, u"You asked whether we're open Saturday."_s},
