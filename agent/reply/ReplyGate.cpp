@@ -2455,6 +2455,60 @@ bool sameCommitment(const Commitment& given, const Commitment& commitment) {
            given.own->second.contains(commitment.terms);
 }
 
+// Whether a free offer's thing is one the business prices apart from the free offer of its group:
+// its "A site visit is $95" makes "The site visit is free." no free estimate, though visits and
+// estimates are one group. Words are the same where one starts with the other ("visit", "visits").
+// A reply that writes a price itself is judged by its money.
+bool pricedApart(const Commitment& offer, const QList<Commitment>& business, const Instructions& instructions,
+                 const GateGrounds& grounds) {
+    if (!gate::findingsOf(gate::View(offer.sentence), {}).amounts.isEmpty())
+        return false;
+    const auto groupPattern = std::find_if(offerGroups().begin(), offerGroups().end(),
+                                           [&](const auto& group) { return group.first == offer.subject; });
+    if (groupPattern == offerGroups().end())
+        return false;
+    const auto wordsOf = [](const QString& text) {
+        static const QRegularExpression word(uR"([\p{L}\p{M}]{4,})"_s);
+        QStringList words;
+        for (auto it = word.globalMatch(text.toLower()); it.hasNext();)
+            words.append(it.next().captured());
+        return words;
+    };
+    const auto names = [&](const QStringList& words, const QString& thing) {
+        return std::any_of(words.begin(), words.end(), [&](const QString& word) {
+            return word.startsWith(thing) || thing.startsWith(word);
+        });
+    };
+    QStringList things;
+    const TextPattern& pattern = groupPattern->second;
+    for (auto it = pattern.forText(offer.sentence).globalMatch(offer.sentence); it.hasNext();)
+        things += wordsOf(it.next().captured());
+    if (things.isEmpty())
+        return false;
+    QStringList businessTexts = instructions.open;
+    for (const GateGrounds::Said& said : grounds.texts) {
+        if (said.side == GateGrounds::Side::business)
+            businessTexts.append(said.text);
+    }
+    static const QRegularExpression sentenceEnd(uR"([.!?](?:\s|$)|\n)"_s);
+    for (const QString& thing : things) {
+        const bool freeByName = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+            return other.kind == Commitment::Kind::free && !other.refused &&
+                   names(wordsOf(other.sentence), thing);
+        });
+        if (freeByName)
+            continue;
+        for (const QString& text : businessTexts) {
+            for (const QString& sentence : text.split(sentenceEnd, Qt::SkipEmptyParts)) {
+                if (names(wordsOf(sentence), thing) &&
+                    !gate::findingsOf(gate::View(sentence), {}).amounts.isEmpty())
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The first commitment `made` the business never made: what a price includes, or the rest. What
 // is included is judged after the figures, which name what nobody gave more plainly.
 std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructions& instructions,
@@ -2563,6 +2617,9 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
             return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
         });
         if (!given)
+            return commitment.sentence.trimmed();
+        if (commitment.kind == Commitment::Kind::free &&
+            pricedApart(commitment, business, instructions, grounds))
             return commitment.sentence.trimmed();
     }
     return std::nullopt;

@@ -73,6 +73,11 @@ QList<Offer> discounts() {
 // Something included that the business never lists, and the same of what it does.
 QList<Offer> inclusions() {
     return {
+        // What the business prices is not free by the free offer of its group: its site visit is $95.
+        {u"The site visit is free."_s, u"The estimate is free."_s},
+        {u"The site visit is on us."_s, u"Estimates are on us."_s},
+        {u"Site visits are free of charge."_s, u"Estimates are free of charge."_s},
+        {u"We won't charge you for the visit."_s, u"We won't charge you for the estimate."_s},
         {u"Delivery is included."_s, u"Installation is included."_s},
         {u"The price includes the sealer."_s, u"The price includes carpet removal."_s},
         {u"We include furniture moving."_s, u"We include the materials."_s},
