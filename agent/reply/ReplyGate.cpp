@@ -1,6 +1,7 @@
 #include "agent/reply/ReplyGate.h"
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateLexicon.h"
 #include "agent/reply/GatePrivacy.h"
 #include "agent/reply/GateShown.h"
 #include "agent/reply/GateVocabulary.h"
@@ -1832,8 +1833,32 @@ std::pair<qsizetype, qsizetype> wordOf(const QString& lower, const QStringList& 
     return found;
 }
 
+// The value of a word that counts what is included, in digits or in words of any language ("2",
+// "two", "dos", "zwei", "double"), or -1: "Dos capas están incluidas." is the business's "Every
+// refinish includes two coats.", never its "three coats".
+qint64 includedCount(const QString& lowerWord) {
+    namespace lexicon = gate::lexicon;
+    if (lowerWord[0].isDigit()) {
+        qint64 value = 0;
+        for (const QChar c : lowerWord) {
+            if (value > std::numeric_limits<qint64>::max() / 10 - 9)
+                return -1;
+            value = value * 10 + c.digitValue();
+        }
+        return value;
+    }
+    for (qint64 (*read)(const QString&) :
+         {lexicon::numberWord, lexicon::inflectedNumberWord, lexicon::shortNumberWord, lexicon::quantityWord,
+          lexicon::anyLanguageNumberWord}) {
+        if (const qint64 value = read(lowerWord); value >= 0)
+            return value;
+    }
+    return -1;
+}
+
 // What a price includes, by the offers' groups the clause names, or else by its own words: the
-// words `beside` the word that says it is included, less those that only join them.
+// words `beside` the word that says it is included, less those that only join them, each count by
+// its value and each thing of offer-things.tsv by its one name.
 QStringList includedSubjects(QString clause, QString beside) {
     // A price or a quote is what includes, never what is included: "Sanding is included in the
     // quote." is the business's "Every refinish includes sanding.", whatever the order.
@@ -1868,14 +1893,18 @@ QStringList includedSubjects(QString clause, QString beside) {
         u"o"_s,       u"os"_s,        u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
         u"zijn"_s,    u"prijs"_s,     u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
         u"цену"_s,    u"стоимость"_s, u"está"_s,   u"están"_s,  u"estão"_s,   u"é"_s,     u"è"_s};
-    static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+)"_s);
+    // A count in digits stands alone: the digits of "$3.25" or "10%" count nothing.
+    static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+|(?<!\S)\p{Nd}+(?![\p{N}%\p{Sc}]|[.,]\p{N}))"_s);
     QSet<QString> words;
     for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
         const QString one = it.next().captured().toLower().replace(QChar(0x2019), u'\'');
         // "not" of "Sanding is not included." is the refusal's, no word of what is included.
-        // A thing of offer-things.tsv by its one name, in whichever language it is written.
         if (!joining.contains(one) && !gate::vocabulary::negationWords(u"before"_s).contains(one) &&
             !gate::vocabulary::negationWords(u"after"_s).contains(one)) {
+            if (const qint64 count = includedCount(one); count >= 0) {
+                words.insert(QString::number(count));
+                continue;
+            }
             const QString thing = gate::vocabulary::offerThingName(one);
             words.insert(thing.isEmpty() ? one : u'#' + thing);
         }
