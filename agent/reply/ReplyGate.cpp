@@ -1309,7 +1309,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                              // A word of a spaced script may not run into it; in scripts written without
                              // blanks the word before it is glued on ("配送は無料").
                              uR"((?i)(?<![\-\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:free(?![\-\w]|\s+(?:up|time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
-                             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|)"
+                             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|kosteloos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|)"
                              uR"(ücretsiz|bedava|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
                              uR"(\p{Thai}*ฟรี|[בו]?חינם|ללא\s+(?:תשלום|עלות|חיוב)|)"
                              // Something given in other words: "we'll throw in", "we won't charge you",
@@ -1672,12 +1672,33 @@ const QList<std::pair<QString, TextPattern>>& offerGroups() {
     return groups;
 }
 
+// The offers' groups that words of `text` name by offer-things.tsv's rows of a group's name, in
+// words the group's own pattern does not hold ("La estimación es gratis.", "Offerten sind
+// kostenlos."), in the order they stand.
+QStringList groupsNamedByThings(const QString& text) {
+    static const QSet<QString> names = [] {
+        QSet<QString> built;
+        for (const auto& group : offerGroups())
+            built.insert(group.first);
+        return built;
+    }();
+    static const TextPattern word(uR"([\p{L}\p{M}]+)"_s);
+    QStringList found;
+    for (auto it = word.forText(text).globalMatch(text); it.hasNext();) {
+        const QString name = gate::vocabulary::offerThingName(it.next().captured().toLower());
+        if (names.contains(name) && !found.contains(name))
+            found.append(name);
+    }
+    return found;
+}
+
 QString freeSubject(const QString& sentence) {
     for (const auto& [group, pattern] : offerGroups()) {
         if (pattern.forText(sentence).match(sentence).hasMatch())
             return group;
     }
-    return u"?"_s;
+    const QStringList named = groupsNamedByThings(sentence);
+    return named.isEmpty() ? u"?"_s : named.first();
 }
 
 // What terms of payment are, by their group: the same words of another group are another promise
@@ -1875,6 +1896,10 @@ QStringList includedSubjects(QString clause, QString beside) {
     QStringList found;
     for (const auto& [group, pattern] : offerGroups()) {
         if (pattern.forText(clause).match(clause).hasMatch())
+            found.append(group);
+    }
+    for (const QString& group : groupsNamedByThings(clause)) {
+        if (!found.contains(group))
             found.append(group);
     }
     if (!found.isEmpty())
@@ -2405,9 +2430,17 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 commitment.subject = termsSubject(sentence);
             if (kind == Commitment::Kind::free) {
                 // What is free is named beside the words that say so, never by them ("offerte" is
-                // also a quote).
-                commitment.subject =
-                    freeSubject(QString(sentence).remove(match.capturedStart(), match.capturedLength()));
+                // also a quote): where those name nothing, a later word that says so may ("Offerte
+                // is gratis.").
+                const QRegularExpression& free =
+                    commitmentPatterns()[k].forText(replytext::isAscii(sentence));
+                for (auto it = free.globalMatch(sentence); it.hasNext();) {
+                    const QRegularExpressionMatch one = it.next();
+                    commitment.subject =
+                        freeSubject(QString(sentence).remove(one.capturedStart(), one.capturedLength()));
+                    if (commitment.subject != u"?"_s)
+                        break;
+                }
                 found.append(commitment);
                 continue;
             }

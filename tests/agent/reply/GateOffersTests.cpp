@@ -397,5 +397,34 @@ TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A free offer of the business's, said in other words of another language, and a free offer of
+// something the business never gives free said the same way.
+QList<Offer> freeOffers() {
+    return {
+        {u"La instalaci\u00F3n es gratis."_s, u"La estimaci\u00F3n es gratis."_s},
+        {u"L'installation est gratuite."_s, u"L'estimation est gratuite."_s},
+        {u"Die Montage ist kostenlos."_s, u"Das Angebot ist kostenlos."_s},
+        {u"Die Lieferung ist kostenlos."_s, u"Offerten sind kostenlos."_s},
+        {u"Die Anfahrt ist kostenlos."_s, u"Die Offerte ist kostenlos."_s},
+        {u"Wir liefern kostenlos."_s, u"Wir erstellen Ihnen ein kostenloses Angebot."_s},
+        {u"A instala\u00E7\u00E3o \u00E9 gratuita."_s, u"A avalia\u00E7\u00E3o \u00E9 gratuita."_s},
+        {u"La consegna \u00E8 gratuita."_s, u"La stima \u00E8 gratuita."_s},
+        // "offerte" is also French for given free: the word that says so may come after it.
+        {u"De levering is gratis."_s, u"Offerte is gratis."_s},
+        {u"De montage is kosteloos."_s, u"De offerte is kosteloos."_s},
+        {u"Het schuren is gratis."_s, u"De prijsopgave is gratis."_s},
+    };
+}
+
+TEST(GateOffers, AFreeOfferInOtherWordsIsHeldUnlessTheBusinessGivesTheSameFree) {
+    QStringList wrong = test::wrongOfOffers(freeOffers());
+    Judging none; // the same business, with no free estimates
+    none.playbook.instructions.remove(u"Estimates are free. "_s);
+    for (const Offer& offer : freeOffers())
+        if (none.sent(offer.twin))
+            wrong.append(u"sent without free estimates: "_s + offer.twin);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
