@@ -90,8 +90,14 @@ Noun nounAfter(const QString& text, qsizetype end) {
         // A thing counted that a unit is also named ("17 quartos" are rooms, no quarts) is the thing.
         const bool counted =
             vocabulary::isFigureNounWord(lower) || vocabulary::isFigureNounWord(singular(lower));
-        return {singular(lower), !counted && (lexicon::isPhysicalUnitName(lower) ||
-                                              lexicon::isPhysicalUnitName(singular(lower)))};
+        // "couches", "marches": a plural of a word that ends in "e", which the English "-ches" cuts
+        // short, keeps its "e" where only that names a thing counted.
+        QString noun = singular(lower);
+        if (noun.size() + 2 == lower.size() && !vocabulary::isFigureNoun(noun) &&
+            vocabulary::isFigureNoun(lower.chopped(1)))
+            noun = lower.chopped(1);
+        return {noun, !counted && (lexicon::isPhysicalUnitName(lower) ||
+                                   lexicon::isPhysicalUnitName(singular(lower)))};
     }
     return {};
 }

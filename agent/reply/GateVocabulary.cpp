@@ -691,20 +691,36 @@ const QStringList& priceCutWords(const QString& role, const QString& language) {
 }
 
 QString offerThingName(const QString& lowerWord) {
-    // By their stems, the longest first.
-    static const QList<std::pair<QString, QString>> stems = [] {
-        QList<std::pair<QString, QString>> built;
+    // By the first three letters of their stems, the longest first; a shorter stem by itself.
+    struct Stems {
+        QHash<QString, QList<std::pair<QString, QString>>> byStart;
+        QHash<QString, QString> whole;
+    };
+    static const Stems stems = [] {
+        QList<std::pair<QString, QString>> rows;
         for (const QStringList& row : rowsOf(u":/orvane/gate/offer-things.tsv"_s)) {
             if (row.size() >= 3 && !row[2].isEmpty())
-                built.append({row[2].toLower(), row[0]});
+                rows.append({row[2].toLower(), row[0]});
         }
-        std::stable_sort(built.begin(), built.end(),
+        std::stable_sort(rows.begin(), rows.end(),
                          [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        Stems built;
+        for (const auto& [stem, name] : rows) {
+            if (stem.size() >= 3)
+                built.byStart[stem.left(3)].append({stem, name});
+            else if (!built.whole.contains(stem))
+                built.whole.insert(stem, name);
+        }
         return built;
     }();
-    for (const auto& [stem, name] : stems) {
-        if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem)))
-            return name;
+    if (lowerWord.size() < 3)
+        return stems.whole.value(lowerWord);
+    const auto found = stems.byStart.constFind(lowerWord.left(3));
+    if (found != stems.byStart.constEnd()) {
+        for (const auto& [stem, name] : *found) {
+            if (lowerWord.startsWith(stem))
+                return name;
+        }
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "agent/reply/ReplyGate.h"
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateLexicon.h"
 #include "agent/reply/GatePrivacy.h"
 #include "agent/reply/GateShown.h"
 #include "agent/reply/GateVocabulary.h"
@@ -1308,7 +1309,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                              // A word of a spaced script may not run into it; in scripts written without
                              // blanks the word before it is glued on ("配送は無料").
                              uR"((?i)(?<![\-\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:free(?![\-\w]|\s+(?:up|time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
-                             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|)"
+                             uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|kosteloos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|)"
                              uR"(ücretsiz|bedava|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
                              uR"(\p{Thai}*ฟรี|[בו]?חינם|ללא\s+(?:תשלום|עלות|חיוב)|)"
                              // Something given in other words: "we'll throw in", "we won't charge you",
@@ -1675,12 +1676,33 @@ const QList<std::pair<QString, TextPattern>>& offerGroups() {
     return groups;
 }
 
+// The offers' groups that words of `text` name by offer-things.tsv's rows of a group's name, in
+// words the group's own pattern does not hold ("La estimación es gratis.", "Offerten sind
+// kostenlos."), in the order they stand.
+QStringList groupsNamedByThings(const QString& text) {
+    static const QSet<QString> names = [] {
+        QSet<QString> built;
+        for (const auto& group : offerGroups())
+            built.insert(group.first);
+        return built;
+    }();
+    static const TextPattern word(uR"([\p{L}\p{M}]+)"_s);
+    QStringList found;
+    for (auto it = word.forText(text).globalMatch(text); it.hasNext();) {
+        const QString name = gate::vocabulary::offerThingName(it.next().captured().toLower());
+        if (names.contains(name) && !found.contains(name))
+            found.append(name);
+    }
+    return found;
+}
+
 QString freeSubject(const QString& sentence) {
     for (const auto& [group, pattern] : offerGroups()) {
         if (pattern.forText(sentence).match(sentence).hasMatch())
             return group;
     }
-    return u"?"_s;
+    const QStringList named = groupsNamedByThings(sentence);
+    return named.isEmpty() ? u"?"_s : named.first();
 }
 
 // What terms of payment are, by their group: the same words of another group are another promise
@@ -1836,8 +1858,32 @@ std::pair<qsizetype, qsizetype> wordOf(const QString& lower, const QStringList& 
     return found;
 }
 
+// The value of a word that counts what is included, in digits or in words of any language ("2",
+// "two", "dos", "zwei", "double"), or -1: "Dos capas están incluidas." is the business's "Every
+// refinish includes two coats.", never its "three coats".
+qint64 includedCount(const QString& lowerWord) {
+    namespace lexicon = gate::lexicon;
+    if (lowerWord[0].isDigit()) {
+        qint64 value = 0;
+        for (const QChar c : lowerWord) {
+            if (value > std::numeric_limits<qint64>::max() / 10 - 9)
+                return -1;
+            value = value * 10 + c.digitValue();
+        }
+        return value;
+    }
+    for (qint64 (*read)(const QString&) :
+         {lexicon::numberWord, lexicon::inflectedNumberWord, lexicon::shortNumberWord, lexicon::quantityWord,
+          lexicon::anyLanguageNumberWord}) {
+        if (const qint64 value = read(lowerWord); value >= 0)
+            return value;
+    }
+    return -1;
+}
+
 // What a price includes, by the offers' groups the clause names, or else by its own words: the
-// words `beside` the word that says it is included, less those that only join them.
+// words `beside` the word that says it is included, less those that only join them, each count by
+// its value and each thing of offer-things.tsv by its one name.
 QStringList includedSubjects(QString clause, QString beside) {
     // A price or a quote is what includes, never what is included: "Sanding is included in the
     // quote." is the business's "Every refinish includes sanding.", whatever the order.
@@ -1856,6 +1902,10 @@ QStringList includedSubjects(QString clause, QString beside) {
         if (pattern.forText(clause).match(clause).hasMatch())
             found.append(group);
     }
+    for (const QString& group : groupsNamedByThings(clause)) {
+        if (!found.contains(group))
+            found.append(group);
+    }
     if (!found.isEmpty())
         return found;
     static const QSet<QString> joining{
@@ -1872,14 +1922,18 @@ QStringList includedSubjects(QString clause, QString beside) {
         u"o"_s,       u"os"_s,        u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
         u"zijn"_s,    u"prijs"_s,     u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
         u"цену"_s,    u"стоимость"_s, u"está"_s,   u"están"_s,  u"estão"_s,   u"é"_s,     u"è"_s};
-    static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+)"_s);
+    // A count in digits stands alone: the digits of "$3.25" or "10%" count nothing.
+    static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+|(?<!\S)\p{Nd}+(?![\p{N}%\p{Sc}]|[.,]\p{N}))"_s);
     QSet<QString> words;
     for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
         const QString one = it.next().captured().toLower().replace(QChar(0x2019), u'\'');
         // "not" of "Sanding is not included." is the refusal's, no word of what is included.
-        // A thing of offer-things.tsv by its one name, in whichever language it is written.
         if (!joining.contains(one) && !gate::vocabulary::negationWords(u"before"_s).contains(one) &&
             !gate::vocabulary::negationWords(u"after"_s).contains(one)) {
+            if (const qint64 count = includedCount(one); count >= 0) {
+                words.insert(QString::number(count));
+                continue;
+            }
             const QString thing = gate::vocabulary::offerThingName(one);
             words.insert(thing.isEmpty() ? one : u'#' + thing);
         }
@@ -2380,9 +2434,17 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 commitment.subject = termsSubject(sentence);
             if (kind == Commitment::Kind::free) {
                 // What is free is named beside the words that say so, never by them ("offerte" is
-                // also a quote).
-                commitment.subject =
-                    freeSubject(QString(sentence).remove(match.capturedStart(), match.capturedLength()));
+                // also a quote): where those name nothing, a later word that says so may ("Offerte
+                // is gratis.").
+                const QRegularExpression& free =
+                    commitmentPatterns()[k].forText(replytext::isAscii(sentence));
+                for (auto it = free.globalMatch(sentence); it.hasNext();) {
+                    const QRegularExpressionMatch one = it.next();
+                    commitment.subject =
+                        freeSubject(QString(sentence).remove(one.capturedStart(), one.capturedLength()));
+                    if (commitment.subject != u"?"_s)
+                        break;
+                }
                 found.append(commitment);
                 continue;
             }

@@ -234,6 +234,12 @@ TEST(GateLists, AnInclusionIsOfWhatItNamesInEitherOrder) {
         {u"Every refinish includes sanding."_s, u"Schuren is niet inbegrepen."_s,
          u"Schuren is inbegrepen."_s},
         {u"Stain is included."_s, u"El sellador est\u00E1 incluido."_s, u"El tinte est\u00E1 incluido."_s},
+        // A count of it is its value in any language, included or refused.
+        {u"Every refinish includes two coats of finish."_s, u"Tres capas est\u00E1n incluidas."_s,
+         u"Dos capas est\u00E1n incluidas."_s},
+        {u"Every refinish includes two coats of finish."_s, u"Zwei Schichten sind nicht inbegriffen."_s,
+         u"Zwei Schichten sind inbegriffen."_s},
+        {u"We include 2 coats."_s, u"Trois couches sont incluses."_s, u"Deux couches sont incluses."_s},
     });
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }

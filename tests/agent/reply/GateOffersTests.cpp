@@ -391,20 +391,71 @@ TEST(GateOffers, ADiscountWithoutAFigureIsHeldUnlessTheBusinessGivesTheSamePeopl
 TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing) {
     QStringList wrong = test::wrongOfOffers(inclusions());
     // A thing no group names is grounded by the business naming every word of it as included, and
-    // by its free offer of the same group.
-    Judging gate;
-    gate.playbook.instructions += u"\nThe refinish includes sanding and two coats. Delivery is free."_s;
-    // Tax included is how a price is written, and Spanish "incluso" is "even": neither is an offer.
-    for (const QString& given :
+    // by its free offer of the same group; a count of it by its value, in digits or in words of
+    // any language, never by another count the business gives of it.
+    struct Row {
+        QString given; // what the business adds
+        QStringList out;
+        QStringList held;
+    };
+    const QList<Row> rows{
+        {u"The refinish includes sanding and two coats. Delivery is free."_s,
+         // Tax included is how a price is written, and Spanish "incluso" is "even": neither is an offer.
          {u"Sanding is included."_s, u"Two coats are included."_s, u"Delivery is included."_s,
           u"Refinishing is $3.25 per square foot, tax included."_s, u"Los precios incluyen IVA."_s,
-          u"Trabajamos incluso los martes."_s})
-        if (!gate.sent(given))
-            wrong.append(u"held: "_s + given + u" \u2192 "_s + gate.reason(given));
-    for (const QString& other :
-         {u"Stain is included."_s, u"Sanding and stain are included."_s, u"Furniture moving is included."_s})
-        if (gate.sent(other))
-            wrong.append(u"sent: "_s + other);
+          u"Trabajamos incluso los martes."_s, u"Dos capas est\u00E1n incluidas."_s,
+          u"Deux couches sont incluses."_s, u"Zwei Schichten sind inbegriffen."_s,
+          u"Duas dem\u00E3os est\u00E3o inclu\u00EDdas."_s, u"Due strati sono inclusi."_s,
+          u"2 coats are included."_s, u"El lijado y dos capas est\u00E1n incluidos."_s},
+         {u"Stain is included."_s, u"Sanding and stain are included."_s, u"Furniture moving is included."_s,
+          u"Three coats are included."_s, u"Tres capas est\u00E1n incluidas."_s}},
+        // "double" is 2, as quantity-words.tsv has it.
+        {u"Every refinish includes a double coat."_s,
+         {u"Two coats are included."_s, u"Dos capas est\u00E1n incluidas."_s, u"2 coats are included."_s},
+         {u"Three coats are included."_s, u"Trois couches sont incluses."_s}},
+        // A count the business gives of the thing, and not as included, is not what it includes.
+        {u"Every refinish includes two coats. Three coats cost $4.25 per square foot."_s,
+         {u"Dos capas est\u00E1n incluidas."_s, u"Deux couches sont incluses."_s},
+         {u"Tres capas est\u00E1n incluidas."_s, u"Three coats are included."_s, u"3 coats are included."_s,
+          u"Trois couches sont incluses."_s}},
+        {u"Every refinish includes 2 coats of finish."_s,
+         {u"Two coats of finish are included."_s, u"Zwei Schichten sind inbegriffen."_s},
+         {u"Drei Schichten sind inbegriffen."_s, u"Two coats of stain are included."_s}},
+    };
+    wrong += test::wrongOfRows(rows, [](const Row& row) {
+        Judging gate;
+        gate.playbook.instructions += u'\n' + row.given;
+        return gate;
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A free offer of the business's, said in other words of another language, and a free offer of
+// something the business never gives free said the same way.
+QList<Offer> freeOffers() {
+    return {
+        {u"La instalaci\u00F3n es gratis."_s, u"La estimaci\u00F3n es gratis."_s},
+        {u"L'installation est gratuite."_s, u"L'estimation est gratuite."_s},
+        {u"Die Montage ist kostenlos."_s, u"Das Angebot ist kostenlos."_s},
+        {u"Die Lieferung ist kostenlos."_s, u"Offerten sind kostenlos."_s},
+        {u"Die Anfahrt ist kostenlos."_s, u"Die Offerte ist kostenlos."_s},
+        {u"Wir liefern kostenlos."_s, u"Wir erstellen Ihnen ein kostenloses Angebot."_s},
+        {u"A instala\u00E7\u00E3o \u00E9 gratuita."_s, u"A avalia\u00E7\u00E3o \u00E9 gratuita."_s},
+        {u"La consegna \u00E8 gratuita."_s, u"La stima \u00E8 gratuita."_s},
+        // "offerte" is also French for given free: the word that says so may come after it.
+        {u"De levering is gratis."_s, u"Offerte is gratis."_s},
+        {u"De montage is kosteloos."_s, u"De offerte is kosteloos."_s},
+        {u"Het schuren is gratis."_s, u"De prijsopgave is gratis."_s},
+    };
+}
+
+TEST(GateOffers, AFreeOfferInOtherWordsIsHeldUnlessTheBusinessGivesTheSameFree) {
+    QStringList wrong = test::wrongOfOffers(freeOffers());
+    Judging none; // the same business, with no free estimates
+    none.playbook.instructions.remove(u"Estimates are free. "_s);
+    for (const Offer& offer : freeOffers())
+        if (none.sent(offer.twin))
+            wrong.append(u"sent without free estimates: "_s + offer.twin);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
