@@ -542,25 +542,43 @@ const QList<std::pair<QString, QString>>& figureNounStems() {
     return stems;
 }
 
+const QList<std::pair<QString, QString>>& figureNounStemsStartingWith(QChar first) {
+    // Most words start with no stem's first unit: each is looked among its own few, longest first.
+    static const FirstUnits<std::pair<QString, QString>> byFirst = [] {
+        FirstUnits<std::pair<QString, QString>> built;
+        for (const auto& stem : figureNounStems()) {
+            if (!stem.first.isEmpty())
+                built.add(stem.first[0].unicode(), stem);
+        }
+        return built;
+    }();
+    static const QList<std::pair<QString, QString>> none;
+    const QList<std::pair<QString, QString>>* starting = byFirst.startingWith(first.unicode());
+    return starting ? *starting : none;
+}
+
 bool isFigureNoun(const QString& lowerWord) {
-    const QList<std::pair<QString, QString>>& stems = figureNounStems();
+    if (lowerWord.isEmpty())
+        return false;
+    const QList<std::pair<QString, QString>>& stems = figureNounStemsStartingWith(lowerWord[0]);
     // A stem of three letters or more stands for every word that starts with it.
-    return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const auto& stem) {
+    return std::any_of(stems.begin(), stems.end(), [&](const auto& stem) {
         return lowerWord == stem.first || (stem.first.size() >= 3 && lowerWord.startsWith(stem.first));
     });
 }
 
 bool isFigureNounWord(const QString& lowerWord) {
-    const QList<std::pair<QString, QString>>& stems = figureNounStems();
-    return !lowerWord.isEmpty() &&
-           std::any_of(stems.begin(), stems.end(), [&](const auto& stem) { return lowerWord == stem.first; });
+    if (lowerWord.isEmpty())
+        return false;
+    const QList<std::pair<QString, QString>>& stems = figureNounStemsStartingWith(lowerWord[0]);
+    return std::any_of(stems.begin(), stems.end(), [&](const auto& stem) { return lowerWord == stem.first; });
 }
 
 QString figureNounName(const QString& lowerWord) {
     if (lowerWord.isEmpty())
         return {};
     // The longest stem that stands for the word names it.
-    for (const auto& [stem, name] : figureNounStems()) {
+    for (const auto& [stem, name] : figureNounStemsStartingWith(lowerWord[0])) {
         if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem)))
             return name;
     }

@@ -119,6 +119,8 @@ bool isFigureNounWord(const QString& lowerWord);
 // The stems of figure-nouns.tsv with the one name each stands for ("escal" → "stair"), the
 // longest first: "Zimmer" has a row for each of its names.
 const QList<std::pair<QString, QString>>& figureNounStems();
+// The same that start with `first`, in the same order.
+const QList<std::pair<QString, QString>>& figureNounStemsStartingWith(QChar first);
 // Words about time written with a figure (data/time-words.tsv), one word or two joined by a
 // blank: one that sets a length of time off from another ("later", "plus tard"), and one that
 // joins a rate's period to what it counts ("a", "pro", "alla").

@@ -268,7 +268,9 @@ bool isIdeographOrHangul(QChar c) {
 // The longest stem of the data that `text` starts with at `at`, for the words of scripts written
 // without spaces ("時間以内" is "時間", not "時").
 QString stemAt(const QString& text, qsizetype at) {
-    for (const auto& stem : nounStems()) {
+    if (at >= text.size())
+        return {};
+    for (const auto& stem : gate::vocabulary::figureNounStemsStartingWith(text[at])) {
         if (QStringView(text).sliced(at).startsWith(stem.first))
             return stem.first;
     }
@@ -276,7 +278,9 @@ QString stemAt(const QString& text, qsizetype at) {
 }
 
 QString nounNameRead(const QString& noun, bool* known) {
-    const QList<std::pair<QString, QString>>& stems = nounStems();
+    // Every stem the noun is or starts with starts as it does.
+    const QList<std::pair<QString, QString>>& stems =
+        noun.isEmpty() ? nounStems() : gate::vocabulary::figureNounStemsStartingWith(noun[0]);
     QStringList names;
     qsizetype matched = 0;
     for (const auto& [stem, name] : stems) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
@@ -68,17 +69,26 @@ void prepareNow() {
 
 // Once everything is made, one sample judged on the application's thread, in an idle moment of
 // its event loop: the first judgement there otherwise runs code and reads tables that thread's
-// processor has not touched, at about twice a warm judgement's cost. It takes a fraction of a
-// millisecond.
-void judgeOnceOnTheApplicationThread() {
+// processor has not touched, at about twice a warm judgement's cost. The same once a playbook or a
+// conversation is read ahead on a worker, under it: the reading's findings were written on another
+// processor, and the application thread's own last reading is another one. It takes a fraction of
+// a millisecond.
+void judgeOnceOnTheApplicationThread(std::optional<ResponderPlaybook> playbook = std::nullopt,
+                                     std::optional<GateGrounds> grounds = std::nullopt) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         return;
     QMetaObject::invokeMethod(
         application,
-        [] {
+        [playbook = std::move(playbook), grounds = std::move(grounds)] {
             try {
-                judgeSample(sampleReplies().first());
+                const QString& reply = sampleReplies().first();
+                if (!playbook) {
+                    judgeSample(reply);
+                    return;
+                }
+                // Each figure judged against the whole reading, as no verdict stops early.
+                (void)ReplyGate::judgements(reply, grounds ? *grounds : sampleGrounds(), *playbook);
             } catch (...) {
                 // The first real judgement meets the failure, on its own.
             }
@@ -91,6 +101,8 @@ struct Preparation {
     std::mutex lock;
     bool started = false;
     bool made = false;
+    // Whether the application thread began the making, and so judges once what is read ahead.
+    bool warmsTheApplicationThread = false;
     // Playbooks given before the vocabulary's making began, read once it is made.
     QList<ResponderPlaybook> waiting;
     // Readings given while it is being made, handed to the workers once it is.
@@ -121,14 +133,20 @@ void readOnWorker(Preparation& made, std::function<void()> reading) {
 }
 
 void readOnWorker(Preparation& made, ResponderPlaybook playbook) {
-    readOnWorker(made, [playbook = std::move(playbook)] { ReplyGate::preparePlaybook(playbook); });
+    const bool warm = made.warmsTheApplicationThread;
+    readOnWorker(made, [playbook = std::move(playbook), warm] {
+        ReplyGate::preparePlaybook(playbook);
+        if (warm)
+            judgeOnceOnTheApplicationThread(playbook);
+    });
 }
 
 // The vocabulary's making has begun: the playbooks given before are read once it is made, and so is
 // every one given from now on.
-void begin(Preparation& made) {
+void begin(Preparation& made, bool warmsTheApplicationThread) {
     const std::lock_guard<std::mutex> held(made.lock);
     made.started = true;
+    made.warmsTheApplicationThread = warmsTheApplicationThread;
     for (ResponderPlaybook& playbook : made.waiting)
         readOnWorker(made, std::move(playbook));
     made.waiting.clear();
@@ -158,11 +176,13 @@ void ReplyGate::prepareAhead() {
             } catch (...) {
                 // Each judgement then makes what it needs itself, and meets the failure there.
             }
-            finishMaking(made);
+            // Posted before the readings begin, so that the application thread judges last under
+            // the playbooks they read, not the sample's.
             if (onTheApplicationThread)
                 judgeOnceOnTheApplicationThread();
+            finishMaking(made);
         });
-        begin(made);
+        begin(made, onTheApplicationThread);
     });
 }
 
@@ -187,9 +207,12 @@ void ReplyGate::prepareAhead(const GateGrounds& grounds, const ResponderPlaybook
     // Before the vocabulary is begun, the judgement reads the conversation itself.
     if (!made.started || grounds.texts.isEmpty())
         return;
-    readOnWorker(made, [grounds, playbook] {
+    const bool warm = made.warmsTheApplicationThread;
+    readOnWorker(made, [grounds, playbook, warm] {
         ReplyGate::preparePlaybook(playbook);
         ReplyGate::prepareConversation(grounds, playbook);
+        if (warm)
+            judgeOnceOnTheApplicationThread(playbook, grounds);
     });
 }
 
@@ -198,7 +221,7 @@ void ReplyGate::waitUntilPrepared() {
     std::call_once(made.begun, [&] {
         prepareNow();
         finishMaking(made);
-        begin(made);
+        begin(made, false);
     });
     WorkerPool::instance()->waitForDone();
 }

@@ -82,7 +82,14 @@ int main(int argc, char** argv) {
     // one is compared with another after one).
     std::vector<qint64> changedAhead;
     std::vector<qint64> pausedWarm;
+    // The event loop has its idle moments between the reading and the judgement, as before the
+    // first judgement.
+    const auto idle = [] {
+        ReplyGate::waitUntilPrepared();
+        QCoreApplication::processEvents();
+    };
     const auto paused = [&](const ResponderPlaybook& under) {
+        idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         timer.restart();
         const GateVerdict again = ReplyGate::judge(reply, grounds, under);
@@ -105,6 +112,7 @@ int main(int argc, char** argv) {
     // The reply restates what the customer wrote, so that its judgement reads the conversation.
     const auto pausedWith = [&](const GateGrounds& with, int stairs) {
         const QString restating = reply + QStringLiteral(" Oak suits your %1 stairs.").arg(stairs);
+        idle();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         timer.restart();
         const GateVerdict again = ReplyGate::judge(restating, with, playbook);
