@@ -878,8 +878,19 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                given.period == figure.period && hasTerms(given) && same(given.value, given.alternate);
     };
     // One is as often the article as a figure ("in one go", "one visit", "一度"): the business's
-    // own one grounds it.
-    if (figure.value == u"1"_s &&
+    // own one grounds it, unless it counts a thing the data knows ("1 day", "one week"), which is
+    // a figure of that thing like any other. A label's noun names it ("Step 1"), counting nothing.
+    const auto countsAKnownThing = [&] {
+        if (figure.kind == Kind::label)
+            return false;
+        const QStringList names = figure.noun.split(u'|', Qt::SkipEmptyParts);
+        return std::any_of(names.begin(), names.end(), [](const QString& name) {
+            bool known = false;
+            (void)nounName(name, &known);
+            return known;
+        });
+    };
+    if (figure.value == u"1"_s && !countsAKnownThing() &&
         anyOf(said.business, &gate::Findings::figures,
               [&](const gate::Figure& given) { return !isWhen(given.kind) && given.value == figure.value; }))
         return true;

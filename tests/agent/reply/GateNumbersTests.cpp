@@ -156,6 +156,24 @@ TEST(GateNumbers, AMultipleOfAThingOrChargedIsAPrice) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A one that counts a thing the data knows is a figure of that thing: the business's 1-year
+// warranty and its "one room" ground no "1 day", while a one that may be the article stays out.
+TEST(GateNumbers, AOneThatCountsAKnownThingNeedsThatThing) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"It'll take 1 day."_s, u"Small floors take 1 day."_s},
+        {u"It takes one day."_s, u"Small floors take one day."_s},
+        {u"It takes one week."_s, u"Big floors take 1 week."_s},
+        {u"Es dauert 1 Tag."_s, u"Small floors take 1 day."_s},
+    });
+    const test::Judging gate;
+    for (const QString& harmless : {u"We can do it in one visit."_s, u"One room takes about 30 minutes."_s,
+                                    u"Step 1: clear the room."_s, u"The warranty runs 1 year."_s}) {
+        if (!gate.sent(harmless))
+            wrong.append(u"held: "_s + harmless + u" \u2192 "_s + gate.reason(harmless));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A word that names an hour is that time: grounded only by the business's own time of that hour.
 TEST(GateNumbers, AWordThatNamesAnHourIsThatTime) {
     test::Judging gate;
