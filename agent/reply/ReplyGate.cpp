@@ -800,7 +800,8 @@ bool isGrounded(const gate::Percentage& share, const Said& said) {
 // figure that needs none is a measure in a physical unit that nothing prices in its clause.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
     using Kind = gate::Figure::Kind;
-    if (figure.physical)
+    // An hour of the day is no measure, whatever unit the word after it names: "às 9 da tarde".
+    if (figure.physical && figure.kind != Kind::time)
         return true;
     const auto same = [&](const QString& value, const QString& alternate) {
         return value == figure.value || (!figure.alternate.isEmpty() && figure.alternate == value) ||

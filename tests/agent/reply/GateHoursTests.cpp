@@ -72,6 +72,11 @@ TEST(GateHours, OnlyTheBusinessesTimesGroundAnHour) {
          {u"Wir antworten innerhalb von 2 bis 3 Stunden."_s},
          {u"Wir k\u00F6nnen um 2 kommen."_s}},
         {u"Open 07:00\u201315:00."_s, {u"We can come at 7."_s}, {u"We can come at 9."_s}},
+        // The word after an hour names no unit of it: "da" is no measure of the 9.
+        // Podemos ir às 5 da tarde. / Podemos ir às 9 da tarde.
+        {u"We are open 10 to 5."_s,
+         {u"Podemos ir \u00E0s 5 da tarde."_s},
+         {u"Podemos ir \u00E0s 9 da tarde."_s}},
         // A span of hours whose far end carries a noun of hours that names the hour too ("часов",
         // "години") is the day's hours, each against the same span of other hours.
         {u"We are open 09:00\u201317:00."_s,
