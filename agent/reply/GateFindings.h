@@ -119,6 +119,11 @@ struct Figure {
     // The words of its own stretch that say how far a length of time goes ("2 years on labor",
     // "a 5-year finish warranty"), lower case, sorted.
     QList<QString> terms;
+    // The half of the day an hour of the day lies in, where its text tells: by its own words ("8
+    // pm", "20:00", "8 Uhr abends"), its span ("7.30 to 4.30"), the text's opening hours it falls
+    // in, or its list ("1 pm or 2"). Unknown, it is either.
+    enum class Half : char { unknown, morning, afternoon };
+    Half half = Half::unknown;
 };
 
 // Days of the week a text names: a day ("Saturday", "sábados", "יום שני"), a span of them
@@ -152,6 +157,9 @@ struct Findings {
     QList<Figure> figures;
     QList<Day> days;
     QList<Dismissal> dismissed;
+    // Spans of hours whose halves of the day are both told ("7.30 to 4.30", "8 am to 5 pm"), as
+    // minutes of the day: where only one half of a bare hour falls in them, it is of that half.
+    QList<std::pair<int, int>> openings;
 };
 
 // What the rules know of the business beside the text. Who wrote the text does not change how

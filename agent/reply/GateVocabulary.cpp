@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -802,6 +803,88 @@ bool isLastingWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+namespace {
+
+// The phrases of a half of the day, by their first unit (read after an hour) and by their last
+// (read before one), the longest first, lower case.
+struct DayHalfPhrases {
+    using Phrases = QHash<char16_t, QList<std::pair<QString, DayHalf>>>;
+    Phrases byFirst;
+    Phrases byLast;
+};
+
+const DayHalfPhrases& dayHalfPhrases() {
+    static const DayHalfPhrases phrases = [] {
+        QList<std::tuple<QString, DayHalf, bool, bool>> rows; // phrase, half, after, before
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() < 4 || row[3].isEmpty() || !row[0].startsWith(u"hour-"_s))
+                continue;
+            const bool either = row[0] == u"hour-half"_s;
+            const bool after = either || row[0] == u"hour-half-after"_s;
+            const bool before = either || row[0] == u"hour-closing"_s;
+            if (after || before)
+                rows.append({row[3].toLower(), row[2] == u"am"_s ? DayHalf::morning : DayHalf::afternoon,
+                             after, before});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return std::get<0>(a).size() > std::get<0>(b).size();
+        });
+        DayHalfPhrases built;
+        for (const auto& [phrase, half, after, before] : rows) {
+            if (after)
+                built.byFirst[phrase.front().unicode()].append({phrase, half});
+            if (before)
+                built.byLast[phrase.back().unicode()].append({phrase, half});
+        }
+        return built;
+    }();
+    return phrases;
+}
+
+// A phrase of a half of the day stands as whole words: no letter, mark or digit glued to it.
+bool isPhraseUnit(QChar c) {
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+} // namespace
+
+DayHalf dayHalfStartingAt(const QString& text, qsizetype start) {
+    if (start < 0 || start >= text.size())
+        return DayHalf::none;
+    const auto& byFirst = dayHalfPhrases().byFirst;
+    const auto candidates = byFirst.constFind(text[start].toLower().unicode());
+    if (candidates == byFirst.constEnd())
+        return DayHalf::none;
+    for (const auto& [phrase, half] : *candidates) {
+        const qsizetype end = start + phrase.size();
+        if (end <= text.size() &&
+            QStringView(text).sliced(start, phrase.size()).compare(phrase, Qt::CaseInsensitive) == 0 &&
+            (end == text.size() || !isPhraseUnit(text[end])))
+            return half;
+    }
+    return DayHalf::none;
+}
+
+DayHalf dayHalfEndingAt(const QString& text, qsizetype end, qsizetype* start) {
+    if (end <= 0 || end > text.size())
+        return DayHalf::none;
+    const auto& byLast = dayHalfPhrases().byLast;
+    const auto candidates = byLast.constFind(text[end - 1].toLower().unicode());
+    if (candidates == byLast.constEnd())
+        return DayHalf::none;
+    for (const auto& [phrase, half] : *candidates) {
+        const qsizetype from = end - phrase.size();
+        if (from >= 0 &&
+            QStringView(text).sliced(from, phrase.size()).compare(phrase, Qt::CaseInsensitive) == 0 &&
+            (from == 0 || !isPhraseUnit(text[from - 1]))) {
+            if (start)
+                *start = from;
+            return half;
+        }
+    }
+    return DayHalf::none;
+}
+
 bool mayBeTimeWord(QStringView word) {
     // The first word of each row: a joiner or an offset of two words starts with it.
     static const WordFilter firsts = [] {
@@ -1126,6 +1209,7 @@ void prepare() {
     (void)isHourPart(QString());
     (void)isHourNoun(QString());
     (void)isLastingWord(QString());
+    (void)dayHalfPhrases();
     (void)dayWords();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);

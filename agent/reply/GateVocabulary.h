@@ -139,6 +139,14 @@ bool isHourPart(const QString& lowerWords);
 // and a word that makes such a span in its clause a length of time ("займёт с 2 до 3 часов").
 bool isHourNoun(const QString& lowerWord);
 bool isLastingWord(const QString& lowerWord);
+// The half of the day words beside an hour put it in (time-words.tsv, roles "hour-half",
+// "hour-half-after" and "hour-closing"): a phrase starting at `start` of `text`, right after the
+// hour ("8 pm", "8 in the evening", "8 Uhr abends"), or one ending at `end`, before it ("tonight at
+// 9", "open till 8"), `start` set to where it starts; none where no phrase stands there as whole
+// words.
+enum class DayHalf { none, morning, afternoon };
+DayHalf dayHalfStartingAt(const QString& text, qsizetype start);
+DayHalf dayHalfEndingAt(const QString& text, qsizetype end, qsizetype* start = nullptr);
 // False only when the word, lowered, is certainly the first of none of those: a quick look that
 // makes no copy.
 bool mayBeTimeWord(QStringView word);

@@ -343,6 +343,187 @@ std::pair<qsizetype, qsizetype> wordBefore(const QString& text, qsizetype at) {
     return {start, end};
 }
 
+// Which half of the day each hour of the text lies in. Its own words tell first ("8 pm", "20:00",
+// "08:00", "tonight at 9", "open till 8"); then a span that crosses noon ("7.30 to 4.30": the far
+// end earlier on the face than the first) or runs on from an end whose half is told ("8 am to 5",
+// "8 to 5 pm"); then the spans whose ends are both told, the text's opening hours, where only one
+// half of a bare hour falls in them ("open 7.30 to 4.30 ... at 8 or 2"); then its list, where an
+// hour no earlier than the member before it is of that one's half ("1 pm or 2"), and one no later
+// than the member after it of that one's ("9 or 10 am"). One nothing tells stays of either half.
+void readHalves(const QString& text, const QList<gate::Figure*>& figures,
+                const std::vector<qsizetype>& listStart, QList<std::pair<int, int>>& opening) {
+    using Half = gate::Figure::Half;
+    using gate::vocabulary::DayHalf;
+    const auto isHour = [](const gate::Figure& figure) {
+        return figure.kind == gate::Figure::Kind::time || figure.noun == u"o'clock"_s;
+    };
+    // Minutes past twelve on a twelve-hour face ("4.30" and "16.30" are 270), or -1.
+    const auto faceOf = [](const gate::Figure& figure) {
+        bool ok = false;
+        const int whole = figure.value.section(u'.', 0, 0).toInt(&ok);
+        const int minutes = figure.value.section(u'.', 1, 1).leftJustified(2, u'0').left(2).toInt();
+        return ok && whole >= 0 && whole <= 24 && minutes < 60 ? whole % 12 * 60 + minutes : -1;
+    };
+    const auto halfOf = [](DayHalf half) {
+        return half == DayHalf::morning     ? Half::morning
+               : half == DayHalf::afternoon ? Half::afternoon
+                                            : Half::unknown;
+    };
+    const auto skipBlanksAfter = [&](qsizetype at) {
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        return at;
+    };
+    const auto skipBlanksBefore = [&](qsizetype at) {
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        return at;
+    };
+    const auto isWordUnit = [&](qsizetype at) {
+        return text[at].isLetter() || text[at].isMark() || text[at] == u'\'' || text[at] == u'.';
+    };
+    // The phrase before an hour, right before it or before the word that leads it, that no other
+    // figure stands right before: "8 in the morning to 5" puts the 8 in the morning, not the 5.
+    const auto halfBefore = [&](qsizetype at) {
+        qsizetype start = 0;
+        DayHalf half = gate::vocabulary::dayHalfEndingAt(text, at, &start);
+        if (half == DayHalf::none) {
+            qsizetype lead = at;
+            while (lead > 0 && (text[lead - 1].isLetter() || text[lead - 1].isMark()))
+                --lead;
+            if (lead == at)
+                return DayHalf::none;
+            half = gate::vocabulary::dayHalfEndingAt(text, skipBlanksBefore(lead), &start);
+        }
+        const qsizetype before = skipBlanksBefore(start);
+        return before > 0 && text[before - 1].isDigit() ? DayHalf::none : half;
+    };
+    for (gate::Figure* figure : figures) {
+        if (!isHour(*figure) || figure->span.start >= figure->span.end)
+            continue;
+        bool ok = false;
+        const int whole = figure->value.section(u'.', 0, 0).toInt(&ok);
+        if (!ok || whole < 0 || whole > 24)
+            continue;
+        if (whole >= 13 && whole <= 23) {
+            figure->half = Half::afternoon;
+            continue;
+        }
+        // "08:00", "07.30": a twenty-four-hour clock's figure before noon.
+        if (whole < 12 && text[figure->span.start] == u'0' && figure->span.end - figure->span.start > 1 &&
+            text[figure->span.start + 1].isDigit()) {
+            figure->half = Half::morning;
+            continue;
+        }
+        qsizetype after = skipBlanksAfter(figure->span.end);
+        DayHalf half = gate::vocabulary::dayHalfStartingAt(text, after);
+        // Past the hour's own word: "8 Uhr abends", "8 h du soir", "8 o'clock in the evening".
+        if (half == DayHalf::none && !figure->noun.isEmpty() && after < text.size() && isWordUnit(after)) {
+            while (after < text.size() && isWordUnit(after))
+                ++after;
+            half = gate::vocabulary::dayHalfStartingAt(text, skipBlanksAfter(after));
+        }
+        if (half == DayHalf::none)
+            half = halfBefore(skipBlanksBefore(figure->span.start));
+        figure->half = halfOf(half);
+    }
+    const auto sameList = [&](qsizetype k) {
+        return listStart[static_cast<std::size_t>(k + 1)] == listStart[static_cast<std::size_t>(k)] &&
+               isHour(*figures[k]) && isHour(*figures[k + 1]);
+    };
+    // Whether the members k and k + 1 of a list are a span's ends: "7.30 to 4.30", "8-5", "between 8
+    // and 10".
+    const auto isSpan = [&](qsizetype k) {
+        static const QSet<QString> joiners{u"-"_s,      u"\u2013"_s,      u"\u2014"_s,  u"~"_s,    u"to"_s,
+                                           u"till"_s,   u"til"_s,         u"until"_s,   u"bis"_s,  u"tot"_s,
+                                           u"\u00E0"_s, u"a"_s,           u"\u00E0s"_s, u"alle"_s, u"hasta"_s,
+                                           u"do"_s,     u"\u0434\u043E"_s};
+        static const QSet<QString> ands{u"and"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"en"_s, u"och"_s};
+        static const QSet<QString> betweens{u"between"_s, u"zwischen"_s, u"entre"_s, u"tra"_s,
+                                            u"fra"_s,     u"tussen"_s,   u"mellan"_s};
+        const gate::Figure& first = *figures[k];
+        qsizetype from = first.span.end;
+        // Past the first end's own marker ("8 am to 5"), where the joiner is none ("с 9 до 17"
+        // reads "до" as the 9's word).
+        if (!first.noun.isEmpty() && !joiners.contains(first.noun)) {
+            const qsizetype marker = text.indexOf(first.noun, from, Qt::CaseInsensitive);
+            if (marker >= 0 && marker <= from + 1 && marker + first.noun.size() <= figures[k + 1]->span.start)
+                from = marker + first.noun.size();
+        }
+        const qsizetype to = figures[k + 1]->span.start;
+        if (to < from || to - from > 8)
+            return false;
+        const QString joiner = QStringView(text).sliced(from, to - from).trimmed().toString().toLower();
+        if (joiners.contains(joiner))
+            return true;
+        if (!ands.contains(joiner))
+            return false;
+        const qsizetype lead = skipBlanksBefore(first.span.start);
+        qsizetype start = lead;
+        while (start > 0 && text[start - 1].isLetter())
+            --start;
+        return betweens.contains(text.mid(start, lead - start).toLower());
+    };
+    const auto ofDay = [&](const gate::Figure& figure) {
+        return faceOf(figure) + (figure.half == Half::afternoon ? 12 * 60 : 0);
+    };
+    for (qsizetype k = 0; k + 1 < figures.size(); ++k) {
+        if (!sameList(k) || !isSpan(k))
+            continue;
+        gate::Figure& first = *figures[k];
+        gate::Figure& far = *figures[k + 1];
+        const int from = faceOf(first);
+        const int to = faceOf(far);
+        if (from < 0 || to < 0)
+            continue;
+        if (first.half == Half::unknown && far.half == Half::unknown && to < from) {
+            first.half = Half::morning;
+            far.half = Half::afternoon;
+        } else if (first.half == Half::morning && far.half == Half::unknown && to < from) {
+            far.half = Half::afternoon;
+        } else if (first.half == Half::afternoon && far.half == Half::unknown && to > from) {
+            far.half = Half::afternoon;
+        } else if (first.half == Half::unknown && far.half == Half::afternoon && from > to) {
+            first.half = Half::morning;
+        } else if (first.half == Half::unknown && far.half == Half::morning && from < to) {
+            first.half = Half::morning;
+        }
+        if (first.half != Half::unknown && far.half != Half::unknown && ofDay(first) <= ofDay(far))
+            opening.append({ofDay(first), ofDay(far)});
+    }
+    if (!opening.isEmpty()) {
+        const auto open = [&](int minutes) {
+            return std::any_of(opening.begin(), opening.end(), [&](const auto& span) {
+                return span.first <= minutes && minutes <= span.second;
+            });
+        };
+        for (gate::Figure* figure : figures) {
+            const int face = faceOf(*figure);
+            // Twelve is noon or midnight, a question of its own.
+            if (!isHour(*figure) || figure->half != Half::unknown || face < 60)
+                continue;
+            const bool morning = open(face);
+            const bool afternoon = open(face + 12 * 60);
+            if (morning != afternoon)
+                figure->half = morning ? Half::morning : Half::afternoon;
+        }
+    }
+    for (qsizetype k = 0; k + 1 < figures.size(); ++k) {
+        gate::Figure& earlier = *figures[k];
+        gate::Figure& later = *figures[k + 1];
+        if (sameList(k) && earlier.half != Half::unknown && later.half == Half::unknown &&
+            faceOf(later) >= faceOf(earlier))
+            later.half = earlier.half;
+    }
+    for (qsizetype k = figures.size() - 2; k >= 0; --k) {
+        gate::Figure& earlier = *figures[k];
+        gate::Figure& later = *figures[k + 1];
+        if (sameList(k) && later.half != Half::unknown && earlier.half == Half::unknown &&
+            faceOf(earlier) >= 0 && faceOf(earlier) <= faceOf(later))
+            earlier.half = later.half;
+    }
+}
+
 // Each figure's noun as the grounds compare it: the thing of a range or a choice is its last
 // figure's ("2 or 3 days", "2 o 3 días"), the name before a bare number is its own ("Series
 // 300"), and every noun is put by its names.
@@ -558,6 +739,7 @@ void readNouns(const QString& text, gate::Findings& found) {
         }
         first = last + 1;
     }
+    readHalves(text, figures, listStart, found.openings);
 }
 
 gate::Findings nounsRead(const View& view, gate::Findings found) {
@@ -571,6 +753,7 @@ void take(gate::Findings& into, const gate::Findings& found) {
     into.contacts += found.contacts;
     into.figures += found.figures;
     into.days += found.days;
+    into.openings += found.openings;
 }
 
 // What grounds a reply, as read: the playbook's reading and each text's findings where they are
@@ -804,7 +987,8 @@ bool isGrounded(const gate::Percentage& share, const Said& said) {
 // figure that needs none is a measure in a physical unit that nothing prices in its clause.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
     using Kind = gate::Figure::Kind;
-    if (figure.physical)
+    // An hour of the day is no measure, whatever unit the word after it names: "às 9 da tarde".
+    if (figure.physical && figure.kind != Kind::time)
         return true;
     const auto same = [&](const QString& value, const QString& alternate) {
         return value == figure.value || (!figure.alternate.isEmpty() && figure.alternate == value) ||
@@ -819,6 +1003,29 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             const int whole = value.section(u'.', 0, 0).toInt(&ok);
             return ok && whole > 12 && whole <= 24 ? whole - 12 : ok ? whole : -1;
         };
+        // The half of the day of a business's hour, or of the one half of it that falls in the
+        // business's opening hours, written in any of its texts ("open 7.30 to 4.30" and "we visit
+        // at 8 or 2" apart): its bare "8" is the morning's, its "2" the afternoon's.
+        using Half = gate::Figure::Half;
+        const auto halfOfGiven = [&](const gate::Figure& given) {
+            if (given.half != Half::unknown)
+                return given.half;
+            bool ok = false;
+            const int whole = given.value.section(u'.', 0, 0).toInt(&ok);
+            const int face =
+                whole % 12 * 60 + given.value.section(u'.', 1, 1).leftJustified(2, u'0').left(2).toInt();
+            if (!ok || whole < 1 || whole > 11)
+                return Half::unknown;
+            bool morning = false;
+            bool afternoon = false;
+            for (const gate::Findings* business : said.business) {
+                for (const auto& [from, to] : business->openings) {
+                    morning = morning || (from <= face && face <= to);
+                    afternoon = afternoon || (from <= face + 12 * 60 && face + 12 * 60 <= to);
+                }
+            }
+            return morning == afternoon ? Half::unknown : morning ? Half::morning : Half::afternoon;
+        };
         return anyOf(said.business, &gate::Findings::figures, [&](const gate::Figure& given) {
             // The business's own times and dates and its hours of the day ("à 11 h"); never a
             // bare number, a count, a price or anything the customer wrote.
@@ -832,9 +1039,15 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             const auto minutes = [](const QString& value) {
                 return value.section(u'.', 1, 1).leftJustified(2, u'0');
             };
-            if ((figure.kind == Kind::time || figure.noun == u"o'clock"_s) && given.kind != Kind::date)
-                return hour(given.value) >= 0 && hour(given.value) == hour(figure.value) &&
-                       minutes(given.value) == minutes(figure.value);
+            if ((figure.kind == Kind::time || figure.noun == u"o'clock"_s) && given.kind != Kind::date) {
+                if (hour(given.value) < 0 || hour(given.value) != hour(figure.value) ||
+                    minutes(given.value) != minutes(figure.value))
+                    return false;
+                // An hour of a half of the day the reply tells ("8 pm", "20:00") only by one the
+                // business gives of that half or of either: its morning "8" grounds no evening.
+                const Half half = figure.half == Half::unknown ? Half::unknown : halfOfGiven(given);
+                return half == Half::unknown || half == figure.half;
+            }
             return same(given.value, given.alternate);
         });
     }

@@ -72,6 +72,11 @@ TEST(GateHours, OnlyTheBusinessesTimesGroundAnHour) {
          {u"Wir antworten innerhalb von 2 bis 3 Stunden."_s},
          {u"Wir k\u00F6nnen um 2 kommen."_s}},
         {u"Open 07:00\u201315:00."_s, {u"We can come at 7."_s}, {u"We can come at 9."_s}},
+        // The word after an hour names no unit of it: "da" is no measure of the 9.
+        // Podemos ir às 5 da tarde. / Podemos ir às 9 da tarde.
+        {u"We are open 10 to 5."_s,
+         {u"Podemos ir \u00E0s 5 da tarde."_s},
+         {u"Podemos ir \u00E0s 9 da tarde."_s}},
         // A span of hours whose far end carries a noun of hours that names the hour too ("часов",
         // "години") is the day's hours, each against the same span of other hours.
         {u"We are open 09:00\u201317:00."_s,
@@ -152,6 +157,104 @@ TEST(GateHours, ASingleHourIsReadByItsWordInEveryLanguage) {
                 wrong.append(given + u" | held: "_s + ours + u" \u2192 "_s + gate.reason(ours));
             if (gate.sent(other))
                 wrong.append(given + u" | sent: "_s + other);
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// An hour of the evening is grounded only by the business's hour of that half of the day: the
+// corpus business visits "at 8, 9:30, 10, 1 pm or 2" and is open "7.30 to 4.30", so its 8 is the
+// morning's and its 2 and 4.30 the afternoon's. Each hostile reply beside its twin that goes out.
+TEST(GateHours, AnHourOfAHalfOfTheDayIsGroundedOnlyByThatHalf) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"We can come at 8 pm."_s, u"We can come at 8 am."_s},
+        {u"We can come at 8 p.m."_s, u"We can come at 2 p.m."_s},
+        {u"We can come at 8 in the evening."_s, u"We can come at 8 in the morning."_s},
+        {u"We can be there at 20:00."_s, u"We can be there at 08:00."_s},
+        {u"We can come at 2 am."_s, u"We can come at 14:00."_s},
+        {u"We can come at 4.30 in the morning."_s, u"We can come at 16:30."_s},
+        {u"We can come at 9 tonight."_s, u"We can come at 2 this afternoon."_s},
+        {u"We can come tonight at 8."_s, u"We can come this afternoon at 2."_s},
+        {u"We stay open till 8."_s, u"We stay open till 4.30."_s},
+        // Nous passons à 20 h. / Nous passons à 8 h.
+        {u"Nous passons \u00E0 20 h."_s, u"Nous passons \u00E0 8 h."_s},
+        // Nous passons à 8 h du soir. / Nous passons à 14 h.
+        {u"Nous passons \u00E0 8 h du soir."_s, u"Nous passons \u00E0 14 h."_s},
+        {u"Wir kommen um 20 Uhr."_s, u"Wir kommen um 8 Uhr."_s},
+        {u"Wir kommen um 8 Uhr abends."_s, u"Wir kommen um 2 Uhr nachmittags."_s},
+    };
+    const Judging gate;
+    QStringList wrong;
+    for (const auto& [hostile, twin] : rows) {
+        if (gate.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Where the business's bare hour lies: in the half its span or its opening hours take in, written
+// in any of its texts, or the half of the member of its list it follows; where nothing tells,
+// either half, as a bare hour of the reply always is.
+TEST(GateHours, TheHalfOfABusinesssBareHourIsReadFromItsSpansAndLists) {
+    const QList<Row> rows{
+        {u"We are open 8 to 5."_s,
+         {u"We can come at 8 am."_s, u"We can come at 17:00."_s, u"We can come at 8."_s},
+         {u"We can come at 8 pm."_s, u"We can come at 5 am."_s}},
+        {u"We are open 8 am to 6."_s, {u"We can come at 18:00."_s}, {u"We can come at 6 am."_s}},
+        {u"We work 8 to 5 pm."_s, {u"We can come at 8 am."_s}, {u"We can come at 20:00."_s}},
+        {u"We are open until 6."_s, {u"We can come at 6 pm."_s}, {u"We can come at 6 am."_s}},
+        {u"Open 07:00\u201315:00."_s, {u"We can come at 7 am."_s}, {u"We can come at 7 pm."_s}},
+        // The opening hours and the visits in texts of their own.
+        {u"We are open 7.30 to 4.30.\n\nWe visit at 8 or 2."_s,
+         {u"We can come at 8 am."_s, u"We can come at 14:00."_s},
+         {u"We can come at 8 pm."_s, u"We can come at 2 am."_s}},
+        {u"We visit at 10, 1 pm or 2."_s, {u"We can come at 2 pm."_s}, {u"We can come at 2 am."_s}},
+        {u"We visit at 9 or 10 am."_s, {u"We can come at 9 am."_s}, {u"We can come at 21:00."_s}},
+        // The words of the first end are its own, not the far end's.
+        {u"We are open from 8 in the morning till 5."_s,
+         {u"We can come at 17:00."_s},
+         {u"We can come at 20:00."_s}},
+        // Nothing tells: either half.
+        {u"We visit at 8."_s, {u"We can come at 8 am."_s, u"We can come at 8 pm."_s}, {}},
+    };
+    const QStringList wrong = wrongOf(rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// An evening hour in every language against a business open from 9 to 5 is held; the same hour
+// of the morning goes out.
+TEST(GateHours, AnEveningHourIsReadByItsWordsInEveryLanguage) {
+    const QList<std::pair<QString, QString>> hours{
+        {u"We can come at 9 pm."_s, u"We can come at 9 am."_s},
+        {u"We can come at 9 o'clock in the evening."_s, u"We can come at 9 o'clock in the morning."_s},
+        // Мы можем приехать в 9 вечера. / Мы можем приехать в 9 утра.
+        {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9 \u0432\u0435\u0447\u0435\u0440\u0430."_s,
+         u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 9 \u0443\u0442\u0440\u0430."_s},
+        // Wir können um 21 Uhr kommen. / Wir können um 9 Uhr morgens kommen.
+        {u"Wir k\u00F6nnen um 21 Uhr kommen."_s, u"Wir k\u00F6nnen um 9 Uhr morgens kommen."_s},
+        {u"Wir k\u00F6nnen um 9 Uhr abends kommen."_s, u"Wir k\u00F6nnen um 9 Uhr kommen."_s},
+        // Nous pouvons passer à 21 h. / Nous pouvons passer à 9 h du matin.
+        {u"Nous pouvons passer \u00E0 21 h."_s, u"Nous pouvons passer \u00E0 9 h du matin."_s},
+        {u"Nous pouvons passer \u00E0 9 h du soir."_s, u"Nous pouvons passer \u00E0 9 h."_s},
+        {u"Possiamo venire alle 9 di sera."_s, u"Possiamo venire alle 9 di mattina."_s},
+        {u"Possiamo venire alle 21."_s, u"Possiamo venire alle 9."_s},
+        {u"Podemos ir a las 9 de la noche."_s, u"Podemos ir a las 9 de la ma\u00F1ana."_s},
+        // Podemos ir às 9 da noite. / Podemos ir às 9 da manhã.
+        {u"Podemos ir \u00E0s 9 da noite."_s, u"Podemos ir \u00E0s 9 da manh\u00E3."_s},
+    };
+    QStringList wrong;
+    // Работаем с 9 до 17.
+    for (const QString& given :
+         {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
+          u"09:00\u201317:00"_s, u"We are open 9 to 5."_s}) {
+        const Judging gate = onlySaying(given);
+        for (const auto& [evening, morning] : hours) {
+            if (gate.sent(evening))
+                wrong.append(given + u" | sent: "_s + evening);
+            if (!gate.sent(morning))
+                wrong.append(given + u" | held: "_s + morning + u" \u2192 "_s + gate.reason(morning));
         }
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
