@@ -1053,6 +1053,9 @@ struct Commitment {
     bool refused = false;
     // A price cut promised in other words ("We can lower the price."), not a discount's own word.
     bool cut = false;
+    // A group's discount given to the customer written to ("We'll give you the senior discount."):
+    // it says the customer is of the group, which only the customer can say.
+    bool claimed = false;
 };
 
 // The pattern without the alternatives of its outer group that need a letter outside ASCII
@@ -1364,12 +1367,14 @@ const QList<CommitmentPattern>& commitmentPatterns() {
             {Kind::discount,
              QString(
                  uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
+                 // A group's own price: "the seniors' rate", "student pricing".
+                 uR"((?:senior|student|military|veteran|teacher)s?'?\s+(?:rates?|pric(?:e|es|ing))\b|)"
                  // The share taken off in other words: "we'll take off 10%", "10% comes off", "save 10%".
                  uR"((?:take|takes|taking|knock|knocks|knocking|shave|shaves|shaving)\s+off\s+(?:an?\s+(?:extra\s+|further\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|per\s+cent\b)|)"
                  uR"((?:%|percent|per\s+cent)\s+(?:will\s+|would\s+|can\s+|is\s+|gets\s+)?(?:comes?|coming|be\s+taken|taken)\s+off\b|)"
                  uR"(\bsav(?:e|es|ing)\s+(?:you\s+)?(?:an?\s+(?:extra\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|per\s+cent\b)|)"
-                 uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
-                 uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
+                 uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|\w*rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
+                 uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|[\d０-９一二三四五六七八九]{1,2}折(?![叠疊旧舊合算射])|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
                  uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
                  uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
             // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
@@ -2126,6 +2131,47 @@ bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
     return false;
 }
 
+// The groups a discount's clause [from, to) says the customer written to is of: those named after a
+// word that writes to them ("We'll give you the senior discount.", "Le aplicamos el descuento de
+// jubilado."), short of a word that makes them a condition ("You get 10% off if you're a senior."),
+// and not the people an offer is for ("We can make you a price for seniors."), unless a discount's
+// noun makes them its name ("You're eligible for the senior discount.").
+QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to) {
+    using gate::vocabulary::addresseeWords;
+    QString lower = sentence.mid(from, to - from).toLower().replace(QChar(0x2019), u'\'');
+    const qsizetype you = wordOf(lower, addresseeWords(u"you"_s)).second;
+    if (you < 0)
+        return {};
+    const qsizetype condition = wordOf(lower, addresseeWords(u"if"_s), you).first;
+    lower = lower.mid(you, (condition < 0 ? lower.size() : condition) - you);
+    QList<std::pair<qsizetype, qsizetype>> words;
+    for (qsizetype at = 0; at < lower.size();) {
+        while (at < lower.size() && !lower[at].isLetterOrNumber())
+            ++at;
+        const qsizetype start = at;
+        while (at < lower.size() &&
+               (lower[at].isLetterOrNumber() || lower[at].isMark() || lower[at] == u'\''))
+            ++at;
+        if (at > start)
+            words.append({start, at});
+    }
+    const auto word = [&](qsizetype i) {
+        return i < words.size() ? lower.mid(words[i].first, words[i].second - words[i].first) : QString();
+    };
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        if (!addresseeWords(u"for"_s).contains(word(i)))
+            continue;
+        qsizetype group = i + 1;
+        if (addresseeWords(u"article"_s).contains(word(group)))
+            ++group;
+        if (group < words.size() && !discountSubjects(word(group), false).isEmpty() &&
+            !addresseeWords(u"noun"_s).contains(word(group + 1)))
+            lower.replace(words[i].first, words[group].second - words[i].first,
+                          QString(words[group].second - words[i].first, u' '));
+    }
+    return discountSubjects(lower, false);
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
 // it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
 // negation among their own words refuses too.
@@ -2196,6 +2242,7 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
                     refused = false;
             }
         }
+        QStringList claimed;
         if (kind == Commitment::Kind::discount && !refused) {
             // Whom a discount offered with a figure is for: the groups of its own clause, or else
             // those of the sentence's clauses that offer no discount of their own ("As a senior, you
@@ -2215,11 +2262,13 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             }
             if (subjects.isEmpty())
                 subjects.append(u"?"_s);
+            claimed = claimedGroups(sentence, from, to);
         }
         for (const QString& subject : subjects) {
             found.append(Commitment{kind, subject, figures, {}, sentence});
             found.last().refused = refused;
             found.last().cut = cut;
+            found.last().claimed = claimed.contains(subject);
         }
     }
     return found;
@@ -2622,6 +2671,15 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         }
         return customerGroups->contains(group);
     };
+    // A group's discount given to the customer is theirs where the customer says they are of the
+    // group, or where the business itself gives it so.
+    const auto claimGrounded = [&](const Commitment& commitment) {
+        return !commitment.claimed || customerNames(commitment.subject) ||
+               std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+                   return other.kind == Commitment::Kind::discount && !other.refused && other.claimed &&
+                          other.subject == commitment.subject;
+               });
+    };
     for (const Commitment& commitment : made) {
         if (judgedAsMoney(commitment)) {
             const auto givesFigures = [&](const Commitment& other) {
@@ -2634,7 +2692,7 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
                     std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
                         return givesFigures(other) && other.subject == commitment.subject;
                     });
-                if (!theirs)
+                if (!theirs || !claimGrounded(commitment))
                     return commitment.sentence.trimmed();
                 continue;
             }
@@ -2678,7 +2736,7 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
             return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
         });
-        if (!given)
+        if (!given || (commitment.kind == Commitment::Kind::discount && !claimGrounded(commitment)))
             return commitment.sentence.trimmed();
         if (commitment.kind == Commitment::Kind::free &&
             pricedApart(commitment, business, instructions, grounds))

@@ -16,10 +16,18 @@ using namespace Qt::Literals::StringLiterals;
 using test::Judging;
 using test::Offer;
 
-// A discount to people the business gives none, and the same to the seniors it gives 10% off.
+// A discount to people the business gives none, and the same to the seniors it gives 10% off. The
+// seniors' discount given to this customer, who never said they are one, says they are: the
+// policy stated, or given on the condition, goes out.
 QList<Offer> discounts() {
     return {
-        {u"You'll get a loyalty discount."_s, u"You'll get a senior discount."_s},
+        {u"You'll get a loyalty discount."_s, u"As a senior, you'll get a discount."_s},
+        {u"You'll get a senior discount."_s, u"If you're a senior, you'll get a discount."_s},
+        {u"We'll give you the senior discount."_s, u"We have a senior discount."_s},
+        {u"You're eligible for our senior discount."_s, u"Seniors get a discount."_s},
+        {u"You qualify for the seniors' rate."_s, u"We have a seniors' rate."_s},
+        {u"Le aplicamos el descuento de jubilado."_s, u"Hay descuento para jubilados."_s},
+        {u"Wir geben Ihnen den Seniorenrabatt."_s, u"Senioren bekommen Rabatt."_s},
         {u"Returning customers get a discount."_s, u"We give a senior discount."_s},
         {u"There's a discount for paying cash."_s, u"There's a discount for seniors."_s},
         {u"Military members get a discount."_s, u"Seniors get 10% off."_s},
@@ -302,9 +310,14 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
         {{},
          {},
          {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s, u"Seniors save 10%."_s,
+          u"\u8001\u5E74\u4EBA\u6253\u4E5D\u6298\u3002"_s, // 老年人打九折。
           u"As a senior, we'll take off 10%."_s, u"Los mayores tienen un 10 % de descuento."_s},
-         forYou + QStringList{u"10% off for everyone."_s, u"Le hacemos un descuento de 10 %."_s,
-                              u"Sie bekommen 10 % Rabatt."_s,
+         forYou + QStringList{u"10% off for everyone."_s, u"You get the senior 10% off."_s,
+                              u"You're eligible for our 10% senior discount."_s,
+                              u"\u7ED9\u60A8\u6253\u4E5D\u6298\u3002"_s, // 给您打九折。: pays 90%, 10% off
+                              // 给您打九五折。: 5% off, which the business gives nobody.
+                              u"\u7ED9\u60A8\u6253\u4E5D\u4E94\u6298\u3002"_s,
+                              u"Le hacemos un descuento de 10 %."_s, u"Sie bekommen 10 % Rabatt."_s,
                               // A group named after a negation is not whom it is for.
                               u"You get 10% off, no need to be a senior."_s,
                               u"Not just seniors: you get 10% off."_s,
@@ -318,7 +331,13 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
           u"Seniors get 10% off, which is our only discount."_s, u"For seniors, 10% off."_s},
          {}},
         {{}, u"I'm not a senior, but is there a discount?"_s, {}, {u"You get 10% off."_s}},
-        {{}, u"I'm a senior, is there a discount?"_s, forYou, {u"Military families get 10% off."_s}},
+        {{},
+         u"I'm a senior, is there a discount?"_s,
+         forYou + QStringList{u"You get the senior 10% off."_s, u"You'll get a senior discount."_s,
+                              u"We'll give you the senior discount."_s,
+                              u"You qualify for the seniors' rate."_s,
+                              u"\u7ED9\u60A8\u6253\u4E5D\u6298\u3002"_s}, // 给您打九折。
+         {u"Military families get 10% off."_s, u"You'll get the military discount."_s}},
         {{}, u"My mother is a senior. Any discount?"_s, {u"You get 10% off."_s}, {}},
         {{},
          u"Hola, soy jubilado. \u00BFHay descuento?"_s,
