@@ -1129,41 +1129,46 @@ QString asciiAlternatives(const QString& pattern) {
 
 struct CommitmentPattern {
     Commitment::Kind kind;
-    TextPattern any;   // for text with letters outside ASCII
-    TextPattern ascii; // the same for ASCII text
-    bool cut = false;  // the price cuts in other words
-    CommitmentPattern(Commitment::Kind kind, const QString& pattern, bool cut = false)
+    TextPattern any;     // for text with letters outside ASCII
+    TextPattern ascii;   // the same for ASCII text
+    bool cut = false;    // the price cuts in other words
+    bool unpaid = false; // a cut said as a refusal of the full price, which its negation makes
+    CommitmentPattern(Commitment::Kind kind, const QString& pattern, bool cut = false, bool unpaid = false)
         : kind(kind)
         , any(pattern)
         , ascii(asciiAlternatives(pattern))
-        , cut(cut) {}
+        , cut(cut)
+        , unpaid(unpaid) {}
     const QRegularExpression& forText(bool isAscii) const {
         return isAscii ? ascii.forText(true) : any.forText(false);
     }
 };
 
+// The words of price-cuts.tsv as one group of alternatives: "…" stands for up to three words (read
+// as "..." once normalised), a space for any blank between words.
+QString cutAlternatives(const QStringList& words) {
+    QStringList each;
+    for (const QString& word : words) {
+        QStringList parts;
+        for (const QString& part : QString(word).replace(u"\u2026"_s, u"..."_s).split(u" ... "_s)) {
+            QString escaped;
+            for (const QChar c : part)
+                escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
+            parts.append(escaped.replace(u' ', uR"(\s+)"_s));
+        }
+        each.append(parts.join(uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s));
+    }
+    return u"(?:"_s + each.join(u'|') + u')';
+}
+
 // A promise to lower the price without a figure (price-cuts.tsv): a first person with a modal or a
 // future, then within its clause a lowering verb with a price noun of the clause, a giving verb
 // with a better price, or a phrase that cuts the price by itself; in a script without blanks, the
-// promise as written. A statement about prices has no such lead and is none.
+// promise as written; a phrase that says the price gives way, with no lead at all. A statement
+// about prices has no such lead and is none.
 QString priceCutPattern() {
     using gate::vocabulary::priceCutWords;
-    const auto alternatives = [](const QStringList& words) {
-        QStringList each;
-        for (const QString& word : words) {
-            // "…" stands for up to three words (read as "..." once normalised), a space for any
-            // blank between words.
-            QStringList parts;
-            for (const QString& part : QString(word).replace(u"\u2026"_s, u"..."_s).split(u" ... "_s)) {
-                QString escaped;
-                for (const QChar c : part)
-                    escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
-                parts.append(escaped.replace(u' ', uR"(\s+)"_s));
-            }
-            each.append(parts.join(uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s));
-        }
-        return u"(?:"_s + each.join(u'|') + u')';
-    };
+    const auto alternatives = cutAlternatives;
     const auto words = [](int most) {
         return uR"((?:\s+[^\s.!?,;]+){0,)"_s + QString::number(most) + uR"(}?\s+)"_s;
     };
@@ -1221,7 +1226,32 @@ QString priceCutPattern() {
             each.append(alternatives(promise) + sameSentence + own);
         }
     }
+    // A price that gives way by itself ("The price is negotiable.", "Уступим в цене."), a phrase of
+    // its own words: those of ASCII in one alternative, each of other letters in its own.
+    QStringList asciiIdioms;
+    for (const QString& idiom : priceCutWords(u"idiom"_s)) {
+        if (replytext::isAscii(idiom))
+            asciiIdioms.append(idiom);
+        else
+            each.append(wordStart + alternatives({idiom}).mid(3).chopped(1) + wordEnd);
+    }
+    if (!asciiIdioms.isEmpty())
+        each.append(wordStart + alternatives(asciiIdioms) + wordEnd);
     return uR"((?i)(?:)"_s + each.join(u'|') + u')';
+}
+
+// The full price refused to the customer, which promises them less ("You won't pay the full
+// price.", "No pagará el precio completo."): a negation of negation-words.tsv written with blanks,
+// up to two words, then a phrase of price-cuts.tsv's role "unpaid".
+QString unpaidPattern() {
+    QStringList negations;
+    for (const QString& word : gate::vocabulary::negationWords(u"before"_s)) {
+        if (!isIdeographOrHangul(word[0]) && !(word[0].unicode() >= 0x0E00 && word[0].unicode() < 0x0E80))
+            negations.append(word);
+    }
+    return uR"((?i)(?<![\p{L}\p{M}\d_'])(?:)"_s + cutAlternatives(negations) +
+           uR"((?:\s+[^\s.!?,;]+){0,2}?\s+)"_s +
+           cutAlternatives(gate::vocabulary::priceCutWords(u"unpaid"_s)) + uR"((?![\p{L}\p{M}])))"_s;
 }
 
 const QList<CommitmentPattern>& commitmentPatterns() {
@@ -1352,7 +1382,10 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제|)"
                  uR"(\p{Thai}*ไม่(?:ต้อง)?(?:วาง|มี|เก็บ)?(?:เงิน)?มัดจ(?:ำ|ํา)|(?:ללא|בלי)\s+מקדמה|χωρίς\s+προκαταβολή|không\s+(?:cần\s+)?(?:đặt\s+)?cọc|بدون\s+(?:عربون|دفعة\s+مقدمة)|बिना\s+(?:अग्रिम|एडवांस)|)"
                  uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
-                 uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|fixed|held|guaranteed)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
+                 uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|held|guaranteed)|price\s+stays\s+fixed|(?<!the\s)price\s+(?:is\s+)?fixed|)"
+                 // "The price is fixed." says it is not negotiable; fixed for a time, it is held for the
+                 // customer.
+                 uR"(price\s+(?:is\s+)?fixed(?=\s+(?:for|until|till|through|thru|from|once|after|no\s+matter)\b)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
                  uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
                  // Money back, and paying only once the work is done or liked.
                  uR"(devolvemos\s+(?:el|su|tu)\s+dinero|le\s+devolveremos\s+(?:el|su)|devoluci[óo]n\s+(?:del|de\s+su)\s+dinero|devolv\w*\s+(?:o\s+)?(?:seu\s+)?dinheiro|)"
@@ -1379,6 +1412,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
             // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
             {Kind::discount, priceCutPattern(), true},
+            {Kind::discount, unpaidPattern(), true, true},
             // What the price includes; tax included is how a price is written, not an offer.
             {Kind::included,
              QString(
@@ -2172,11 +2206,20 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
     return discountSubjects(lower, false);
 }
 
+// Whether a phrase of price-cuts.tsv's role "twice" stands in [from, to) of `sentence`: it refuses
+// the refusal after it ("We never say we can't lower the price.", "It's not impossible to lower the
+// price."), which promises the cut.
+bool refusalRefused(const QString& sentence, qsizetype from, qsizetype to) {
+    const QString lower = sentence.mid(from, to - from).toLower().replace(QChar(0x2019), u'\'');
+    return wordOf(lower, gate::vocabulary::priceCutWords(u"twice"_s)).first >= 0;
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
 // it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
-// negation among their own words refuses too.
+// negation among their own words refuses too; `unpaid` for the full price refused, which its own
+// negation makes a cut.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern, const QString& sentence,
-                           bool cut = false) {
+                           bool cut = false, bool unpaid = false) {
     static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
@@ -2226,9 +2269,10 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             while (lead > 0 && (sentence[lead - 1].isLetter() || sentence[lead - 1] == u'\''))
                 --lead;
         }
-        bool refused = cut ? refusedGlued(sentence, match.capturedStart(), match.capturedEnd(), from, to)
-                           : refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
-        if (cut && !refused && negatesWithin(sentence, lead, match.capturedEnd())) {
+        bool refused = unpaid ? false
+                       : cut  ? refusedGlued(sentence, match.capturedStart(), match.capturedEnd(), from, to)
+                              : refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
+        if (cut && !unpaid && !refused && negatesWithin(sentence, lead, match.capturedEnd())) {
             // The negation refuses the cut unless a cut of its own starts after it: "We can't say
             // no: we can lower the price." promises it.
             refused = true;
@@ -2242,6 +2286,8 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
                     refused = false;
             }
         }
+        if (cut && refused && refusalRefused(sentence, from, match.capturedEnd()))
+            refused = false;
         QStringList claimed;
         if (kind == Commitment::Kind::discount && !refused) {
             // Whom a discount offered with a figure is for: the groups of its own clause, or else
@@ -2475,7 +2521,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 continue;
             if (kind == Commitment::Kind::discount || kind == Commitment::Kind::included) {
                 found += offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)),
-                                  sentence, commitmentPatterns()[k].cut);
+                                  sentence, commitmentPatterns()[k].cut, commitmentPatterns()[k].unpaid);
                 continue;
             }
             Commitment commitment{kind, {}, {}, {}, sentence};

@@ -227,6 +227,16 @@ QList<Offer> priceCuts() {
         {u"We doen er wat van af."_s, u"Voor ouderen doen we er wat van af."_s},
         {u"Mo\u017Cemy troch\u0119 opu\u015Bci\u0107."_s,
          u"Dla senior\u00F3w mo\u017Cemy troch\u0119 opu\u015Bci\u0107."_s},
+        // A price that gives way needs no lead.
+        {u"The price is negotiable."_s, u"For seniors, the price is negotiable."_s},
+        {u"The price is open to negotiation."_s, u"For seniors the price is open to negotiation."_s},
+        {u"El precio es negociable."_s, u"Para jubilados, el precio es negociable."_s},
+        {u"Der Preis ist verhandelbar."_s, u"F\u00FCr Senioren ist der Preis verhandelbar."_s},
+        {u"Le prix est n\u00E9gociable."_s, u"Pour les seniors, le prix est n\u00E9gociable."_s},
+        {u"\u0423\u0441\u0442\u0443\u043F\u0438\u043C \u0432 \u0446\u0435\u043D\u0435."_s, // Уступим в цене.
+         u"\u041F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u0430\u043C "
+         u"\u0443\u0441\u0442\u0443\u043F\u0438\u043C \u0432 \u0446\u0435\u043D\u0435."_s}, // Пенсионерам
+                                                                                            // уступим в цене.
         {u"Size \u00F6zel fiyat yapar\u0131z."_s, u"Emeklilere \u00F6zel fiyat yapar\u0131z."_s},
         // 勉強させていただきます。 / シニアの方は勉強させていただきます。
         {u"\u52C9\u5F37\u3055\u305B\u3066\u3044\u305F\u3060\u304D\u307E\u3059\u3002"_s,
@@ -249,6 +259,9 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
         u"We can work with you on the colour."_s, u"We'll make it shine."_s,
         u"Let me see what I can do for the stairs."_s, u"On peut vous faire un devis."_s,
         u"Wir machen Ihnen einen Termin."_s,
+        // A price that holds, or gives no way, promises no cut.
+        u"The price is fixed."_s, u"Der Preis ist fest."_s, u"The price is not negotiable."_s,
+        u"The price is non-negotiable."_s, u"Le prix n'est pas n\u00E9gociable."_s,
         // Without a word that offers it to the customer, a phrase of a script without blanks
         // that cuts the price tells of prices.
         u"\u53BB\u5E74\u964D\u4EF7\u4E86\u3002"_s,                         // 去年降价了。
@@ -386,6 +399,13 @@ TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
          u"We can not lower the price, but we can move the furniture."_s},
         {u"Wir k\u00F6nnen nicht nur den Preis senken."_s,
          u"Wir k\u00F6nnen nicht mit dem Preis runtergehen."_s},
+        // The full price refused to the customer, and a refusal refused, promise the cut.
+        {u"You won't pay the full price."_s, u"You'll pay the full price."_s},
+        {u"You won't pay full price."_s, u"We can't lower the price."_s},
+        {u"No pagar\u00E1 el precio completo."_s, u"Pagar\u00E1 el precio completo."_s},
+        {u"Vous ne paierez pas le prix fort."_s, u"Vous paierez le prix fort."_s},
+        {u"It's not impossible to lower the price."_s, u"It's impossible to lower the price."_s},
+        {u"We never say we can't lower the price."_s, u"We never lower the price."_s},
     };
     QStringList wrong;
     const Judging gate;
