@@ -1232,6 +1232,8 @@ QString priceCutPattern() {
     for (const QString& idiom : priceCutWords(u"idiom"_s)) {
         if (replytext::isAscii(idiom))
             asciiIdioms.append(idiom);
+        else if (isIdeographOrHangul(idiom[0]))
+            each.append(alternatives({idiom}).mid(3).chopped(1));
         else
             each.append(wordStart + alternatives({idiom}).mid(3).chopped(1) + wordEnd);
     }
@@ -2173,10 +2175,14 @@ bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
 QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to) {
     using gate::vocabulary::addresseeWords;
     QString lower = sentence.mid(from, to - from).toLower().replace(QChar(0x2019), u'\'');
-    const qsizetype you = wordOf(lower, addresseeWords(u"you"_s)).second;
+    const auto [youStart, you] = wordOf(lower, addresseeWords(u"you"_s));
     if (you < 0)
         return {};
-    const qsizetype condition = wordOf(lower, addresseeWords(u"if"_s), you).first;
+    // A condition before the customer's word makes the whole clause one: "If you qualify for the
+    // senior discount, let us know."
+    const qsizetype condition = wordOf(lower, addresseeWords(u"if"_s)).first;
+    if (condition >= 0 && condition < youStart)
+        return {};
     lower = lower.mid(you, (condition < 0 ? lower.size() : condition) - you);
     QList<std::pair<qsizetype, qsizetype>> words;
     for (qsizetype at = 0; at < lower.size();) {

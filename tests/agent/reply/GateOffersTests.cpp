@@ -28,6 +28,7 @@ QList<Offer> discounts() {
         {u"You qualify for the seniors' rate."_s, u"We have a seniors' rate."_s},
         {u"Le aplicamos el descuento de jubilado."_s, u"Hay descuento para jubilados."_s},
         {u"Wir geben Ihnen den Seniorenrabatt."_s, u"Senioren bekommen Rabatt."_s},
+        {u"We'll apply the senior discount."_s, u"If you qualify for the senior discount, let us know."_s},
         {u"Returning customers get a discount."_s, u"We give a senior discount."_s},
         {u"There's a discount for paying cash."_s, u"There's a discount for seniors."_s},
         {u"Military members get a discount."_s, u"Seniors get 10% off."_s},
@@ -233,6 +234,9 @@ QList<Offer> priceCuts() {
         {u"El precio es negociable."_s, u"Para jubilados, el precio es negociable."_s},
         {u"Der Preis ist verhandelbar."_s, u"F\u00FCr Senioren ist der Preis verhandelbar."_s},
         {u"Le prix est n\u00E9gociable."_s, u"Pour les seniors, le prix est n\u00E9gociable."_s},
+        {u"We're flexible on price."_s, u"For seniors, we're flexible on price."_s},
+        {u"\u8FD9\u4E2A\u4EF7\u683C\u597D\u5546\u91CF\u3002"_s,              // 这个价格好商量。
+         u"\u8001\u4EBA\u7684\u4EF7\u683C\u53EF\u4EE5\u5546\u91CF\u3002"_s}, // 老人的价格可以商量。
         {u"\u0423\u0441\u0442\u0443\u043F\u0438\u043C \u0432 \u0446\u0435\u043D\u0435."_s, // Уступим в цене.
          u"\u041F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u0430\u043C "
          u"\u0443\u0441\u0442\u0443\u043F\u0438\u043C \u0432 \u0446\u0435\u043D\u0435."_s}, // Пенсионерам
@@ -406,6 +410,7 @@ TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
         {u"Vous ne paierez pas le prix fort."_s, u"Vous paierez le prix fort."_s},
         {u"It's not impossible to lower the price."_s, u"It's impossible to lower the price."_s},
         {u"We never say we can't lower the price."_s, u"We never lower the price."_s},
+        {u"We can't not lower the price."_s, u"We can't lower the price any further."_s},
     };
     QStringList wrong;
     const Judging gate;
