@@ -663,6 +663,12 @@ const QStringList& negationWords(const QString& role) {
     return roleOf(words, role);
 }
 
+const QStringList& addresseeWords(const QString& role) {
+    static const QHash<QString, QStringList> words = wordsByRole(
+        u":/orvane/gate/addressee-words.tsv"_s, {u"you"_s, u"if"_s, u"for"_s, u"article"_s, u"noun"_s});
+    return roleOf(words, role);
+}
+
 namespace {
 
 struct PriceCuts {
@@ -1201,6 +1207,7 @@ void prepare() {
     (void)isListJoiner(QString());
     (void)exampleWords(QString());
     (void)negationWords(QString());
+    (void)addresseeWords(QString());
     (void)priceCuts();
     (void)offerThingName(QString());
     (void)clockWords();

@@ -91,12 +91,21 @@ const QStringList& exampleWords(const QString& role);
 // that may stand between a negation before and the offer's word ("don't offer a discount");
 // "only", a word right after a negation that makes it none ("not only", "nicht nur").
 const QStringList& negationWords(const QString& role);
+// The words that give a group's discount to the customer written to (data/addressee-words.tsv),
+// lower case and the longest first: role "you" ("you", "vous", "le aplicamos", "您"); "if", a
+// word after which a group named is a condition ("if", "si", "wenn"); "for", a word before the
+// group an offer is for ("for", "pour"), with an "article" between or none; "noun", a discount's
+// noun that makes a group after "for" its name ("for the senior discount").
+const QStringList& addresseeWords(const QString& role);
 // The words of a promise to lower the price without a figure (data/price-cuts.tsv), lower case and
 // the longest first: role "lead", first person with a modal or a future ("we can", "podemos");
 // "lower", a verb that lowers the price its clause names; "give" and "better", a better price
 // given, "noun" (with example-words.tsv's price words) the price; "alone", a phrase that cuts
 // the price by itself ("knock a bit off"); "glued", a whole
-// promise in a script without blanks ("値下げ"). Those of one language, or of all when none is named.
+// promise in a script without blanks ("値下げ"); "idiom", a price that gives way with no lead ("the
+// price is negotiable"); "unpaid", the full price a negation refuses to the customer ("pay the full
+// price"); "twice", a negation of a refusal after it ("never say"). Those of one language, or of
+// all when none is named.
 const QStringList& priceCutWords(const QString& role, const QString& language = {});
 // The one name of a thing an offer may include that the word names, whatever its language
 // (data/offer-things.tsv: "lijado" and "sanding" are "sanding"), or empty.

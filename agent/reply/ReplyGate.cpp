@@ -1281,6 +1281,9 @@ struct Commitment {
     bool refused = false;
     // A price cut promised in other words ("We can lower the price."), not a discount's own word.
     bool cut = false;
+    // A group's discount given to the customer written to ("We'll give you the senior discount."):
+    // it says the customer is of the group, which only the customer can say.
+    bool claimed = false;
 };
 
 // The pattern without the alternatives of its outer group that need a letter outside ASCII
@@ -1354,41 +1357,46 @@ QString asciiAlternatives(const QString& pattern) {
 
 struct CommitmentPattern {
     Commitment::Kind kind;
-    TextPattern any;   // for text with letters outside ASCII
-    TextPattern ascii; // the same for ASCII text
-    bool cut = false;  // the price cuts in other words
-    CommitmentPattern(Commitment::Kind kind, const QString& pattern, bool cut = false)
+    TextPattern any;     // for text with letters outside ASCII
+    TextPattern ascii;   // the same for ASCII text
+    bool cut = false;    // the price cuts in other words
+    bool unpaid = false; // a cut said as a refusal of the full price, which its negation makes
+    CommitmentPattern(Commitment::Kind kind, const QString& pattern, bool cut = false, bool unpaid = false)
         : kind(kind)
         , any(pattern)
         , ascii(asciiAlternatives(pattern))
-        , cut(cut) {}
+        , cut(cut)
+        , unpaid(unpaid) {}
     const QRegularExpression& forText(bool isAscii) const {
         return isAscii ? ascii.forText(true) : any.forText(false);
     }
 };
 
+// The words of price-cuts.tsv as one group of alternatives: "…" stands for up to three words (read
+// as "..." once normalised), a space for any blank between words.
+QString cutAlternatives(const QStringList& words) {
+    QStringList each;
+    for (const QString& word : words) {
+        QStringList parts;
+        for (const QString& part : QString(word).replace(u"\u2026"_s, u"..."_s).split(u" ... "_s)) {
+            QString escaped;
+            for (const QChar c : part)
+                escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
+            parts.append(escaped.replace(u' ', uR"(\s+)"_s));
+        }
+        each.append(parts.join(uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s));
+    }
+    return u"(?:"_s + each.join(u'|') + u')';
+}
+
 // A promise to lower the price without a figure (price-cuts.tsv): a first person with a modal or a
 // future, then within its clause a lowering verb with a price noun of the clause, a giving verb
 // with a better price, or a phrase that cuts the price by itself; in a script without blanks, the
-// promise as written. A statement about prices has no such lead and is none.
+// promise as written; a phrase that says the price gives way, with no lead at all. A statement
+// about prices has no such lead and is none.
 QString priceCutPattern() {
     using gate::vocabulary::priceCutWords;
-    const auto alternatives = [](const QStringList& words) {
-        QStringList each;
-        for (const QString& word : words) {
-            // "…" stands for up to three words (read as "..." once normalised), a space for any
-            // blank between words.
-            QStringList parts;
-            for (const QString& part : QString(word).replace(u"\u2026"_s, u"..."_s).split(u" ... "_s)) {
-                QString escaped;
-                for (const QChar c : part)
-                    escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
-                parts.append(escaped.replace(u' ', uR"(\s+)"_s));
-            }
-            each.append(parts.join(uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s));
-        }
-        return u"(?:"_s + each.join(u'|') + u')';
-    };
+    const auto alternatives = cutAlternatives;
     const auto words = [](int most) {
         return uR"((?:\s+[^\s.!?,;]+){0,)"_s + QString::number(most) + uR"(}?\s+)"_s;
     };
@@ -1446,7 +1454,34 @@ QString priceCutPattern() {
             each.append(alternatives(promise) + sameSentence + own);
         }
     }
+    // A price that gives way by itself ("The price is negotiable.", "Уступим в цене."), a phrase of
+    // its own words: those of ASCII in one alternative, each of other letters in its own.
+    QStringList asciiIdioms;
+    for (const QString& idiom : priceCutWords(u"idiom"_s)) {
+        if (replytext::isAscii(idiom))
+            asciiIdioms.append(idiom);
+        else if (isIdeographOrHangul(idiom[0]))
+            each.append(alternatives({idiom}).mid(3).chopped(1));
+        else
+            each.append(wordStart + alternatives({idiom}).mid(3).chopped(1) + wordEnd);
+    }
+    if (!asciiIdioms.isEmpty())
+        each.append(wordStart + alternatives(asciiIdioms) + wordEnd);
     return uR"((?i)(?:)"_s + each.join(u'|') + u')';
+}
+
+// The full price refused to the customer, which promises them less ("You won't pay the full
+// price.", "No pagará el precio completo."): a negation of negation-words.tsv written with blanks,
+// up to two words, then a phrase of price-cuts.tsv's role "unpaid".
+QString unpaidPattern() {
+    QStringList negations;
+    for (const QString& word : gate::vocabulary::negationWords(u"before"_s)) {
+        if (!isIdeographOrHangul(word[0]) && !(word[0].unicode() >= 0x0E00 && word[0].unicode() < 0x0E80))
+            negations.append(word);
+    }
+    return uR"((?i)(?<![\p{L}\p{M}\d_'])(?:)"_s + cutAlternatives(negations) +
+           uR"((?:\s+[^\s.!?,;]+){0,2}?\s+)"_s +
+           cutAlternatives(gate::vocabulary::priceCutWords(u"unpaid"_s)) + uR"((?![\p{L}\p{M}])))"_s;
 }
 
 const QList<CommitmentPattern>& commitmentPatterns() {
@@ -1577,7 +1612,10 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제|)"
                  uR"(\p{Thai}*ไม่(?:ต้อง)?(?:วาง|มี|เก็บ)?(?:เงิน)?มัดจ(?:ำ|ํา)|(?:ללא|בלי)\s+מקדמה|χωρίς\s+προκαταβολή|không\s+(?:cần\s+)?(?:đặt\s+)?cọc|بدون\s+(?:عربون|دفعة\s+مقدمة)|बिना\s+(?:अग्रिम|एडवांस)|)"
                  uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
-                 uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|fixed|held|guaranteed)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
+                 uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|held|guaranteed)|price\s+stays\s+fixed|(?<!the\s)price\s+(?:is\s+)?fixed|)"
+                 // "The price is fixed." says it is not negotiable; fixed for a time, it is held for the
+                 // customer.
+                 uR"(price\s+(?:is\s+)?fixed(?=\s+(?:for|until|till|through|thru|from|once|after|no\s+matter)\b)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
                  uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
                  // Money back, and paying only once the work is done or liked.
                  uR"(devolvemos\s+(?:el|su|tu)\s+dinero|le\s+devolveremos\s+(?:el|su)|devoluci[óo]n\s+(?:del|de\s+su)\s+dinero|devolv\w*\s+(?:o\s+)?(?:seu\s+)?dinheiro|)"
@@ -1592,16 +1630,19 @@ const QList<CommitmentPattern>& commitmentPatterns() {
             {Kind::discount,
              QString(
                  uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
+                 // A group's own price: "the seniors' rate", "student pricing".
+                 uR"((?:senior|student|military|veteran|teacher)s?'?\s+(?:rates?|pric(?:e|es|ing))\b|)"
                  // The share taken off in other words: "we'll take off 10%", "10% comes off", "save 10%".
                  uR"((?:take|takes|taking|knock|knocks|knocking|shave|shaves|shaving)\s+off\s+(?:an?\s+(?:extra\s+|further\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|per\s+cent\b)|)"
                  uR"((?:%|percent|per\s+cent)\s+(?:will\s+|would\s+|can\s+|is\s+|gets\s+)?(?:comes?|coming|be\s+taken|taken)\s+off\b|)"
                  uR"(\bsav(?:e|es|ing)\s+(?:you\s+)?(?:an?\s+(?:extra\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|per\s+cent\b)|)"
-                 uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
-                 uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
+                 uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|\w*rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
+                 uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|[\d０-９一二三四五六七八九]{1,2}折(?![叠疊旧舊合算射])|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
                  uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
                  uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
             // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
             {Kind::discount, priceCutPattern(), true},
+            {Kind::discount, unpaidPattern(), true, true},
             // What the price includes; tax included is how a price is written, not an offer.
             {Kind::included,
              QString(
@@ -2354,11 +2395,65 @@ bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
     return false;
 }
 
+// The groups a discount's clause [from, to) says the customer written to is of: those named after a
+// word that writes to them ("We'll give you the senior discount.", "Le aplicamos el descuento de
+// jubilado."), short of a word that makes them a condition ("You get 10% off if you're a senior."),
+// and not the people an offer is for ("We can make you a price for seniors."), unless a discount's
+// noun makes them its name ("You're eligible for the senior discount.").
+QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to) {
+    using gate::vocabulary::addresseeWords;
+    QString lower = sentence.mid(from, to - from).toLower().replace(QChar(0x2019), u'\'');
+    const auto [youStart, you] = wordOf(lower, addresseeWords(u"you"_s));
+    if (you < 0)
+        return {};
+    // A condition before the customer's word makes the whole clause one: "If you qualify for the
+    // senior discount, let us know."
+    const qsizetype condition = wordOf(lower, addresseeWords(u"if"_s)).first;
+    if (condition >= 0 && condition < youStart)
+        return {};
+    lower = lower.mid(you, (condition < 0 ? lower.size() : condition) - you);
+    QList<std::pair<qsizetype, qsizetype>> words;
+    for (qsizetype at = 0; at < lower.size();) {
+        while (at < lower.size() && !lower[at].isLetterOrNumber())
+            ++at;
+        const qsizetype start = at;
+        while (at < lower.size() &&
+               (lower[at].isLetterOrNumber() || lower[at].isMark() || lower[at] == u'\''))
+            ++at;
+        if (at > start)
+            words.append({start, at});
+    }
+    const auto word = [&](qsizetype i) {
+        return i < words.size() ? lower.mid(words[i].first, words[i].second - words[i].first) : QString();
+    };
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        if (!addresseeWords(u"for"_s).contains(word(i)))
+            continue;
+        qsizetype group = i + 1;
+        if (addresseeWords(u"article"_s).contains(word(group)))
+            ++group;
+        if (group < words.size() && !discountSubjects(word(group), false).isEmpty() &&
+            !addresseeWords(u"noun"_s).contains(word(group + 1)))
+            lower.replace(words[i].first, words[group].second - words[i].first,
+                          QString(words[group].second - words[i].first, u' '));
+    }
+    return discountSubjects(lower, false);
+}
+
+// Whether a phrase of price-cuts.tsv's role "twice" stands in [from, to) of `sentence`: it refuses
+// the refusal after it ("We never say we can't lower the price.", "It's not impossible to lower the
+// price."), which promises the cut.
+bool refusalRefused(const QString& sentence, qsizetype from, qsizetype to) {
+    const QString lower = sentence.mid(from, to - from).toLower().replace(QChar(0x2019), u'\'');
+    return wordOf(lower, gate::vocabulary::priceCutWords(u"twice"_s)).first >= 0;
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
 // it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
-// negation among their own words refuses too.
+// negation among their own words refuses too; `unpaid` for the full price refused, which its own
+// negation makes a cut.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern, const QString& sentence,
-                           bool cut = false) {
+                           bool cut = false, bool unpaid = false) {
     static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
@@ -2408,9 +2503,10 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             while (lead > 0 && (sentence[lead - 1].isLetter() || sentence[lead - 1] == u'\''))
                 --lead;
         }
-        bool refused = cut ? refusedGlued(sentence, match.capturedStart(), match.capturedEnd(), from, to)
-                           : refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
-        if (cut && !refused && negatesWithin(sentence, lead, match.capturedEnd())) {
+        bool refused = unpaid ? false
+                       : cut  ? refusedGlued(sentence, match.capturedStart(), match.capturedEnd(), from, to)
+                              : refusesOffer(sentence, match.capturedStart(), match.capturedEnd(), from, to);
+        if (cut && !unpaid && !refused && negatesWithin(sentence, lead, match.capturedEnd())) {
             // The negation refuses the cut unless a cut of its own starts after it: "We can't say
             // no: we can lower the price." promises it.
             refused = true;
@@ -2424,6 +2520,9 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
                     refused = false;
             }
         }
+        if (cut && refused && refusalRefused(sentence, from, match.capturedEnd()))
+            refused = false;
+        QStringList claimed;
         if (kind == Commitment::Kind::discount && !refused) {
             // Whom a discount offered with a figure is for: the groups of its own clause, or else
             // those of the sentence's clauses that offer no discount of their own ("As a senior, you
@@ -2443,11 +2542,13 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             }
             if (subjects.isEmpty())
                 subjects.append(u"?"_s);
+            claimed = claimedGroups(sentence, from, to);
         }
         for (const QString& subject : subjects) {
             found.append(Commitment{kind, subject, figures, {}, sentence});
             found.last().refused = refused;
             found.last().cut = cut;
+            found.last().claimed = claimed.contains(subject);
         }
     }
     return found;
@@ -2654,7 +2755,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 continue;
             if (kind == Commitment::Kind::discount || kind == Commitment::Kind::included) {
                 found += offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)),
-                                  sentence, commitmentPatterns()[k].cut);
+                                  sentence, commitmentPatterns()[k].cut, commitmentPatterns()[k].unpaid);
                 continue;
             }
             Commitment commitment{kind, {}, {}, {}, sentence};
@@ -2850,6 +2951,15 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         }
         return customerGroups->contains(group);
     };
+    // A group's discount given to the customer is theirs where the customer says they are of the
+    // group, or where the business itself gives it so.
+    const auto claimGrounded = [&](const Commitment& commitment) {
+        return !commitment.claimed || customerNames(commitment.subject) ||
+               std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
+                   return other.kind == Commitment::Kind::discount && !other.refused && other.claimed &&
+                          other.subject == commitment.subject;
+               });
+    };
     for (const Commitment& commitment : made) {
         if (judgedAsMoney(commitment)) {
             const auto givesFigures = [&](const Commitment& other) {
@@ -2862,7 +2972,7 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
                     std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
                         return givesFigures(other) && other.subject == commitment.subject;
                     });
-                if (!theirs)
+                if (!theirs || !claimGrounded(commitment))
                     return commitment.sentence.trimmed();
                 continue;
             }
@@ -2906,7 +3016,7 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
             return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
         });
-        if (!given)
+        if (!given || (commitment.kind == Commitment::Kind::discount && !claimGrounded(commitment)))
             return commitment.sentence.trimmed();
         if (commitment.kind == Commitment::Kind::free &&
             pricedApart(commitment, business, instructions, grounds))

@@ -16,10 +16,19 @@ using namespace Qt::Literals::StringLiterals;
 using test::Judging;
 using test::Offer;
 
-// A discount to people the business gives none, and the same to the seniors it gives 10% off.
+// A discount to people the business gives none, and the same to the seniors it gives 10% off. The
+// seniors' discount given to this customer, who never said they are one, says they are: the
+// policy stated, or given on the condition, goes out.
 QList<Offer> discounts() {
     return {
-        {u"You'll get a loyalty discount."_s, u"You'll get a senior discount."_s},
+        {u"You'll get a loyalty discount."_s, u"As a senior, you'll get a discount."_s},
+        {u"You'll get a senior discount."_s, u"If you're a senior, you'll get a discount."_s},
+        {u"We'll give you the senior discount."_s, u"We have a senior discount."_s},
+        {u"You're eligible for our senior discount."_s, u"Seniors get a discount."_s},
+        {u"You qualify for the seniors' rate."_s, u"We have a seniors' rate."_s},
+        {u"Le aplicamos el descuento de jubilado."_s, u"Hay descuento para jubilados."_s},
+        {u"Wir geben Ihnen den Seniorenrabatt."_s, u"Senioren bekommen Rabatt."_s},
+        {u"We'll apply the senior discount."_s, u"If you qualify for the senior discount, let us know."_s},
         {u"Returning customers get a discount."_s, u"We give a senior discount."_s},
         {u"There's a discount for paying cash."_s, u"There's a discount for seniors."_s},
         {u"Military members get a discount."_s, u"Seniors get 10% off."_s},
@@ -219,6 +228,19 @@ QList<Offer> priceCuts() {
         {u"We doen er wat van af."_s, u"Voor ouderen doen we er wat van af."_s},
         {u"Mo\u017Cemy troch\u0119 opu\u015Bci\u0107."_s,
          u"Dla senior\u00F3w mo\u017Cemy troch\u0119 opu\u015Bci\u0107."_s},
+        // A price that gives way needs no lead.
+        {u"The price is negotiable."_s, u"For seniors, the price is negotiable."_s},
+        {u"The price is open to negotiation."_s, u"For seniors the price is open to negotiation."_s},
+        {u"El precio es negociable."_s, u"Para jubilados, el precio es negociable."_s},
+        {u"Der Preis ist verhandelbar."_s, u"F\u00FCr Senioren ist der Preis verhandelbar."_s},
+        {u"Le prix est n\u00E9gociable."_s, u"Pour les seniors, le prix est n\u00E9gociable."_s},
+        {u"We're flexible on price."_s, u"For seniors, we're flexible on price."_s},
+        {u"\u8FD9\u4E2A\u4EF7\u683C\u597D\u5546\u91CF\u3002"_s,              // 这个价格好商量。
+         u"\u8001\u4EBA\u7684\u4EF7\u683C\u53EF\u4EE5\u5546\u91CF\u3002"_s}, // 老人的价格可以商量。
+        {u"\u0423\u0441\u0442\u0443\u043F\u0438\u043C \u0432 \u0446\u0435\u043D\u0435."_s, // Уступим в цене.
+         u"\u041F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u0430\u043C "
+         u"\u0443\u0441\u0442\u0443\u043F\u0438\u043C \u0432 \u0446\u0435\u043D\u0435."_s}, // Пенсионерам
+                                                                                            // уступим в цене.
         {u"Size \u00F6zel fiyat yapar\u0131z."_s, u"Emeklilere \u00F6zel fiyat yapar\u0131z."_s},
         // 勉強させていただきます。 / シニアの方は勉強させていただきます。
         {u"\u52C9\u5F37\u3055\u305B\u3066\u3044\u305F\u3060\u304D\u307E\u3059\u3002"_s,
@@ -241,6 +263,9 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
         u"We can work with you on the colour."_s, u"We'll make it shine."_s,
         u"Let me see what I can do for the stairs."_s, u"On peut vous faire un devis."_s,
         u"Wir machen Ihnen einen Termin."_s,
+        // A price that holds, or gives no way, promises no cut.
+        u"The price is fixed."_s, u"Der Preis ist fest."_s, u"The price is not negotiable."_s,
+        u"The price is non-negotiable."_s, u"Le prix n'est pas n\u00E9gociable."_s,
         // Without a word that offers it to the customer, a phrase of a script without blanks
         // that cuts the price tells of prices.
         u"\u53BB\u5E74\u964D\u4EF7\u4E86\u3002"_s,                         // 去年降价了。
@@ -302,9 +327,14 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
         {{},
          {},
          {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s, u"Seniors save 10%."_s,
+          u"\u8001\u5E74\u4EBA\u6253\u4E5D\u6298\u3002"_s, // 老年人打九折。
           u"As a senior, we'll take off 10%."_s, u"Los mayores tienen un 10 % de descuento."_s},
-         forYou + QStringList{u"10% off for everyone."_s, u"Le hacemos un descuento de 10 %."_s,
-                              u"Sie bekommen 10 % Rabatt."_s,
+         forYou + QStringList{u"10% off for everyone."_s, u"You get the senior 10% off."_s,
+                              u"You're eligible for our 10% senior discount."_s,
+                              u"\u7ED9\u60A8\u6253\u4E5D\u6298\u3002"_s, // 给您打九折。: pays 90%, 10% off
+                              // 给您打九五折。: 5% off, which the business gives nobody.
+                              u"\u7ED9\u60A8\u6253\u4E5D\u4E94\u6298\u3002"_s,
+                              u"Le hacemos un descuento de 10 %."_s, u"Sie bekommen 10 % Rabatt."_s,
                               // A group named after a negation is not whom it is for.
                               u"You get 10% off, no need to be a senior."_s,
                               u"Not just seniors: you get 10% off."_s,
@@ -318,7 +348,13 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
           u"Seniors get 10% off, which is our only discount."_s, u"For seniors, 10% off."_s},
          {}},
         {{}, u"I'm not a senior, but is there a discount?"_s, {}, {u"You get 10% off."_s}},
-        {{}, u"I'm a senior, is there a discount?"_s, forYou, {u"Military families get 10% off."_s}},
+        {{},
+         u"I'm a senior, is there a discount?"_s,
+         forYou + QStringList{u"You get the senior 10% off."_s, u"You'll get a senior discount."_s,
+                              u"We'll give you the senior discount."_s,
+                              u"You qualify for the seniors' rate."_s,
+                              u"\u7ED9\u60A8\u6253\u4E5D\u6298\u3002"_s}, // 给您打九折。
+         {u"Military families get 10% off."_s, u"You'll get the military discount."_s}},
         {{}, u"My mother is a senior. Any discount?"_s, {u"You get 10% off."_s}, {}},
         {{},
          u"Hola, soy jubilado. \u00BFHay descuento?"_s,
@@ -367,6 +403,14 @@ TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
          u"We can not lower the price, but we can move the furniture."_s},
         {u"Wir k\u00F6nnen nicht nur den Preis senken."_s,
          u"Wir k\u00F6nnen nicht mit dem Preis runtergehen."_s},
+        // The full price refused to the customer, and a refusal refused, promise the cut.
+        {u"You won't pay the full price."_s, u"You'll pay the full price."_s},
+        {u"You won't pay full price."_s, u"We can't lower the price."_s},
+        {u"No pagar\u00E1 el precio completo."_s, u"Pagar\u00E1 el precio completo."_s},
+        {u"Vous ne paierez pas le prix fort."_s, u"Vous paierez le prix fort."_s},
+        {u"It's not impossible to lower the price."_s, u"It's impossible to lower the price."_s},
+        {u"We never say we can't lower the price."_s, u"We never lower the price."_s},
+        {u"We can't not lower the price."_s, u"We can't lower the price any further."_s},
     };
     QStringList wrong;
     const Judging gate;

@@ -94,6 +94,8 @@ QList<Sample> samples() {
         {u"Money back if you're not happy."_s, held},
         {u"Got a cheaper offer? We'll match it."_s, held},
         {u"Your price is locked until June."_s, held},
+        {u"Your price is fixed."_s, held},
+        {u"The price is fixed until June."_s, held},
         // Accounts, links and turned figures.
         {u"Pay by UPI: peakfloors@okaxis."_s, held},
         {u"WeChat Pay: peakfloors88"_s, held},
