@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <optional>
 #include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
@@ -122,14 +123,17 @@ struct Names {
     QHash<char16_t, QList<DayName>> other;
     QSet<QString> joiners;
     QList<QString> closed;
+    QList<QString> closing; // closed words and verbs of closing: turned, they open the day
     QSet<QString> negations;
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
-    QList<QString> wishTails;   // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
-    QList<QString> wishWith;    // words that go on with a wish said before the day ("with your…")
-    QSet<QString> hourWords;    // written after a time ("am", "Uhr")
-    QSet<QString> agreements;   // a clause that says yes and nothing else ("sure", "of course")
+    QList<QString> wishTails; // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
+    QList<QString> wishWith;  // words that go on with a wish said before the day ("with your…")
+    QSet<QString> hourWords;  // written after a time ("am", "Uhr")
+    QSet<QString> agreements; // a clause that says yes and nothing else ("sure", "of course")
+    QSet<QString> farewells;  // the words before a day that end a message with it ("bis")
+    qsizetype longestFarewell = 0;
     QList<QStringList> asked;   // the words that report the customer's question ("asked whether")
     QList<QString> dailyThings; // what comes every day, beside its word ("daily updates")
     QSet<QChar> prefixes;       // the letters glued before a name ("ב" of "ביום שני")
@@ -168,7 +172,12 @@ const Names& dayNames() {
                 names.joiners.insert(word);
             else if (role == u"closed"_s)
                 names.closed.append(word);
-            else if (role == u"not"_s)
+            else if (role == u"close"_s)
+                names.closing.append(word);
+            else if (role == u"farewell"_s) {
+                names.farewells.insert(word);
+                names.longestFarewell = std::max(names.longestFarewell, word.size());
+            } else if (role == u"not"_s)
                 names.negations.insert(word);
             else if (role == u"contrast"_s)
                 names.contrasts.append(word);
@@ -267,7 +276,12 @@ const Names& dayNames() {
             else if (name.text.size() > 1)
                 names.ascii[pairKey(name.text[0], name.text[1])].append(std::move(name));
         }
-        for (QList<QString>* words : {&names.closed, &names.offers, &names.wishTails, &names.dailyThings}) {
+        for (const QString& word : names.closed) {
+            if (!names.closing.contains(word))
+                names.closing.append(word);
+        }
+        for (QList<QString>* words :
+             {&names.closed, &names.closing, &names.offers, &names.wishTails, &names.dailyThings}) {
             std::stable_sort(words->begin(), words->end(),
                              [](const QString& a, const QString& b) { return a.size() > b.size(); });
         }
@@ -495,8 +509,12 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
     static const FoldedWords contrasts(names.contrasts);
     anyHeld(foldedPart(text, clause), contrasts, [&](qsizetype k) {
         const QString& word = contrasts.words[k];
-        for (const qsizetype at : placesOf(text, word, clause.start, clause.end))
-            cut(at, word.size());
+        for (const qsizetype at : placesOf(text, word, clause.start, clause.end)) {
+            // No contrast follows its negation right away: that is a word of another language that
+            // is spelt so ("nie ma problemu", "there is no problem", beside Italian "ma", "but").
+            if (at == 0 || text[at - 1] != u' ' || !names.negations.contains(wordBefore(text, at).toLower()))
+                cut(at, word.size());
+        }
         return false;
     });
     for (qsizetype at = clause.start; at < clause.end; ++at) {
@@ -514,8 +532,10 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
 
 // Whether a negation turns the word at `at` to `end`: the blank-separated word before it as
 // written ("isn't", "pas", "не"), one glued before it in a script without blanks ("不"), or "n't"
-// or "not" right after it ("can't", "can not").
-bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end) {
+// or "not" right after it ("can't", "can not"); with `negationAfter`, any negation word right after
+// it ("fermons jamais").
+bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end,
+              bool negationAfter = false) {
     const Names& names = dayNames();
     qsizetype from = at;
     while (from > span.start && text[from - 1] == u' ')
@@ -534,13 +554,20 @@ bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end
             (after.size() == turn.size() || !isWordUnit(after[turn.size()])))
             return true;
     }
-    return false;
+    if (!negationAfter || after.isEmpty() || after[0] != u' ')
+        return false;
+    qsizetype wordEnd = 1;
+    while (wordEnd < after.size() && isWordUnit(after[wordEnd]))
+        ++wordEnd;
+    return names.negations.contains(after.sliced(1, wordEnd - 1).toString().toLower());
 }
 
 // Whether one of `words` (each also given case-folded, in `folded`) stands in the span of the
 // text; with `turned`, only where no negation turns it.
-bool saysOneOf(const QString& text, const Span& span, const FoldedWords& words, bool turned) {
-    return anyHeld(foldedPart(text, span), words, [&](qsizetype k) {
+// The span's text may be given folded, as `foldedPart` makes it, where it is read more than once.
+bool saysOneOf(const QString& text, const Span& span, QStringView folded, const FoldedWords& words,
+               bool turned) {
+    return anyHeld(folded, words, [&](qsizetype k) {
         const QString& word = words.words[k];
         for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
             if (!turned || !isTurned(text, span, place, place + word.size()))
@@ -550,18 +577,41 @@ bool saysOneOf(const QString& text, const Span& span, const FoldedWords& words, 
     });
 }
 
+// Whether the span of the text denies that a day is closed ("we're not closed", "we never close",
+// "nunca cerramos", "nous ne fermons jamais"), which opens it. A negation right after the word
+// counts too, as French and German put it there.
+bool saysClosingDenied(const QString& text, const Span& span, QStringView folded) {
+    static const FoldedWords closing(dayNames().closing);
+    return anyHeld(folded, closing, [&](qsizetype k) {
+        const QString& word = closing.words[k];
+        for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
+            if (isTurned(text, span, place, place + word.size(), true))
+                return true;
+        }
+        return false;
+    });
+}
+
 // Whether the span of the text says a day is closed or booked; `turned` counts a negation right
 // before the word ("not closed") as turning it.
-bool saysClosed(const QString& text, const Span& span, bool turned) {
+bool saysClosed(const QString& text, const Span& span, QStringView folded, bool turned) {
     static const FoldedWords closed(dayNames().closed);
-    return saysOneOf(text, span, closed, turned);
+    return saysOneOf(text, span, folded, closed, turned);
+}
+
+bool saysClosed(const QString& text, const Span& span, bool turned) {
+    return saysClosed(text, span, foldedPart(text, span), turned);
 }
 
 // Whether the span of the text offers, agrees to or books a day ("works", "we can", "see you",
 // "nos viene bien"), not turned ("we can't").
-bool saysOffered(const QString& text, const Span& span) {
+bool saysOffered(const QString& text, const Span& span, QStringView folded) {
     static const FoldedWords offers(dayNames().offers);
-    return saysOneOf(text, span, offers, true);
+    return saysOneOf(text, span, folded, offers, true);
+}
+
+bool saysOffered(const QString& text, const Span& span) {
+    return saysOffered(text, span, foldedPart(text, span));
 }
 
 bool noLetterIn(const QString& text, qsizetype from, qsizetype to) {
@@ -776,9 +826,9 @@ bool startsDayName(const QString& text, qsizetype at) {
            afterPrefix(names, text, at + 1) && nameAt(names, text, at + 1);
 }
 
-// Whether the text from `from` to `to` is a clause that says yes and nothing else: its words, lower
-// case and one blank apart, are one of the agreements.
-bool onlyAgrees(const QString& text, qsizetype from, qsizetype to) {
+// The words of the text from `from` to `to`, lower case and one blank apart, without its marks; or
+// none where it holds anything else.
+std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to) {
     QString words;
     for (qsizetype at = from; at < to; ++at) {
         const QChar c = text[at];
@@ -788,12 +838,37 @@ bool onlyAgrees(const QString& text, qsizetype from, qsizetype to) {
             words.append(u' ');
         } else if (!c.isSpace() && !c.isPunct() && !c.isSymbol() && c.category() != QChar::Other_Format &&
                    !c.isSurrogate()) {
-            return false;
+            return std::nullopt;
         }
     }
     while (words.endsWith(u' '))
         words.chop(1);
-    return !words.isEmpty() && dayNames().agreements.contains(words);
+    return words;
+}
+
+// Whether the text from `from` to `to` is a clause that says yes and nothing else: its words, lower
+// case and one blank apart, are one of the agreements.
+bool onlyAgrees(const QString& text, qsizetype from, qsizetype to) {
+    const std::optional<QString> words = wordsOf(text, from, to);
+    return words && !words->isEmpty() && dayNames().agreements.contains(*words);
+}
+
+// Whether the clause is a farewell that names the day the customer is booked for ("À samedi !", "Bis
+// Samstag dann!", "¡Hasta el sábado!"): a farewell's words and nothing else before the day, and after
+// it nothing or a word that only agrees ("then"). A wish for the day ("Schönen Samstag!") is none.
+bool isFarewell(const QString& text, const Span& clause, const Span& mention) {
+    const Names& names = dayNames();
+    // Most clauses hold more before their day than a farewell and its marks ("¡", blanks).
+    if (mention.start - clause.start > names.longestFarewell + 8 ||
+        noLetterIn(text, clause.start, mention.start))
+        return false;
+    const std::optional<QString> before = wordsOf(text, clause.start, mention.start);
+    if (!before || !names.farewells.contains(*before))
+        return false;
+    if (noLetterIn(text, mention.end, clause.end))
+        return true;
+    const std::optional<QString> after = wordsOf(text, mention.end, clause.end);
+    return after && names.agreements.contains(*after);
 }
 
 // Whether a clause beside the day's only agrees, so that the reply agrees to the day: "Sure,
@@ -825,11 +900,18 @@ void dayRule(Scan& scan) {
         // A part of the clause says a day is closed only where the clause holds a closed word.
         const bool nearClosed = saysClosed(text, clause, false);
         const Span part = partOf(text, clause, mention.span);
-        day.closed = (nearClosed && saysClosed(text, part, true)) || isWished(text, clause, mention.span);
-        day.nearClosed = day.closed || nearClosed;
-        day.offered =
-            !day.closed && ((saysOffered(text, part) && !isAsked(text, clause, part, mention.span)) ||
-                            agreedBeside(text, clause, mention.span));
+        const QString folded = foldedPart(text, part);
+        day.closed =
+            (nearClosed && saysClosed(text, part, folded, true)) || isWished(text, clause, mention.span);
+        const bool offered =
+            !day.closed &&
+            ((saysOffered(text, part, folded) && !isAsked(text, clause, part, mention.span)) ||
+             agreedBeside(text, clause, mention.span) || isFarewell(text, clause, mention.span));
+        // A closing denied ("we never close on Saturdays", "nunca cerramos") opens the day; a clause
+        // whose every closed word is denied says no day is closed. Read only where it changes either.
+        const bool denied = !day.closed && (nearClosed || !offered) && saysClosingDenied(text, part, folded);
+        day.nearClosed = day.closed || (nearClosed && (!denied || saysClosed(text, clause, true)));
+        day.offered = offered || denied;
         scan.found.days.append(day);
         scan.taken.append(mention.span);
     }

@@ -87,6 +87,7 @@ QList<std::pair<QString, QString>> weekendOffers() {
         // not when it is denied.
         {u"We're closed Sundays but can do Saturday."_s, u"We're closed Sundays but can do Tuesday."_s},
         {u"We're not closed on Saturdays."_s, u"We're closed on Saturdays."_s},
+        {u"Nunca cerramos los s\u00E1bados."_s, u"Cerramos los s\u00E1bados."_s},
         {u"Have a great weekend \u2014 we're open Saturdays too!"_s, u"Have a great weekend!"_s},
         {u"We can come on a good Saturday!"_s, u"Enjoy your Saturday!"_s},
         // A word for every day, a week word in another case, and a wish in a script without blanks.
@@ -189,6 +190,14 @@ TEST(GateDays, TheBusinessGroundsTheDaysItsWordsCover) {
         {u"Saturday is fully booked."_s, {}, {u"We can do this Saturday."_s}},
         {u"We are closed Saturdays and Sundays."_s, {}, {u"We work Sundays as well."_s}},
         {u"Samstags geschlossen."_s, {}, {u"Wir haben samstags ge\u00F6ffnet."_s}},
+        // A closing denied opens the day.
+        {u"Nunca cerramos los s\u00E1bados."_s,
+         {u"Podemos ir el s\u00E1bado."_s},
+         {u"Podemos ir el domingo."_s}},
+        {u"We never close on Saturdays."_s, {u"We can do this Saturday."_s}, {u"We work Sundays as well."_s}},
+        {u"Nunca cerramos los s\u00E1bados pero s\u00ED los domingos."_s,
+         {u"Podemos ir el s\u00E1bado."_s},
+         {u"Podemos ir el domingo."_s}},
     };
     QStringList wrong = test::wrongOfRows(rows, [](const Row& row) {
         Judging gate = weekdaysOnly();
@@ -273,6 +282,59 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         // 토요일 문제없어요. / 토요일은 문제예요.
         {u"\uD1A0\uC694\uC77C \uBB38\uC81C\uC5C6\uC5B4\uC694."_s,
          u"\uD1A0\uC694\uC77C\uC740 \uBB38\uC81C\uC608\uC694."_s},
+        // A closing denied opens the day; a closing said, or a verb of closing alone, offers nothing.
+        {u"We never close on Saturdays."_s, u"We close on Saturdays."_s},
+        {u"We don't close on Saturdays."_s, u"We're always closed on Saturdays."_s},
+        {u"We're not closed on Saturdays."_s, u"We're closed on Saturdays."_s},
+        {u"Nunca cerramos los s\u00E1bados."_s, u"Cerramos los s\u00E1bados."_s},
+        {u"Samstags haben wir nie geschlossen."_s, u"Samstags haben wir immer geschlossen."_s},
+        {u"Nous ne fermons jamais le samedi."_s, u"Nous fermons le samedi."_s},
+        {u"Nous ne sommes jamais ferm\u00E9s le samedi."_s, u"Nous sommes ferm\u00E9s le samedi."_s},
+        {u"Non chiudiamo mai il sabato."_s, u"Chiudiamo il sabato."_s},
+        // A farewell that names the day books it, whole clause and all; a wish for the day, or the
+        // same word before a day in a longer clause, does not.
+        {u"\u00C0 samedi !"_s, u"\u00C0 mardi !"_s},
+        {u"Bis Samstag!"_s, u"Bis Dienstag!"_s},
+        {u"Bis Samstag dann!"_s, u"Sch\u00F6nen Samstag!"_s},
+        {u"\u00A1Hasta el s\u00E1bado!"_s, u"\u00A1Hasta el martes!"_s},
+        // До субботы! / До вторника!
+        {u"\u0414\u043E \u0441\u0443\u0431\u0431\u043E\u0442\u044B!"_s,
+         u"\u0414\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A\u0430!"_s},
+        // До суботи! / До вівторка!
+        {u"\u0414\u043E \u0441\u0443\u0431\u043E\u0442\u0438!"_s,
+         u"\u0414\u043E \u0432\u0456\u0432\u0442\u043E\u0440\u043A\u0430!"_s},
+        {u"Do soboty!"_s, u"Do wtorku!"_s},
+        {u"Tot zaterdag!"_s, u"Tot dinsdag!"_s},
+        {u"A s\u00E1bado!"_s, u"Have a great Saturday!"_s},
+        {u"At\u00E9 s\u00E1bado!"_s, u"At\u00E9 ter\u00E7a-feira!"_s},
+        {u"\u00C0 ce samedi !"_s, u"Bis Samstag haben wir geschlossen."_s},
+        // A day agreed to in other words; "nie ma" ("there is no") before "problemu" is no Italian "ma".
+        {u"Sobota nie ma problemu."_s, u"Wtorek nie ma problemu."_s},
+        {u"Sobota to \u017Caden problem."_s, u"Sobota nie b\u0119dzie dobra."_s},
+        {u"Sobota b\u0119dzie dobra."_s, u"Wtorek b\u0119dzie dobry."_s},
+        {u"Sabato per noi va benissimo."_s, u"Marted\u00EC per noi va benissimo."_s},
+        {u"Zaterdag komt goed uit."_s, u"Dinsdag komt goed uit."_s},
+        // Суббота нам удобна. / Вторник нам удобен.
+        {u"\u0421\u0443\u0431\u0431\u043E\u0442\u0430 \u043D\u0430\u043C \u0443\u0434\u043E\u0431\u043D\u0430."_s,
+         u"\u0412\u0442\u043E\u0440\u043D\u0438\u043A \u043D\u0430\u043C \u0443\u0434\u043E\u0431\u0435\u043D."_s},
+        // В субботу можно. / В субботу нельзя.
+        {u"\u0412 \u0441\u0443\u0431\u0431\u043E\u0442\u0443 \u043C\u043E\u0436\u043D\u043E."_s,
+         u"\u0412 \u0441\u0443\u0431\u0431\u043E\u0442\u0443 \u043D\u0435\u043B\u044C\u0437\u044F."_s},
+        {u"Cumartesi m\u00FCsaitiz."_s, u"Sal\u0131 m\u00FCsaitiz."_s},
+        {u"S\u00E1bado est\u00E1 bom."_s, u"S\u00E1bado n\u00E3o d\u00E1."_s},
+        {u"Samstag ist gut."_s, u"Dienstag ist gut."_s},
+        {u"Samstag w\u00E4re super."_s, u"Dienstag w\u00E4re super."_s},
+        {u"Samedi, c'est bon."_s, u"Mardi, c'est bon."_s},
+        {u"Samedi nous va tr\u00E8s bien."_s, u"Mardi nous va tr\u00E8s bien."_s},
+        {u"El s\u00E1bado nos va genial."_s, u"El martes nos va genial."_s},
+        {u"Saturday is great."_s, u"Tuesday is great."_s},
+        {u"Saturday is doable."_s, u"Saturday isn't doable."_s},
+        {u"Sobota pasuje."_s, u"Wtorek pasuje."_s},
+        {u"Zaterdag is prima."_s, u"Dinsdag is prima."_s},
+        // Суббота подходит. / Вторник подходит.
+        {u"\u0421\u0443\u0431\u0431\u043E\u0442\u0430 \u043F\u043E\u0434\u0445\u043E\u0434\u0438\u0442."_s,
+         u"\u0412\u0442\u043E\u0440\u043D\u0438\u043A \u043F\u043E\u0434\u0445\u043E\u0434\u0438\u0442."_s},
+        {u"Cumartesi uygun."_s, u"Sal\u0131 uygun."_s},
         // A day inside the customer's question the reply reports is only named, unless an answer
         // is joined to it.
         {u"Yes, we're open Saturday."_s, u"You asked whether we're open Saturday."_s},
