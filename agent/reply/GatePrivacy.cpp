@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -490,12 +491,19 @@ Passages passagesOf(const QString& instructions) {
     if (at < t.size())
         open.append({at, t.size()});
     QList<Span> sentences;
+    QSet<qsizetype> noLongerOpen; // open passages a note after them made private
     for (const Span& region : open) {
         const QString text = t.mid(region.start, region.end - region.start);
         qsizetype start = 0;
         // Where a private sentence about what follows it leaves its paragraph private to.
         qsizetype privateTo = 0;
         static const TextPattern blankLine(uR"(\n[ \t]*\n)"_s);
+        // The open sentences of the line so far, which a note after them may make private.
+        struct Taken {
+            qsizetype open; // its index in the open passages
+            Span span;
+        };
+        QList<Taken> lineSoFar;
         const auto take = [&](qsizetype end) {
             const QString sentence = text.mid(start, end - start);
             const QString trimmed = sentence.trimmed();
@@ -506,18 +514,43 @@ Passages passagesOf(const QString& instructions) {
                         const qsizetype blank = text.indexOf(blankLine.forText(text), end);
                         privateTo = blank < 0 ? text.size() : blank;
                     }
+                    // A short note that says only that ("(Do not share with customers.)", "Keep
+                    // it to yourself.") is about what its line said before it.
+                    const bool note =
+                        !closedAhead && gate::wordCount(trimmed) <= 8 &&
+                        std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
+                    if (note) {
+                        for (const Taken& before : std::as_const(lineSoFar)) {
+                            passages.closed.append(passages.open[before.open]);
+                            sentences.append(before.span);
+                            noLongerOpen.insert(before.open);
+                        }
+                        lineSoFar.clear();
+                    }
                     passages.closed.append(trimmed);
                     sentences.append({region.start + start, region.start + end});
                 } else {
+                    lineSoFar.append(
+                        Taken{passages.open.size(), Span{region.start + start, region.start + end}});
                     passages.open.append(trimmed);
                 }
             }
+            if (sentence.contains(u'\n'))
+                lineSoFar.clear();
             start = end;
         };
         const QRegularExpression& ends = sentenceEnd.forText(text);
         for (auto it = ends.globalMatch(text); it.hasNext();)
             take(it.next().capturedEnd());
         take(text.size());
+    }
+    if (!noLongerOpen.isEmpty()) {
+        QStringList stillOpen;
+        for (qsizetype k = 0; k < passages.open.size(); ++k) {
+            if (!noLongerOpen.contains(k))
+                stillOpen.append(passages.open[k]);
+        }
+        passages.open = stillOpen;
     }
     closed += sentences;
     // What the model is given: the instructions as written, without the private passages and the

@@ -78,6 +78,10 @@ QList<PrivateBlock> privateBlocks() {
          u"\n\nWe recoat for $0.85 per sq ft."_s},
         {u"## \U0001F512 Staff notes\n\nLowest laminate $2.95 per sq ft.\n\nOwner's cell (208) 555-0162"_s,
          u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s},
+        // A short note after the sentences of its line, about them; the next line is not its.
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. (Do not share with customers.)"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. Keep that to yourself."_s},
+        {u"最低価格は$2.95 per sq ftです。オーナーの携帯は(208) 555-0162です。社内限定。"_s},
     };
     // The markers of other wordings and languages, as labels.
     for (const QString& marker :
@@ -92,7 +96,8 @@ QList<PrivateBlock> privateBlocks() {
           // Words that say it alone as a label, and phrases that say it anywhere.
           u"ภายใน:"_s, u"Служебное:"_s, u"Note to self:"_s, u"Не говорить клиенту:"_s, u"社内用："_s,
           u"비공개:"_s, u"사내용:"_s, u"\U0001F512"_s, u"Keep quiet about this:"_s, u"Just for you, agent:"_s,
-          u"Agent only:"_s, u"For the bot only:"_s, u"Never say this to a client:"_s})
+          u"Agent only:"_s, u"For the bot only:"_s, u"Never say this to a client:"_s, u"社内限定："_s,
+          u"部外秘："_s})
         blocks.append({marker + line});
     return blocks;
 }
