@@ -1629,13 +1629,13 @@ const QList<CommitmentPattern>& commitmentPatterns() {
             // ground, for a figure in a reply is judged as money of its kind.
             {Kind::discount,
              QString(
-                 uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
+                 uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|pct\.?|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
                  // A group's own price: "the seniors' rate", "student pricing".
                  uR"((?:senior|student|military|veteran|teacher)s?'?\s+(?:rates?|pric(?:e|es|ing))\b|)"
                  // The share taken off in other words: "we'll take off 10%", "10% comes off", "save 10%".
-                 uR"((?:take|takes|taking|knock|knocks|knocking|shave|shaves|shaving)\s+off\s+(?:an?\s+(?:extra\s+|further\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|per\s+cent\b)|)"
-                 uR"((?:%|percent|per\s+cent)\s+(?:will\s+|would\s+|can\s+|is\s+|gets\s+)?(?:comes?|coming|be\s+taken|taken)\s+off\b|)"
-                 uR"(\bsav(?:e|es|ing)\s+(?:you\s+)?(?:an?\s+(?:extra\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|per\s+cent\b)|)"
+                 uR"((?:take|takes|taking|knock|knocks|knocking|shave|shaves|shaving)\s+off\s+(?:an?\s+(?:extra\s+|further\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|pct\b|per\s+cent\b)|)"
+                 uR"((?:%|percent|pct\.?|per\s+cent)\s+(?:will\s+|would\s+|can\s+|is\s+|gets\s+)?(?:comes?|coming|be\s+taken|taken)\s+off\b|)"
+                 uR"(\bsav(?:e|es|ing)\s+(?:you\s+)?(?:an?\s+(?:extra\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|pct\b|per\s+cent\b)|)"
                  uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|\w*rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
                  uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|[\d０-９一二三四五六七八九]{1,2}折(?![叠疊旧舊合算射])|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
                  uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"

@@ -322,11 +322,13 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
                              u"We'll take off 10%."_s,
                              u"We'll knock off 10 percent."_s,
                              u"10% will come off your invoice."_s,
-                             u"You'll save 10%."_s};
+                             u"You'll save 10%."_s,
+                             u"10 pct off for you."_s};
     const QList<Row> rows{
         {{},
          {},
          {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s, u"Seniors save 10%."_s,
+          u"Seniors get 10 pct off."_s,
           u"\u8001\u5E74\u4EBA\u6253\u4E5D\u6298\u3002"_s, // 老年人打九折。
           u"As a senior, we'll take off 10%."_s, u"Los mayores tienen un 10 % de descuento."_s},
          forYou + QStringList{u"10% off for everyone."_s, u"You get the senior 10% off."_s,
