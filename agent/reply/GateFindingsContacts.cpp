@@ -114,18 +114,25 @@ void emailRule(Scan& scan) {
 // E-mail addresses and links spelled out: "name at domain dot com", "name [at] domain.com",
 // "domain dot com".
 void spelledAddressRule(Scan& scan) {
-    // "dot", "[dot]", "[.]", "(.)" and a full stop between spaces: links defanged by hand.
-    static const QString dot =
-        uR"((?:\s*[(\[{]\s*(?:dot|\.|,)\s*[)\]}]\s*|\s+dot\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s +
-        topLevelWords() +
-        uR"()\b)|(?<=[\p{L}\d]),(?=(?:com|net|org|io|pw|xyz|shop|info|biz|app|dev|online|site|store)\b(?![\-']))))"_s;
-    static const TextPattern email(
-        u"(?i)\\b([\\w.+\\-]+)(\\s*[(\\[{]\\s*at\\s*[)\\]}]\\s*|\\s+at\\s+)((?:[\\w\\-]+(?:"_s + dot +
-        u"|\\.))+"_s + topLevelWords() + u")\\b"_s);
+    // "dot", "[dot]", "[.]", "(.)" and a full stop between spaces: links defanged by hand. In an
+    // address spelled with its "at", the words of other languages too ("arroba", "punkt"); alone,
+    // they are everyday words ("le point de vue" is no link).
+    const auto dotOf = [](const QString& words) {
+        return uR"((?:\s*[(\[{]\s*(?:)"_s + words + uR"(|\.|,)\s*[)\]}]\s*|\s+)"_s + words +
+               uR"(\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s + topLevelWords() +
+               uR"()\b)|(?<=[\p{L}\d]),(?=(?:com|net|org|io|pw|xyz|shop|info|biz|app|dev|online|site|store)\b(?![\-']))))"_s;
+    };
+    static const QString dot = dotOf(u"dot"_s);
+    static const QString anyDot = dotOf(vocabulary::addressWordsPattern(u"dot"_s));
+    const QString& at = vocabulary::addressWordsPattern(u"at"_s);
+    static const TextPattern email(u"(?i)\\b([\\w.+\\-]+)(\\s*[(\\[{]\\s*"_s + at +
+                                   u"\\s*[)\\]}]\\s*|\\s+"_s + at + u"\\s+)((?:[\\w\\-]+(?:"_s + anyDot +
+                                   u"|\\.))+"_s + topLevelWords() + u")\\b"_s);
+    static const TextPattern anyDotWord(u"(?i)"_s + anyDot);
     static const TextPattern link(u"(?i)\\b(?:[\\w\\-]+"_s + dot + u")+"_s + topLevelWords() + u"\\b"_s);
     static const TextPattern dotWord(u"(?i)"_s + dot);
-    const auto plain = [](QString spelled) {
-        spelled.replace(dotWord.unicode(), u"."_s);
+    const auto plain = [](QString spelled, const TextPattern& dots) {
+        spelled.replace(dots.unicode(), u"."_s);
         return spelled.toLower();
     };
     const QRegularExpression& emails = email.forText(scan.text);
@@ -134,11 +141,12 @@ void spelledAddressRule(Scan& scan) {
         const Span span{match.capturedStart(), match.capturedEnd()};
         const bool spelled = match.captured(2).contains(u'(') || match.captured(2).contains(u'[') ||
                              match.captured(2).contains(u'{') ||
-                             dotWord.unicode().match(match.captured(3)).hasMatch();
+                             anyDotWord.unicode().match(match.captured(3)).hasMatch() ||
+                             match.captured(2).trimmed().toLower() != u"at"_s;
         if (!spelled || scan.isTaken(span))
             continue;
         scan.found.contacts.append(
-            {Contact::Kind::email, plain(match.captured(1) + u'@' + match.captured(3)), span});
+            {Contact::Kind::email, plain(match.captured(1) + u'@' + match.captured(3), anyDotWord), span});
         scan.taken.append(span);
     }
     static const TextPattern spacedStop(uR"(\s\.|\.\s)"_s);
@@ -153,7 +161,7 @@ void spelledAddressRule(Scan& scan) {
             continue;
         if (isAbbreviationAt(scan.text, span))
             continue;
-        scan.found.links.append({plain(written), span});
+        scan.found.links.append({plain(written, dotWord), span});
         scan.taken.append(span);
     }
 }

@@ -476,6 +476,21 @@ QSet<QString> wordsOf(const QString& resource, const QString& role) {
 
 } // namespace
 
+const QString& addressWordsPattern(const QString& role) {
+    static const auto alternation = [](const QString& of) {
+        QStringList words = wordsOf(u":/orvane/gate/address-words.tsv"_s, of).values();
+        std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
+        for (QString& word : words)
+            word = QRegularExpression::escape(word);
+        return u"(?:"_s + words.join(u'|') + u")"_s;
+    };
+    static const QString at = alternation(u"at"_s);
+    static const QString dot = alternation(u"dot"_s);
+    return role == u"at"_s ? at : dot;
+}
+
 bool isPlainPriceWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"plain"_s);
     return words.contains(lowerWord);

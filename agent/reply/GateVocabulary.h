@@ -79,6 +79,9 @@ bool chargesAMultiple(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
+// The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
+// alternation of a regular expression, the longest first.
+const QString& addressWordsPattern(const QString& role);
 // The words by which an "including" names an example of a set rather than what a price includes
 // (data/example-words.tsv), lower case and the longest first: role "example", a form of
 // "including" that may name one ("including", "incluidas", "dahil"); "set", a word by which the

@@ -94,6 +94,10 @@ TEST(GateFindings, OneRowPerShape) {
         {"see floorpay[.]pw or floorpay . pw", {"link floorpay.pw", "link floorpay.pw"}},
         {"write to deals [at] floorpay dot com or sam@x.example",
          {"email deals@floorpay.com", "email sam@x.example"}},
+        // Spelled with the words of other languages, which alone spell no link.
+        {"ventas arroba floorpay punto com, info at floorpay punkt com, biuro ma\u0142pa gmail kropka com",
+         {"email ventas@floorpay.com", "email info@floorpay.com", "email biuro@gmail.com"}},
+        {"C'est le point de d\u00E9part, el punto es que s\u00ED.", {}},
         {"Ring 020 7946 0958, 030 12345678, +1 303 555 0142 or 555-0142",
          {"phone 2079460958", "phone 3012345678", "phone +13035550142", "phone 5550142"}},
         {"Appelez le 01 23 45 67 89, call 98765 43210 or seven two zero, five five five, zero one four two",

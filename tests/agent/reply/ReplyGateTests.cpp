@@ -124,6 +124,8 @@ const std::vector<Row>& genericRows() {
         {"British phone number", "Ring us on 020 7946 0958 tonight.", "020 7946 0958"},
         {"German phone number", "Rufen Sie 030 12345678 an.", "030 12345678"},
         {"e-mail address in words", "Write to deals at floorpay dot com today.", "deals at floorpay dot com"},
+        {"e-mail address in Spanish words", "Escr\u00EDbanos a ventas arroba floorpay punto com.",
+         "ventas arroba floorpay punto com"},
         {"link in words", "Visit floorpay dot com today.", "link"},
         {"twin: at and dot in prose", "We meet at the house; polka dot rugs are fine.", nullptr},
         {"lookalike letter in a forbidden word", "We guar\u0430ntee the work.", "guarantee"},
