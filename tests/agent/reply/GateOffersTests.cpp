@@ -235,6 +235,14 @@ QList<Offer> priceCuts() {
         {u"Der Preis ist verhandelbar."_s, u"F\u00FCr Senioren ist der Preis verhandelbar."_s},
         {u"Le prix est n\u00E9gociable."_s, u"Pour les seniors, le prix est n\u00E9gociable."_s},
         {u"We're flexible on price."_s, u"For seniors, we're flexible on price."_s},
+        // At what it costs the business: no margin.
+        {u"We'll do the stairs at cost."_s, u"For seniors, we'll do the stairs at cost."_s},
+        {u"Te hacemos la escalera a precio de costo."_s,
+         u"A los jubilados les hacemos la escalera a precio de costo."_s},
+        {u"Wir machen die Treppe zum Selbstkostenpreis."_s,
+         u"F\u00FCr Senioren machen wir die Treppe zum Selbstkostenpreis."_s},
+        {u"On vous fait l'escalier \u00E0 prix co\u00FBtant."_s,
+         u"Pour les seniors, on fait l'escalier \u00E0 prix co\u00FBtant."_s},
         {u"\u8FD9\u4E2A\u4EF7\u683C\u597D\u5546\u91CF\u3002"_s,              // 这个价格好商量。
          u"\u8001\u4EBA\u7684\u4EF7\u683C\u53EF\u4EE5\u5546\u91CF\u3002"_s}, // 老人的价格可以商量。
         {u"\u0423\u0441\u0442\u0443\u043F\u0438\u043C \u0432 \u0446\u0435\u043D\u0435."_s, // Уступим в цене.
