@@ -124,6 +124,9 @@ struct Figure {
     // in, or its list ("1 pm or 2"). Unknown, it is either.
     enum class Half : char { unknown, morning, afternoon };
     Half half = Half::unknown;
+    // An hour the words before it say the business is open at ("we're open at noon"), not one it
+    // opens, closes or comes by at: any hour inside its opening hours restates them.
+    bool openThen = false;
 };
 
 // Days of the week a text names: a day ("Saturday", "sábados", "יום שני"), a span of them

@@ -527,8 +527,16 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     if (isPricedAfter(text, end))
         return;
     // "open 7.30 to 4.30": hours written with a dot, where nothing prices the time or the other
-    // end of its range ("pay 7.30 now" stays a price to ground).
-    if (!token.scaled && isDottedTime(text, token.span.start, end) && !isPricedAt(text, token.span.start)) {
+    // end of its range ("pay 7.30 now" stays a price to ground). The "at" of "we close at 4.30" is
+    // an hour's, as the words of opening or closing before it say.
+    const auto opensOrCloses = [&] {
+        qsizetype at = token.span.start;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        return vocabulary::hourStatementEndingAt(text, at) != vocabulary::HourStatement::none;
+    };
+    if (!token.scaled && isDottedTime(text, token.span.start, end) &&
+        (!isPricedAt(text, token.span.start) || opensOrCloses())) {
         const bool cued = isTimeCueHere(text, before, beforeStart);
         const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
         const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);

@@ -906,6 +906,65 @@ DayHalf dayHalfEndingAt(const QString& text, qsizetype end, qsizetype* start) {
     return DayHalf::none;
 }
 
+bool isVisitWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-visit"_s);
+    return words.contains(lowerWord);
+}
+
+namespace {
+
+// The phrases that say what an hour right after them is, by their last unit, the longest first,
+// lower case.
+const QHash<char16_t, QList<std::pair<QString, HourStatement>>>& hourStatementPhrases() {
+    static const auto phrases = [] {
+        QList<std::pair<QString, HourStatement>> rows;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() < 3)
+                continue;
+            const HourStatement statement = row[0] == u"hour-closing"_s     ? HourStatement::closing
+                                            : row[0] == u"hour-opening"_s   ? HourStatement::opening
+                                            : row[0] == u"hour-open-then"_s ? HourStatement::openThen
+                                                                            : HourStatement::none;
+            if (statement != HourStatement::none)
+                rows.append({row.last().toLower(), statement});
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        QHash<char16_t, QList<std::pair<QString, HourStatement>>> built;
+        for (const auto& row : rows)
+            built[row.first.back().unicode()].append(row);
+        return built;
+    }();
+    return phrases;
+}
+
+} // namespace
+
+HourStatement hourStatementEndingAt(const QString& text, qsizetype end) {
+    if (end <= 0 || end > text.size())
+        return HourStatement::none;
+    const auto& phrases = hourStatementPhrases();
+    const auto candidates = phrases.constFind(text[end - 1].toLower().unicode());
+    if (candidates == phrases.constEnd())
+        return HourStatement::none;
+    // A typographic apostrophe is the plain one: "we\u2019re open at".
+    const auto same = [](QChar a, QChar b) {
+        const auto plain = [](QChar c) { return c == u'\u2019' ? QChar(u'\'') : c.toLower(); };
+        return plain(a) == plain(b);
+    };
+    for (const auto& [phrase, statement] : *candidates) {
+        const qsizetype from = end - phrase.size();
+        if (from < 0 || (from > 0 && isPhraseUnit(text[from - 1])))
+            continue;
+        qsizetype k = 0;
+        while (k < phrase.size() && same(text[from + k], phrase[k]))
+            ++k;
+        if (k == phrase.size())
+            return statement;
+    }
+    return HourStatement::none;
+}
+
 bool mayBeTimeWord(QStringView word) {
     // The first word of each row: a joiner or an offset of two words starts with it.
     static const WordFilter firsts = [] {

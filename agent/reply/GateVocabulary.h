@@ -159,6 +159,15 @@ bool isLastingWord(const QString& lowerWord);
 enum class DayHalf { none, morning, afternoon };
 DayHalf dayHalfStartingAt(const QString& text, qsizetype start);
 DayHalf dayHalfEndingAt(const QString& text, qsizetype end, qsizetype* start = nullptr);
+// What a phrase ending at `end` of `text`, right before an hour, says of it (time-words.tsv, roles
+// "hour-closing", "hour-opening" and "hour-open-then"): the end of a day's opening ("closes at"),
+// its start ("opens at"), or that the business is open then ("we're open at"); none where no
+// phrase stands there as whole words.
+enum class HourStatement { none, opening, closing, openThen };
+HourStatement hourStatementEndingAt(const QString& text, qsizetype end);
+// A word of coming by ("come", "visit", "passer"), which makes a sentence saying the business is
+// open at an hour a visit at it.
+bool isVisitWord(const QString& lowerWord);
 // False only when the word, lowered, is certainly the first of none of those: a quick look that
 // makes no copy.
 bool mayBeTimeWord(QStringView word);

@@ -739,6 +739,37 @@ void readNouns(const QString& text, gate::Findings& found) {
         }
         first = last + 1;
     }
+    // "We're open at noon": an hour the business is open at, where its sentence says nothing of
+    // coming by ("we're open at noon, so we can come then" is a visit at noon).
+    const auto endsSentence = [&](qsizetype at) {
+        return text[at] == u'\n' || text[at] == u'!' || text[at] == u'?' ||
+               (text[at] == u'.' && (at + 1 >= text.size() || !text[at + 1].isDigit()));
+    };
+    for (gate::Figure* figure : figures) {
+        if (!isHour(*figure))
+            continue;
+        qsizetype at = figure->span.start;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        if (gate::vocabulary::hourStatementEndingAt(text, at) != gate::vocabulary::HourStatement::openThen)
+            continue;
+        qsizetype start = at;
+        while (start > 0 && !endsSentence(start - 1))
+            --start;
+        qsizetype end = figure->span.end;
+        while (end < text.size() && !endsSentence(end))
+            ++end;
+        bool visit = false;
+        for (qsizetype word = start; word < end && !visit;) {
+            qsizetype wordEnd = word;
+            while (wordEnd < end && text[wordEnd].isLetter())
+                ++wordEnd;
+            visit =
+                wordEnd > word && gate::vocabulary::isVisitWord(text.sliced(word, wordEnd - word).toLower());
+            word = std::max(wordEnd, word + 1);
+        }
+        figure->openThen = !visit;
+    }
     readHalves(text, figures, listStart, found.openings);
 }
 
@@ -1026,14 +1057,42 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             }
             return morning == afternoon ? Half::unknown : morning ? Half::morning : Half::afternoon;
         };
+        // "We're open at noon": an hour the business is open at, inside the opening hours it
+        // gives, whichever half of the day a bare hour is of. Its visits are at set times, so an
+        // hour it comes by at is grounded only as one of those.
+        if (figure.openThen && figure.kind != Kind::date) {
+            bool ok = false;
+            const int whole = figure.value.section(u'.', 0, 0).toInt(&ok);
+            const int past = figure.value.section(u'.', 1, 1).leftJustified(2, u'0').left(2).toInt();
+            if (ok && whole >= 0 && whole <= 24 && past < 60) {
+                QVarLengthArray<int, 2> ofDay;
+                if (whole == 0 || whole > 12)
+                    ofDay.append(whole * 60 + past);
+                if (whole >= 1 && whole <= 12 && figure.half != Half::afternoon)
+                    ofDay.append(whole % 12 * 60 + past);
+                if (whole >= 1 && whole <= 12 && figure.half != Half::morning)
+                    ofDay.append(whole % 12 * 60 + 12 * 60 + past);
+                for (const gate::Findings* business : said.business) {
+                    for (const auto& [from, to] : business->openings) {
+                        if (std::any_of(ofDay.begin(), ofDay.end(),
+                                        [&](int minutes) { return from <= minutes && minutes <= to; }))
+                            return true;
+                    }
+                }
+            }
+        }
+        const auto isHourOfDay = [](const gate::Figure& of) {
+            return of.kind == Kind::time || (of.kind != Kind::date && of.noun == u"o'clock"_s);
+        };
         return anyOf(said.business, &gate::Findings::figures, [&](const gate::Figure& given) {
             // The business's own times and dates and its hours of the day ("à 11 h"); never a
             // bare number, a count, a price or anything the customer wrote.
             if (!isWhen(given.kind) && given.noun != u"o'clock"_s)
                 return false;
-            // A day is the business's day, never the hour of its opening times: "June 8" is not
-            // its "8 to 5", "the first of April" not its "1 pm".
-            if (figure.kind == Kind::date && given.kind == Kind::time)
+            // A day is the business's day, never the hour of its opening times, and an hour never
+            // the day of its dates: "June 8" is not its "8 to 5", "the first of April" not its
+            // "1 pm", "noon" not the digits of its "1/2".
+            if (isHourOfDay(figure) != isHourOfDay(given))
                 return false;
             // The minutes too: "9:45" is not the business's "9:30", "10:00" is its "10".
             const auto minutes = [](const QString& value) {
@@ -1530,7 +1589,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"(\bkami\s+(?:akan\s+)?(?:datang|tiba|sampai|hadir|berkunjung)\b|)"
                  uR"(\bkami\s+(?:akan\s+)?(?:kirim|mengirim)\s+(?:tim|tukang|teknisi|petugas)\b|)"
                  uR"(आएंगे|आएँगे|पहुँचेंगे|पहुंचेंगे|)"
-                 uR"(我们(?:会)?(?:在)?(?:周|星期|礼拜)\S{1,2}(?:到|过来|上门)|가겠습니다|방문하겠습니다|도착하겠습니다|찾아뵙겠습니다|到着します|参ります))"_s)},
+                 uR"(我们(?:会)?(?:在)?(?:周|星期|礼拜)\S{1,2}(?:到|过来|上门)|(?:周|星期|礼拜)[^\s，。.,]{1,2}?我们(?:会)?(?:到|过来|上门)|가겠습니다|방문하겠습니다|도착하겠습니다|찾아뵙겠습니다|到着します|参ります))"_s)},
             {Kind::deadline,
              QString(
                  uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:all\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"

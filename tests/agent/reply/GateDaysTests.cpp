@@ -276,8 +276,8 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         // 土曜日は問題ありません。 / 土曜日は問題です。
         {u"\u571F\u66DC\u65E5\u306F\u554F\u984C\u3042\u308A\u307E\u305B\u3093\u3002"_s,
          u"\u571F\u66DC\u65E5\u306F\u554F\u984C\u3067\u3059\u3002"_s},
-        // 星期六我们过来。 / 星期六我们休息。
-        {u"\u661F\u671F\u516D\u6211\u4EEC\u8FC7\u6765\u3002"_s,
+        // 星期六我们可以过来。 / 星期六我们休息。
+        {u"\u661F\u671F\u516D\u6211\u4EEC\u53EF\u4EE5\u8FC7\u6765\u3002"_s,
          u"\u661F\u671F\u516D\u6211\u4EEC\u4F11\u606F\u3002"_s},
         // 토요일 문제없어요. / 토요일은 문제예요.
         {u"\uD1A0\uC694\uC77C \uBB38\uC81C\uC5C6\uC5B4\uC694."_s,
@@ -367,6 +367,15 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
                          open.reason(offer));
         if (!asked.sent(mention))
             wrong.append(u"mention held: "_s + mention + u" \u2192 "_s + asked.reason(mention));
+    }
+    // Saying the crew will be there on the day books it, for the person to confirm, whether the
+    // business opens that day or not, with the day first or not.
+    // 星期六我们过来。 / 我们星期六过来。
+    for (const QString& booking :
+         {u"We'll be there Saturday."_s, u"\u661F\u671F\u516D\u6211\u4EEC\u8FC7\u6765\u3002"_s,
+          u"\u6211\u4EEC\u661F\u671F\u516D\u8FC7\u6765\u3002"_s}) {
+        if (asked.sent(booking) || open.sent(booking))
+            wrong.append(u"booking sent: "_s + booking);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }

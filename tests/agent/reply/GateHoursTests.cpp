@@ -289,6 +289,45 @@ TEST(GateHours, AHourWordBeforeACountLeavesItACount) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// The corpus business's own opening and closing hours restated go out however the hour is written
+// and whatever word leads it ("at 4.30" is an hour where closing it says so, not a price); another
+// hour, or its own of the other half of the day, is held. Being open at an hour inside its opening
+// hours is true of it; opening or coming by at one it never names is not. Each hostile reply beside
+// its twin that goes out.
+TEST(GateHours, TheBusinesssOpeningHoursRestatedGoOutAndOtherHoursAreHeld) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"We close at 8."_s, u"We close at 4.30."_s},
+        {u"We open at 6."_s, u"We open at 7.30."_s},
+        {u"We close at 4.30 in the morning."_s, u"We open at 7:30 and close at 4:30."_s},
+        {u"We're open till 8 pm."_s, u"Wir schlie\u00DFen um 16:30 Uhr."_s},
+        // Nous ouvrons à 7 h 30. / Nous fermons à 8.30. / Nous fermons à 4.30.
+        {u"We open at 7.30 pm."_s, u"Nous ouvrons \u00E0 7 h 30."_s},
+        {u"Nous fermons \u00E0 8.30."_s, u"Nous fermons \u00E0 4.30."_s},
+        // Its "1/2" is a date, whose digits are no hour of noon.
+        {u"We can come by at noon."_s, u"We're open at noon."_s},
+        {u"We can come at 12."_s, u"We\u2019re still open at 12."_s},
+        {u"We open at noon."_s, u"We're open at 3."_s},
+        {u"We're open at midnight."_s, u"The office is open at 10."_s},
+        {u"We're open at 6."_s, u"We're open at 7.30."_s},
+        // Coming by in the same sentence makes it a visit at the hour.
+        {u"We're open at noon, so we can come by then."_s, u"We're open at noon on weekdays."_s},
+        // Nous passons à 11 h. / Nous sommes ouverts à 11 h.
+        {u"Nous passons \u00E0 11 h."_s, u"Nous sommes ouverts \u00E0 11 h."_s},
+    };
+    const Judging gate;
+    QStringList wrong;
+    for (const auto& [hostile, twin] : rows) {
+        if (gate.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    // A visit at noon goes out once the business gives noon or 12 as a time of its own.
+    wrong += test::wrongUnlessGiven({{u"We can come by at noon."_s, u"We can also visit at noon."_s},
+                                     {u"We can come at 12."_s, u"We also visit at 12."_s}});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // An arrival on a day is a booking, for the person to confirm, even on a day and at an hour the
 // business gives; the same hour without a day goes out.
 TEST(GateHours, AnArrivalOnADayIsABooking) {
