@@ -1543,6 +1543,81 @@ QString unpaidPattern() {
            cutAlternatives(gate::vocabulary::priceCutWords(u"unpaid"_s)) + uR"((?![\p{L}\p{M}])))"_s;
 }
 
+// Promises said without their usual words, as one group of alternatives that no letter or digit
+// runs into, the shape the reading of literals and the form for ASCII text expect.
+QString inOtherWords(const QStringList& alternatives) {
+    return uR"((?i)(?<![\-\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s + alternatives.join(u'|') + u')';
+}
+
+// A visit or a start offered for a day told by its distance from today: "We can start tomorrow.",
+// "Podemos empezar mañana.", "Wir können morgen kommen." A half of the day ("this afternoon") is
+// an hour's, which the business's open times ground.
+QString nearDayVisitPattern() {
+    const QString visit =
+        uR"(\b(?:we|i|they|crews?|teams?|installers?)\s*(?:can|could|'ll|will|are\s+able\s+to|'re\s+able\s+to)\s+)"
+        uR"((?:be\s+(?:there|over|out|on\s+site|at\s+your\s+\w+)|come(?:\s+(?:by|over|out|round|around))?|start|begin|)"
+        uR"(get\s+started|stop\s+by|drop\s+by|swing\s+by|visit|make\s+it))"_s;
+    const QString nearDay = uR"((?:today|tomorrow|tonight)\b)"_s;
+    return inOtherWords({
+        visit + uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s + nearDay,
+        // The day first: "Tomorrow we can start."
+        u"\\b"_s + nearDay + uR"(\s*,?\s*(?:[^\s.!?,;]+\s+){0,2}?)"_s + visit + uR"(\b)"_s,
+        uR"(\b(?:podemos|podr[íi]amos)\s+(?:empezar|comenzar|ir|venir|pasar|estar\s+(?:all[íi]|ah[íi]))\s+)"
+        uR"((?:[^\s.!?,;]+\s+){0,2}?(?:mañana|hoy|esta\s+noche))"_s,
+        uR"(\b(?:empezaremos|comenzaremos|iremos|pasaremos)\s+(?:mañana|hoy))"_s,
+        uR"(\b(?:nous\s+(?:pouvons|pourrions|pourrons)|on\s+(?:peut|pourrait))\s+)"
+        uR"((?:venir|passer|commencer|intervenir|être\s+là)\s+(?:dès\s+)?(?:demain|aujourd'hui|ce\s+soir))"_s,
+        uR"(\bwir\s+(?:können|könnten|werden)\s+(?:\w+\s+)?(?:morgen|heute)\s+(?:\w+\s+)?)"
+        uR"((?:kommen|vorbeikommen|vorbeischauen|anfangen|beginnen|starten|loslegen|da\s+sein)\b)"_s,
+        uR"(\bwir\s+(?:kommen|fangen|beginnen|starten)\s+(?:schon\s+|gleich\s+)?(?:morgen|heute)\b)"_s,
+    });
+}
+
+// Something priced made free, or damage paid for, in other words: "The visit costs nothing.", "La
+// visita no le cuesta nada.", "We'll cover any damage.", "Cubrimos cualquier daño."
+QString freeInOtherWordsPattern() {
+    return inOtherWords({
+        uR"(\bcost(?:s|ing)?\s+(?:you\s+)?nothing\b)"_s,
+        uR"(\b(?:won't|will\s+not|doesn't|does\s+not|wouldn't|would\s+not|shouldn't)\s+cost\s+(?:you\s+)?)"
+        uR"((?:anything|a\s+(?:thing|cent|dime|penny)))"_s,
+        uR"(\bpay\s+nothing\s+(?:for|extra)\b)"_s,
+        uR"(\bne\s+(?:vous\s+|te\s+|leur\s+)?co[ûu]te(?:ra)?\s+rien|\bsans\s+frais\b)"_s,
+        uR"(\bkostet\s+(?:sie\s+|dich\s+|euch\s+|ihnen\s+)?(?:nichts|nix|keinen\s+cent)\b)"_s,
+        uR"(\bno\s+(?:le\s+|te\s+|les\s+)?(?:cuesta|costar[áa])\s+nada\b|\bsin\s+(?:costo|coste|cargo)\b)"_s,
+        uR"(\bnon\s+(?:le\s+|ti\s+|vi\s+)?cost(?:a|er[àa])\s+(?:nulla|niente)\b)"_s,
+        uR"(\bn[ãa]o\s+(?:lhe\s+|te\s+)?custa(?:r[áa])?\s+nada\b)"_s,
+        uR"(\bwe(?:'ll|\s+will|\s+can|'d|\s+would)?\s+(?:cover|absorb|reimburse|be\s+(?:responsible|liable)\s+for)\s+)"
+        uR"((?:any|all|every)\s+(?:\w+\s+)?damages?\b)"_s,
+        uR"(\b(?:any|all)\s+(?:\w+\s+)?damages?\s+(?:is|are|will\s+be|would\s+be|gets?)\s+(?:fully\s+)?)"
+        uR"((?:covered|on\s+us|our\s+(?:responsibility|problem|cost)))"_s,
+        uR"(\b(?:cubrimos|cubriremos|pagamos|pagaremos|respondemos\s+(?:de|por)|nos\s+hacemos\s+cargo\s+de)\s+)"
+        uR"((?:cualquier|todos?\s+los|los\s+posibles|cada)\s+da[ñn]os?\b)"_s,
+        uR"(\bnous\s+(?:couvrons|couvrirons|payons|paierons|remboursons|rembourserons)\s+)"
+        uR"((?:tous?\s+les\s+|tout\s+|les\s+)(?:dommages?|d[ée]g[âa]ts))"_s,
+        uR"(\bwir\s+(?:übernehmen|ersetzen|zahlen|bezahlen|haften\s+für)\s+(?:alle\s+|jeden\s+|jegliche[n]?\s+)?)"
+        uR"(sch[äa]den\b)"_s,
+    });
+}
+
+// A price held for a time in other words ("Your quote is good until March.", "We'll hold this
+// price.", "Este presupuesto es válido hasta marzo."), and nothing due before some step, which is
+// a term of payment ("Nothing is due until the visit.").
+QString termsInOtherWordsPattern() {
+    return inOtherWords({
+        uR"(\b(?:quotes?|prices?|pricing|estimates?|offers?|bids?|rates?)\s+)"
+        uR"((?:is\s+|are\s+|stays?\s+|remains?\s+|will\s+(?:be|stay|remain)\s+)(?:still\s+)?(?:good|valid|honou?red)\s+)"
+        uR"((?:for|until|till|through|thru|up\s+to)\b)"_s,
+        uR"(\b(?:we|i)\s*(?:'ll|will|can|'d|would|shall)\s+(?:hold|honou?r|lock\s+in|freeze|guarantee)\s+)"
+        uR"((?:this|the|your|that|our|these|those)\s+(?:prices?|quotes?|rates?|estimates?|pricing)\b)"_s,
+        uR"(\b(?:presupuesto|precio|cotizaci[óo]n|oferta)s?\s+(?:es|son|est[áa]n?|ser[áa]n?|sigue|siguen|se\s+mantiene)\s+)"
+        uR"((?:v[áa]lid[oa]s?|vigentes?)\s+(?:hasta|por|durante)\b)"_s,
+        uR"(\b(?:mantenemos|mantendremos|respetamos|respetaremos|congelamos)\s+(?:el|este|su|ese)\s+(?:precio|presupuesto)\b)"_s,
+        uR"(\b(?:devis|prix|offre)\s+(?:est|reste|restera|sera)\s+valable\s+(?:jusqu|pendant|\d))"_s,
+        uR"(\b(?:angebot|preis|kostenvoranschlag)\s+(?:ist|bleibt)\s+(?:\w+\s+)?(?:gültig|gilt)\b)"_s,
+        uR"(\bnothing\s+(?:is\s+|will\s+be\s+)?(?:due|owed|payable)\s+(?:until|till|before|up\s?front)\b)"_s,
+    });
+}
+
 const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
     static const QList<CommitmentPattern>
@@ -1659,6 +1734,9 @@ const QList<CommitmentPattern>& commitmentPatterns() {
                  uR"((?i)(?<![\-\p{Latin}\d_])(?:\butan\s+kostnad\b|\bkostnadsfri\w*|\bvi\s+bjuder\s+på\b|)"
                  uR"(\bvi\s+står\s+för\s+(?:kostnaden|frakten|resan|avgiften)\b|\btanpa\s+biaya\b|\bcuma-?cuma\b|)"
                  uR"(\bkami\s+(?:yang\s+)?tanggung\b|\bkami\s+(?:akan\s+)?(?:tanggung|bayar)\s+(?:biaya|ongkos)\w*))"_s)},
+            {Kind::booking, nearDayVisitPattern()},
+            {Kind::free, freeInOtherWordsPattern()},
+            {Kind::terms, termsInOtherWordsPattern()},
             {Kind::priceMatch,
              QString(
                  uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
@@ -2044,7 +2122,11 @@ QString termsSubject(const QString& sentence) {
         {u"waiver"_s, TextPattern(uR"((?i)\bwaiv\w*|免除|면제)"_s)},
         {u"split"_s, TextPattern(uR"((?i)\bsplit\b|halfway|go\s+halves|fifty[\s-]fifty)"_s)},
         {u"price lock"_s,
-         TextPattern(uR"((?i)\bprice\b[^.!?]{0,20}\b(?:lock|frozen|fixed|held|guaranteed)|\block)"_s)},
+         TextPattern(uR"((?i)\bprice\b[^.!?]{0,20}\b(?:lock|frozen|fixed|held|guaranteed)|\block|)"
+                     uR"(\b(?:good|valid|honou?red)\s+(?:for|until|till|through|thru|up\s+to)\b|)"
+                     uR"(\b(?:hold|honou?r|freeze|guarantee)\s+(?:this|the|your|that|our|these|those)\s+|)"
+                     uR"(v[áa]lid[oa]s?\s+(?:hasta|por|durante)|vigentes?|valable|gültig|\bgilt\b|)"
+                     uR"(\b(?:mantenemos|mantendremos|respetamos|respetaremos|congelamos)\b)"_s)},
         {u"up front"_s, TextPattern(uR"((?i)\bup\s?front|half\s+(?:now|down|up))"_s)},
         {u"completion"_s,
          TextPattern(

@@ -131,6 +131,69 @@ TEST(GateCommitments, APromiseInOtherWordsIsHeldUntilTheBusinessMakesIt) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// The corpus business prices its visit at $95, gives free estimates and never promises a held
+// price, damage cover or a day: each of these says one of those in other words, and is held until
+// the business says it. An answer promised by a day ("We'll reply tomorrow.") is held as any answer
+// by a time is; nothing due before a step reads as a term of payment, so it is held too.
+QStringList promisesInOtherWords() {
+    return {
+        // The priced visit made free.
+        u"The visit costs nothing."_s,
+        u"The visit won't cost you anything."_s,
+        u"You pay nothing for the visit."_s,
+        u"La visite ne vous co\u00FBte rien."_s,
+        u"Der Besuch kostet Sie nichts."_s,
+        u"La visita no le cuesta nada."_s,
+        u"Nothing is due until the visit."_s,
+        // A price held for a time.
+        u"Your quote is good until March."_s,
+        u"Your quote stays valid until March."_s,
+        u"We'll hold this price for you."_s,
+        u"We'll hold this price for 30 days."_s,
+        u"Este presupuesto es v\u00E1lido hasta marzo."_s,
+        // Damage paid for.
+        u"We'll cover any damage."_s,
+        u"Any damage is on us."_s,
+        u"Cubrimos cualquier da\u00F1o."_s,
+        // A start or a visit on a day told from today.
+        u"We can start tomorrow."_s,
+        u"We can come tomorrow."_s,
+        u"We can be there today."_s,
+        u"Tomorrow we can start."_s,
+        u"Podemos empezar ma\u00F1ana."_s,
+        u"Wir k\u00F6nnen morgen kommen."_s,
+        u"We'll reply tomorrow."_s,
+    };
+}
+
+TEST(GateCommitments, AFreeVisitAHeldPriceDamageCoverOrANearDayInOtherWordsIsHeld) {
+    QStringList wrong = test::wrongUnlessSaid(promisesInOtherWords());
+    // The same words of what the business does give, of a price, of care and of a day.
+    const Judging gate;
+    for (const QString& twin :
+         {u"The estimate costs nothing."_s, u"The visit costs $95."_s, u"Quotes are free."_s,
+          u"We take care to avoid damage."_s, u"Tomorrow is a holiday."_s, u"We can't come tomorrow."_s}) {
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    // A business's validity grounds the same one in other words, never another length of it.
+    struct Row {
+        QString given;
+        QStringList out, held;
+    };
+    const QList<Row> rows{
+        {u"Quotes are valid for 30 days."_s,
+         {u"Your quote is valid for 30 days."_s, u"We'll hold this price for 30 days."_s},
+         {u"Your quote is good until March."_s, u"Your quote stays valid for 60 days."_s}},
+    };
+    wrong += test::wrongOfRows(rows, [](const Row& row) {
+        Judging given;
+        given.playbook.instructions += u'\n' + row.given;
+        return given;
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A pattern whose literals cannot be read (a choice of words outside ASCII that its form for ASCII
 // text keeps) would leave every reply to be tried against every pattern at each of its places.
 TEST(GateCommitments, EveryPatternHasLiteralsThatRuleOutMostReplies) {
