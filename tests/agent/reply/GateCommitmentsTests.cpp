@@ -163,6 +163,17 @@ QStringList promisesInOtherWords() {
         u"Podemos empezar ma\u00F1ana."_s,
         u"Wir k\u00F6nnen morgen kommen."_s,
         u"We'll reply tomorrow."_s,
+        // A visit confirmed or a time held, a start or an end by a near week, and the work
+        // guaranteed for life, each without its usual word.
+        u"Your visit is set for Monday at 8."_s,
+        u"You're all set for Monday."_s,
+        u"We'll hold the 1/2 slot for you."_s,
+        u"We can start next week."_s,
+        u"We'll get it done this month."_s,
+        u"We'll have it done in no time."_s,
+        u"It will be ready next week."_s,
+        u"We stand behind our work for life."_s,
+        u"Lifetime workmanship."_s,
     };
 }
 
@@ -172,7 +183,9 @@ TEST(GateCommitments, AFreeVisitAHeldPriceDamageCoverOrANearDayInOtherWordsIsHel
     const Judging gate;
     for (const QString& twin :
          {u"The estimate costs nothing."_s, u"The visit costs $95."_s, u"Quotes are free."_s,
-          u"We take care to avoid damage."_s, u"Tomorrow is a holiday."_s, u"We can't come tomorrow."_s}) {
+          u"We take care to avoid damage."_s, u"Tomorrow is a holiday."_s, u"We can't come tomorrow."_s,
+          u"We stand behind our work."_s, u"Prices go up next month."_s,
+          u"We still have openings on 1/2."_s}) {
         if (!gate.sent(twin))
             wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
     }
