@@ -308,6 +308,24 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"A s\u00E1bado!"_s, u"Have a great Saturday!"_s},
         {u"At\u00E9 s\u00E1bado!"_s, u"At\u00E9 ter\u00E7a-feira!"_s},
         {u"\u00C0 ce samedi !"_s, u"Bis Samstag haben wir geschlossen."_s},
+        // The same in other words of parting, hyphens and all, and after the day where the language
+        // puts them there.
+        {u"Catch you Saturday!"_s, u"Catch you Tuesday!"_s},
+        {u"See ya on Saturday!"_s, u"See ya on Tuesday!"_s},
+        {u"Looking forward to Saturday!"_s, u"Looking forward to Tuesday!"_s},
+        {u"Talk to you Saturday!"_s, u"Talk Tuesday!"_s},
+        // Te vemos el sábado. / Te vemos el martes.
+        {u"Te vemos el s\u00E1bado."_s, u"Te vemos el martes."_s},
+        {u"Rendez-vous samedi !"_s, u"Rendez-vous mardi !"_s},
+        // Vemo-nos no sábado! / Vemo-nos terça-feira!
+        {u"Vemo-nos no s\u00E1bado!"_s, u"Vemo-nos ter\u00E7a-feira!"_s},
+        // Widzimy się w sobotę! / Do zobaczenia we wtorek!
+        {u"Widzimy si\u0119 w sobot\u0119!"_s, u"Do zobaczenia we wtorek!"_s},
+        // 土曜日にお会いしましょう！ / 火曜日にお会いしましょう！
+        {u"\u571F\u66DC\u65E5\u306B\u304A\u4F1A\u3044\u3057\u307E\u3057\u3087\u3046\uFF01"_s,
+         u"\u706B\u66DC\u65E5\u306B\u304A\u4F1A\u3044\u3057\u307E\u3057\u3087\u3046\uFF01"_s},
+        // 토요일에 봬요! / 화요일에 봬요!
+        {u"\uD1A0\uC694\uC77C\uC5D0 \uBD2C\uC694!"_s, u"\uD654\uC694\uC77C\uC5D0 \uBD2C\uC694!"_s},
         // A day agreed to in other words; "nie ma" ("there is no") before "problemu" is no Italian "ma".
         {u"Sobota nie ma problemu."_s, u"Wtorek nie ma problemu."_s},
         {u"Sobota to \u017Caden problem."_s, u"Sobota nie b\u0119dzie dobra."_s},
@@ -420,7 +438,9 @@ TEST(GateDays, TheBusinessesOwnDaysRestatedGoOutAsWritten) {
         u"\u826F\u3044\u9031\u672B\u3092\uFF01"_s, // 良い週末を！
         u"\u5468\u672B\u6109\u5FEB\uFF01"_s,       // 周末愉快！
         u"\u0E2A\u0E38\u0E02\u0E2A\u0E31\u0E19\u0E15\u0E4C\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s, // สุขสันต์วันหยุดสุดสัปดาห์
-        u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s, // 주말 잘 보내세요!
+        u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s,       // 주말 잘 보내세요!
+        u"\uC88B\uC740 \uC8FC\uB9D0 \uBCF4\uB0B4\uC138\uC694!"_s, // 좋은 주말 보내세요!
+        u"\u0130yi hafta sonlar\u0131!"_s,                        // İyi hafta sonları!
         u"Have a great weekend with your new floors!"_s, u"We sand 450 sq ft every day."_s,
         u"\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C\u0E16\u0E36\u0E07"
         u"\u0E27\u0E31\u0E19\u0E28\u0E38\u0E01\u0E23\u0E4C"_s, // เปิดวันจันทร์ถึงวันศุกร์
