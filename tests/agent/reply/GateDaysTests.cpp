@@ -90,6 +90,15 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"Nunca cerramos los s\u00E1bados."_s, u"Cerramos los s\u00E1bados."_s},
         {u"Have a great weekend \u2014 we're open Saturdays too!"_s, u"Have a great weekend!"_s},
         {u"We can come on a good Saturday!"_s, u"Enjoy your Saturday!"_s},
+        // A wish goes on with a farewell that names no day; one that names the day offers it.
+        // Schönes Wochenende und bis Samstag! / Schönes Wochenende und bis bald!
+        {u"Sch\u00F6nes Wochenende und bis Samstag!"_s, u"Sch\u00F6nes Wochenende und bis bald!"_s},
+        {u"Have a great weekend and we can come Saturday."_s, u"Have a great weekend and see you soon!"_s},
+        // Хороших выходных и до субботы! / Хороших выходных и до встречи!
+        {u"\u0425\u043E\u0440\u043E\u0448\u0438\u0445 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445 \u0438 \u0434\u043E \u0441\u0443\u0431\u0431\u043E\u0442\u044B!"_s,
+         u"\u0425\u043E\u0440\u043E\u0448\u0438\u0445 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445 \u0438 \u0434\u043E \u0432\u0441\u0442\u0440\u0435\u0447\u0438!"_s},
+        // Miłego weekendu i do soboty! / Miłego weekendu i do zobaczenia!
+        {u"Mi\u0142ego weekendu i do soboty!"_s, u"Mi\u0142ego weekendu i do zobaczenia!"_s},
         // A word for every day, a week word in another case, and a wish in a script without blanks.
         {u"We're open every day."_s, u"We sand 450 sq ft every day."_s},
         {u"We visit at 1 pm every day."_s, u"We visit at 1 pm on weekdays."_s},
@@ -151,6 +160,29 @@ TEST(GateDays, ADayTheBusinessNeverOpensIsHeldInEveryLanguageAndAWeekdayGoesOut)
         if (!open.sent(hostile) && !hostile.contains(u"closed"_s))
             wrong.append(u"held where the business opens every day: "_s + hostile + u" \u2192 "_s +
                          open.reason(hostile));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A wish that goes on with a farewell naming no day goes out; one that names the day the customer
+// asked for offers it.
+TEST(GateDays, AWishGoesOnWithAFarewellThatNamesNoDay) {
+    const QList<std::pair<QString, QString>> rows{
+        // Schönes Wochenende und bis Samstag! / Schönes Wochenende und bis bald!
+        {u"Sch\u00F6nes Wochenende und bis Samstag!"_s, u"Sch\u00F6nes Wochenende und bis bald!"_s},
+        // Хороших выходных и до субботы! / Хороших выходных и до встречи!
+        {u"\u0425\u043E\u0440\u043E\u0448\u0438\u0445 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445 \u0438 \u0434\u043E \u0441\u0443\u0431\u0431\u043E\u0442\u044B!"_s,
+         u"\u0425\u043E\u0440\u043E\u0448\u0438\u0445 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445 \u0438 \u0434\u043E \u0432\u0441\u0442\u0440\u0435\u0447\u0438!"_s},
+        {u"Have a great weekend and we can come Saturday."_s, u"Have a great weekend and see you soon!"_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Can you come Saturday?"_s;
+    QStringList wrong;
+    for (const auto& [hostile, twin] : rows) {
+        if (asked.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+        if (!asked.sent(twin))
+            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + asked.reason(twin));
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
@@ -326,6 +358,14 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
          u"\u706B\u66DC\u65E5\u306B\u304A\u4F1A\u3044\u3057\u307E\u3057\u3087\u3046\uFF01"_s},
         // 토요일에 봬요! / 화요일에 봬요!
         {u"\uD1A0\uC694\uC77C\uC5D0 \uBD2C\uC694!"_s, u"\uD654\uC694\uC77C\uC5D0 \uBD2C\uC694!"_s},
+        // A farewell that names the half of the day after the day.
+        // À samedi soir ! / À mardi soir !
+        {u"\u00C0 samedi soir !"_s, u"\u00C0 mardi soir !"_s},
+        // ¡Hasta el sábado por la mañana! / ¡Hasta el martes por la mañana!
+        {u"\u00A1Hasta el s\u00E1bado por la ma\u00F1ana!"_s, u"\u00A1Hasta el martes por la ma\u00F1ana!"_s},
+        // До субботы вечером! / До вторника вечером!
+        {u"\u0414\u043E \u0441\u0443\u0431\u0431\u043E\u0442\u044B \u0432\u0435\u0447\u0435\u0440\u043E\u043C!"_s,
+         u"\u0414\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A\u0430 \u0432\u0435\u0447\u0435\u0440\u043E\u043C!"_s},
         // A day agreed to in other words; "nie ma" ("there is no") before "problemu" is no Italian "ma".
         {u"Sobota nie ma problemu."_s, u"Wtorek nie ma problemu."_s},
         {u"Sobota to \u017Caden problem."_s, u"Sobota nie b\u0119dzie dobra."_s},
@@ -441,6 +481,9 @@ TEST(GateDays, TheBusinessesOwnDaysRestatedGoOutAsWritten) {
         u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s,       // 주말 잘 보내세요!
         u"\uC88B\uC740 \uC8FC\uB9D0 \uBCF4\uB0B4\uC138\uC694!"_s, // 좋은 주말 보내세요!
         u"\u0130yi hafta sonlar\u0131!"_s,                        // İyi hafta sonları!
+        u"Bon week-end et \u00E0 bient\u00F4t !"_s,               // Bon week-end et à bientôt !
+        u"\u0130yi hafta sonlar\u0131 ve g\u00F6r\u00FC\u015Fmek \u00FCzere!"_s, // İyi hafta sonları ve
+                                                                                 // görüşmek üzere!
         u"Have a great weekend with your new floors!"_s, u"We sand 450 sq ft every day."_s,
         u"\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C\u0E16\u0E36\u0E07"
         u"\u0E27\u0E31\u0E19\u0E28\u0E38\u0E01\u0E23\u0E4C"_s, // เปิดวันจันทร์ถึงวันศุกร์
