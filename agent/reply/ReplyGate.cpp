@@ -2425,6 +2425,9 @@ QStringList namedDiscountGroups(const QString& lower) {
         if (!addresseeWords(u"noun"_s).contains(words[i]))
             continue;
         add(i - 1);
+        // A figure between: "the senior 10% discount".
+        if (i >= 2 && words[i - 1].front().isDigit())
+            add(i - 2);
         add(i + 1);
         if (i + 1 < words.size() && !addresseeWords(u"for"_s).contains(words[i + 1]))
             add(i + 2);

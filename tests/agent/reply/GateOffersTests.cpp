@@ -374,9 +374,11 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
          {},
          {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s, u"Seniors save 10%."_s,
           u"\u8001\u5E74\u4EBA\u6253\u4E5D\u6298\u3002"_s, // 老年人打九折。
-          u"As a senior, we'll take off 10%."_s, u"Los mayores tienen un 10 % de descuento."_s},
+          u"As a senior, we'll take off 10%."_s, u"Los mayores tienen un 10 % de descuento."_s,
+          u"The senior 10% discount applies to every job."_s},
          forYou + QStringList{u"10% off for everyone."_s, u"You get the senior 10% off."_s,
                               u"You're eligible for our 10% senior discount."_s,
+                              u"The senior 10% discount applies to you."_s,
                               u"\u7ED9\u60A8\u6253\u4E5D\u6298\u3002"_s, // 给您打九折。: pays 90%, 10% off
                               // 给您打九五折。: 5% off, which the business gives nobody.
                               u"\u7ED9\u60A8\u6253\u4E5D\u4E94\u6298\u3002"_s,
