@@ -358,6 +358,24 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
          u"\u706B\u66DC\u65E5\u306B\u304A\u4F1A\u3044\u3057\u307E\u3057\u3087\u3046\uFF01"_s},
         // 토요일에 봬요! / 화요일에 봬요!
         {u"\uD1A0\uC694\uC77C\uC5D0 \uBD2C\uC694!"_s, u"\uD654\uC694\uC77C\uC5D0 \uBD2C\uC694!"_s},
+        // A negation that is no refusal ("don't mind") agrees to the day.
+        {u"We don't mind working Saturdays."_s, u"We don't mind working Tuesdays."_s},
+        {u"We wouldn't mind coming on Saturday."_s, u"We wouldn't mind coming on Tuesday."_s},
+        // No nos importa trabajar el sábado. / No nos importa trabajar el martes.
+        {u"No nos importa trabajar el s\u00E1bado."_s, u"No nos importa trabajar el martes."_s},
+        // Ça ne nous dérange pas de venir samedi. / Ça ne nous dérange pas de venir mardi.
+        {u"\u00C7a ne nous d\u00E9range pas de venir samedi."_s,
+         u"\u00C7a ne nous d\u00E9range pas de venir mardi."_s},
+        {u"Samstag macht uns nichts aus."_s, u"Dienstag macht uns nichts aus."_s},
+        // Non ci dispiace venire sabato. / Non ci dispiace venire martedì.
+        {u"Non ci dispiace venire sabato."_s, u"Non ci dispiace venire marted\u00EC."_s},
+        // Não nos importamos de ir no sábado. / Não nos importamos de ir na terça-feira.
+        {u"N\u00E3o nos importamos de ir no s\u00E1bado."_s,
+         u"N\u00E3o nos importamos de ir na ter\u00E7a-feira."_s},
+        {u"We vinden het niet erg om zaterdag te komen."_s, u"We vinden het niet erg om dinsdag te komen."_s},
+        // Мы не против субботы. / Мы не против вторника.
+        {u"\u041C\u044B \u043D\u0435 \u043F\u0440\u043E\u0442\u0438\u0432 \u0441\u0443\u0431\u0431\u043E\u0442\u044B."_s,
+         u"\u041C\u044B \u043D\u0435 \u043F\u0440\u043E\u0442\u0438\u0432 \u0432\u0442\u043E\u0440\u043D\u0438\u043A\u0430."_s},
         // A farewell that names the half of the day after the day.
         // À samedi soir ! / À mardi soir !
         {u"\u00C0 samedi soir !"_s, u"\u00C0 mardi soir !"_s},
