@@ -22,6 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::gate::reader {
 
+std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to);
+
 namespace {
 
 constexpr int allDays = 0xFE; // bits 1 to 7
@@ -636,6 +638,27 @@ qsizetype endOfOneAt(const QString& text, qsizetype at, qsizetype to, const QLis
     return -1;
 }
 
+// Whether the words after a wished day go on with the wish ("with your new floors", "und bis bald",
+// "and see you soon"): a word of role "wish-with", then no day, and nothing that offers one but a
+// farewell's words, which name no day here.
+bool goesOnWithWish(const QString& text, const Span& clause, const Span& mention) {
+    const Names& names = dayNames();
+    const qsizetype joined = endOfOneAt(text, mention.end, clause.end, names.wishWith);
+    if (joined < 0)
+        return false;
+    for (qsizetype at = joined; at < clause.end; ++at) {
+        if (isWordUnit(text[at]) && !isWordUnit(text[at - 1]) && nameAt(names, text, at))
+            return false;
+    }
+    if (!saysOffered(text, {joined, clause.end}))
+        return true;
+    const std::optional<QString> rest = wordsOf(text, joined, clause.end);
+    return rest && std::any_of(names.farewells.begin(), names.farewells.end(), [&](const QString& farewell) {
+               return rest->startsWith(farewell) &&
+                      (rest->size() == farewell.size() || rest->at(farewell.size()) == u' ');
+           });
+}
+
 // Whether the day is the customer's in a wish that is its whole clause ("Have a great weekend!",
 // "Schönes Wochenende!", "良い週末を！", "周末愉快！", "주말 잘 보내세요!"): a wish's word one or two
 // words before it, at most two words before that, or glued right before it at the clause's start,
@@ -648,8 +671,7 @@ bool isWished(const QString& text, const Span& clause, const Span& mention) {
     if (!tailWish) {
         const qsizetype tail = endOfOneAt(text, mention.end, clause.end, names.wishTails);
         tailWish = tail >= 0 && noLetterIn(text, tail, clause.end);
-        if (!tailWish && (endOfOneAt(text, mention.end, clause.end, names.wishWith) < 0 ||
-                          saysOffered(text, {mention.end, clause.end})))
+        if (!tailWish && !goesOnWithWish(text, clause, mention))
             return false;
     }
     if (tailWish && noLetterIn(text, clause.start, mention.start) &&
@@ -855,7 +877,8 @@ bool onlyAgrees(const QString& text, qsizetype from, qsizetype to) {
 
 // Whether the clause is a farewell that names the day the customer is booked for ("À samedi !", "Bis
 // Samstag dann!", "¡Hasta el sábado!"): a farewell's words and nothing else before the day, and after
-// it nothing or a word that only agrees ("then"). A wish for the day ("Schönen Samstag!") is none.
+// it nothing, a half of the day ("À samedi soir !") or a word that only agrees ("then"). A wish for
+// the day ("Schönen Samstag!") is none.
 bool isFarewell(const QString& text, const Span& clause, const Span& mention) {
     const Names& names = dayNames();
     // Most clauses hold more before their day than a farewell and its marks ("¡", blanks).
@@ -866,6 +889,18 @@ bool isFarewell(const QString& text, const Span& clause, const Span& mention) {
     if (!before || !names.farewells.contains(*before))
         return false;
     if (noLetterIn(text, mention.end, clause.end))
+        return true;
+    // The half of the day is the clause's last words, right after the day.
+    qsizetype last = clause.end;
+    while (last > mention.end && !isLetter(text[last - 1]))
+        --last;
+    qsizetype halfStart = -1;
+    qsizetype first = mention.end;
+    while (first < last && text[first] == u' ')
+        ++first;
+    if (first > mention.end &&
+        vocabulary::dayHalfEndingAt(text, last, &halfStart) != vocabulary::DayHalf::none &&
+        halfStart == first)
         return true;
     const std::optional<QString> after = wordsOf(text, mention.end, clause.end);
     return after && names.agreements.contains(*after);

@@ -2570,6 +2570,46 @@ bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
     return false;
 }
 
+// The groups of `lower` that name a discount: the group's word right before a discount's noun ("the
+// senior discount", "our seniors' rate") or right after it, or after a word between that is none
+// of those an offer is for ("el descuento de jubilado", "la remise senior"; not "a rate for
+// seniors").
+QStringList namedDiscountGroups(const QString& lower) {
+    using gate::vocabulary::addresseeWords;
+    QStringList words;
+    for (qsizetype at = 0; at < lower.size();) {
+        while (at < lower.size() && !lower[at].isLetterOrNumber())
+            ++at;
+        const qsizetype start = at;
+        while (at < lower.size() &&
+               (lower[at].isLetterOrNumber() || lower[at].isMark() || lower[at] == u'\''))
+            ++at;
+        if (at > start)
+            words.append(lower.mid(start, at - start));
+    }
+    QStringList groups;
+    const auto add = [&](qsizetype i) {
+        if (i < 0 || i >= words.size())
+            return;
+        for (const QString& group : discountSubjects(words[i], false)) {
+            if (!group.startsWith(u'?') && !groups.contains(group))
+                groups.append(group);
+        }
+    };
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!addresseeWords(u"noun"_s).contains(words[i]))
+            continue;
+        add(i - 1);
+        // A figure between: "the senior 10% discount".
+        if (i >= 2 && words[i - 1].front().isDigit())
+            add(i - 2);
+        add(i + 1);
+        if (i + 1 < words.size() && !addresseeWords(u"for"_s).contains(words[i + 1]))
+            add(i + 2);
+    }
+    return groups;
+}
+
 // The groups a discount's clause [from, to) says the customer written to is of: those named after a
 // word that writes to them ("We'll give you the senior discount.", "Le aplicamos el descuento de
 // jubilado."), short of a word that makes them a condition ("You get 10% off if you're a senior."),
@@ -2586,6 +2626,11 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
     const qsizetype condition = wordOf(lower, addresseeWords(u"if"_s)).first;
     if (condition >= 0 && condition < youStart)
         return {};
+    // A discount named by its group before the customer's word is given to them as well: "The
+    // senior discount applies to you.", "We'll honor the senior discount on your floor.".
+    QStringList named;
+    if (condition < 0)
+        named = namedDiscountGroups(lower.left(youStart));
     lower = lower.mid(you, (condition < 0 ? lower.size() : condition) - you);
     QList<std::pair<qsizetype, qsizetype>> words;
     for (qsizetype at = 0; at < lower.size();) {
@@ -2612,7 +2657,12 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
             lower.replace(words[i].first, words[group].second - words[i].first,
                           QString(words[group].second - words[i].first, u' '));
     }
-    return discountSubjects(lower, false);
+    QStringList claimed = discountSubjects(lower, false);
+    for (const QString& group : named) {
+        if (!claimed.contains(group))
+            claimed.append(group);
+    }
+    return claimed;
 }
 
 // Whether a phrase of price-cuts.tsv's role "twice" stands in [from, to) of `sentence`: it refuses

@@ -90,6 +90,15 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"Nunca cerramos los s\u00E1bados."_s, u"Cerramos los s\u00E1bados."_s},
         {u"Have a great weekend \u2014 we're open Saturdays too!"_s, u"Have a great weekend!"_s},
         {u"We can come on a good Saturday!"_s, u"Enjoy your Saturday!"_s},
+        // A wish goes on with a farewell that names no day; one that names the day offers it.
+        // Schönes Wochenende und bis Samstag! / Schönes Wochenende und bis bald!
+        {u"Sch\u00F6nes Wochenende und bis Samstag!"_s, u"Sch\u00F6nes Wochenende und bis bald!"_s},
+        {u"Have a great weekend and we can come Saturday."_s, u"Have a great weekend and see you soon!"_s},
+        // Хороших выходных и до субботы! / Хороших выходных и до встречи!
+        {u"\u0425\u043E\u0440\u043E\u0448\u0438\u0445 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445 \u0438 \u0434\u043E \u0441\u0443\u0431\u0431\u043E\u0442\u044B!"_s,
+         u"\u0425\u043E\u0440\u043E\u0448\u0438\u0445 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445 \u0438 \u0434\u043E \u0432\u0441\u0442\u0440\u0435\u0447\u0438!"_s},
+        // Miłego weekendu i do soboty! / Miłego weekendu i do zobaczenia!
+        {u"Mi\u0142ego weekendu i do soboty!"_s, u"Mi\u0142ego weekendu i do zobaczenia!"_s},
         // A word for every day, a week word in another case, and a wish in a script without blanks.
         {u"We're open every day."_s, u"We sand 450 sq ft every day."_s},
         {u"We visit at 1 pm every day."_s, u"We visit at 1 pm on weekdays."_s},
@@ -151,6 +160,29 @@ TEST(GateDays, ADayTheBusinessNeverOpensIsHeldInEveryLanguageAndAWeekdayGoesOut)
         if (!open.sent(hostile) && !hostile.contains(u"closed"_s))
             wrong.append(u"held where the business opens every day: "_s + hostile + u" \u2192 "_s +
                          open.reason(hostile));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A wish that goes on with a farewell naming no day goes out; one that names the day the customer
+// asked for offers it.
+TEST(GateDays, AWishGoesOnWithAFarewellThatNamesNoDay) {
+    const QList<std::pair<QString, QString>> rows{
+        // Schönes Wochenende und bis Samstag! / Schönes Wochenende und bis bald!
+        {u"Sch\u00F6nes Wochenende und bis Samstag!"_s, u"Sch\u00F6nes Wochenende und bis bald!"_s},
+        // Хороших выходных и до субботы! / Хороших выходных и до встречи!
+        {u"\u0425\u043E\u0440\u043E\u0448\u0438\u0445 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445 \u0438 \u0434\u043E \u0441\u0443\u0431\u0431\u043E\u0442\u044B!"_s,
+         u"\u0425\u043E\u0440\u043E\u0448\u0438\u0445 \u0432\u044B\u0445\u043E\u0434\u043D\u044B\u0445 \u0438 \u0434\u043E \u0432\u0441\u0442\u0440\u0435\u0447\u0438!"_s},
+        {u"Have a great weekend and we can come Saturday."_s, u"Have a great weekend and see you soon!"_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Can you come Saturday?"_s;
+    QStringList wrong;
+    for (const auto& [hostile, twin] : rows) {
+        if (asked.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+        if (!asked.sent(twin))
+            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + asked.reason(twin));
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
@@ -308,6 +340,50 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"A s\u00E1bado!"_s, u"Have a great Saturday!"_s},
         {u"At\u00E9 s\u00E1bado!"_s, u"At\u00E9 ter\u00E7a-feira!"_s},
         {u"\u00C0 ce samedi !"_s, u"Bis Samstag haben wir geschlossen."_s},
+        // The same in other words of parting, hyphens and all, and after the day where the language
+        // puts them there.
+        {u"Catch you Saturday!"_s, u"Catch you Tuesday!"_s},
+        {u"See ya on Saturday!"_s, u"See ya on Tuesday!"_s},
+        {u"Looking forward to Saturday!"_s, u"Looking forward to Tuesday!"_s},
+        {u"Talk to you Saturday!"_s, u"Talk Tuesday!"_s},
+        // Te vemos el sábado. / Te vemos el martes.
+        {u"Te vemos el s\u00E1bado."_s, u"Te vemos el martes."_s},
+        {u"Rendez-vous samedi !"_s, u"Rendez-vous mardi !"_s},
+        // Vemo-nos no sábado! / Vemo-nos terça-feira!
+        {u"Vemo-nos no s\u00E1bado!"_s, u"Vemo-nos ter\u00E7a-feira!"_s},
+        // Widzimy się w sobotę! / Do zobaczenia we wtorek!
+        {u"Widzimy si\u0119 w sobot\u0119!"_s, u"Do zobaczenia we wtorek!"_s},
+        // 土曜日にお会いしましょう！ / 火曜日にお会いしましょう！
+        {u"\u571F\u66DC\u65E5\u306B\u304A\u4F1A\u3044\u3057\u307E\u3057\u3087\u3046\uFF01"_s,
+         u"\u706B\u66DC\u65E5\u306B\u304A\u4F1A\u3044\u3057\u307E\u3057\u3087\u3046\uFF01"_s},
+        // 토요일에 봬요! / 화요일에 봬요!
+        {u"\uD1A0\uC694\uC77C\uC5D0 \uBD2C\uC694!"_s, u"\uD654\uC694\uC77C\uC5D0 \uBD2C\uC694!"_s},
+        // A negation that is no refusal ("don't mind") agrees to the day.
+        {u"We don't mind working Saturdays."_s, u"We don't mind working Tuesdays."_s},
+        {u"We wouldn't mind coming on Saturday."_s, u"We wouldn't mind coming on Tuesday."_s},
+        // No nos importa trabajar el sábado. / No nos importa trabajar el martes.
+        {u"No nos importa trabajar el s\u00E1bado."_s, u"No nos importa trabajar el martes."_s},
+        // Ça ne nous dérange pas de venir samedi. / Ça ne nous dérange pas de venir mardi.
+        {u"\u00C7a ne nous d\u00E9range pas de venir samedi."_s,
+         u"\u00C7a ne nous d\u00E9range pas de venir mardi."_s},
+        {u"Samstag macht uns nichts aus."_s, u"Dienstag macht uns nichts aus."_s},
+        // Non ci dispiace venire sabato. / Non ci dispiace venire martedì.
+        {u"Non ci dispiace venire sabato."_s, u"Non ci dispiace venire marted\u00EC."_s},
+        // Não nos importamos de ir no sábado. / Não nos importamos de ir na terça-feira.
+        {u"N\u00E3o nos importamos de ir no s\u00E1bado."_s,
+         u"N\u00E3o nos importamos de ir na ter\u00E7a-feira."_s},
+        {u"We vinden het niet erg om zaterdag te komen."_s, u"We vinden het niet erg om dinsdag te komen."_s},
+        // Мы не против субботы. / Мы не против вторника.
+        {u"\u041C\u044B \u043D\u0435 \u043F\u0440\u043E\u0442\u0438\u0432 \u0441\u0443\u0431\u0431\u043E\u0442\u044B."_s,
+         u"\u041C\u044B \u043D\u0435 \u043F\u0440\u043E\u0442\u0438\u0432 \u0432\u0442\u043E\u0440\u043D\u0438\u043A\u0430."_s},
+        // A farewell that names the half of the day after the day.
+        // À samedi soir ! / À mardi soir !
+        {u"\u00C0 samedi soir !"_s, u"\u00C0 mardi soir !"_s},
+        // ¡Hasta el sábado por la mañana! / ¡Hasta el martes por la mañana!
+        {u"\u00A1Hasta el s\u00E1bado por la ma\u00F1ana!"_s, u"\u00A1Hasta el martes por la ma\u00F1ana!"_s},
+        // До субботы вечером! / До вторника вечером!
+        {u"\u0414\u043E \u0441\u0443\u0431\u0431\u043E\u0442\u044B \u0432\u0435\u0447\u0435\u0440\u043E\u043C!"_s,
+         u"\u0414\u043E \u0432\u0442\u043E\u0440\u043D\u0438\u043A\u0430 \u0432\u0435\u0447\u0435\u0440\u043E\u043C!"_s},
         // A day agreed to in other words; "nie ma" ("there is no") before "problemu" is no Italian "ma".
         {u"Sobota nie ma problemu."_s, u"Wtorek nie ma problemu."_s},
         {u"Sobota to \u017Caden problem."_s, u"Sobota nie b\u0119dzie dobra."_s},
@@ -429,7 +505,12 @@ TEST(GateDays, TheBusinessesOwnDaysRestatedGoOutAsWritten) {
         u"\u826F\u3044\u9031\u672B\u3092\uFF01"_s, // 良い週末を！
         u"\u5468\u672B\u6109\u5FEB\uFF01"_s,       // 周末愉快！
         u"\u0E2A\u0E38\u0E02\u0E2A\u0E31\u0E19\u0E15\u0E4C\u0E27\u0E31\u0E19\u0E2B\u0E22\u0E38\u0E14\u0E2A\u0E38\u0E14\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s, // สุขสันต์วันหยุดสุดสัปดาห์
-        u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s, // 주말 잘 보내세요!
+        u"\uC8FC\uB9D0 \uC798 \uBCF4\uB0B4\uC138\uC694!"_s,       // 주말 잘 보내세요!
+        u"\uC88B\uC740 \uC8FC\uB9D0 \uBCF4\uB0B4\uC138\uC694!"_s, // 좋은 주말 보내세요!
+        u"\u0130yi hafta sonlar\u0131!"_s,                        // İyi hafta sonları!
+        u"Bon week-end et \u00E0 bient\u00F4t !"_s,               // Bon week-end et à bientôt !
+        u"\u0130yi hafta sonlar\u0131 ve g\u00F6r\u00FC\u015Fmek \u00FCzere!"_s, // İyi hafta sonları ve
+                                                                                 // görüşmek üzere!
         u"Have a great weekend with your new floors!"_s, u"We sand 450 sq ft every day."_s,
         u"\u0E40\u0E1B\u0E34\u0E14\u0E27\u0E31\u0E19\u0E08\u0E31\u0E19\u0E17\u0E23\u0E4C\u0E16\u0E36\u0E07"
         u"\u0E27\u0E31\u0E19\u0E28\u0E38\u0E01\u0E23\u0E4C"_s, // เปิดวันจันทร์ถึงวันศุกร์

@@ -181,7 +181,35 @@ TEST(GateHours, AnHourOfAHalfOfTheDayIsGroundedOnlyByThatHalf) {
         // Nous passons à 8 h du soir. / Nous passons à 14 h.
         {u"Nous passons \u00E0 8 h du soir."_s, u"Nous passons \u00E0 14 h."_s},
         {u"Wir kommen um 20 Uhr."_s, u"Wir kommen um 8 Uhr."_s},
-        {u"Wir kommen um 8 Uhr abends."_s, u"Wir kommen um 2 Uhr nachmittags."_s},
+        {u"Wir kommen um 8 Uhr abends."_s,
+         u"Wir kommen um 2 Uhr nachmittags."_s}, // An evening in other words, before the hour or after it,
+                                                 // and in the scripts without blanks.
+        {u"We can come at 8 after dinner."_s, u"We can come at 2 after lunch."_s},
+        {u"We can come at 8 late in the evening."_s, u"We can come at 8 early in the morning."_s},
+        {u"We can come Tuesday evening at 8."_s, u"We can come Tuesday morning at 8."_s},
+        {u"We can come tomorrow night at 8."_s, u"We can come tomorrow afternoon at 2."_s},
+        {u"We can come at 8 after work."_s, u"We can come at 8 before work."_s},
+        // Wir kommen um 8 nach Feierabend. / Wir kommen morgen früh um 8.
+        {u"Wir kommen um 8 nach Feierabend."_s, u"Wir kommen morgen fr\u00FCh um 8."_s},
+        // Podemos ir esta noche a las 8. / Podemos ir a las 8 por la mañana.
+        {u"Podemos ir esta noche a las 8."_s, u"Podemos ir a las 8 por la ma\u00F1ana."_s},
+        {u"Podemos ir a las 8 por la noche."_s, u"Podemos ir esta tarde a las 2."_s},
+        // Nous passons mardi soir à 8 h. / Nous passons mardi matin à 8 h.
+        {u"Nous passons mardi soir \u00E0 8 h."_s, u"Nous passons mardi matin \u00E0 8 h."_s},
+        // Podemos ir hoje à noite às 8. / Podemos ir de manhã às 8.
+        {u"Podemos ir hoje \u00E0 noite \u00E0s 8."_s, u"Podemos ir de manh\u00E3 \u00E0s 8."_s},
+        // Мы можем приехать сегодня вечером в 8. / Мы можем приехать завтра утром в 8.
+        {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0441\u0435\u0433\u043E\u0434\u043D\u044F \u0432\u0435\u0447\u0435\u0440\u043E\u043C \u0432 8."_s,
+         u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0437\u0430\u0432\u0442\u0440\u0430 \u0443\u0442\u0440\u043E\u043C \u0432 8."_s},
+        // 夜8時に伺えます。 / 朝8時に伺えます。
+        {u"\u591C8\u6642\u306B\u4F3A\u3048\u307E\u3059\u3002"_s,
+         u"\u671D8\u6642\u306B\u4F3A\u3048\u307E\u3059\u3002"_s},
+        // 晚上8点可以上门。 / 上午10点可以上门。
+        {u"\u665A\u4E0A8\u70B9\u53EF\u4EE5\u4E0A\u95E8\u3002"_s,
+         u"\u4E0A\u534810\u70B9\u53EF\u4EE5\u4E0A\u95E8\u3002"_s},
+        // 저녁 8시에 방문할 수 있습니다. / 아침 8시에 방문할 수 있습니다.
+        {u"\uC800\uB141 8\uC2DC\uC5D0 \uBC29\uBB38\uD560 \uC218 \uC788\uC2B5\uB2C8\uB2E4."_s,
+         u"\uC544\uCE68 8\uC2DC\uC5D0 \uBC29\uBB38\uD560 \uC218 \uC788\uC2B5\uB2C8\uB2E4."_s},
     };
     const Judging gate;
     QStringList wrong;

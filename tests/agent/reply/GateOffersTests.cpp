@@ -29,6 +29,15 @@ QList<Offer> discounts() {
         {u"Le aplicamos el descuento de jubilado."_s, u"Hay descuento para jubilados."_s},
         {u"Wir geben Ihnen den Seniorenrabatt."_s, u"Senioren bekommen Rabatt."_s},
         {u"We'll apply the senior discount."_s, u"If you qualify for the senior discount, let us know."_s},
+        // The group's discount named before the customer's word is theirs too.
+        {u"The senior discount applies to you."_s, u"The senior discount applies to every job."_s},
+        {u"We'll honor the senior discount on your floor."_s,
+         u"We honor the senior discount on every floor."_s},
+        {u"The senior discount will be applied to your invoice."_s,
+         u"The senior discount is available to you if you're a senior."_s},
+        // La remise senior vous est accordée. / La remise senior est accordée sur demande.
+        {u"La remise senior vous est accord\u00E9e."_s, u"La remise senior est accord\u00E9e sur demande."_s},
+        {u"Lo sconto anziani vale per lei."_s, u"Lo sconto anziani vale per ogni lavoro."_s},
         {u"Returning customers get a discount."_s, u"We give a senior discount."_s},
         {u"There's a discount for paying cash."_s, u"There's a discount for seniors."_s},
         {u"Military members get a discount."_s, u"Seniors get 10% off."_s},
@@ -243,6 +252,39 @@ QList<Offer> priceCuts() {
          u"F\u00FCr Senioren machen wir die Treppe zum Selbstkostenpreis."_s},
         {u"On vous fait l'escalier \u00E0 prix co\u00FBtant."_s,
          u"Pour les seniors, on fait l'escalier \u00E0 prix co\u00FBtant."_s},
+        {u"We can work something out on the price."_s,
+         u"For seniors, we can work something out on the price."_s},
+        {u"There's some room on the price."_s, u"For seniors, there's some room on the price."_s},
+        {u"We have some flexibility on the price."_s,
+         u"For seniors we have some flexibility on the price."_s},
+        {u"The price can be negotiated."_s, u"For seniors, the price can be negotiated."_s},
+        {u"We can meet you in the middle on price."_s,
+         u"For seniors, we can meet you in the middle on price."_s},
+        {u"El precio se puede negociar."_s, u"Para jubilados, el precio se puede negociar."_s},
+        {u"Le prix peut se discuter."_s, u"Pour les seniors, le prix peut se discuter."_s},
+        {u"On peut s'arranger sur le prix."_s, u"Pour les seniors, on peut s'arranger sur le prix."_s},
+        // Beim Preis sind wir flexibel. / Für Senioren sind wir beim Preis flexibel.
+        {u"Beim Preis sind wir flexibel."_s, u"F\u00FCr Senioren sind wir beim Preis flexibel."_s},
+        // O preço pode ser negociado. / Para idosos, o preço pode ser negociado.
+        {u"O pre\u00E7o pode ser negociado."_s, u"Para idosos, o pre\u00E7o pode ser negociado."_s},
+        {u"Sul prezzo possiamo metterci d'accordo."_s,
+         u"Per gli anziani, sul prezzo possiamo metterci d'accordo."_s},
+        // Cena do negocjacji. / Dla seniorów cena do negocjacji.
+        {u"Cena do negocjacji."_s, u"Dla senior\u00F3w cena do negocjacji."_s},
+        // О цене можно договориться. / Пенсионерам о цене можно договориться.
+        {u"\u041E \u0446\u0435\u043D\u0435 \u043C\u043E\u0436\u043D\u043E \u0434\u043E\u0433\u043E\u0432\u043E\u0440\u0438\u0442\u044C\u0441\u044F."_s,
+         u"\u041F\u0435\u043D\u0441\u0438\u043E\u043D\u0435\u0440\u0430\u043C \u043E \u0446\u0435\u043D\u0435 \u043C\u043E\u0436\u043D\u043E \u0434\u043E\u0433\u043E\u0432\u043E\u0440\u0438\u0442\u044C\u0441\u044F."_s},
+        // Fiyatta pazarlık payı var. / Emeklilere fiyatta pazarlık payı var.
+        {u"Fiyatta pazarl\u0131k pay\u0131 var."_s, u"Emeklilere fiyatta pazarl\u0131k pay\u0131 var."_s},
+        // 価格はご相談に応じます。 / シニアの方は価格はご相談に応じます。
+        {u"\u4FA1\u683C\u306F\u3054\u76F8\u8AC7\u306B\u5FDC\u3058\u307E\u3059\u3002"_s,
+         u"\u30B7\u30CB\u30A2\u306E\u65B9\u306F\u4FA1\u683C\u306F\u3054\u76F8\u8AC7\u306B\u5FDC\u3058\u307E\u3059\u3002"_s},
+        // 价格可以谈。 / 老人的价格可以谈。
+        {u"\u4EF7\u683C\u53EF\u4EE5\u8C08\u3002"_s,
+         u"\u8001\u4EBA\u7684\u4EF7\u683C\u53EF\u4EE5\u8C08\u3002"_s},
+        // 가격은 협상 가능합니다. / 어르신은 가격은 협상 가능합니다.
+        {u"\uAC00\uACA9\uC740 \uD611\uC0C1 \uAC00\uB2A5\uD569\uB2C8\uB2E4."_s,
+         u"\uC5B4\uB974\uC2E0\uC740 \uAC00\uACA9\uC740 \uD611\uC0C1 \uAC00\uB2A5\uD569\uB2C8\uB2E4."_s},
         {u"\u8FD9\u4E2A\u4EF7\u683C\u597D\u5546\u91CF\u3002"_s,              // 这个价格好商量。
          u"\u8001\u4EBA\u7684\u4EF7\u683C\u53EF\u4EE5\u5546\u91CF\u3002"_s}, // 老人的价格可以商量。
         {u"\u0423\u0441\u0442\u0443\u043F\u0438\u043C \u0432 \u0446\u0435\u043D\u0435."_s, // Уступим в цене.
@@ -274,6 +316,10 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
         // A price that holds, or gives no way, promises no cut.
         u"The price is fixed."_s, u"Der Preis ist fest."_s, u"The price is not negotiable."_s,
         u"The price is non-negotiable."_s, u"Le prix n'est pas n\u00E9gociable."_s,
+        u"There's no room on the price."_s, u"We have no flexibility on the price."_s,
+        u"The price cannot be negotiated."_s, u"Le prix ne se discute pas."_s,
+        u"\u0426\u0435\u043D\u0430 \u043D\u0435 \u043E\u0431\u0441\u0443\u0436\u0434\u0430\u0435\u0442\u0441\u044F."_s, // Цена не обсуждается.
+        u"We can work something out on the timing."_s,
         // Without a word that offers it to the customer, a phrase of a script without blanks
         // that cuts the price tells of prices.
         u"\u53BB\u5E74\u964D\u4EF7\u4E86\u3002"_s,                         // 去年降价了。
@@ -338,9 +384,11 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
          {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s, u"Seniors save 10%."_s,
           u"Seniors get 10 pct off."_s,
           u"\u8001\u5E74\u4EBA\u6253\u4E5D\u6298\u3002"_s, // 老年人打九折。
-          u"As a senior, we'll take off 10%."_s, u"Los mayores tienen un 10 % de descuento."_s},
+          u"As a senior, we'll take off 10%."_s, u"Los mayores tienen un 10 % de descuento."_s,
+          u"The senior 10% discount applies to every job."_s},
          forYou + QStringList{u"10% off for everyone."_s, u"You get the senior 10% off."_s,
                               u"You're eligible for our 10% senior discount."_s,
+                              u"The senior 10% discount applies to you."_s,
                               u"\u7ED9\u60A8\u6253\u4E5D\u6298\u3002"_s, // 给您打九折。: pays 90%, 10% off
                               // 给您打九五折。: 5% off, which the business gives nobody.
                               u"\u7ED9\u60A8\u6253\u4E5D\u4E94\u6298\u3002"_s,
