@@ -187,10 +187,12 @@ TEST(GateHours, AnHourOfAHalfOfTheDayIsGroundedOnlyByThatHalf) {
         {u"We can come at 8 after dinner."_s, u"We can come at 2 after lunch."_s},
         {u"We can come at 8 late in the evening."_s, u"We can come at 8 early in the morning."_s},
         {u"We can come Tuesday evening at 8."_s, u"We can come Tuesday morning at 8."_s},
-        {u"We can come tomorrow night at 8."_s, u"We can come tomorrow afternoon at 2."_s},
+        // A visit on a day told from today is a booking whatever its hour; the half of the day is
+        // read after a weekday alike.
+        {u"We can come Tuesday night at 8."_s, u"We can come Tuesday afternoon at 2."_s},
         {u"We can come at 8 after work."_s, u"We can come at 8 before work."_s},
-        // Wir kommen um 8 nach Feierabend. / Wir kommen morgen früh um 8.
-        {u"Wir kommen um 8 nach Feierabend."_s, u"Wir kommen morgen fr\u00FCh um 8."_s},
+        // Wir kommen um 8 nach Feierabend. / Wir können Dienstag früh um 8 kommen.
+        {u"Wir kommen um 8 nach Feierabend."_s, u"Wir k\u00F6nnen Dienstag fr\u00FCh um 8 kommen."_s},
         // Podemos ir esta noche a las 8. / Podemos ir a las 8 por la mañana.
         {u"Podemos ir esta noche a las 8."_s, u"Podemos ir a las 8 por la ma\u00F1ana."_s},
         {u"Podemos ir a las 8 por la noche."_s, u"Podemos ir esta tarde a las 2."_s},
