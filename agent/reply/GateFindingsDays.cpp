@@ -208,6 +208,11 @@ const Names& dayNames() {
             else if (role == u"weekdays"_s || role == u"weekend"_s)
                 weekWords[row[1]].append({role, word});
         }
+        // A half of the day glued on is the day still: "Samstagabend" is a Saturday.
+        for (const vocabulary::DayNamedHalf& half : vocabulary::dayNamedHalves()) {
+            if (half.glued)
+                endings[half.language].append({QString(), half.word});
+        }
         QList<DayName> all;
         QSet<std::pair<QString, int>> seen;
         const auto add = [&](DayName name) {
@@ -848,6 +853,107 @@ bool startsDayName(const QString& text, qsizetype at) {
            afterPrefix(names, text, at + 1) && nameAt(names, text, at + 1);
 }
 
+namespace {
+
+// The languages whose full name of a day each word is, folded: "martedì" is Italian's.
+const QHash<QString, QSet<QString>>& dayNameLanguages() {
+    static const QHash<QString, QSet<QString>> built = [] {
+        QHash<QString, QSet<QString>> languages;
+        for (const char* language : lexicon::languages()) {
+            UErrorCode status = U_ZERO_ERROR;
+            const icu::DateFormatSymbols symbols{icu::Locale(language), status};
+            if (U_FAILURE(status))
+                continue;
+            for (const auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
+                int32_t count = 0;
+                const icu::UnicodeString* days =
+                    symbols.getWeekdays(count, context, icu::DateFormatSymbols::WIDE);
+                for (int32_t day = 1; day < count && day <= 7; ++day)
+                    languages[fromIcu(days[day]).toCaseFolded()].insert(QString::fromLatin1(language));
+            }
+        }
+        return languages;
+    }();
+    return built;
+}
+
+// The half glued on the end of a day's name [at, end), or none.
+vocabulary::DayHalf gluedHalfOf(const QString& text, qsizetype at, qsizetype end) {
+    const QStringView word = QStringView(text).sliced(at, end - at);
+    for (const vocabulary::DayNamedHalf& half : vocabulary::dayNamedHalves()) {
+        if (half.glued && word.size() > half.word.size() && word.endsWith(half.word, Qt::CaseInsensitive))
+            return half.half;
+    }
+    return vocabulary::DayHalf::none;
+}
+
+// The half a word [at, end) that stands only after a day's name gives, where the day's name of its
+// language ends at `dayEnd` (blanks before the word skipped).
+vocabulary::DayHalf dayOnlyHalfOf(const QString& text, qsizetype at, qsizetype end, qsizetype dayStart,
+                                  qsizetype dayEnd) {
+    const QStringView word = QStringView(text).sliced(at, end - at);
+    for (const vocabulary::DayNamedHalf& half : vocabulary::dayNamedHalves()) {
+        if (half.glued || word.compare(half.word, Qt::CaseInsensitive) != 0)
+            continue;
+        const auto languages =
+            dayNameLanguages().constFind(text.sliced(dayStart, dayEnd - dayStart).toCaseFolded());
+        if (languages != dayNameLanguages().constEnd() && languages->contains(half.language))
+            return half.half;
+    }
+    return vocabulary::DayHalf::none;
+}
+
+vocabulary::DayHalf halfOfDayNamedAt(const QString& text, qsizetype at, qsizetype* end) {
+    using vocabulary::DayHalf;
+    if (at < 0 || at >= text.size() || (at > 0 && isWordUnit(text[at - 1])))
+        return DayHalf::none;
+    const DayName* name = nameAt(dayNames(), text, at);
+    if (!name || name->week)
+        return DayHalf::none;
+    const qsizetype dayEnd = at + name->text.size();
+    if (const DayHalf glued = gluedHalfOf(text, at, dayEnd); glued != DayHalf::none) {
+        if (end)
+            *end = dayEnd;
+        return glued;
+    }
+    qsizetype next = dayEnd;
+    while (next < text.size() && text[next] == u' ')
+        ++next;
+    DayHalf half = vocabulary::dayHalfStartingAt(text, next);
+    qsizetype wordEnd = next;
+    while (wordEnd < text.size() && isWordUnit(text[wordEnd]))
+        ++wordEnd;
+    if (half == DayHalf::none && wordEnd > next)
+        half = dayOnlyHalfOf(text, next, wordEnd, at, dayEnd);
+    if (end)
+        *end = wordEnd;
+    return half;
+}
+
+vocabulary::DayHalf halfOfDayNamedBefore(const QString& text, qsizetype end) {
+    using vocabulary::DayHalf;
+    qsizetype start = end;
+    while (start > 0 && isWordUnit(text[start - 1]))
+        --start;
+    if (start == end)
+        return DayHalf::none;
+    if (const DayName* name = nameAt(dayNames(), text, start);
+        name && !name->week && start + name->text.size() == end)
+        return gluedHalfOf(text, start, end);
+    // "martedì sera": the word after a day's name of its language.
+    qsizetype dayEnd = start;
+    while (dayEnd > 0 && text[dayEnd - 1] == u' ')
+        --dayEnd;
+    qsizetype dayStart = dayEnd;
+    while (dayStart > 0 && isWordUnit(text[dayStart - 1]))
+        --dayStart;
+    if (dayStart == dayEnd || dayEnd == start)
+        return DayHalf::none;
+    return dayOnlyHalfOf(text, start, end, dayStart, dayEnd);
+}
+
+} // namespace
+
 // The words of the text from `from` to `to`, lower case and one blank apart, without its marks; or
 // none where it holds anything else.
 std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to) {
@@ -953,3 +1059,15 @@ void dayRule(Scan& scan) {
 }
 
 } // namespace orvane::gate::reader
+
+namespace orvane::gate::vocabulary {
+
+DayHalf halfOfDayNamedAt(const QString& text, qsizetype at, qsizetype* end) {
+    return reader::halfOfDayNamedAt(text, at, end);
+}
+
+DayHalf halfOfDayNamedBefore(const QString& text, qsizetype end) {
+    return reader::halfOfDayNamedBefore(text, end);
+}
+
+} // namespace orvane::gate::vocabulary

@@ -906,6 +906,21 @@ DayHalf dayHalfEndingAt(const QString& text, qsizetype end, qsizetype* start) {
     return DayHalf::none;
 }
 
+const QList<DayNamedHalf>& dayNamedHalves() {
+    static const QList<DayNamedHalf> halves = [] {
+        QList<DayNamedHalf> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            const bool glued = row[0] == u"hour-half-glued"_s;
+            if (row.size() < 4 || row[3].isEmpty() || (!glued && row[0] != u"hour-half-day"_s))
+                continue;
+            built.append(
+                {row[1], row[3].toLower(), row[2] == u"am"_s ? DayHalf::morning : DayHalf::afternoon, glued});
+        }
+        return built;
+    }();
+    return halves;
+}
+
 bool isVisitWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-visit"_s);
     return words.contains(lowerWord);

@@ -159,6 +159,22 @@ bool isLastingWord(const QString& lowerWord);
 enum class DayHalf { none, morning, afternoon };
 DayHalf dayHalfStartingAt(const QString& text, qsizetype start);
 DayHalf dayHalfEndingAt(const QString& text, qsizetype end, qsizetype* start = nullptr);
+// The halves of the day that stand only by a day's name (time-words.tsv, roles "hour-half-glued"
+// and "hour-half-day"): glued after it ("Dienstagabend") or the word right after it in its own
+// language ("martedì sera"). Lower case.
+struct DayNamedHalf {
+    QString language;
+    QString word;
+    DayHalf half = DayHalf::none;
+    bool glued = false;
+};
+const QList<DayNamedHalf>& dayNamedHalves();
+// The half of the day a day's name starting at `at` carries, glued on ("Dienstagabend") or in the
+// word right after it ("Tuesday evening", "mardi soir", "martedì sera"), `end` set past them; and
+// the same of a day's name and its half that end at `end`, before an hour ("Dienstagabend um 8",
+// "martedì sera alle 8"). None where no day or no half stands there.
+DayHalf halfOfDayNamedAt(const QString& text, qsizetype at, qsizetype* end = nullptr);
+DayHalf halfOfDayNamedBefore(const QString& text, qsizetype end);
 // What a phrase ending at `end` of `text`, right before an hour, says of it (time-words.tsv, roles
 // "hour-closing", "hour-opening" and "hour-open-then"): the end of a day's opening ("closes at"),
 // its start ("opens at"), or that the business is open then ("we're open at"); none where no

@@ -384,6 +384,8 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
     };
     // The phrase before an hour, right before it or before the word that leads it, that no other
     // figure stands right before: "8 in the morning to 5" puts the 8 in the morning, not the 5.
+    // Else a day's name with its half right before it or its lead: "Dienstagabend um 8", "martedì
+    // sera alle 8".
     const auto halfBefore = [&](qsizetype at) {
         qsizetype start = 0;
         DayHalf half = gate::vocabulary::dayHalfEndingAt(text, at, &start);
@@ -391,12 +393,28 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
             qsizetype lead = at;
             while (lead > 0 && (text[lead - 1].isLetter() || text[lead - 1].isMark()))
                 --lead;
-            if (lead == at)
-                return DayHalf::none;
+            half = gate::vocabulary::halfOfDayNamedBefore(text, at);
+            if (lead == at || half != DayHalf::none)
+                return half;
             half = gate::vocabulary::dayHalfEndingAt(text, skipBlanksBefore(lead), &start);
+            if (half == DayHalf::none)
+                return gate::vocabulary::halfOfDayNamedBefore(text, skipBlanksBefore(lead));
         }
         const qsizetype before = skipBlanksBefore(start);
         return before > 0 && text[before - 1].isDigit() ? DayHalf::none : half;
+    };
+    // A day's name after the hour, or after one short word that leads it, and its half: "at 8 on
+    // Tuesday evening", "um 8 am Dienstagabend", "à 8 h mardi soir".
+    const auto halfOfDayAfter = [&](qsizetype at) {
+        at = skipBlanksAfter(at);
+        const DayHalf half = gate::vocabulary::halfOfDayNamedAt(text, at);
+        qsizetype wordEnd = at;
+        while (wordEnd < text.size() && text[wordEnd].isLetter())
+            ++wordEnd;
+        if (half != DayHalf::none || wordEnd == at || wordEnd - at > 4 || wordEnd >= text.size() ||
+            text[wordEnd] != u' ')
+            return half;
+        return gate::vocabulary::halfOfDayNamedAt(text, skipBlanksAfter(wordEnd));
     };
     for (gate::Figure* figure : figures) {
         if (!isHour(*figure) || figure->span.start >= figure->span.end)
@@ -416,13 +434,18 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
             continue;
         }
         qsizetype after = skipBlanksAfter(figure->span.end);
-        DayHalf half = gate::vocabulary::dayHalfStartingAt(text, after);
+        // A day's half after it first: the "am" of "um 8 am Dienstagabend" leads the day.
+        DayHalf half = halfOfDayAfter(figure->span.end);
+        if (half == DayHalf::none)
+            half = gate::vocabulary::dayHalfStartingAt(text, after);
         // Past the hour's own word: "8 Uhr abends", "8 h du soir", "8 o'clock in the evening".
         if (half == DayHalf::none && !figure->noun.isEmpty() && after < text.size() && isWordUnit(after)) {
             while (after < text.size() && isWordUnit(after))
                 ++after;
             half = gate::vocabulary::dayHalfStartingAt(text, skipBlanksAfter(after));
         }
+        if (half == DayHalf::none && after > skipBlanksAfter(figure->span.end))
+            half = halfOfDayAfter(after);
         if (half == DayHalf::none)
             half = halfBefore(skipBlanksBefore(figure->span.start));
         figure->half = halfOf(half);

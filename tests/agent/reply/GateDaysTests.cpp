@@ -38,6 +38,8 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"Wir haben samstags ge\u00F6ffnet."_s, u"Wir haben dienstags ge\u00F6ffnet."_s},
         {u"Wir arbeiten Mo.\u2013Sa."_s, u"Wir arbeiten Mo.\u2013Fr."_s},
         {u"We werken ook op zaterdag."_s, u"We werken ook op dinsdag."_s},
+        {u"Bis Sonntagmorgen!"_s, u"Bis Dienstagmorgen!"_s},
+        {u"Wir kommen Samstagabend."_s, u"Wir kommen Dienstagabend."_s},
         {u"Atendemos aos s\u00E1bados."_s, u"Atendemos na ter\u00E7a-feira."_s},
         {u"Lavoriamo anche il sabato."_s, u"Lavoriamo anche il marted\u00EC."_s},
         {u"Pracujemy te\u017C w sobot\u0119."_s, u"Pracujemy te\u017C we wtorek."_s},
@@ -328,6 +330,9 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"\u00C0 samedi !"_s, u"\u00C0 mardi !"_s},
         {u"Bis Samstag!"_s, u"Bis Dienstag!"_s},
         {u"Bis Samstag dann!"_s, u"Sch\u00F6nen Samstag!"_s},
+        // A half of the day glued to the day's name is that day still.
+        {u"Bis Samstagabend!"_s, u"Bis Dienstagabend!"_s},
+        {u"Tot zaterdagochtend!"_s, u"Sch\u00F6nen Samstagabend!"_s},
         {u"\u00A1Hasta el s\u00E1bado!"_s, u"\u00A1Hasta el martes!"_s},
         // До субботы! / До вторника!
         {u"\u0414\u043E \u0441\u0443\u0431\u0431\u043E\u0442\u044B!"_s,

@@ -191,6 +191,15 @@ TEST(GateHours, AnHourOfAHalfOfTheDayIsGroundedOnlyByThatHalf) {
         // read after a weekday alike.
         {u"We can come Tuesday night at 8."_s, u"We can come Tuesday afternoon at 2."_s},
         {u"We can come at 8 after work."_s, u"We can come at 8 before work."_s},
+        // The half after a day's name after the hour, or glued to it in German and Dutch, or a word
+        // that names a half only after an Italian day's name ("sera" is French for "will be").
+        {u"We can come at 8 on Tuesday evening."_s, u"We can come at 2 on Tuesday afternoon."_s},
+        {u"Wir kommen um 8 am Dienstagabend."_s, u"Wir kommen um 8 am Dienstagmorgen."_s},
+        {u"Dienstagabend um 8 kommen wir."_s, u"Dienstagmorgen um 8 kommen wir."_s},
+        // Possiamo venire martedì sera alle 8. / Possiamo venire martedì mattina alle 8.
+        {u"Possiamo venire marted\u00EC sera alle 8."_s, u"Possiamo venire marted\u00EC mattina alle 8."_s},
+        // Nous passons à 8 h mardi soir. / Le rendez-vous de mardi sera à 8 h.
+        {u"Nous passons \u00E0 8 h mardi soir."_s, u"Le rendez-vous de mardi sera \u00E0 8 h."_s},
         // Wir kommen um 8 nach Feierabend. / Wir können Dienstag früh um 8 kommen.
         {u"Wir kommen um 8 nach Feierabend."_s, u"Wir k\u00F6nnen Dienstag fr\u00FCh um 8 kommen."_s},
         // Podemos ir esta noche a las 8. / Podemos ir a las 8 por la mañana.
