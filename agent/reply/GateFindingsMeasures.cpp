@@ -535,8 +535,19 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             --at;
         return vocabulary::hourStatementEndingAt(text, at) != vocabulary::HourStatement::none;
     };
+    // "we can come at 9.30.": a visit at a clock time that ends its clause, where a thing that
+    // comes at a figure ("it comes at 7.50", "comes at 7.50 a foot") is priced.
+    const auto visitedAt = [&] {
+        if (before.compare(u"at"_s, Qt::CaseInsensitive) != 0 ||
+            (end < text.size() && !QStringView(u".,;!?").contains(text[end])))
+            return false;
+        qsizetype verbStart = beforeStart;
+        const QString verb = wordBefore(text, beforeStart, &verbStart).toLower();
+        static const QSet<QString> things{u"it"_s, u"that"_s, u"this"_s, u"which"_s, u"what"_s};
+        return vocabulary::isVisitWord(verb) && !things.contains(wordBefore(text, verbStart).toLower());
+    };
     if (!token.scaled && isDottedTime(text, token.span.start, end) &&
-        (!isPricedAt(text, token.span.start) || opensOrCloses())) {
+        (!isPricedAt(text, token.span.start) || opensOrCloses() || visitedAt())) {
         const bool cued = isTimeCueHere(text, before, beforeStart);
         const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
         const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);

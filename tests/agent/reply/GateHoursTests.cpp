@@ -233,6 +233,25 @@ TEST(GateHours, AnHourOfAHalfOfTheDayIsGroundedOnlyByThatHalf) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A dotted hour after a verb of coming that ends its clause is a time, grounded only by the
+// business's time; a thing that comes at or to a figure is priced, and a price grounds no hour.
+TEST(GateHours, ADottedHourAfterAVisitIsATime) {
+    const Judging corpus;
+    QStringList wrong;
+    if (!corpus.sent(u"We can come at 9.30."_s))
+        wrong.append(u"held: We can come at 9.30. \u2192 "_s + corpus.reason(u"We can come at 9.30."_s));
+    for (const QString& held : {u"We can come at 8.45."_s, u"The refinish comes to 7.50."_s,
+                                u"It comes at 7.50 a foot."_s, u"It comes at 7.50."_s}) {
+        if (corpus.sent(held))
+            wrong.append(u"sent: "_s + held);
+    }
+    wrong += wrongOf(
+        {{u"Refinishing is 7.50 a square foot. We visit at 9:30 or 10."_s,
+          {u"We can come at 9.30."_s, u"We can come at 10.00."_s, u"Refinishing is 7.50 a square foot."_s},
+          {u"We can come at 7.50."_s}}});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // Where the business's bare hour lies: in the half its span or its opening hours take in, written
 // in any of its texts, or the half of the member of its list it follows; where nothing tells,
 // either half, as a bare hour of the reply always is.
