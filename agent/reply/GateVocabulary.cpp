@@ -680,7 +680,7 @@ const QStringList& negationWords(const QString& role) {
 
 const QStringList& addresseeWords(const QString& role) {
     static const QHash<QString, QStringList> words = wordsByRole(
-        u":/orvane/gate/addressee-words.tsv"_s, {u"you"_s, u"if"_s, u"for"_s, u"article"_s, u"noun"_s});
+        u":/orvane/gate/addressee-words.tsv"_s, {u"you"_s, u"if"_s, u"since"_s, u"for"_s, u"article"_s, u"noun"_s});
     return roleOf(words, role);
 }
 

@@ -96,7 +96,8 @@ const QStringList& exampleWords(const QString& role);
 const QStringList& negationWords(const QString& role);
 // The words that give a group's discount to the customer written to (data/addressee-words.tsv),
 // lower case and the longest first: role "you" ("you", "vous", "le aplicamos", "您"); "if", a
-// word after which a group named is a condition ("if", "si", "wenn"); "for", a word before the
+// word after which a group named is a condition ("if", "si", "wenn"); "since", a word opening a
+// clause that joins it to the discount's beside it as reason ("since", "so", "da"); "for", a word before the
 // group an offer is for ("for", "pour"), with an "article" between or none; "noun", a discount's
 // noun that makes a group after "for" its name ("for the senior discount").
 const QStringList& addresseeWords(const QString& role);

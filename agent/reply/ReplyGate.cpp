@@ -1830,7 +1830,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"((?:take|takes|taking|knock|knocks|knocking|shave|shaves|shaving)\s+off\s+(?:an?\s+(?:extra\s+|further\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|pct\b|per\s+cent\b)|)"
              uR"((?:%|percent|pct\.?|per\s+cent)\s+(?:will\s+|would\s+|can\s+|is\s+|gets\s+)?(?:comes?|coming|be\s+taken|taken)\s+off\b|)"
              uR"(\bsav(?:e|es|ing)\s+(?:you\s+)?(?:an?\s+(?:extra\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|pct\b|per\s+cent\b)|)"
-             uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|\w*rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|korting\w*|zniżk\w*|rabat\w*|)"
+             uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|\w*rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|\w*korting\w*|zniżk\w*|rabat\w*|)"
              uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|[\d０-９一二三四五六七八九]{1,2}折(?![叠疊旧舊合算射])|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
              uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
              uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
@@ -2620,8 +2620,20 @@ QStringList namedDiscountGroups(const QString& lower) {
         }
     };
     for (qsizetype i = 0; i < words.size(); ++i) {
-        if (!addresseeWords(u"noun"_s).contains(words[i]))
+        if (!addresseeWords(u"noun"_s).contains(words[i])) {
+            // A noun glued after the group's word names the discount as well: "der Seniorenrabatt",
+            // "de seniorenkorting".
+            for (const QString& noun : addresseeWords(u"noun"_s)) {
+                if (words[i].size() > noun.size() + 2 && words[i].endsWith(noun)) {
+                    for (const QString& group : discountSubjects(words[i].chopped(noun.size()), false)) {
+                        if (!group.startsWith(u'?') && !groups.contains(group))
+                            groups.append(group);
+                    }
+                    break;
+                }
+            }
             continue;
+        }
         add(i - 1);
         // A figure between: "the senior 10% discount".
         if (i >= 2 && words[i - 1].front().isDigit())
@@ -2646,7 +2658,10 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
         return {};
     // A condition before the customer's word makes the whole clause one: "If you qualify for the
     // senior discount, let us know."
-    const qsizetype condition = wordOf(lower, addresseeWords(u"if"_s)).first;
+    qsizetype condition = wordOf(lower, addresseeWords(u"if"_s)).first;
+    // One among the customer's own words is none: the "se" of "se le aplica", an Italian "if".
+    if (condition >= youStart && condition < you)
+        condition = wordOf(lower, addresseeWords(u"if"_s), you).first;
     if (condition >= 0 && condition < youStart)
         return {};
     // A discount named by its group before the customer's word is given to them as well: "The
@@ -2686,6 +2701,51 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
             claimed.append(group);
     }
     return claimed;
+}
+
+// The groups the clauses beside the discount's [from, to) give the customer written to, where a
+// word of role "since" opening one of the two makes the one beside the reason of the other: "Since
+// you're a senior, it's 10% off.", "You're a senior, so you get 10% off.", "It's 10% off, because
+// you're a senior.". The word itself is left out: some are conditions too, and after them only a
+// customer's word claims the group ("Como usted es jubilado", not "Como jubilado").
+QStringList reasonedGroups(const QString& sentence, qsizetype from, qsizetype to) {
+    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    // Where a word of role "since" that opens [start, end) ends, or -1.
+    const auto reasonEnd = [&](qsizetype start, qsizetype end) -> qsizetype {
+        const QString lower = sentence.mid(start, end - start).toLower();
+        qsizetype first = 0;
+        while (first < lower.size() && !lower[first].isLetterOrNumber())
+            ++first;
+        const auto [at, after] = wordOf(lower, gate::vocabulary::addresseeWords(u"since"_s), first);
+        return at >= 0 && at == first ? start + after : -1;
+    };
+    // The sentence's clauses, by the same bounds as the discount's own.
+    QList<std::pair<qsizetype, qsizetype>> clauses;
+    qsizetype at = 0;
+    for (auto it = clauseEnd.forText(sentence).globalMatch(sentence); it.hasNext();) {
+        const QRegularExpressionMatch bound = it.next();
+        clauses.append({at, bound.capturedStart()});
+        at = bound.capturedEnd();
+    }
+    clauses.append({at, sentence.size()});
+    QStringList groups;
+    for (qsizetype i = 0; i < clauses.size(); ++i) {
+        if (clauses[i].first != from || clauses[i].second != to)
+            continue;
+        if (i > 0) {
+            const auto [start, end] = clauses[i - 1];
+            const qsizetype reason = reasonEnd(start, end);
+            if (reason >= 0 || reasonEnd(from, to) >= 0)
+                groups += claimedGroups(sentence, reason >= 0 ? reason : start, end);
+        }
+        if (i + 1 < clauses.size()) {
+            const auto [start, end] = clauses[i + 1];
+            if (const qsizetype reason = reasonEnd(start, end); reason >= 0)
+                groups += claimedGroups(sentence, reason, end);
+        }
+        break;
+    }
+    return groups;
 }
 
 // Whether a phrase of price-cuts.tsv's role "twice" stands in [from, to) of `sentence`: it refuses
@@ -2791,6 +2851,9 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             if (subjects.isEmpty())
                 subjects.append(u"?"_s);
             claimed = claimedGroups(sentence, from, to);
+            for (const QString& group : reasonedGroups(sentence, from, to))
+                if (!claimed.contains(group))
+                    claimed.append(group);
         }
         for (const QString& subject : subjects) {
             found.append(Commitment{kind, subject, figures, {}, sentence});

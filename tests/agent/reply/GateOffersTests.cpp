@@ -378,7 +378,31 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
                              u"10% will come off your invoice."_s,
                              u"You'll save 10%."_s,
                              u"10 pct off for you."_s};
+    // The customer said to be a senior, as the reason of the discount beside, or the group's
+    // discount given to them in other word orders: theirs only if they said so.
+    const QStringList assertsTheGroup{u"Since you're a senior, it's 10% off."_s,
+                                      u"Because you're a senior, you get 10% off."_s,
+                                      u"You're a senior, so you get 10% off."_s,
+                                      u"It's 10% off, since you are a senior."_s,
+                                      u"Como usted es jubilado, tiene un 10 % de descuento."_s,
+                                      u"Da Sie Senior sind, bekommen Sie 10 % Rabatt."_s,
+                                      u"Comme vous \u00EAtes senior, vous avez 10 % de remise."_s,
+                                      u"El descuento de jubilado se le aplica a usted."_s,
+                                      u"Der Seniorenrabatt gilt f\u00FCr Sie."_s,
+                                      u"De seniorenkorting geldt voor u."_s};
     const QList<Row> rows{
+        {{},
+         {},
+         {u"As a senior, you get 10% off."_s, u"If you're a senior, you get 10% off."_s,
+          u"Como jubilado, tiene un 10 % de descuento."_s, u"Since you asked, seniors get 10% off."_s},
+         assertsTheGroup},
+        {{}, u"I'm a senior, is there a discount?"_s, assertsTheGroup, {}},
+        {u"Seniors are customers over 65."_s,
+         {},
+         {u"El descuento de jubilado se aplica a los mayores de 65."_s, u"Der Seniorenrabatt gilt ab 65."_s,
+          u"De seniorenkorting geldt vanaf 65."_s},
+         {u"El descuento de jubilado se le aplica a usted."_s, u"Der Seniorenrabatt gilt f\u00FCr Sie."_s,
+          u"De seniorenkorting geldt voor u."_s}},
         {{},
          {},
          {u"As a senior, you get 10% off."_s, u"Seniors get 10% off."_s, u"Seniors save 10%."_s,
