@@ -2593,13 +2593,9 @@ bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
     return false;
 }
 
-// The groups of `lower` that name a discount: the group's word right before a discount's noun ("the
-// senior discount", "our seniors' rate") or right after it, or after a word between that is none
-// of those an offer is for ("el descuento de jubilado", "la remise senior"; not "a rate for
-// seniors").
-QStringList namedDiscountGroups(const QString& lower) {
-    using gate::vocabulary::addresseeWords;
-    QStringList words;
+// Where the words of a lower-case text stand: its runs of letters, digits, marks and apostrophes.
+QList<std::pair<qsizetype, qsizetype>> wordSpans(const QString& lower) {
+    QList<std::pair<qsizetype, qsizetype>> words;
     for (qsizetype at = 0; at < lower.size();) {
         while (at < lower.size() && !lower[at].isLetterOrNumber())
             ++at;
@@ -2608,8 +2604,20 @@ QStringList namedDiscountGroups(const QString& lower) {
                (lower[at].isLetterOrNumber() || lower[at].isMark() || lower[at] == u'\''))
             ++at;
         if (at > start)
-            words.append(lower.mid(start, at - start));
+            words.append({start, at});
     }
+    return words;
+}
+
+// The groups of `lower` that name a discount: the group's word right before a discount's noun ("the
+// senior discount", "our seniors' rate") or right after it, or after a word between that is none
+// of those an offer is for ("el descuento de jubilado", "la remise senior"; not "a rate for
+// seniors").
+QStringList namedDiscountGroups(const QString& lower) {
+    using gate::vocabulary::addresseeWords;
+    QStringList words;
+    for (const auto& [start, end] : wordSpans(lower))
+        words.append(lower.mid(start, end - start));
     QStringList groups;
     const auto add = [&](qsizetype i) {
         if (i < 0 || i >= words.size())
@@ -2670,17 +2678,7 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
     if (condition < 0)
         named = namedDiscountGroups(lower.left(youStart));
     lower = lower.mid(you, (condition < 0 ? lower.size() : condition) - you);
-    QList<std::pair<qsizetype, qsizetype>> words;
-    for (qsizetype at = 0; at < lower.size();) {
-        while (at < lower.size() && !lower[at].isLetterOrNumber())
-            ++at;
-        const qsizetype start = at;
-        while (at < lower.size() &&
-               (lower[at].isLetterOrNumber() || lower[at].isMark() || lower[at] == u'\''))
-            ++at;
-        if (at > start)
-            words.append({start, at});
-    }
+    const QList<std::pair<qsizetype, qsizetype>> words = wordSpans(lower);
     const auto word = [&](qsizetype i) {
         return i < words.size() ? lower.mid(words[i].first, words[i].second - words[i].first) : QString();
     };
