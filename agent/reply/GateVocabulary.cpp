@@ -679,8 +679,9 @@ const QStringList& negationWords(const QString& role) {
 }
 
 const QStringList& addresseeWords(const QString& role) {
-    static const QHash<QString, QStringList> words = wordsByRole(
-        u":/orvane/gate/addressee-words.tsv"_s, {u"you"_s, u"if"_s, u"since"_s, u"for"_s, u"article"_s, u"noun"_s});
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/addressee-words.tsv"_s,
+                    {u"you"_s, u"if"_s, u"since"_s, u"for"_s, u"article"_s, u"noun"_s, u"asks"_s});
     return roleOf(words, role);
 }
 

@@ -99,7 +99,8 @@ const QStringList& negationWords(const QString& role);
 // word after which a group named is a condition ("if", "si", "wenn"); "since", a word opening a
 // clause that joins it to the discount's beside it as reason ("since", "so", "da"); "for", a word before the
 // group an offer is for ("for", "pour"), with an "article" between or none; "noun", a discount's
-// noun that makes a group after "for" its name ("for the senior discount").
+// noun that makes a group after "for" its name ("for the senior discount"); "asks", the words
+// opening a question whether the customer is of a group ("do you qualify", "are you eligible").
 const QStringList& addresseeWords(const QString& role);
 // The words of a promise to lower the price without a figure (data/price-cuts.tsv), lower case and
 // the longest first: role "lead", first person with a modal or a future ("we can", "podemos");

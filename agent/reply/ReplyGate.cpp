@@ -2758,8 +2758,18 @@ bool refusalRefused(const QString& sentence, qsizetype from, qsizetype to) {
 // it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
 // negation among their own words refuses too; `unpaid` for the full price refused, which its own
 // negation makes a cut.
+// Whether the clause [from, to) of a question opens with the words that ask whether the customer
+// is of a group ("Do you qualify for our senior discount?"), leading marks aside.
+bool asksWhetherOfAGroup(const QString& sentence, qsizetype from, qsizetype to) {
+    qsizetype start = from;
+    while (start < to && !sentence[start].isLetter())
+        ++start;
+    const QString lower = sentence.mid(start, to - start).toLower().replace(QChar(0x2019), u'\'');
+    return wordOf(lower, gate::vocabulary::addresseeWords(u"asks"_s)).first == 0;
+}
+
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern, const QString& sentence,
-                           bool cut = false, bool unpaid = false) {
+                           bool cut = false, bool unpaid = false, bool asked = false) {
     static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
@@ -2848,7 +2858,9 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             }
             if (subjects.isEmpty())
                 subjects.append(u"?"_s);
-            claimed = claimedGroups(sentence, from, to);
+            // A question whether the customer qualifies claims nothing of them by its own clause.
+            if (!asked || !asksWhetherOfAGroup(sentence, from, to))
+                claimed = claimedGroups(sentence, from, to);
             for (const QString& group : reasonedGroups(sentence, from, to))
                 if (!claimed.contains(group))
                     claimed.append(group);
@@ -3024,7 +3036,22 @@ QList<Commitment> commitmentsIn(const QString& view) {
     const std::optional<std::string> literalText = literalTextOf(view);
     if (literalText && !mayHold(allCommitmentLiterals(), literalText))
         return found;
-    const QStringList sentences = view.split(sentenceEnd.forText(view), Qt::SkipEmptyParts);
+    // Each sentence, and whether a question mark ends it.
+    QStringList sentences;
+    QList<bool> asked;
+    qsizetype sentenceStart = 0;
+    for (auto it = sentenceEnd.forText(view).globalMatch(view);;) {
+        const bool more = it.hasNext();
+        const QRegularExpressionMatch end = more ? it.next() : QRegularExpressionMatch();
+        const qsizetype sentenceEndAt = more ? end.capturedStart() : view.size();
+        if (sentenceEndAt > sentenceStart) {
+            sentences.append(view.mid(sentenceStart, sentenceEndAt - sentenceStart));
+            asked.append(more && end.capturedView().contains(u'?'));
+        }
+        if (!more)
+            break;
+        sentenceStart = end.capturedEnd();
+    }
     // A pattern that matches no sentence matches nowhere in the sentences joined by a full stop,
     // which its edges read as they read a sentence's ends: most texts make no commitment, and one
     // search of the whole is cheaper than one of each sentence.
@@ -3055,7 +3082,8 @@ QList<Commitment> commitmentsIn(const QString& view) {
     }
     if (kinds.isEmpty())
         return found;
-    for (const QString& sentence : sentences) {
+    for (qsizetype i = 0; i < sentences.size(); ++i) {
+        const QString& sentence = sentences[i];
         for (const qsizetype k : kinds) {
             const Commitment::Kind kind = commitmentPatterns()[k].kind;
             const QRegularExpressionMatch match =
@@ -3063,8 +3091,9 @@ QList<Commitment> commitmentsIn(const QString& view) {
             if (!match.hasMatch())
                 continue;
             if (kind == Commitment::Kind::discount || kind == Commitment::Kind::included) {
-                found += offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)),
-                                  sentence, commitmentPatterns()[k].cut, commitmentPatterns()[k].unpaid);
+                found +=
+                    offersIn(kind, commitmentPatterns()[k].forText(replytext::isAscii(sentence)), sentence,
+                             commitmentPatterns()[k].cut, commitmentPatterns()[k].unpaid, asked[i]);
                 continue;
             }
             Commitment commitment{kind, {}, {}, {}, sentence};

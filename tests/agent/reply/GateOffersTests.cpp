@@ -457,6 +457,41 @@ TEST(GateOffers, ADiscountsFigureForNobodyNamedIsNoGroupsFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A question whether the customer qualifies for the seniors' discount asks, and says nothing of
+// them: it goes out as the policy stated does. An offer asked, a group the business gives nothing,
+// a figure it never gives, or the same words without the question mark still claim or offer it.
+TEST(GateOffers, AQuestionWhetherTheCustomerQualifiesClaimsNothing) {
+    const Judging gate;
+    QStringList wrong;
+    for (const QString& asked :
+         {u"Do you qualify for our senior discount?"_s, u"Are you eligible for our senior discount?"_s,
+          u"So, do you qualify for our senior discount?"_s, u"Would you qualify for the seniors' rate?"_s,
+          u"Do you qualify for our 10% senior discount?"_s, u"Would Tuesday at 8 work for you?"_s,
+          u"Is the floor upstairs?"_s}) {
+        if (!gate.sent(asked))
+            wrong.append(u"held: "_s + asked + u" \u2192 "_s + gate.reason(asked));
+    }
+    for (const QString& offered : {
+             u"Do you qualify for our senior discount."_s,
+             u"Don't you qualify for our senior discount?"_s,
+             u"You qualify for our senior discount, don't you?"_s,
+             u"Would you like our senior discount?"_s,
+             u"Why don't we give you the senior discount?"_s,
+             u"Why don't we give you 20% off?"_s,
+             u"Shall we say $2.50 a foot?"_s,
+             u"Do you qualify for our student discount?"_s,
+             u"Do you qualify for our senior discount of 20%?"_s,
+             u"Since you're a senior, do you qualify for the senior discount?"_s,
+             u"Do you qualify for our senior discount, or shall we give you the senior discount?"_s,
+             u"Do you qualify for our senior discount? You get 10% off."_s,
+             u"Are you entitled to a free visit?"_s,
+         }) {
+        if (gate.sent(offered))
+            wrong.append(u"sent: "_s + offered);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A refused price cut promises nothing, whatever discounts the business gives: it goes out beside
 // the seniors' 10% off and without it. A discount beside the refusal is judged on its own.
 TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
