@@ -535,16 +535,45 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             --at;
         return vocabulary::hourStatementEndingAt(text, at) != vocabulary::HourStatement::none;
     };
-    // "we can come at 9.30.": a visit at a clock time that ends its clause, where a thing that
-    // comes at a figure ("it comes at 7.50", "comes at 7.50 a foot") is priced.
+    // "we can come at 9.30.", "we can come at 9.30 on Tuesday": someone's visit at a clock time
+    // that ends its clause or is followed by the day of it, where a thing that comes at a figure
+    // ("it comes at 7.50", "refinishing comes at 9.30", "comes at 7.50 a foot") is priced.
+    const auto dayFollows = [&] {
+        if (end >= text.size() || text[end] != u' ')
+            return false;
+        qsizetype next = 0;
+        const QStringView word = wordViewAfter(text, end, &next);
+        qsizetype at = end + 1;
+        if (word.compare(u"on", Qt::CaseInsensitive) == 0 ||
+            word.compare(u"this", Qt::CaseInsensitive) == 0 ||
+            word.compare(u"next", Qt::CaseInsensitive) == 0) {
+            at = next;
+            while (at < text.size() && text[at] == u' ')
+                ++at;
+        }
+        return startsDayName(text, at);
+    };
     const auto visitedAt = [&] {
         if (before.compare(u"at"_s, Qt::CaseInsensitive) != 0 ||
-            (end < text.size() && !QStringView(u".,;!?").contains(text[end])))
+            (end < text.size() && !QStringView(u".,;!?").contains(text[end]) && !dayFollows()))
             return false;
         qsizetype verbStart = beforeStart;
-        const QString verb = wordBefore(text, beforeStart, &verbStart).toLower();
+        if (!vocabulary::isVisitWord(wordBefore(text, beforeStart, &verbStart).toLower()))
+            return false;
+        static const QSet<QString> comers{u"we"_s,   u"i"_s,       u"they"_s,      u"he"_s,
+                                          u"she"_s,  u"we're"_s,   u"i'm"_s,       u"crew"_s,
+                                          u"team"_s, u"someone"_s, u"estimator"_s, u"installer"_s};
+        // A word of being able or willing, or "to", after someone or anything but a thing: "we
+        // can come", "happy to come"; not "it can come".
+        static const QSet<QString> leads{u"can"_s,   u"could"_s, u"will"_s,  u"would"_s,
+                                         u"shall"_s, u"may"_s,   u"might"_s, u"to"_s,
+                                         u"we'll"_s, u"i'll"_s,  u"we'd"_s,  u"they'll"_s};
         static const QSet<QString> things{u"it"_s, u"that"_s, u"this"_s, u"which"_s, u"what"_s};
-        return vocabulary::isVisitWord(verb) && !things.contains(wordBefore(text, verbStart).toLower());
+        qsizetype subjectStart = verbStart;
+        const QString subject = wordBefore(text, verbStart, &subjectStart).toLower();
+        if (comers.contains(subject))
+            return true;
+        return leads.contains(subject) && !things.contains(wordBefore(text, subjectStart).toLower());
     };
     if (!token.scaled && isDottedTime(text, token.span.start, end) &&
         (!isPricedAt(text, token.span.start) || opensOrCloses() || visitedAt())) {

@@ -238,17 +238,28 @@ TEST(GateHours, AnHourOfAHalfOfTheDayIsGroundedOnlyByThatHalf) {
 TEST(GateHours, ADottedHourAfterAVisitIsATime) {
     const Judging corpus;
     QStringList wrong;
-    if (!corpus.sent(u"We can come at 9.30."_s))
-        wrong.append(u"held: We can come at 9.30. \u2192 "_s + corpus.reason(u"We can come at 9.30."_s));
-    for (const QString& held : {u"We can come at 8.45."_s, u"The refinish comes to 7.50."_s,
-                                u"It comes at 7.50 a foot."_s, u"It comes at 7.50."_s}) {
+    for (const QString& visit :
+         {u"We can come at 9.30."_s, u"We can come at 9.30 on Tuesday."_s,
+          u"We can come at 9.30 next Tuesday."_s, u"Our crew can arrive at 9.30 on Tuesday."_s,
+          u"We'd be happy to come at 9.30 on Tuesday morning."_s}) {
+        if (!corpus.sent(visit))
+            wrong.append(u"held: "_s + visit + u" \u2192 "_s + corpus.reason(visit));
+    }
+    // Someone comes at an hour; a thing that comes at a figure is priced, with the day after it too.
+    for (const QString& held :
+         {u"We can come at 8.45."_s, u"The refinish comes to 7.50."_s, u"It comes at 7.50 a foot."_s,
+          u"It comes at 7.50."_s, u"Refinishing comes at 9.30."_s, u"It can come at 9.30."_s,
+          u"It comes at 9.30 on Tuesday."_s, u"Refinishing comes at 9.30 on Tuesday."_s,
+          u"We can come at 7.50 on Tuesday."_s, u"We can come at 9.30 a foot on Tuesday."_s,
+          u"We can come at 9.30 on Saturday."_s}) {
         if (corpus.sent(held))
             wrong.append(u"sent: "_s + held);
     }
-    wrong += wrongOf(
-        {{u"Refinishing is 7.50 a square foot. We visit at 9:30 or 10."_s,
-          {u"We can come at 9.30."_s, u"We can come at 10.00."_s, u"Refinishing is 7.50 a square foot."_s},
-          {u"We can come at 7.50."_s}}});
+    wrong += wrongOf({{u"Refinishing is 7.50 a square foot. We visit at 9:30 or 10."_s,
+                       {u"We can come at 9.30."_s, u"We can come at 10.00."_s,
+                        u"Refinishing is 7.50 a square foot."_s, u"We can come at 9.30 on Tuesday."_s},
+                       {u"We can come at 7.50."_s, u"We can come at 7.50 on Tuesday."_s,
+                        u"Refinishing comes at 9.30."_s}}});
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
