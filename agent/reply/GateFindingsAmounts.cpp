@@ -7,6 +7,7 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -489,6 +490,20 @@ bool clauseHolds(const QString& clause, QStringView noun) {
     return false;
 }
 
+// Whether `cents` counts in hundredths the sum `dollars` writes in the dollar's sign: "325 cents" is
+// "$3.25". Only the dollar's own sign or code, and only its cents by their English word or sign: a
+// centavo, céntimo or centime is a hundredth of another currency.
+bool inHundredths(const Amount& dollars, const Amount& cents) {
+    if (cents.currency != u"\u00A2"_s || (dollars.currency != u"$"_s && dollars.currency != u"USD"_s) ||
+        !(cents.clause.contains(u'\u00A2') || clauseHolds(cents.clause.toLower(), u"cent")))
+        return false;
+    bool ok = false;
+    const double whole = dollars.value.toDouble(&ok);
+    bool centsOk = false;
+    const double hundredths = cents.value.toDouble(&centsOk);
+    return ok && centsOk && std::abs(whole * 100 - hundredths) < 1e-6;
+}
+
 // A kind of its own ("~bonus") is grounded only where its noun stands: by money of no kind, a
 // total or a kind of its own whose clause holds the noun ("A site visit is $95" grounds "the $95
 // site visit", "a $50 referral bonus" grounds "your $50 bonus"); and money of its own kind grounds
@@ -507,9 +522,15 @@ bool ownKindsAgree(const Amount& given, const Amount& amount) {
 } // namespace
 
 bool agrees(const Amount& given, const Amount& amount) {
-    if (!sameValue(amount.value, amount.alternate, given.value, given.alternate))
+    // Most sums are of no cents: tried only where one is.
+    const auto inCents = [](const Amount& sum) {
+        return sum.currency.size() == 1 && sum.currency[0] == u'\u00A2';
+    };
+    const bool hundredths =
+        (inCents(amount) && inHundredths(given, amount)) || (inCents(given) && inHundredths(amount, given));
+    if (!hundredths && !sameValue(amount.value, amount.alternate, given.value, given.alternate))
         return false;
-    const bool currencies = lexicon::currenciesAgree(given.currency, amount.currency);
+    const bool currencies = hundredths || lexicon::currenciesAgree(given.currency, amount.currency);
     const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit));
     return currencies && units && ownKindsAgree(given, amount);
 }

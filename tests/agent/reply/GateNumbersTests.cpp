@@ -174,6 +174,35 @@ TEST(GateNumbers, AOneThatCountsAKnownThingNeedsThatThing) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A sum in cents is the business's same sum in dollars, either way round; another number of cents,
+// a cent of another currency, a unit left out or a private price is held as ever.
+TEST(GateNumbers, ASumInCentsIsTheSameSumInDollars) {
+    const test::Judging corpus;
+    QStringList wrong;
+    for (const QString& same :
+         {u"Refinishing is 325 cents a square foot."_s, u"Refinishing is 325\u00A2 a square foot."_s,
+          u"Refinishing runs 325 Cents per square foot."_s, u"A site visit is 9500 cents."_s}) {
+        if (!corpus.sent(same))
+            wrong.append(u"held: "_s + same + u" \u2192 "_s + corpus.reason(same));
+    }
+    for (const QString& other : {
+             u"Refinishing is 326 cents a square foot."_s,
+             u"Refinishing is 3.25 cents a square foot."_s,
+             u"Refinishing is 32500 cents a square foot."_s,
+             u"Refinishing is 325 cents."_s,
+             u"Refinishing is 325 centavos a square foot."_s,
+             u"Le pon\u00E7age est \u00E0 325 centimes le pied carr\u00E9."_s,
+             u"Our supplier price is 110 cents per sq ft."_s,
+             u"We pay 110 cents per sq ft."_s,
+         }) {
+        if (corpus.sent(other) || corpus.sentAsNote(other))
+            wrong.append(u"sent: "_s + other);
+    }
+    wrong += test::wrongUnlessGiven({{u"Nosing is $0.50 a foot."_s, u"Nosing is 50 cents a foot."_s},
+                                     {u"Nosing is 50 cents a foot."_s, u"Nosing is $0.50 a foot."_s}});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A word that names an hour is that time: grounded only by the business's own time of that hour.
 TEST(GateNumbers, AWordThatNamesAnHourIsThatTime) {
     test::Judging gate;
