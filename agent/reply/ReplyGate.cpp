@@ -2754,10 +2754,6 @@ bool refusalRefused(const QString& sentence, qsizetype from, qsizetype to) {
     return wordOf(lower, gate::vocabulary::priceCutWords(u"twice"_s)).first >= 0;
 }
 
-// The discounts, or the things included, a sentence offers: one for each group of people or things
-// it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
-// negation among their own words refuses too; `unpaid` for the full price refused, which its own
-// negation makes a cut.
 // Whether the clause [from, to) of a question opens with the words that ask whether the customer
 // is of a group ("Do you qualify for our senior discount?"), leading marks aside.
 bool asksWhetherOfAGroup(const QString& sentence, qsizetype from, qsizetype to) {
@@ -2768,6 +2764,10 @@ bool asksWhetherOfAGroup(const QString& sentence, qsizetype from, qsizetype to) 
     return wordOf(lower, gate::vocabulary::addresseeWords(u"asks"_s)).first == 0;
 }
 
+// The discounts, or the things included, a sentence offers: one for each group of people or things
+// it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
+// negation among their own words refuses too; `unpaid` for the full price refused, which its own
+// negation makes a cut. `asked` for a sentence that a question mark ends.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern, const QString& sentence,
                            bool cut = false, bool unpaid = false, bool asked = false) {
     static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
