@@ -560,20 +560,14 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         qsizetype verbStart = beforeStart;
         if (!vocabulary::isVisitWord(wordBefore(text, beforeStart, &verbStart).toLower()))
             return false;
-        static const QSet<QString> comers{u"we"_s,   u"i"_s,       u"they"_s,      u"he"_s,
-                                          u"she"_s,  u"we're"_s,   u"i'm"_s,       u"crew"_s,
-                                          u"team"_s, u"someone"_s, u"estimator"_s, u"installer"_s};
         // A word of being able or willing, or "to", after someone or anything but a thing: "we
         // can come", "happy to come"; not "it can come".
-        static const QSet<QString> leads{u"can"_s,   u"could"_s, u"will"_s,  u"would"_s,
-                                         u"shall"_s, u"may"_s,   u"might"_s, u"to"_s,
-                                         u"we'll"_s, u"i'll"_s,  u"we'd"_s,  u"they'll"_s};
-        static const QSet<QString> things{u"it"_s, u"that"_s, u"this"_s, u"which"_s, u"what"_s};
         qsizetype subjectStart = verbStart;
         const QString subject = wordBefore(text, verbStart, &subjectStart).toLower();
-        if (comers.contains(subject))
+        if (vocabulary::isVisitRole(subject, u"hour-visitor"_s))
             return true;
-        return leads.contains(subject) && !things.contains(wordBefore(text, subjectStart).toLower());
+        return vocabulary::isVisitRole(subject, u"hour-visit-lead"_s) &&
+               !vocabulary::isVisitRole(wordBefore(text, subjectStart).toLower(), u"hour-visit-thing"_s);
     };
     if (!token.scaled && isDottedTime(text, token.span.start, end) &&
         (!isPricedAt(text, token.span.start) || opensOrCloses() || visitedAt())) {

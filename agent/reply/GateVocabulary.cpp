@@ -927,6 +927,17 @@ bool isVisitWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isVisitRole(const QString& lowerWord, const QString& role) {
+    static const QHash<QString, QSet<QString>> words = [] {
+        QHash<QString, QSet<QString>> byRole;
+        for (const QString& name : {u"hour-visitor"_s, u"hour-visit-lead"_s, u"hour-visit-thing"_s})
+            byRole.insert(name, wordsOf(u":/orvane/gate/time-words.tsv"_s, name));
+        return byRole;
+    }();
+    const auto found = words.constFind(role);
+    return found != words.cend() && found->contains(lowerWord);
+}
+
 namespace {
 
 // The phrases that say what an hour right after them is, by their last unit, the longest first,
