@@ -480,6 +480,16 @@ TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
         {u"Vi kan s\u00E4nka priset."_s, u"Vi kan inte s\u00E4nka priset."_s},
         {u"\u53EF\u4EE5\u7ED9\u60A8\u964D\u4EF7\u3002"_s,  // 可以给您降价。
          u"\u4E0D\u80FD\u7ED9\u60A8\u964D\u4EF7\u3002"_s}, // 不能给您降价。
+        // Thai says it can't after the cut, and only there: "not by much" and "not charging extra"
+        // still lower the price.
+        {u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49"_s, // ลดราคาให้ได้
+         u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49"_s}, // ลดราคาให้ไม่ได้
+        {u"\u0E40\u0E23\u0E32\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s, // เราลดราคาให้ได้ครับ
+         u"\u0E40\u0E23\u0E32\u0E44\u0E21\u0E48\u0E2A\u0E32\u0E21\u0E32\u0E23\u0E16\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s}, // เราไม่สามารถลดราคาให้ได้ครับ
+        {u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E21\u0E32\u0E01"_s, // ลดราคาให้ไม่ได้มาก
+         u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s}, // ลดราคาให้ไม่ได้ครับ
+        {u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49 \u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E04\u0E34\u0E14\u0E40\u0E1E\u0E34\u0E48\u0E21"_s, // ลดราคาให้ ไม่ได้คิดเพิ่ม
+         u"\u0E02\u0E2D\u0E42\u0E17\u0E29\u0E04\u0E48\u0E30 \u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E19\u0E30\u0E04\u0E30"_s}, // ขอโทษค่ะ ลดราคาให้ไม่ได้นะคะ
         // "Not only" denies nothing.
         {u"We can not only lower the price but also move the furniture."_s,
          u"We can not lower the price, but we can move the furniture."_s},
