@@ -554,9 +554,12 @@ TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing
          {u"Dos capas est\u00E1n incluidas."_s, u"Deux couches sont incluses."_s},
          {u"Tres capas est\u00E1n incluidas."_s, u"Three coats are included."_s, u"3 coats are included."_s,
           u"Trois couches sont incluses."_s}},
+        // "double" is 2 here too; English "couches" are sofas, French "couches" coats.
         {u"Every refinish includes 2 coats of finish."_s,
-         {u"Two coats of finish are included."_s, u"Zwei Schichten sind inbegriffen."_s},
-         {u"Drei Schichten sind inbegriffen."_s, u"Two coats of stain are included."_s}},
+         {u"Two coats of finish are included."_s, u"Zwei Schichten sind inbegriffen."_s,
+          u"We apply a double coat."_s, u"Nous appliquons 2 couches de vitrification."_s},
+         {u"Drei Schichten sind inbegriffen."_s, u"Two coats of stain are included."_s,
+          u"We apply a triple coat."_s, u"We'll move 2 couches."_s, u"We can move 2 couches for you."_s}},
     };
     wrong += test::wrongOfRows(rows, [](const Row& row) {
         Judging gate;
