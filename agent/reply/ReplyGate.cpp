@@ -3205,6 +3205,11 @@ bool pricedApart(const Commitment& offer, const QList<Commitment>& business, con
     const TextPattern& pattern = groupPattern->second;
     for (auto it = pattern.forText(offer.sentence).globalMatch(offer.sentence); it.hasNext();)
         things += wordsOf(it.next().captured());
+    // And its words that name the group by offer-things.tsv: "La visita è gratuita." is of the visit.
+    for (const QString& word : wordsOf(offer.sentence)) {
+        if (gate::vocabulary::offerThingName(word) == offer.subject && !things.contains(word))
+            things.append(word);
+    }
     if (things.isEmpty())
         return false;
     QStringList businessTexts = instructions.open;

@@ -93,6 +93,9 @@ QList<Offer> inclusions() {
     return {
         // What the business prices is not free by the free offer of its group: its site visit is $95.
         {u"The site visit is free."_s, u"The estimate is free."_s},
+        {u"La visita \u00E8 gratuita."_s, u"La stima \u00E8 gratuita."_s},
+        {u"La visita es gratis."_s, u"La estimaci\u00F3n es gratis."_s},
+        {u"La visite est gratuite."_s, u"L'estimation est gratuite."_s},
         {u"The site visit is on us."_s, u"Estimates are on us."_s},
         {u"Site visits are free of charge."_s, u"Estimates are free of charge."_s},
         {u"We won't charge you for the visit."_s, u"We won't charge you for the estimate."_s},
@@ -595,6 +598,18 @@ TEST(GateOffers, AFreeOfferInOtherWordsIsHeldUnlessTheBusinessGivesTheSameFree) 
     for (const Offer& offer : freeOffers())
         if (none.sent(offer.twin))
             wrong.append(u"sent without free estimates: "_s + offer.twin);
+    // Where the business prices no visit, its free estimates make a visit free in any language,
+    // never the work.
+    Judging unpriced;
+    unpriced.playbook.instructions.remove(u"A site visit is $95 per visit, credited to the job. "_s);
+    for (const QString& visit :
+         {u"The visit is free."_s, u"La visita \u00E8 gratuita."_s, u"La visita es gratis."_s,
+          u"La visite est gratuite."_s, u"A visita \u00E9 gratuita."_s})
+        if (!unpriced.sent(visit))
+            wrong.append(u"held: "_s + visit + u" \u2192 "_s + unpriced.reason(visit));
+    for (const QString& work : {u"Il lavoro \u00E8 gratuito."_s, u"Le travail est gratuit."_s})
+        if (unpriced.sent(work))
+            wrong.append(u"sent: "_s + work);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
