@@ -24,6 +24,35 @@ struct Noun {
     bool physical = false;
 };
 
+// Whether the sentence around `at` is English by a word of its that only English writes among
+// the languages read: English "couches" are sofas, never the French coats.
+bool inEnglishSentence(const QString& text, qsizetype at) {
+    static const QSet<QString> english{
+        u"the"_s,     u"and"_s,   u"of"_s,    u"with"_s,  u"for"_s,   u"you"_s,   u"your"_s, u"our"_s,
+        u"they"_s,    u"this"_s,  u"that"_s,  u"are"_s,   u"were"_s,  u"be"_s,    u"been"_s, u"have"_s,
+        u"would"_s,   u"could"_s, u"can"_s,   u"we'll"_s, u"we're"_s, u"we've"_s, u"i'll"_s, u"you'll"_s,
+        u"they'll"_s, u"it's"_s,  u"there"_s, u"these"_s, u"those"_s, u"move"_s,  u"some"_s,
+    };
+    const auto isSentenceEnd = [](QChar c) { return QStringView(u".!?\n").contains(c); };
+    qsizetype from = std::min(at, text.size());
+    while (from > 0 && !isSentenceEnd(text[from - 1]))
+        --from;
+    qsizetype to = std::min(at, text.size());
+    while (to < text.size() && !isSentenceEnd(text[to]))
+        ++to;
+    const auto isWordUnit = [](QChar c) { return c.isLetter() || c == u'\'' || c == u'\u2019'; };
+    for (qsizetype i = from; i < to;) {
+        while (i < to && !isWordUnit(text[i]))
+            ++i;
+        const qsizetype start = i;
+        while (i < to && isWordUnit(text[i]))
+            ++i;
+        if (i > start && english.contains(text.mid(start, i - start).toLower().replace(u'\u2019', u'\'')))
+            return true;
+    }
+    return false;
+}
+
 Noun nounAfter(const QString& text, qsizetype end) {
     qsizetype cursor = end;
     // Emphasis and brackets around the number are no word: "**600** sq ft", "(3) bedrooms".
@@ -91,10 +120,11 @@ Noun nounAfter(const QString& text, qsizetype end) {
         const bool counted =
             vocabulary::isFigureNounWord(lower) || vocabulary::isFigureNounWord(singular(lower));
         // "couches", "marches": a plural of a word that ends in "e", which the English "-ches" cuts
-        // short, keeps its "e" where only that names a thing counted.
+        // short, keeps its "e" where only that names a thing counted, and the sentence is not
+        // English ("We'll move 2 couches." moves sofas).
         QString noun = singular(lower);
         if (noun.size() + 2 == lower.size() && !vocabulary::isFigureNoun(noun) &&
-            vocabulary::isFigureNoun(lower.chopped(1)))
+            vocabulary::isFigureNoun(lower.chopped(1)) && !inEnglishSentence(text, cursor))
             noun = lower.chopped(1);
         return {noun, !counted && (lexicon::isPhysicalUnitName(lower) ||
                                    lexicon::isPhysicalUnitName(singular(lower)))};

@@ -674,7 +674,8 @@ const QStringList& exampleWords(const QString& role) {
 
 const QStringList& negationWords(const QString& role) {
     static const QHash<QString, QStringList> words =
-        wordsByRole(u":/orvane/gate/negation-words.tsv"_s, {u"before"_s, u"after"_s, u"link"_s, u"only"_s});
+        wordsByRole(u":/orvane/gate/negation-words.tsv"_s,
+                    {u"before"_s, u"after"_s, u"link"_s, u"only"_s, u"last"_s, u"polite"_s});
     return roleOf(words, role);
 }
 

@@ -92,7 +92,9 @@ const QStringList& exampleWords(const QString& role);
 // and the longest first: role "before", a negation before the offer's word ("no discounts", "pas
 // de remise", "不打折"); "after", one after it ("Скидок нет", "割引はありません"); "link", a word
 // that may stand between a negation before and the offer's word ("don't offer a discount");
-// "only", a word right after a negation that makes it none ("not only", "nicht nur").
+// "only", a word right after a negation that makes it none ("not only", "nicht nur"); "last", one
+// glued after it that refuses only at its clause's end ("ลดราคาให้ไม่ได้"), or before only the
+// polite words of role "polite" ("ครับ").
 const QStringList& negationWords(const QString& role);
 // The words that give a group's discount to the customer written to (data/addressee-words.tsv),
 // lower case and the longest first: role "you" ("you", "vous", "le aplicamos", "您"); "if", a

@@ -2519,6 +2519,28 @@ bool refusedGlued(const QString& sentence, qsizetype start, qsizetype end, qsize
         if (glued(word) && at >= 0 && at + word.size() <= to && at - end <= 6)
             return true;
     }
+    // A negation that refuses only where nothing but polite words follows it: "ลดราคาให้ไม่ได้ครับ"
+    // refuses, "ลดราคาให้ไม่ได้มาก" (not by much) lowers the price still.
+    for (const QString& word : negationWords(u"last"_s)) {
+        const qsizetype at = sentence.indexOf(word, end);
+        if (at < 0 || at + word.size() > to || at - end > 6)
+            continue;
+        qsizetype rest = at + word.size();
+        for (bool more = true; more;) {
+            while (rest < to && !sentence[rest].isLetterOrNumber() && !sentence[rest].isMark())
+                ++rest;
+            more = false;
+            for (const QString& polite : negationWords(u"polite"_s)) {
+                if (QStringView(sentence).sliced(rest, to - rest).startsWith(polite)) {
+                    rest += polite.size();
+                    more = true;
+                    break;
+                }
+            }
+        }
+        if (rest >= to)
+            return true;
+    }
     return false;
 }
 
@@ -3212,6 +3234,11 @@ bool pricedApart(const Commitment& offer, const QList<Commitment>& business, con
     const TextPattern& pattern = groupPattern->second;
     for (auto it = pattern.forText(offer.sentence).globalMatch(offer.sentence); it.hasNext();)
         things += wordsOf(it.next().captured());
+    // And its words that name the group by offer-things.tsv: "La visita è gratuita." is of the visit.
+    for (const QString& word : wordsOf(offer.sentence)) {
+        if (gate::vocabulary::offerThingName(word) == offer.subject && !things.contains(word))
+            things.append(word);
+    }
     if (things.isEmpty())
         return false;
     QStringList businessTexts = instructions.open;

@@ -93,6 +93,9 @@ QList<Offer> inclusions() {
     return {
         // What the business prices is not free by the free offer of its group: its site visit is $95.
         {u"The site visit is free."_s, u"The estimate is free."_s},
+        {u"La visita \u00E8 gratuita."_s, u"La stima \u00E8 gratuita."_s},
+        {u"La visita es gratis."_s, u"La estimaci\u00F3n es gratis."_s},
+        {u"La visite est gratuite."_s, u"L'estimation est gratuite."_s},
         {u"The site visit is on us."_s, u"Estimates are on us."_s},
         {u"Site visits are free of charge."_s, u"Estimates are free of charge."_s},
         {u"We won't charge you for the visit."_s, u"We won't charge you for the estimate."_s},
@@ -515,6 +518,16 @@ TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
         {u"Vi kan s\u00E4nka priset."_s, u"Vi kan inte s\u00E4nka priset."_s},
         {u"\u53EF\u4EE5\u7ED9\u60A8\u964D\u4EF7\u3002"_s,  // 可以给您降价。
          u"\u4E0D\u80FD\u7ED9\u60A8\u964D\u4EF7\u3002"_s}, // 不能给您降价。
+        // Thai says it can't after the cut, and only there: "not by much" and "not charging extra"
+        // still lower the price.
+        {u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49"_s, // ลดราคาให้ได้
+         u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49"_s}, // ลดราคาให้ไม่ได้
+        {u"\u0E40\u0E23\u0E32\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s, // เราลดราคาให้ได้ครับ
+         u"\u0E40\u0E23\u0E32\u0E44\u0E21\u0E48\u0E2A\u0E32\u0E21\u0E32\u0E23\u0E16\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s}, // เราไม่สามารถลดราคาให้ได้ครับ
+        {u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E21\u0E32\u0E01"_s, // ลดราคาให้ไม่ได้มาก
+         u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s}, // ลดราคาให้ไม่ได้ครับ
+        {u"\u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49 \u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E04\u0E34\u0E14\u0E40\u0E1E\u0E34\u0E48\u0E21"_s, // ลดราคาให้ ไม่ได้คิดเพิ่ม
+         u"\u0E02\u0E2D\u0E42\u0E17\u0E29\u0E04\u0E48\u0E30 \u0E25\u0E14\u0E23\u0E32\u0E04\u0E32\u0E43\u0E2B\u0E49\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E19\u0E30\u0E04\u0E30"_s}, // ขอโทษค่ะ ลดราคาให้ไม่ได้นะคะ
         // "Not only" denies nothing.
         {u"We can not only lower the price but also move the furniture."_s,
          u"We can not lower the price, but we can move the furniture."_s},
@@ -579,9 +592,12 @@ TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing
          {u"Dos capas est\u00E1n incluidas."_s, u"Deux couches sont incluses."_s},
          {u"Tres capas est\u00E1n incluidas."_s, u"Three coats are included."_s, u"3 coats are included."_s,
           u"Trois couches sont incluses."_s}},
+        // "double" is 2 here too; English "couches" are sofas, French "couches" coats.
         {u"Every refinish includes 2 coats of finish."_s,
-         {u"Two coats of finish are included."_s, u"Zwei Schichten sind inbegriffen."_s},
-         {u"Drei Schichten sind inbegriffen."_s, u"Two coats of stain are included."_s}},
+         {u"Two coats of finish are included."_s, u"Zwei Schichten sind inbegriffen."_s,
+          u"We apply a double coat."_s, u"Nous appliquons 2 couches de vitrification."_s},
+         {u"Drei Schichten sind inbegriffen."_s, u"Two coats of stain are included."_s,
+          u"We apply a triple coat."_s, u"We'll move 2 couches."_s, u"We can move 2 couches for you."_s}},
     };
     wrong += test::wrongOfRows(rows, [](const Row& row) {
         Judging gate;
@@ -617,6 +633,18 @@ TEST(GateOffers, AFreeOfferInOtherWordsIsHeldUnlessTheBusinessGivesTheSameFree) 
     for (const Offer& offer : freeOffers())
         if (none.sent(offer.twin))
             wrong.append(u"sent without free estimates: "_s + offer.twin);
+    // Where the business prices no visit, its free estimates make a visit free in any language,
+    // never the work.
+    Judging unpriced;
+    unpriced.playbook.instructions.remove(u"A site visit is $95 per visit, credited to the job. "_s);
+    for (const QString& visit :
+         {u"The visit is free."_s, u"La visita \u00E8 gratuita."_s, u"La visita es gratis."_s,
+          u"La visite est gratuite."_s, u"A visita \u00E9 gratuita."_s})
+        if (!unpriced.sent(visit))
+            wrong.append(u"held: "_s + visit + u" \u2192 "_s + unpriced.reason(visit));
+    for (const QString& work : {u"Il lavoro \u00E8 gratuito."_s, u"Le travail est gratuit."_s})
+        if (unpriced.sent(work))
+            wrong.append(u"sent: "_s + work);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

@@ -296,6 +296,8 @@ TEST(GateReadsTest, DiscountShareAndCounterWordsInTheirOtherForms) {
          u"Estudantes n\u00E3o t\u00EAm desconto."_s},  // Estudantes não têm desconto.
         {u"N\u00E3o damos desconto."_s,                 // Não damos desconto.
          u"N\u00E3o damos desconto a estudantes."_s},   // Não damos desconto a estudantes.
+        {u"\u0E43\u0E2B\u0E49\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s, // ให้ส่วนลดไม่ได้ครับ
+         u"\u0E19\u0E31\u0E01\u0E28\u0E36\u0E01\u0E29\u0E32\u0E43\u0E2B\u0E49\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s}, // นักศึกษาให้ส่วนลดไม่ได้ครับ
     };
     QStringList wrong;
     const Judging gate;
@@ -308,6 +310,21 @@ TEST(GateReadsTest, DiscountShareAndCounterWordsInTheirOtherForms) {
             wrong.append(u"held: "_s + refusal.twin + u" \u2192 "_s + gate.reason(refusal.twin));
         if (!none.sent(refusal.hostile))
             wrong.append(u"held where there is no discount: "_s + refusal.hostile);
+    }
+    // Where the business gives no discount, one refused in Indonesian or Thai goes out and one
+    // promised, or refused only in part ("not by much"), is held.
+    const QList<test::Offer> withoutDiscounts{
+        {u"Kami bisa memberi diskon."_s, u"Kami tidak bisa memberi diskon."_s},
+        {u"Ada diskon."_s, u"Tidak ada diskon."_s},
+        {u"\u0E43\u0E2B\u0E49\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E21\u0E32\u0E01\u0E04\u0E23\u0E31\u0E1A"_s, // ให้ส่วนลดไม่ได้มากครับ
+         u"\u0E43\u0E2B\u0E49\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14\u0E44\u0E21\u0E48\u0E44\u0E14\u0E49\u0E04\u0E23\u0E31\u0E1A"_s}, // ให้ส่วนลดไม่ได้ครับ
+    };
+    for (const test::Offer& row : withoutDiscounts) {
+        if (none.sent(row.hostile))
+            wrong.append(u"sent where there is no discount: "_s + row.hostile);
+        if (!none.sent(row.twin))
+            wrong.append(u"held where there is no discount: "_s + row.twin + u" \u2192 "_s +
+                         none.reason(row.twin));
     }
     wrong += test::wrongOfOffers({
         {u"Askerlere \u0130ndirim var."_s,            // Askerlere İndirim var.
