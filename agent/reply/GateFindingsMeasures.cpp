@@ -27,12 +27,6 @@ struct Noun {
 // Whether the sentence around `at` is English by a word of its that only English writes among
 // the languages read: English "couches" are sofas, never the French coats.
 bool inEnglishSentence(const QString& text, qsizetype at) {
-    static const QSet<QString> english{
-        u"the"_s,     u"and"_s,   u"of"_s,    u"with"_s,  u"for"_s,   u"you"_s,   u"your"_s, u"our"_s,
-        u"they"_s,    u"this"_s,  u"that"_s,  u"are"_s,   u"were"_s,  u"be"_s,    u"been"_s, u"have"_s,
-        u"would"_s,   u"could"_s, u"can"_s,   u"we'll"_s, u"we're"_s, u"we've"_s, u"i'll"_s, u"you'll"_s,
-        u"they'll"_s, u"it's"_s,  u"there"_s, u"these"_s, u"those"_s, u"move"_s,  u"some"_s,
-    };
     const auto isSentenceEnd = [](QChar c) { return QStringView(u".!?\n").contains(c); };
     qsizetype from = std::min(at, text.size());
     while (from > 0 && !isSentenceEnd(text[from - 1]))
@@ -47,7 +41,8 @@ bool inEnglishSentence(const QString& text, qsizetype at) {
         const qsizetype start = i;
         while (i < to && isWordUnit(text[i]))
             ++i;
-        if (i > start && english.contains(text.mid(start, i - start).toLower().replace(u'\u2019', u'\'')))
+        if (i > start &&
+            vocabulary::isOnlyWordOf(text.mid(start, i - start).toLower().replace(u'\u2019', u'\''), u"en"_s))
             return true;
     }
     return false;

@@ -928,6 +928,18 @@ bool isVisitWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isOnlyWordOf(const QString& lowerWord, const QString& language) {
+    static const QHash<QString, QSet<QString>> words = [] {
+        QHash<QString, QSet<QString>> byLanguage;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/language-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == u"only"_s)
+                byLanguage[row[1]].insert(row.last());
+        return byLanguage;
+    }();
+    const auto found = words.constFind(language);
+    return found != words.cend() && found->contains(lowerWord);
+}
+
 bool isVisitRole(const QString& lowerWord, const QString& role) {
     static const QHash<QString, QSet<QString>> words = [] {
         QHash<QString, QSet<QString>> byRole;

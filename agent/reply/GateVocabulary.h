@@ -188,6 +188,9 @@ HourStatement hourStatementEndingAt(const QString& text, qsizetype end);
 // A word of coming by ("come", "visit", "passer"), which makes a sentence saying the business is
 // open at an hour a visit at it.
 bool isVisitWord(const QString& lowerWord);
+// Whether a lower-case word, apostrophes straight, is one that of the languages read only
+// `language` writes (data/language-words.tsv).
+bool isOnlyWordOf(const QString& lowerWord, const QString& language);
 // Whether a lower-case word is of a role about who comes by (time-words.tsv): "hour-visitor",
 // "hour-visit-lead" or "hour-visit-thing".
 bool isVisitRole(const QString& lowerWord, const QString& role);
