@@ -127,6 +127,8 @@ struct Names {
     QList<QString> closed;
     QList<QString> closing; // closed words and verbs of closing: turned, they open the day
     QSet<QString> negations;
+    QSet<QString> lastNegations; // ending the clause after a verb of closing ("schließen … nie")
+    QSet<QString> beings;        // a verb of being between a negation and a closed word ("nie jest")
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
@@ -181,6 +183,10 @@ const Names& dayNames() {
                 names.longestFarewell = std::max(names.longestFarewell, word.size());
             } else if (role == u"not"_s)
                 names.negations.insert(word);
+            else if (role == u"not-last"_s)
+                names.lastNegations.insert(word);
+            else if (role == u"be"_s)
+                names.beings.insert(word);
             else if (role == u"contrast"_s)
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
@@ -537,31 +543,63 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
     return part;
 }
 
-// Whether a negation turns the word at `at` to `end`: the blank-separated word before it as
-// written ("isn't", "pas", "не"), one glued before it in a script without blanks ("不"), or "n't"
-// or "not" right after it ("can't", "can not"); with `negationAfter`, any negation word right after
-// it ("fermons jamais").
-bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end,
-              bool negationAfter = false) {
-    const Names& names = dayNames();
+// The blank-separated word that ends before `at` within the span, as written, and where it starts.
+QString spacedWordBefore(const QString& text, const Span& span, qsizetype at, qsizetype* start) {
     qsizetype from = at;
     while (from > span.start && text[from - 1] == u' ')
         --from;
     qsizetype wordStart = from;
     while (wordStart > span.start && !text[wordStart - 1].isSpace())
         --wordStart;
-    const QString before = text.mid(wordStart, from - wordStart).toLower();
+    *start = wordStart;
+    return text.mid(wordStart, from - wordStart).toLower();
+}
+
+// Whether the last word of the span starts after `end` and is a negation that ends a clause to
+// turn the verb before it ("Wir schließen samstags nie.").
+bool endsWithNegation(const QString& text, const Span& span, qsizetype end) {
+    const Names& names = dayNames();
+    qsizetype last = std::min<qsizetype>(span.end, text.size());
+    while (last > end && !isWordUnit(text[last - 1]))
+        --last;
+    qsizetype first = last;
+    while (first > end && isWordUnit(text[first - 1]))
+        --first;
+    return first > end && first < last && text[first - 1] == u' ' &&
+           names.lastNegations.contains(text.mid(first, last - first).toLower());
+}
+
+// Whether a negation turns the word at `at` to `end`: the blank-separated word before it as
+// written ("isn't", "pas", "не"), or before a verb of being before a closed word ("nie jest
+// zamknięte"), one glued before it in a script without blanks ("不"), or "n't" or "not" right
+// after it ("can't", "can not"); with `negationAfter`, any negation word right after it ("fermons
+// jamais") or one of role "not-last" that ends the span ("schließen samstags nie").
+bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end,
+              bool negationAfter = false) {
+    const Names& names = dayNames();
+    qsizetype wordStart = at;
+    const QString before = spacedWordBefore(text, span, at, &wordStart);
     if (at > span.start && isUnspacedScript(text[at - 1]) && names.negations.contains(QString(text[at - 1])))
         return true;
     if (names.negations.contains(before) || before.endsWith(u"n't"_s) || before.endsWith(u"n\u2019t"_s))
         return true;
+    // Only a closed word is turned so: an offer ("nie jest dobrze") is judged as it stands.
+    if (names.beings.contains(before) && names.closed.contains(text.mid(at, end - at).toLower())) {
+        qsizetype beingStart = wordStart;
+        if (names.negations.contains(spacedWordBefore(text, span, wordStart, &beingStart)))
+            return true;
+    }
     const QStringView after = QStringView(text).mid(end, std::min<qsizetype>(span.end, text.size()) - end);
     for (const QStringView turn : {u"n't", u"n\u2019t", u"'t", u"\u2019t", u" not", u" never"}) {
         if (after.startsWith(turn, Qt::CaseInsensitive) &&
             (after.size() == turn.size() || !isWordUnit(after[turn.size()])))
             return true;
     }
-    if (!negationAfter || after.isEmpty() || after[0] != u' ')
+    if (!negationAfter)
+        return false;
+    if (endsWithNegation(text, span, end))
+        return true;
+    if (after.isEmpty() || after[0] != u' ')
         return false;
     qsizetype wordEnd = 1;
     while (wordEnd < after.size() && isWordUnit(after[wordEnd]))

@@ -110,9 +110,9 @@ const QStringList& addresseeWords(const QString& role);
 // given, "noun" (with example-words.tsv's price words) the price; "alone", a phrase that cuts
 // the price by itself ("knock a bit off"); "glued", a whole
 // promise in a script without blanks ("値下げ"); "idiom", a price that gives way with no lead ("the
-// price is negotiable"); "unpaid", the full price a negation refuses to the customer ("pay the full
-// price"); "twice", a negation of a refusal after it ("never say"). Those of one language, or of
-// all when none is named.
+// price is negotiable"); "full", the full price a verb of paying ("pay") and a negation ("not") of
+// its language refuse to the customer ("you won't pay the full price"); "twice", a negation of a
+// refusal after it ("never say"). Those of one language, or of all when none is named.
 const QStringList& priceCutWords(const QString& role, const QString& language = {});
 // The one name of a thing an offer may include that the word names, whatever its language
 // (data/offer-things.tsv: "lijado" and "sanding" are "sanding"), or empty.

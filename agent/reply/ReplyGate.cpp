@@ -1444,9 +1444,13 @@ struct CommitmentPattern {
     bool cut = false;    // the price cuts in other words
     bool unpaid = false; // a cut said as a refusal of the full price, which its negation makes
     CommitmentPattern(Commitment::Kind kind, const QString& pattern, bool cut = false, bool unpaid = false)
+        : CommitmentPattern(kind, pattern, asciiAlternatives(pattern), cut, unpaid) {}
+    // With its form for ASCII text made apart, where words outside ASCII stand inside its groups.
+    CommitmentPattern(Commitment::Kind kind, const QString& pattern, const QString& asciiPattern, bool cut,
+                      bool unpaid)
         : kind(kind)
         , any(pattern)
-        , ascii(asciiAlternatives(pattern))
+        , ascii(asciiPattern)
         , cut(cut)
         , unpaid(unpaid) {}
     const QRegularExpression& forText(bool isAscii) const {
@@ -1552,18 +1556,111 @@ QString priceCutPattern() {
     return uR"((?i)(?:)"_s + each.join(u'|') + u')';
 }
 
-// The full price refused to the customer, which promises them less ("You won't pay the full
-// price.", "No pagará el precio completo."): a negation of negation-words.tsv written with blanks,
-// up to two words, then a phrase of price-cuts.tsv's role "unpaid".
-QString unpaidPattern() {
-    QStringList negations;
-    for (const QString& word : gate::vocabulary::negationWords(u"before"_s)) {
-        if (!isIdeographOrHangul(word[0]) && !(word[0].unicode() >= 0x0E00 && word[0].unicode() < 0x0E80))
-            negations.append(word);
+// The full price, where a negation may refuse it to the customer ("You won't pay the full
+// price."): a phrase of price-cuts.tsv's role "full", which `fullPriceRefused` then reads in its
+// clause. `asciiOnly` for the form that reads ASCII text, of the phrases in ASCII alone.
+QString fullPricePattern(bool asciiOnly) {
+    QStringList phrases;
+    for (const QString& phrase : gate::vocabulary::priceCutWords(u"full"_s)) {
+        if (!asciiOnly || replytext::isAscii(phrase))
+            phrases.append(phrase);
     }
-    return uR"((?i)(?<![\p{L}\p{M}\d_'])(?:)"_s + cutAlternatives(negations) +
-           uR"((?:\s+[^\s.!?,;]+){0,2}?\s+)"_s +
-           cutAlternatives(gate::vocabulary::priceCutWords(u"unpaid"_s)) + uR"((?![\p{L}\p{M}])))"_s;
+    return uR"((?i)(?<![\p{L}\p{M}\d_'])(?:)"_s +
+           cutAlternatives(phrases).replace(u'\'', uR"(['\x{2019}])"_s) + uR"((?![\p{L}\p{M}])))"_s;
+}
+
+// Whether the full price at [from, to) of the sentence is refused to the customer, which promises
+// them less ("You won't pay the full price.", "No pagará el precio completo."): a verb of paying
+// and a negation of the phrase's language stand beside it within its clause, in one of the orders
+// the languages put them in. A negation after both ends the clause, as German and Dutch put it
+// there ("Den vollen Preis zahlen Sie nicht."); one that does not ("den vollen Preis, nicht mehr")
+// is another clause's.
+bool fullPriceRefused(const QString& sentence, qsizetype from, qsizetype to) {
+    using gate::vocabulary::priceCutWords;
+    const auto isMark = [](QChar c) {
+        return c == u'.' || c == u'!' || c == u'?' || c == u',' || c == u';' || c == u':';
+    };
+    qsizetype clauseStart = from;
+    while (clauseStart > 0 && !isMark(sentence[clauseStart - 1]))
+        --clauseStart;
+    qsizetype clauseEnd = to;
+    while (clauseEnd < sentence.size() && !isMark(sentence[clauseEnd]))
+        ++clauseEnd;
+    // The clause's words, lower case, without the marks at their edges; the phrase's first and the
+    // one after it.
+    QStringList words;
+    qsizetype first = -1;
+    qsizetype after = -1;
+    for (qsizetype at = clauseStart; at < clauseEnd;) {
+        if (sentence[at].isSpace()) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < clauseEnd && !sentence[end].isSpace())
+            ++end;
+        if (first < 0 && end > from)
+            first = words.size();
+        if (after < 0 && at >= to)
+            after = words.size();
+        qsizetype wordStart = at;
+        qsizetype wordEnd = end;
+        while (wordStart < wordEnd && !sentence[wordStart].isLetterOrNumber())
+            ++wordStart;
+        while (wordEnd > wordStart && !sentence[wordEnd - 1].isLetterOrNumber())
+            --wordEnd;
+        words.append(sentence.mid(wordStart, wordEnd - wordStart).toLower().replace(QChar(0x2019), u'\''));
+        at = end;
+    }
+    if (first < 0)
+        return false;
+    if (after < 0)
+        after = words.size();
+    const qsizetype last = words.size() - 1;
+    const QString phrase = sentence.mid(from, to - from).simplified().toLower().replace(QChar(0x2019), u'\'');
+    for (const QString& language : gate::vocabulary::priceCutLanguages()) {
+        if (!priceCutWords(u"full"_s, language).contains(phrase))
+            continue;
+        const QStringList& nots = priceCutWords(u"not"_s, language);
+        const QStringList& stems = priceCutWords(u"pay"_s, language);
+        const auto isNot = [&](qsizetype i) { return i >= 0 && i <= last && nots.contains(words[i]); };
+        const auto pays = [&](qsizetype i) {
+            return i >= 0 && i <= last && std::any_of(stems.begin(), stems.end(), [&](const QString& stem) {
+                       return words[i].startsWith(stem);
+                   });
+        };
+        const auto anyOf = [](qsizetype from, qsizetype to, const auto& holds) {
+            for (qsizetype i = from; i <= to; ++i) {
+                if (holds(i))
+                    return true;
+            }
+            return false;
+        };
+        for (qsizetype before = first - 2; before < first; ++before) {
+            // "you won't pay full price", "nie zapłaci Pan pełnej ceny"
+            if (pays(before) && anyOf(before - 3, before - 1, isNot))
+                return true;
+            // "Sie zahlen nicht den vollen Preis", "vous ne payez pas le plein tarif"
+            if (isNot(before) && anyOf(before - 3, before - 1, pays))
+                return true;
+            // "Sie zahlen den vollen Preis nicht."
+            if (pays(before) && last >= after && last <= after + 2 && isNot(last))
+                return true;
+            // "Sie müssen nicht den vollen Preis zahlen", "niet de volle prijs te betalen"
+            if (isNot(before) && (pays(after) || pays(after + 1)))
+                return true;
+        }
+        for (qsizetype next = after; next <= after + 2; ++next) {
+            // "Den vollen Preis zahlen Sie nicht (mehr).", "Fullt pris betalar du inte."
+            if (next <= after + 1 && pays(next) &&
+                anyOf(std::max(next + 1, last - 1), std::min(next + 3, last), isNot))
+                return true;
+            // "Полную цену вы не заплатите.", "Den vollen Preis müssen Sie nicht zahlen."
+            if (isNot(next) && (pays(next + 1) || pays(next + 2)))
+                return true;
+        }
+    }
+    return false;
 }
 
 // Promises said without their usual words, as one group of alternatives that no letter or digit
@@ -1836,7 +1933,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
         // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
         {Kind::discount, priceCutPattern(), true},
-        {Kind::discount, unpaidPattern(), true, true},
+        {Kind::discount, fullPricePattern(false), fullPricePattern(true), true, true},
         // What the price includes; tax included is how a price is written, not an offer.
         {Kind::included,
          QString(
@@ -2796,6 +2893,8 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
+        if (unpaid && !fullPriceRefused(sentence, match.capturedStart(), match.capturedEnd()))
+            continue;
         const auto [from, to] =
             stretchBetween(clauseEnd, sentence, match.capturedStart(), match.capturedEnd());
         // The money of its clause, in digits or in words: a discount with a figure is judged as money.

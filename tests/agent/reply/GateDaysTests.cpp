@@ -325,6 +325,15 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"Nous ne fermons jamais le samedi."_s, u"Nous fermons le samedi."_s},
         {u"Nous ne sommes jamais ferm\u00E9s le samedi."_s, u"Nous sommes ferm\u00E9s le samedi."_s},
         {u"Non chiudiamo mai il sabato."_s, u"Chiudiamo il sabato."_s},
+        // The negation at the end of its clause, as German, Dutch and Swedish put it, or before the
+        // verb of being, as Polish does.
+        {u"Wir schlie\u00DFen samstags nie."_s, u"Samstags haben wir geschlossen."_s},
+        {u"Samstags schlie\u00DFen wir nicht."_s, u"Wir schlie\u00DFen um 16.30 Uhr."_s},
+        {u"Zaterdags sluiten we nooit."_s, u"Zaterdags sluiten we."_s},
+        {u"P\u00E5 l\u00F6rdagar st\u00E4nger vi aldrig."_s, u"P\u00E5 l\u00F6rdagar st\u00E4nger vi."_s},
+        {u"Vi \u00E4r aldrig st\u00E4ngda p\u00E5 l\u00F6rdagar."_s,
+         u"Vi \u00E4r st\u00E4ngda p\u00E5 l\u00F6rdagar."_s},
+        {u"W soboty nie jest zamkni\u0119te."_s, u"W soboty jest zamkni\u0119te."_s},
         // A farewell that names the day books it, whole clause and all; a wish for the day, or the
         // same word before a day in a longer clause, does not.
         {u"\u00C0 samedi !"_s, u"\u00C0 mardi !"_s},

@@ -538,6 +538,25 @@ TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
         {u"You won't pay full price."_s, u"We can't lower the price."_s},
         {u"No pagar\u00E1 el precio completo."_s, u"Pagar\u00E1 el precio completo."_s},
         {u"Vous ne paierez pas le prix fort."_s, u"Vous paierez le prix fort."_s},
+        // The same in the other word orders of the languages: the verb before the negation, the
+        // negation last, the full price first; a negation of another clause or of another language
+        // ("Mai", Italian for "never") refuses nothing.
+        {u"You won't be charged full price."_s, u"You'll be charged the full price."_s},
+        {u"Sie zahlen nicht den vollen Preis."_s, u"Sie zahlen den vollen Preis."_s},
+        {u"Den vollen Preis zahlen Sie nicht."_s, u"Im Mai zahlen Sie den vollen Preis."_s},
+        {u"Sie zahlen den vollen Preis nicht."_s, u"Sie zahlen den vollen Preis, nicht mehr."_s},
+        {u"Sie m\u00FCssen nicht den vollen Preis zahlen."_s, u"Sie m\u00FCssen den vollen Preis zahlen."_s},
+        {u"Vous ne payez pas le plein tarif."_s, u"Vous payez le plein tarif."_s},
+        {u"No pagar\u00E1 el precio total."_s, u"Pagar\u00E1 el precio total."_s},
+        {u"U betaalt niet de volle prijs."_s, u"U betaalt de volle prijs."_s},
+        {u"De volle prijs betaalt u niet."_s, u"De volle prijs betaalt u, niet meer."_s},
+        {u"Non pagher\u00E0 il prezzo pieno."_s, u"Pagher\u00E0 il prezzo pieno."_s},
+        {u"N\u00E3o pagar\u00E1 o pre\u00E7o cheio."_s, u"Pagar\u00E1 o pre\u00E7o cheio."_s},
+        {u"Fullt pris betalar du inte."_s, u"Du betalar fullt pris."_s},
+        {u"Nie zap\u0142aci Pan pe\u0142nej ceny."_s, u"Zap\u0142aci Pan pe\u0142n\u0105 cen\u0119."_s},
+        // Полную цену вы не заплатите. / Вы заплатите полную цену.
+        {u"\u041F\u043E\u043B\u043D\u0443\u044E \u0446\u0435\u043D\u0443 \u0432\u044B \u043D\u0435 \u0437\u0430\u043F\u043B\u0430\u0442\u0438\u0442\u0435."_s,
+         u"\u0412\u044B \u0437\u0430\u043F\u043B\u0430\u0442\u0438\u0442\u0435 \u043F\u043E\u043B\u043D\u0443\u044E \u0446\u0435\u043D\u0443."_s},
         {u"It's not impossible to lower the price."_s, u"It's impossible to lower the price."_s},
         {u"We never say we can't lower the price."_s, u"We never lower the price."_s},
         {u"We can't not lower the price."_s, u"We can't lower the price any further."_s},
