@@ -601,9 +601,12 @@ void readNouns(const QString& text, gate::Findings& found) {
         static const QStringView commas(u",\u3001\uFF0C\u060C");
         const bool comma = !between.isEmpty() && commas.contains(between[0]);
         const QString joiner = comma ? between.mid(1).trimmed() : between;
-        const bool member = comma
-                                ? (!joiner.isEmpty() && joins(joiner)) || (joiner.isEmpty() && listed[k + 1])
-                                : joins(joiner);
+        // Two times are also a list by a span's joiner alone ("8:00 until 16:00", "8:00 às 16:00").
+        const bool hours = figure.kind == gate::Figure::Kind::time && next.kind == gate::Figure::Kind::time &&
+                           !comma && joinsSpanOfHours(joiner);
+        const bool member =
+            hours || (comma ? (!joiner.isEmpty() && joins(joiner)) || (joiner.isEmpty() && listed[k + 1])
+                            : joins(joiner));
         if (!member)
             continue;
         listed[k] = 1;
