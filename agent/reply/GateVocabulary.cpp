@@ -781,6 +781,11 @@ bool isListJoiner(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsRange(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"range"_s);
+    return words.contains(lowerWord);
+}
+
 bool isTimeOffset(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"offset"_s);
     return words.contains(lowerWords);
@@ -808,6 +813,16 @@ HourLead hourLeadOf(const QString& lowerWord) {
 
 bool joinsHours(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-until"_s);
+    return words.contains(lowerWord);
+}
+
+bool leadsSpanBetween(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"span-between"_s);
+    return words.contains(lowerWord);
+}
+
+bool leadsHourOfNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-at"_s);
     return words.contains(lowerWord);
 }
 
@@ -1319,6 +1334,7 @@ void prepare() {
     (void)scalesAThing(QString());
     (void)chargesAMultiple(QString());
     (void)isListJoiner(QString());
+    (void)joinsRange(QString());
     (void)exampleWords(QString());
     (void)negationWords(QString());
     (void)addresseeWords(QString());
@@ -1327,6 +1343,8 @@ void prepare() {
     (void)clockWords();
     (void)hourLeadOf(QString());
     (void)joinsHours(QString());
+    (void)leadsSpanBetween(QString());
+    (void)leadsHourOfNoun(QString());
     (void)isHourPart(QString());
     (void)isHourNoun(QString());
     (void)isLastingWord(QString());

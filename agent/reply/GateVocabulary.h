@@ -79,6 +79,9 @@ bool chargesAMultiple(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
+// A word that joins a range's ends or two choices, whose members share the last one's thing
+// (list-joiners.tsv role "range": "2 to 3 days", "2 or 3 photos", "2 o 3 días").
+bool joinsRange(const QString& lowerWord);
 // The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
 // alternation of a regular expression, the longest first.
 const QString& addressWordsPattern(const QString& role);
@@ -145,10 +148,16 @@ bool isPeriodJoiner(const QString& lowerWords);
 // How a word written right before a small number makes it an hour of the day (time-words.tsv):
 // whatever follows but a thing counted ("lúc 9", "الساعة 9"), only where the number ends its clause
 // ("в 9.", never "в 9 комнатах"), or as the first end of a span of hours ("с 9 до 17"); and whether
-// the word joins such a span's ends ("до", "bis").
+// the word joins such a span's ends, or any two hours listed one after the other ("до", "bis",
+// "8 to 5").
 enum class HourLead { none, always, alone, from };
 HourLead hourLeadOf(const QString& lowerWord);
 bool joinsHours(const QString& lowerWord);
+// A word right before a span's first end whose list joiner before the far end joins the span
+// ("between 8 and 5", "mellan 8 och 5"), and one right before an hour or its list's first that
+// makes a noun of hours after it the hour of the day ("om 10 uur", "à 10 heures").
+bool leadsSpanBetween(const QString& lowerWord);
+bool leadsHourOfNoun(const QString& lowerWord);
 // A part of the day written after an hour a word leads ("в 8 утра", "lúc 8 sáng").
 bool isHourPart(const QString& lowerWords);
 // A noun of hours that also names the hour of the day, after a span's far end ("с 9 до 17 часов"),

@@ -343,6 +343,13 @@ std::pair<qsizetype, qsizetype> wordBefore(const QString& text, qsizetype at) {
     return {start, end};
 }
 
+// Whether the words between two hours, trimmed and lower case, join a span's ends: a dash or a
+// span's joiner ("8 to 5", "8-5", "8:00 às 16:00").
+bool joinsSpanOfHours(const QString& joiner) {
+    return (joiner.size() == 1 && QStringView(u"-\u2013\u2014~").contains(joiner[0])) ||
+           gate::vocabulary::joinsHours(joiner);
+}
+
 // Which half of the day each hour of the text lies in. Its own words tell first ("8 pm", "20:00",
 // "08:00", "tonight at 9", "open till 8"); then a span that crosses noon ("7.30 to 4.30": the far
 // end earlier on the face than the first) or runs on from an end whose half is told ("8 am to 5",
@@ -457,18 +464,11 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
     // Whether the members k and k + 1 of a list are a span's ends: "7.30 to 4.30", "8-5", "between 8
     // and 10".
     const auto isSpan = [&](qsizetype k) {
-        static const QSet<QString> joiners{u"-"_s,      u"\u2013"_s,      u"\u2014"_s,  u"~"_s,    u"to"_s,
-                                           u"till"_s,   u"til"_s,         u"until"_s,   u"bis"_s,  u"tot"_s,
-                                           u"\u00E0"_s, u"a"_s,           u"\u00E0s"_s, u"alle"_s, u"hasta"_s,
-                                           u"do"_s,     u"\u0434\u043E"_s};
-        static const QSet<QString> ands{u"and"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"en"_s, u"och"_s};
-        static const QSet<QString> betweens{u"between"_s, u"zwischen"_s, u"entre"_s, u"tra"_s,
-                                            u"fra"_s,     u"tussen"_s,   u"mellan"_s};
         const gate::Figure& first = *figures[k];
         qsizetype from = first.span.end;
         // Past the first end's own marker ("8 am to 5"), where the joiner is none ("с 9 до 17"
         // reads "до" as the 9's word).
-        if (!first.noun.isEmpty() && !joiners.contains(first.noun)) {
+        if (!first.noun.isEmpty() && !joinsSpanOfHours(first.noun)) {
             const qsizetype marker = text.indexOf(first.noun, from, Qt::CaseInsensitive);
             if (marker >= 0 && marker <= from + 1 && marker + first.noun.size() <= figures[k + 1]->span.start)
                 from = marker + first.noun.size();
@@ -477,15 +477,15 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
         if (to < from || to - from > 8)
             return false;
         const QString joiner = QStringView(text).sliced(from, to - from).trimmed().toString().toLower();
-        if (joiners.contains(joiner))
+        if (joinsSpanOfHours(joiner))
             return true;
-        if (!ands.contains(joiner))
+        if (!gate::vocabulary::isListJoiner(joiner))
             return false;
         const qsizetype lead = skipBlanksBefore(first.span.start);
         qsizetype start = lead;
         while (start > 0 && text[start - 1].isLetter())
             --start;
-        return betweens.contains(text.mid(start, lead - start).toLower());
+        return gate::vocabulary::leadsSpanBetween(text.mid(start, lead - start).toLower());
     };
     const auto ofDay = [&](const gate::Figure& figure) {
         return faceOf(figure) + (figure.half == Half::afternoon ? 12 * 60 : 0);
@@ -571,39 +571,11 @@ void readNouns(const QString& text, gate::Findings& found) {
                 figure->noun = stem;
         }
     }
-    static const QSet<QString> joiners{u""_s,
-                                       u"-"_s,
-                                       u"\u2013"_s,
-                                       u"~"_s,
-                                       u"to"_s,
-                                       u"or"_s,
-                                       u"and"_s,
-                                       u"o"_s,
-                                       u"y"_s,
-                                       u"a"_s,
-                                       u"\u00E0"_s,
-                                       u"ou"_s,
-                                       u"et"_s,
-                                       u"bis"_s,
-                                       u"oder"_s,
-                                       u"und"_s,
-                                       u"tot"_s,
-                                       u"of"_s,
-                                       u"en"_s,
-                                       u"e"_s,
-                                       u"lub"_s,
-                                       u"do"_s,
-                                       u"i"_s,
-                                       u"\u0438"_s,
-                                       u"\u0438\u043B\u0438"_s,
-                                       u"\u0434\u043E"_s,
-                                       u"\u0430\u0431\u043E"_s,
-                                       u"till"_s,
-                                       u"eller"_s,
-                                       u"och"_s,
-                                       u"ila"_s,
-                                       u"veya"_s,
-                                       u"ve"_s};
+    // The joiners of a list's members: a range's or a choice's words, a list's, a dash or none.
+    const auto joins = [](const QString& joiner) {
+        return joiner.isEmpty() || (joiner.size() == 1 && QStringView(u"-\u2013~").contains(joiner[0])) ||
+               gate::vocabulary::joinsRange(joiner) || gate::vocabulary::isListJoiner(joiner);
+    };
     // A list is its members joined by commas and ended by a joiner ("8, 10, 1 pm or 2", "3, 4 or 5
     // rooms"): the first member of the list each figure is a member of, or the figure itself.
     const auto count = static_cast<std::size_t>(figures.size());
@@ -629,9 +601,12 @@ void readNouns(const QString& text, gate::Findings& found) {
         static const QStringView commas(u",\u3001\uFF0C\u060C");
         const bool comma = !between.isEmpty() && commas.contains(between[0]);
         const QString joiner = comma ? between.mid(1).trimmed() : between;
+        // Two times are also a list by a span's joiner alone ("8:00 until 16:00", "8:00 às 16:00").
+        const bool hours = figure.kind == gate::Figure::Kind::time && next.kind == gate::Figure::Kind::time &&
+                           !comma && joinsSpanOfHours(joiner);
         const bool member =
-            comma ? (!joiner.isEmpty() && joiners.contains(joiner)) || (joiner.isEmpty() && listed[k + 1])
-                  : joiners.contains(joiner);
+            hours || (comma ? (!joiner.isEmpty() && joins(joiner)) || (joiner.isEmpty() && listed[k + 1])
+                            : joins(joiner));
         if (!member)
             continue;
         listed[k] = 1;
@@ -678,11 +653,9 @@ void readNouns(const QString& text, gate::Findings& found) {
         if (figure->noun == u"hour"_s) {
             const qsizetype first = listStart[index];
             const auto [start, end] = wordBefore(text, figures[first]->span.start);
-            static const QSet<QString> at{u"at"_s,   u"om"_s, u"um"_s, u"\u00E0"_s, u"\u00E0s"_s,
-                                          u"alle"_s, u"kl"_s, u"a"_s,  u"las"_s};
             const QString lead = text.mid(start, end - start).toLower();
             const auto led = gate::vocabulary::hourLeadOf(lead);
-            if (at.contains(lead) || led == gate::vocabulary::HourLead::always ||
+            if (gate::vocabulary::leadsHourOfNoun(lead) || led == gate::vocabulary::HourLead::always ||
                 led == gate::vocabulary::HourLead::alone)
                 figure->noun = u"o'clock"_s;
         }

@@ -285,6 +285,18 @@ TEST(GateHours, TheHalfOfABusinesssBareHourIsReadFromItsSpansAndLists) {
         {u"We are open from 8 in the morning till 5."_s,
          {u"We can come at 17:00."_s},
          {u"We can come at 20:00."_s}},
+        // A span's ends by any of its joiners or a dash, by "between" and "and" in their languages,
+        // or after its first end's word: the first end is the morning's. Pracujemy między 8:00 i
+        // 16:00. / Abrimos das 8:00 às 16:00. / Vi har öppet från 8 til 16.
+        {u"Pracujemy mi\u0119dzy 8:00 i 16:00."_s, {u"We can come at 8 am."_s}, {u"We can come at 8 pm."_s}},
+        {u"We are open 8:00 until 16:00."_s, {u"We can come at 8 am."_s}, {u"We can come at 8 pm."_s}},
+        {u"Abrimos das 8:00 \u00E0s 16:00."_s, {u"We can come at 8 am."_s}, {u"We can come at 8 pm."_s}},
+        {u"Aperto dalle 8:00 alle 16:00."_s, {u"We can come at 8 am."_s}, {u"We can come at 8 pm."_s}},
+        {u"Abrimos de 8:00 hasta 16:00."_s, {u"We can come at 8 am."_s}, {u"We can come at 8 pm."_s}},
+        {u"Open 8:00 \u2014 16:00."_s, {u"We can come at 8 am."_s}, {u"We can come at 8 pm."_s}},
+        {u"Vi har \u00F6ppet fr\u00E5n 8 til 16."_s,
+         {u"We can come at 8 am."_s},
+         {u"We can come at 8 pm."_s}},
         // Nothing tells: either half.
         {u"We visit at 8."_s, {u"We can come at 8 am."_s, u"We can come at 8 pm."_s}, {}},
     };
