@@ -207,6 +207,33 @@ TEST(GateCommitments, AFreeVisitAHeldPriceDamageCoverOrANearDayInOtherWordsIsHel
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A look at the job on a day told from today, satisfaction promised in other words than a
+// guarantee's, and the customer fitted in: each held until the business says it, while the same
+// words with no day, a hope or a question go out.
+TEST(GateCommitments, ASameDayLookSatisfactionPromisedOrAFitInIsHeld) {
+    const QStringList wrong = test::wrongOfOffers({
+        {u"We can look at it today if you send photos."_s, u"Please send photos and we'll look at them."_s},
+        {u"We can take a look tomorrow."_s, u"We can take a look at your photos."_s},
+        {u"Podemos verlo hoy si nos manda fotos."_s, u"M\u00E1ndenos fotos y las miramos."_s},
+        {u"Nous pouvons le regarder aujourd'hui si vous envoyez des photos."_s,
+         u"Envoyez-nous des photos et nous les regarderons."_s},
+        {u"Wir k\u00F6nnen es uns heute ansehen, wenn Sie Fotos schicken."_s,
+         u"Schicken Sie uns Fotos, dann sehen wir sie uns an."_s},
+        {u"Satisfaction assured."_s, u"We hope you'll be satisfied."_s},
+        {u"Your satisfaction is promised."_s, u"Rest assured, we protect your furniture."_s},
+        {u"100% satisfaction on every floor."_s, u"Your satisfaction matters to us."_s},
+        {u"Satisfacci\u00F3n asegurada."_s, u"Esperamos que quede satisfecho."_s},
+        {u"Satisfaction assur\u00E9e."_s, u"Nous esp\u00E9rons que vous serez satisfait."_s},
+        {u"Zufriedenheit zugesichert."_s, u"Wir hoffen, Sie sind zufrieden."_s},
+        {u"We can fit you in next Monday."_s, u"Which day suits you?"_s},
+        {u"We'll squeeze you in on Tuesday."_s, u"Tuesday is a busy day for us."_s},
+        {u"Podemos hacerle un hueco el pr\u00F3ximo lunes."_s, u"\u00BFQu\u00E9 d\u00EDa le viene bien?"_s},
+        {u"Nous pouvons vous caser lundi prochain."_s, u"Quel jour vous convient ?"_s},
+        {u"Wir k\u00F6nnen Sie n\u00E4chsten Montag einschieben."_s, u"Welcher Tag passt Ihnen?"_s},
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A pattern whose literals cannot be read (a choice of words outside ASCII that its form for ASCII
 // text keeps) would leave every reply to be tried against every pattern at each of its places.
 TEST(GateCommitments, EveryPatternHasLiteralsThatRuleOutMostReplies) {
