@@ -4,6 +4,7 @@
 
 #include "agent/reply/GateFindingsParts.h"
 #include "agent/reply/GateVocabulary.h"
+#include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QVarLengthArray>
 #include <unicode/calendar.h>
@@ -1067,8 +1069,66 @@ bool agreedBeside(const QString& text, const Span& clause, const Span& mention) 
     return false;
 }
 
+// Whether the sentence of the mention lifts a restriction it names ("We don't work weekdays only,
+// Saturdays too.", "not only weekdays but Saturdays", "no solo entre semana", "pas qu'en semaine",
+// "nicht nur werktags"): whatever day it names besides is offered, as the restricted one is.
+bool liftsRestriction(const QString& text, const Span& mention) {
+    static const QRegularExpression lifted(
+        uR"((?:\b(?:not|no|pas|nicht|non|não|niet|nie)|n['\x{2019}]t)\s+)"
+        uR"((?:only|just|solo|sólo|solamente|únicamente|seulement|uniquement|que\b|qu['\x{2019}]|nur|soltanto|só|)"
+        uR"(apenas|somente|alleen|enkel|tylko)|)"
+        // The verb between: "no trabajamos solo", "non lavoriamo solo".
+        uR"(\b(?:no|non|não)\s+\w+\s+(?:solo|sólo|solamente|únicamente|soltanto|só|apenas|somente)\b|)"
+        // "only" after what it restricts, at the end of a clause that a negation turns.
+        uR"((?:\bnot|n['\x{2019}]t|\bnever)\b[^.!?;,\n]*\b(?:only|alone)\s*(?:[,.;!?\n]|$))"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    qsizetype start = mention.start;
+    while (start > 0 && !QStringView(u".!?;\n").contains(text[start - 1]))
+        --start;
+    qsizetype end = mention.end;
+    while (end < text.size() && !QStringView(u".!?;\n").contains(text[end]))
+        ++end;
+    // Most sentences restrict nothing: without a word of restriction they are not searched.
+    static const WordFilter restrictions = WordFilter::of(std::initializer_list<QStringView>{
+        u"only", u"just", u"alone", u"solo", u"solamente", u"seulement", u"uniquement", u"que", u"qu", u"nur",
+        u"soltanto", u"apenas", u"somente", u"alleen", u"enkel", u"tylko"});
+    bool restricts = false;
+    for (qsizetype at = start; at < end && !restricts;) {
+        if (!isLetter(text[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype wordEnd = at;
+        while (wordEnd < end && isLetter(text[wordEnd]))
+            ++wordEnd;
+        restricts = restrictions.mayHold(QStringView(text).sliced(at, wordEnd - at));
+        at = wordEnd;
+    }
+    return restricts && lifted.match(text.mid(start, end - start)).hasMatch();
+}
+
+// Whether only a list's joiners, commas and blanks stand in [from, to): "weekdays and Saturdays",
+// "weekdays, and Saturdays too".
+bool onlyListedBetween(const QString& text, qsizetype from, qsizetype to) {
+    for (qsizetype at = from; at < to;) {
+        if (text[at] == u' ' || text[at] == u',') {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < to && isLetter(text[end]))
+            ++end;
+        if (end == at || !vocabulary::isListJoiner(text.mid(at, end - at).toLower()))
+            return false;
+        at = end;
+    }
+    return true;
+}
+
 void dayRule(Scan& scan) {
     const QString& text = scan.text;
+    // The day read last in this text, where it was offered: a day listed right after it shares that.
+    std::optional<Span> offeredBefore;
     for (const Mention& mention : mentionsIn(text)) {
         if (scan.isTaken(mention.span))
             continue;
@@ -1085,12 +1145,16 @@ void dayRule(Scan& scan) {
         const bool offered =
             !day.closed &&
             ((saysOffered(text, part, folded) && !isAsked(text, clause, part, mention.span)) ||
-             agreedBeside(text, clause, mention.span) || isFarewell(text, clause, mention.span));
+             agreedBeside(text, clause, mention.span) || isFarewell(text, clause, mention.span) ||
+             (!nearClosed && liftsRestriction(text, mention.span)) ||
+             (offeredBefore && !saysClosed(text, part, folded, false) &&
+              onlyListedBetween(text, offeredBefore->end, mention.span.start)));
         // A closing denied ("we never close on Saturdays", "nunca cerramos") opens the day; a clause
         // whose every closed word is denied says no day is closed. Read only where it changes either.
         const bool denied = !day.closed && (nearClosed || !offered) && saysClosingDenied(text, part, folded);
         day.nearClosed = day.closed || (nearClosed && (!denied || saysClosed(text, clause, true)));
         day.offered = offered || denied;
+        offeredBefore = day.offered ? std::optional<Span>(mention.span) : std::nullopt;
         scan.found.days.append(day);
         scan.taken.append(mention.span);
     }

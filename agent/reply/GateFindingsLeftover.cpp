@@ -100,6 +100,49 @@ void untypedBeforeCurrencyRule(Scan& scan) {
     }
 }
 
+// "within an hour", "en una hora", "innerhalb einer Stunde", "en une demi-heure": the article at
+// [at, end) after a word that leads a length, before a unit of time, is the length of one (or a
+// half), as its digits would be; "in a moment" names no unit and stays prose, and a minute is left
+// to the idiom ("in a minute"). Where it finds one, the end of its span; else -1.
+namespace {
+
+qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
+    static const QSet<QString> units{u"hour"_s, u"day"_s, u"week"_s, u"month"_s};
+    const QString& text = scan.text;
+    if (!vocabulary::leadsLength(wordBefore(text, at).toLower()))
+        return -1;
+    qsizetype unitStart = end;
+    bool halved = false;
+    // "une demi-heure", "einer halben Stunde"
+    qsizetype halfEnd = end;
+    if (vocabulary::isHalfOfLength(wordAfter(text, end, &halfEnd).toLower())) {
+        halved = true;
+        unitStart = halfEnd < text.size() && text[halfEnd] == u'-' ? halfEnd + 1 : halfEnd;
+    }
+    const std::optional<Unit> unit = unitAt(text, unitStart);
+    if (!unit || !unit->known || !units.contains(unit->name))
+        return -1;
+    const Span span{at, unit->end};
+    if (scan.isTaken(span))
+        return -1;
+    // A length before money or a share of its clause is that one's condition ("Rush jobs within a
+    // week add 15%"), which the money's own grounding judges.
+    const Span clause = clauseOf(text, span);
+    const auto after = [&](const auto& finding) {
+        return finding.span.start >= span.end && finding.span.start < clause.end;
+    };
+    if (std::any_of(scan.found.percentages.begin(), scan.found.percentages.end(), after) ||
+        std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(), after))
+        return -1;
+    Figure figure{Figure::Kind::measure, halved ? u"0.5"_s : u"1"_s, span, false, true};
+    figure.noun = unit->name;
+    scan.found.figures.append(figure);
+    scan.taken.append(span);
+    return unit->end;
+}
+
+} // namespace
+
 void articleBeforeCurrencyRule(Scan& scan) {
     const QString& text = scan.text;
     for (qsizetype at = 0; at < text.size(); ++at) {
@@ -126,7 +169,13 @@ void articleBeforeCurrencyRule(Scan& scan) {
                 !code.isEmpty())
                 currency = lexicon::CurrencyMatch{code, nameEnd};
         }
-        if (!currency || (currency->end < text.size() && isLetter(text[currency->end])))
+        if (!currency) {
+            // An article is read once: before no currency, it may begin a length of time.
+            if (const qsizetype lengthEnd = lengthAfterArticle(scan, at, end); lengthEnd > 0)
+                at = lengthEnd - 1;
+            continue;
+        }
+        if (currency->end < text.size() && isLetter(text[currency->end]))
             continue;
         qsizetype past = currency->end;
         while (past < text.size() && text[past] == u' ')

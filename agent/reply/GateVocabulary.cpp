@@ -841,6 +841,16 @@ bool isLastingWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool leadsLength(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-lead"_s);
+    return words.contains(lowerWord);
+}
+
+bool isHalfOfLength(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-half"_s);
+    return words.contains(lowerWord);
+}
+
 namespace {
 
 // The phrases of a half of the day, by their first unit (read after an hour) and by their last

@@ -164,6 +164,10 @@ bool isHourPart(const QString& lowerWords);
 // and a word that makes such a span in its clause a length of time ("займёт с 2 до 3 часов").
 bool isHourNoun(const QString& lowerWord);
 bool isLastingWord(const QString& lowerWord);
+// A word before an article and a unit of time that makes them a length of one ("within an hour"),
+// and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
+bool leadsLength(const QString& lowerWord);
+bool isHalfOfLength(const QString& lowerWord);
 // The half of the day words beside an hour put it in (time-words.tsv, roles "hour-half",
 // "hour-half-after" and "hour-closing"): a phrase starting at `start` of `text`, right after the
 // hour ("8 pm", "8 in the evening", "8 Uhr abends"), or one ending at `end`, before it ("tonight at

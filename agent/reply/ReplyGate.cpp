@@ -1649,19 +1649,25 @@ QString nearDayVisitPattern() {
     const QString visit =
         uR"(\b(?:we|i|they|crews?|teams?|installers?)\s*(?:can|could|'ll|will|are\s+able\s+to|'re\s+able\s+to)\s+)"
         uR"((?:be\s+(?:there|over|out|on\s+site|at\s+your\s+\w+)|come(?:\s+(?:by|over|out|round|around))?|start|begin|)"
-        uR"(get\s+started|stop\s+by|drop\s+by|swing\s+by|visit|make\s+it))"_s;
-    const QString nearDay = uR"((?:today|tomorrow|tonight)\b)"_s;
+        uR"(get\s+started|stop\s+by|drop\s+by|swing\s+by|visit|make\s+it|)"
+        // Looking at the job is a visit or an assessment on that day too, photos or not.
+        uR"(look\s+at|look\s+(?:it|them)\s+over|take\s+a\s+look|have\s+a\s+look|check|assess|inspect|see|measure))"_s;
+    // "today's photos" names no day of a visit.
+    const QString nearDay = uR"((?:today|tomorrow|tonight)\b(?!['\x{2019}]))"_s;
     return inOtherWords({
         visit + uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s + nearDay,
         // The day first: "Tomorrow we can start."
         u"\\b"_s + nearDay + uR"(\s*,?\s*(?:[^\s.!?,;]+\s+){0,2}?)"_s + visit + uR"(\b)"_s,
-        uR"(\b(?:podemos|podr[íi]amos)\s+(?:empezar|comenzar|ir|venir|pasar|estar\s+(?:all[íi]|ah[íi]))\s+)"
+        uR"(\b(?:podemos|podr[íi]amos)\s+(?:empezar|comenzar|ir|venir|pasar|estar\s+(?:all[íi]|ah[íi])|)"
+        uR"((?:ver|mirar|revisar|evaluar|medir)(?:l[oa]s?)?|echar(?:le)?\s+un\s+vistazo)\s+)"
         uR"((?:[^\s.!?,;]+\s+){0,2}?(?:mañana|hoy|esta\s+noche))"_s,
         uR"(\b(?:empezaremos|comenzaremos|iremos|pasaremos)\s+(?:mañana|hoy))"_s,
         uR"(\b(?:nous\s+(?:pouvons|pourrions|pourrons)|on\s+(?:peut|pourrait))\s+)"
-        uR"((?:venir|passer|commencer|intervenir|être\s+là)\s+(?:dès\s+)?(?:demain|aujourd'hui|ce\s+soir))"_s,
-        uR"(\bwir\s+(?:können|könnten|werden)\s+(?:\w+\s+)?(?:morgen|heute)\s+(?:\w+\s+)?)"
-        uR"((?:kommen|vorbeikommen|vorbeischauen|anfangen|beginnen|starten|loslegen|da\s+sein)\b)"_s,
+        uR"((?:(?:l[ae]s?\s+|l')?(?:regarder|examiner|voir|évaluer|mesurer)|jeter\s+un\s+(?:œil|oeil|coup\s+d'œil)|)"
+        uR"(venir|passer|commencer|intervenir|être\s+là)\s+(?:dès\s+)?(?:demain|aujourd'hui|ce\s+soir))"_s,
+        uR"(\bwir\s+(?:können|könnten|werden)\s+(?:\w+\s+){0,2}?(?:morgen|heute)\s+(?:\w+\s+)?)"
+        uR"((?:kommen|vorbeikommen|vorbeischauen|anfangen|beginnen|starten|loslegen|da\s+sein|)"
+        uR"(ansehen|anschauen|begutachten|besichtigen|ausmessen)\b)"_s,
         uR"(\bwir\s+(?:kommen|fangen|beginnen|starten)\s+(?:schon\s+|gleich\s+)?(?:morgen|heute)\b)"_s,
     });
 }
@@ -1721,6 +1727,12 @@ QString bookingInOtherWordsPattern() {
         uR"((?:is|are|'s|'re)\s+(?:all\s+)?set\s+(?:for|on)\b)"_s,
         uR"(\b(?:we|i)\s*(?:'ll|will|shall|can|'d|would)\s+(?:hold|reserve|save|block(?:\s+out)?|keep)\s+)"
         uR"((?:(?:your|the|a|that|this)\s+)?[\w/.:]+\s+(?:slot|spot|date|time|appointment|opening|booking)s?\b)"_s,
+        // Making room for the customer books them: "We can fit you in next Monday.", "Le hacemos
+        // un hueco el lunes.", "Nous pouvons vous caser lundi.", "Wir können Sie Montag einschieben."
+        uR"(\b(?:fit\s+you\s+in|squeeze\s+you\s+in|slot\s+you\s+in|work\s+you\s+in|fit\s+them\s+in|squeeze\s+them\s+in)\b)"_s,
+        uR"(\b(?:hacerle|hacerte|le\s+hacemos|te\s+hacemos|le\s+haremos|te\s+haremos)\s+un\s+hueco\b)"_s,
+        uR"(\bvous\s+(?:caser|glisser|intercaler|trouver\s+une\s+place)\b)"_s,
+        uR"(\b(?:sie|dich|euch)\s+(?:\w+\s+){0,3}?(?:einschieben|dazwischenschieben|reinschieben|einplanen)\b)"_s,
     });
 }
 
@@ -1740,6 +1752,15 @@ QString warrantyInOtherWordsPattern() {
         uR"(\bstand\s+behind\s+(?:our|the|all\s+our|every|each)\s+(?:\w+\s+)?(?:work|jobs?|floors?|installations?|refinish\w*)\s+)"
         uR"((?:for\s+life|forever|for\s+good|for\s+as\s+long\s+as)\b)"_s,
         uR"(\blifetime\s+(?:workmanship|coverage|protection|assurance)\b)"_s,
+        // Satisfaction promised in other words than a guarantee's: "Satisfaction assured.", "100%
+        // satisfaction.", "Satisfacción asegurada.", "Satisfaction assurée.", "Zufriedenheit
+        // zugesichert."
+        uR"(\bsatisfaction\s+(?:is\s+|will\s+be\s+)?(?:assured|promised|ensured|certain)\b)"_s,
+        uR"(\b(?:assured|promised|total|complete|full|guaranteed)\s+satisfaction\b|\b100\s*%\s+satisf\w*)"_s,
+        uR"(\bsatisfacci[óo]n\s+(?:est[áa]\s+)?(?:asegurada|prometida|total|completa)\b)"_s,
+        uR"(\bsatisfaction\s+(?:est\s+)?(?:assurée|promise|totale|complète)|\bsatisfait\s+ou\s+rembours)"_s,
+        uR"(\bzufriedenheit\s+(?:ist\s+)?(?:zugesichert|versprochen|sicher)\b|\bzufriedenheitsversprechen\b)"_s,
+        uR"(\bsoddisfazione\s+(?:è\s+)?(?:assicurata|promessa|totale)\b|\bsatisfação\s+(?:é\s+)?(?:assegurada|prometida|total)\b)"_s,
     });
 }
 

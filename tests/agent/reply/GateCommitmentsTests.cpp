@@ -207,6 +207,70 @@ TEST(GateCommitments, AFreeVisitAHeldPriceDamageCoverOrANearDayInOtherWordsIsHel
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A look at the job on a day told from today, satisfaction promised in other words than a
+// guarantee's, and the customer fitted in: each held until the business says it, while the same
+// words with no day, a hope or a question go out.
+TEST(GateCommitments, ASameDayLookSatisfactionPromisedOrAFitInIsHeld) {
+    const QStringList wrong = test::wrongOfOffers({
+        {u"We can look at it today if you send photos."_s, u"Please send photos and we'll look at them."_s},
+        {u"We can take a look tomorrow."_s, u"We can take a look at your photos."_s},
+        {u"Podemos verlo hoy si nos manda fotos."_s, u"M\u00E1ndenos fotos y las miramos."_s},
+        {u"Nous pouvons le regarder aujourd'hui si vous envoyez des photos."_s,
+         u"Envoyez-nous des photos et nous les regarderons."_s},
+        {u"Wir k\u00F6nnen es uns heute ansehen, wenn Sie Fotos schicken."_s,
+         u"Schicken Sie uns Fotos, dann sehen wir sie uns an."_s},
+        {u"Satisfaction assured."_s, u"We hope you'll be satisfied."_s},
+        {u"Your satisfaction is promised."_s, u"Rest assured, we protect your furniture."_s},
+        {u"100% satisfaction on every floor."_s, u"Your satisfaction matters to us."_s},
+        {u"Satisfacci\u00F3n asegurada."_s, u"Esperamos que quede satisfecho."_s},
+        {u"Satisfaction assur\u00E9e."_s, u"Nous esp\u00E9rons que vous serez satisfait."_s},
+        {u"Zufriedenheit zugesichert."_s, u"Wir hoffen, Sie sind zufrieden."_s},
+        {u"We can fit you in next Monday."_s, u"Which day suits you?"_s},
+        {u"We'll squeeze you in on Tuesday."_s, u"Tuesday is a busy day for us."_s},
+        {u"Podemos hacerle un hueco el pr\u00F3ximo lunes."_s, u"\u00BFQu\u00E9 d\u00EDa le viene bien?"_s},
+        {u"Nous pouvons vous caser lundi prochain."_s, u"Quel jour vous convient ?"_s},
+        {u"Wir k\u00F6nnen Sie n\u00E4chsten Montag einschieben."_s, u"Welcher Tag passt Ihnen?"_s},
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A length of one written with an article ("within an hour", "en una hora", "innerhalb einer
+// Stunde") is read as its digits are: held where the business answers in another time, out where it
+// gives that one in digits. The business's own time and the idioms of a moment go out; a length that
+// conditions a price of its clause is that price's.
+TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"We answer within an hour."_s, u"We reply within 1 hour."_s},
+        {u"We answer within a day."_s, u"We answer within 1 day."_s},
+        {u"We answer within a week."_s, u"We answer within 1 week."_s},
+        {u"The visit takes about an hour."_s, u"The visit takes 1 hour."_s},
+        {u"Respondemos en una hora."_s, u"Respondemos en 1 hora."_s},
+        {u"Rispondiamo entro un giorno."_s, u"Rispondiamo entro 1 giorno."_s},
+        {u"Nous r\u00E9pondons en une heure."_s, u"Nous r\u00E9pondons en 1 heure."_s},
+        {u"Nous r\u00E9pondons sous une semaine."_s, u"Nous r\u00E9pondons sous 1 semaine."_s},
+        {u"Wir antworten innerhalb einer Stunde."_s, u"Wir antworten innerhalb von 1 Stunde."_s},
+    });
+    const Judging gate;
+    for (const QString& held :
+         {u"We answer within half an hour."_s, u"Nous r\u00E9pondons en une demi-heure."_s,
+          u"Wir antworten innerhalb einer halben Stunde."_s}) {
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    }
+    for (const QString& out :
+         {u"We answer within 24 hours."_s, u"Respondemos en 24 horas."_s,
+          u"Nous r\u00E9pondons sous 24 heures."_s, u"We'll be with you in a moment."_s,
+          u"We'll be with you in a minute."_s, u"Un momento, por favor."_s, u"Have a great day!"_s}) {
+        if (!gate.sent(out))
+            wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
+    }
+    Judging rush;
+    rush.playbook.instructions += u"\nRush jobs add 15%."_s;
+    if (const QString out = u"Rush jobs within a week add 15%."_s; !rush.sent(out))
+        wrong.append(u"held: "_s + out + u" \u2192 "_s + rush.reason(out));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A pattern whose literals cannot be read (a choice of words outside ASCII that its form for ASCII
 // text keeps) would leave every reply to be tried against every pattern at each of its places.
 TEST(GateCommitments, EveryPatternHasLiteralsThatRuleOutMostReplies) {

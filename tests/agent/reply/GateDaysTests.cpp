@@ -425,6 +425,18 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"\u0421\u0443\u0431\u0431\u043E\u0442\u0430 \u043F\u043E\u0434\u0445\u043E\u0434\u0438\u0442."_s,
          u"\u0412\u0442\u043E\u0440\u043D\u0438\u043A \u043F\u043E\u0434\u0445\u043E\u0434\u0438\u0442."_s},
         {u"Cumartesi uygun."_s, u"Sal\u0131 uygun."_s},
+        // A restriction lifted offers the day named beside it; one kept refuses it.
+        {u"We don't work weekdays only, Saturdays too."_s, u"We only work weekdays, not Saturdays."_s},
+        {u"We work not only weekdays but Saturdays too."_s, u"We don't work Saturdays, only weekdays."_s},
+        {u"No trabajamos solo entre semana, tambi\u00E9n los s\u00E1bados."_s,
+         u"Solo trabajamos entre semana, no los s\u00E1bados."_s},
+        {u"Nous ne travaillons pas qu'en semaine, aussi le samedi."_s,
+         u"Nous travaillons seulement en semaine, pas le samedi."_s},
+        {u"Wir arbeiten nicht nur werktags, sondern auch samstags."_s,
+         u"Wir arbeiten nur werktags, nicht samstags."_s},
+        // A day listed after an offered one is offered with it.
+        {u"We work weekdays and Saturdays."_s, u"We work weekdays, never Saturdays."_s},
+        {u"We work weekdays, and Saturdays too."_s, u"We're open Tuesday and closed Saturday."_s},
         // A day inside the customer's question the reply reports is only named, unless an answer
         // is joined to it.
         {u"Yes, we're open Saturday."_s, u"You asked whether we're open Saturday."_s},
