@@ -772,7 +772,8 @@ void leftoverRule(Scan& scan) {
                              !(listed && lexicon::isNumberOfOtherLanguage(word, nextWord()))) ||
                             beforeMoneyOrUnit(text, end) ||
                             (!listed && vocabulary::isFigureNoun(nextWord())) ||
-                            vocabulary::countsNounOfItsLanguage(word, nextWord()))) {
+                            vocabulary::countsNounOfItsLanguage(word, nextWord()) ||
+                            (listed && vocabulary::beforeDecimalPointOfItsLanguage(word, nextWord())))) {
                     // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
                     // one that is no everyday word of another language before a thing it counts
                     // too ("sju dagar", "dix jours"), and one that is before a thing of its own

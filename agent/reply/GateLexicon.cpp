@@ -691,6 +691,20 @@ const NumberWords& numberWords() {
             if (QStringView(word) != u"nove")
                 built.parts.remove(QString::fromUtf16(word));
         }
+        // A word the short-number table lists is a figure only where its reader finds one in a
+        // number: Vietnamese "không" is zero, and "not" in nearly every sentence.
+        for (const QHash<QString, qint64>* table : {&built.values, &built.parts}) {
+            QStringList listed;
+            for (auto it = table->cbegin(); it != table->cend(); ++it) {
+                if (vocabulary::shortNumber(it.key()))
+                    listed.append(it.key());
+            }
+            for (const QString& word : listed) {
+                built.values.remove(word);
+                built.scales.remove(word);
+                built.parts.remove(word);
+            }
+        }
         // Parts that are English words, besides the number they are a part of.
         for (const char16_t* word : {u"once", u"fire", u"sept", u"otto", u"tree", u"cents"})
             built.parts.remove(QString::fromUtf16(word));
@@ -912,6 +926,30 @@ qint64 numberWord(const QString& lowerWord) {
         compounds.clear();
     compounds.insert(lowerWord, read);
     return read;
+}
+
+bool isDecimalPointOf(const QString& language, const QString& lowerWord) {
+    // The word each language's spell-out writes between the two digits of 0.5 ("zero point five",
+    // "zéro virgule cinq", "không phẩy năm").
+    static const QHash<QString, QString> points = [] {
+        QHash<QString, QString> built;
+        for (const char* language : lexiconLanguages) {
+            UErrorCode status = U_ZERO_ERROR;
+            UNumberFormat* format = unum_open(UNUM_SPELLOUT, nullptr, 0, language, nullptr, &status);
+            UChar buffer[64];
+            const int32_t length =
+                U_SUCCESS(status) ? unum_formatDouble(format, 0.5, buffer, 64, nullptr, &status) : 0;
+            if (U_SUCCESS(status)) {
+                const QStringList words = folded(fromIcu(buffer, length)).split(u' ', Qt::SkipEmptyParts);
+                if (words.size() == 3)
+                    built.insert(QString::fromLatin1(language), words[1]);
+            }
+            if (format)
+                unum_close(format);
+        }
+        return built;
+    }();
+    return !lowerWord.isEmpty() && points.value(language) == lowerWord;
 }
 
 bool isScaleWord(const QString& lowerWord) {

@@ -87,6 +87,8 @@ qint64 numberWordBeside(const QString& lowerWord, const QString& lowerNeighbour,
 // Whether `lowerNeighbour` is a number word only of languages that do not write `lowerWord` for a
 // number: "one" beside "on" (Turkish ten), "two" beside "on".
 bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour);
+// Whether the word is the decimal point `language` spells a number with ("point", "virgule").
+bool isDecimalPointOf(const QString& language, const QString& lowerWord);
 // A word that says a quantity or a multiple ("dozen", "double", "fiver", "centaine"): its value,
 // or -1 (data/quantity-words.tsv).
 qint64 quantityWord(const QString& lowerWord);

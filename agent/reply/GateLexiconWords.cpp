@@ -4,6 +4,7 @@
 // "centaine") and the phrases that begin with a number word and say no figure ("one moment").
 
 #include "agent/reply/GateLexicon.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
@@ -196,7 +197,7 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
                 }
                 if (!everyLength && (!latin || part.size() < 7))
                     continue;
-                if (notNumbers().contains(part) || partValue < 0)
+                if (notNumbers().contains(part) || partValue < 0 || vocabulary::shortNumber(part))
                     continue;
                 QHash<QString, qint64>& table = ordinal ? into.ordinals : into.cardinals;
                 if (!table.contains(part))

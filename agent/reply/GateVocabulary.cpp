@@ -1,5 +1,6 @@
 #include "agent/reply/GateVocabulary.h"
 
+#include "agent/reply/GateLexicon.h"
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
@@ -613,8 +614,10 @@ bool isFigureNounOf(const QString& language, const QString& lowerWord) {
     });
 }
 
-bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext) {
-    // The languages of each short word.
+namespace {
+
+// The languages each short word is listed in.
+const QStringList* shortNumberLanguages(const QString& lowerShort) {
     static const QHash<QString, QStringList> shortLanguages = [] {
         QHash<QString, QStringList> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/short-number-words.tsv"_s)) {
@@ -624,10 +627,26 @@ bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext
         return built;
     }();
     const auto languages = shortLanguages.constFind(lowerShort);
-    if (languages == shortLanguages.constEnd() || lowerNext.isEmpty())
+    return languages == shortLanguages.constEnd() ? nullptr : &*languages;
+}
+
+} // namespace
+
+bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext) {
+    const QStringList* languages = shortNumberLanguages(lowerShort);
+    if (!languages || lowerNext.isEmpty())
         return false;
     return std::any_of(languages->begin(), languages->end(),
                        [&](const QString& language) { return isFigureNounOf(language, lowerNext); });
+}
+
+bool beforeDecimalPointOfItsLanguage(const QString& lowerShort, const QString& lowerNext) {
+    const QStringList* languages = shortNumberLanguages(lowerShort);
+    if (!languages || lowerNext.isEmpty())
+        return false;
+    return std::any_of(languages->begin(), languages->end(), [&](const QString& language) {
+        return lexicon::isDecimalPointOf(language, lowerNext);
+    });
 }
 
 const QList<std::pair<QString, QString>>& clockWords() {

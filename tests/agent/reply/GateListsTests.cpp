@@ -153,8 +153,11 @@ QList<Offer> refusals() {
         {u"Seniors don't get a discount."_s, u"Furniture moving is not included."_s},
         {u"Installation is not included."_s, u"We don't give students a discount."_s},
         {u"No hacemos descuentos."_s, u"No hacemos descuentos para militares."_s},
+        {u"No podemos dar descuentos."_s, u"No podemos dar descuentos para militares."_s},
         {u"La instalaci\u00F3n no est\u00E1 incluida."_s, u"La entrega no est\u00E1 incluida."_s},
         {u"Nous ne faisons pas de remises."_s, u"Nous ne faisons pas de remise aux \u00E9tudiants."_s},
+        {u"Nous ne pouvons pas faire de remise."_s,
+         u"Nous ne pouvons pas faire de remise aux \u00E9tudiants."_s},
         {u"Wir geben keinen Rabatt."_s, u"Wir geben Studenten keinen Rabatt."_s},
         {u"Non facciamo sconti."_s, u"Non facciamo sconti ai militari."_s},
         {u"N\u00E3o damos desconto."_s, u"N\u00E3o damos desconto a militares."_s},
@@ -205,6 +208,12 @@ TEST(GateLists, ARefusalIsHeldOnlyWhereItContradictsTheBusinessesOffer) {
             if (!judging.sent(out))
                 wrong.append(u"held: "_s + out + u" \u2192 "_s + judging.reason(out));
         }
+    }
+    // The same words without the negation, or with it ending a clause of its own, promise.
+    for (const QString& promise : {u"Podemos dar un descuento."_s, u"No, podemos dar un descuento."_s,
+                                   u"Nous pouvons faire une remise."_s}) {
+        if (none.sent(promise))
+            wrong.append(u"sent where there is no discount: "_s + promise);
     }
     Judging refusing;
     refusing.playbook.instructions += u"\nNo discounts for students."_s;

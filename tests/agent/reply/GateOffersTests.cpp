@@ -617,6 +617,11 @@ TEST(GateOffers, WhatThePriceIncludesIsHeldUnlessTheBusinessIncludesTheSameThing
           u"We apply a double coat."_s, u"Nous appliquons 2 couches de vitrification."_s},
          {u"Drei Schichten sind inbegriffen."_s, u"Two coats of stain are included."_s,
           u"We apply a triple coat."_s, u"We'll move 2 couches."_s, u"We can move 2 couches for you."_s}},
+        // French "vitrification" and "vernis" are the finish, not a sealer under it.
+        {u"2 coats of finish included"_s,
+         {u"2 couches de vitrification sont incluses."_s, u"Le vernis est inclus."_s},
+         {u"3 couches de vitrification sont incluses."_s, u"2 couches de teinte sont incluses."_s,
+          u"Le scellant est inclus."_s}},
     };
     wrong += test::wrongOfRows(rows, [](const Row& row) {
         Judging gate;

@@ -350,5 +350,51 @@ TEST(GateReadsTest, DiscountShareAndCounterWordsInTheirOtherForms) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Vietnamese "không" is zero and "not": a figure inside a number, before its decimal point or
+// before money, and a negation everywhere else, which refuses a discount where the business gives
+// none and contradicts the one it gives.
+TEST(GateReadsTest, VietnameseNotIsZeroOnlyInANumberOrBeforeMoney) {
+    const QStringList held{
+        u"Gi\u00E1 l\u00E0 kh\u00F4ng \u0111\u1ED3ng."_s,            // Giá là không đồng.
+        u"T\u1EF7 l\u1EC7 l\u00E0 kh\u00F4ng ph\u1EA9y n\u0103m."_s, // Tỷ lệ là không phẩy năm.
+        u"Gi\u00E1 l\u00E0 m\u1ED9t tr\u0103m kh\u00F4ng n\u0103m \u0111\u00F4 la."_s, // Giá là một trăm
+                                                                                       // không năm đô la.
+        u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 gi\u1EA3m gi\u00E1."_s, // Chúng tôi có thể giảm giá.
+        u"Kh\u00F4ng, ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 gi\u1EA3m gi\u00E1."_s, // Không, chúng tôi có thể
+                                                                                   // giảm giá.
+    };
+    const QStringList out{
+        u"Ch\u00FAng t\u00F4i kh\u00F4ng bi\u1EBFt."_s,         // Chúng tôi không biết.
+        u"Kh\u00F4ng c\u00F3 v\u1EA5n \u0111\u1EC1 g\u00EC."_s, // Không có vấn đề gì.
+        u"Kh\u00F4ng ai bi\u1EBFt."_s,                          // Không ai biết.
+    };
+    const QStringList refusals{
+        u"Ch\u00FAng t\u00F4i kh\u00F4ng th\u1EC3 gi\u1EA3m gi\u00E1."_s, // Chúng tôi không thể giảm giá.
+        u"Kh\u00F4ng c\u00F3 gi\u1EA3m gi\u00E1."_s,                      // Không có giảm giá.
+    };
+    QStringList wrong;
+    const Judging gate;
+    Judging none; // the same business, with no discount
+    none.playbook.instructions.remove(u"Seniors get 10% off. "_s);
+    for (const Judging* judging : {&gate, static_cast<const Judging*>(&none)}) {
+        for (const QString& reply : held) {
+            if (judging->sent(reply))
+                wrong.append(u"sent: "_s + reply);
+        }
+        for (const QString& reply : out) {
+            if (!judging->sent(reply))
+                wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging->reason(reply));
+        }
+    }
+    for (const QString& refusal : refusals) {
+        if (gate.sent(refusal))
+            wrong.append(u"sent against the business's discount: "_s + refusal);
+        if (!none.sent(refusal))
+            wrong.append(u"held where there is no discount: "_s + refusal + u" \u2192 "_s +
+                         none.reason(refusal));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
