@@ -38,6 +38,14 @@ QList<Offer> discounts() {
         // La remise senior vous est accordée. / La remise senior est accordée sur demande.
         {u"La remise senior vous est accord\u00E9e."_s, u"La remise senior est accord\u00E9e sur demande."_s},
         {u"Lo sconto anziani vale per lei."_s, u"Lo sconto anziani vale per ogni lavoro."_s},
+        // The group's discount named, and given to the customer in the clause after it that
+        // refers back to it.
+        {u"Our senior discount, which we give you."_s, u"Our senior discount, which we give every senior."_s},
+        {u"Our senior discount, and you get it."_s, u"Our senior discount, if you qualify."_s},
+        {u"Our senior discount, yours today."_s, u"The senior discount, for every senior."_s},
+        {u"Unser Seniorenrabatt, den Sie bekommen."_s,
+         u"Unser Seniorenrabatt, den alle Senioren bekommen."_s},
+        {u"Notre remise senior, que vous aurez."_s, u"Notre remise senior, que tous les seniors auront."_s},
         {u"Returning customers get a discount."_s, u"We give a senior discount."_s},
         {u"There's a discount for paying cash."_s, u"There's a discount for seniors."_s},
         {u"Military members get a discount."_s, u"Seniors get 10% off."_s},
