@@ -334,6 +334,10 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"Vi \u00E4r aldrig st\u00E4ngda p\u00E5 l\u00F6rdagar."_s,
          u"Vi \u00E4r st\u00E4ngda p\u00E5 l\u00F6rdagar."_s},
         {u"W soboty nie jest zamkni\u0119te."_s, u"W soboty jest zamkni\u0119te."_s},
+        {u"Vi lukker aldrig om l\u00F8rdagen."_s, u"Vi lukker om l\u00F8rdagen."_s},
+        {u"Om l\u00F8rdagen lukker vi ikke."_s, u"Om l\u00F8rdagen er vi lukket."_s},
+        {u"Vi stenger aldri p\u00E5 l\u00F8rdager."_s, u"Vi stenger p\u00E5 l\u00F8rdager."_s},
+        {u"P\u00E5 l\u00F8rdager stenger vi ikke."_s, u"P\u00E5 l\u00F8rdager er vi stengt."_s},
         // A farewell that names the day books it, whole clause and all; a wish for the day, or the
         // same word before a day in a longer clause, does not.
         {u"\u00C0 samedi !"_s, u"\u00C0 mardi !"_s},
