@@ -474,6 +474,33 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A closing said of one day and denied of the next in the part after it, without its verb again,
+// opens the next: the customer asked for either day of the weekend, which the business never opens.
+// The same closing said of both, or a day refused by a verb of its own, offers nothing.
+TEST(GateDays, AClosingDeniedOfTheNextDayWithoutItsVerbOpensIt) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Wir schlie\u00DFen samstags, aber sonntags nie."_s,
+         u"Samstags und sonntags haben wir geschlossen."_s},
+        {u"We close on Saturdays but never on Sundays."_s, u"We close on Saturdays and Sundays."_s},
+        {u"We close on Saturdays, Sundays never."_s, u"We close on Saturdays, Sundays too."_s},
+        {u"We're closed on Saturdays but not on Sundays."_s,
+         u"We're closed on Saturdays, and we don't work Sundays."_s},
+        {u"Wir haben samstags geschlossen, aber sonntags nicht."_s,
+         u"Wir haben samstags geschlossen, aber sonntags auch."_s},
+        {u"Zaterdags sluiten we, maar zondags niet."_s, u"Zaterdags en zondags sluiten we."_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Could you come Saturday or Sunday?"_s;
+    QStringList wrong;
+    for (const auto& [offer, mention] : rows) {
+        if (asked.sent(offer))
+            wrong.append(u"sent: "_s + offer);
+        if (!asked.sent(mention))
+            wrong.append(u"held: "_s + mention + u" \u2192 "_s + asked.reason(mention));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // The business's own days restated in the corpus's languages, day names that hold a number word
 // ("יום שני", "segunda-feira", "星期二", "thứ Hai", "Δευτέρα", "الاثنين") among them, and a day said
 // to be closed or wished, each go out as written.
