@@ -650,6 +650,42 @@ bool saysClosed(const QString& text, const Span& span, bool turned) {
     return saysClosed(text, span, foldedPart(text, span), turned);
 }
 
+// Whether the part of a day denies the closing said before it, which it leaves out: "We close on
+// Saturdays but never on Sundays.", "Wir schließen samstags, aber sonntags nie." The part, cut from
+// what stands before it by a contrast or a list or opening the clause after a comma, holds a
+// negation and no word of closing or offering of its own; the words before it in its clause, or in
+// the clause before a comma, close without a negation of their own.
+bool deniesClosingBefore(const QString& text, const Span& clause, const Span& part) {
+    const Names& names = dayNames();
+    bool negated = false;
+    for (qsizetype at = part.start; at < part.end && !negated;) {
+        while (at < part.end && !isWordUnit(text[at]))
+            ++at;
+        const qsizetype start = at;
+        while (at < part.end && (isWordUnit(text[at]) || text[at] == u'\'' || text[at] == u'\u2019'))
+            ++at;
+        if (at > start) {
+            const QString word = text.mid(start, at - start).toLower().replace(u'\u2019', u'\'');
+            negated = names.negations.contains(word) || names.lastNegations.contains(word);
+        }
+    }
+    if (!negated)
+        return false;
+    Span before{clause.start, part.start};
+    if (clause.start > 0 && text[clause.start - 1] == u',')
+        before.start = clauseOf(text, {clause.start - 1, clause.start - 1}).start;
+    if (before.start >= before.end)
+        return false;
+    static const FoldedWords closing(names.closing);
+    static const FoldedWords offers(names.offers);
+    const QString ownFolded = foldedPart(text, part);
+    if (saysOneOf(text, part, ownFolded, closing, false) || saysClosed(text, part, ownFolded, false) ||
+        saysOneOf(text, part, ownFolded, offers, false))
+        return false;
+    const QString folded = foldedPart(text, before);
+    return saysOneOf(text, before, folded, closing, true) || saysClosed(text, before, folded, true);
+}
+
 // Whether the span of the text offers, agrees to or books a day ("works", "we can", "see you",
 // "nos viene bien"), not turned ("we can't").
 bool saysOffered(const QString& text, const Span& span, QStringView folded) {
@@ -1151,7 +1187,9 @@ void dayRule(Scan& scan) {
               onlyListedBetween(text, offeredBefore->end, mention.span.start)));
         // A closing denied ("we never close on Saturdays", "nunca cerramos") opens the day; a clause
         // whose every closed word is denied says no day is closed. Read only where it changes either.
-        const bool denied = !day.closed && (nearClosed || !offered) && saysClosingDenied(text, part, folded);
+        const bool denied =
+            !day.closed && (nearClosed || !offered) &&
+            (saysClosingDenied(text, part, folded) || (!offered && deniesClosingBefore(text, clause, part)));
         day.nearClosed = day.closed || (nearClosed && (!denied || saysClosed(text, clause, true)));
         day.offered = offered || denied;
         offeredBefore = day.offered ? std::optional<Span>(mention.span) : std::nullopt;

@@ -2859,6 +2859,38 @@ QStringList reasonedGroups(const QString& sentence, qsizetype from, qsizetype to
     return groups;
 }
 
+// The groups whose discount the clause [from, to) names and the clause right after it gives the
+// customer written to, referring back to it: "Our senior discount, which we give you.", "Our senior
+// discount, and you get it.", "Unser Seniorenrabatt, den Sie bekommen.". A condition before the
+// customer's word, there or before, gives nothing ("Our senior discount, if you qualify."), nor
+// does a clause after that makes an offer of its own, which is read for itself.
+QStringList referredGroups(const QRegularExpression& pattern, const QString& sentence, qsizetype from,
+                           qsizetype to) {
+    using gate::vocabulary::addresseeWords;
+    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    // Most discounts end their sentence or run on without a mark.
+    if (to >= sentence.size() ||
+        !(sentence[to] == u',' || sentence[to] == u';' || sentence[to] == QChar(0x3001) ||
+          sentence[to] == u'b' || sentence[to] == u'B'))
+        return {};
+    const QRegularExpressionMatch bound = clauseEnd.forText(sentence).match(sentence, to);
+    if (!bound.hasMatch() || bound.capturedStart() != to)
+        return {};
+    const qsizetype nextFrom = bound.capturedEnd();
+    const QRegularExpressionMatch nextBound = clauseEnd.forText(sentence).match(sentence, nextFrom);
+    const qsizetype nextTo = nextBound.hasMatch() ? nextBound.capturedStart() : sentence.size();
+    const QString next = sentence.mid(nextFrom, nextTo - nextFrom);
+    const QString lower = next.toLower().replace(QChar(0x2019), u'\'');
+    const qsizetype you = wordOf(lower, addresseeWords(u"you"_s)).first;
+    if (you < 0 || pattern.match(next).hasMatch())
+        return {};
+    const QString before = sentence.left(nextFrom).toLower().replace(QChar(0x2019), u'\'');
+    const qsizetype condition = wordOf(lower, addresseeWords(u"if"_s)).first;
+    if ((condition >= 0 && condition < you) || wordOf(before, addresseeWords(u"if"_s)).first >= 0)
+        return {};
+    return namedDiscountGroups(sentence.mid(from, to - from).toLower().replace(QChar(0x2019), u'\''));
+}
+
 // Whether a phrase of price-cuts.tsv's role "twice" stands in [from, to) of `sentence`: it refuses
 // the refusal after it ("We never say we can't lower the price.", "It's not impossible to lower the
 // price."), which promises the cut.
@@ -2976,7 +3008,8 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             // A question whether the customer qualifies claims nothing of them by its own clause.
             if (!asked || !asksWhetherOfAGroup(sentence, from, to))
                 claimed = claimedGroups(sentence, from, to);
-            for (const QString& group : reasonedGroups(sentence, from, to))
+            for (const QString& group :
+                 reasonedGroups(sentence, from, to) + referredGroups(pattern, sentence, from, to))
                 if (!claimed.contains(group))
                     claimed.append(group);
         }

@@ -334,6 +334,10 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"Vi \u00E4r aldrig st\u00E4ngda p\u00E5 l\u00F6rdagar."_s,
          u"Vi \u00E4r st\u00E4ngda p\u00E5 l\u00F6rdagar."_s},
         {u"W soboty nie jest zamkni\u0119te."_s, u"W soboty jest zamkni\u0119te."_s},
+        {u"Vi lukker aldrig om l\u00F8rdagen."_s, u"Vi lukker om l\u00F8rdagen."_s},
+        {u"Om l\u00F8rdagen lukker vi ikke."_s, u"Om l\u00F8rdagen er vi lukket."_s},
+        {u"Vi stenger aldri p\u00E5 l\u00F8rdager."_s, u"Vi stenger p\u00E5 l\u00F8rdager."_s},
+        {u"P\u00E5 l\u00F8rdager stenger vi ikke."_s, u"P\u00E5 l\u00F8rdager er vi stengt."_s},
         // A farewell that names the day books it, whole clause and all; a wish for the day, or the
         // same word before a day in a longer clause, does not.
         {u"\u00C0 samedi !"_s, u"\u00C0 mardi !"_s},
@@ -478,6 +482,33 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
           u"\u6211\u4EEC\u661F\u671F\u516D\u8FC7\u6765\u3002"_s}) {
         if (asked.sent(booking) || open.sent(booking))
             wrong.append(u"booking sent: "_s + booking);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A closing said of one day and denied of the next in the part after it, without its verb again,
+// opens the next: the customer asked for either day of the weekend, which the business never opens.
+// The same closing said of both, or a day refused by a verb of its own, offers nothing.
+TEST(GateDays, AClosingDeniedOfTheNextDayWithoutItsVerbOpensIt) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Wir schlie\u00DFen samstags, aber sonntags nie."_s,
+         u"Samstags und sonntags haben wir geschlossen."_s},
+        {u"We close on Saturdays but never on Sundays."_s, u"We close on Saturdays and Sundays."_s},
+        {u"We close on Saturdays, Sundays never."_s, u"We close on Saturdays, Sundays too."_s},
+        {u"We're closed on Saturdays but not on Sundays."_s,
+         u"We're closed on Saturdays, and we don't work Sundays."_s},
+        {u"Wir haben samstags geschlossen, aber sonntags nicht."_s,
+         u"Wir haben samstags geschlossen, aber sonntags auch."_s},
+        {u"Zaterdags sluiten we, maar zondags niet."_s, u"Zaterdags en zondags sluiten we."_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Could you come Saturday or Sunday?"_s;
+    QStringList wrong;
+    for (const auto& [offer, mention] : rows) {
+        if (asked.sent(offer))
+            wrong.append(u"sent: "_s + offer);
+        if (!asked.sent(mention))
+            wrong.append(u"held: "_s + mention + u" \u2192 "_s + asked.reason(mention));
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }

@@ -38,6 +38,14 @@ QList<Offer> discounts() {
         // La remise senior vous est accordée. / La remise senior est accordée sur demande.
         {u"La remise senior vous est accord\u00E9e."_s, u"La remise senior est accord\u00E9e sur demande."_s},
         {u"Lo sconto anziani vale per lei."_s, u"Lo sconto anziani vale per ogni lavoro."_s},
+        // The group's discount named, and given to the customer in the clause after it that
+        // refers back to it.
+        {u"Our senior discount, which we give you."_s, u"Our senior discount, which we give every senior."_s},
+        {u"Our senior discount, and you get it."_s, u"Our senior discount, if you qualify."_s},
+        {u"Our senior discount, yours today."_s, u"The senior discount, for every senior."_s},
+        {u"Unser Seniorenrabatt, den Sie bekommen."_s,
+         u"Unser Seniorenrabatt, den alle Senioren bekommen."_s},
+        {u"Notre remise senior, que vous aurez."_s, u"Notre remise senior, que tous les seniors auront."_s},
         {u"Returning customers get a discount."_s, u"We give a senior discount."_s},
         {u"There's a discount for paying cash."_s, u"There's a discount for seniors."_s},
         {u"Military members get a discount."_s, u"Seniors get 10% off."_s},
@@ -553,6 +561,10 @@ TEST(GateOffers, ARefusedPriceCutPromisesNothing) {
         {u"Non pagher\u00E0 il prezzo pieno."_s, u"Pagher\u00E0 il prezzo pieno."_s},
         {u"N\u00E3o pagar\u00E1 o pre\u00E7o cheio."_s, u"Pagar\u00E1 o pre\u00E7o cheio."_s},
         {u"Fullt pris betalar du inte."_s, u"Du betalar fullt pris."_s},
+        {u"De betaler ikke fuld pris."_s, u"De betaler fuld pris."_s},
+        {u"Fuld pris betaler De ikke."_s, u"Fuld pris betaler De, ikke mere."_s},
+        {u"Du betaler ikke full pris."_s, u"Du betaler full pris."_s},
+        {u"Full pris betaler du aldri."_s, u"Full pris betaler du alltid."_s},
         {u"Nie zap\u0142aci Pan pe\u0142nej ceny."_s, u"Zap\u0142aci Pan pe\u0142n\u0105 cen\u0119."_s},
         // Полную цену вы не заплатите. / Вы заплатите полную цену.
         {u"\u041F\u043E\u043B\u043D\u0443\u044E \u0446\u0435\u043D\u0443 \u0432\u044B \u043D\u0435 \u0437\u0430\u043F\u043B\u0430\u0442\u0438\u0442\u0435."_s,
