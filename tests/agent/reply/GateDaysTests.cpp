@@ -152,6 +152,9 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"Venim duminică."_s, u"Venim joi."_s},
         {u"Szombaton ki tudunk jönni."_s, u"Kedden ki tudunk jönni."_s},
         {u"Vasárnap jövünk."_s, u"Pénteken jövünk."_s},
+        {u"Můžeme přijet o víkendu."_s, u"Můžeme přijet ve všední dny."_s},
+        {u"Hétvégén ki tudunk jönni."_s, u"Hétköznap ki tudunk jönni."_s},
+        {u"Kami bisa datang akhir pekan."_s, u"Kami bisa datang hari kerja."_s},
     };
 }
 

@@ -321,6 +321,13 @@ TEST(GateReadsTest, CommitmentsInTheWordsOfMoreLanguages) {
                   u"سنعيد لك أموالك."_s,
                   u"हम आपके पैसे वापस कर देंगे।"_s,
                   u"Повернемо вам гроші."_s,
+                  u"Stěhování nábytku uděláme bez příplatku."_s,
+                  u"Mutăm mobila fără costuri suplimentare."_s,
+                  u"A bútorokat felár nélkül elmozdítjuk."_s,
+                  u"Vi flytter møblerne uden beregning."_s,
+                  u"Vi flytter møblene uten ekstra kostnad."_s,
+                  u"Перенесемо меблі без доплати."_s,
+                  u"Vi er færdige i næste uge."_s,
               }),
               QStringList());
 }
@@ -354,6 +361,8 @@ TEST(GateReadsTest, EverydaySentencesOfMoreLanguagesGoOut) {
              u"A nyugdíjasok 10% kedvezményt kapnak."_s,
              u"Lansia mendapat potongan 10%."_s,
              u"Người cao tuổi được giảm 10%."_s,
+             u"We refinish your 600 sq Ft."_s,
+             u"Vi flytter ikke møblerne uden en aftale."_s,
          }) {
         if (!gate.sent(reply))
             wrong.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
