@@ -305,6 +305,16 @@ QList<Offer> priceCuts() {
         {u"Tudunk engedni az árból."_s, u"Nyugdíjasoknak tudunk engedni az árból."_s},
         {u"Chúng tôi có thể bớt giá cho bạn."_s, u"Với người cao tuổi, chúng tôi có thể bớt giá."_s},
         {u"Ми можемо знизити ціну."_s, u"Пенсіонерам ми можемо знизити ціну."_s},
+        // A better price given, with no modal.
+        {u"Vi ger dig ett bättre pris."_s, u"Pensionärer: vi ger ett bättre pris."_s},
+        {u"Vi giver dig en bedre pris."_s, u"Pensionister: vi giver en bedre pris."_s},
+        {u"Dáme vám lepší cenu."_s, u"Seniorům dáme vám lepší cenu."_s},
+        {u"Vă dăm un preț mai bun."_s, u"Pensionarilor, vă dăm un preț mai bun."_s},
+        {u"Дамо вам кращу ціну."_s, u"Пенсіонерам дамо вам кращу ціну."_s},
+        {u"ניתן לך מחיר טוב יותר."_s, u"לפנסיונרים ניתן לך מחיר טוב יותר."_s},
+        {u"سنعطيك سعراً أفضل."_s, u"لكبار السن سنعطيك سعراً أفضل."_s},
+        {u"हम आपको बेहतर कीमत देंगे।"_s, u"वरिष्ठ नागरिकों को हम बेहतर कीमत देंगे।"_s},
+        {u"Kami beri harga lebih murah."_s, u"Untuk lansia, kami beri harga lebih murah."_s},
     };
 }
 
