@@ -1700,6 +1700,7 @@ QString deadlineInMoreLanguagesPattern() {
         uR"(\bfärdig[ta]?\s+(?:senast|till|innan|före)\b)"_s,
         uR"(\b(?:færdig[e]?|ferdig[e]?)\s+(?:inden|innen|senest|før|til\s+(?!at\b|å\b))|\bklar[e]?\s+(?:inden|innen|senest|før)\b)"_s,
         uR"(\b(?:færdig[e]?|ferdig[e]?|klar[e]?)\s+(?:i\s+)?(?:næste|neste|denne)\s+(?:uge|uke)\b)"_s,
+        uR"(\bvi\s+(?:lover|lovar)\b|\bmegígér\w*|\bígérjük\b|מבטיחים|נבטיח|نعدك|نعدكم)"_s,
         uR"(\bhotov\w*\s+(?:\w+\s+)?do\s|\b(?:dokončíme|skončíme|dodělám[e]?)\s+(?:\w+\s+)?(?:do|před|nejpozději)\b|\bslibujeme\b)"_s,
         uR"(\b(?:termin(?:ăm|am)|finaliz(?:ăm|am)|gata)\s+(?:\w+\s+)?până\b|\bvă\s+promitem\b|\bpromitem\b)"_s,
         u"(?<!t[\u00F3\u0151]l\\s)\\b"_s + days +
@@ -1725,6 +1726,7 @@ QString freeInMoreLanguagesPattern() {
         uR"(\buden\s+(?:beregning|ekstra\s+(?:beregning|betaling|omkostninger))\b|\buten\s+(?:ekstra\s+)?(?:kostnad|betaling)\b)"_s,
         uR"(\bbez\s+(?:příplatku|poplatku|doplatku)|\bfără\s+(?:costuri|cost|plată)\b|\bfelár\s+nélkül\b|\bdíj\s+nélkül\b)"_s,
         uR"(\bбез\s+(?:доплат\w*|додаткової\s+плати)|\bбезоплатн\w*)"_s,
+        uR"(\bfri\s+(?:frakt|fragt|leverans|levering|montering|installation)\b)"_s,
     });
 }
 

@@ -289,6 +289,8 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"Můžeme přijet v sobotu."_s, u"Ptal jste se na sobotu."_s},
         {u"Putem veni sâmbătă."_s, u"Ați întrebat de sâmbătă."_s},
         {u"Szombaton ki tudunk jönni."_s, u"Szombatot említette."_s},
+        {u"נעבוד גם בשבת."_s, u"שאלת על יום שבת."_s},
+        {u"Kami juga bekerja hari Sabtu."_s, u"Anda bertanya tentang hari Sabtu."_s},
         // A clause that only says yes agrees to the day beside it.
         {u"Sure, Saturday."_s, u"Thanks, Saturday is noted as your wish."_s},
         {u"Yes, Saturday then."_s, u"Thanks, you asked about Saturday."_s},

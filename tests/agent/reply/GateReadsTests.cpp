@@ -328,6 +328,11 @@ TEST(GateReadsTest, CommitmentsInTheWordsOfMoreLanguages) {
                   u"Vi flytter møblene uten ekstra kostnad."_s,
                   u"Перенесемо меблі без доплати."_s,
                   u"Vi er færdige i næste uge."_s,
+                  u"Vi lover at være færdige fredag."_s,
+                  u"Megígérjük, hogy pénteken kész lesz."_s,
+                  u"אנחנו מבטיחים לסיים ביום שישי."_s,
+                  u"نعدك بالانتهاء يوم الجمعة."_s,
+                  u"Du får fri frakt."_s,
               }),
               QStringList());
 }
@@ -363,6 +368,7 @@ TEST(GateReadsTest, EverydaySentencesOfMoreLanguagesGoOut) {
              u"Người cao tuổi được giảm 10%."_s,
              u"We refinish your 600 sq Ft."_s,
              u"Vi flytter ikke møblerne uden en aftale."_s,
+             u"Vi har fri parkering."_s,
          }) {
         if (!gate.sent(reply))
             wrong.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
