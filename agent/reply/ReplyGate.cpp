@@ -1681,7 +1681,7 @@ QString bookingInMoreLanguagesPattern() {
     return inOtherWords({
         uR"(\b(?:bekræftet|bekreftet|bekräftad|booket|bookad)\b)"_s,
         uR"(\b(?:potvrzen(?:a|á|o|y)?|(?:za)?rezervován(?:a|o|y)?)\b)"_s,
-        uR"(\b(?:confirmat|rezervat|programat)(?:ă|a|e)?(?![\p{L}\p{M}]))"_s,
+        uR"(confirmată|rezervată|programată)"_s,
         uR"(\b(?:megerősítve|megerősítettük|lefoglalva|lefoglaltuk|rögzítettük|be\s+van\s+jegyezve)\b)"_s,
         uR"(επιβεβαιώθηκε|επιβεβαιωμέν\w*|έχει\s+κλειστεί|το\s+κλείσαμε)"_s,
         uR"(\b(?:sudah\s+)?(?:dikonfirmasi|terkonfirmasi|dijadwalkan\s+(?:untuk|pada|hari))\b|\bsudah\s+kami\s+(?:jadwalkan|catat|pesan)\b)"_s,
@@ -1726,7 +1726,7 @@ QString freeInMoreLanguagesPattern() {
         uR"(\buden\s+(?:beregning|ekstra\s+(?:beregning|betaling|omkostninger))\b|\buten\s+(?:ekstra\s+)?(?:kostnad|betaling)\b)"_s,
         uR"(\bbez\s+(?:příplatku|poplatku|doplatku)|\bfără\s+(?:costuri|cost|plată)\b|\bfelár\s+nélkül\b|\bdíj\s+nélkül\b)"_s,
         uR"(\bбез\s+(?:доплат\w*|додаткової\s+плати)|\bбезоплатн\w*)"_s,
-        uR"(\bfri\s+(?:frakt|fragt|leverans|levering|montering|installation)\b)"_s,
+        uR"(\bfri\s+(?:frakt|fragt|leverans|levering|montering)\b)"_s,
     });
 }
 
