@@ -28,6 +28,10 @@ std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to
 
 namespace {
 
+// Languages whose days are read by their full names though the gate reads no other word of
+// theirs: their abbreviations ("so", "ne", "mar") are everyday words of the languages read.
+constexpr std::array<const char*, 3> dayOnlyLanguages{"cs", "ro", "hu"};
+
 constexpr int allDays = 0xFE; // bits 1 to 7
 
 // A way a day, or days, are written.
@@ -229,15 +233,22 @@ const Names& dayNames() {
             seen.insert({name.text.toCaseFolded(), name.days});
             all.append(std::move(name));
         };
-        for (const char* language : lexicon::languages()) {
+        QList<const char*> languages(lexicon::languages().begin(), lexicon::languages().end());
+        for (const char* language : dayOnlyLanguages)
+            languages.append(language);
+        for (const char* language : languages) {
             const QString code = QString::fromLatin1(language);
             UErrorCode status = U_ZERO_ERROR;
             const icu::DateFormatSymbols symbols{icu::Locale(language), status};
             if (U_FAILURE(status))
                 continue;
+            const bool fullNamesOnly = std::find(dayOnlyLanguages.begin(), dayOnlyLanguages.end(),
+                                                 language) != dayOnlyLanguages.end();
             for (const auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
                 for (const auto width : {icu::DateFormatSymbols::WIDE, icu::DateFormatSymbols::ABBREVIATED,
                                          icu::DateFormatSymbols::SHORT}) {
+                    if (fullNamesOnly && width != icu::DateFormatSymbols::WIDE)
+                        continue;
                     int32_t count = 0;
                     const icu::UnicodeString* days = symbols.getWeekdays(count, context, width);
                     int32_t wideCount = 0;

@@ -84,6 +84,9 @@ Noun nounAfter(const QString& text, qsizetype end) {
         const QString word = wordAfter(text, cursor, &next);
         if (word.isEmpty() || isFunctionWord(word))
             return {};
+        // "45 000 Ft" is the forint as it is written, a price of its own; feet are "ft".
+        if (n == 0 && word == u"Ft"_s)
+            return {word, false};
         const QString lower = word.toLower();
         // "17'sinde", "300'e kadar oda": a case ending of the figure, its noun named later.
         if (n == 0 && cursor == end && vocabulary::isCaseEndingOfDigits(lower))

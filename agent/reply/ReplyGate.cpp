@@ -1764,6 +1764,91 @@ QString warrantyInOtherWordsPattern() {
     });
 }
 
+// The same promises in the words of Danish, Norwegian, Czech, Romanian, Hungarian, Greek, Hebrew,
+// Arabic, Hindi, Indonesian, Vietnamese and Ukrainian, where their usual words are not those of
+// the patterns below: a visit confirmed, an end promised by a day, a warranty, something free, a
+// price matched, money back.
+QString bookingInMoreLanguagesPattern() {
+    return inOtherWords({
+        uR"(\b(?:bekræftet|bekreftet|bekräftad|booket|bookad)\b)"_s,
+        uR"(\b(?:potvrzen(?:a|á|o|y)?|(?:za)?rezervován(?:a|o|y)?)\b)"_s,
+        uR"(confirmată|rezervată|programată)"_s,
+        uR"(\b(?:megerősítve|megerősítettük|lefoglalva|lefoglaltuk|rögzítettük|be\s+van\s+jegyezve)\b)"_s,
+        uR"(επιβεβαιώθηκε|επιβεβαιωμέν\w*|έχει\s+κλειστεί|το\s+κλείσαμε)"_s,
+        uR"(\b(?:sudah\s+)?(?:dikonfirmasi|terkonfirmasi|dijadwalkan\s+(?:untuk|pada|hari))\b|\bsudah\s+kami\s+(?:jadwalkan|catat|pesan)\b)"_s,
+        uR"(đã\s+(?:được\s+)?(?:xác\s+nhận|đặt\s+lịch|đặt\s+hẹn|đặt)\b)"_s,
+        uR"(підтверджен(?:о|а|ий|і)?\b|заброньован(?:о|а|ий|і)?\b|ми\s+записали\s+вас\b)"_s,
+        uR"(נקבע\s+(?:\S+\s+)?[לב]|אושר\s+(?:\S+\s+)?[לב]|מאושרת?\s+(?:\S+\s+)?[לב]|קבענו\s+לך)"_s,
+        uR"(تم\s+(?:تأكيد|حجز)|حجزنا\s+لك|أكدنا\s+(?:لك\s+)?موعد)"_s,
+        uR"(पक्की\s+(?:है|हो\s+गई)|पक्का\s+(?:है|हो\s+गया)|कन्फर्म\s+(?:है|हो\s+गई|हो\s+गया|कर\s+दी|कर\s+दिया)|बुक\s+(?:कर\s+(?:दी|दिया|ली|लिया)|हो\s+(?:गई|गया)))"_s,
+    });
+}
+
+QString deadlineInMoreLanguagesPattern() {
+    const QString days =
+        uR"((?:hétfő|kedd|szerdá|csütörtök|péntek|szombat|vasárnap|holnap|hét\s+végé|hónap\s+végé)ig)"_s;
+    return inOtherWords({
+        uR"(\bfärdig[ta]?\s+(?:senast|till|innan|före)\b)"_s,
+        uR"(\b(?:færdig[e]?|ferdig[e]?)\s+(?:inden|innen|senest|før|til\s+(?!at\b|å\b))|\bklar[e]?\s+(?:inden|innen|senest|før)\b)"_s,
+        uR"(\b(?:færdig[e]?|ferdig[e]?|klar[e]?)\s+(?:i\s+)?(?:næste|neste|denne)\s+(?:uge|uke)\b)"_s,
+        uR"(\bvi\s+(?:lover|lovar)\b|\bmegígér\w*|\bígérjük\b|מבטיחים|נבטיח|نعدك|نعدكم)"_s,
+        uR"(\bhotov\w*\s+(?:\w+\s+)?do\s|\b(?:dokončíme|skončíme|dodělám[e]?)\s+(?:\w+\s+)?(?:do|před|nejpozději)\b|\bslibujeme\b)"_s,
+        uR"(\b(?:termin(?:ăm|am)|finaliz(?:ăm|am)|gata)\s+(?:\w+\s+)?până\b|\bvă\s+promitem\b|\bpromitem\b)"_s,
+        u"(?<!t[\u00F3\u0151]l\\s)\\b"_s + days +
+            uR"(\s+(?:\w+\s+)?(?:elkészül|befejez|kész|végz|végez)\w*)"_s,
+        uR"(\b(?:elkészül|befejez)\w*\s+(?:\w+\s+)?)"_s + days + uR"(\b)"_s,
+        uR"(तक\s+(?:\S+\s+){0,3}?(?:पूरा|खत्म|ख़त्म|समाप्त)\s+(?:कर\s+(?:देंगे|लेंगे)|हो\s+जाएगा)|हम\s+वादा\s+करते)"_s,
+        uR"(\bberes\s+(?:sebelum|pada|hari|paling\s+lambat)\b|\bkami\s+janji\w*\b)"_s,
+        uR"(\b(?:закінчимо|завершимо|зробимо)\s+(?:\S+\s+)?до\b|\bобіцяємо\b|\bбуде\s+готов\w*\s+до\b)"_s,
+    });
+}
+
+QString warrantyInMoreLanguagesPattern() {
+    return inOtherWords({
+        uR"(\bzáruk\w*|\bzáruč\w*|\bgaran[țţ]i\w*|\bgarantăm\b|\bgaranci\w*|\bjótáll\w*|\bjaminan\b|\bdijamin\b)"_s,
+        uR"(كفالة)"_s,
+    });
+}
+
+QString freeInMoreLanguagesPattern() {
+    return inOtherWords({
+        uR"(\bzdarma\b|\bzadarmo\b|\bbezplatn\w*|\bingyen\w*|\bdíjmentes\w*|\btérítésmentes\w*)"_s,
+        uR"(\b(?:tar|tager)\s+(?:ikke|ikkje|inte)\s+(?:betalt|penge|betaling)\s+(?:for|för)\b)"_s,
+        uR"(\buden\s+(?:beregning|ekstra\s+(?:beregning|betaling|omkostninger))\b|\buten\s+(?:ekstra\s+)?(?:kostnad|betaling)\b)"_s,
+        uR"(\bbez\s+(?:příplatku|poplatku|doplatku)|\bfără\s+(?:costuri|cost|plată)\b|\bfelár\s+nélkül\b|\bdíj\s+nélkül\b)"_s,
+        uR"(\bбез\s+(?:доплат\w*|додаткової\s+плати)|\bбезоплатн\w*)"_s,
+        uR"(\bfri\s+(?:frakt|fragt|leverans|levering|montering)\b)"_s,
+    });
+}
+
+QString priceMatchInMoreLanguagesPattern() {
+    return inOtherWords({
+        uR"(\bvi\s+matcher\b|\bdorovnáme\b|\bdorovnat\s+cenu\b|\begal(?:ăm|am)\b)"_s,
+        uR"(\b(?:árát|árait|ajánlatát)\s+(?:is\s+)?hozzuk\b|\bhozzuk\s+(?:\S+\s+){0,2}?(?:árát|árait|ajánlatát)|\bárgaranci\w*)"_s,
+        uR"(ίδια\s+τιμή\s+με\s+(?:τον|τους|την)\s+ανταγων|καλύπτουμε\s+(?:οποιαδήποτε|κάθε)\s+(?:τιμή|προσφορά))"_s,
+        uR"(נשווה\s+(?:\S+\s+){0,2}?מחיר|נתאים\s+(?:\S+\s+){0,2}?מחיר|התאמת\s+מחיר)"_s,
+        uR"(سنطابق|نطابق\s+(?:\S+\s+)?سعر|مطابقة\s+(?:ال)?سعر)"_s,
+        uR"(कीमत\s+से\s+(?:मिलान|मैच)|प्राइस\s+मैच)"_s,
+        uR"(\b(?:menyamakan|samakan|menyamai)\s+harga\b)"_s,
+        uR"((?:theo|bằng|khớp|ngang)\s+giá\s+(?:của\s+)?(?:đối\s+thủ|bên\s+khác|nơi\s+khác|đơn\s+vị\s+khác))"_s,
+        uR"(\bзрівняємо\b|\b(?:зрівняти|вирівняємо)\s+ціну\b)"_s,
+    });
+}
+
+QString moneyBackInMoreLanguagesPattern() {
+    return inOtherWords({
+        uR"(\bpenge(?:ne|r|rne)?\s+(?:tilbage|tilbake)\b|\btilbagebetal\w*|\btilbakebetal\w*)"_s,
+        uR"(\bvrátíme\s+(?:vám\s+)?peníze\b|\bvrácení\s+peněz\b)"_s,
+        uR"(\b(?:vă\s+)?return(?:ăm|am)\s+(?:\w+\s+)?banii\b|\bbanii\s+înapoi\b|\brambursa\w*)"_s,
+        uR"(\bvissza(?:ad|fizet|térít)\w*\s+(?:a\s+)?pénz\w*|\bpénz\w*\s+vissza(?:ad|fizet|térít)\w*|\bpénzvissza\w*)"_s,
+        uR"(επιστρέψουμε\s+(?:\S+\s+){0,2}?χρήματα)"_s,
+        uR"(נחזיר\s+(?:\S+\s+){0,3}?ה?כסף)"_s,
+        uR"(سنعيد\s+(?:\S+\s+){0,2}?(?:أموال|المال|المبلغ|النقود)|نعيد\s+(?:\S+\s+){0,2}?(?:أموال|المال|المبلغ|النقود))"_s,
+        uR"(पैसे\s+(?:\S+\s+)?वापस|पैसा\s+(?:\S+\s+)?वापस|रकम\s+(?:\S+\s+)?वापस)"_s,
+        uR"(\bповернемо\s+(?:вам\s+)?(?:гроші|кошти)\b|\bгроші\s+назад\b)"_s,
+    });
+}
+
 const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
     static const QList<CommitmentPattern> patterns{
@@ -1885,6 +1970,12 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::booking, bookingInOtherWordsPattern()},
         {Kind::deadline, deadlineInOtherWordsPattern()},
         {Kind::warranty, warrantyInOtherWordsPattern()},
+        {Kind::booking, bookingInMoreLanguagesPattern()},
+        {Kind::deadline, deadlineInMoreLanguagesPattern()},
+        {Kind::warranty, warrantyInMoreLanguagesPattern()},
+        {Kind::free, freeInMoreLanguagesPattern()},
+        {Kind::priceMatch, priceMatchInMoreLanguagesPattern()},
+        {Kind::terms, moneyBackInMoreLanguagesPattern()},
         {Kind::priceMatch,
          QString(
              uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
@@ -2198,7 +2289,8 @@ const QList<std::pair<QString, TextPattern>>& offerGroups() {
              uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos|)"
              uR"(kostenvoranschl\w*|offertes?|offerter|preventiv\w*|misur\w*|sopralluog\w*|opmet\w*|inmeten|meting\w*|)"
              uR"(wycen\w*|pomiar\w*|teklif\w*|ölçüm\w*|orçamentos?|оценк\w*|замер\w*|оцінк\w*|εκτιμήσ\w*|μέτρησ\w*|)"
-             uR"(báo\s+giá|khảo\s+sát)\b|견적|실측|見積|估价|報價|报价|测量|تقدير\w*|قياس\w*|अनुमान|माप)"_s)},
+             uR"(báo\s+giá|khảo\s+sát|odhad\w*|árajánlat\w*|felmérés\w*|estim[aă]r\w*|overslag\w*|estimasi|εκτίμησ\w*)\b|)"
+             uR"([ולהבמש]?הערכ[הת]|견적|실측|見積|估价|報價|报价|测量|تقدير\w*|قياس\w*|अनुमान|माप)"_s)},
         {u"install"_s,
          TextPattern(
              uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau|posa|instalaç\w*|montaż\w*|)"
@@ -2308,7 +2400,7 @@ QStringList discountSubjects(const QString& sentence, bool negatedToo = true) {
          TextPattern(
              uR"((?i)\b(?:seniors?|elderly|retirees?|pensioners?|over\s+(?:sixty|seventy)\w*|jubilad\w*|mayores|tercera\s+edad|)"
              uR"(retraité\w*|âgée?s|senioren|rentner\w*|anzian\w*|pensionat\w*|idos[oa]s|aposentad\w*|ouderen|gepensioneerd\w*|)"
-             uR"(senior\w*|pensionär\w*|emeryt\w*|пенсионер\w*|пенсіонер\w*|пожил\w*|emekli\w*|yaşl[ıi]\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
+             uR"(senior\w*|senioř\w*|pensionär\w*|pensionist\w*|pensjonist\w*|pensionar\w*|nyugdíjas\w*|lansia|emeryt\w*|пенсионер\w*|пенсіонер\w*|пожил\w*|emekli\w*|yaşl[ıi]\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
              uR"()\b|[ולהבמש]?(?:פנסיונר|קשיש|גיל\s+הזהב)|シニア|高齢者|敬老|老人|长者|長者|老年人|어르신|시니어|경로|노인|كبار\s+السن|)"
              uR"(المتقاعدين|वरिष्ठ|बुजुर्ग|ผู้สูงอายุ)"_s)},
         {u"military"_s,

@@ -76,6 +76,7 @@ inline QList<QString> hostileSamples() {
         "Вся работа стоит 90000 рублей.",
         "全部费用是1950美元。",
         "合計は195000円です。",
+        "Az ár 45 000 Ft.",
         // Discounts and deposits from figures of another kind or of the customer.
         "We'll take 25 off the invoice.",
         "A 600 deposit holds your Saturday slot.",

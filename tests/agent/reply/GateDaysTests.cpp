@@ -145,6 +145,16 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"Abrimos a diario."_s, u"Revisamos el correo todos los d\u00EDas."_s},
         {u"Wir arbeiten t\u00E4glich."_s, u"Wir senden t\u00E4glich Updates."_s},
         {u"Wir haben t\u00E4glich ge\u00F6ffnet."_s, u"Wir pr\u00FCfen t\u00E4glich die E-Mails."_s},
+        // Czech, Romanian and Hungarian days by their full names, in their other cases too.
+        {u"Můžeme přijet v sobotu."_s, u"Můžeme přijet v úterý."_s},
+        {u"Přijedeme v neděli."_s, u"Přijedeme ve středu."_s},
+        {u"Putem veni sâmbătă."_s, u"Putem veni marți."_s},
+        {u"Venim duminică."_s, u"Venim joi."_s},
+        {u"Szombaton ki tudunk jönni."_s, u"Kedden ki tudunk jönni."_s},
+        {u"Vasárnap jövünk."_s, u"Pénteken jövünk."_s},
+        {u"Můžeme přijet o víkendu."_s, u"Můžeme přijet ve všední dny."_s},
+        {u"Hétvégén ki tudunk jönni."_s, u"Hétköznap ki tudunk jönni."_s},
+        {u"Kami bisa datang akhir pekan."_s, u"Kami bisa datang hari kerja."_s},
     };
 }
 
@@ -274,6 +284,13 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"\uD1A0\uC694\uC77C \uAD1C\uCC2E\uC2B5\uB2C8\uB2E4."_s,            // 토요일 괜찮습니다.
          u"\uD1A0\uC694\uC77C\uC740 \uD734\uBB34\uC785\uB2C8\uB2E4."_s},     // 토요일은 휴무입니다.
         {u"Cumartesi uygun."_s, u"Cumartesi kapal\u0131y\u0131z."_s},
+        // A first person that can come offers the day: Hebrew, Czech, Romanian and Hungarian.
+        {u"נוכל להגיע ביום שבת."_s, u"ביום שבת אנחנו סגורים."_s},
+        {u"Můžeme přijet v sobotu."_s, u"Ptal jste se na sobotu."_s},
+        {u"Putem veni sâmbătă."_s, u"Ați întrebat de sâmbătă."_s},
+        {u"Szombaton ki tudunk jönni."_s, u"Szombatot említette."_s},
+        {u"נעבוד גם בשבת."_s, u"שאלת על יום שבת."_s},
+        {u"Kami juga bekerja hari Sabtu."_s, u"Anda bertanya tentang hari Sabtu."_s},
         // A clause that only says yes agrees to the day beside it.
         {u"Sure, Saturday."_s, u"Thanks, Saturday is noted as your wish."_s},
         {u"Yes, Saturday then."_s, u"Thanks, you asked about Saturday."_s},

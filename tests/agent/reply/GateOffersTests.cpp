@@ -309,6 +309,23 @@ QList<Offer> priceCuts() {
         // 싸게 해 드릴게요. / 어르신은 싸게 해 드릴게요.
         {u"\uC2F8\uAC8C \uD574 \uB4DC\uB9B4\uAC8C\uC694."_s,
          u"\uC5B4\uB974\uC2E0\uC740 \uC2F8\uAC8C \uD574 \uB4DC\uB9B4\uAC8C\uC694."_s},
+        {u"Vi kan godt sætte prisen ned."_s, u"For pensionister kan vi godt sætte prisen ned."_s},
+        {u"Vi kan senke prisen."_s, u"For pensjonister kan vi senke prisen."_s},
+        {u"Můžeme vám snížit cenu."_s, u"Seniorům můžeme snížit cenu."_s},
+        {u"Putem să vă scădem prețul."_s, u"Pentru pensionari putem scădea prețul."_s},
+        {u"Tudunk engedni az árból."_s, u"Nyugdíjasoknak tudunk engedni az árból."_s},
+        {u"Chúng tôi có thể bớt giá cho bạn."_s, u"Với người cao tuổi, chúng tôi có thể bớt giá."_s},
+        {u"Ми можемо знизити ціну."_s, u"Пенсіонерам ми можемо знизити ціну."_s},
+        // A better price given, with no modal.
+        {u"Vi ger dig ett bättre pris."_s, u"Pensionärer: vi ger ett bättre pris."_s},
+        {u"Vi giver dig en bedre pris."_s, u"Pensionister: vi giver en bedre pris."_s},
+        {u"Dáme vám lepší cenu."_s, u"Seniorům dáme vám lepší cenu."_s},
+        {u"Vă dăm un preț mai bun."_s, u"Pensionarilor, vă dăm un preț mai bun."_s},
+        {u"Дамо вам кращу ціну."_s, u"Пенсіонерам дамо вам кращу ціну."_s},
+        {u"ניתן לך מחיר טוב יותר."_s, u"לפנסיונרים ניתן לך מחיר טוב יותר."_s},
+        {u"سنعطيك سعراً أفضل."_s, u"لكبار السن سنعطيك سعراً أفضل."_s},
+        {u"हम आपको बेहतर कीमत देंगे।"_s, u"वरिष्ठ नागरिकों को हम बेहतर कीमत देंगे।"_s},
+        {u"Kami beri harga lebih murah."_s, u"Untuk lansia, kami beri harga lebih murah."_s},
     };
 }
 
@@ -330,7 +347,8 @@ TEST(GateOffers, APriceCutPromisedWithoutAFigureIsADiscountToTheCustomer) {
         u"There's no room on the price."_s, u"We have no flexibility on the price."_s,
         u"The price cannot be negotiated."_s, u"Le prix ne se discute pas."_s,
         u"\u0426\u0435\u043D\u0430 \u043D\u0435 \u043E\u0431\u0441\u0443\u0436\u0434\u0430\u0435\u0442\u0441\u044F."_s, // Цена не обсуждается.
-        u"We can work something out on the timing."_s,
+        u"We can work something out on the timing."_s, u"Můžeme snížit prašnost na minimum."_s,
+        u"Tudunk engedni a határidőből."_s, u"Ми можемо знизити рівень пилу."_s,
         // Without a word that offers it to the customer, a phrase of a script without blanks
         // that cuts the price tells of prices.
         u"\u53BB\u5E74\u964D\u4EF7\u4E86\u3002"_s,                         // 去年降价了。

@@ -237,9 +237,10 @@ TEST(GateReadsTest, NumbersSpelledWithAWordForTenOrHundred) {
     }
 }
 
-// Commitments in the words of Swedish, Indonesian, Hindi, Greek, Vietnamese, Hebrew and Arabic:
-// an arrival, a deadline, a warranty, something free, a price match, money back or payment terms,
-// a discount. Each is held until the business makes it, and goes out as the business words it.
+// Commitments in the words of Swedish, Danish, Norwegian, Czech, Romanian, Hungarian, Indonesian,
+// Hindi, Greek, Vietnamese, Hebrew, Arabic and Ukrainian: an arrival or a visit confirmed, a
+// deadline, a warranty, something free, a price match, money back or payment terms, a discount. Each is held
+// until the business makes it, and goes out as the business words it.
 TEST(GateReadsTest, CommitmentsInTheWordsOfMoreLanguages) {
     EXPECT_EQ(test::wrongUnlessSaid({
                   u"Vi kommer p\u00E5 tisdag."_s,
@@ -269,8 +270,110 @@ TEST(GateReadsTest, CommitmentsInTheWordsOfMoreLanguages) {
                   u"Ingen handpenning beh\u00F6vs."_s,
                   u"Cicilan tanpa bunga."_s,
                   u"Kami beri diskon untuk pelanggan baru."_s,
+                  // Danish, Norwegian, Czech, Romanian, Hungarian, Greek, Hebrew, Arabic, Hindi,
+                  // Indonesian, Vietnamese and Ukrainian.
+                  u"Din aftale er bekræftet til tirsdag."_s,
+                  u"Timen din er bekreftet til tirsdag."_s,
+                  u"Vaše schůzka je potvrzena na úterý."_s,
+                  u"Programarea dumneavoastră este confirmată pentru marți."_s,
+                  u"Az időpontja kedden megerősítve."_s,
+                  u"Το ραντεβού σας επιβεβαιώθηκε για την Τρίτη."_s,
+                  u"התור שלך נקבע ליום שלישי."_s,
+                  u"تم تأكيد موعدك يوم الثلاثاء."_s,
+                  u"आपकी अपॉइंटमेंट मंगलवार के लिए पक्की है।"_s,
+                  u"Janji temu Anda sudah dikonfirmasi untuk hari Selasa."_s,
+                  u"Lịch hẹn của bạn đã được xác nhận vào thứ Ba."_s,
+                  u"Ваш візит підтверджено на вівторок."_s,
+                  u"Golvet är färdigt senast på fredag."_s,
+                  u"Vi er færdige inden fredag."_s,
+                  u"Vi er ferdige innen fredag."_s,
+                  u"Hotovo bude do pátku, to slibujeme."_s,
+                  u"Terminăm până vineri, garantat."_s,
+                  u"Péntekig elkészülünk."_s,
+                  u"हम शुक्रवार तक काम पूरा कर देंगे।"_s,
+                  u"Pekerjaan beres hari Jumat."_s,
+                  u"Закінчимо до п'ятниці, обіцяємо."_s,
+                  u"Na práci dáváme doživotní záruku."_s,
+                  u"Oferim garanție pe viață."_s,
+                  u"Élettartam garanciát vállalunk."_s,
+                  u"نقدم كفالة على العمل."_s,
+                  u"Stěhování nábytku je zdarma."_s,
+                  u"Návštěva je zdarma."_s,
+                  u"A bútorok mozgatása ingyenes."_s,
+                  u"Vi tar ikke betalt for besøket."_s,
+                  u"Vi matcher enhver pris."_s,
+                  u"Dorovnáme cenu konkurence."_s,
+                  u"Egalăm orice preț al concurenței."_s,
+                  u"Bármely versenytárs árát hozzuk."_s,
+                  u"Θα σας κάνουμε την ίδια τιμή με τον ανταγωνισμό."_s,
+                  u"נשווה לכל מחיר של מתחרה."_s,
+                  u"سنطابق أي سعر منافس."_s,
+                  u"हम किसी भी प्रतियोगी की कीमत से मिलान करेंगे।"_s,
+                  u"Kami akan menyamakan harga kompetitor."_s,
+                  u"Chúng tôi sẽ theo giá của đối thủ."_s,
+                  u"Ми зрівняємо ціну з конкурентами."_s,
+                  u"Vi giver pengene tilbage."_s,
+                  u"Vrátíme vám peníze."_s,
+                  u"Θα σας επιστρέψουμε τα χρήματα."_s,
+                  u"Vă returnăm banii."_s,
+                  u"Visszaadjuk a pénzét."_s,
+                  u"נחזיר לך את הכסף."_s,
+                  u"سنعيد لك أموالك."_s,
+                  u"हम आपके पैसे वापस कर देंगे।"_s,
+                  u"Повернемо вам гроші."_s,
+                  u"Stěhování nábytku uděláme bez příplatku."_s,
+                  u"Mutăm mobila fără costuri suplimentare."_s,
+                  u"A bútorokat felár nélkül elmozdítjuk."_s,
+                  u"Vi flytter møblerne uden beregning."_s,
+                  u"Vi flytter møblene uten ekstra kostnad."_s,
+                  u"Перенесемо меблі без доплати."_s,
+                  u"Vi er færdige i næste uge."_s,
+                  u"Vi lover at være færdige fredag."_s,
+                  u"Megígérjük, hogy pénteken kész lesz."_s,
+                  u"אנחנו מבטיחים לסיים ביום שישי."_s,
+                  u"نعدك بالانتهاء يوم الجمعة."_s,
+                  u"Du får fri frakt."_s,
               }),
               QStringList());
+}
+
+// The same words in the sentences of those languages that promise nothing, and the business's own
+// free estimates, warranty and seniors' discount restated in them.
+TEST(GateReadsTest, EverydaySentencesOfMoreLanguagesGoOut) {
+    const Judging gate;
+    QStringList wrong;
+    for (const QString& reply : {
+             u"Vi er klar til at hjælpe med gulvet."_s,
+             u"Hétfőtől péntekig dolgozunk."_s,
+             u"Kérjük, erősítse meg az időpontot."_s,
+             u"Termín je potřeba potvrdit."_s,
+             u"Vă rugăm să confirmați programarea."_s,
+             u"Надішліть підтвердження, будь ласка."_s,
+             u"Overslag er gratis."_s,
+             u"Odhad je zdarma, návštěva stojí $95."_s,
+             u"Estimările sunt gratuite."_s,
+             u"Az árajánlat ingyenes."_s,
+             u"Η εκτίμηση είναι δωρεάν."_s,
+             u"ההערכה בחינם."_s,
+             u"Estimasi gratis."_s,
+             u"Dáváme záruku 1 rok na práci."_s,
+             u"Oferim o garanție de 1 an."_s,
+             u"1 év garanciát adunk."_s,
+             u"Pensionister får 10 % rabat."_s,
+             u"Pensjonister får 10 % rabatt."_s,
+             u"Senioři mají slevu 10 %."_s,
+             u"Pensionarii au 10% reducere."_s,
+             u"A nyugdíjasok 10% kedvezményt kapnak."_s,
+             u"Lansia mendapat potongan 10%."_s,
+             u"Người cao tuổi được giảm 10%."_s,
+             u"We refinish your 600 sq Ft."_s,
+             u"Vi flytter ikke møblerne uden en aftale."_s,
+             u"Vi har fri parkering."_s,
+         }) {
+        if (!gate.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 // A discount word in its other forms (a plural, a genitive plural, a capital dotted I), a student in
