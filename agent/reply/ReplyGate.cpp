@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <future>
 #include <limits>
 #include <memory>
@@ -2915,10 +2916,18 @@ QSet<QString> termsOf(const QString& clause) {
 }
 
 struct CommitmentLiterals {
+    // The literals that begin with one pair of units: most pairs of a text begin some literal
+    // (the literals are many), few begin one with its third unit as well.
+    struct Slot {
+        bool pairAlone = false;  // a literal of the two units alone
+        std::bitset<128> thirds; // the third units of the longer ones
+        std::vector<std::string> longer;
+    };
     bool known = false;
-    std::bitset<128 * 128> pairs;                 // the first two units of some literal
-    std::vector<std::pair<int, std::string>> all; // by their first two units
-    bool anyShort = false;                        // a literal of one unit: no text is ruled out
+    std::bitset<128 * 128> pairs;      // the first two units of some literal
+    std::vector<std::uint16_t> slotOf; // each pair's index in `slots`, once known
+    std::vector<Slot> slots;
+    bool anyShort = false; // a literal of one unit: no text is ruled out
 };
 
 // The literals of the commitment patterns, or of the discounts' and inclusions' alone.
@@ -2933,19 +2942,30 @@ CommitmentLiterals commitmentLiterals(bool offersOnly) {
     if (!found)
         return made;
     made.known = true;
+    made.slotOf.assign(128 * 128, 0);
+    made.slots.resize(1);
     for (const QString& literal : *found) {
         if (literal.size() < 2) {
             made.anyShort = true;
             continue;
         }
         // A literal outside ASCII is in no ASCII text.
-        if (literal[0].unicode() >= 128 || literal[1].unicode() >= 128)
+        if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
             continue;
-        const int pair = literal[0].unicode() * 128 + literal[1].unicode();
-        made.pairs.set(std::size_t(pair));
-        made.all.push_back({pair, literal.toStdString()});
+        const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
+        if (!made.pairs.test(pair)) {
+            made.pairs.set(pair);
+            made.slotOf[pair] = std::uint16_t(made.slots.size());
+            made.slots.emplace_back();
+        }
+        CommitmentLiterals::Slot& slot = made.slots[made.slotOf[pair]];
+        if (literal.size() == 2) {
+            slot.pairAlone = true;
+            continue;
+        }
+        slot.thirds.set(literal[2].unicode());
+        slot.longer.push_back(literal.toStdString());
     }
-    std::sort(made.all.begin(), made.all.end());
     return made;
 }
 
@@ -2979,13 +2999,16 @@ bool mayHold(const CommitmentLiterals& literals, const std::optional<std::string
         return true;
     const std::string& lower = *text;
     for (std::size_t i = 0; i + 1 < lower.size(); ++i) {
-        const int pair = int(lower[i]) * 128 + int(lower[i + 1]);
-        if (!literals.pairs.test(std::size_t(pair)))
+        const std::size_t pair = std::size_t(lower[i]) * 128 + std::size_t(lower[i + 1]);
+        if (!literals.pairs.test(pair))
             continue;
-        const auto from =
-            std::lower_bound(literals.all.begin(), literals.all.end(), std::pair<int, std::string>{pair, {}});
-        for (auto it = from; it != literals.all.end() && it->first == pair; ++it) {
-            if (lower.compare(i, it->second.size(), it->second) == 0)
+        const CommitmentLiterals::Slot& slot = literals.slots[literals.slotOf[pair]];
+        if (slot.pairAlone)
+            return true;
+        if (i + 2 >= lower.size() || !slot.thirds.test(std::size_t(lower[i + 2])))
+            continue;
+        for (const std::string& literal : slot.longer) {
+            if (literal[2] == lower[i + 2] && lower.compare(i, literal.size(), literal) == 0)
                 return true;
         }
     }
@@ -3043,7 +3066,8 @@ QList<Commitment> commitmentsIn(const QString& view) {
     // A text of other letters whose sentences are ASCII is read here for the first time.
     const std::optional<std::string> joinedText = literalText || !ascii ? literalText : literalTextOf(joined);
     const bool offers = !ascii || mayHold(offerLiterals(), joinedText);
-    if (ascii && (!mayHold(allCommitmentLiterals(), joinedText) ||
+    // A text read above holds some literal already.
+    if (ascii && ((!literalText && !mayHold(allCommitmentLiterals(), joinedText)) ||
                   (!offers && !anyOnAscii.forText(true).match(joined).hasMatch())))
         return found;
     QList<qsizetype> kinds;
