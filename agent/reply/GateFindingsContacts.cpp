@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <QHash>
 #include <QSet>
 #include <QUrl>
@@ -128,9 +127,32 @@ bool mayBeWordAt(const QString& text, qsizetype at, QStringView word) {
     return true;
 }
 
+// The words that may start at a unit, by the unit where it is in ASCII (at 128 for all others):
+// those whose first unit `mayBeWordAt` may match it.
+using WordsByFirst = std::array<QStringList, 129>;
+
+WordsByFirst byFirst(const QStringList& words) {
+    WordsByFirst made;
+    for (const QString& word : words) {
+        made[128].append(word);
+        for (char16_t c = 0; c < 128; ++c) {
+            if (mayBeWordAt(QString(QChar(c)), 0, QStringView(word).first(1)))
+                made[c].append(word);
+        }
+    }
+    return made;
+}
+
+const QStringList& startingWith(const WordsByFirst& words, QChar c) {
+    return words[std::min<char16_t>(c.unicode(), 128)];
+}
+
 // Whether a top-level word ("com", "it") may start at `at` and end a word there.
 bool mayBeTopLevelAt(const QString& text, qsizetype at) {
-    static const QStringList words = topLevelWords().mid(3).chopped(1).split(u'|');
+    static const WordsByFirst all = byFirst(topLevelWords().mid(3).chopped(1).split(u'|'));
+    if (at >= text.size())
+        return false;
+    const QStringList& words = startingWith(all, text[at]);
     return std::any_of(words.begin(), words.end(), [&](const QString& word) {
         if (!mayBeWordAt(text, at, word))
             return false;
@@ -153,22 +175,7 @@ struct Spelling {
 };
 
 Spelling spellingIn(const QString& text) {
-    static const QStringList& ats = vocabulary::addressWords(u"at"_s);
-    // The ASCII letters, lower case, that may start "dot" or a word of "at".
-    static const std::bitset<128> firsts = [] {
-        std::bitset<128> made;
-        QStringList words = ats;
-        words.append(u"dot"_s);
-        for (const QString& word : words) {
-            for (const char16_t c :
-                 {u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm',
-                  u'n', u'o', u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z'}) {
-                if (mayBeWordAt(QString(QChar(c)), 0, QStringView(word).first(1)))
-                    made.set(c);
-            }
-        }
-        return made;
-    }();
+    static const WordsByFirst ats = byFirst(vocabulary::addressWords(u"at"_s));
     Spelling may;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size && !(may.link && may.address); ++i) {
@@ -185,11 +192,11 @@ Spelling spellingIn(const QString& text) {
             const char16_t next = i + 1 < size ? text[i + 1].unicode() : 0;
             if (next >= 128 || (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'))
                 may.link = true;
-        } else if (i > 0 && text[i - 1].isSpace() &&
-                   (c.unicode() >= 128 || firsts.test(c.unicode() | 0x20))) {
+        } else if (i > 0 && text[i - 1].isSpace()) {
             if (mayBeWordAt(text, i, u"dot"))
                 may.link = true;
-            if (std::any_of(ats.begin(), ats.end(),
+            const QStringList& words = startingWith(ats, c);
+            if (std::any_of(words.begin(), words.end(),
                             [&](const QString& at) { return mayBeWordAt(text, i, at); }))
                 may.address = true;
         }
