@@ -100,6 +100,110 @@ bool isAbbreviationAt(const QString& text, const Span& span) {
     return abbreviations.contains(text.mid(start, dot - start).toLower());
 }
 
+// Whether `word` may stand at `at`, case aside, as a search that ignores case could find it: a
+// unit of the text outside ASCII is taken to match, as folding makes some of them Latin letters
+// ("\u212A", Kelvin's sign, is a "k").
+bool mayBeWordAt(const QString& text, qsizetype at, QStringView word) {
+    if (at < 0 || at + word.size() > text.size())
+        return false;
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        const char16_t unit = text[at + k].unicode();
+        char16_t wanted = word[k].unicode();
+        if (unit >= 128)
+            continue;
+        if (wanted >= 128) {
+            // The letters outside ASCII whose case partner is in it.
+            wanted = wanted == 0x017F                       ? u's'
+                     : wanted == 0x212A                     ? u'k'
+                     : wanted == 0x0130 || wanted == 0x0131 ? u'i'
+                                                            : 0;
+            if (!wanted)
+                return false;
+        }
+        if (lower(unit) != lower(wanted))
+            return false;
+    }
+    return true;
+}
+
+// The words that may start at a unit, by the unit where it is in ASCII (at 128 for all others):
+// those whose first unit `mayBeWordAt` may match it.
+using WordsByFirst = std::array<QStringList, 129>;
+
+WordsByFirst byFirst(const QStringList& words) {
+    WordsByFirst made;
+    for (const QString& word : words) {
+        made[128].append(word);
+        for (char16_t c = 0; c < 128; ++c) {
+            if (mayBeWordAt(QString(QChar(c)), 0, QStringView(word).first(1)))
+                made[c].append(word);
+        }
+    }
+    return made;
+}
+
+const QStringList& startingWith(const WordsByFirst& words, QChar c) {
+    return words[std::min<char16_t>(c.unicode(), 128)];
+}
+
+// Whether a top-level word ("com", "it") may start at `at` and end a word there.
+bool mayBeTopLevelAt(const QString& text, qsizetype at) {
+    static const WordsByFirst all = byFirst(topLevelWords().mid(3).chopped(1).split(u'|'));
+    if (at >= text.size())
+        return false;
+    const QStringList& words = startingWith(all, text[at]);
+    return std::any_of(words.begin(), words.end(), [&](const QString& word) {
+        if (!mayBeWordAt(text, at, word))
+            return false;
+        const qsizetype end = at + word.size();
+        if (end == text.size() || text[end].unicode() >= 128)
+            return true;
+        const char16_t next = text[end].unicode();
+        return !(next == u'_' || (next >= u'0' && next <= u'9') || (next >= u'a' && next <= u'z') ||
+                 (next >= u'A' && next <= u'Z'));
+    });
+}
+
+// What may spell an address out in the text, as the patterns of the rule below read it: for a link,
+// a point between its labels (a bracket, "dot" after a blank, a full stop after a blank or before
+// a blank and a top-level word, a comma right before a letter); for an e-mail address, its "at" (a
+// bracket, or one of the words after a blank). Most texts hold neither, and the patterns are dear.
+struct Spelling {
+    bool link = false;
+    bool address = false;
+};
+
+Spelling spellingIn(const QString& text) {
+    static const WordsByFirst ats = byFirst(vocabulary::addressWords(u"at"_s));
+    Spelling may;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size && !(may.link && may.address); ++i) {
+        const QChar c = text[i];
+        if (c == u'(' || c == u'[' || c == u'{') {
+            may = {true, true};
+        } else if (c == u'.') {
+            qsizetype next = i + 1;
+            while (next < size && text[next].isSpace())
+                ++next;
+            if ((i > 0 && text[i - 1].isSpace()) || (next > i + 1 && mayBeTopLevelAt(text, next)))
+                may.link = true;
+        } else if (c == u',') {
+            const char16_t next = i + 1 < size ? text[i + 1].unicode() : 0;
+            if (next >= 128 || (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'))
+                may.link = true;
+        } else if (i > 0 && text[i - 1].isSpace()) {
+            if (mayBeWordAt(text, i, u"dot"))
+                may.link = true;
+            const QStringList& words = startingWith(ats, c);
+            if (std::any_of(words.begin(), words.end(),
+                            [&](const QString& at) { return mayBeWordAt(text, i, at); }))
+                may.address = true;
+        }
+    }
+    return may;
+}
+
 } // namespace
 
 // E-mail addresses as written.
@@ -135,8 +239,10 @@ void spelledAddressRule(Scan& scan) {
         spelled.replace(dots.unicode(), u"."_s);
         return spelled.toLower();
     };
+    const Spelling spelling = spellingIn(scan.text);
     const QRegularExpression& emails = email.forText(scan.text);
-    for (auto it = emails.globalMatch(scan.text); it.hasNext();) {
+    for (auto it = spelling.address ? emails.globalMatch(scan.text) : QRegularExpressionMatchIterator();
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const Span span{match.capturedStart(), match.capturedEnd()};
         const bool spelled = match.captured(2).contains(u'(') || match.captured(2).contains(u'[') ||
@@ -150,7 +256,7 @@ void spelledAddressRule(Scan& scan) {
         scan.taken.append(span);
     }
     static const TextPattern spacedStop(uR"(\s\.|\.\s)"_s);
-    for (const Span& span : spansOf(link, scan.text)) {
+    for (const Span& span : spelling.link ? spansOf(link, scan.text) : QList<Span>()) {
         if (scan.isTaken(span))
             continue;
         // A full stop between spaces ends a sentence unless a lower-case ending follows it.

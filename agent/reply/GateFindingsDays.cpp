@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::gate::reader {
 
-std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to);
+std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to, bool firstOnly = false);
 
 namespace {
 
@@ -138,11 +138,12 @@ struct Names {
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
-    QList<QString> wishTails; // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
-    QList<QString> wishWith;  // words that go on with a wish said before the day ("with your…")
-    QSet<QString> hourWords;  // written after a time ("am", "Uhr")
-    QSet<QString> agreements; // a clause that says yes and nothing else ("sure", "of course")
-    QSet<QString> farewells;  // the words before a day that end a message with it ("bis")
+    QList<QString> wishTails;     // a wish's words after the day ("周末愉快", "주말 잘 보내세요")
+    QList<QString> wishWith;      // words that go on with a wish said before the day ("with your…")
+    QSet<QString> hourWords;      // written after a time ("am", "Uhr")
+    QSet<QString> agreements;     // a clause that says yes and nothing else ("sure", "of course")
+    QSet<QString> farewells;      // the words before a day that end a message with it ("bis")
+    QSet<QString> farewellFirsts; // the first word of each
     qsizetype longestFarewell = 0;
     QList<QStringList> asked;   // the words that report the customer's question ("asked whether")
     QList<QString> dailyThings; // what comes every day, beside its word ("daily updates")
@@ -186,6 +187,7 @@ const Names& dayNames() {
                 names.closing.append(word);
             else if (role == u"farewell"_s) {
                 names.farewells.insert(word);
+                names.farewellFirsts.insert(word.section(u' ', 0, 0));
                 names.longestFarewell = std::max(names.longestFarewell, word.size());
             } else if (role == u"not"_s)
                 names.negations.insert(word);
@@ -1042,14 +1044,17 @@ vocabulary::DayHalf halfOfDayNamedBefore(const QString& text, qsizetype end) {
 } // namespace
 
 // The words of the text from `from` to `to`, lower case and one blank apart, without its marks; or
-// none where it holds anything else.
-std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to) {
+// none where it holds anything else. With `firstOnly`, the first of them, read no further.
+std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to, bool firstOnly) {
     QString words;
+    words.reserve(to - from);
     for (qsizetype at = from; at < to; ++at) {
         const QChar c = text[at];
         if (isWordUnit(c) || c == u'\'' || c == u'\u2019') {
             words.append(c.toLower());
         } else if (c.isSpace() && !words.isEmpty() && words.back() != u' ') {
+            if (firstOnly)
+                return words;
             words.append(u' ');
         } else if (!c.isSpace() && !c.isPunct() && !c.isSymbol() && c.category() != QChar::Other_Format &&
                    !c.isSurrogate()) {
@@ -1077,6 +1082,10 @@ bool isFarewell(const QString& text, const Span& clause, const Span& mention) {
     // Most clauses hold more before their day than a farewell and its marks ("¡", blanks).
     if (mention.start - clause.start > names.longestFarewell + 8 ||
         noLetterIn(text, clause.start, mention.start))
+        return false;
+    // Most clauses open with a word that opens no farewell: read no more of them.
+    const std::optional<QString> opening = wordsOf(text, clause.start, mention.start, true);
+    if (!opening || !names.farewellFirsts.contains(*opening))
         return false;
     const std::optional<QString> before = wordsOf(text, clause.start, mention.start);
     if (!before || !names.farewells.contains(*before))

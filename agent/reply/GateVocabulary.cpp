@@ -477,12 +477,22 @@ QSet<QString> wordsOf(const QString& resource, const QString& role) {
 
 } // namespace
 
-const QString& addressWordsPattern(const QString& role) {
-    static const auto alternation = [](const QString& of) {
+const QStringList& addressWords(const QString& role) {
+    static const auto sorted = [](const QString& of) {
         QStringList words = wordsOf(u":/orvane/gate/address-words.tsv"_s, of).values();
         std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
             return a.size() != b.size() ? a.size() > b.size() : a < b;
         });
+        return words;
+    };
+    static const QStringList at = sorted(u"at"_s);
+    static const QStringList dot = sorted(u"dot"_s);
+    return role == u"at"_s ? at : dot;
+}
+
+const QString& addressWordsPattern(const QString& role) {
+    static const auto alternation = [](const QString& of) {
+        QStringList words = addressWords(of);
         for (QString& word : words)
             word = QRegularExpression::escape(word);
         return u"(?:"_s + words.join(u'|') + u")"_s;

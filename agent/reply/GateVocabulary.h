@@ -85,6 +85,8 @@ bool joinsRange(const QString& lowerWord);
 // The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
 // alternation of a regular expression, the longest first.
 const QString& addressWordsPattern(const QString& role);
+// The same words as they are written, the longest first.
+const QStringList& addressWords(const QString& role);
 // The words by which an "including" names an example of a set rather than what a price includes
 // (data/example-words.tsv), lower case and the longest first: role "example", a form of
 // "including" that may name one ("including", "incluidas", "dahil"); "set", a word by which the

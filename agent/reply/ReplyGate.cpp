@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <future>
 #include <limits>
 #include <memory>
@@ -3167,10 +3168,18 @@ QSet<QString> termsOf(const QString& clause) {
 }
 
 struct CommitmentLiterals {
+    // The literals that begin with one pair of units: most pairs of a text begin some literal
+    // (the literals are many), few begin one with its third unit as well.
+    struct Slot {
+        bool pairAlone = false;  // a literal of the two units alone
+        std::bitset<128> thirds; // the third units of the longer ones
+        std::vector<std::string> longer;
+    };
     bool known = false;
-    std::bitset<128 * 128> pairs;                 // the first two units of some literal
-    std::vector<std::pair<int, std::string>> all; // by their first two units
-    bool anyShort = false;                        // a literal of one unit: no text is ruled out
+    std::bitset<128 * 128> pairs;      // the first two units of some literal
+    std::vector<std::uint16_t> slotOf; // each pair's index in `slots`, once known
+    std::vector<Slot> slots;
+    bool anyShort = false; // a literal of one unit: no text is ruled out
 };
 
 // The literals of the commitment patterns, or of the discounts' and inclusions' alone.
@@ -3185,19 +3194,30 @@ CommitmentLiterals commitmentLiterals(bool offersOnly) {
     if (!found)
         return made;
     made.known = true;
+    made.slotOf.assign(128 * 128, 0);
+    made.slots.resize(1);
     for (const QString& literal : *found) {
         if (literal.size() < 2) {
             made.anyShort = true;
             continue;
         }
         // A literal outside ASCII is in no ASCII text.
-        if (literal[0].unicode() >= 128 || literal[1].unicode() >= 128)
+        if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
             continue;
-        const int pair = literal[0].unicode() * 128 + literal[1].unicode();
-        made.pairs.set(std::size_t(pair));
-        made.all.push_back({pair, literal.toStdString()});
+        const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
+        if (!made.pairs.test(pair)) {
+            made.pairs.set(pair);
+            made.slotOf[pair] = std::uint16_t(made.slots.size());
+            made.slots.emplace_back();
+        }
+        CommitmentLiterals::Slot& slot = made.slots[made.slotOf[pair]];
+        if (literal.size() == 2) {
+            slot.pairAlone = true;
+            continue;
+        }
+        slot.thirds.set(literal[2].unicode());
+        slot.longer.push_back(literal.toStdString());
     }
-    std::sort(made.all.begin(), made.all.end());
     return made;
 }
 
@@ -3231,13 +3251,16 @@ bool mayHold(const CommitmentLiterals& literals, const std::optional<std::string
         return true;
     const std::string& lower = *text;
     for (std::size_t i = 0; i + 1 < lower.size(); ++i) {
-        const int pair = int(lower[i]) * 128 + int(lower[i + 1]);
-        if (!literals.pairs.test(std::size_t(pair)))
+        const std::size_t pair = std::size_t(lower[i]) * 128 + std::size_t(lower[i + 1]);
+        if (!literals.pairs.test(pair))
             continue;
-        const auto from =
-            std::lower_bound(literals.all.begin(), literals.all.end(), std::pair<int, std::string>{pair, {}});
-        for (auto it = from; it != literals.all.end() && it->first == pair; ++it) {
-            if (lower.compare(i, it->second.size(), it->second) == 0)
+        const CommitmentLiterals::Slot& slot = literals.slots[literals.slotOf[pair]];
+        if (slot.pairAlone)
+            return true;
+        if (i + 2 >= lower.size() || !slot.thirds.test(std::size_t(lower[i + 2])))
+            continue;
+        for (const std::string& literal : slot.longer) {
+            if (literal[2] == lower[i + 2] && lower.compare(i, literal.size(), literal) == 0)
                 return true;
         }
     }
@@ -3268,6 +3291,87 @@ const CommitmentLiterals& offerLiterals() {
     return literals;
 }
 
+// The literals of each commitment pattern on its own, each with its pattern's bit (by its place),
+// found as `mayHold` finds them.
+struct PatternLiterals {
+    struct Slot {
+        std::uint64_t pairAlone = 0;
+        std::bitset<128> thirds;
+        std::vector<std::pair<std::string, std::uint64_t>> longer;
+    };
+    std::uint64_t always = 0; // the patterns their literals cannot rule out
+    std::bitset<128 * 128> pairs;
+    std::vector<std::uint16_t> slotOf;
+    std::vector<Slot> slots;
+};
+
+const PatternLiterals& patternLiterals() {
+    static const PatternLiterals made = [] {
+        PatternLiterals table;
+        table.slotOf.assign(128 * 128, 0);
+        table.slots.resize(1);
+        const QList<CommitmentPattern>& patterns = commitmentPatterns();
+        for (qsizetype k = 0; k < std::min<qsizetype>(patterns.size(), 64); ++k) {
+            const std::uint64_t bit = std::uint64_t(1) << k;
+            const std::optional<QList<QString>> found =
+                RequiredLiterals::of({patterns[k].forText(true).pattern()});
+            if (!found ||
+                std::any_of(found->begin(), found->end(), [](const QString& l) { return l.size() < 2; })) {
+                table.always |= bit;
+                continue;
+            }
+            for (const QString& literal : *found) {
+                // A literal outside ASCII is in no ASCII text.
+                if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
+                    continue;
+                const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
+                if (!table.pairs.test(pair)) {
+                    table.pairs.set(pair);
+                    table.slotOf[pair] = std::uint16_t(table.slots.size());
+                    table.slots.emplace_back();
+                }
+                PatternLiterals::Slot& slot = table.slots[table.slotOf[pair]];
+                if (literal.size() == 2) {
+                    slot.pairAlone |= bit;
+                    continue;
+                }
+                slot.thirds.set(literal[2].unicode());
+                slot.longer.push_back({literal.toStdString(), bit});
+            }
+        }
+        return table;
+    }();
+    return made;
+}
+
+// Whether the pattern at `k` may match a text whose literal text is `lower`: whether it holds one
+// of that pattern's own literals. All are read in one pass, the patterns being many.
+class PatternsThatMayMatch {
+public:
+    explicit PatternsThatMayMatch(const std::string& lower) {
+        const PatternLiterals& table = patternLiterals();
+        m_may = table.always;
+        for (std::size_t i = 0; i + 1 < lower.size(); ++i) {
+            const std::size_t pair = std::size_t(lower[i]) * 128 + std::size_t(lower[i + 1]);
+            if (!table.pairs.test(pair))
+                continue;
+            const PatternLiterals::Slot& slot = table.slots[table.slotOf[pair]];
+            m_may |= slot.pairAlone;
+            if (i + 2 >= lower.size() || !slot.thirds.test(std::size_t(lower[i + 2])))
+                continue;
+            for (const auto& [literal, bit] : slot.longer) {
+                if (!(m_may & bit) && literal[2] == lower[i + 2] &&
+                    lower.compare(i, literal.size(), literal) == 0)
+                    m_may |= bit;
+            }
+        }
+    }
+    bool operator()(qsizetype k) const { return k >= 64 || (m_may >> k & 1) != 0; }
+
+private:
+    std::uint64_t m_may = 0;
+};
+
 QList<Commitment> commitmentsIn(const QString& view) {
     static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
     QList<Commitment> found;
@@ -3297,25 +3401,22 @@ QList<Commitment> commitmentsIn(const QString& view) {
     // search of the whole is cheaper than one of each sentence.
     const QString joined = sentences.join(u'.');
     const bool ascii = replytext::isAscii(joined);
-    // Most replies make none: on ASCII text one search for any of them first.
-    // Discounts and inclusions are tried only where their own words stand.
-    static const TextPattern anyOnAscii = [] {
-        QStringList each;
-        for (const CommitmentPattern& pattern : commitmentPatterns()) {
-            if (!isOffer(pattern.kind))
-                each.append(u"(?:"_s + pattern.forText(true).pattern() + u')');
-        }
-        return TextPattern(each.join(u'|'));
-    }();
     // A text of other letters whose sentences are ASCII is read here for the first time.
     const std::optional<std::string> joinedText = literalText || !ascii ? literalText : literalTextOf(joined);
     const bool offers = !ascii || mayHold(offerLiterals(), joinedText);
-    if (ascii && (!mayHold(allCommitmentLiterals(), joinedText) ||
-                  (!offers && !anyOnAscii.forText(true).match(joined).hasMatch())))
+    // A text read above holds some literal already.
+    if (ascii && !literalText && !mayHold(allCommitmentLiterals(), joinedText))
         return found;
+    // Most replies make none: on ASCII text only the patterns whose own literals it holds are tried.
+    // Discounts and inclusions are tried only where their own words stand.
+    const std::optional<std::string> joinedLiterals = !ascii        ? std::nullopt
+                                                      : literalText ? literalTextOf(joined)
+                                                                    : joinedText;
+    const std::optional<PatternsThatMayMatch> mayMatch =
+        joinedLiterals ? std::optional<PatternsThatMayMatch>(std::in_place, *joinedLiterals) : std::nullopt;
     QList<qsizetype> kinds;
     for (qsizetype k = 0; k < commitmentPatterns().size(); ++k) {
-        if (isOffer(commitmentPatterns()[k].kind) && !offers)
+        if ((isOffer(commitmentPatterns()[k].kind) && !offers) || (mayMatch && !(*mayMatch)(k)))
             continue;
         if (commitmentPatterns()[k].forText(ascii).match(joined).hasMatch())
             kinds.append(k);
