@@ -18,6 +18,72 @@ namespace orvane::gate::reader {
 
 namespace {
 
+// Where a word of `words` starts `lower` at `at`, a word of its own: its end, or -1.
+qsizetype wordAtOf(const QString& lower, qsizetype at, const QStringList& words) {
+    for (const QString& word : words) {
+        const qsizetype end = at + word.size();
+        if (QStringView(lower).sliced(at).startsWith(word) && (end >= lower.size() || !isLetter(lower[end])))
+            return end;
+    }
+    return -1;
+}
+
+// Whether the figure at `figure`, in the clause `own`, is the figure of a discount that opens the
+// sentence and that a relative clause interrupts: "Our senior discount, which we give every senior,
+// is 10%.". The figure's clause opens with a verb that gives it to the subject and holds nothing
+// else before it; any other shape is read from the figure's own words.
+bool figuresInterruptedDiscount(const QString& text, const Span& own, const Span& figure) {
+    if (own.start < 2 || text[own.start - 1] != u',')
+        return false;
+    const QString predicate =
+        replytext::lowered(QStringView(text).sliced(own.start, figure.start - own.start));
+    const QStringList& verbs = vocabulary::clauseWords(u"is"_s);
+    qsizetype at = 0;
+    bool gives = false;
+    for (;;) {
+        while (at < predicate.size() && predicate[at].isSpace())
+            ++at;
+        if (at >= predicate.size())
+            break;
+        const qsizetype end = wordAtOf(predicate, at, verbs);
+        if (end < 0)
+            return false;
+        gives = true;
+        at = end;
+    }
+    if (!gives)
+        return false;
+    const Span relative = clauseOf(text, {own.start - 1, own.start - 1});
+    if (relative.start < 2 || text[relative.start - 1] != u',')
+        return false;
+    const QString which =
+        replytext::lowered(QStringView(text).sliced(relative.start, relative.end - relative.start));
+    qsizetype first = 0;
+    while (first < which.size() && which[first].isSpace())
+        ++first;
+    if (first >= which.size() || wordAtOf(which, first, vocabulary::clauseWords(u"which"_s)) < 0)
+        return false;
+    const Span subject = clauseOf(text, {relative.start - 1, relative.start - 1});
+    // The subject opens its sentence: a comma before it makes it a clause of another.
+    if (subject.start > 0 && text[subject.start - 1] == u',')
+        return false;
+    const QString lower =
+        replytext::lowered(QStringView(text).sliced(subject.start, subject.end - subject.start));
+    const auto discount = [](const QString& words) {
+        return vocabulary::MoneyKinds(words).nearest(words.size()) == u"discount"_s;
+    };
+    if (discount(lower))
+        return true;
+    // A discount's noun glued after the group's word: "Unser Seniorenrabatt".
+    for (const QString& word : lower.split(u' ', Qt::SkipEmptyParts)) {
+        for (const QString& noun : vocabulary::addresseeWords(u"noun"_s)) {
+            if (word.size() > noun.size() + 2 && word.endsWith(noun) && discount(noun))
+                return true;
+        }
+    }
+    return false;
+}
+
 struct Rule {
     const char* name;
     void (*find)(Scan&);
@@ -287,8 +353,11 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             amount.kind = ownKindOf(amount.clause,
                                     {amount.span.start - stretch.start, amount.span.end - stretch.start});
     }
-    for (Percentage& share : scan.found.percentages)
+    for (Percentage& share : scan.found.percentages) {
         share.kind = kindAt(share.span);
+        if (share.kind.isEmpty() && figuresInterruptedDiscount(scan.text, ownStretch(share.span), share.span))
+            share.kind = u"discount"_s;
+    }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);
     std::stable_sort(scan.found.contacts.begin(), scan.found.contacts.end(), byStart);

@@ -711,7 +711,13 @@ const QStringList& negationWords(const QString& role) {
 const QStringList& addresseeWords(const QString& role) {
     static const QHash<QString, QStringList> words =
         wordsByRole(u":/orvane/gate/addressee-words.tsv"_s,
-                    {u"you"_s, u"if"_s, u"since"_s, u"for"_s, u"article"_s, u"noun"_s, u"asks"_s});
+                    {u"you"_s, u"if"_s, u"since"_s, u"for"_s, u"article"_s, u"noun"_s, u"asks"_s, u"ask"_s});
+    return roleOf(words, role);
+}
+
+const QStringList& clauseWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/clause-words.tsv"_s, {u"which"_s, u"is"_s});
     return roleOf(words, role);
 }
 
@@ -1377,6 +1383,7 @@ void prepare() {
     (void)exampleWords(QString());
     (void)negationWords(QString());
     (void)addresseeWords(QString());
+    (void)clauseWords(QString());
     (void)priceCuts();
     (void)offerThingName(QString());
     (void)clockWords();

@@ -107,8 +107,13 @@ const QStringList& negationWords(const QString& role);
 // clause that joins it to the discount's beside it as reason ("since", "so", "da"); "for", a word before the
 // group an offer is for ("for", "pour"), with an "article" between or none; "noun", a discount's
 // noun that makes a group after "for" its name ("for the senior discount"); "asks", the words
-// opening a question whether the customer is of a group ("do you qualify", "are you eligible").
+// opening a question whether the customer is of a group ("do you qualify", "are you eligible");
+// "ask", the words inviting the customer to ask about a discount ("you can ask", "just ask").
 const QStringList& addresseeWords(const QString& role);
+// The words that carry a discount's kind to its figure across a relative clause
+// (data/clause-words.tsv), lower case and the longest first: role "which", a word opening the
+// relative clause ("which", "den", "que"); "is", a verb opening the figure's clause ("is", "beträgt").
+const QStringList& clauseWords(const QString& role);
 // The words of a promise to lower the price without a figure (data/price-cuts.tsv), lower case and
 // the longest first: role "lead", first person with a modal or a future ("we can", "podemos");
 // "lower", a verb that lowers the price its clause names; "give" and "better", a better price

@@ -2977,6 +2977,11 @@ QStringList referredGroups(const QRegularExpression& pattern, const QString& sen
     const qsizetype you = wordOf(lower, addresseeWords(u"you"_s)).first;
     if (you < 0 || pattern.match(next).hasMatch())
         return {};
+    // A clause that only invites the customer to ask about the discount gives it to no one ("…, and
+    // you can ask about it anytime."), unless a customer's word outside the invitation does.
+    if (const auto [ask, asked] = wordOf(lower, addresseeWords(u"ask"_s));
+        ask >= 0 && ask <= you && wordOf(lower, addresseeWords(u"you"_s), asked).first < 0)
+        return {};
     const QString before = sentence.left(nextFrom).toLower().replace(QChar(0x2019), u'\'');
     const qsizetype condition = wordOf(lower, addresseeWords(u"if"_s)).first;
     if ((condition >= 0 && condition < you) || wordOf(before, addresseeWords(u"if"_s)).first >= 0)
