@@ -35,6 +35,10 @@ qsizetype wordAtOf(const QString& lower, qsizetype at, const QStringList& words)
 bool figuresInterruptedDiscount(const QString& text, const Span& own, const Span& figure) {
     if (own.start < 2 || text[own.start - 1] != u',')
         return false;
+    // The figure ends its clause: "is 10% higher than last year" says something else of it.
+    for (qsizetype at = figure.end; at < own.end; ++at)
+        if (text[at].isLetterOrNumber())
+            return false;
     const QString predicate =
         replytext::lowered(QStringView(text).sliced(own.start, figure.start - own.start));
     const QStringList& verbs = vocabulary::clauseWords(u"is"_s);

@@ -58,6 +58,8 @@ QList<Offer> discounts() {
          u"Our senior discount, which we give every senior, is 10%."_s},
         {u"Our senior discount, which is new, is 20%."_s,
          u"Unser Seniorenrabatt, den alle Senioren bekommen, betr\u00E4gt 10 %."_s},
+        {u"Our senior discount, which we give every senior, is 10% higher than last year."_s,
+         u"Our senior discount, which we give every senior, is 10%!"_s},
         {u"Our deposit, which we take from every senior, is 10%."_s,
          u"La remise senior, que nous faisons \u00E0 tous les seniors, est de 10 %."_s},
         {u"Returning customers get a discount."_s, u"We give a senior discount."_s},
