@@ -50,7 +50,7 @@ const QList<UnitRow>& unitTable() {
                  uR"(godzin[ęy]|час|小时|時間)(?!\w))"_s),
          u"hour"_s},
         {QString(
-             uR"((?i)^(?:days?|d[íi]as?|jours?|tage?|dag|dagen|giorno|giorni|dzie[ńn]|день|天|日)(?!\w))"_s),
+             uR"((?i)^(?:days?|d[íi]as?|jours?|tag(?:e|es)?|dag|dagen|giorno|giorni|dzie[ńn]|день|天|日)(?!\w))"_s),
          u"day"_s},
         {QString(uR"((?i)^(?:weeks?|wk|semanas?|semaines?|wochen?|week|settimana)(?!\w))"_s), u"week"_s},
         {QString(uR"((?i)^(?:months?|mo|mes|meses|mois|monate?|maand|mese)(?!\w))"_s), u"month"_s},

@@ -1163,8 +1163,8 @@ bool liftsRestriction(const QString& text, const Span& mention) {
     return restricts && lifted.match(text.mid(start, end - start)).hasMatch();
 }
 
-// Whether only a list's joiners, commas and blanks stand in [from, to): "weekdays and Saturdays",
-// "weekdays, and Saturdays too".
+// Whether only a list's joiners or a choice's words, commas and blanks stand in [from, to):
+// "weekdays and Saturdays", "weekdays, and Saturdays too", "Tuesday or Saturday".
 bool onlyListedBetween(const QString& text, qsizetype from, qsizetype to) {
     for (qsizetype at = from; at < to;) {
         if (text[at] == u' ' || text[at] == u',') {
@@ -1174,7 +1174,10 @@ bool onlyListedBetween(const QString& text, qsizetype from, qsizetype to) {
         qsizetype end = at;
         while (end < to && isLetter(text[end]))
             ++end;
-        if (end == at || !vocabulary::isListJoiner(text.mid(at, end - at).toLower()))
+        if (end == at)
+            return false;
+        const QString word = text.mid(at, end - at).toLower();
+        if (!vocabulary::isListJoiner(word) && !vocabulary::offersChoice(word))
             return false;
         at = end;
     }

@@ -101,7 +101,7 @@ void untypedBeforeCurrencyRule(Scan& scan) {
 }
 
 // "within an hour", "en una hora", "innerhalb einer Stunde", "en une demi-heure": the article at
-// [at, end) after a word that leads a length, before a unit of time, is the length of one (or a
+// [at, end) after a word or two that lead a length, before a unit of time, is the length of one (or a
 // half), as its digits would be; "in a moment" names no unit and stays prose, and a minute is left
 // to the idiom ("in a minute"). Where it finds one, the end of its span; else -1.
 namespace {
@@ -109,7 +109,11 @@ namespace {
 qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     static const QSet<QString> units{u"hour"_s, u"day"_s, u"week"_s, u"month"_s};
     const QString& text = scan.text;
-    if (!vocabulary::leadsLength(wordBefore(text, at).toLower()))
+    qsizetype leadStart = at;
+    const QString lead = wordBefore(text, at, &leadStart).toLower();
+    // A lead of two words ends in a word that leads nothing alone: "dentro de un día".
+    if (!vocabulary::leadsLength(lead) &&
+        (lead.isEmpty() || !vocabulary::leadsLength(wordBefore(text, leadStart).toLower() + u' ' + lead)))
         return -1;
     qsizetype unitStart = end;
     bool halved = false;

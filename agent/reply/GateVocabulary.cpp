@@ -821,6 +821,11 @@ bool joinsRange(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool offersChoice(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"choice"_s);
+    return words.contains(lowerWord);
+}
+
 bool isTimeOffset(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"offset"_s);
     return words.contains(lowerWords);
@@ -1380,6 +1385,7 @@ void prepare() {
     (void)chargesAMultiple(QString());
     (void)isListJoiner(QString());
     (void)joinsRange(QString());
+    (void)offersChoice(QString());
     (void)exampleWords(QString());
     (void)negationWords(QString());
     (void)addresseeWords(QString());

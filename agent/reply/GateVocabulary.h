@@ -82,6 +82,8 @@ bool isListJoiner(const QString& lowerWord);
 // A word that joins a range's ends or two choices, whose members share the last one's thing
 // (list-joiners.tsv role "range": "2 to 3 days", "2 or 3 photos", "2 o 3 días").
 bool joinsRange(const QString& lowerWord);
+// A word that offers one of two (list-joiners.tsv role "choice": "Tuesday or Saturday").
+bool offersChoice(const QString& lowerWord);
 // The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
 // alternation of a regular expression, the longest first.
 const QString& addressWordsPattern(const QString& role);

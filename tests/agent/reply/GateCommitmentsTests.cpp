@@ -249,6 +249,14 @@ TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
         {u"Nous r\u00E9pondons en une heure."_s, u"Nous r\u00E9pondons en 1 heure."_s},
         {u"Nous r\u00E9pondons sous une semaine."_s, u"Nous r\u00E9pondons sous 1 semaine."_s},
         {u"Wir antworten innerhalb einer Stunde."_s, u"Wir antworten innerhalb von 1 Stunde."_s},
+        // Other cases of the unit, and a lead of two words.
+        {u"Wir antworten innerhalb eines Tages."_s, u"Wir antworten binnen 1 Tag."_s},
+        {u"Wir antworten innerhalb einer Woche."_s, u"Wir antworten innerhalb von 1 Woche."_s},
+        {u"Respondemos dentro de un d\u00EDa."_s, u"Respondemos en 1 d\u00EDa."_s},
+        {u"Respondemos em um dia."_s, u"Respondemos em 1 dia."_s},
+        {u"Respondemos en menos de un d\u00EDa."_s, u"Respondemos en 1 d\u00EDa."_s},
+        {u"Respondemos dentro de um dia."_s, u"Respondemos em 1 dia."_s},
+        {u"We antwoorden binnen een dag."_s, u"We antwoorden binnen 1 dag."_s},
     });
     const Judging gate;
     for (const QString& held :
@@ -260,7 +268,9 @@ TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
     for (const QString& out :
          {u"We answer within 24 hours."_s, u"Respondemos en 24 horas."_s,
           u"Nous r\u00E9pondons sous 24 heures."_s, u"We'll be with you in a moment."_s,
-          u"We'll be with you in a minute."_s, u"Un momento, por favor."_s, u"Have a great day!"_s}) {
+          u"We'll be with you in a minute."_s, u"Un momento, por favor."_s, u"Have a great day!"_s,
+          u"Wir melden uns in einem Moment."_s, u"Einen sch\u00F6nen Tag noch!"_s,
+          u"Eines Tages kommen wir gern vorbei."_s, u"Volvemos dentro de un momento."_s}) {
         if (!gate.sent(out))
             wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
     }

@@ -333,6 +333,12 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         // 토요일 문제없어요. / 토요일은 문제예요.
         {u"\uD1A0\uC694\uC77C \uBB38\uC81C\uC5C6\uC5B4\uC694."_s,
          u"\uD1A0\uC694\uC77C\uC740 \uBB38\uC81C\uC608\uC694."_s},
+        // A day offered as the other of two with an offered one is offered too.
+        {u"We can do Tuesday, or Saturday."_s, u"We can do Tuesday, not Saturday."_s},
+        {u"We can come Tuesday or Saturday."_s, u"We can come Tuesday or Wednesday."_s},
+        {u"Podemos ir el martes o el s\u00E1bado."_s, u"Podemos ir el martes o el mi\u00E9rcoles."_s},
+        {u"Wir k\u00F6nnen Dienstag oder Samstag kommen."_s,
+         u"Wir k\u00F6nnen Dienstag oder Mittwoch kommen."_s},
         // A closing denied opens the day; a closing said, or a verb of closing alone, offers nothing.
         {u"We never close on Saturdays."_s, u"We close on Saturdays."_s},
         {u"We don't close on Saturdays."_s, u"We're always closed on Saturdays."_s},
@@ -348,6 +354,7 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"Samstags schlie\u00DFen wir nicht."_s, u"Wir schlie\u00DFen um 16.30 Uhr."_s},
         {u"Zaterdags sluiten we nooit."_s, u"Zaterdags sluiten we."_s},
         {u"P\u00E5 l\u00F6rdagar st\u00E4nger vi aldrig."_s, u"P\u00E5 l\u00F6rdagar st\u00E4nger vi."_s},
+        {u"Vi stenger aldri p\u00E5 l\u00F8rdagen."_s, u"Vi stenger p\u00E5 l\u00F8rdagen."_s},
         {u"Vi \u00E4r aldrig st\u00E4ngda p\u00E5 l\u00F6rdagar."_s,
          u"Vi \u00E4r st\u00E4ngda p\u00E5 l\u00F6rdagar."_s},
         {u"W soboty nie jest zamkni\u0119te."_s, u"W soboty jest zamkni\u0119te."_s},
