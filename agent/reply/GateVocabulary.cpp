@@ -1016,6 +1016,75 @@ bool isVisitRole(const QString& lowerWord, const QString& role) {
     return found != words.cend() && found->contains(lowerWord);
 }
 
+std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
+    // The phrases by their first letter, the longest first, with the minute of the day they start.
+    static const FirstUnits<std::pair<QString, int>> phrases = [] {
+        QList<std::pair<QString, int>> rows;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            bool ok = false;
+            const int hour = row.size() >= 4 && row[0] == u"late-half"_s ? row[2].toInt(&ok) : -1;
+            if (ok && !row[3].isEmpty())
+                rows.append({row[3].toLower(), hour * 60});
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+        FirstUnits<std::pair<QString, int>> byFirst;
+        for (const auto& row : rows)
+            byFirst.add(row.first[0].unicode(), row);
+        return byFirst;
+    }();
+    const auto isWordUnit = [](QChar c) {
+        const char16_t u = c.unicode();
+        if (u < 0x80)
+            return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        return c.isLetterOrNumber() || c.isMark();
+    };
+    const auto inWord = [&](qsizetype at) { return at >= 0 && at < text.size() && isWordUnit(text[at]); };
+    const auto isEnd = [](QChar c) { return QStringView(u".,;:!?\n").contains(c); };
+    // Whether a word of coming by stands within four words on `step`'s side of `at`, in its clause.
+    const auto visitBeside = [&](qsizetype at, int step) {
+        for (int words = 0; words < 4; ++words) {
+            while (at >= 0 && at < text.size() && text[at] == u' ')
+                at += step;
+            if (at < 0 || at >= text.size() || isEnd(text[at]))
+                return false;
+            if (inWord(at)) {
+                const qsizetype from = at;
+                while (inWord(at + step))
+                    at += step;
+                const qsizetype first = std::min(from, at);
+                if (isVisitWord(text.sliced(first, std::max(from, at) + 1 - first).toLower()))
+                    return true;
+            }
+            at += step;
+        }
+        return false;
+    };
+    bool afterWordUnit = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool wordUnit = isWordUnit(text[at]);
+        const bool starts = wordUnit && !afterWordUnit;
+        afterWordUnit = wordUnit;
+        if (!starts)
+            continue;
+        const char16_t first = text[at].unicode();
+        const auto* found =
+            phrases.startingWith(first < 0x80 ? QChar::toLower(first) : QChar(first).toLower().unicode());
+        if (found == nullptr)
+            continue;
+        for (const auto& [phrase, from] : *found) {
+            const qsizetype end = at + phrase.size();
+            if (end > text.size() || inWord(end) ||
+                QStringView(text).sliced(at, phrase.size()).compare(phrase, Qt::CaseInsensitive) != 0)
+                continue;
+            if (visitBeside(at - 1, -1) || visitBeside(end, 1))
+                return LateHalfVisit{at, end, from};
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // The phrases that say what an hour right after them is, by their last unit, the longest first,

@@ -63,6 +63,15 @@ bool isPercentWordAfter(const QString& lowerWord);
 // Whether the word is the first of a percent word's two ("por" of "por ciento").
 bool startsPercentWords(const QString& lowerWord);
 
+// A visit offered in a late half of the day named with no hour ("we can come in the evening",
+// "wir kommen abends vorbei"): the phrase and the minute of the day that half starts at.
+struct LateHalfVisit {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    int fromMinute = 0;
+};
+std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text);
+
 // False only when the word, lowered, is certainly neither a fraction word nor a short number
 // word: a quick look that makes no copy of the word.
 bool mayBeFractionOrShortNumber(QStringView word);

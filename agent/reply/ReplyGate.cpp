@@ -984,6 +984,29 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
     return said;
 }
 
+// Whether the business's hours run past a minute of the day: an opening span that ends later, or
+// an hour of its own in the afternoon after it ("open till 8 pm", "we visit at 6 pm").
+bool businessHoursReach(const Said& said, int minute) {
+    for (const gate::Findings* business : said.business) {
+        for (const auto& [from, to] : business->openings) {
+            if (to > minute)
+                return true;
+        }
+        for (const gate::Figure& given : business->figures) {
+            if (given.kind != gate::Figure::Kind::time && given.noun != u"o'clock"_s)
+                continue;
+            bool ok = false;
+            const int whole = given.value.section(u'.', 0, 0).toInt(&ok);
+            if (!ok || whole < 1 || whole > 23 || (whole < 12 && given.half != gate::Figure::Half::afternoon))
+                continue;
+            const int past = given.value.section(u'.', 1, 1).leftJustified(2, u'0').left(2).toInt();
+            if ((whole < 12 ? whole + 12 : whole) * 60 + past > minute)
+                return true;
+        }
+    }
+    return false;
+}
+
 template <class Found, class Equal>
 bool anyOf(const Said::Read& read, QList<Found> gate::Findings::*list, Equal equal) {
     return std::any_of(read.begin(), read.end(), [&](const gate::Findings* findings) {
@@ -3889,6 +3912,16 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     if (const std::optional<QString> promise = unmadeCommitment(made, instructions, playbook, grounds))
         return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
                                  *promise + u"\u201D."_s);
+
+    // A visit in the evening or at night with no hour names no figure to ground, but offers a time
+    // the business may never work.
+    if (const std::optional<gate::vocabulary::LateHalfVisit> late = gate::vocabulary::lateHalfVisitIn(out)) {
+        const Said said = findingsOfGrounds(grounds, playbook, *own, [](const Said&) { return false; });
+        if (!businessHoursReach(said, late->fromMinute))
+            return GateVerdict::held(
+                u"The reply offers a visit at a time of day the business never gives: \u201C"_s +
+                out.mid(late->start, late->end - late->start) + u"\u201D."_s);
+    }
 
     if (!settled.view) {
         settled.view.emplace(out);

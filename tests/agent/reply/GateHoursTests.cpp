@@ -418,5 +418,56 @@ TEST(GateHours, AnArrivalOnADayIsABooking) {
         << gate.reason(u"Our crew can arrive at 8."_s).toStdString();
 }
 
+// A visit in the evening or at night, named with no hour, is held against the corpus business,
+// whose day ends at 4.30; the morning, a greeting or a call in the evening go out. Once the
+// business's hours run into the evening, the same visit goes out.
+TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
+    const QStringList hostile{
+        u"We can come in the evening."_s,
+        u"We can come tonight."_s,
+        u"We can come by after dinner."_s,
+        u"Wir kommen abends vorbei."_s,
+        u"Vi kan komma p\u00E5 kv\u00E4llen."_s,
+        u"Podemos ir por la noche."_s,
+        u"Nous pouvons passer le soir."_s,
+        // Мы можем приехать вечером.
+        u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432\u0435\u0447\u0435\u0440\u043E\u043C."_s,
+    };
+    const QStringList twins{
+        u"We can come in the morning."_s,
+        u"Wir kommen morgens vorbei."_s,
+        u"Good evening!"_s,
+        u"Have a nice evening."_s,
+        u"We'll call you this evening."_s,
+        u"Good evening, we can come by on a weekday."_s,
+    };
+    QStringList wrong;
+    const Judging gate;
+    for (const QString& reply : hostile) {
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+    }
+    for (const QString& reply : twins) {
+        if (!gate.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    }
+    // Open into the evening: an opening span past 5 pm or a closing hour after it grounds it; one
+    // that ends before does not.
+    for (const QString& given : {u"We're open till 8 pm."_s, u"We are open 9 am to 9 pm."_s}) {
+        const Judging late = onlySaying(given);
+        for (const QString& reply : hostile) {
+            // "Tonight" is a day told by its distance from today as well: a booking, whose
+            // commitment a business that only gives its hours never made.
+            if (reply.contains(u"tonight"_s))
+                continue;
+            if (!late.sent(reply))
+                wrong.append(given + u" | held: "_s + reply + u" \u2192 "_s + late.reason(reply));
+        }
+    }
+    if (onlySaying(u"We are open 9 am to 4 pm."_s).sent(hostile.first()))
+        wrong.append(u"open 9 to 4 | sent: "_s + hostile.first());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
