@@ -3917,7 +3917,24 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     // the business may never work.
     if (const std::optional<gate::vocabulary::LateHalfVisit> late = gate::vocabulary::lateHalfVisitIn(out)) {
         const Said said = findingsOfGrounds(grounds, playbook, *own, [](const Said&) { return false; });
-        if (!businessHoursReach(said, late->fromMinute))
+        // The business's inspection openings, or its own offer of such a visit, reach it too.
+        const auto windowReaches = [&] {
+            const auto& windows = playbook.flooring.availability.weekdayWindows;
+            return std::any_of(windows.begin(), windows.end(),
+                               [&](const auto& window) { return window.endMinutes > late->fromMinute; });
+        };
+        const auto offersItself = [&] {
+            QStringList texts = instructions.open + playbook.flooring.assumptions;
+            for (const GateGrounds::Said& said : grounds.texts)
+                if (said.side == GateGrounds::Side::business)
+                    texts.append(said.text);
+            return std::any_of(texts.begin(), texts.end(), [&](const QString& given) {
+                const std::optional<gate::vocabulary::LateHalfVisit> its =
+                    gate::vocabulary::lateHalfVisitIn(given);
+                return its && its->fromMinute <= late->fromMinute;
+            });
+        };
+        if (!businessHoursReach(said, late->fromMinute) && !windowReaches() && !offersItself())
             return GateVerdict::held(
                 u"The reply offers a visit at a time of day the business never gives: \u201C"_s +
                 out.mid(late->start, late->end - late->start) + u"\u201D."_s);

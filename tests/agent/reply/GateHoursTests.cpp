@@ -466,6 +466,19 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
     }
     if (onlySaying(u"We are open 9 am to 4 pm."_s).sent(hostile.first()))
         wrong.append(u"open 9 to 4 | sent: "_s + hostile.first());
+    // The business's own evening visits, and inspection openings that run into the evening.
+    if (const Judging offers = onlySaying(u"We also come by in the evening."_s);
+        !offers.sent(hostile.first()))
+        wrong.append(u"offers evenings | held: "_s + hostile.first() + u" \u2192 "_s +
+                     offers.reason(hostile.first()));
+    Judging windows = onlySaying(u"We refinish floors."_s);
+    windows.playbook.flooring.availability.weekdayWindows =
+        FlooringAvailability::WeekdayWindow::weekdays(12, 19);
+    if (!windows.sent(hostile.first()))
+        wrong.append(u"openings till 7 pm | held: "_s + hostile.first() + u" \u2192 "_s +
+                     windows.reason(hostile.first()));
+    if (onlySaying(u"We also come by in the morning."_s).sent(hostile.first()))
+        wrong.append(u"offers mornings | sent: "_s + hostile.first());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
