@@ -17,6 +17,21 @@ namespace orvane::gate::reader {
 
 namespace {
 
+// Whether a listed short number word stands before the decimal point of a language it is listed
+// in: Vietnamese "không phẩy năm" is 0.5.
+bool beforeDecimalPointOfItsLanguage(const QString& lowerShort, const QString& lowerNext) {
+    if (lowerNext.isEmpty())
+        return false;
+    const QStringList languages = vocabulary::shortNumberLanguagesOf(lowerShort);
+    return std::any_of(languages.begin(), languages.end(), [&](const QString& language) {
+        return lexicon::isDecimalPointOf(language, lowerNext);
+    });
+}
+
+} // namespace
+
+namespace {
+
 // A currency name after a token that is a number nobody types ("1e3 dollars", "0x75 dollars",
 // "1. dollars" from "⒈", "M dollars" from "Ⅿ", "XII euros"): the reader cannot type its value,
 // so it is an unknown figure beside money, held unless the business wrote the same.
@@ -777,7 +792,7 @@ void leftoverRule(Scan& scan) {
                             beforeMoneyOrUnit(text, end) ||
                             (!listed && vocabulary::isFigureNoun(nextWord())) ||
                             vocabulary::countsNounOfItsLanguage(word, nextWord()) ||
-                            (listed && vocabulary::beforeDecimalPointOfItsLanguage(word, nextWord())))) {
+                            (listed && beforeDecimalPointOfItsLanguage(word, nextWord())))) {
                     // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
                     // one that is no everyday word of another language before a thing it counts
                     // too ("sju dagar", "dix jours"), and one that is before a thing of its own

@@ -1,6 +1,5 @@
 #include "agent/reply/GateVocabulary.h"
 
-#include "agent/reply/GateLexicon.h"
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
@@ -650,13 +649,9 @@ bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext
                        [&](const QString& language) { return isFigureNounOf(language, lowerNext); });
 }
 
-bool beforeDecimalPointOfItsLanguage(const QString& lowerShort, const QString& lowerNext) {
+QStringList shortNumberLanguagesOf(const QString& lowerShort) {
     const QStringList* languages = shortNumberLanguages(lowerShort);
-    if (!languages || lowerNext.isEmpty())
-        return false;
-    return std::any_of(languages->begin(), languages->end(), [&](const QString& language) {
-        return lexicon::isDecimalPointOf(language, lowerNext);
-    });
+    return languages ? *languages : QStringList();
 }
 
 const QList<std::pair<QString, QString>>& clockWords() {

@@ -253,9 +253,8 @@ bool isFigureNounOf(const QString& language, const QString& lowerWord);
 // Whether a listed short number word stands before a figure noun of a language it is listed in:
 // Swedish "sex" before Swedish "dagar" counts them, "on" before English "weekdays" counts nothing.
 bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext);
-// Whether a listed short number word stands before the decimal point of a language it is listed
-// in: Vietnamese "không phẩy năm" is 0.5.
-bool beforeDecimalPointOfItsLanguage(const QString& lowerShort, const QString& lowerNext);
+// The languages a short number word of short-number-words.tsv is listed in, none for another word.
+QStringList shortNumberLanguagesOf(const QString& lowerShort);
 // The one name of the thing such a word names ("day" for "giorni"), or empty.
 QString figureNounName(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
