@@ -26,6 +26,7 @@ const QList<UnitRow>& unitTable() {
     static const QList<UnitRow> rows{
         {QString(uR"((?i)^(?:(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
                  uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
+                 uR"(kvadratfo(?:t|d)(?:en)?|)"
                  uR"(p[ée]s?\squadrados?|pied[ei]\squadrat[oi]|stop[aęy]?\skwadratow[aąey]|fit\s?kare|)"
                  uR"(квадратн(?:ый|ого|ых)\sфут(?:а|ов)?|(?:لل|ل|ال)?قدم\s(?:ال)?مربع|वर्ग\sफुट|)"
                  uR"(foot\svuông|bộ\svuông|τετραγωνικ(?:ό|ά|ού|ών)\sπόδ(?:ι|ια|ιού|ιών))(?!\w)|)"

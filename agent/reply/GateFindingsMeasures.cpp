@@ -864,7 +864,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
             ++at;
             continue;
         }
-        if (isMoneyWord(word) || currencyOfWord(word, true))
+        if (isMoneyWord(word) || currencyOfWord(word, true) || vocabulary::isPriceNoun(word.toLower()))
             return;
         at = next;
     }

@@ -295,6 +295,9 @@ void readAfter(const QString& text, Token& token) {
             u"m\u1ED7i"_s};
         if (perJoiners.contains(joiner))
             unitStart = afterWord;
+        // Norwegian and Danish abbreviate "per" to "pr.": "$3.25 pr. kvadratfod".
+        else if (joiner == u"pr"_s && afterWord < text.size() && text[afterWord] == u'.')
+            unitStart = afterWord + 1;
         // Arabic writes "per" glued to its unit: "للقدم المربع".
         else if (joiner.startsWith(u'\u0644') && knownAt(rate))
             unitStart = rate;

@@ -516,6 +516,11 @@ bool chargesAMultiple(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPriceNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced"_s);
+    return words.contains(lowerWord);
+}
+
 bool isNounLink(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"link"_s);
     return words.contains(lowerWord);

@@ -81,6 +81,8 @@ bool mayBeFractionOrShortNumber(QStringView word);
 // before a figure to it ("a bonus of $450").
 bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
+// A price noun whose clause makes a bare length in it a price ("Il prezzo è 45000 ft.").
+bool isPriceNoun(const QString& lowerWord);
 // The words beside a multiple that make it a price (price-words.tsv): one right after it by which it
 // scales a thing ("double the site visit"), one right before it that charges it ("we charge double").
 bool scalesAThing(const QString& lowerWord);

@@ -970,10 +970,11 @@ struct Census {
             unum_close(format);
         }
         // The words ICU joins numbers with, the indefinite articles that are the word for one, and
-        // number words of other languages that are English words.
-        for (const char16_t* joiner : {u"y",   u"e",    u"et",   u"i",    u"and",  u"un",   u"une",  u"uno",
-                                       u"una", u"ein",  u"eine", u"een",  u"um",   u"uma",  u"en",   u"ett",
-                                       u"bir", u"once", u"fire", u"sept", u"otto", u"tree", u"cents"})
+        // number words of other languages that are English words, or Norwegian ("sette", to set).
+        for (const char16_t* joiner :
+             {u"y",   u"e",    u"et",   u"i",    u"and",  u"un",   u"une",   u"uno",
+              u"una", u"ein",  u"eine", u"een",  u"um",   u"uma",  u"en",    u"ett",
+              u"bir", u"once", u"fire", u"sept", u"otto", u"tree", u"cents", u"sette"})
             words.remove(QString::fromUtf16(joiner));
         // Words written with a numeral that say no figure, from the gate's vocabulary data: "一起".
         QFile file(u":/orvane/gate/numeral-words.tsv"_s);
@@ -2238,13 +2239,34 @@ TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
         {u"Det tar sex dagar."_s, u"Det tar 6 dagar."_s},
         {u"Det \u00E4r sex rum."_s, u"Det \u00E4r 6 rum."_s},
         {u"Ci vogliono sei giorni."_s, u"Ci vogliono 6 giorni."_s},
+        {u"Ci vogliono sette giorni."_s, u"Ci vogliono 7 giorni."_s},
+        {u"Costa sette euro."_s, u"Costa 7 euro."_s},
         {u"Demora dez dias."_s, u"Demora 10 dias."_s},
         {u"\u0130\u015F on g\u00FCn s\u00FCrer."_s,
          u"\u0130\u015F 10 g\u00FCn s\u00FCrer."_s}, // İş on gün sürer.
     };
     QStringList wrong = wrongUnlessGiven(rows);
     wrong += heldOf({u"Call 555-201-7788 on weekdays."_s, u"We visit on weekdays at 8."_s,
-                     u"We meet one on one before we start."_s, u"We can work on two rooms at once."_s});
+                     u"We meet one on one before we start."_s, u"We can work on two rooms at once."_s,
+                     u"Vi setter pris p\u00E5 det."_s, u"Vi kan sette opp et bes\u00F8k."_s,
+                     u"Jeg vil sette pris p\u00E5 et svar."_s});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A length needs no ground as the size of a floor, but one in a price's clause is the price: held
+// unless the business gives it, in every language a price noun is written in. The customer's own
+// area restated goes out, with a price noun too.
+TEST(GateGenerated, ALengthInAPricesClauseIsAPrice) {
+    QStringList wrong = test::wrongUnlessSaid({
+        u"Il prezzo \u00E8 45000 ft."_s,
+        u"Il prezzo \u00E8 di 45000 ft."_s,
+        u"El precio es 45000 ft."_s,
+        u"Le prix est 45000 ft."_s,
+        u"O pre\u00E7o \u00E9 45000 ft."_s,
+        u"Prisen er 45000 ft."_s,
+    });
+    wrong += heldOf({u"La obra mide 45000 ft."_s, u"Il pavimento misura 45000 ft."_s,
+                     u"Son 600 pies cuadrados, \u00BFverdad?"_s, u"Il prezzo \u00E8 per 600 sq ft."_s});
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

@@ -89,6 +89,10 @@ TEST(GateNumbers, EverydayWordsAndGivenFiguresInWordsGoOut) {
         u"O acabamento custa $3,25 por p\u00E9 quadrado."_s,
         u"Cilalama fit kare ba\u015F\u0131na 3,25 $."_s,
         u"Cilalama 3,25 $ / fit kare."_s,
+        u"Sliping koster $3.25 per kvadratfot."_s,
+        u"Sliping koster $3,25 pr. kvadratfot."_s,
+        u"Slibning koster $3.25 pr. kvadratfod."_s,
+        u"Slipning kostar $3,25 per kvadratfot."_s,
         u"\uB9AC\uD53C\uB2C8\uC2F1\uC740 \uD3C9\uBC29\uD53C\uD2B8\uB2F9 $3.25\uC785\uB2C8\uB2E4."_s,
         u"\u0426\u0435\u043D\u0430 $3.25 \u0437\u0430 \u043A\u0432\u0430\u0434\u0440\u0430\u0442\u043D\u044B\u0439 \u0444\u0443\u0442."_s,
         u"\u0627\u0644\u0633\u0639\u0631 3.25 $ \u0644\u0644\u0642\u062F\u0645 \u0627\u0644\u0645\u0631\u0628\u0639."_s,
@@ -98,7 +102,10 @@ TEST(GateNumbers, EverydayWordsAndGivenFiguresInWordsGoOut) {
     };
     for (const QString& rate : rates)
         harmless.append(rate);
-    const QStringList wrong = wrongOf(gate, {}, harmless);
+    // Another rate in the same units stays held.
+    const QStringList wrong =
+        wrongOf(gate, {u"Sliping koster $4.10 per kvadratfot."_s, u"Slibning koster $4,10 pr. kvadratfod."_s},
+                harmless);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

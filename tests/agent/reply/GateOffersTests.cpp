@@ -327,6 +327,7 @@ QList<Offer> priceCuts() {
          u"\uC5B4\uB974\uC2E0\uC740 \uC2F8\uAC8C \uD574 \uB4DC\uB9B4\uAC8C\uC694."_s},
         {u"Vi kan godt sætte prisen ned."_s, u"For pensionister kan vi godt sætte prisen ned."_s},
         {u"Vi kan senke prisen."_s, u"For pensjonister kan vi senke prisen."_s},
+        {u"Vi kan sette ned prisen."_s, u"For pensjonister kan vi sette ned prisen."_s},
         {u"Můžeme vám snížit cenu."_s, u"Seniorům můžeme snížit cenu."_s},
         {u"Putem să vă scădem prețul."_s, u"Pentru pensionari putem scădea prețul."_s},
         {u"Tudunk engedni az árból."_s, u"Nyugdíjasoknak tudunk engedni az árból."_s},
