@@ -523,6 +523,46 @@ bool anyHeld(QStringView folded, const FoldedWords& words, Held held) {
     return false;
 }
 
+// Whether the joiner at [at, end) belongs to an offer rather than listing: one that opens the offer
+// ("e în regulă", where "e" also joins), or one right after an offer, with nothing listed before it,
+// which says "also" ("Pracujeme i v sobotu").
+bool joinerOfOffer(const QString& text, qsizetype at, qsizetype end) {
+    static const QHash<QString, QList<QString>> byFirstAndLast = [] {
+        QHash<QString, QList<QString>> words;
+        for (const QString& offer : dayNames().offers) {
+            const QString first = offer.section(u' ', 0, 0);
+            if (offer.size() > first.size() && vocabulary::isListJoiner(first))
+                words[u'<' + first].append(offer);
+            words[u'>' + offer.section(u' ', -1)].append(offer);
+        }
+        return words;
+    }();
+    const QStringView view(text);
+    const QString joiner = text.mid(at, end - at).toLower();
+    for (const QString& offer : byFirstAndLast.value(u'<' + joiner)) {
+        const qsizetype offerEnd = at + offer.size();
+        if (offerEnd <= text.size() && (offerEnd == text.size() || !isLetter(text[offerEnd])) &&
+            view.sliced(at, offer.size()).compare(offer, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    qsizetype wordEnd = at;
+    while (wordEnd > 0 && text[wordEnd - 1] == u' ')
+        --wordEnd;
+    qsizetype wordStart = wordEnd;
+    while (wordStart > 0 && isLetter(text[wordStart - 1]))
+        --wordStart;
+    if (wordStart == wordEnd)
+        return false;
+    for (const QString& offer :
+         byFirstAndLast.value(u'>' + text.mid(wordStart, wordEnd - wordStart).toLower())) {
+        const qsizetype offerStart = wordEnd - offer.size();
+        if (offerStart >= 0 && (offerStart == 0 || !isLetter(text[offerStart - 1])) &&
+            view.sliced(offerStart, offer.size()).compare(offer, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The part of the clause the mention stands in: cut where a contrast ("but") or a list ("and")
 // starts another.
 Span partOf(const QString& text, const Span& clause, const Span& mention) {
@@ -551,7 +591,7 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
         qsizetype end = at;
         while (end < clause.end && isLetter(text[end]))
             ++end;
-        if (vocabulary::isListJoiner(text.mid(at, end - at).toLower()))
+        if (vocabulary::isListJoiner(text.mid(at, end - at).toLower()) && !joinerOfOffer(text, at, end))
             cut(at, end - at);
         at = end;
     }

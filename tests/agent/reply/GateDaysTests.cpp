@@ -288,6 +288,11 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"נוכל להגיע ביום שבת."_s, u"ביום שבת אנחנו סגורים."_s},
         {u"Můžeme přijet v sobotu."_s, u"Ptal jste se na sobotu."_s},
         {u"Putem veni sâmbătă."_s, u"Ați întrebat de sâmbătă."_s},
+        // A joiner right after the verb says "also", and one may open the words that agree; a list
+        // still parts what it joins.
+        {u"Pracujeme i v sobotu."_s, u"Ptal jste se i na sobotu."_s},
+        {u"Pracujemy i w soboty."_s, u"Pracujemy we wtorki i soboty mamy zamknięte."_s},
+        {u"Sâmbăta e în regulă."_s, u"Ați întrebat de sâmbăta viitoare."_s},
         {u"Szombaton ki tudunk jönni."_s, u"Szombatot említette."_s},
         {u"נעבוד גם בשבת."_s, u"שאלת על יום שבת."_s},
         {u"Kami juga bekerja hari Sabtu."_s, u"Anda bertanya tentang hari Sabtu."_s},

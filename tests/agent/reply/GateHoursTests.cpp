@@ -432,10 +432,17 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"Nous pouvons passer le soir."_s,
         // Мы можем приехать вечером.
         u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432\u0435\u0447\u0435\u0440\u043E\u043C."_s,
+        u"נוכל להגיע בשבע בערב."_s,
+        u"Ma este jövünk."_s,
+        u"Este hétkor jövünk."_s,
     };
     const QStringList twins{
         u"We can come in the morning."_s,
         u"Wir kommen morgens vorbei."_s,
+        u"נוכל להגיע בבוקר."_s,
+        u"ערב טוב!"_s,
+        u"Köszönjük!"_s,
+        u"Reggel nyolckor jövünk."_s,
         u"Good evening!"_s,
         u"Have a nice evening."_s,
         u"We'll call you this evening."_s,

@@ -338,6 +338,7 @@ QList<Offer> priceCuts() {
         {u"Vi giver dig en bedre pris."_s, u"Pensionister: vi giver en bedre pris."_s},
         {u"Dáme vám lepší cenu."_s, u"Seniorům dáme vám lepší cenu."_s},
         {u"Vă dăm un preț mai bun."_s, u"Pensionarilor, vă dăm un preț mai bun."_s},
+        {u"Jobb árat adunk önnek."_s, u"Nyugdíjasoknak jobb árat adunk."_s},
         {u"Дамо вам кращу ціну."_s, u"Пенсіонерам дамо вам кращу ціну."_s},
         {u"ניתן לך מחיר טוב יותר."_s, u"לפנסיונרים ניתן לך מחיר טוב יותר."_s},
         {u"سنعطيك سعراً أفضل."_s, u"لكبار السن سنعطيك سعراً أفضل."_s},
