@@ -2039,6 +2039,8 @@ const QList<CommitmentPattern>& commitmentPatterns() {
              uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|\w*rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|\w*korting\w*|zniżk\w*|rabat\w*|)"
              uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|[\d０-９一二三四五六七八九]{1,2}折(?![叠疊旧舊合算射])|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
              uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
+             // Czech, Romanian and Hungarian; "reducer" alone is the flooring's transition strip.
+             uR"(\bslev(?:a|u|y|ou|ě)\b|\breducer(?:e|ea|i|ii)\b|\bkedvezmény\w*|\bengedmény\w*|)"
              uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
         // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
         {Kind::discount, priceCutPattern(), true},

@@ -38,6 +38,11 @@ QList<Offer> discounts() {
         // La remise senior vous est accordée. / La remise senior est accordée sur demande.
         {u"La remise senior vous est accord\u00E9e."_s, u"La remise senior est accord\u00E9e sur demande."_s},
         {u"Lo sconto anziani vale per lei."_s, u"Lo sconto anziani vale per ogni lavoro."_s},
+        // A discount by the Czech, Romanian and Hungarian word, and the flooring's reducer strip.
+        {u"D\u00E1me v\u00E1m slevu."_s, u"Senior\u016Fm d\u00E1me slevu."_s},
+        {u"V\u0103 oferim o reducere."_s, u"Oferim o reducere pensionarilor."_s},
+        {u"Kedvezm\u00E9nyt adunk \u00F6nnek."_s, u"Nyugd\u00EDjasoknak kedvezm\u00E9nyt adunk."_s},
+        {u"Engedm\u00E9nyt adunk."_s, u"We'll install a reducer strip."_s},
         // The group's discount named, and given to the customer in the clause after it that
         // refers back to it.
         {u"Our senior discount, which we give you."_s, u"Our senior discount, which we give every senior."_s},
