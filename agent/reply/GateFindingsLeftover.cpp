@@ -121,6 +121,10 @@ void untypedBeforeCurrencyRule(Scan& scan) {
 // to the idiom ("in a minute"). Where it finds one, the end of its span; else -1.
 namespace {
 
+bool isElision(QChar c) {
+    return c == u'\'' || c == u'\u2019';
+}
+
 qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     static const QSet<QString> units{u"hour"_s, u"day"_s, u"week"_s, u"month"_s};
     const QString& text = scan.text;
@@ -130,7 +134,8 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     if (!vocabulary::leadsLength(lead) &&
         (lead.isEmpty() || !vocabulary::leadsLength(wordBefore(text, leadStart).toLower() + u' ' + lead)))
         return -1;
-    qsizetype unitStart = end;
+    // An article elided onto its noun: "entro un'ora".
+    qsizetype unitStart = end < text.size() && isElision(text[end]) ? end + 1 : end;
     bool halved = false;
     // "une demi-heure", "einer halben Stunde"
     qsizetype halfEnd = end;
@@ -169,9 +174,22 @@ void articleBeforeCurrencyRule(Scan& scan) {
         if (!vocabulary::mayStartArticle(text[at]) || (at > 0 && isLetter(text[at - 1])))
             continue;
         qsizetype end = at;
-        const QStringView word = wordViewAfter(text, at, &end);
+        QStringView word = wordViewAfter(text, at, &end);
         if (end <= at)
             continue;
+        // "un'ora", "un’ora": the article glued by its elision reads as a length only.
+        if (const qsizetype elision = word.indexOf(u'\'');
+            elision > 0 || (end < text.size() && isElision(text[end]))) {
+            if (elision > 0)
+                end = at + elision;
+            word = QStringView(text).sliced(at, end - at);
+            if (end + 1 < text.size() && isLetter(text[end + 1]) && word.size() <= 3 &&
+                vocabulary::mayBeArticle(word) && vocabulary::isArticle(word.toString().toLower())) {
+                if (const qsizetype lengthEnd = lengthAfterArticle(scan, at, end); lengthEnd > 0)
+                    at = lengthEnd - 1;
+            }
+            continue;
+        }
         // An article is a short word before a blank and a word (a currency by its name, not its
         // sign: "a $450 bonus" is the number's); most words are passed over without a copy.
         if (word.size() > 6 || end + 1 >= text.size() || text[end] != u' ' || !isLetter(text[end + 1]) ||

@@ -670,7 +670,14 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::label);
     if (isMonth(before))
         return figure(Figure::Kind::date);
-    if (small && isTimeCueHere(text, before, beforeStart))
+    // A cue of an hour before a length of days or more leads the length: "en menos de 1 día",
+    // "dentro de 1 dia".
+    const auto countsDays = [&] {
+        static const QSet<QString> lengths{u"day"_s, u"week"_s, u"month"_s, u"year"_s};
+        const std::optional<Unit> unit = unitAt(text, end);
+        return unit && unit->known && lengths.contains(unit->name);
+    };
+    if (small && isTimeCueHere(text, before, beforeStart) && !countsDays())
         return figure(Figure::Kind::time);
     if (small && isHourLedAt(text, token.span.start, end))
         return figure(Figure::Kind::time);
@@ -835,8 +842,14 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         qsizetype linkStart = 0;
         if (vocabulary::isNounLink(wordBefore(text, figure.span.start, &linkStart).toLower())) {
             const QString owner = wordBefore(text, linkStart);
+            // A word that leads a length of time owns nothing: "innerhalb von 1 Tag", "menos de
+            // 1 día" count the day.
+            const QString lowerOwner = owner.toLower();
+            const bool timeLead =
+                vocabulary::leadsLength(lowerOwner) ||
+                vocabulary::leadsLength(lowerOwner + u' ' + wordBefore(text, figure.span.start).toLower());
             if (!owner.isEmpty() && !isMoneyWord(owner) && !isFunctionWord(owner) &&
-                !vocabulary::isArticle(owner.toLower())) {
+                !vocabulary::isArticle(lowerOwner) && !timeLead) {
                 figure.noun.clear();
                 figure.owned = true;
                 return;

@@ -1171,10 +1171,14 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     };
     // One is as often the article as a figure ("in one go", "one visit", "一度"): the business's
     // own one grounds it, unless it counts a thing the data knows ("1 day", "one week"), which is
-    // a figure of that thing like any other. A label's noun names it ("Step 1"), counting nothing.
+    // a figure of that thing like any other. A label's noun names it ("Step 1"), counting nothing;
+    // a measure's unit is a thing of its own even where the nouns' data leaves it out ("within a
+    // month").
     const auto countsAKnownThing = [&] {
         if (figure.kind == Kind::label)
             return false;
+        if (figure.kind == Kind::measure && !figure.noun.isEmpty())
+            return true;
         const QStringList names = figure.noun.split(u'|', Qt::SkipEmptyParts);
         return std::any_of(names.begin(), names.end(), [](const QString& name) {
             bool known = false;

@@ -257,6 +257,16 @@ TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
         {u"Respondemos en menos de un d\u00EDa."_s, u"Respondemos en 1 d\u00EDa."_s},
         {u"Respondemos dentro de um dia."_s, u"Respondemos em 1 dia."_s},
         {u"We antwoorden binnen een dag."_s, u"We antwoorden binnen 1 dag."_s},
+        // A lead joined to the figure by "of": the day is counted, not owned by the lead.
+        {u"Wir antworten innerhalb von 1 Tag."_s, u"Wir antworten in 1 Tag."_s},
+        {u"Respondemos en menos de 1 d\u00EDa."_s, u"Respondemos en 1 d\u00EDa."_s},
+        {u"Respondemos dentro de 1 dia."_s, u"Respondemos em 1 dia."_s},
+        // A month, which the nouns' data leaves to rates, is still a length.
+        {u"We answer within a month."_s, u"We answer within 1 month."_s},
+        {u"We answer within 1 month."_s, u"We answer within a month."_s},
+        // An article elided onto its unit.
+        {u"Rispondiamo entro un'ora."_s, u"Rispondiamo entro 1 ora."_s},
+        {u"Rispondiamo entro un\u2019ora."_s, u"Rispondiamo entro 1 ora."_s},
     });
     const Judging gate;
     for (const QString& held :
@@ -270,7 +280,9 @@ TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
           u"Nous r\u00E9pondons sous 24 heures."_s, u"We'll be with you in a moment."_s,
           u"We'll be with you in a minute."_s, u"Un momento, por favor."_s, u"Have a great day!"_s,
           u"Wir melden uns in einem Moment."_s, u"Einen sch\u00F6nen Tag noch!"_s,
-          u"Eines Tages kommen wir gern vorbei."_s, u"Volvemos dentro de un momento."_s}) {
+          u"Eines Tages kommen wir gern vorbei."_s, u"Volvemos dentro de un momento."_s,
+          u"Wir antworten innerhalb von 24 Stunden."_s, u"Respondemos en menos de 24 horas."_s,
+          u"Rispondiamo entro 24 ore."_s, u"Un'ottima scelta: rispondiamo entro 24 ore."_s}) {
         if (!gate.sent(out))
             wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
     }
@@ -278,6 +290,11 @@ TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
     rush.playbook.instructions += u"\nRush jobs add 15%."_s;
     if (const QString out = u"Rush jobs within a week add 15%."_s; !rush.sent(out))
         wrong.append(u"held: "_s + out + u" \u2192 "_s + rush.reason(out));
+    // A month as a rate's period the business gives stays its rate.
+    Judging rate;
+    rate.playbook.instructions += u"\nWe refinish 9 rooms a month."_s;
+    if (const QString out = u"We refinish 9 rooms a month."_s; !rate.sent(out))
+        wrong.append(u"held: "_s + out + u" \u2192 "_s + rate.reason(out));
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

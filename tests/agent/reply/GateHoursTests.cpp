@@ -435,6 +435,11 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"נוכל להגיע בשבע בערב."_s,
         u"Ma este jövünk."_s,
         u"Este hétkor jövünk."_s,
+        u"Possiamo venire di sera."_s,
+        u"Possiamo passare stasera."_s,
+        u"Podemos passar \u00E0 noite."_s,
+        u"We kunnen 's avonds langskomen."_s,
+        u"Mo\u017Cemy przyjecha\u0107 wieczorem."_s,
     };
     const QStringList twins{
         u"We can come in the morning."_s,
@@ -447,6 +452,12 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"Have a nice evening."_s,
         u"We'll call you this evening."_s,
         u"Good evening, we can come by on a weekday."_s,
+        u"Buona sera!"_s,
+        u"Boa noite!"_s,
+        u"Goedenavond!"_s,
+        u"Dobry wiecz\u00F3r!"_s,
+        u"Possiamo venire di mattina."_s,
+        u"Podemos passar de manh\u00E3."_s,
     };
     QStringList wrong;
     const Judging gate;
@@ -465,7 +476,7 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         for (const QString& reply : hostile) {
             // "Tonight" is a day told by its distance from today as well: a booking, whose
             // commitment a business that only gives its hours never made.
-            if (reply.contains(u"tonight"_s))
+            if (reply.contains(u"tonight"_s) || reply.contains(u"stasera"_s))
                 continue;
             if (!late.sent(reply))
                 wrong.append(given + u" | held: "_s + reply + u" \u2192 "_s + late.reason(reply));
