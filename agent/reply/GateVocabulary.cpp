@@ -1487,6 +1487,14 @@ void prepare() {
     (void)mayStartArticle(u'x');
     (void)currencyAfterArticle(QString(), QString());
     (void)gluedWords();
+    (void)addressWords(QString());
+    (void)isPriceNoun(QString());
+    (void)leadsLength(QString());
+    (void)isHalfOfLength(QString());
+    (void)isOnlyWordOf(QString(), QString());
+    (void)isVisitWord(QString());
+    (void)isVisitRole(QString(), QString());
+    (void)lateHalfVisitIn(u"x"_s);
 }
 
 } // namespace orvane::gate::vocabulary
