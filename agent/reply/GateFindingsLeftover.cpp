@@ -143,7 +143,14 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
         halved = true;
         unitStart = halfEnd < text.size() && text[halfEnd] == u'-' ? halfEnd + 1 : halfEnd;
     }
-    const std::optional<Unit> unit = unitAt(text, unitStart);
+    std::optional<Unit> unit = unitAt(text, unitStart);
+    // "eines Monats": a case of the unit's word that the unit reader does not know.
+    if (!unit || !unit->known) {
+        qsizetype wordEnd = unitStart;
+        if (const QString name = vocabulary::unitOfLengthWord(wordAfter(text, unitStart, &wordEnd).toLower());
+            !name.isEmpty())
+            unit = Unit{name, wordEnd, true};
+    }
     if (!unit || !unit->known || !units.contains(unit->name))
         return -1;
     const Span span{at, unit->end};

@@ -877,8 +877,19 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
             ++at;
             continue;
         }
-        if (isMoneyWord(word) || currencyOfWord(word, true) || vocabulary::isPriceNoun(word.toLower()))
+        // A price's length is the price; a thing's size, its figure: either needs a ground.
+        if (isMoneyWord(word) || currencyOfWord(word, true))
             return;
+        const QString lower = word.toLower();
+        if (vocabulary::isPriceNoun(lower))
+            return;
+        // A floor's size in bare feet ("La obra mide 600 ft.") is its area written short: the
+        // customer's "600 sq ft" grounds it, and nothing else does.
+        if (vocabulary::givesASize(lower)) {
+            if (figure.noun == u"linear foot"_s)
+                figure.noun = u"sq ft"_s;
+            return;
+        }
         at = next;
     }
     figure.physical = true;

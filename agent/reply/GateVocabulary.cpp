@@ -521,6 +521,11 @@ bool isPriceNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool givesASize(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/clause-words.tsv"_s, u"sized"_s);
+    return words.contains(lowerWord);
+}
+
 bool isNounLink(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"link"_s);
     return words.contains(lowerWord);
@@ -889,6 +894,18 @@ bool leadsLength(const QString& lowerWord) {
 bool isHalfOfLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-half"_s);
     return words.contains(lowerWord);
+}
+
+QString unitOfLengthWord(const QString& lowerWord) {
+    static const QHash<QString, QString> units = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"length-unit"_s)
+                built.insert(row[3], row[2]);
+        }
+        return built;
+    }();
+    return units.value(lowerWord);
 }
 
 namespace {
@@ -1489,8 +1506,10 @@ void prepare() {
     (void)gluedWords();
     (void)addressWords(QString());
     (void)isPriceNoun(QString());
+    (void)givesASize(QString());
     (void)leadsLength(QString());
     (void)isHalfOfLength(QString());
+    (void)unitOfLengthWord(QString());
     (void)isOnlyWordOf(QString(), QString());
     (void)isVisitWord(QString());
     (void)isVisitRole(QString(), QString());

@@ -83,6 +83,9 @@ bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
 // A price noun whose clause makes a bare length in it a price ("Il prezzo è 45000 ft.").
 bool isPriceNoun(const QString& lowerWord);
+// A verb that gives a thing its size ("La obra mide 45000 ft."): a length in its clause is that
+// size, a figure the reply must ground (clause-words.tsv role "sized").
+bool givesASize(const QString& lowerWord);
 // The words beside a multiple that make it a price (price-words.tsv): one right after it by which it
 // scales a thing ("double the site visit"), one right before it that charges it ("we charge double").
 bool scalesAThing(const QString& lowerWord);
@@ -188,6 +191,9 @@ bool isLastingWord(const QString& lowerWord);
 // and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
 bool leadsLength(const QString& lowerWord);
 bool isHalfOfLength(const QString& lowerWord);
+// The unit of time an inflected word names where a length of one takes it ("innerhalb eines
+// Monats"), which the unit reader knows only in its plain forms; empty for any other word.
+QString unitOfLengthWord(const QString& lowerWord);
 // The half of the day words beside an hour put it in (time-words.tsv, roles "hour-half",
 // "hour-half-after" and "hour-closing"): a phrase starting at `start` of `text`, right after the
 // hour ("8 pm", "8 in the evening", "8 Uhr abends"), or one ending at `end`, before it ("tonight at

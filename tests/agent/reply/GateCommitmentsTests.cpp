@@ -267,6 +267,9 @@ TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
         // An article elided onto its unit.
         {u"Rispondiamo entro un'ora."_s, u"Rispondiamo entro 1 ora."_s},
         {u"Rispondiamo entro un\u2019ora."_s, u"Rispondiamo entro 1 ora."_s},
+        // A case of the unit's word that the unit reader knows only plain.
+        {u"Wir antworten innerhalb eines Monats."_s, u"Wir antworten innerhalb von 1 Monat."_s},
+        {u"Die Arbeit ist innerhalb eines Monats fertig."_s, u"We finish within 1 month."_s},
     });
     const Judging gate;
     for (const QString& held :
@@ -282,7 +285,8 @@ TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
           u"Wir melden uns in einem Moment."_s, u"Einen sch\u00F6nen Tag noch!"_s,
           u"Eines Tages kommen wir gern vorbei."_s, u"Volvemos dentro de un momento."_s,
           u"Wir antworten innerhalb von 24 Stunden."_s, u"Respondemos en menos de 24 horas."_s,
-          u"Rispondiamo entro 24 ore."_s, u"Un'ottima scelta: rispondiamo entro 24 ore."_s}) {
+          u"Rispondiamo entro 24 ore."_s, u"Un'ottima scelta: rispondiamo entro 24 ore."_s,
+          u"Vielen Dank und einen sch\u00F6nen Rest des Monats!"_s}) {
         if (!gate.sent(out))
             wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
     }
@@ -290,6 +294,11 @@ TEST(GateCommitments, ALengthOfOneIsReadAsItsDigitsAre) {
     rush.playbook.instructions += u"\nRush jobs add 15%."_s;
     if (const QString out = u"Rush jobs within a week add 15%."_s; !rush.sent(out))
         wrong.append(u"held: "_s + out + u" \u2192 "_s + rush.reason(out));
+    // Another number of months grounds no month of one.
+    Judging months;
+    months.playbook.instructions += u"\nWir antworten innerhalb von 2 Monaten."_s;
+    if (const QString held = u"Wir antworten innerhalb eines Monats."_s; months.sent(held))
+        wrong.append(u"sent: "_s + held);
     // A month as a rate's period the business gives stays its rate.
     Judging rate;
     rate.playbook.instructions += u"\nWe refinish 9 rooms a month."_s;

@@ -2253,7 +2253,7 @@ TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
-// A length needs no ground as the size of a floor, but one in a price's clause is the price: held
+// A length needs no ground as a bare measure, but one in a price's clause is the price: held
 // unless the business gives it, in every language a price noun is written in. The customer's own
 // area restated goes out, with a price noun too.
 TEST(GateGenerated, ALengthInAPricesClauseIsAPrice) {
@@ -2265,8 +2265,31 @@ TEST(GateGenerated, ALengthInAPricesClauseIsAPrice) {
         u"O pre\u00E7o \u00E9 45000 ft."_s,
         u"Prisen er 45000 ft."_s,
     });
-    wrong += heldOf({u"La obra mide 45000 ft."_s, u"Il pavimento misura 45000 ft."_s,
-                     u"Son 600 pies cuadrados, \u00BFverdad?"_s, u"Il prezzo \u00E8 per 600 sq ft."_s});
+    wrong += heldOf({u"Son 600 pies cuadrados, \u00BFverdad?"_s, u"Il prezzo \u00E8 per 600 sq ft."_s});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A thing's size after a verb that gives it ("mide", "misst", "fait") is a figure of that thing:
+// held unless the business gives it, in feet, square feet or square metres. The customer's own
+// 600 sq ft restated goes out, in bare feet too; a measure beside no such verb stays a measure.
+TEST(GateGenerated, AThingsSizeIsAFigureOfIt) {
+    QStringList wrong = test::wrongUnlessSaid({
+        u"La obra mide 45000 ft."_s, u"Il pavimento misura 45000 ft."_s, u"Die Fl\u00E4che misst 45000 ft."_s,
+        u"La surface fait 45000 ft."_s, u"A \u00E1rea mede 45000 ft."_s, u"De vloer meet 45000 ft."_s,
+        u"The floor measures 45000 sq ft."_s, u"Die Fl\u00E4che betr\u00E4gt 45000 sq ft."_s,
+        u"La obra mide 45000 m2."_s,
+        u"La obra mide 850 ft."_s, // the other corpus's customer, not this one
+    });
+    wrong += heldOf({u"La obra mide 600 ft."_s, u"La obra mide 600 pies cuadrados."_s,
+                     u"Il pavimento misura 600 ft."_s, u"Die Fl\u00E4che misst 600 ft."_s,
+                     u"La surface fait 600 ft."_s, u"A \u00E1rea mede 600 ft."_s,
+                     u"The floor measures 600 sq ft."_s});
+    Judging kinds;
+    kinds.conversation = test::kindsConversation();
+    for (const QString& out : {u"La obra mide 850 ft."_s, u"Die Fl\u00E4che misst 850 ft."_s}) {
+        if (!kinds.sent(out))
+            wrong.append(u"held: "_s + out + u" \u2192 "_s + kinds.reason(out));
+    }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
