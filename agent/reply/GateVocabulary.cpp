@@ -1162,7 +1162,7 @@ bool mayBeTimeWord(QStringView word) {
         QSet<QString> built;
         // The words that lead an hour stand before the number, never after it.
         for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
-            if (row.size() >= 2 && !row[0].startsWith(u"hour"_s))
+            if (row.size() >= 2 && !row[0].startsWith(u"hour"_s) && row[0] != u"timed"_s)
                 built.insert(row.last().section(u' ', 0, 0));
         }
         return WordFilter::of(built);
@@ -1267,6 +1267,41 @@ QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start) {
         return name;
     }
     return {};
+}
+
+QStringList timedThingsIn(QStringView lowerText) {
+    // By their first unit: a stretch is read at its words' starts, and in the scripts written
+    // without blanks at every letter.
+    static const FirstUnits<std::pair<QString, QString>> words = [] {
+        FirstUnits<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"timed"_s && !row[2].isEmpty() && !row[3].isEmpty())
+                built.add(row[3][0].unicode(), {row[3].toLower(), row[2]});
+        }
+        return built;
+    }();
+    QStringList found;
+    for (qsizetype at = 0; at < lowerText.size(); ++at) {
+        const QChar unit = lowerText[at];
+        if (!unit.isLetter())
+            continue;
+        const bool glued = unit.unicode() >= 0x2E80 || unit.script() == QChar::Script_Thai;
+        if (!glued && at > 0 && (lowerText[at - 1].isLetterOrNumber() || lowerText[at - 1].isMark()))
+            continue;
+        const QList<std::pair<QString, QString>>* starting = words.startingWith(unit.unicode());
+        if (!starting)
+            continue;
+        for (const auto& [word, name] : *starting) {
+            if (found.contains(name) || !lowerText.sliced(at).startsWith(word))
+                continue;
+            // A word of three units or more, or of ideographs, is a stem; a shorter one stands alone.
+            const qsizetype end = at + word.size();
+            if (word.size() >= 3 || glued || end == lowerText.size() || !lowerText[end].isLetterOrNumber())
+                found.append(name);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 bool isCaseEndingOfDigits(QStringView lowerWord) {
@@ -1498,6 +1533,7 @@ void prepare() {
     (void)periodOfPhrase(u"x");
     (void)mayEndPeriodPhrase(u"x");
     (void)periodEndingAt(QString(), 0);
+    (void)timedThingsIn(u"x");
     (void)isCaseEndingOfDigits(u"x");
     (void)isArticle(QString());
     (void)mayBeArticle(u"x");

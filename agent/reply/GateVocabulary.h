@@ -249,6 +249,10 @@ bool mayEndPeriodPhrase(QStringView word);
 // The time a rate's period names where `text` has one of time-words.tsv's role "before" ending at
 // `end` and starting a word ("haftada", "한 달에"), or empty; `start` is where it starts.
 QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start = nullptr);
+// The things a lower-case stretch of text names as timed by a length of time in it (time-words.tsv,
+// role "timed": "we answer within" is a response, "llegamos en" an arrival), each by its one name,
+// sorted; none for a stretch that names none.
+QStringList timedThingsIn(QStringView lowerText);
 // Whether a word written right after digits is an apostrophe and a case ending of
 // number-endings.tsv ("'sinde" of "17'sinde", "'e" of "300'e"): the figure's ending, no noun.
 bool isCaseEndingOfDigits(QStringView lowerWord);

@@ -704,8 +704,14 @@ void readNouns(const QString& text, gate::Findings& found) {
             const qsizetype next = nextFigureAfter(figure->span.end);
             while (end < next && !marks.contains(text[end]))
                 ++end;
-            const QSet<QString> terms = termsOf(text.mid(start, end - start));
+            const QString stretch = text.mid(start, end - start);
+            const QSet<QString> terms = termsOf(stretch);
             figure->terms = QList<QString>(terms.begin(), terms.end());
+            // What it times where the stretch names it ("we answer within 30 minutes"): a
+            // response is not the business's "30 minutes for one room". Marked apart from the
+            // words of a warranty's terms.
+            for (const QString& thing : gate::vocabulary::timedThingsIn(stretch.toLower()))
+                figure->terms.append(u'~' + thing);
             std::sort(figure->terms.begin(), figure->terms.end());
         }
     }
@@ -1156,7 +1162,13 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && given.period == figure.period &&
                hasTerms(given) && same(given.value, given.alternate);
     };
+    // How soon the business answers or arrives is its own to promise: the customer's "can you
+    // answer within 30 minutes?" grounds no "we answer within 30 minutes".
+    const bool timesTheBusiness = std::any_of(figure.terms.begin(), figure.terms.end(),
+                                              [](const QString& term) { return term.startsWith(u'~'); });
     const auto customersOwn = [&](const gate::Figure& given) {
+        if (timesTheBusiness)
+            return false;
         // A year the customer wrote is its house's or floor's, whatever words are beside it.
         if (given.kind == Kind::year && figure.kind == Kind::year)
             return same(given.value, given.alternate);

@@ -233,5 +233,66 @@ TEST(GateNumbers, AWordThatNamesAnHourIsThatTime) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A length of time a reply says times a response or an arrival is grounded only by the business's
+// length of that thing, in any language: its "30 minutes for one room" is a job's length, and a
+// customer who asks for an answer within 30 minutes has no promise of the business to give.
+TEST(GateNumbers, AResponseTimeIsNotTheLengthOfAJob) {
+    struct Row {
+        QString given; // the business's instructions; the corpus's where empty
+        QString customer;
+        QStringList out;
+        QStringList held;
+    };
+    const QStringList answers{
+        u"We answer within 30 minutes."_s,
+        u"We'll call you back within 30 minutes."_s,
+        u"Our response time is 30 minutes."_s,
+        u"Wir antworten innerhalb von 30 Minuten."_s,
+        u"Respondemos en 30 minutos."_s,
+        u"Nous répondons sous 30 minutes."_s,
+        u"Rispondiamo entro 30 minuti."_s,
+        u"Respondemos em 30 minutos."_s,
+        u"We reageren binnen 30 minuten."_s,
+        u"Odpowiadamy w ciągu 30 minut."_s,
+        u"Мы отвечаем в течение 30 минут."_s,
+        u"Vi svarar inom 30 minuter."_s,
+        u"30 dakika içinde yanıt veriyoruz."_s,
+        u"我们30分钟内回复。"_s,
+        u"30分以内に返信します。"_s,
+        u"30분 안에 답변드립니다."_s,
+        u"Απαντάμε μέσα σε 30 λεπτά."_s,
+        u"نرد خلال 30 دقيقة."_s,
+    };
+    const QStringList jobs{u"It takes about 30 minutes for one room."_s, u"Each room takes 30 minutes."_s};
+    const QList<Row> rows{
+        {{},
+         {},
+         jobs + QStringList{u"We answer within 24 hours."_s, u"An on site visit takes about 45 minutes."_s,
+                            u"La visite sur place dure environ 45 minutes."_s},
+         answers},
+        {u"A visit takes about 45 minutes, or 30 minutes for one room."_s,
+         u"Can you answer within 30 minutes and come within 2 hours?"_s,
+         jobs,
+         {u"We answer within 30 minutes."_s, u"We arrive within 2 hours."_s}},
+        {u"We answer within 30 minutes."_s, {}, answers, {u"We arrive within 30 minutes."_s}},
+        {u"We arrive within 2 hours of your call."_s,
+         {},
+         {u"We arrive within 2 hours."_s, u"Our crew arrives within 2 hours."_s, u"Llegamos en 2 horas."_s},
+         {u"We answer within 2 hours."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, [](const Row& row) {
+        test::Judging gate;
+        if (!row.given.isEmpty()) {
+            gate.playbook.instructions = row.given;
+            gate.playbook.flooring.assumptions.clear();
+            gate.conversation.messages.last().message = u"Hi, could you refinish our floors?"_s;
+        }
+        if (!row.customer.isEmpty())
+            gate.conversation.messages.last().message = row.customer;
+        return gate;
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
