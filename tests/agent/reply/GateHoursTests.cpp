@@ -129,6 +129,8 @@ TEST(GateHours, ASingleHourIsReadByItsWordInEveryLanguage) {
         // Podemos ir às 9. / Podemos ir às 11.
         {u"Podemos ir \u00E0s 9."_s, u"Podemos ir \u00E0s 11."_s},
         {u"Vi kan komma kl. 9."_s, u"Vi kan komma kl. 11."_s},
+        {u"Vi kommer klokka 9."_s, u"Vi kommer klokka 11."_s},
+        {u"Vi kommer klokken 9."_s, u"Vi kommer klokken 11."_s},
         // Chúng tôi có thể đến lúc 9 giờ. / Chúng tôi có thể đến lúc 11 giờ.
         {u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 \u0111\u1EBFn l\u00FAc 9 gi\u1EDD."_s,
          u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 \u0111\u1EBFn l\u00FAc 11 gi\u1EDD."_s},
@@ -440,6 +442,14 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"Podemos passar \u00E0 noite."_s,
         u"We kunnen 's avonds langskomen."_s,
         u"Mo\u017Cemy przyjecha\u0107 wieczorem."_s,
+        u"Můžeme přijet večer."_s,
+        u"Přijedeme dnes večer."_s,
+        u"Putem veni seara."_s,
+        u"Venim diseară."_s,
+        u"Bu akşam geliriz."_s,
+        u"Μπορούμε να έρθουμε το βράδυ."_s,
+        u"Chúng tôi có thể đến vào buổi tối."_s,
+        u"Kami bisa datang malam ini."_s,
     };
     const QStringList twins{
         u"We can come in the morning."_s,
@@ -458,6 +468,16 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"Dobry wiecz\u00F3r!"_s,
         u"Possiamo venire di mattina."_s,
         u"Podemos passar de manh\u00E3."_s,
+        u"Dobrý večer!"_s,
+        u"Bună seara!"_s,
+        u"Přijedeme ráno."_s,
+        u"Venim dimineața."_s,
+        u"Zavoláme vám večer."_s,
+        u"Vă sunăm diseară."_s,
+        u"İyi akşamlar!"_s,
+        u"Καλό βράδυ!"_s,
+        u"Chào buổi tối!"_s,
+        u"Selamat malam!"_s,
     };
     QStringList wrong;
     const Judging gate;
