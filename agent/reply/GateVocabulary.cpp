@@ -861,6 +861,11 @@ bool leadsSpanBetween(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool saysOpen(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"span-open"_s);
+    return words.contains(lowerWord);
+}
+
 bool leadsHourOfNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-at"_s);
     return words.contains(lowerWord);
@@ -1465,6 +1470,7 @@ void prepare() {
     (void)hourLeadOf(QString());
     (void)joinsHours(QString());
     (void)leadsSpanBetween(QString());
+    (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
     (void)isHourPart(QString());
     (void)isHourNoun(QString());

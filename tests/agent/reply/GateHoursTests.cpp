@@ -520,5 +520,37 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A span led by its word ("mellan 8 och 16") is read as hours where the sentence says the business
+// is open or someone comes by, against the corpus business open 7.30 to 4.30 that visits at 8 or
+// 10; the same words before a price or a count stay bare numbers to ground.
+TEST(GateHours, ASpanLedByItsWordIsOpeningHoursOnlyBesideOpeningOrComing) {
+    const QList<Row> rows{
+        {{},
+         {u"Vi har öppet mellan 7.30 och 16.30."_s, u"Vi har öppet mellan 7.30 och 16.30"_s,
+          u"Wir haben zwischen 7.30 und 16.30 geöffnet."_s, u"Vi kommer mellan 8 och 10."_s,
+          u"Vi kommer klokka 10."_s},
+         {u"Vi har öppet mellan 8 och 16"_s, u"Vi har öppet mellan 7 och 19."_s,
+          u"Wir haben zwischen 8 und 16 geöffnet."_s, u"Vi kommer klokka 19."_s,
+          u"Det kostar mellan 8 och 10."_s, u"Es kostet zwischen 8 und 10."_s, u"Cuesta entre 8 y 10."_s,
+          u"Vi skickar mellan 8 och 10 personer."_s}},
+        // Hours of 8 to 4 pm ground the bare span; counts of 8 and 16 do not.
+        {u"Vi har öppet 8 till 16."_s, {u"Vi har öppet mellan 8 och 16"_s}, {}},
+        {u"Our crews are 8 or 16 strong."_s, {}, {u"Vi har öppet mellan 8 och 16"_s}},
+    };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging gate;
+        if (!row.given.isEmpty())
+            gate = onlySaying(row.given);
+        for (const QString& reply : row.out)
+            if (!gate.sent(reply))
+                wrong.append(row.given + u" | held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+        for (const QString& reply : row.held)
+            if (gate.sent(reply))
+                wrong.append(row.given + u" | sent: "_s + reply);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
