@@ -450,6 +450,8 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"Μπορούμε να έρθουμε το βράδυ."_s,
         u"Chúng tôi có thể đến vào buổi tối."_s,
         u"Kami bisa datang malam ini."_s,
+        u"Este jövünk."_s,
+        u"Esténként jöhetünk."_s,
     };
     const QStringList twins{
         u"We can come in the morning."_s,
@@ -478,6 +480,12 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"Καλό βράδυ!"_s,
         u"Chào buổi tối!"_s,
         u"Selamat malam!"_s,
+        // Hungarian "este" beside another language's word of coming by is that language's "this"
+        // or "is".
+        u"Jó estét!"_s,
+        u"Este felhívjuk."_s,
+        u"Este posibil să venim."_s,
+        u"Este mes podemos venir."_s,
     };
     QStringList wrong;
     const Judging gate;
