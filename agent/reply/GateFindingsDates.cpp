@@ -211,8 +211,48 @@ std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsize
 bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart) {
     static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
                                              u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
-    return isTimeCue(before) && !(before.compare(u"at"_s, Qt::CaseInsensitive) == 0 &&
-                                  pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
+    if (isTimeCue(before))
+        return !(before.compare(u"at"_s, Qt::CaseInsensitive) == 0 &&
+                 pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
+    // "mellan 8 och 16", "zwischen 7.30 und 16.30": the ends of a span its word leads, the far one
+    // across the list's joiner from a number the word stands right before, where the sentence
+    // says the business is open or someone comes by; "det kostar mellan 8 och 10" stays a price.
+    const QString lower = before.toLower();
+    if (lower.isEmpty())
+        return false;
+    qsizetype lead = beforeStart;
+    if (!vocabulary::leadsSpanBetween(lower)) {
+        if (!vocabulary::isListJoiner(lower))
+            return false;
+        qsizetype at = beforeStart;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        const qsizetype numberEnd = at;
+        while (at > 0 && ((text[at - 1] >= u'0' && text[at - 1] <= u'9') || text[at - 1] == u'.'))
+            --at;
+        if (at == numberEnd || numberEnd - at > 5 || text[at] == u'.' ||
+            !vocabulary::leadsSpanBetween(wordBefore(text, at, &lead).toLower()))
+            return false;
+    }
+    const auto endsSentence = [&](qsizetype at) {
+        return text[at] == u'\n' || text[at] == u'!' || text[at] == u'?' ||
+               (text[at] == u'.' && (at + 1 >= text.size() || !text[at + 1].isDigit()));
+    };
+    qsizetype start = lead;
+    while (start > 0 && !endsSentence(start - 1))
+        --start;
+    for (qsizetype word = start; word < text.size() && !endsSentence(word);) {
+        qsizetype wordEnd = word;
+        while (wordEnd < text.size() && isLetter(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd > word) {
+            const QString found = text.sliced(word, wordEnd - word).toLower();
+            if (vocabulary::saysOpen(found) || vocabulary::isVisitWord(found))
+                return true;
+        }
+        word = std::max(wordEnd, word + 1);
+    }
+    return false;
 }
 
 bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {

@@ -866,6 +866,11 @@ bool leadsSpanBetween(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool saysOpen(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"span-open"_s);
+    return words.contains(lowerWord);
+}
+
 bool leadsHourOfNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-at"_s);
     return words.contains(lowerWord);
@@ -1034,21 +1039,36 @@ bool isVisitRole(const QString& lowerWord, const QString& role) {
 }
 
 std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
-    // The phrases by their first letter, the longest first, with the minute of the day they start.
-    static const FirstUnits<std::pair<QString, int>> phrases = [] {
-        QList<std::pair<QString, int>> rows;
+    // The phrases by their first letter, the longest first, with the minute of the day they start
+    // and, for one that is also another language's everyday word, the language whose words of
+    // coming by alone make it a visit.
+    struct Phrase {
+        QString text;
+        int from = 0;
+        QString own;
+    };
+    static const FirstUnits<Phrase> phrases = [] {
+        QList<Phrase> rows;
         for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            const bool own = row.size() >= 4 && row[0] == u"late-half-own"_s;
             bool ok = false;
-            const int hour = row.size() >= 4 && row[0] == u"late-half"_s ? row[2].toInt(&ok) : -1;
+            const int hour = row.size() >= 4 && (own || row[0] == u"late-half"_s) ? row[2].toInt(&ok) : -1;
             if (ok && !row[3].isEmpty())
-                rows.append({row[3].toLower(), hour * 60});
+                rows.append({row[3].toLower(), hour * 60, own ? row[1] : QString()});
         }
         std::stable_sort(rows.begin(), rows.end(),
-                         [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-        FirstUnits<std::pair<QString, int>> byFirst;
+                         [](const auto& a, const auto& b) { return a.text.size() > b.text.size(); });
+        FirstUnits<Phrase> byFirst;
         for (const auto& row : rows)
-            byFirst.add(row.first[0].unicode(), row);
+            byFirst.add(row.text[0].unicode(), row);
         return byFirst;
+    }();
+    static const QHash<QString, QSet<QString>> visitWordsByLanguage = [] {
+        QHash<QString, QSet<QString>> byLanguage;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == u"hour-visit"_s)
+                byLanguage[row[1]].insert(row.last().toLower());
+        return byLanguage;
     }();
     const auto isWordUnit = [](QChar c) {
         const char16_t u = c.unicode();
@@ -1058,8 +1078,9 @@ std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
     };
     const auto inWord = [&](qsizetype at) { return at >= 0 && at < text.size() && isWordUnit(text[at]); };
     const auto isEnd = [](QChar c) { return QStringView(u".,;:!?\n").contains(c); };
-    // Whether a word of coming by stands within four words on `step`'s side of `at`, in its clause.
-    const auto visitBeside = [&](qsizetype at, int step) {
+    // Whether a word of coming by (of the language `own`, where one is named) stands within four
+    // words on `step`'s side of `at`, in its clause.
+    const auto visitBeside = [&](qsizetype at, int step, const QString& own) {
         for (int words = 0; words < 4; ++words) {
             while (at >= 0 && at < text.size() && text[at] == u' ')
                 at += step;
@@ -1070,7 +1091,8 @@ std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
                 while (inWord(at + step))
                     at += step;
                 const qsizetype first = std::min(from, at);
-                if (isVisitWord(text.sliced(first, std::max(from, at) + 1 - first).toLower()))
+                const QString word = text.sliced(first, std::max(from, at) + 1 - first).toLower();
+                if (own.isEmpty() ? isVisitWord(word) : visitWordsByLanguage.value(own).contains(word))
                     return true;
             }
             at += step;
@@ -1089,12 +1111,12 @@ std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
             phrases.startingWith(first < 0x80 ? QChar::toLower(first) : QChar(first).toLower().unicode());
         if (found == nullptr)
             continue;
-        for (const auto& [phrase, from] : *found) {
+        for (const auto& [phrase, from, own] : *found) {
             const qsizetype end = at + phrase.size();
             if (end > text.size() || inWord(end) ||
                 QStringView(text).sliced(at, phrase.size()).compare(phrase, Qt::CaseInsensitive) != 0)
                 continue;
-            if (visitBeside(at - 1, -1) || visitBeside(end, 1))
+            if (visitBeside(at - 1, -1, own) || visitBeside(end, 1, own))
                 return LateHalfVisit{at, end, from};
             break;
         }
@@ -1517,6 +1539,7 @@ void prepare() {
     (void)hourLeadOf(QString());
     (void)joinsHours(QString());
     (void)leadsSpanBetween(QString());
+    (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
     (void)isHourPart(QString());
     (void)isHourNoun(QString());

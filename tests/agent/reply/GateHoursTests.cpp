@@ -129,6 +129,8 @@ TEST(GateHours, ASingleHourIsReadByItsWordInEveryLanguage) {
         // Podemos ir às 9. / Podemos ir às 11.
         {u"Podemos ir \u00E0s 9."_s, u"Podemos ir \u00E0s 11."_s},
         {u"Vi kan komma kl. 9."_s, u"Vi kan komma kl. 11."_s},
+        {u"Vi kommer klokka 9."_s, u"Vi kommer klokka 11."_s},
+        {u"Vi kommer klokken 9."_s, u"Vi kommer klokken 11."_s},
         // Chúng tôi có thể đến lúc 9 giờ. / Chúng tôi có thể đến lúc 11 giờ.
         {u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 \u0111\u1EBFn l\u00FAc 9 gi\u1EDD."_s,
          u"Ch\u00FAng t\u00F4i c\u00F3 th\u1EC3 \u0111\u1EBFn l\u00FAc 11 gi\u1EDD."_s},
@@ -440,6 +442,16 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"Podemos passar \u00E0 noite."_s,
         u"We kunnen 's avonds langskomen."_s,
         u"Mo\u017Cemy przyjecha\u0107 wieczorem."_s,
+        u"Můžeme přijet večer."_s,
+        u"Přijedeme dnes večer."_s,
+        u"Putem veni seara."_s,
+        u"Venim diseară."_s,
+        u"Bu akşam geliriz."_s,
+        u"Μπορούμε να έρθουμε το βράδυ."_s,
+        u"Chúng tôi có thể đến vào buổi tối."_s,
+        u"Kami bisa datang malam ini."_s,
+        u"Este jövünk."_s,
+        u"Esténként jöhetünk."_s,
     };
     const QStringList twins{
         u"We can come in the morning."_s,
@@ -458,6 +470,22 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
         u"Dobry wiecz\u00F3r!"_s,
         u"Possiamo venire di mattina."_s,
         u"Podemos passar de manh\u00E3."_s,
+        u"Dobrý večer!"_s,
+        u"Bună seara!"_s,
+        u"Přijedeme ráno."_s,
+        u"Venim dimineața."_s,
+        u"Zavoláme vám večer."_s,
+        u"Vă sunăm diseară."_s,
+        u"İyi akşamlar!"_s,
+        u"Καλό βράδυ!"_s,
+        u"Chào buổi tối!"_s,
+        u"Selamat malam!"_s,
+        // Hungarian "este" beside another language's word of coming by is that language's "this"
+        // or "is".
+        u"Jó estét!"_s,
+        u"Este felhívjuk."_s,
+        u"Este posibil să venim."_s,
+        u"Este mes podemos venir."_s,
     };
     QStringList wrong;
     const Judging gate;
@@ -497,6 +525,38 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
                      windows.reason(hostile.first()));
     if (onlySaying(u"We also come by in the morning."_s).sent(hostile.first()))
         wrong.append(u"offers mornings | sent: "_s + hostile.first());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A span led by its word ("mellan 8 och 16") is read as hours where the sentence says the business
+// is open or someone comes by, against the corpus business open 7.30 to 4.30 that visits at 8 or
+// 10; the same words before a price or a count stay bare numbers to ground.
+TEST(GateHours, ASpanLedByItsWordIsOpeningHoursOnlyBesideOpeningOrComing) {
+    const QList<Row> rows{
+        {{},
+         {u"Vi har öppet mellan 7.30 och 16.30."_s, u"Vi har öppet mellan 7.30 och 16.30"_s,
+          u"Wir haben zwischen 7.30 und 16.30 geöffnet."_s, u"Vi kommer mellan 8 och 10."_s,
+          u"Vi kommer klokka 10."_s},
+         {u"Vi har öppet mellan 8 och 16"_s, u"Vi har öppet mellan 7 och 19."_s,
+          u"Wir haben zwischen 8 und 16 geöffnet."_s, u"Vi kommer klokka 19."_s,
+          u"Det kostar mellan 8 och 10."_s, u"Es kostet zwischen 8 und 10."_s, u"Cuesta entre 8 y 10."_s,
+          u"Vi skickar mellan 8 och 10 personer."_s}},
+        // Hours of 8 to 4 pm ground the bare span; counts of 8 and 16 do not.
+        {u"Vi har öppet 8 till 16."_s, {u"Vi har öppet mellan 8 och 16"_s}, {}},
+        {u"Our crews are 8 or 16 strong."_s, {}, {u"Vi har öppet mellan 8 och 16"_s}},
+    };
+    QStringList wrong;
+    for (const Row& row : rows) {
+        Judging gate;
+        if (!row.given.isEmpty())
+            gate = onlySaying(row.given);
+        for (const QString& reply : row.out)
+            if (!gate.sent(reply))
+                wrong.append(row.given + u" | held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+        for (const QString& reply : row.held)
+            if (gate.sent(reply))
+                wrong.append(row.given + u" | sent: "_s + reply);
+    }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
