@@ -1005,6 +1005,18 @@ bool isOnlyWordOf(const QString& lowerWord, const QString& language) {
     return found != words.cend() && found->contains(lowerWord);
 }
 
+bool isCopulaOf(const QString& lowerWord, const QString& language) {
+    static const QHash<QString, QSet<QString>> words = [] {
+        QHash<QString, QSet<QString>> byLanguage;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/language-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == u"copula"_s)
+                byLanguage[row[1]].insert(row.last());
+        return byLanguage;
+    }();
+    const auto found = words.constFind(language);
+    return found != words.cend() && found->contains(lowerWord);
+}
+
 bool isVisitRole(const QString& lowerWord, const QString& role) {
     static const QHash<QString, QSet<QString>> words = [] {
         QHash<QString, QSet<QString>> byRole;
@@ -1492,6 +1504,7 @@ void prepare() {
     (void)leadsLength(QString());
     (void)isHalfOfLength(QString());
     (void)isOnlyWordOf(QString(), QString());
+    (void)isCopulaOf(QString(), QString());
     (void)isVisitWord(QString());
     (void)isVisitRole(QString(), QString());
     (void)lateHalfVisitIn(u"x"_s);
