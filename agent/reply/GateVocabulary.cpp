@@ -1005,6 +1005,17 @@ bool isOnlyWordOf(const QString& lowerWord, const QString& language) {
     return found != words.cend() && found->contains(lowerWord);
 }
 
+bool writesNamesHeadFirst(const QString& language) {
+    static const QSet<QString> languages = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/language-words.tsv"_s))
+            if (row.size() >= 2 && row[0] == u"head-first"_s)
+                built.insert(row[1]);
+        return built;
+    }();
+    return languages.contains(language);
+}
+
 bool isCopulaOf(const QString& lowerWord, const QString& language) {
     static const QHash<QString, QSet<QString>> words = [] {
         QHash<QString, QSet<QString>> byLanguage;
@@ -1505,6 +1516,7 @@ void prepare() {
     (void)isHalfOfLength(QString());
     (void)isOnlyWordOf(QString(), QString());
     (void)isCopulaOf(QString(), QString());
+    (void)writesNamesHeadFirst(QString());
     (void)isVisitWord(QString());
     (void)isVisitRole(QString(), QString());
     (void)lateHalfVisitIn(u"x"_s);

@@ -2277,6 +2277,25 @@ TEST(GateGenerated, AShortNumberWordAnsweringAfterACopulaIsAFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A currency's name written head first ends with its country or kind, everyday words alone:
+// Vietnamese "không đổi" (does not change) names no money, while "đô la Mỹ" and "đồng" still do.
+TEST(GateGenerated, TheLastWordOfANameWrittenHeadFirstIsNoCurrency) {
+    const QStringList held{
+        u"T\u1EF7 l\u1EC7 l\u00E0 5%."_s,                            // Tỷ lệ là 5%.
+        u"Gi\u00E1 l\u00E0 50 \u0111\u00F4 la M\u1EF9."_s,           // Giá là 50 đô la Mỹ.
+        u"Gi\u00E1 l\u00E0 kh\u00F4ng \u0111\u1ED3ng."_s,            // Giá là không đồng.
+        u"Gi\u00E1 kh\u00F4ng \u0111\u1ED5i: 50 \u0111\u00F4 la."_s, // Giá không đổi: 50 đô la.
+    };
+    QStringList wrong;
+    const Judging gate;
+    for (const QString& reply : held)
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+    wrong += heldOf({u"T\u1EF7 l\u1EC7 l\u00E0 kh\u00F4ng \u0111\u1ED5i."_s, // Tỷ lệ là không đổi.
+                     u"Gi\u00E1 kh\u00F4ng \u0111\u1ED5i."_s});              // Giá không đổi.
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A length needs no ground as the size of a floor, but one in a price's clause is the price: held
 // unless the business gives it, in every language a price noun is written in. The customer's own
 // area restated goes out, with a price noun too.
