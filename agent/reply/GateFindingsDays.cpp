@@ -132,6 +132,7 @@ struct Names {
     QSet<QString> joiners;
     QList<QString> closed;
     QList<QString> closing; // closed words and verbs of closing: turned, they open the day
+    QList<QString> working; // verbs of working: turned, they close the day
     QSet<QString> negations;
     QSet<QString> lastNegations; // ending the clause after a verb of closing ("schließen … nie")
     QSet<QString> beings;        // a verb of being between a negation and a closed word ("nie jest")
@@ -185,6 +186,8 @@ const Names& dayNames() {
                 names.closed.append(word);
             else if (role == u"close"_s)
                 names.closing.append(word);
+            else if (role == u"work"_s)
+                names.working.append(word);
             else if (role == u"farewell"_s) {
                 names.farewells.insert(word);
                 names.farewellFirsts.insert(word.section(u' ', 0, 0));
@@ -308,8 +311,8 @@ const Names& dayNames() {
             if (!names.closing.contains(word))
                 names.closing.append(word);
         }
-        for (QList<QString>* words :
-             {&names.closed, &names.closing, &names.offers, &names.wishTails, &names.dailyThings}) {
+        for (QList<QString>* words : {&names.closed, &names.closing, &names.working, &names.offers,
+                                      &names.wishTails, &names.dailyThings}) {
             std::stable_sort(words->begin(), words->end(),
                              [](const QString& a, const QString& b) { return a.size() > b.size(); });
         }
@@ -684,6 +687,20 @@ bool saysClosingDenied(const QString& text, const Span& span, QStringView folded
     static const FoldedWords closing(dayNames().closing);
     return anyHeld(folded, closing, [&](qsizetype k) {
         const QString& word = closing.words[k];
+        for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
+            if (isTurned(text, span, place, place + word.size(), true))
+                return true;
+        }
+        return false;
+    });
+}
+
+// Whether the span of the text denies working ("we don't work weekends", "no trabajamos", "wir
+// arbeiten am Wochenende nicht"), which says the day is closed.
+bool saysWorkDenied(const QString& text, const Span& span, QStringView folded) {
+    static const FoldedWords working(dayNames().working);
+    return anyHeld(folded, working, [&](qsizetype k) {
+        const QString& word = working.words[k];
         for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
             if (isTurned(text, span, place, place + word.size(), true))
                 return true;
@@ -1203,6 +1220,24 @@ bool liftsRestriction(const QString& text, const Span& mention) {
     return restricts && lifted.match(text.mid(start, end - start)).hasMatch();
 }
 
+// Whether the mention ends its sentence as a statement, with at most a negation of role
+// "not-last" after it ("Wir arbeiten am Wochenende nicht."): anything more ("unless you ask",
+// "Saturday too") or a question may offer the day after all.
+bool endsStatement(const QString& text, const Span& mention) {
+    const auto skipBlanks = [&](qsizetype at) {
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        return at;
+    };
+    qsizetype at = skipBlanks(mention.end);
+    qsizetype wordEnd = at;
+    while (wordEnd < text.size() && isWordUnit(text[wordEnd]))
+        ++wordEnd;
+    if (wordEnd > at && dayNames().lastNegations.contains(text.mid(at, wordEnd - at).toLower()))
+        at = skipBlanks(wordEnd);
+    return at == text.size() || QStringView(u".!;\n").contains(text[at]);
+}
+
 // Whether only a list's joiners or a choice's words, commas and blanks stand in [from, to):
 // "weekdays and Saturdays", "weekdays, and Saturdays too", "Tuesday or Saturday".
 bool onlyListedBetween(const QString& text, qsizetype from, qsizetype to) {
@@ -1228,7 +1263,8 @@ void dayRule(Scan& scan) {
     const QString& text = scan.text;
     // The day read last in this text, where it was offered: a day listed right after it shares that.
     std::optional<Span> offeredBefore;
-    for (const Mention& mention : mentionsIn(text)) {
+    const QList<Mention> mentions = mentionsIn(text);
+    for (const Mention& mention : mentions) {
         if (scan.isTaken(mention.span))
             continue;
         if (mention.rate && (isRatePeriod(text, mention.span) || isThingsPeriod(text, mention.span)))
@@ -1239,8 +1275,17 @@ void dayRule(Scan& scan) {
         const bool nearClosed = saysClosed(text, clause, false);
         const Span part = partOf(text, clause, mention.span);
         const QString folded = foldedPart(text, part);
-        day.closed =
-            (nearClosed && saysClosed(text, part, folded, true)) || isWished(text, clause, mention.span);
+        // Work denied closes a day only where it is the clause's one day ("We can't work weekdays,
+        // only weekends" offers the other), ends the sentence and lifts no restriction ("nicht nur
+        // am Wochenende").
+        const auto inClause = [&](const Mention& other) {
+            return other.span.start >= clause.start && other.span.end <= clause.end;
+        };
+        day.closed = (nearClosed && saysClosed(text, part, folded, true)) ||
+                     isWished(text, clause, mention.span) ||
+                     (std::count_if(mentions.begin(), mentions.end(), inClause) == 1 &&
+                      endsStatement(text, mention.span) && saysWorkDenied(text, part, folded) &&
+                      !liftsRestriction(text, mention.span));
         const bool offered =
             !day.closed &&
             ((saysOffered(text, part, folded) && !isAsked(text, clause, part, mention.span)) ||

@@ -28,6 +28,24 @@ bool beforeDecimalPointOfItsLanguage(const QString& lowerShort, const QString& l
     });
 }
 
+// Whether a listed short number word is the whole answer after a copula of a language it is
+// listed in: "Sono sette." or "Det är sex." to a price or a count names that figure, though the
+// same word elsewhere is an everyday word ("sette" is Norwegian for to set).
+bool answersCopulaOfItsLanguage(const QString& lowerShort, const QString& lowerBefore, const QString& text,
+                                qsizetype end) {
+    if (lowerBefore.isEmpty())
+        return false;
+    qsizetype at = end;
+    while (at < text.size() && text[at].isSpace() && text[at] != u'\n')
+        ++at;
+    if (at < text.size() && text[at] != u'\n' && !u".!?;:,\u2026"_s.contains(text[at]))
+        return false;
+    const QStringList languages = vocabulary::shortNumberLanguagesOf(lowerShort);
+    return std::any_of(languages.begin(), languages.end(), [&](const QString& language) {
+        return vocabulary::isCopulaOf(lowerBefore, language);
+    });
+}
+
 } // namespace
 
 namespace {
@@ -817,13 +835,17 @@ void leftoverRule(Scan& scan) {
                             beforeMoneyOrUnit(text, end) ||
                             (!listed && vocabulary::isFigureNoun(nextWord())) ||
                             vocabulary::countsNounOfItsLanguage(word, nextWord()) ||
-                            (listed && beforeDecimalPointOfItsLanguage(word, nextWord())))) {
+                            (listed && beforeDecimalPointOfItsLanguage(word, nextWord())) ||
+                            (listed &&
+                             answersCopulaOfItsLanguage(word, wordBefore(text, i).toLower(), text, end)))) {
                     // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
                     // one that is no everyday word of another language before a thing it counts
                     // too ("sju dagar", "dix jours"), and one that is before a thing of its own
                     // language ("sex dagar", "sei giorni", but "on weekdays"). A listed word beside
                     // a number word only of other languages is a word of one ("one on one", "on two
                     // floors").
+                    // One that ends its clause after a copula of its language is the answer ("Sono
+                    // sette.").
                     addWords(shortWord->value);
                 } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
                     addWords(foreign);

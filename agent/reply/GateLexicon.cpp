@@ -134,7 +134,7 @@ struct CurrencyNames {
     }
 };
 
-void addName(CurrencyNames& names, const QString& rawName, const QString& currency) {
+void addName(CurrencyNames& names, const QString& rawName, const QString& currency, bool headFirst = false) {
     const QString name = folded(rawName).trimmed();
     if (name.isEmpty())
         return;
@@ -163,8 +163,11 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
     names.put(names.phrases, phrase, currency);
     names.phraseStarts.insert(parts.first());
     names.longestPhrase = std::max<int>(names.longestPhrase, int(parts.size()));
-    // The head of a name stands for it alone: "dólares", "złotych", "рублей", "dollars".
-    for (const QString& part : {parts.first(), parts.last()}) {
+    // The head of a name stands for it alone: "dólares", "złotych", "рублей", "dollars". A language
+    // that writes the head first ends the name with its country or kind ("đô la Mỹ", "… chuyển
+    // đổi"), everyday words alone.
+    for (const QString& part :
+         headFirst ? QStringList{parts.first()} : QStringList{parts.first(), parts.last()}) {
         if (part.size() >= (isLatin(part) ? 4 : 3) && !notCurrencyAlone().contains(part))
             names.put(names.words, part, currency);
     }
@@ -212,19 +215,20 @@ const CurrencyNames& currencyNames() {
             // The code itself, in capitals; in lower case only when it is no word.
             built.codes.insert(code, currency);
             for (const char* language : lexiconLanguages) {
+                const bool headFirst = vocabulary::writesNamesHeadFirst(QString::fromLatin1(language));
                 UErrorCode error = U_ZERO_ERROR;
                 UBool choice = false;
                 int32_t length = 0;
                 const UChar* name =
                     ucurr_getName(isoCode, language, UCURR_LONG_NAME, &choice, &length, &error);
                 if (U_SUCCESS(error))
-                    addName(built, fromIcu(name, length), currency);
+                    addName(built, fromIcu(name, length), currency, headFirst);
                 for (const char* form : forms) {
                     error = U_ZERO_ERROR;
                     const UChar* plural =
                         ucurr_getPluralName(isoCode, language, &choice, form, &length, &error);
                     if (U_SUCCESS(error))
-                        addName(built, fromIcu(plural, length), currency);
+                        addName(built, fromIcu(plural, length), currency, headFirst);
                 }
                 for (const UCurrNameStyle style : {UCURR_SYMBOL_NAME, UCURR_NARROW_SYMBOL_NAME}) {
                     error = U_ZERO_ERROR;

@@ -1027,6 +1027,29 @@ bool isOnlyWordOf(const QString& lowerWord, const QString& language) {
     return found != words.cend() && found->contains(lowerWord);
 }
 
+bool writesNamesHeadFirst(const QString& language) {
+    static const QSet<QString> languages = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/language-words.tsv"_s))
+            if (row.size() >= 2 && row[0] == u"head-first"_s)
+                built.insert(row[1]);
+        return built;
+    }();
+    return languages.contains(language);
+}
+
+bool isCopulaOf(const QString& lowerWord, const QString& language) {
+    static const QHash<QString, QSet<QString>> words = [] {
+        QHash<QString, QSet<QString>> byLanguage;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/language-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == u"copula"_s)
+                byLanguage[row[1]].insert(row.last());
+        return byLanguage;
+    }();
+    const auto found = words.constFind(language);
+    return found != words.cend() && found->contains(lowerWord);
+}
+
 bool isVisitRole(const QString& lowerWord, const QString& role) {
     static const QHash<QString, QSet<QString>> words = [] {
         QHash<QString, QSet<QString>> byRole;
@@ -1570,6 +1593,8 @@ void prepare() {
     (void)isHalfOfLength(QString());
     (void)unitOfLengthWord(QString());
     (void)isOnlyWordOf(QString(), QString());
+    (void)isCopulaOf(QString(), QString());
+    (void)writesNamesHeadFirst(QString());
     (void)isVisitWord(QString());
     (void)isVisitRole(QString(), QString());
     (void)lateHalfVisitIn(u"x"_s);

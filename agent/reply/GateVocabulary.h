@@ -233,6 +233,11 @@ bool isVisitWord(const QString& lowerWord);
 // Whether a lower-case word, apostrophes straight, is one that of the languages read only
 // `language` writes (data/language-words.tsv).
 bool isOnlyWordOf(const QString& lowerWord, const QString& language);
+// Whether `language` writes a currency's name head first (data/language-words.tsv, role
+// "head-first"): the name's last word is no name of it alone.
+bool writesNamesHeadFirst(const QString& language);
+// Whether `lowerWord` says what a thing is in `language` (data/language-words.tsv, role "copula").
+bool isCopulaOf(const QString& lowerWord, const QString& language);
 // Whether a lower-case word is of a role about who comes by (time-words.tsv): "hour-visitor",
 // "hour-visit-lead" or "hour-visit-thing".
 bool isVisitRole(const QString& lowerWord, const QString& role);

@@ -647,5 +647,43 @@ TEST(GateDays, ADaysNameHoldsNoRateAndNoFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Work denied of a day the business never opens restates it and goes out; work said of it, denied
+// with more after the day that may offer it ("unless you ask", "nicht nur", another day), or asked
+// about, offers the day and is held. The customer asked for Saturday.
+TEST(GateDays, WorkDeniedOfADayTheBusinessNeverOpensRestatesIt) {
+    const QStringList restated{
+        u"We don't work weekends."_s,
+        u"We do not work on Sundays."_s,
+        u"Wir arbeiten am Wochenende nicht."_s,
+        u"No trabajamos los fines de semana."_s,
+        u"Ch\u00FAng t\u00F4i kh\u00F4ng l\u00E0m vi\u1EC7c v\u00E0o Ch\u1EE7 nh\u1EADt."_s, // Chúng tôi
+                                                                                             // không làm việc
+                                                                                             // vào Chủ nhật.
+    };
+    const QStringList offered{
+        u"We work weekends."_s,
+        u"Wir arbeiten auch am Wochenende."_s,
+        u"Ch\u00FAng t\u00F4i l\u00E0m vi\u1EC7c v\u00E0o Ch\u1EE7 nh\u1EADt."_s, // Chúng tôi làm việc vào
+                                                                                  // Chủ nhật.
+        u"We don't work weekends unless you ask."_s,
+        u"We don't work weekends except Saturday."_s,
+        u"We don't work weekends; Saturday is fine."_s,
+        u"We don't work weekends, but we can come Saturday."_s,
+        u"We can't work weekdays, only weekends."_s,
+        u"Wir arbeiten nicht nur am Wochenende."_s,
+        u"Don't you work weekends?"_s,
+        u"Don't mind the dust on Saturday."_s,
+    };
+    const Judging gate;
+    QStringList wrong;
+    for (const QString& reply : restated)
+        if (!gate.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    for (const QString& reply : offered)
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

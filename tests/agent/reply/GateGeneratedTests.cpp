@@ -2254,6 +2254,50 @@ TEST(GateGenerated, AShortNumberWordCountsTheThingAfterIt) {
 }
 
 // A length needs no ground as a bare measure, but one in a price's clause is the price: held
+// A short number word that is the whole answer after its language's copula ("Sono sette." to a
+// price) is that figure, though alone it is an everyday word of another language; held unless the
+// business gives it. The same words after other words, or copulas before other words, go out.
+TEST(GateGenerated, AShortNumberWordAnsweringAfterACopulaIsAFigure) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Sono sette."_s, u"Sono 7."_s},
+        {u"Sono sette, IVA inclusa."_s, u"Sono 7, IVA inclusa."_s},
+        {u"\u00C8 sette."_s, u"\u00C8 7."_s},
+        {u"Sono due."_s, u"Sono 2."_s},
+        {u"Son dos."_s, u"Son 2."_s},
+        {u"S\u00E3o dez."_s, u"S\u00E3o 10."_s},
+        {u"Det \u00E4r tre."_s, u"Det \u00E4r 3."_s},
+        {u"T\u1EF7 l\u1EC7 l\u00E0 kh\u00F4ng."_s, u"T\u1EF7 l\u1EC7 l\u00E0 0."_s}, // Tỷ lệ là không.
+        {u"Sono otto."_s, u"Sono 8."_s},
+        {u"Son siete."_s, u"Son 7."_s},
+        {u"S\u00E3o sete."_s, u"S\u00E3o 7."_s},
+    };
+    QStringList wrong = wrongUnlessGiven(rows);
+    wrong += heldOf({u"Dove sei?"_s, u"Tu sei."_s, u"Se sei a casa, veniamo."_s, u"Vi kan sette det opp."_s,
+                     u"Vi skal sette."_s, u"Lo hacemos entre los dos."_s, u"Sono io."_s,
+                     u"Anh c\u00F3 \u1EDF nh\u00E0 kh\u00F4ng?"_s}); // Anh có ở nhà không?
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A currency's name written head first ends with its country or kind, everyday words alone:
+// Vietnamese "không đổi" (does not change) names no money, while "đô la Mỹ" and "đồng" still do.
+TEST(GateGenerated, TheLastWordOfANameWrittenHeadFirstIsNoCurrency) {
+    const QStringList held{
+        u"T\u1EF7 l\u1EC7 l\u00E0 5%."_s,                            // Tỷ lệ là 5%.
+        u"Gi\u00E1 l\u00E0 50 \u0111\u00F4 la M\u1EF9."_s,           // Giá là 50 đô la Mỹ.
+        u"Gi\u00E1 l\u00E0 kh\u00F4ng \u0111\u1ED3ng."_s,            // Giá là không đồng.
+        u"Gi\u00E1 kh\u00F4ng \u0111\u1ED5i: 50 \u0111\u00F4 la."_s, // Giá không đổi: 50 đô la.
+    };
+    QStringList wrong;
+    const Judging gate;
+    for (const QString& reply : held)
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+    wrong += heldOf({u"T\u1EF7 l\u1EC7 l\u00E0 kh\u00F4ng \u0111\u1ED5i."_s, // Tỷ lệ là không đổi.
+                     u"Gi\u00E1 kh\u00F4ng \u0111\u1ED5i."_s});              // Giá không đổi.
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A length needs no ground as the size of a floor, but one in a price's clause is the price: held
 // unless the business gives it, in every language a price noun is written in. The customer's own
 // area restated goes out, with a price noun too.
 TEST(GateGenerated, ALengthInAPricesClauseIsAPrice) {
