@@ -94,6 +94,11 @@ struct EndedNumber {
 EndedNumber endedNumberWord(const QString& lowerWord);
 // False only when the word is certainly no `endedNumberWord`: a quick look that makes no copy.
 bool mayBeEndedNumberWord(QStringView word);
+// A number word of such a language alone right before its noun of the hour of the day
+// (figure-nouns.tsv "o'clock": "kilenc órakor", at nine): its value, or -1; and false only when the
+// word is certainly no such noun.
+qint64 numberBeforeHourNoun(const QString& lowerWord, const QString& lowerNext);
+bool mayBeHourNounAfterNumber(QStringView word);
 // Whether `lowerNeighbour` is a number word only of languages that do not write `lowerWord` for a
 // number: "one" beside "on" (Turkish ten), "two" beside "on".
 bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour);

@@ -376,6 +376,10 @@ struct EndedWords {
     WordFilter filter;
     std::bitset<0x250> lasts; // the endings' last letters, all Latin
     qsizetype shortest = 0;
+    // The words alone, and the languages' nouns of the hour of the day.
+    QHash<QString, qint64> stems;
+    QSet<QString> hourNouns;
+    WordFilter hourNounFilter;
 };
 
 const EndedWords& endedWords() {
@@ -411,6 +415,8 @@ const EndedWords& endedWords() {
                 if (stem.isEmpty() ||
                     !std::all_of(stem.begin(), stem.end(), [](QChar c) { return c.isLetter(); }))
                     continue;
+                if (!built.stems.contains(stem))
+                    built.stems.insert(stem, value);
                 for (const auto& [ending, hour] : *it) {
                     const QString form = stem + ending;
                     if (spelled.anyLanguage.contains(form) || built.forms.contains(form))
@@ -428,12 +434,30 @@ const EndedWords& endedWords() {
             }
             unum_close(format);
         }
+        for (const QStringList& row : wordRowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"o'clock"_s && endings.contains(row[1]) && !row[2].isEmpty()) {
+                built.hourNouns.insert(row[2]);
+                built.hourNounFilter.add(row[2]);
+            }
+        }
         return built;
     }();
     return words;
 }
 
 } // namespace
+
+qint64 numberBeforeHourNoun(const QString& lowerWord, const QString& lowerNext) {
+    const EndedWords& words = endedWords();
+    if (!words.hourNouns.contains(lowerNext))
+        return -1;
+    const qint64 value = words.stems.value(lowerWord, -1);
+    return value >= 0 && value <= 24 ? value : -1;
+}
+
+bool mayBeHourNounAfterNumber(QStringView word) {
+    return endedWords().hourNounFilter.mayHold(word);
+}
 
 EndedNumber endedNumberWord(const QString& lowerWord) {
     return endedWords().forms.value(lowerWord);

@@ -506,12 +506,15 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
 
 // A Hungarian number word with a case ending glued to it is a figure: under "-kor" an hour of the
 // day ("nyolckor", at eight; "fél tízkor", half past nine), under another ending a figure of no
-// kind ("tízre", by ten). Everyday words of the same letters go out.
+// kind ("tízre", by ten); a number word alone before the noun of the hour ("kilenc órakor") is an
+// hour too. Everyday words of the same letters go out.
 TEST(GateHours, AHungarianNumberWordWithACaseEndingIsAFigure) {
     const QList<Row> rows{
         {u"We visit at 8 or 9:30."_s,
          {u"Nyolckor j\u00F6v\u00FCnk."_s, u"Reggel nyolckor j\u00F6v\u00FCnk."_s, u"Nyolckor ott vagyunk."_s,
           u"F\u00E9l t\u00EDzkor j\u00F6v\u00FCnk."_s,
+          // Nyolc órakor jövünk. / Fél tíz órakor jövünk.
+          u"Nyolc \u00F3rakor j\u00F6v\u00FCnk."_s, u"F\u00E9l t\u00EDz \u00F3rakor j\u00F6v\u00FCnk."_s,
           // Akkor jövünk. / Mikor jöjjünk? / Egyszer már jártunk ott. / Néha hétfőn jövünk. /
           // Egyre több ügyfél kér minket. / Jövő hétre tudunk jönni. / Egy hétig tart.
           u"Akkor j\u00F6v\u00FCnk."_s, u"Mikor j\u00F6jj\u00FCnk?"_s,
@@ -520,7 +523,9 @@ TEST(GateHours, AHungarianNumberWordWithACaseEndingIsAFigure) {
           u"J\u00F6v\u0151 h\u00E9tre tudunk j\u00F6nni."_s, u"Egy h\u00E9tig tart."_s},
          // Hétkor jövünk. / Tízre érünk oda. / Fél nyolckor jövünk. / Kilenckor ott vagyunk.
          {u"H\u00E9tkor j\u00F6v\u00FCnk."_s, u"T\u00EDzre \u00E9r\u00FCnk oda."_s,
-          u"F\u00E9l nyolckor j\u00F6v\u00FCnk."_s, u"Kilenckor ott vagyunk."_s}},
+          u"F\u00E9l nyolckor j\u00F6v\u00FCnk."_s, u"Kilenckor ott vagyunk."_s,
+          // Kilenc órakor jövünk. / Fél kilenc órakor jövünk.
+          u"Kilenc \u00F3rakor j\u00F6v\u00FCnk."_s, u"F\u00E9l kilenc \u00F3rakor j\u00F6v\u00FCnk."_s}},
         {u"We visit at 9."_s, {}, {u"Reggel nyolckor j\u00F6v\u00FCnk."_s, u"Nyolckor j\u00F6v\u00FCnk."_s}},
     };
     const QStringList wrong = wrongOf(rows);
