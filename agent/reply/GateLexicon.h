@@ -99,6 +99,9 @@ bool mayBeEndedNumberWord(QStringView word);
 // word is certainly no such noun.
 qint64 numberBeforeHourNoun(const QString& lowerWord, const QString& lowerNext);
 bool mayBeHourNounAfterNumber(QStringView word);
+// Whether the word is a case ending of number-endings.tsv that makes a number an hour of the day
+// ("kor" of "10-kor").
+bool isHourEnding(const QString& lowerWord);
 // Whether `lowerNeighbour` is a number word only of languages that do not write `lowerWord` for a
 // number: "one" beside "on" (Turkish ten), "two" beside "on".
 bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour);

@@ -379,6 +379,7 @@ struct EndedWords {
     // The words alone, and the languages' nouns of the hour of the day.
     QHash<QString, qint64> stems;
     QSet<QString> hourNouns;
+    QSet<QString> hourEndings;
     WordFilter hourNounFilter;
 };
 
@@ -389,6 +390,8 @@ const EndedWords& endedWords() {
         for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
             if (row.size() >= 3 && !row[1].isEmpty() && !row[2].isEmpty())
                 endings[row[0]].append({row[1], row[2] == u"hour"_s});
+            if (row.size() >= 3 && row[2] == u"hour"_s)
+                built.hourEndings.insert(row[1]);
         }
         const SpelledWords& spelled = spelledWords();
         for (auto it = endings.cbegin(); it != endings.cend(); ++it) {
@@ -453,6 +456,10 @@ qint64 numberBeforeHourNoun(const QString& lowerWord, const QString& lowerNext) 
         return -1;
     const qint64 value = words.stems.value(lowerWord, -1);
     return value >= 0 && value <= 24 ? value : -1;
+}
+
+bool isHourEnding(const QString& lowerWord) {
+    return endedWords().hourEndings.contains(lowerWord);
 }
 
 bool mayBeHourNounAfterNumber(QStringView word) {

@@ -549,6 +549,8 @@ TEST(GateHours, LengthsAndHoursOfCzechRomanianHungarianAndIndonesianAreTheBusine
         {u"Putem veni la ora 10."_s, u"Putem veni la ora 11."_s},
         // 10 órakor jövünk.
         {u"10 \u00F3rakor j\u00F6v\u00FCnk."_s, u"11 \u00F3rakor j\u00F6v\u00FCnk."_s},
+        // 10-kor jövünk.
+        {u"10-kor j\u00F6v\u00FCnk."_s, u"11-kor j\u00F6v\u00FCnk."_s},
         {u"Kami bisa datang pukul 10."_s, u"Kami bisa datang pukul 11."_s},
         {u"Kami bisa datang jam 10."_s, u"Kami bisa datang jam 11."_s},
     };
