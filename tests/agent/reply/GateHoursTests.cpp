@@ -540,6 +540,9 @@ TEST(GateHours, LengthsAndHoursOfCzechRomanianHungarianAndIndonesianAreTheBusine
         {u"Pr\u00E1ce trv\u00E1 2 a\u017E 3 dny."_s, u"Pr\u00E1ce trv\u00E1 4 a\u017E 5 dny."_s},
         // Lucrarea durează 2-3 zile.
         {u"Lucrarea dureaz\u0103 2-3 zile."_s, u"Lucrarea dureaz\u0103 4-5 zile."_s},
+        // Lucrarea durează 2 până la 3 zile.
+        {u"Lucrarea dureaz\u0103 2 p\u00E2n\u0103 la 3 zile."_s,
+         u"Lucrarea dureaz\u0103 4 p\u00E2n\u0103 la 5 zile."_s},
         {u"A munka 2-3 napig tart."_s, u"A munka 4-5 napig tart."_s},
         {u"Pekerjaan ini memakan waktu 2 sampai 3 hari."_s,
          u"Pekerjaan ini memakan waktu 4 sampai 5 hari."_s},
