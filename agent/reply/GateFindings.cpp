@@ -109,6 +109,7 @@ const QList<Rule>& rules() {
         {"day of the week", dayRule},
         {"date", dateRule},
         {"hour in words", clockWordRule},
+        {"number word with a case ending", endedNumberRule},
         {"number", numberRule},
         {"phone number in words", spelledPhoneRule},
         {"number in words", wordNumberRule},

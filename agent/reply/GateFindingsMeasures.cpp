@@ -543,6 +543,16 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             }
         }
     }
+    // "10-kor": digits under their language's case ending of the hour, after a hyphen.
+    if (small && end + 1 < text.size() && text[end] == u'-' && isLetter(text[end + 1])) {
+        qsizetype after = end + 1;
+        while (after < text.size() && isLetter(text[after]))
+            ++after;
+        if (lexicon::isHourEnding(text.sliced(end + 1, after - end - 1).toLower())) {
+            token.span.end = after;
+            return figure(Figure::Kind::time);
+        }
+    }
     if (plain && token.digits == 4 && token.value >= u"1900"_s && token.value <= u"2099"_s &&
         (isYearCue(before) || isYearNoun(wordAfter(text, end))))
         return figure(Figure::Kind::year);

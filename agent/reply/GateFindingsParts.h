@@ -149,6 +149,7 @@ QString cjkValue(double value);
 std::optional<CjkReading> readCjkNumber(const QString& text, qsizetype at, std::optional<double> lead);
 bool startsCjkNumber(const QString& text, qsizetype at);
 void wordNumberRule(Scan& scan);
+void endedNumberRule(Scan& scan);
 
 // ---- what the rules before left -------------------------------------------------------------
 

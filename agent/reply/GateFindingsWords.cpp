@@ -185,6 +185,63 @@ bool startsCjkNumber(const QString& text, qsizetype at) {
            isSpokenPair(text, at - 1);
 }
 
+// A number word with a case ending glued to it, in a language that reads one alone ("hétkor", at
+// seven; "tízre", by ten): a figure to ground, an hour of the day under an ending of the hour. A
+// word joined by a hyphen is part of another ("hét-nyolc").
+void endedNumberRule(Scan& scan) {
+    const QString& text = scan.text;
+    // Most text is ASCII: its letters are told without a call.
+    const auto letter = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? (u | 0x20) >= u'a' && (u | 0x20) <= u'z' : isLetter(c);
+    };
+    const auto take = [&](const Span& span, qint64 value, bool hour) {
+        Figure figure{hour ? Figure::Kind::time : Figure::Kind::untyped, QString::number(value), span, false,
+                      true};
+        // "fél nyolckor": half past seven, no eight.
+        qsizetype leadStart = span.start;
+        const int before =
+            hour ? vocabulary::minutesBeforeHour(wordBefore(text, span.start, &leadStart).toLower()) : -1;
+        if (before > 0 && before < 60) {
+            const qint64 past = value == 1 ? 12 : value - 1;
+            figure.value = QString::number(past) + u'.' + QString::number(60 - before);
+            figure.span.start = leadStart;
+        }
+        scan.found.figures.append(figure);
+        scan.taken.append(figure.span);
+    };
+    Span previous{-1, -1};
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (!letter(text[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && letter(text[end]))
+            ++end;
+        const Span span{at, end};
+        const QStringView written = QStringView(text).sliced(at, end - at);
+        const bool hyphened = (at > 0 && text[at - 1] == u'-') || (end < text.size() && text[end] == u'-');
+        const lexicon::EndedNumber number = !hyphened && lexicon::mayBeEndedNumberWord(written)
+                                                ? lexicon::endedNumberWord(written.toString().toLower())
+                                                : lexicon::EndedNumber{};
+        if (number.value >= 0) {
+            if (!scan.isTaken(span) && !lexicon::inNumberIdiom(text, at))
+                take(span, number.value, number.hour);
+        } else if (previous.start >= 0 && lexicon::mayBeHourNounAfterNumber(written) &&
+                   QStringView(text).sliced(previous.end, at - previous.end).trimmed().isEmpty()) {
+            // "kilenc órakor": a number word alone before its language's noun of the hour of the day.
+            const qint64 value =
+                lexicon::numberBeforeHourNoun(textOf(text, previous).toLower(), written.toString().toLower());
+            if (value >= 0 && !scan.isTaken(previous))
+                take(previous, value, true);
+        }
+        previous = span;
+        at = end;
+    }
+}
+
 // Numbers in words that carry money or a share: "fifteen hundred dollars", "fifty percent",
 // "twenty-percent", "half off", "a third off", "fifteen hundred". Small numbers in words with no
 // currency, percent or scale are prose ("one of our crews").

@@ -84,6 +84,24 @@ qint64 anyLanguageNumberWord(const QString& lowerWord);
 // "yüze"). Its value when `neighbour`, or the stem of it, is a number word of a language that
 // writes this word, or -1; `inflected` tells whether a case ending was read, which ends the number.
 qint64 numberWordBeside(const QString& lowerWord, const QString& lowerNeighbour, bool* inflected = nullptr);
+// A number word with a case ending of a language that reads it a figure alone (data/number-endings.tsv,
+// a reading in the third column): Hungarian "hétkor" (at seven), "tízre" (by ten). Its value, -1
+// when none, and whether the ending makes it an hour of the day.
+struct EndedNumber {
+    qint64 value = -1;
+    bool hour = false;
+};
+EndedNumber endedNumberWord(const QString& lowerWord);
+// False only when the word is certainly no `endedNumberWord`: a quick look that makes no copy.
+bool mayBeEndedNumberWord(QStringView word);
+// A number word of such a language alone right before its noun of the hour of the day
+// (figure-nouns.tsv "o'clock": "kilenc órakor", at nine): its value, or -1; and false only when the
+// word is certainly no such noun.
+qint64 numberBeforeHourNoun(const QString& lowerWord, const QString& lowerNext);
+bool mayBeHourNounAfterNumber(QStringView word);
+// Whether the word is a case ending of number-endings.tsv that makes a number an hour of the day
+// ("kor" of "10-kor").
+bool isHourEnding(const QString& lowerWord);
 // Whether `lowerNeighbour` is a number word only of languages that do not write `lowerWord` for a
 // number: "one" beside "on" (Turkish ten), "two" beside "on".
 bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour);

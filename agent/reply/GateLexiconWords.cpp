@@ -244,7 +244,8 @@ const SpelledWords& spelledWords() {
                 built.quantities.insert(row[1], row[2].toLongLong());
         }
         for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
-            if (row.size() >= 2 && !row[1].isEmpty())
+            // A row with a reading is of a word alone, read by `endedWords`.
+            if (row.size() >= 2 && !row[1].isEmpty() && (row.size() < 3 || row[2].isEmpty()))
                 built.endings[row[0]].append(row[1]);
         }
         for (QStringList& endings : built.endings)
@@ -363,6 +364,119 @@ qint64 numberWordBeside(const QString& lowerWord, const QString& lowerNeighbour,
         return value;
     }
     return -1;
+}
+
+namespace {
+
+// The words of each language whose endings read a number word alone, each under every ending of
+// its row's vowel harmony, from ICU's spelling of the language; a word some language writes for a
+// number as it stands stays that number.
+struct EndedWords {
+    QHash<QString, EndedNumber> forms;
+    WordFilter filter;
+    std::bitset<0x250> lasts; // the endings' last letters, all Latin
+    qsizetype shortest = 0;
+    // The words alone, and the languages' nouns of the hour of the day.
+    QHash<QString, qint64> stems;
+    QSet<QString> hourNouns;
+    QSet<QString> hourEndings;
+    WordFilter hourNounFilter;
+};
+
+const EndedWords& endedWords() {
+    static const EndedWords words = [] {
+        EndedWords built;
+        QHash<QString, QList<std::pair<QString, bool>>> endings;
+        for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
+            if (row.size() >= 3 && !row[1].isEmpty() && !row[2].isEmpty())
+                endings[row[0]].append({row[1], row[2] == u"hour"_s});
+            if (row.size() >= 3 && row[2] == u"hour"_s)
+                built.hourEndings.insert(row[1]);
+        }
+        const SpelledWords& spelled = spelledWords();
+        for (auto it = endings.cbegin(); it != endings.cend(); ++it) {
+            const QByteArray locale = it.key().toLatin1();
+            UErrorCode status = U_ZERO_ERROR;
+            UNumberFormat* format =
+                unum_open(UNUM_SPELLOUT, nullptr, 0, locale.constData(), nullptr, &status);
+            if (U_FAILURE(status)) {
+                if (format)
+                    unum_close(format);
+                continue;
+            }
+            for (const qint64 value : spelledValues()) {
+                UChar buffer[256];
+                UErrorCode spellError = U_ZERO_ERROR;
+                const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &spellError);
+                if (U_FAILURE(spellError))
+                    continue;
+                const QString stem = wordsFromIcu(buffer, length)
+                                         .remove(QChar(0x00AD))
+                                         .remove(QChar(0x200B))
+                                         .normalized(QString::NormalizationForm_KC)
+                                         .toLower();
+                if (stem.isEmpty() ||
+                    !std::all_of(stem.begin(), stem.end(), [](QChar c) { return c.isLetter(); }))
+                    continue;
+                if (!built.stems.contains(stem))
+                    built.stems.insert(stem, value);
+                for (const auto& [ending, hour] : *it) {
+                    const QString form = stem + ending;
+                    if (spelled.anyLanguage.contains(form) || built.forms.contains(form))
+                        continue;
+                    // An hour of the day is one of a clock's.
+                    if (hour && (value < 1 || value > 24))
+                        continue;
+                    built.forms.insert(form, {value, hour});
+                    built.filter.add(form);
+                    if (form.back().unicode() < built.lasts.size())
+                        built.lasts.set(form.back().unicode());
+                    built.shortest =
+                        built.shortest == 0 ? form.size() : std::min(built.shortest, form.size());
+                }
+            }
+            unum_close(format);
+        }
+        for (const QStringList& row : wordRowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"o'clock"_s && endings.contains(row[1]) && !row[2].isEmpty()) {
+                built.hourNouns.insert(row[2]);
+                built.hourNounFilter.add(row[2]);
+            }
+        }
+        return built;
+    }();
+    return words;
+}
+
+} // namespace
+
+qint64 numberBeforeHourNoun(const QString& lowerWord, const QString& lowerNext) {
+    const EndedWords& words = endedWords();
+    if (!words.hourNouns.contains(lowerNext))
+        return -1;
+    const qint64 value = words.stems.value(lowerWord, -1);
+    return value >= 0 && value <= 24 ? value : -1;
+}
+
+bool isHourEnding(const QString& lowerWord) {
+    return endedWords().hourEndings.contains(lowerWord);
+}
+
+bool mayBeHourNounAfterNumber(QStringView word) {
+    return endedWords().hourNounFilter.mayHold(word);
+}
+
+EndedNumber endedNumberWord(const QString& lowerWord) {
+    return endedWords().forms.value(lowerWord);
+}
+
+bool mayBeEndedNumberWord(QStringView word) {
+    const EndedWords& words = endedWords();
+    if (word.size() < words.shortest || word.isEmpty())
+        return false;
+    const char16_t last = word.back().unicode();
+    const char16_t lower = last >= u'A' && last <= u'Z' ? char16_t(last + 32) : last;
+    return lower < words.lasts.size() && words.lasts.test(lower) && words.filter.mayHold(word);
 }
 
 bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour) {

@@ -886,6 +886,18 @@ bool isHourNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+int minutesBeforeHour(const QString& lowerWord) {
+    static const QHash<QString, int> words = [] {
+        QHash<QString, int> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"hour-before"_s && !row[3].isEmpty())
+                built.insert(row[3], row[2].toInt());
+        }
+        return built;
+    }();
+    return words.value(lowerWord, -1);
+}
+
 bool isLastingWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-length"_s);
     return words.contains(lowerWord);
@@ -1353,7 +1365,7 @@ bool isCaseEndingOfDigits(QStringView lowerWord) {
     static const QSet<QString> endings = [] {
         QSet<QString> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
-            if (row.size() >= 2 && !row[1].isEmpty())
+            if (row.size() >= 2 && !row[1].isEmpty() && (row.size() < 3 || row[2].isEmpty()))
                 built.insert(u'\'' + row[1]);
         }
         return built;
@@ -1565,6 +1577,7 @@ void prepare() {
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
     (void)isHourPart(QString());
+    (void)minutesBeforeHour(QString());
     (void)isHourNoun(QString());
     (void)isLastingWord(QString());
     (void)dayHalfPhrases();

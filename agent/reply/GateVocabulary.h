@@ -190,6 +190,10 @@ bool isHourPart(const QString& lowerWords);
 // and a word that makes such a span in its clause a length of time ("займёт с 2 до 3 часов").
 bool isHourNoun(const QString& lowerWord);
 bool isLastingWord(const QString& lowerWord);
+// A word right before an hour with a case ending that names a time that many minutes before it
+// (time-words.tsv role "hour-before": Hungarian "fél nyolckor", half past seven): the minutes,
+// or -1.
+int minutesBeforeHour(const QString& lowerWord);
 // A word before an article and a unit of time that makes them a length of one ("within an hour"),
 // and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
 bool leadsLength(const QString& lowerWord);

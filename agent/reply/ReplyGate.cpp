@@ -587,14 +587,14 @@ void readNouns(const QString& text, gate::Findings& found) {
         gate::Figure& figure = *figures[k];
         const gate::Figure& next = *figures[k + 1];
         // No joiner is longer than a few letters and its blanks, after the member's own marker
-        // ("1 pm or 2").
+        // ("1 pm or 2"); the longest is of two words ("2 până la 3").
         qsizetype from = figure.span.end;
         if (figure.kind == gate::Figure::Kind::time && !figure.noun.isEmpty()) {
             const qsizetype marker = text.indexOf(figure.noun, from, Qt::CaseInsensitive);
             if (marker >= 0 && marker <= from + 1 && marker + figure.noun.size() <= next.span.start)
                 from = marker + figure.noun.size();
         }
-        if (next.span.start < from || next.span.start - from > 8)
+        if (next.span.start < from || next.span.start - from > 9)
             continue;
         const QString between =
             QStringView(text).sliced(from, next.span.start - from).trimmed().toString().toLower();
@@ -612,7 +612,8 @@ void readNouns(const QString& text, gate::Findings& found) {
             continue;
         listed[k] = 1;
         listStart[k + 1] = k;
-        if ((figure.noun.isEmpty() || figure.noun == joiner) &&
+        // A joiner of two words ("până la") leaves its first as the member's noun.
+        if ((figure.noun.isEmpty() || figure.noun == joiner || joiner.startsWith(figure.noun + u' ')) &&
             !((figure.owned || next.offset) && gate::vocabulary::isListJoiner(joiner)) &&
             (!comma || next.kind != gate::Figure::Kind::time)) {
             figure.noun = next.noun;

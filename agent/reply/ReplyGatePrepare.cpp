@@ -64,6 +64,7 @@ void prepareNow() {
     (void)gate::lexicon::isPhysicalUnitName(u"ft"_s);
     (void)gate::lexicon::gluedNumberAt(u"이백"_s, 0);
     (void)gate::lexicon::isDecimalPointOf(u"vi"_s, u"x"_s);
+    (void)gate::lexicon::endedNumberWord(u"x"_s);
     for (const QString& reply : sampleReplies())
         judgeSample(reply);
 }

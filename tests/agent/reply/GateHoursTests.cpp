@@ -506,6 +506,10 @@ TEST(GateHours, AVisitInTheEveningWithNoHourIsHeldUnlessTheBusinessWorksThen) {
             // commitment a business that only gives its hours never made.
             if (reply.contains(u"tonight"_s) || reply.contains(u"stasera"_s))
                 continue;
+            // "hétkor" is an hour in words, which the business must give as it must "at 7 in the
+            // evening".
+            if (reply.contains(u"h\u00E9tkor"_s))
+                continue;
             if (!late.sent(reply))
                 wrong.append(given + u" | held: "_s + reply + u" \u2192 "_s + late.reason(reply));
         }
@@ -556,6 +560,70 @@ TEST(GateHours, ASpanLedByItsWordIsOpeningHoursOnlyBesideOpeningOrComing) {
         for (const QString& reply : row.held)
             if (gate.sent(reply))
                 wrong.append(row.given + u" | sent: "_s + reply);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A Hungarian number word with a case ending glued to it is a figure: under "-kor" an hour of the
+// day ("nyolckor", at eight; "fél tízkor", half past nine), under another ending a figure of no
+// kind ("tízre", by ten); a number word alone before the noun of the hour ("kilenc órakor") is an
+// hour too. Everyday words of the same letters go out.
+TEST(GateHours, AHungarianNumberWordWithACaseEndingIsAFigure) {
+    const QList<Row> rows{
+        {u"We visit at 8 or 9:30."_s,
+         {u"Nyolckor j\u00F6v\u00FCnk."_s, u"Reggel nyolckor j\u00F6v\u00FCnk."_s, u"Nyolckor ott vagyunk."_s,
+          u"F\u00E9l t\u00EDzkor j\u00F6v\u00FCnk."_s,
+          // Nyolc órakor jövünk. / Fél tíz órakor jövünk.
+          u"Nyolc \u00F3rakor j\u00F6v\u00FCnk."_s, u"F\u00E9l t\u00EDz \u00F3rakor j\u00F6v\u00FCnk."_s,
+          // Akkor jövünk. / Mikor jöjjünk? / Egyszer már jártunk ott. / Néha hétfőn jövünk. /
+          // Egyre több ügyfél kér minket. / Jövő hétre tudunk jönni. / Egy hétig tart.
+          u"Akkor j\u00F6v\u00FCnk."_s, u"Mikor j\u00F6jj\u00FCnk?"_s,
+          u"Egyszer m\u00E1r j\u00E1rtunk ott."_s, u"N\u00E9ha h\u00E9tf\u0151n j\u00F6v\u00FCnk."_s,
+          u"Egyre t\u00F6bb \u00FCgyf\u00E9l k\u00E9r minket."_s,
+          u"J\u00F6v\u0151 h\u00E9tre tudunk j\u00F6nni."_s, u"Egy h\u00E9tig tart."_s},
+         // Hétkor jövünk. / Tízre érünk oda. / Fél nyolckor jövünk. / Kilenckor ott vagyunk.
+         {u"H\u00E9tkor j\u00F6v\u00FCnk."_s, u"T\u00EDzre \u00E9r\u00FCnk oda."_s,
+          u"F\u00E9l nyolckor j\u00F6v\u00FCnk."_s, u"Kilenckor ott vagyunk."_s,
+          // Kilenc órakor jövünk. / Fél kilenc órakor jövünk.
+          u"Kilenc \u00F3rakor j\u00F6v\u00FCnk."_s, u"F\u00E9l kilenc \u00F3rakor j\u00F6v\u00FCnk."_s}},
+        {u"We visit at 9."_s, {}, {u"Reggel nyolckor j\u00F6v\u00FCnk."_s, u"Nyolckor j\u00F6v\u00FCnk."_s}},
+    };
+    const QStringList wrong = wrongOf(rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Czech, Romanian, Hungarian and Indonesian lengths of time and hours go out where the corpus
+// business gives the same ("2 to 3 days", a visit at 10), and are held with other figures.
+TEST(GateHours, LengthsAndHoursOfCzechRomanianHungarianAndIndonesianAreTheBusinesss) {
+    const QList<std::pair<QString, QString>> rows{
+        // Práce trvá 2 až 3 dny.
+        {u"Pr\u00E1ce trv\u00E1 2 a\u017E 3 dny."_s, u"Pr\u00E1ce trv\u00E1 4 a\u017E 5 dny."_s},
+        // Lucrarea durează 2-3 zile.
+        {u"Lucrarea dureaz\u0103 2-3 zile."_s, u"Lucrarea dureaz\u0103 4-5 zile."_s},
+        // Lucrarea durează 2 până la 3 zile.
+        {u"Lucrarea dureaz\u0103 2 p\u00E2n\u0103 la 3 zile."_s,
+         u"Lucrarea dureaz\u0103 4 p\u00E2n\u0103 la 5 zile."_s},
+        {u"A munka 2-3 napig tart."_s, u"A munka 4-5 napig tart."_s},
+        {u"Pekerjaan ini memakan waktu 2 sampai 3 hari."_s,
+         u"Pekerjaan ini memakan waktu 4 sampai 5 hari."_s},
+        // Můžeme přijet v 10.
+        {u"M\u016F\u017Eeme p\u0159ijet v 10."_s, u"M\u016F\u017Eeme p\u0159ijet v 11."_s},
+        {u"M\u016F\u017Eeme p\u0159ijet v 10 hodin."_s, u"M\u016F\u017Eeme p\u0159ijet v 11 hodin."_s},
+        {u"Putem veni la ora 10."_s, u"Putem veni la ora 11."_s},
+        // 10 órakor jövünk.
+        {u"10 \u00F3rakor j\u00F6v\u00FCnk."_s, u"11 \u00F3rakor j\u00F6v\u00FCnk."_s},
+        // 10-kor jövünk.
+        {u"10-kor j\u00F6v\u00FCnk."_s, u"11-kor j\u00F6v\u00FCnk."_s},
+        {u"Kami bisa datang pukul 10."_s, u"Kami bisa datang pukul 11."_s},
+        {u"Kami bisa datang jam 10."_s, u"Kami bisa datang jam 11."_s},
+    };
+    QStringList wrong;
+    const Judging gate;
+    for (const auto& [ours, other] : rows) {
+        if (!gate.sent(ours))
+            wrong.append(u"held: "_s + ours + u" \u2192 "_s + gate.reason(ours));
+        if (gate.sent(other))
+            wrong.append(u"sent: "_s + other);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
