@@ -1435,6 +1435,11 @@ bool leadsToAddress(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isMonthName(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1495,6 +1500,7 @@ void prepare() {
     (void)isVisitWord(QString());
     (void)isVisitRole(QString(), QString());
     (void)lateHalfVisitIn(u"x"_s);
+    (void)isMonthName(QString());
 }
 
 } // namespace orvane::gate::vocabulary

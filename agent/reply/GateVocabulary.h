@@ -291,6 +291,10 @@ bool leadsToAddress(const QString& lowerWord);
 // address only where a lead, brackets or a written name say so.
 bool spellsAtAsPreposition(const QString& lowerWord);
 
+// The words the reader of dates reads beside a number (data/date-words.tsv), lower case: a month's
+// name or short form ("april", "sept", "août").
+bool isMonthName(const QString& lowerWord);
+
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
 
