@@ -79,14 +79,8 @@ bool isMonth(const QString& word) {
 }
 
 bool isYearCue(const QString& word) {
-    static const QSet<QString> words{
-        u"spring"_s,      u"summer"_s, u"fall"_s,   u"autumn"_s,    u"winter"_s,    u"in"_s,     u"by"_s,
-        u"since"_s,       u"until"_s,  u"till"_s,   u"of"_s,        u"early"_s,     u"late"_s,   u"mid"_s,
-        u"year"_s,        u"built"_s,  u"from"_s,   u"around"_s,    u"en"_s,        u"depuis"_s, u"seit"_s,
-        u"desde"_s,       u"im"_s,     u"before"_s, u"after"_s,     u"pre"_s,       u"post"_s,   u"founded"_s,
-        u"established"_s, u"est"_s,    u"opened"_s, u"renovated"_s, u"remodeled"_s,
-    };
-    return isMonth(word) || words.contains(word.toLower());
+    const QString lower = word.toLower();
+    return vocabulary::isMonthName(lower) || vocabulary::isYearCue(lower);
 }
 
 // "the 2027 prices", "our 2026 season"

@@ -1440,6 +1440,11 @@ bool isMonthName(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isYearCue(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-cue"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1501,6 +1506,7 @@ void prepare() {
     (void)isVisitRole(QString(), QString());
     (void)lateHalfVisitIn(u"x"_s);
     (void)isMonthName(QString());
+    (void)isYearCue(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -292,8 +292,9 @@ bool leadsToAddress(const QString& lowerWord);
 bool spellsAtAsPreposition(const QString& lowerWord);
 
 // The words the reader of dates reads beside a number (data/date-words.tsv), lower case: a month's
-// name or short form ("april", "sept", "août").
+// name or short form ("april", "sept", "août"); a word before a year ("in", "built", "depuis").
 bool isMonthName(const QString& lowerWord);
+bool isYearCue(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
