@@ -85,13 +85,7 @@ bool isYearCue(const QString& word) {
 
 // "the 2027 prices", "our 2026 season"
 bool isYearNoun(const QString& word) {
-    static const QSet<QString> words{
-        u"price"_s, u"prices"_s, u"pricing"_s, u"rates"_s, u"season"_s, u"catalog"_s, u"catalogue"_s,
-        u"list"_s, u"models"_s, u"collection"_s, u"schedule"_s, u"calendar"_s,
-        // A house of its year: "our 1978 split-level".
-        u"split"_s, u"ranch"_s, u"bungalow"_s, u"colonial"_s, u"house"_s, u"home"_s, u"condo"_s,
-        u"townhouse"_s, u"duplex"_s, u"farmhouse"_s, u"build"_s, u"remodel"_s, u"victorian"_s};
-    return words.contains(word.toLower());
+    return vocabulary::isYearNoun(word.toLower());
 }
 
 // A time of day after these: "at 10", "from 8 to 5", "Saturdays 9 to 1".

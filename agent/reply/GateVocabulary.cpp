@@ -1445,6 +1445,11 @@ bool isYearCue(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isYearNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-noun"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1507,6 +1512,7 @@ void prepare() {
     (void)lateHalfVisitIn(u"x"_s);
     (void)isMonthName(QString());
     (void)isYearCue(QString());
+    (void)isYearNoun(QString());
 }
 
 } // namespace orvane::gate::vocabulary

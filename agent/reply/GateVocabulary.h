@@ -295,6 +295,8 @@ bool spellsAtAsPreposition(const QString& lowerWord);
 // name or short form ("april", "sept", "août"); a word before a year ("in", "built", "depuis").
 bool isMonthName(const QString& lowerWord);
 bool isYearCue(const QString& lowerWord);
+// A word after a year that makes it the year of a thing ("prices", "season", "bungalow").
+bool isYearNoun(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
