@@ -90,19 +90,7 @@ bool isYearNoun(const QString& word) {
 
 // A time of day after these: "at 10", "from 8 to 5", "Saturdays 9 to 1".
 bool isTimeCue(const QString& word) {
-    static const QSet<QString> words{
-        u"at"_s,        u"by"_s,       u"from"_s,      u"until"_s,   u"till"_s,      u"til"_s,
-        u"before"_s,    u"after"_s,    u"around"_s,    u"between"_s, u"open"_s,      u"opens"_s,
-        u"close"_s,     u"closes"_s,   u"monday"_s,    u"tuesday"_s, u"wednesday"_s, u"thursday"_s,
-        u"friday"_s,    u"saturday"_s, u"sunday"_s,    u"mondays"_s, u"tuesdays"_s,  u"wednesdays"_s,
-        u"thursdays"_s, u"fridays"_s,  u"saturdays"_s, u"sundays"_s, u"weekdays"_s,  u"weekends"_s,
-        u"mon"_s,       u"tue"_s,      u"wed"_s,       u"thu"_s,     u"fri"_s,       u"sat"_s,
-        u"sun"_s,       u"ab"_s,       u"bis"_s,       u"um"_s,      u"de"_s,        u"à"_s,
-        u"las"_s,       u"o"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
-        u"om"_s,        u"kl"_s,       u"klockan"_s,   u"vers"_s,    u"dès"_s,       u"jusqu'à"_s,
-        u"dalle"_s,     u"dalla"_s,    u"fino"_s,      u"ore"_s,     u"od"_s,        u"saat"_s,
-    };
-    return words.contains(word.toLower());
+    return vocabulary::isTimeCue(word.toLower());
 }
 
 // "7.30": hours and a dot and minutes, the number alone at [start, end).

@@ -1450,6 +1450,11 @@ bool isYearNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isTimeCue(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"time-cue"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1513,6 +1518,7 @@ void prepare() {
     (void)isMonthName(QString());
     (void)isYearCue(QString());
     (void)isYearNoun(QString());
+    (void)isTimeCue(QString());
 }
 
 } // namespace orvane::gate::vocabulary

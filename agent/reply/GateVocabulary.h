@@ -297,6 +297,8 @@ bool isMonthName(const QString& lowerWord);
 bool isYearCue(const QString& lowerWord);
 // A word after a year that makes it the year of a thing ("prices", "season", "bungalow").
 bool isYearNoun(const QString& lowerWord);
+// A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
+bool isTimeCue(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
