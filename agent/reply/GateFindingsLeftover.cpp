@@ -395,12 +395,9 @@ bool monthInClause(const QString& text, const Span& span) {
 // "op de vijftiende"), beside a month ("the first of April"), or with a month elsewhere in its
 // clause unless it qualifies a thing ("June first or the second", but "the second coat in June").
 bool isOrdinalCued(const QString& text, const Span& span) {
-    static const QSet<QString> articles{u"the"_s, u"le"_s,  u"la"_s,  u"el"_s,  u"il"_s,  u"lo"_s, u"de"_s,
-                                        u"het"_s, u"der"_s, u"die"_s, u"den"_s, u"dem"_s, u"o"_s,  u"a"_s,
-                                        u"al"_s,  u"au"_s,  u"du"_s,  u"am"_s,  u"zum"_s};
     // "the second coat" is no date; "the eleventh" is.
     const qint64 value = lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower());
-    if (articles.contains(wordBefore(text, span.start).toLower()) && value > 3)
+    if (vocabulary::isDefiniteArticle(wordBefore(text, span.start).toLower()) && value > 3)
         return true;
     // So is one before the word for day, which languages without articles write alone ("ayın
     // onuncu günü", "the tenth day").

@@ -1455,6 +1455,11 @@ bool isTimeCue(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isDefiniteArticle(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"definite"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1519,6 +1524,7 @@ void prepare() {
     (void)isYearCue(QString());
     (void)isYearNoun(QString());
     (void)isTimeCue(QString());
+    (void)isDefiniteArticle(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -261,6 +261,8 @@ QStringList shortNumberLanguagesOf(const QString& lowerShort);
 QString figureNounName(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
+// A definite article, or one glued to a preposition ("the", "le", "zum"; articles.tsv).
+bool isDefiniteArticle(const QString& lowerWord);
 // False only when the word, lowered, is certainly no article: a quick look that makes no copy;
 // `mayStartArticle` looks at its first unit alone.
 bool mayBeArticle(QStringView word);
