@@ -344,7 +344,6 @@ bool standsByMonth(const QString& text, const Span& span) {
     }
     if (!before.isEmpty() && onlyBlanks(start + before.size(), span.start) && isMonth(before))
         return true;
-    static const QSet<QString> joiners{u"of"_s, u"de"_s, u"del"_s, u"di"_s, u"du"_s, u"van"_s};
     qsizetype from = span.end;
     for (int words = 0; words < 2; ++words) {
         qsizetype next = from;
@@ -353,7 +352,7 @@ bool standsByMonth(const QString& text, const Span& span) {
             return false;
         if (isMonth(after))
             return true;
-        if (!joiners.contains(after.toLower()))
+        if (!vocabulary::joinsMonth(after.toLower()))
             return false;
         from = next;
     }

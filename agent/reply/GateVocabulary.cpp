@@ -1440,6 +1440,11 @@ bool isMonthName(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsMonth(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-of"_s);
+    return words.contains(lowerWord);
+}
+
 bool isYearCue(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-cue"_s);
     return words.contains(lowerWord);
@@ -1525,6 +1530,7 @@ void prepare() {
     (void)isYearNoun(QString());
     (void)isTimeCue(QString());
     (void)isDefiniteArticle(QString());
+    (void)joinsMonth(QString());
 }
 
 } // namespace orvane::gate::vocabulary

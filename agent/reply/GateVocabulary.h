@@ -296,6 +296,8 @@ bool spellsAtAsPreposition(const QString& lowerWord);
 // The words the reader of dates reads beside a number (data/date-words.tsv), lower case: a month's
 // name or short form ("april", "sept", "août"); a word before a year ("in", "built", "depuis").
 bool isMonthName(const QString& lowerWord);
+// A word that joins an ordinal to the month after it ("of", "de", "van").
+bool joinsMonth(const QString& lowerWord);
 bool isYearCue(const QString& lowerWord);
 // A word after a year that makes it the year of a thing ("prices", "season", "bungalow").
 bool isYearNoun(const QString& lowerWord);
