@@ -1465,6 +1465,11 @@ bool isDefiniteArticle(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isFunctionWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"function"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1531,6 +1536,7 @@ void prepare() {
     (void)isTimeCue(QString());
     (void)isDefiniteArticle(QString());
     (void)joinsMonth(QString());
+    (void)isFunctionWord(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -304,6 +304,10 @@ bool isYearNoun(const QString& lowerWord);
 // A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
 bool isTimeCue(const QString& lowerWord);
 
+// A word of a sentence's frame rather than its things ("is", "for", "or so", "tomorrow";
+// data/function-words.tsv), lower case.
+bool isFunctionWord(const QString& lowerWord);
+
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
 
