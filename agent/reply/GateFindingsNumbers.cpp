@@ -742,27 +742,10 @@ void numberRule(Scan& scan) {
 }
 
 bool isRangeGap(QStringView gap) {
-    // The words and signs that join a range's ends or two choices, with blanks either side; the
-    // gaps between most figures are long, and ruled out by their length alone.
-    static const QSet<QString> joiners = [] {
-        QSet<QString> built;
-        for (const char16_t* joiner :
-             {u"to",  u"-",    u"–",  u"—",          u"or",  u"and", u"à",   u"a",     u"bis",
-              u"..",  u"o",    u"ou", u"oder",       u"of",  u"lub", u"или", u"eller", u"tot",
-              u"do",  u"till", u"y",  u"et",         u"und", u"e",   u"en",  u"i",     u"og",
-              u"och", u"al",   u"au", u"tot en met", u"до",  u"到",  u"至",  u"~",     u"〜"})
-            built.insert(QString::fromUtf16(joiner).toCaseFolded());
-        return built;
-    }();
-    static const qsizetype longest = [] {
-        qsizetype most = 0;
-        for (const QString& joiner : joiners)
-            most = std::max(most, joiner.size());
-        return most;
-    }();
+    // The gaps between most figures are long, and ruled out by their length alone.
     const QStringView joiner = gap.trimmed();
-    return joiner.size() <= longest && !joiner.isEmpty() &&
-           joiners.contains(joiner.toString().toCaseFolded());
+    return joiner.size() <= vocabulary::longestRangeGap() && !joiner.isEmpty() &&
+           vocabulary::isRangeGapWord(joiner.toString().toCaseFolded());
 }
 
 } // namespace orvane::gate::reader

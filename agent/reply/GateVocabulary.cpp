@@ -821,6 +821,34 @@ bool joinsRange(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+namespace {
+
+const QSet<QString>& rangeGaps() {
+    static const QSet<QString> words = [] {
+        QSet<QString> built;
+        for (const QString& word : wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"gap"_s))
+            built.insert(word.toCaseFolded());
+        return built;
+    }();
+    return words;
+}
+
+} // namespace
+
+bool isRangeGapWord(const QString& foldedWords) {
+    return rangeGaps().contains(foldedWords);
+}
+
+qsizetype longestRangeGap() {
+    static const qsizetype longest = [] {
+        qsizetype most = 0;
+        for (const QString& word : rangeGaps())
+            most = std::max(most, word.size());
+        return most;
+    }();
+    return longest;
+}
+
 bool offersChoice(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"choice"_s);
     return words.contains(lowerWord);
@@ -1537,6 +1565,7 @@ void prepare() {
     (void)isDefiniteArticle(QString());
     (void)joinsMonth(QString());
     (void)isFunctionWord(QString());
+    (void)longestRangeGap();
 }
 
 } // namespace orvane::gate::vocabulary

@@ -93,6 +93,10 @@ bool isListJoiner(const QString& lowerWord);
 // A word that joins a range's ends or two choices, whose members share the last one's thing
 // (list-joiners.tsv role "range": "2 to 3 days", "2 or 3 photos", "2 o 3 días").
 bool joinsRange(const QString& lowerWord);
+// Whether case-folded words or a sign may stand alone between a range's two ends or two choices
+// (list-joiners.tsv role "gap": "or", "-", "bis", "到"), and the length of the longest that may.
+bool isRangeGapWord(const QString& foldedWords);
+qsizetype longestRangeGap();
 // A word that offers one of two (list-joiners.tsv role "choice": "Tuesday or Saturday").
 bool offersChoice(const QString& lowerWord);
 // The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
