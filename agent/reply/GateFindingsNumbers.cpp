@@ -5,7 +5,6 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
-#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -280,20 +279,12 @@ void readAfter(const QString& text, Token& token) {
         if (joiner == u"for"_s || joiner == u"pour"_s)
             each = wordAfter(text, afterWord, &afterEach).toLower();
         const bool eachJoiner = each == u"each"_s || each == u"every"_s || each == u"chaque"_s;
-        // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
-        // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
-        static const QSet<QString> rateJoiners{u"a"_s,     u"an"_s, u"le"_s, u"la"_s,  u"l"_s,   u"à"_s,
-                                               u"za"_s,    u"за"_s, u"je"_s, u"por"_s, u"the"_s, u"each"_s,
-                                               u"every"_s, u"al"_s, u"el"_s, u"il"_s,  u"de"_s,  u"het"_s};
         const auto knownAt = [&](qsizetype from) {
             const std::optional<Unit> unit = unitAt(text, from);
             return unit && unit->known;
         };
         // "per" in the languages whose rate joiners are no other word: "ανά", "प्रति", "mỗi".
-        static const QSet<QString> perJoiners{
-            u"per"_s,     u"pro"_s, u"par"_s, u"\u03B1\u03BD\u03AC"_s, u"\u092A\u094D\u0930\u0924\u093F"_s,
-            u"m\u1ED7i"_s};
-        if (perJoiners.contains(joiner))
+        if (vocabulary::isPerWord(joiner))
             unitStart = afterWord;
         // Norwegian and Danish abbreviate "per" to "pr.": "$3.25 pr. kvadratfod".
         else if (joiner == u"pr"_s && afterWord < text.size() && text[afterWord] == u'.')
@@ -306,7 +297,9 @@ void readAfter(const QString& text, Token& token) {
             unitStart = rate + 3;
         else if (eachJoiner && knownAt(afterEach))
             unitStart = afterEach;
-        else if (rateJoiners.contains(joiner) && knownAt(afterWord))
+        // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
+        // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
+        else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord))
             unitStart = afterWord;
         else if (token.money &&
                  (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))

@@ -516,6 +516,16 @@ bool chargesAMultiple(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsRateOfKnownUnit(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPerWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-per"_s);
+    return words.contains(lowerWord);
+}
+
 bool isPriceNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced"_s);
     return words.contains(lowerWord);
@@ -1566,6 +1576,8 @@ void prepare() {
     (void)joinsMonth(QString());
     (void)isFunctionWord(QString());
     (void)longestRangeGap();
+    (void)joinsRateOfKnownUnit(QString());
+    (void)isPerWord(QString());
 }
 
 } // namespace orvane::gate::vocabulary

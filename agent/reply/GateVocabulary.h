@@ -81,6 +81,10 @@ bool mayBeFractionOrShortNumber(QStringView word);
 // before a figure to it ("a bonus of $450").
 bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
+// The words right after a price that make it a rate of the unit after them (price-words.tsv): one
+// of a known unit alone ("3 a square foot", "30 за час"), and one for "per" of any ("ανά", "pro").
+bool joinsRateOfKnownUnit(const QString& lowerWord);
+bool isPerWord(const QString& lowerWord);
 // A price noun whose clause makes a bare length in it a price ("Il prezzo è 45000 ft.").
 bool isPriceNoun(const QString& lowerWord);
 // The words beside a multiple that make it a price (price-words.tsv): one right after it by which it
