@@ -821,6 +821,16 @@ const QList<QStringList>& dayWords() {
     return rows;
 }
 
+bool leadsDayOfHour(const QString& foldedWord) {
+    static const QSet<QString> words = [] {
+        QSet<QString> built;
+        for (const QString& word : wordsOf(u":/orvane/gate/day-words.tsv"_s, u"hour-day"_s))
+            built.insert(word.toCaseFolded());
+        return built;
+    }();
+    return words.contains(foldedWord);
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
@@ -1578,6 +1588,7 @@ void prepare() {
     (void)longestRangeGap();
     (void)joinsRateOfKnownUnit(QString());
     (void)isPerWord(QString());
+    (void)leadsDayOfHour(QString());
 }
 
 } // namespace orvane::gate::vocabulary

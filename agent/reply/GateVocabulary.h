@@ -157,6 +157,9 @@ const QList<std::pair<QString, QString>>& clockWords();
 // give ("weekdays", the joiners of a span, the words that say a day is closed), each its role,
 // language and word.
 const QList<QStringList>& dayWords();
+// A case-folded word between a dotted hour and the day after it (day-words.tsv role "hour-day":
+// "at 9.30 on Tuesday", "next", "this").
+bool leadsDayOfHour(const QString& foldedWord);
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);
