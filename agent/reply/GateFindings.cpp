@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <mutex>
 #include <QHash>
-#include <QSet>
 
 #include <unicode/ubrk.h>
 
@@ -545,19 +544,7 @@ QString wordBefore(const QString& text, qsizetype end, qsizetype* start) {
 
 // Words that end a phrase rather than name a unit or the things counted.
 bool isFunctionWord(const QString& word) {
-    static const QSet<QString> words{
-        u"is"_s,       u"are"_s,    u"was"_s,       u"were"_s,     u"be"_s,   u"for"_s,    u"to"_s,
-        u"and"_s,      u"or"_s,     u"but"_s,       u"if"_s,       u"so"_s,   u"then"_s,   u"than"_s,
-        u"now"_s,      u"today"_s,  u"tonight"_s,   u"up"_s,       u"on"_s,   u"at"_s,     u"by"_s,
-        u"with"_s,     u"only"_s,   u"per"_s,       u"even"_s,     u"more"_s, u"less"_s,   u"please"_s,
-        u"thanks"_s,   u"you"_s,    u"we"_s,        u"it"_s,       u"this"_s, u"that"_s,   u"which"_s,
-        u"as"_s,       u"from"_s,   u"of"_s,        u"the"_s,      u"a"_s,    u"an"_s,     u"all"_s,
-        u"out"_s,      u"back"_s,   u"over"_s,      u"just"_s,     u"also"_s, u"not"_s,    u"or so"_s,
-        u"about"_s,    u"around"_s, u"including"_s, u"included"_s, u"when"_s, u"before"_s, u"after"_s,
-        u"my"_s,       u"your"_s,   u"our"_s,       u"i"_s,        u"they"_s, u"he"_s,     u"she"_s,
-        u"tomorrow"_s, u"there"_s,  u"here"_s,      u"in"_s,
-    };
-    return words.contains(word.toLower());
+    return vocabulary::isFunctionWord(word.toLower());
 }
 
 QString singular(QString word) {

@@ -75,104 +75,22 @@ void clockWordRule(Scan& scan) {
 }
 
 bool isMonth(const QString& word) {
-    static const QSet<QString> words{
-        u"january"_s,
-        u"february"_s,
-        u"march"_s,
-        u"april"_s,
-        u"may"_s,
-        u"june"_s,
-        u"july"_s,
-        u"august"_s,
-        u"september"_s,
-        u"october"_s,
-        u"november"_s,
-        u"december"_s,
-        u"jan"_s,
-        u"feb"_s,
-        u"mar"_s,
-        u"apr"_s,
-        u"jun"_s,
-        u"jul"_s,
-        u"aug"_s,
-        u"sep"_s,
-        u"sept"_s,
-        u"oct"_s,
-        u"nov"_s,
-        u"dec"_s,
-        // other languages a business writes in
-        u"janvier"_s,
-        u"février"_s,
-        u"mars"_s,
-        u"avril"_s,
-        u"mai"_s,
-        u"juin"_s,
-        u"juillet"_s,
-        u"août"_s,
-        u"septembre"_s,
-        u"octobre"_s,
-        u"novembre"_s,
-        u"décembre"_s,
-        u"enero"_s,
-        u"febrero"_s,
-        u"marzo"_s,
-        u"abril"_s,
-        u"mayo"_s,
-        u"junio"_s,
-        u"julio"_s,
-        u"agosto"_s,
-        u"septiembre"_s,
-        u"octubre"_s,
-        u"noviembre"_s,
-        u"diciembre"_s,
-        u"januar"_s,
-        u"februar"_s,
-        u"märz"_s,
-        u"juni"_s,
-        u"juli"_s,
-        u"oktober"_s,
-        u"dezember"_s,
-    };
-    return words.contains(word.toLower());
+    return vocabulary::isMonthName(word.toLower());
 }
 
 bool isYearCue(const QString& word) {
-    static const QSet<QString> words{
-        u"spring"_s,      u"summer"_s, u"fall"_s,   u"autumn"_s,    u"winter"_s,    u"in"_s,     u"by"_s,
-        u"since"_s,       u"until"_s,  u"till"_s,   u"of"_s,        u"early"_s,     u"late"_s,   u"mid"_s,
-        u"year"_s,        u"built"_s,  u"from"_s,   u"around"_s,    u"en"_s,        u"depuis"_s, u"seit"_s,
-        u"desde"_s,       u"im"_s,     u"before"_s, u"after"_s,     u"pre"_s,       u"post"_s,   u"founded"_s,
-        u"established"_s, u"est"_s,    u"opened"_s, u"renovated"_s, u"remodeled"_s,
-    };
-    return isMonth(word) || words.contains(word.toLower());
+    const QString lower = word.toLower();
+    return vocabulary::isMonthName(lower) || vocabulary::isYearCue(lower);
 }
 
 // "the 2027 prices", "our 2026 season"
 bool isYearNoun(const QString& word) {
-    static const QSet<QString> words{
-        u"price"_s, u"prices"_s, u"pricing"_s, u"rates"_s, u"season"_s, u"catalog"_s, u"catalogue"_s,
-        u"list"_s, u"models"_s, u"collection"_s, u"schedule"_s, u"calendar"_s,
-        // A house of its year: "our 1978 split-level".
-        u"split"_s, u"ranch"_s, u"bungalow"_s, u"colonial"_s, u"house"_s, u"home"_s, u"condo"_s,
-        u"townhouse"_s, u"duplex"_s, u"farmhouse"_s, u"build"_s, u"remodel"_s, u"victorian"_s};
-    return words.contains(word.toLower());
+    return vocabulary::isYearNoun(word.toLower());
 }
 
 // A time of day after these: "at 10", "from 8 to 5", "Saturdays 9 to 1".
 bool isTimeCue(const QString& word) {
-    static const QSet<QString> words{
-        u"at"_s,        u"by"_s,       u"from"_s,      u"until"_s,   u"till"_s,      u"til"_s,
-        u"before"_s,    u"after"_s,    u"around"_s,    u"between"_s, u"open"_s,      u"opens"_s,
-        u"close"_s,     u"closes"_s,   u"monday"_s,    u"tuesday"_s, u"wednesday"_s, u"thursday"_s,
-        u"friday"_s,    u"saturday"_s, u"sunday"_s,    u"mondays"_s, u"tuesdays"_s,  u"wednesdays"_s,
-        u"thursdays"_s, u"fridays"_s,  u"saturdays"_s, u"sundays"_s, u"weekdays"_s,  u"weekends"_s,
-        u"mon"_s,       u"tue"_s,      u"wed"_s,       u"thu"_s,     u"fri"_s,       u"sat"_s,
-        u"sun"_s,       u"ab"_s,       u"bis"_s,       u"um"_s,      u"de"_s,        u"à"_s,
-        u"las"_s,       u"o"_s,        u"hours"_s,     u"hasta"_s,   u"alle"_s,      u"às"_s,
-        u"om"_s,        u"kl"_s,       u"klockan"_s,   u"vers"_s,    u"dès"_s,       u"jusqu'à"_s,
-        u"dalle"_s,     u"dalla"_s,    u"fino"_s,      u"ore"_s,     u"od"_s,        u"saat"_s,
-    };
-    return words.contains(word.toLower());
+    return vocabulary::isTimeCue(word.toLower());
 }
 
 // "7.30": hours and a dot and minutes, the number alone at [start, end).

@@ -369,7 +369,6 @@ bool standsByMonth(const QString& text, const Span& span) {
     }
     if (!before.isEmpty() && onlyBlanks(start + before.size(), span.start) && isMonth(before))
         return true;
-    static const QSet<QString> joiners{u"of"_s, u"de"_s, u"del"_s, u"di"_s, u"du"_s, u"van"_s};
     qsizetype from = span.end;
     for (int words = 0; words < 2; ++words) {
         qsizetype next = from;
@@ -378,7 +377,7 @@ bool standsByMonth(const QString& text, const Span& span) {
             return false;
         if (isMonth(after))
             return true;
-        if (!joiners.contains(after.toLower()))
+        if (!vocabulary::joinsMonth(after.toLower()))
             return false;
         from = next;
     }
@@ -420,12 +419,9 @@ bool monthInClause(const QString& text, const Span& span) {
 // "op de vijftiende"), beside a month ("the first of April"), or with a month elsewhere in its
 // clause unless it qualifies a thing ("June first or the second", but "the second coat in June").
 bool isOrdinalCued(const QString& text, const Span& span) {
-    static const QSet<QString> articles{u"the"_s, u"le"_s,  u"la"_s,  u"el"_s,  u"il"_s,  u"lo"_s, u"de"_s,
-                                        u"het"_s, u"der"_s, u"die"_s, u"den"_s, u"dem"_s, u"o"_s,  u"a"_s,
-                                        u"al"_s,  u"au"_s,  u"du"_s,  u"am"_s,  u"zum"_s};
     // "the second coat" is no date; "the eleventh" is.
     const qint64 value = lexicon::ordinalWord(text.mid(span.start, span.end - span.start).toLower());
-    if (articles.contains(wordBefore(text, span.start).toLower()) && value > 3)
+    if (vocabulary::isDefiniteArticle(wordBefore(text, span.start).toLower()) && value > 3)
         return true;
     // So is one before the word for day, which languages without articles write alone ("ayın
     // onuncu günü", "the tenth day").

@@ -582,9 +582,7 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         qsizetype next = 0;
         const QStringView word = wordViewAfter(text, end, &next);
         qsizetype at = end + 1;
-        if (word.compare(u"on", Qt::CaseInsensitive) == 0 ||
-            word.compare(u"this", Qt::CaseInsensitive) == 0 ||
-            word.compare(u"next", Qt::CaseInsensitive) == 0) {
+        if (vocabulary::leadsDayOfHour(word.toString().toCaseFolded())) {
             at = next;
             while (at < text.size() && text[at] == u' ')
                 ++at;

@@ -5,7 +5,6 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
-#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -280,20 +279,12 @@ void readAfter(const QString& text, Token& token) {
         if (joiner == u"for"_s || joiner == u"pour"_s)
             each = wordAfter(text, afterWord, &afterEach).toLower();
         const bool eachJoiner = each == u"each"_s || each == u"every"_s || each == u"chaque"_s;
-        // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
-        // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
-        static const QSet<QString> rateJoiners{u"a"_s,     u"an"_s, u"le"_s, u"la"_s,  u"l"_s,   u"à"_s,
-                                               u"za"_s,    u"за"_s, u"je"_s, u"por"_s, u"the"_s, u"each"_s,
-                                               u"every"_s, u"al"_s, u"el"_s, u"il"_s,  u"de"_s,  u"het"_s};
         const auto knownAt = [&](qsizetype from) {
             const std::optional<Unit> unit = unitAt(text, from);
             return unit && unit->known;
         };
         // "per" in the languages whose rate joiners are no other word: "ανά", "प्रति", "mỗi".
-        static const QSet<QString> perJoiners{
-            u"per"_s,     u"pro"_s, u"par"_s, u"\u03B1\u03BD\u03AC"_s, u"\u092A\u094D\u0930\u0924\u093F"_s,
-            u"m\u1ED7i"_s};
-        if (perJoiners.contains(joiner))
+        if (vocabulary::isPerWord(joiner))
             unitStart = afterWord;
         // Norwegian and Danish abbreviate "per" to "pr.": "$3.25 pr. kvadratfod".
         else if (joiner == u"pr"_s && afterWord < text.size() && text[afterWord] == u'.')
@@ -306,7 +297,9 @@ void readAfter(const QString& text, Token& token) {
             unitStart = rate + 3;
         else if (eachJoiner && knownAt(afterEach))
             unitStart = afterEach;
-        else if (rateJoiners.contains(joiner) && knownAt(afterWord))
+        // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
+        // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
+        else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord))
             unitStart = afterWord;
         else if (token.money &&
                  (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
@@ -742,27 +735,10 @@ void numberRule(Scan& scan) {
 }
 
 bool isRangeGap(QStringView gap) {
-    // The words and signs that join a range's ends or two choices, with blanks either side; the
-    // gaps between most figures are long, and ruled out by their length alone.
-    static const QSet<QString> joiners = [] {
-        QSet<QString> built;
-        for (const char16_t* joiner :
-             {u"to",  u"-",    u"–",  u"—",          u"or",  u"and", u"à",   u"a",     u"bis",
-              u"..",  u"o",    u"ou", u"oder",       u"of",  u"lub", u"или", u"eller", u"tot",
-              u"do",  u"till", u"y",  u"et",         u"und", u"e",   u"en",  u"i",     u"og",
-              u"och", u"al",   u"au", u"tot en met", u"до",  u"到",  u"至",  u"~",     u"〜"})
-            built.insert(QString::fromUtf16(joiner).toCaseFolded());
-        return built;
-    }();
-    static const qsizetype longest = [] {
-        qsizetype most = 0;
-        for (const QString& joiner : joiners)
-            most = std::max(most, joiner.size());
-        return most;
-    }();
+    // The gaps between most figures are long, and ruled out by their length alone.
     const QStringView joiner = gap.trimmed();
-    return joiner.size() <= longest && !joiner.isEmpty() &&
-           joiners.contains(joiner.toString().toCaseFolded());
+    return joiner.size() <= vocabulary::longestRangeGap() && !joiner.isEmpty() &&
+           vocabulary::isRangeGapWord(joiner.toString().toCaseFolded());
 }
 
 } // namespace orvane::gate::reader

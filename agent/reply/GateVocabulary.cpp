@@ -516,6 +516,16 @@ bool chargesAMultiple(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsRateOfKnownUnit(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPerWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-per"_s);
+    return words.contains(lowerWord);
+}
+
 bool isPriceNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced"_s);
     return words.contains(lowerWord);
@@ -816,6 +826,16 @@ const QList<QStringList>& dayWords() {
     return rows;
 }
 
+bool leadsDayOfHour(const QString& foldedWord) {
+    static const QSet<QString> words = [] {
+        QSet<QString> built;
+        for (const QString& word : wordsOf(u":/orvane/gate/day-words.tsv"_s, u"hour-day"_s))
+            built.insert(word.toCaseFolded());
+        return built;
+    }();
+    return words.contains(foldedWord);
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
@@ -824,6 +844,34 @@ bool isListJoiner(const QString& lowerWord) {
 bool joinsRange(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"range"_s);
     return words.contains(lowerWord);
+}
+
+namespace {
+
+const QSet<QString>& rangeGaps() {
+    static const QSet<QString> words = [] {
+        QSet<QString> built;
+        for (const QString& word : wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"gap"_s))
+            built.insert(word.toCaseFolded());
+        return built;
+    }();
+    return words;
+}
+
+} // namespace
+
+bool isRangeGapWord(const QString& foldedWords) {
+    return rangeGaps().contains(foldedWords);
+}
+
+qsizetype longestRangeGap() {
+    static const qsizetype longest = [] {
+        qsizetype most = 0;
+        for (const QString& word : rangeGaps())
+            most = std::max(most, word.size());
+        return most;
+    }();
+    return longest;
 }
 
 bool offersChoice(const QString& lowerWord) {
@@ -1544,6 +1592,41 @@ bool leadsToAddress(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isMonthName(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month"_s);
+    return words.contains(lowerWord);
+}
+
+bool joinsMonth(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-of"_s);
+    return words.contains(lowerWord);
+}
+
+bool isYearCue(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-cue"_s);
+    return words.contains(lowerWord);
+}
+
+bool isYearNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-noun"_s);
+    return words.contains(lowerWord);
+}
+
+bool isTimeCue(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"time-cue"_s);
+    return words.contains(lowerWord);
+}
+
+bool isDefiniteArticle(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"definite"_s);
+    return words.contains(lowerWord);
+}
+
+bool isFunctionWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"function"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1611,6 +1694,17 @@ void prepare() {
     (void)isVisitWord(QString());
     (void)isVisitRole(QString(), QString());
     (void)lateHalfVisitIn(u"x"_s);
+    (void)isMonthName(QString());
+    (void)isYearCue(QString());
+    (void)isYearNoun(QString());
+    (void)isTimeCue(QString());
+    (void)isDefiniteArticle(QString());
+    (void)joinsMonth(QString());
+    (void)isFunctionWord(QString());
+    (void)longestRangeGap();
+    (void)joinsRateOfKnownUnit(QString());
+    (void)isPerWord(QString());
+    (void)leadsDayOfHour(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -81,6 +81,10 @@ bool mayBeFractionOrShortNumber(QStringView word);
 // before a figure to it ("a bonus of $450").
 bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
+// The words right after a price that make it a rate of the unit after them (price-words.tsv): one
+// of a known unit alone ("3 a square foot", "30 за час"), and one for "per" of any ("ανά", "pro").
+bool joinsRateOfKnownUnit(const QString& lowerWord);
+bool isPerWord(const QString& lowerWord);
 // A price noun whose clause makes a bare length in it a price ("Il prezzo è 45000 ft.").
 bool isPriceNoun(const QString& lowerWord);
 // A verb that gives a thing its size ("La obra mide 45000 ft."): a length in its clause is that
@@ -96,6 +100,10 @@ bool isListJoiner(const QString& lowerWord);
 // A word that joins a range's ends or two choices, whose members share the last one's thing
 // (list-joiners.tsv role "range": "2 to 3 days", "2 or 3 photos", "2 o 3 días").
 bool joinsRange(const QString& lowerWord);
+// Whether case-folded words or a sign may stand alone between a range's two ends or two choices
+// (list-joiners.tsv role "gap": "or", "-", "bis", "到"), and the length of the longest that may.
+bool isRangeGapWord(const QString& foldedWords);
+qsizetype longestRangeGap();
 // A word that offers one of two (list-joiners.tsv role "choice": "Tuesday or Saturday").
 bool offersChoice(const QString& lowerWord);
 // The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
@@ -152,6 +160,9 @@ const QList<std::pair<QString, QString>>& clockWords();
 // give ("weekdays", the joiners of a span, the words that say a day is closed), each its role,
 // language and word.
 const QList<QStringList>& dayWords();
+// A case-folded word between a dotted hour and the day after it (day-words.tsv role "hour-day":
+// "at 9.30 on Tuesday", "next", "this").
+bool leadsDayOfHour(const QString& foldedWord);
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);
@@ -283,6 +294,8 @@ QStringList shortNumberLanguagesOf(const QString& lowerShort);
 QString figureNounName(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
 bool isArticle(const QString& lowerWord);
+// A definite article, or one glued to a preposition ("the", "le", "zum"; articles.tsv).
+bool isDefiniteArticle(const QString& lowerWord);
 // False only when the word, lowered, is certainly no article: a quick look that makes no copy;
 // `mayStartArticle` looks at its first unit alone.
 bool mayBeArticle(QStringView word);
@@ -312,6 +325,21 @@ bool leadsToAddress(const QString& lowerWord);
 // Whether a word is a preposition that also spells "@" ("at", Indonesian "di"), which makes an
 // address only where a lead, brackets or a written name say so.
 bool spellsAtAsPreposition(const QString& lowerWord);
+
+// The words the reader of dates reads beside a number (data/date-words.tsv), lower case: a month's
+// name or short form ("april", "sept", "août"); a word before a year ("in", "built", "depuis").
+bool isMonthName(const QString& lowerWord);
+// A word that joins an ordinal to the month after it ("of", "de", "van").
+bool joinsMonth(const QString& lowerWord);
+bool isYearCue(const QString& lowerWord);
+// A word after a year that makes it the year of a thing ("prices", "season", "bungalow").
+bool isYearNoun(const QString& lowerWord);
+// A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
+bool isTimeCue(const QString& lowerWord);
+
+// A word of a sentence's frame rather than its things ("is", "for", "or so", "tomorrow";
+// data/function-words.tsv), lower case.
+bool isFunctionWord(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
