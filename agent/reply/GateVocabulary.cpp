@@ -721,6 +721,24 @@ const QStringList& clauseWords(const QString& role) {
     return roleOf(words, role);
 }
 
+qsizetype wordOfItsOwnEnd(QStringView lower, qsizetype at, QStringView word) {
+    const qsizetype end = at + word.size();
+    if (word.isEmpty() || word[0].unicode() >= 0x2E80)
+        return end;
+    const auto joins = [](QChar c) { return c.isLetter() || (c.unicode() >= 0x80 && c.isMark()); };
+    return (at > 0 && joins(lower[at - 1])) || (end < lower.size() && joins(lower[end])) ? -1 : end;
+}
+
+qsizetype listedWordEndAt(QStringView lower, qsizetype at, const QStringList& words) {
+    for (const QString& word : words) {
+        if (lower.sliced(at).startsWith(word)) {
+            if (const qsizetype end = wordOfItsOwnEnd(lower, at, word); end >= 0)
+                return end;
+        }
+    }
+    return -1;
+}
+
 namespace {
 
 struct PriceCuts {

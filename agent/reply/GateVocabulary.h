@@ -127,6 +127,12 @@ const QStringList& addresseeWords(const QString& role);
 // (data/clause-words.tsv), lower case and the longest first: role "which", a word opening the
 // relative clause ("which", "den", "que"); "is", a verb opening the figure's clause ("is", "beträgt").
 const QStringList& clauseWords(const QString& role);
+// Where `word`, found in `lower` at `at`, stands there as a word of its own: its end, or -1. A word
+// of a script written with blanks has no letter (nor mark) beside it; one of a script without them
+// ("所有", "すべての") stands anywhere.
+qsizetype wordOfItsOwnEnd(QStringView lower, qsizetype at, QStringView word);
+// The end of the first of `words` that starts `lower` at `at` as a word of its own, or -1.
+qsizetype listedWordEndAt(QStringView lower, qsizetype at, const QStringList& words);
 // The words of a promise to lower the price without a figure (data/price-cuts.tsv), lower case and
 // the longest first: role "lead", first person with a modal or a future ("we can", "podemos");
 // "lower", a verb that lowers the price its clause names; "give" and "better", a better price

@@ -2542,11 +2542,9 @@ std::pair<qsizetype, qsizetype> wordOf(const QString& lower, const QStringList& 
                                        bool last = false) {
     std::pair<qsizetype, qsizetype> found{-1, -1};
     for (const QString& word : words) {
-        const bool glued = isIdeographOrHangul(word[0]);
         for (qsizetype at = lower.indexOf(word, from); at >= 0; at = lower.indexOf(word, at + 1)) {
-            const qsizetype end = at + word.size();
-            if (!glued &&
-                ((at > 0 && lower[at - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())))
+            const qsizetype end = gate::vocabulary::wordOfItsOwnEnd(lower, at, word);
+            if (end < 0)
                 continue;
             if (found.first < 0 || (last ? at > found.first : at < found.first))
                 found = {at, end};
