@@ -397,13 +397,6 @@ QString digitsOf(QStringView text) {
     return digits;
 }
 
-bool isLetter(QChar c) {
-    // No mark is ASCII, and the mark's lookup is a call: most text is ASCII.
-    if (c.unicode() < 0x80)
-        return c.isLetter();
-    return c.isLetter() || c.isMark();
-}
-
 bool isIdeographic(QChar c) {
     // Below Hangul's jamo no character is of these scripts.
     if (c.unicode() < 0x1100)
