@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -1299,8 +1300,19 @@ bool mayBeArticle(QStringView word) {
 }
 
 bool mayStartArticle(QChar first) {
-    static const QSet<char16_t> firsts = [] {
-        QSet<char16_t> built;
+    // Asked at every word a figure may follow: the ASCII letters by a bit each, the others hashed.
+    struct Firsts {
+        std::bitset<128> ascii;
+        QSet<char16_t> other;
+        void insert(char16_t c) {
+            if (c < 128)
+                ascii.set(c);
+            else
+                other.insert(c);
+        }
+    };
+    static const Firsts firsts = [] {
+        Firsts built;
         for (const QString& article : wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s)) {
             if (!article.isEmpty()) {
                 built.insert(article[0].unicode());
@@ -1309,7 +1321,8 @@ bool mayStartArticle(QChar first) {
         }
         return built;
     }();
-    return firsts.contains(first.unicode());
+    const char16_t c = first.unicode();
+    return c < 128 ? firsts.ascii.test(c) : firsts.other.contains(c);
 }
 
 QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord) {
