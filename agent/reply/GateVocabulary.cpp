@@ -835,6 +835,12 @@ bool isListJoiner(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool mayBeListJoiner(QStringView word) {
+    static const WordFilter joiners =
+        WordFilter::of(wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s));
+    return joiners.mayHold(word);
+}
+
 bool joinsRange(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"range"_s);
     return words.contains(lowerWord);

@@ -90,6 +90,8 @@ bool chargesAMultiple(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
+// False only when the word, in any case, is certainly no list joiner: asked before a lowered copy.
+bool mayBeListJoiner(QStringView word);
 // A word that joins a range's ends or two choices, whose members share the last one's thing
 // (list-joiners.tsv role "range": "2 to 3 days", "2 or 3 photos", "2 o 3 días").
 bool joinsRange(const QString& lowerWord);
