@@ -17,16 +17,6 @@ namespace orvane::gate::reader {
 
 namespace {
 
-// Where a word of `words` starts `lower` at `at`, a word of its own: its end, or -1.
-qsizetype wordAtOf(const QString& lower, qsizetype at, const QStringList& words) {
-    for (const QString& word : words) {
-        const qsizetype end = at + word.size();
-        if (QStringView(lower).sliced(at).startsWith(word) && (end >= lower.size() || !isLetter(lower[end])))
-            return end;
-    }
-    return -1;
-}
-
 // Whether the figure at `figure`, in the clause `own`, is the figure of a discount that opens the
 // sentence and that a relative clause interrupts: "Our senior discount, which we give every senior,
 // is 10%.". The figure's clause opens with a verb that gives it to the subject and holds nothing
@@ -48,7 +38,7 @@ bool figuresInterruptedDiscount(const QString& text, const Span& own, const Span
             ++at;
         if (at >= predicate.size())
             break;
-        const qsizetype end = wordAtOf(predicate, at, verbs);
+        const qsizetype end = vocabulary::listedWordEndAt(predicate, at, verbs);
         if (end < 0)
             return false;
         gives = true;
@@ -64,7 +54,8 @@ bool figuresInterruptedDiscount(const QString& text, const Span& own, const Span
     qsizetype first = 0;
     while (first < which.size() && which[first].isSpace())
         ++first;
-    if (first >= which.size() || wordAtOf(which, first, vocabulary::clauseWords(u"which"_s)) < 0)
+    if (first >= which.size() ||
+        vocabulary::listedWordEndAt(which, first, vocabulary::clauseWords(u"which"_s)) < 0)
         return false;
     const Span subject = clauseOf(text, {relative.start - 1, relative.start - 1});
     // The subject opens its sentence: a comma before it makes it a clause of another.
@@ -404,13 +395,6 @@ QString digitsOf(QStringView text) {
             digits.append(QChar(u'0' + QChar::digitValue(c)));
     });
     return digits;
-}
-
-bool isLetter(QChar c) {
-    // No mark is ASCII, and the mark's lookup is a call: most text is ASCII.
-    if (c.unicode() < 0x80)
-        return c.isLetter();
-    return c.isLetter() || c.isMark();
 }
 
 bool isIdeographic(QChar c) {

@@ -209,6 +209,9 @@ Spelling spellingIn(const QString& text) {
 // E-mail addresses as written.
 void emailRule(Scan& scan) {
     static const TextPattern pattern(uR"([\w.+\-]+@[\w\-]+(?:\.[\w\-]+)+)"_s);
+    // Without its "@" a text holds no address and is not searched.
+    if (!scan.text.contains(u'@'))
+        return;
     for (const Span& span : spansOf(pattern, scan.text)) {
         scan.found.contacts.append({Contact::Kind::email, textOf(scan.text, span).toLower(), span});
         scan.taken.append(span);
@@ -277,6 +280,15 @@ void spelledAddressRule(Scan& scan) {
 // or more letters (a label before it needs a letter, so "3.5mm" is none), even right after an
 // ellipsis or before a lone "@"; a bare IPv4 address with a port or a path, and an IPv6 one in
 // brackets. The units "sq.ft" and "sq.yd" alone are no domain.
+namespace {
+
+// A blank every pattern's "\s" takes, in either mode: one after a dot or a colon ends no link.
+bool isBlankAfterMark(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+} // namespace
+
 void linkRule(Scan& scan) {
     static const TextPattern pattern(
         uR"((?i)(?:\b(?:[a-z][a-z0-9+.\-]*(?:://)"
@@ -286,6 +298,21 @@ void linkRule(Scan& scan) {
         uR"((?:(?<![@\w\-])(?<!\w\.)(?:[\w\-]+\.)*(?=[\w\-]*\p{L})[\w\-]+\.\p{L}{2,}(?![\w\-]))"
         uR"((?:[/?#][^\s<>()]*)?(?![\w.\-]*@[\w\-]+\.[\w\-])))"_s);
     static const QSet<QString> units{u"sq.ft"_s, u"sq.yd"_s, u"sq.m"_s};
+    // Every link has a dot or a colon with something other than a blank right after it ("www.",
+    // "://", "10.0", ".com", "data:x"), or an IPv6 host's bracket; a text without one is not
+    // searched.
+    const auto mayHoldLink = [](const QString& text) {
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const QChar c = text[at];
+            if (c == u'[')
+                return true;
+            if ((c == u'.' || c == u':') && at + 1 < text.size() && !isBlankAfterMark(text[at + 1]))
+                return true;
+        }
+        return false;
+    };
+    if (!mayHoldLink(scan.text))
+        return;
     for (const Span& match : spansOf(pattern, scan.text)) {
         const Span span = withoutTrailingPunctuation(scan.text, match);
         if (span.start == span.end)
@@ -340,6 +367,19 @@ void phoneRule(Scan& scan) {
 // Handles and cash tags: "@peak-floors-co", "$PeakFloorsCO"; a sign before a digit is money.
 void handleRule(Scan& scan) {
     static const TextPattern pattern(uR"((?<![\w@.$])[@$][\p{L}_][\w.\-]{1,40})"_s);
+    // A handle's "@" or "$" has a letter (or a letter's surrogate) or "_" right after it: "$6,000"
+    // is none, and a text without one is not searched.
+    const auto mayHoldHandle = [](const QString& text) {
+        for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+            const QChar next = text[at + 1];
+            if ((text[at] == u'@' || text[at] == u'$') &&
+                (next.isLetter() || next.isSurrogate() || next == u'_'))
+                return true;
+        }
+        return false;
+    };
+    if (!mayHoldHandle(scan.text))
+        return;
     for (Span span : spansOf(pattern, scan.text)) {
         span = withoutTrailingPunctuation(scan.text, span);
         while (span.end > span.start && (scan.text[span.end - 1] == u'-' || scan.text[span.end - 1] == u'.'))
@@ -441,6 +481,19 @@ void messagingRule(Scan& scan) {
 // International bank account numbers: two letters, two check digits, then groups.
 void ibanRule(Scan& scan) {
     static const TextPattern pattern(uR"(\b[A-Z]{2}\d{2}(?:[ ]?[A-Z0-9]{4}){2,7}(?:[ ]?[A-Z0-9]{1,4})?\b)"_s);
+    // An IBAN opens with two capitals and two digits (of any script, or a surrogate of one); a
+    // text without them is not searched.
+    const auto mayHoldIban = [](const QString& text) {
+        const auto capital = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+        const auto digit = [](QChar c) { return c.isDigit() || c.isSurrogate(); };
+        for (qsizetype at = 0; at + 3 < text.size(); ++at) {
+            if (capital(text[at]) && capital(text[at + 1]) && digit(text[at + 2]) && digit(text[at + 3]))
+                return true;
+        }
+        return false;
+    };
+    if (!mayHoldIban(scan.text))
+        return;
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
             continue;

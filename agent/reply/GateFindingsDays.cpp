@@ -594,7 +594,8 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
         qsizetype end = at;
         while (end < clause.end && isLetter(text[end]))
             ++end;
-        if (vocabulary::isListJoiner(text.mid(at, end - at).toLower()) && !joinerOfOffer(text, at, end))
+        if (vocabulary::mayBeListJoiner(QStringView(text).sliced(at, end - at)) &&
+            vocabulary::isListJoiner(text.mid(at, end - at).toLower()) && !joinerOfOffer(text, at, end))
             cut(at, end - at);
         at = end;
     }
@@ -1195,11 +1196,15 @@ bool liftsRestriction(const QString& text, const Span& mention) {
         // "only" after what it restricts, at the end of a clause that a negation turns.
         uR"((?:\bnot|n['\x{2019}]t|\bnever)\b[^.!?;,\n]*\b(?:only|alone)\s*(?:[,.;!?\n]|$))"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // A plain test, not a search of a list: it is asked of every character of the sentence.
+    const auto endsSentence = [](QChar c) {
+        return c == u'.' || c == u'!' || c == u'?' || c == u';' || c == u'\n';
+    };
     qsizetype start = mention.start;
-    while (start > 0 && !QStringView(u".!?;\n").contains(text[start - 1]))
+    while (start > 0 && !endsSentence(text[start - 1]))
         --start;
     qsizetype end = mention.end;
-    while (end < text.size() && !QStringView(u".!?;\n").contains(text[end]))
+    while (end < text.size() && !endsSentence(text[end]))
         ++end;
     // Most sentences restrict nothing: without a word of restriction they are not searched.
     static const WordFilter restrictions = WordFilter::of(std::initializer_list<QStringView>{

@@ -35,7 +35,13 @@ QString textOf(const QString& text, const Span& span);
 bool isTrailingLinkPunctuation(QChar c);
 Span withoutTrailingPunctuation(const QString& text, Span span);
 QString digitsOf(QStringView text);
-bool isLetter(QChar c);
+// A letter or a mark, which belongs to the letter before it. Inline: it is asked of nearly every
+// character a rule reads, and no mark is ASCII, which most text is.
+inline bool isLetter(QChar c) {
+    if (c.unicode() < 0x80)
+        return c.isLetter();
+    return c.isLetter() || c.isMark();
+}
 bool isIdeographic(QChar c);
 bool isScriptBreak(QChar before, QChar after);
 // Whether `c` is of a script written without spaces between words (Chinese, Japanese, Thai…), and

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -736,6 +737,24 @@ const QStringList& clauseWords(const QString& role) {
     return roleOf(words, role);
 }
 
+qsizetype wordOfItsOwnEnd(QStringView lower, qsizetype at, QStringView word) {
+    const qsizetype end = at + word.size();
+    if (word.isEmpty() || word[0].unicode() >= 0x2E80)
+        return end;
+    const auto joins = [](QChar c) { return c.isLetter() || (c.unicode() >= 0x80 && c.isMark()); };
+    return (at > 0 && joins(lower[at - 1])) || (end < lower.size() && joins(lower[end])) ? -1 : end;
+}
+
+qsizetype listedWordEndAt(QStringView lower, qsizetype at, const QStringList& words) {
+    for (const QString& word : words) {
+        if (lower.sliced(at).startsWith(word)) {
+            if (const qsizetype end = wordOfItsOwnEnd(lower, at, word); end >= 0)
+                return end;
+        }
+    }
+    return -1;
+}
+
 namespace {
 
 struct PriceCuts {
@@ -839,6 +858,12 @@ bool leadsDayOfHour(const QString& foldedWord) {
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
+}
+
+bool mayBeListJoiner(QStringView word) {
+    static const WordFilter joiners =
+        WordFilter::of(wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s));
+    return joiners.mayHold(word);
 }
 
 bool joinsRange(const QString& lowerWord) {
@@ -1438,8 +1463,19 @@ bool mayBeArticle(QStringView word) {
 }
 
 bool mayStartArticle(QChar first) {
-    static const QSet<char16_t> firsts = [] {
-        QSet<char16_t> built;
+    // Asked at every word a figure may follow: the ASCII letters by a bit each, the others hashed.
+    struct Firsts {
+        std::bitset<128> ascii;
+        QSet<char16_t> other;
+        void insert(char16_t c) {
+            if (c < 128)
+                ascii.set(c);
+            else
+                other.insert(c);
+        }
+    };
+    static const Firsts firsts = [] {
+        Firsts built;
         for (const QString& article : wordsOf(u":/orvane/gate/articles.tsv"_s, u"article"_s)) {
             if (!article.isEmpty()) {
                 built.insert(article[0].unicode());
@@ -1448,7 +1484,8 @@ bool mayStartArticle(QChar first) {
         }
         return built;
     }();
-    return firsts.contains(first.unicode());
+    const char16_t c = first.unicode();
+    return c < 128 ? firsts.ascii.test(c) : firsts.other.contains(c);
 }
 
 QString currencyAfterArticle(const QString& lowerArticle, const QString& lowerWord) {

@@ -97,6 +97,8 @@ bool chargesAMultiple(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
+// False only when the word, in any case, is certainly no list joiner: asked before a lowered copy.
+bool mayBeListJoiner(QStringView word);
 // A word that joins a range's ends or two choices, whose members share the last one's thing
 // (list-joiners.tsv role "range": "2 to 3 days", "2 or 3 photos", "2 o 3 días").
 bool joinsRange(const QString& lowerWord);
@@ -138,6 +140,12 @@ const QStringList& addresseeWords(const QString& role);
 // (data/clause-words.tsv), lower case and the longest first: role "which", a word opening the
 // relative clause ("which", "den", "que"); "is", a verb opening the figure's clause ("is", "beträgt").
 const QStringList& clauseWords(const QString& role);
+// Where `word`, found in `lower` at `at`, stands there as a word of its own: its end, or -1. A word
+// of a script written with blanks has no letter (nor mark) beside it; one of a script without them
+// ("所有", "すべての") stands anywhere.
+qsizetype wordOfItsOwnEnd(QStringView lower, qsizetype at, QStringView word);
+// The end of the first of `words` that starts `lower` at `at` as a word of its own, or -1.
+qsizetype listedWordEndAt(QStringView lower, qsizetype at, const QStringList& words);
 // The words of a promise to lower the price without a figure (data/price-cuts.tsv), lower case and
 // the longest first: role "lead", first person with a modal or a future ("we can", "podemos");
 // "lower", a verb that lowers the price its clause names; "give" and "better", a better price

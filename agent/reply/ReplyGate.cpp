@@ -351,6 +351,29 @@ bool joinsSpanOfHours(const QString& joiner) {
            gate::vocabulary::joinsHours(joiner);
 }
 
+// The whole hour of an hour's value and the minutes past it ("4.30" is 4 and 30, "4.5" 4 and 50,
+// "16" 16 and 0): none where the hour is not a whole number. Minutes that are no number are none
+// past it.
+struct HourOfDay {
+    int whole = 0;
+    int minutes = 0;
+};
+
+std::optional<HourOfDay> hourOf(const QString& value) {
+    const QStringView all(value);
+    const qsizetype dot = all.indexOf(u'.');
+    bool ok = false;
+    const int whole = (dot < 0 ? all : all.first(dot)).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    QStringView past = dot < 0 ? QStringView() : all.sliced(dot + 1);
+    if (const qsizetype next = past.indexOf(u'.'); next >= 0)
+        past.truncate(next);
+    past.truncate(std::min<qsizetype>(past.size(), 2));
+    // One figure past the dot is tens of minutes: "4.5" is half past four.
+    return HourOfDay{whole, past.toInt() * (past.size() == 1 ? 10 : 1)};
+}
+
 // Which half of the day each hour of the text lies in. Its own words tell first ("8 pm", "20:00",
 // "08:00", "tonight at 9", "open till 8"); then a span that crosses noon ("7.30 to 4.30": the far
 // end earlier on the face than the first) or runs on from an end whose half is told ("8 am to 5",
@@ -367,10 +390,10 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
     };
     // Minutes past twelve on a twelve-hour face ("4.30" and "16.30" are 270), or -1.
     const auto faceOf = [](const gate::Figure& figure) {
-        bool ok = false;
-        const int whole = figure.value.section(u'.', 0, 0).toInt(&ok);
-        const int minutes = figure.value.section(u'.', 1, 1).leftJustified(2, u'0').left(2).toInt();
-        return ok && whole >= 0 && whole <= 24 && minutes < 60 ? whole % 12 * 60 + minutes : -1;
+        const std::optional<HourOfDay> hour = hourOf(figure.value);
+        return hour && hour->whole >= 0 && hour->whole <= 24 && hour->minutes < 60
+                   ? hour->whole % 12 * 60 + hour->minutes
+                   : -1;
     };
     const auto halfOf = [](DayHalf half) {
         return half == DayHalf::morning     ? Half::morning
@@ -427,10 +450,10 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
     for (gate::Figure* figure : figures) {
         if (!isHour(*figure) || figure->span.start >= figure->span.end)
             continue;
-        bool ok = false;
-        const int whole = figure->value.section(u'.', 0, 0).toInt(&ok);
-        if (!ok || whole < 0 || whole > 24)
+        const std::optional<HourOfDay> hour = hourOf(figure->value);
+        if (!hour || hour->whole < 0 || hour->whole > 24)
             continue;
+        const int whole = hour->whole;
         if (whole >= 13 && whole <= 23) {
             figure->half = Half::afternoon;
             continue;
@@ -1002,12 +1025,11 @@ bool businessHoursReach(const Said& said, int minute) {
         for (const gate::Figure& given : business->figures) {
             if (given.kind != gate::Figure::Kind::time && given.noun != u"o'clock"_s)
                 continue;
-            bool ok = false;
-            const int whole = given.value.section(u'.', 0, 0).toInt(&ok);
-            if (!ok || whole < 1 || whole > 23 || (whole < 12 && given.half != gate::Figure::Half::afternoon))
+            const std::optional<HourOfDay> hour = hourOf(given.value);
+            if (!hour || hour->whole < 1 || hour->whole > 23 ||
+                (hour->whole < 12 && given.half != gate::Figure::Half::afternoon))
                 continue;
-            const int past = given.value.section(u'.', 1, 1).leftJustified(2, u'0').left(2).toInt();
-            if ((whole < 12 ? whole + 12 : whole) * 60 + past > minute)
+            if ((hour->whole < 12 ? hour->whole + 12 : hour->whole) * 60 + hour->minutes > minute)
                 return true;
         }
     }
@@ -1057,9 +1079,8 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     if (isWhen(figure.kind) || figure.noun == u"o'clock"_s) {
         // The hour of a time on a twelve-hour face: "16 h 30" is the business's "4.30".
         const auto hour = [](const QString& value) {
-            bool ok = false;
-            const int whole = value.section(u'.', 0, 0).toInt(&ok);
-            return ok && whole > 12 && whole <= 24 ? whole - 12 : ok ? whole : -1;
+            const std::optional<HourOfDay> read = hourOf(value);
+            return !read ? -1 : read->whole > 12 && read->whole <= 24 ? read->whole - 12 : read->whole;
         };
         // The half of the day of a business's hour, or of the one half of it that falls in the
         // business's opening hours, written in any of its texts ("open 7.30 to 4.30" and "we visit
@@ -1068,12 +1089,10 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         const auto halfOfGiven = [&](const gate::Figure& given) {
             if (given.half != Half::unknown)
                 return given.half;
-            bool ok = false;
-            const int whole = given.value.section(u'.', 0, 0).toInt(&ok);
-            const int face =
-                whole % 12 * 60 + given.value.section(u'.', 1, 1).leftJustified(2, u'0').left(2).toInt();
-            if (!ok || whole < 1 || whole > 11)
+            const std::optional<HourOfDay> hour = hourOf(given.value);
+            if (!hour || hour->whole < 1 || hour->whole > 11)
                 return Half::unknown;
+            const int face = hour->whole % 12 * 60 + hour->minutes;
             bool morning = false;
             bool afternoon = false;
             for (const gate::Findings* business : said.business) {
@@ -1088,10 +1107,10 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         // gives, whichever half of the day a bare hour is of. Its visits are at set times, so an
         // hour it comes by at is grounded only as one of those.
         if (figure.openThen && figure.kind != Kind::date) {
-            bool ok = false;
-            const int whole = figure.value.section(u'.', 0, 0).toInt(&ok);
-            const int past = figure.value.section(u'.', 1, 1).leftJustified(2, u'0').left(2).toInt();
-            if (ok && whole >= 0 && whole <= 24 && past < 60) {
+            const std::optional<HourOfDay> hour = hourOf(figure.value);
+            const int whole = hour ? hour->whole : -1;
+            const int past = hour ? hour->minutes : 0;
+            if (hour && whole >= 0 && whole <= 24 && past < 60) {
                 QVarLengthArray<int, 2> ofDay;
                 if (whole == 0 || whole > 12)
                     ofDay.append(whole * 60 + past);
@@ -2536,11 +2555,9 @@ std::pair<qsizetype, qsizetype> wordOf(const QString& lower, const QStringList& 
                                        bool last = false) {
     std::pair<qsizetype, qsizetype> found{-1, -1};
     for (const QString& word : words) {
-        const bool glued = isIdeographOrHangul(word[0]);
         for (qsizetype at = lower.indexOf(word, from); at >= 0; at = lower.indexOf(word, at + 1)) {
-            const qsizetype end = at + word.size();
-            if (!glued &&
-                ((at > 0 && lower[at - 1].isLetter()) || (end < lower.size() && lower[end].isLetter())))
+            const qsizetype end = gate::vocabulary::wordOfItsOwnEnd(lower, at, word);
+            if (end < 0)
                 continue;
             if (found.first < 0 || (last ? at > found.first : at < found.first))
                 found = {at, end};

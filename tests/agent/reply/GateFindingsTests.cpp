@@ -200,6 +200,23 @@ TEST(GateFindings, OneRowPerShape) {
     }
 }
 
+// The contact rules pass over a text without the marks their shapes need; each shape here stands
+// alone in its text, at the edge of what those marks allow.
+TEST(GateFindings, ContactsStandingAloneAtTheEdgeOfTheirMarks) {
+    const std::vector<std::pair<QString, QString>> rows{
+        {"run javascript:alert(1) now", "link javascript:alert"},
+        {"host [fe80::1]:8080 here", "link [fe80::1]:8080"},
+        {"up at 10.0.0.1:8080", "link 10.0.0.1:8080"},
+        {"mail a@b.co", "email a@b.co"},
+        {"pay $_peak now", "handle $_peak"},
+        {"pay @\U0001D44Ebc now", "handle @abc"},
+        {"IBAN DE\u0668\u0669 3704 0044 0532 0130 00", "iban DE\u0668\u0669370400440532013000"},
+    };
+    for (const auto& [text, line] : rows)
+        EXPECT_TRUE(summary(text).contains(line)) << text.toStdString() << "\n"
+                                                  << summary(text).join(u'\n').toStdString();
+}
+
 TEST(GateFindings, TheViewMapsBackToTheTextAsWritten) {
     const QString text = "Pay\u200B at e\u0301vil\uFF61pw \u00BD\r\nok";
     const View view(text);
