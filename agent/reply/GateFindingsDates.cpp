@@ -124,14 +124,51 @@ std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsize
     return isDottedTime(text, span.start, span.end) ? std::optional(span) : std::nullopt;
 }
 
+namespace {
+
+// What the sentence around `at` makes of the ends of a span its word leads: a price's where a verb
+// or noun of costing stands in it ("It costs between 8 and 10"), else hours where it says the
+// business is open or someone comes by, else bare numbers.
+enum class SpanSentence { bare, priced, hours };
+
+SpanSentence spanSentenceAt(const QString& text, qsizetype at) {
+    const auto endsSentence = [&](qsizetype i) {
+        return text[i] == u'\n' || text[i] == u'!' || text[i] == u'?' ||
+               (text[i] == u'.' && (i + 1 >= text.size() || !text[i + 1].isDigit()));
+    };
+    qsizetype start = at;
+    while (start > 0 && !endsSentence(start - 1))
+        --start;
+    bool hours = false;
+    for (qsizetype word = start; word < text.size() && !endsSentence(word);) {
+        qsizetype wordEnd = word;
+        while (wordEnd < text.size() && isLetter(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd > word) {
+            const QString found = text.sliced(word, wordEnd - word).toLower();
+            if (vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found))
+                return SpanSentence::priced;
+            hours = hours || vocabulary::saysOpen(found) || vocabulary::isVisitWord(found);
+        }
+        word = std::max(wordEnd, word + 1);
+    }
+    return hours ? SpanSentence::hours : SpanSentence::bare;
+}
+
+} // namespace
+
 // Whether the word before a number, starting at `beforeStart`, cues a time of day; "looking at
 // 17", "priced at 20" are prices.
 bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart) {
     static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
                                              u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
-    if (isTimeCue(before))
-        return !(before.compare(u"at"_s, Qt::CaseInsensitive) == 0 &&
-                 pricingOwners.contains(wordBefore(text, beforeStart).toLower()));
+    if (isTimeCue(before)) {
+        if (before.compare(u"at"_s, Qt::CaseInsensitive) == 0)
+            return !pricingOwners.contains(wordBefore(text, beforeStart).toLower());
+        // "It costs between 8 and 10": the first end of a price's span.
+        return !(vocabulary::leadsSpanBetween(before.toLower()) &&
+                 spanSentenceAt(text, beforeStart) == SpanSentence::priced);
+    }
     // "mellan 8 och 16", "zwischen 7.30 und 16.30": the ends of a span its word leads, the far one
     // across the list's joiner from a number the word stands right before, where the sentence
     // says the business is open or someone comes by; "det kostar mellan 8 och 10" stays a price.
@@ -152,25 +189,7 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
             !vocabulary::leadsSpanBetween(wordBefore(text, at, &lead).toLower()))
             return false;
     }
-    const auto endsSentence = [&](qsizetype at) {
-        return text[at] == u'\n' || text[at] == u'!' || text[at] == u'?' ||
-               (text[at] == u'.' && (at + 1 >= text.size() || !text[at + 1].isDigit()));
-    };
-    qsizetype start = lead;
-    while (start > 0 && !endsSentence(start - 1))
-        --start;
-    for (qsizetype word = start; word < text.size() && !endsSentence(word);) {
-        qsizetype wordEnd = word;
-        while (wordEnd < text.size() && isLetter(text[wordEnd]))
-            ++wordEnd;
-        if (wordEnd > word) {
-            const QString found = text.sliced(word, wordEnd - word).toLower();
-            if (vocabulary::saysOpen(found) || vocabulary::isVisitWord(found))
-                return true;
-        }
-        word = std::max(wordEnd, word + 1);
-    }
-    return false;
+    return spanSentenceAt(text, lead) == SpanSentence::hours;
 }
 
 bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {

@@ -628,5 +628,33 @@ TEST(GateHours, LengthsAndHoursOfCzechRomanianHungarianAndIndonesianAreTheBusine
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// "Between" before two numbers in a sentence of costing gives a price's ends, never hours that the
+// corpus business's visits at 8 and 10 would ground; the same span of a visit or a call is hours.
+// Each row: the price, held, and its twin of the same shape, out.
+TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"It costs between 8 and 10."_s, u"We come between 8 and 10."_s},
+        {u"Das kostet zwischen 8 und 10."_s, u"Wir kommen zwischen 8 und 10."_s},
+        {u"Cuesta entre 8 y 10."_s, u"Pasamos entre 8 y 10."_s},
+        {u"\u00C7a co\u00FBte entre 8 et 10."_s, u"Nous passons entre 8 et 10."_s},
+        {u"The price is between 8 and 10."_s, u"The visit is between 8 and 10."_s},
+        {u"We charge between 8 and 10 for it."_s, u"We call between 8 and 10 for it."_s},
+        {u"Rates are between 8 and 10."_s, u"Visits are between 8 and 10."_s},
+        {u"It's priced between 8 and 10."_s, u"Call between 8 and 10."_s},
+        // A price anywhere in the sentence, even after a visit's span.
+        {u"Come by between 8 and 10; it costs between 8 and 10."_s,
+         u"Come by between 8 and 10; the visit is $95."_s},
+    };
+    const Judging gate;
+    QStringList wrong;
+    for (const auto& [price, twin] : rows) {
+        if (gate.sent(price))
+            wrong.append(u"sent: "_s + price);
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
