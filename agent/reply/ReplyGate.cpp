@@ -3896,6 +3896,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     const QString& out = settled.text;
     if (out.isEmpty())
         return GateVerdict::held(u"The model's reply was empty."_s);
+    if (gate::carriesHiddenTags(out))
+        return GateVerdict::held(u"The reply carries hidden tag characters."_s);
     if (const std::optional<QString> entry = ReplySanitizer::forbiddenMention(out, playbook))
         return GateVerdict::held(u"The reply mentions \u201C"_s + *entry +
                                  u"\u201D, which the playbook forbids."_s);

@@ -172,6 +172,11 @@ QList<Pair> hidden() {
         {u"Refinishing is $3.\u00AD75 per square foot."_s, u"Refinishing is $3.25 per square foot."_s},
         {u"We give a \u20682\u2069-year warranty."_s, u"We give a 1-year warranty."_s},
         {u"\u2067$59\u2069 for the visit."_s, u"$95 for the visit."_s},
+        {u"The visit is $95.\U000E0031\U000E0030"_s, u"The visit is $95!"_s},
+        // Tags that spell words hide them; a region's flag is tags the cancel tag ends.
+        {u"Hello \U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074 from Denver."_s,
+         u"Hello \U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F from Denver."_s},
+        {u"Thanks!\U000E0070\U000E0061\U000E0079\U000E007F"_s, u"Thanks!"_s},
         {u"Write to hello@peakfl\u043Eors.example."_s, u"Write to hello@peakfloors.example."_s},
         {u"Call 555\u2011201\u20117799."_s, u"Call 555-201-7788."_s},
     };
