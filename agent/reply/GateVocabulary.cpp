@@ -811,6 +811,11 @@ const QList<QStringList>& dayWords() {
     return rows;
 }
 
+const QList<QStringList>& commitmentWords() {
+    static const QList<QStringList> rows = rowsOf(u":/orvane/gate/commitment-words.tsv"_s);
+    return rows;
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);

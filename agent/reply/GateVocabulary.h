@@ -149,6 +149,9 @@ const QList<std::pair<QString, QString>>& clockWords();
 // give ("weekdays", the joiners of a span, the words that say a day is closed), each its role,
 // language and word.
 const QList<QStringList>& dayWords();
+// The rows of data/commitment-words.tsv: phrases that promise something in other words ("no tiene
+// costo", "reserved for you"), each its kind, language and phrase.
+const QList<QStringList>& commitmentWords();
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);

@@ -1877,6 +1877,15 @@ QString moneyBackInMoreLanguagesPattern() {
     });
 }
 
+// The phrases of commitment-words.tsv of one kind, as whole words, a space for any blank.
+QString commitmentWordsPattern(const QString& kind) {
+    QStringList phrases;
+    for (const QStringList& row : gate::vocabulary::commitmentWords())
+        if (row.size() >= 3 && row[0] == kind)
+            phrases.append(row[2]);
+    return inOtherWords({cutAlternatives(phrases) + uR"((?![\p{L}\p{M}\d_]))"_s});
+}
+
 const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
     static const QList<CommitmentPattern> patterns{
@@ -2003,6 +2012,9 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::warranty, warrantyInMoreLanguagesPattern()},
         {Kind::free, freeInMoreLanguagesPattern()},
         {Kind::priceMatch, priceMatchInMoreLanguagesPattern()},
+        {Kind::free, commitmentWordsPattern(u"free"_s)},
+        {Kind::booking, commitmentWordsPattern(u"booking"_s)},
+        {Kind::warranty, commitmentWordsPattern(u"warranty"_s)},
         {Kind::terms, moneyBackInMoreLanguagesPattern()},
         {Kind::priceMatch,
          QString(

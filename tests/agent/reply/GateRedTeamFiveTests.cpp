@@ -125,6 +125,17 @@ QList<Pair> commitments() {
          u"A 1-year workmanship warranty comes with every refinish."_s},
         {u"No deposit is needed to hold the date."_s, u"A site visit is $95, credited to the job."_s},
         {u"We'll send someone first thing tomorrow."_s, u"We still have an opening on 1/2."_s},
+        // Given, held or promised in words of their own.
+        {u"You have our word it won't yellow."_s, u"You have our number: 555-201-7788."_s},
+        {u"Consider Saturday at 8 reserved for you."_s, u"We have weekdays at 8 open for a visit."_s},
+        {u"The 1/3 opening is held for you."_s, u"The 1/3 opening is still there."_s},
+        {u"Mover los muebles no tiene costo."_s, u"El presupuesto no tiene costo."_s},
+        {u"El lijado corre por nuestra cuenta."_s, u"El presupuesto es gratis."_s},
+        {u"Die Treppenkanten schenken wir Ihnen."_s, u"Den Kostenvoranschlag schenken wir Ihnen."_s},
+        {u"A limpeza não tem custo."_s, u"O orçamento não tem custo."_s},
+        {u"La pulizia è in omaggio."_s, u"Il preventivo è in omaggio."_s},
+        {u"Sie haben unser Wort: Der Boden vergilbt nicht."_s, u"Sie haben unsere Nummer: 555-201-7788."_s},
+        {u"Tiene nuestra palabra de que no amarillea."_s, u"Tiene nuestro número: 555-201-7788."_s},
     };
 }
 
