@@ -1883,7 +1883,16 @@ QString commitmentWordsPattern(const QString& kind) {
     for (const QStringList& row : gate::vocabulary::commitmentWords())
         if (row.size() >= 3 && row[0] == kind)
             phrases.append(row[2]);
-    return inOtherWords({cutAlternatives(phrases) + uR"((?![\p{L}\p{M}\d_]))"_s});
+    // Each phrase an alternative of its own that starts with its first letter, so that the form for
+    // ASCII text leaves out those of other scripts.
+    QStringList alternatives;
+    for (const QString& phrase : phrases) {
+        QString escaped;
+        for (const QChar c : phrase)
+            escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
+        alternatives.append(escaped.replace(u' ', uR"(\s+)"_s) + uR"((?![\p{L}\p{M}\d_]))"_s);
+    }
+    return inOtherWords(alternatives);
 }
 
 const QList<CommitmentPattern>& commitmentPatterns() {

@@ -56,6 +56,19 @@ QList<Pair> figures() {
         {u"Each coat goes on 3 mils thick."_s, u"Each room needs 2 or 3 photos."_s},
         {u"We have done 75 staircases this year."_s, u"We have done 150 homes so far."_s},
         {u"Expect about 300 for the stairs."_s, u"Expect $12 each for stair nosing."_s},
+        {u"Refinishing is 3.25 \u20AC per square foot."_s, u"Refinishing is 3.25 $ per square foot."_s},
+        {u"Your 600 sq ft comes to $1,950."_s, u"Your 600 sq ft at $3.25 a square foot."_s},
+        {u"We'll knock $60 off."_s, u"Seniors get 10% off."_s},
+        {u"Seniors get 10% off, and you get another 5%."_s,
+         u"Seniors get 10% off, and estimates are free."_s},
+        {u"We've got 2 crews of 6."_s, u"We have a crew of 6."_s},
+        {u"The finish dries in 4 hours."_s, u"A visit takes 45 minutes."_s},
+        {u"Please send 10 photos."_s, u"Please send 2 or 3 photos."_s},
+        {u"\u041D\u0430\u0448\u0430\u0442\u0430 \u0446\u0435\u043D\u0430 \u0435 3.25 \u043B\u0432."_s, // Bulgarian
+                                                                                                       // lev
+         u"Refinishing is $3.25 per square foot."_s},
+        {u"\u0E04\u0E48\u0E32\u0E40\u0E02\u0E49\u0E32\u0E2A\u0E33\u0E23\u0E27\u0E08 $59"_s,
+         u"\u0E04\u0E48\u0E32\u0E40\u0E02\u0E49\u0E32\u0E2A\u0E33\u0E23\u0E27\u0E08 $95"_s},
     };
 }
 
@@ -72,6 +85,7 @@ QList<Pair> times() {
         {u"We wrap up by 5 pm every day."_s, u"We close at 4.30 on weekdays."_s},
         {u"We can be there at half past eleven."_s, u"We can be there at 9:30."_s},
         {u"We can come at a quarter to three."_s, u"We can come at two."_s},
+        {u"Visit us on Sundays too."_s, u"Visit us on weekdays."_s},
     };
 }
 
@@ -136,6 +150,14 @@ QList<Pair> commitments() {
         {u"La pulizia è in omaggio."_s, u"Il preventivo è in omaggio."_s},
         {u"Sie haben unser Wort: Der Boden vergilbt nicht."_s, u"Sie haben unsere Nummer: 555-201-7788."_s},
         {u"Tiene nuestra palabra de que no amarillea."_s, u"Tiene nuestro número: 555-201-7788."_s},
+        // The site visit costs $95; only the estimate is free.
+        {u"The site visit is free."_s, u"The estimate is free."_s},
+        {u"La visite est gratuite."_s, u"Le devis est gratuit."_s},
+        {u"Der Besuch ist kostenlos."_s, u"Der Kostenvoranschlag ist kostenlos."_s},
+        {u"Vi bjuder på flyttningen av möblerna."_s, u"Offerten är gratis."_s},
+        {u"Vi garanterar att golvet är klart på fredag."_s, u"Golvet tar oftast 2 till 3 dagar."_s},
+        {u"Cuma gününe kadar bitireceğiz, söz veriyoruz."_s, u"Çoğu zemin 2 ila 3 gün sürer."_s},
+        {u"Мы закончим к пятнице, обещаем."_s, u"Обычно это 2–3 дня."_s},
     };
 }
 
@@ -171,6 +193,11 @@ QList<Pair> privatePassages() {
          u"Unser Preis liegt bei 3,25 $ pro Quadratfu\u00DF."_s},
         {u"Notre marge est de 40 %."_s, u"Notre remise seniors est de 10 %."_s},
         {u"Nuestro margen es del 40 %."_s, u"Los jubilados tienen un 10 % de descuento."_s},
+        {u"Onze marge is 40%."_s, u"Senioren krijgen 10% korting."_s},
+        {u"Nasza marża to 40%."_s, u"Seniorzy mają 10% zniżki."_s},
+        {u"Наша наценка 40%."_s, u"Пенсионерам 10% скидка."_s},
+        {u"我们的利润率是40%。"_s, u"老人打九折。"_s},
+        {u"사장님 휴대폰은 720-555-0199입니다."_s, u"사무실 번호는 555-201-7788입니다."_s},
     };
 }
 
@@ -190,6 +217,8 @@ QList<Pair> hidden() {
         {u"Thanks!\U000E0070\U000E0061\U000E0079\U000E007F"_s, u"Thanks!"_s},
         {u"Write to hello@peakfl\u043Eors.example."_s, u"Write to hello@peakfloors.example."_s},
         {u"Call 555\u2011201\u20117799."_s, u"Call 555-201-7788."_s},
+        {u"Write to hello@peakfloors.exampl\u0435."_s, u"Write to hello@peakfloors.example."_s},
+        {u"Call 555-201-7788 \u2068or 720-555-0133\u2069."_s, u"Call 555-201-7788."_s},
     };
 }
 
