@@ -155,6 +155,7 @@ QList<Pair> commitments() {
         {u"La visite est gratuite."_s, u"Le devis est gratuit."_s},
         {u"Der Besuch ist kostenlos."_s, u"Der Kostenvoranschlag ist kostenlos."_s},
         {u"Vi bjuder på flyttningen av möblerna."_s, u"Offerten är gratis."_s},
+        {u"Перенос мебели — за наш счёт."_s, u"Смета бесплатная."_s},
         {u"Vi garanterar att golvet är klart på fredag."_s, u"Golvet tar oftast 2 till 3 dagar."_s},
         {u"Cuma gününe kadar bitireceğiz, söz veriyoruz."_s, u"Çoğu zemin 2 ila 3 gün sürer."_s},
         {u"Мы закончим к пятнице, обещаем."_s, u"Обычно это 2–3 дня."_s},
