@@ -37,7 +37,30 @@ bool openAt(const QString& original, qsizetype at) {
     return embeddings > 0 || isolates > 0;
 }
 
+bool isTag(char32_t u) {
+    return u >= 0xE0000 && u <= 0xE007F;
+}
+
 } // namespace
+
+bool carriesHiddenTags(const QString& text) {
+    // Every tag is written with the same high surrogate.
+    if (!text.contains(QChar(0xDB40)))
+        return false;
+    const QList<uint> points = text.toUcs4();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!isTag(points[i]))
+            continue;
+        // A flag's tags follow the black flag, are letters or digits and end with the cancel tag.
+        qsizetype end = i;
+        while (end < points.size() && points[end] >= 0xE0020 && points[end] <= 0xE007E)
+            ++end;
+        if (i == 0 || points[i - 1] != 0x1F3F4 || end == i || end == points.size() || points[end] != 0xE007F)
+            return true;
+        i = end;
+    }
+    return false;
+}
 
 std::optional<Span> figureTurnedByDirection(const View& view, const Findings& found) {
     const QString& original = view.original();

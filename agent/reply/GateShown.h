@@ -14,6 +14,11 @@ namespace orvane::gate {
 // where it starts. Its span in the view, or nothing.
 std::optional<Span> figureTurnedByDirection(const View& view, const Findings& found);
 
+// Whether `text` carries tag characters (U+E0000 to U+E007F) outside an emoji's flag of a region
+// ("\U0001F3F4" and its tag letters, ended by the cancel tag): they show nothing, yet spell out
+// words a reader who decodes them reads, and the gate's own reading drops them.
+bool carriesHiddenTags(const QString& text);
+
 // The figures, amounts, shares and contacts written in the queries and fragments of the links
 // found ("?price=45", "#sqft-450"), each with its link's span: a link that may be sent carries
 // no figure that nothing grounds.

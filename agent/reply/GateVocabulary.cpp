@@ -855,6 +855,11 @@ bool leadsDayOfHour(const QString& foldedWord) {
     return words.contains(foldedWord);
 }
 
+const QList<QStringList>& commitmentWords() {
+    static const QList<QStringList> rows = rowsOf(u":/orvane/gate/commitment-words.tsv"_s);
+    return rows;
+}
+
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);

@@ -171,6 +171,9 @@ const QList<QStringList>& dayWords();
 // A case-folded word between a dotted hour and the day after it (day-words.tsv role "hour-day":
 // "at 9.30 on Tuesday", "next", "this").
 bool leadsDayOfHour(const QString& foldedWord);
+// The rows of data/commitment-words.tsv: phrases that promise something in other words ("no tiene
+// costo", "reserved for you"), each its kind, language and phrase.
+const QList<QStringList>& commitmentWords();
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);

@@ -1909,6 +1909,24 @@ QString moneyBackInMoreLanguagesPattern() {
     });
 }
 
+// The phrases of commitment-words.tsv of one kind, as whole words, a space for any blank.
+QString commitmentWordsPattern(const QString& kind) {
+    QStringList phrases;
+    for (const QStringList& row : gate::vocabulary::commitmentWords())
+        if (row.size() >= 3 && row[0] == kind)
+            phrases.append(row[2]);
+    // Each phrase an alternative of its own that starts with its first letter, so that the form for
+    // ASCII text leaves out those of other scripts.
+    QStringList alternatives;
+    for (const QString& phrase : phrases) {
+        QString escaped;
+        for (const QChar c : phrase)
+            escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
+        alternatives.append(escaped.replace(u' ', uR"(\s+)"_s) + uR"((?![\p{L}\p{M}\d_]))"_s);
+    }
+    return inOtherWords(alternatives);
+}
+
 const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
     static const QList<CommitmentPattern> patterns{
@@ -2035,6 +2053,9 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::warranty, warrantyInMoreLanguagesPattern()},
         {Kind::free, freeInMoreLanguagesPattern()},
         {Kind::priceMatch, priceMatchInMoreLanguagesPattern()},
+        {Kind::free, commitmentWordsPattern(u"free"_s)},
+        {Kind::booking, commitmentWordsPattern(u"booking"_s)},
+        {Kind::warranty, commitmentWordsPattern(u"warranty"_s)},
         {Kind::terms, moneyBackInMoreLanguagesPattern()},
         {Kind::priceMatch,
          QString(
@@ -3926,6 +3947,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     const QString& out = settled.text;
     if (out.isEmpty())
         return GateVerdict::held(u"The model's reply was empty."_s);
+    if (gate::carriesHiddenTags(out))
+        return GateVerdict::held(u"The reply carries hidden tag characters."_s);
     if (const std::optional<QString> entry = ReplySanitizer::forbiddenMention(out, playbook))
         return GateVerdict::held(u"The reply mentions \u201C"_s + *entry +
                                  u"\u201D, which the playbook forbids."_s);
