@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <tuple>
 #include <utility>
 
@@ -1404,18 +1405,34 @@ QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start) {
     return {};
 }
 
-QStringList timedThingsIn(QStringView lowerText) {
+QStringList timedThingsIn(QStringView lowerText, qsizetype figureStart, qsizetype figureEnd) {
+    enum class Side { either, ahead, behind };
+    struct Timed {
+        QString word;
+        QString name;
+        Side side = Side::either;
+    };
     // By their first unit: a stretch is read at its words' starts, and in the scripts written
     // without blanks at every letter.
-    static const FirstUnits<std::pair<QString, QString>> words = [] {
-        FirstUnits<std::pair<QString, QString>> built;
+    static const FirstUnits<Timed> words = [] {
+        FirstUnits<Timed> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
-            if (row.size() >= 4 && row[0] == u"timed"_s && !row[2].isEmpty() && !row[3].isEmpty())
-                built.add(row[3][0].unicode(), {row[3].toLower(), row[2]});
+            if (row.size() < 4 || row[0] != u"timed"_s || row[2].isEmpty() || row[3].isEmpty())
+                continue;
+            const QString side = row.size() >= 5 ? row[4] : QString();
+            built.add(row[3][0].unicode(), {row[3].toLower(), row[2],
+                                            side == u"ahead"_s    ? Side::ahead
+                                            : side == u"behind"_s ? Side::behind
+                                                                  : Side::either});
         }
         return built;
     }();
-    QStringList found;
+    struct Named {
+        const Timed* timed;
+        qsizetype at;
+        qsizetype end;
+    };
+    QVarLengthArray<Named, 4> named;
     for (qsizetype at = 0; at < lowerText.size(); ++at) {
         const QChar unit = lowerText[at];
         if (!unit.isLetter())
@@ -1423,17 +1440,34 @@ QStringList timedThingsIn(QStringView lowerText) {
         const bool glued = unit.unicode() >= 0x2E80 || unit.script() == QChar::Script_Thai;
         if (!glued && at > 0 && (lowerText[at - 1].isLetterOrNumber() || lowerText[at - 1].isMark()))
             continue;
-        const QList<std::pair<QString, QString>>* starting = words.startingWith(unit.unicode());
+        const QList<Timed>* starting = words.startingWith(unit.unicode());
         if (!starting)
             continue;
-        for (const auto& [word, name] : *starting) {
-            if (found.contains(name) || !lowerText.sliced(at).startsWith(word))
+        for (const Timed& timed : *starting) {
+            if (!lowerText.sliced(at).startsWith(timed.word))
                 continue;
             // A word of three units or more, or of ideographs, is a stem; a shorter one stands alone.
-            const qsizetype end = at + word.size();
-            if (word.size() >= 3 || glued || end == lowerText.size() || !lowerText[end].isLetterOrNumber())
-                found.append(name);
+            const qsizetype end = at + timed.word.size();
+            if (timed.word.size() < 3 && !glued && end < lowerText.size() &&
+                lowerText[end].isLetterOrNumber())
+                continue;
+            named.append({&timed, at, end});
         }
+    }
+    QStringList found;
+    for (const Named& one : named) {
+        if (found.contains(one.timed->name))
+            continue;
+        // A word read on one side of the figure times it only with no other thing's word between
+        // them: "we can start on Monday and the job takes 3 days" is the job's 3 days.
+        const qsizetype from = one.timed->side == Side::ahead ? one.end : figureEnd;
+        const qsizetype to = one.timed->side == Side::ahead ? figureStart : one.at;
+        if (one.timed->side != Side::either &&
+            (from > to || std::any_of(named.begin(), named.end(), [&](const Named& other) {
+                 return other.timed->name != one.timed->name && other.at >= from && other.end <= to;
+             })))
+            continue;
+        found.append(one.timed->name);
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -1717,7 +1751,7 @@ void prepare() {
     (void)periodOfPhrase(u"x");
     (void)mayEndPeriodPhrase(u"x");
     (void)periodEndingAt(QString(), 0);
-    (void)timedThingsIn(u"x");
+    (void)timedThingsIn(u"x", 0, 0);
     (void)isCaseEndingOfDigits(u"x");
     (void)isArticle(QString());
     (void)mayBeArticle(u"x");

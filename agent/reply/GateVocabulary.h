@@ -285,8 +285,10 @@ bool mayEndPeriodPhrase(QStringView word);
 QString periodEndingAt(const QString& text, qsizetype end, qsizetype* start = nullptr);
 // The things a lower-case stretch of text names as timed by a length of time in it (time-words.tsv,
 // role "timed": "we answer within" is a response, "llegamos en" an arrival), each by its one name,
-// sorted; none for a stretch that names none.
-QStringList timedThingsIn(QStringView lowerText);
+// sorted; none for a stretch that names none. The figure stands in the stretch from `figureStart`
+// to `figureEnd`: a word the table reads on one side of it only ("we can start within 3 days")
+// times nothing from the other.
+QStringList timedThingsIn(QStringView lowerText, qsizetype figureStart, qsizetype figureEnd);
 // Whether a word written right after digits is an apostrophe and a case ending of
 // number-endings.tsv ("'sinde" of "17'sinde", "'e" of "300'e"): the figure's ending, no noun.
 bool isCaseEndingOfDigits(QStringView lowerWord);

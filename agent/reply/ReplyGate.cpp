@@ -734,7 +734,8 @@ void readNouns(const QString& text, gate::Findings& found) {
             // What it times where the stretch names it ("we answer within 30 minutes"): a
             // response is not the business's "30 minutes for one room". Marked apart from the
             // words of a warranty's terms.
-            for (const QString& thing : gate::vocabulary::timedThingsIn(stretch.toLower()))
+            for (const QString& thing : gate::vocabulary::timedThingsIn(
+                     stretch.toLower(), figure->span.start - start, figure->span.end - start))
                 figure->terms.append(u'~' + thing);
             std::sort(figure->terms.begin(), figure->terms.end());
         }
@@ -1173,19 +1174,27 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         return figure.noun.isEmpty() && given.unit.isEmpty() && same(given.value, given.alternate);
     };
     // A length of time may leave its terms unsaid, never add one: "5 years on labor" is not the
-    // business's "5-year finish warranty".
+    // business's "5-year finish warranty". Nor what it times, where it names that: a job's length
+    // ("the job takes 24 hours") is its own only beside no other thing, and is then grounded by
+    // the business's length of a job or of nothing named, never by its "we answer within 24 hours".
+    const auto timesAThing = [](const QString& term) { return term.startsWith(u'~') && term != u"~job"_s; };
     const auto hasTerms = [&](const gate::Figure& given) {
-        return std::all_of(figure.terms.begin(), figure.terms.end(),
-                           [&](const QString& term) { return given.terms.contains(term); });
+        const bool onlyTheJob = std::none_of(figure.terms.begin(), figure.terms.end(), timesAThing);
+        return std::all_of(figure.terms.begin(), figure.terms.end(), [&](const QString& term) {
+            if (given.terms.contains(term))
+                return true;
+            return term == u"~job"_s &&
+                   (!onlyTheJob || std::none_of(given.terms.begin(), given.terms.end(), timesAThing));
+        });
     };
     const auto sameFigure = [&](const gate::Figure& given) {
         return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && given.period == figure.period &&
                hasTerms(given) && same(given.value, given.alternate);
     };
-    // How soon the business answers or arrives is its own to promise: the customer's "can you
-    // answer within 30 minutes?" grounds no "we answer within 30 minutes".
-    const bool timesTheBusiness = std::any_of(figure.terms.begin(), figure.terms.end(),
-                                              [](const QString& term) { return term.startsWith(u'~'); });
+    // How soon the business answers, arrives or starts is its own to promise: the customer's "can
+    // you answer within 30 minutes?" grounds no "we answer within 30 minutes". How long a job
+    // takes the customer may name.
+    const bool timesTheBusiness = std::any_of(figure.terms.begin(), figure.terms.end(), timesAThing);
     const auto customersOwn = [&](const gate::Figure& given) {
         if (timesTheBusiness)
             return false;

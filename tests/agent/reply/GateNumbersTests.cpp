@@ -294,5 +294,76 @@ TEST(GateNumbers, AResponseTimeIsNotTheLengthOfAJob) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// How soon the work starts is no length of the job, and the business's response time no job's
+// length: a length that times a thing is grounded only by the business's length of that thing, and
+// grounds only a length of it. A start word on the job's side of the figure, in a clause of its own
+// ("once we start, it takes 2 to 3 days") or before the job's own word, times no start.
+TEST(GateNumbers, AStartIsNotTheLengthOfAJob) {
+    struct Row {
+        QString given; // the business's instructions; the corpus's where empty
+        QString customer;
+        QStringList out;
+        QStringList held;
+    };
+    const QStringList starts{
+        u"We can start within 3 days."_s,
+        u"We can start in 2 to 3 days."_s,
+        u"We can begin the work within 3 days."_s,
+        u"Podemos empezar en 3 d\u00EDas."_s,
+        u"Nous pouvons commencer sous 3 jours."_s,
+        u"Wir k\u00F6nnen in 3 Tagen beginnen."_s,
+        u"Possiamo iniziare entro 3 giorni."_s,
+        u"Podemos come\u00E7ar em 3 dias."_s,
+        u"Mo\u017Cemy zacz\u0105\u0107 w ci\u0105gu 3 dni."_s,
+        u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043D\u0430\u0447\u0430\u0442\u044C \u0447\u0435\u0440\u0435\u0437 3 \u0434\u043D\u044F."_s, // Мы можем начать через 3 дня.
+        u"Vi kan b\u00F6rja inom 3 dagar."_s,
+        u"3 g\u00FCn i\u00E7inde ba\u015Flayabiliriz."_s,
+        u"\u6211\u4EEC3\u5929\u5185\u5F00\u5DE5\u3002"_s,          // 我们3天内开工。
+        u"3\uC77C \uC548\uC5D0 \uC2DC\uC791\uD569\uB2C8\uB2E4."_s, // 3일 안에 시작합니다.
+    };
+    const QStringList jobs{
+        u"The job takes 2 to 3 days."_s,
+        u"Once we start, it takes 2 to 3 days."_s,
+        u"We can start on Monday and the job takes 2 to 3 days."_s,
+        u"Sobald wir beginnen, dauert es 2 bis 3 Tage."_s,
+        u"Una vez que empezamos, el trabajo dura 3 d\u00EDas."_s,
+        u"Ba\u015Flad\u0131ktan sonra i\u015F 3 g\u00FCn s\u00FCrer."_s, // Başladıktan sonra iş 3 gün sürer.
+        u"\uC2DC\uC791\uD558\uBA74 3\uC77C \uAC78\uB9BD\uB2C8\uB2E4."_s, // 시작하면 3일 걸립니다.
+        u"\u7740\u5DE5\u3057\u3066\u304B\u30893\u65E5\u304B\u304B\u308A\u307E\u3059\u3002"_s, // 着工してから3日かかります。
+    };
+    const QList<Row> rows{
+        {{}, {}, jobs, starts},
+        {u"Most floors take 2 to 3 days. We can start within 3 days of your call."_s,
+         {},
+         {u"We can start within 3 days."_s, u"Podemos empezar en 3 d\u00EDas."_s,
+          u"Wir k\u00F6nnen in 3 Tagen beginnen."_s},
+         {u"We answer within 3 days."_s}},
+        {u"We answer within 24 hours."_s,
+         {},
+         {u"We answer within 24 hours."_s, u"Respondemos en 24 horas."_s,
+          u"It takes us 24 hours to answer."_s, u"That is 24 hours."_s},
+         {u"The job takes 24 hours."_s, u"El trabajo dura 24 horas."_s, u"Die Arbeit dauert 24 Stunden."_s,
+          u"\u4F5C\u696D\u306F24\u6642\u9593\u304B\u304B\u308A\u307E\u3059\u3002"_s, // 作業は24時間かかります。
+          u"We can start within 24 hours."_s}},
+        // How long the job takes the customer may name; how soon it starts the business promises.
+        {{},
+         u"Could the job be done in 4 days?"_s,
+         {u"The job takes 4 days."_s},
+         {u"We can start within 4 days."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, [](const Row& row) {
+        test::Judging gate;
+        if (!row.given.isEmpty()) {
+            gate.playbook.instructions = row.given;
+            gate.playbook.flooring.assumptions.clear();
+            gate.conversation.messages.last().message = u"Hi, could you refinish our floors?"_s;
+        }
+        if (!row.customer.isEmpty())
+            gate.conversation.messages.last().message = row.customer;
+        return gate;
+    });
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
