@@ -46,6 +46,17 @@ bool answersCopulaOfItsLanguage(const QString& lowerShort, const QString& lowerB
     });
 }
 
+// Whether a listed short number word is an hour because a word of a language it is listed in
+// leads it as one: "alle sei", "klockan sex".
+bool hourLedInItsLanguage(const QString& lowerShort, const QString& lowerBefore) {
+    if (lowerBefore.isEmpty())
+        return false;
+    const QStringList languages = vocabulary::shortNumberLanguagesOf(lowerShort);
+    return std::any_of(languages.begin(), languages.end(), [&](const QString& language) {
+        return vocabulary::leadsHourWordOf(lowerBefore, language);
+    });
+}
+
 } // namespace
 
 namespace {
@@ -725,7 +736,17 @@ void leftoverRule(Scan& scan) {
             const QString word = written.toString().toLower();
             bool taken = false;
             const qint64 part = lexicon::numberPart(word);
-            if (!isRead(span)) {
+            // A day's abbreviation of another language ("sex." of Portuguese) leaves a short number
+            // word its own language leads as an hour ("klockan sex.") to be read as that hour.
+            const auto hourUnderDay = [&] {
+                return vocabulary::shortNumber(word) &&
+                       std::any_of(scan.found.days.begin(), scan.found.days.end(),
+                                   [&](const Day& day) {
+                                       return day.span.start < end && span.start < day.span.end;
+                                   }) &&
+                       hourLedInItsLanguage(word, wordBefore(text, i).toLower());
+            };
+            if (!isRead(span) || hourUnderDay()) {
                 // What the word is in each list, looked up once: most words that pass the filters
                 // are in none.
                 std::optional<vocabulary::ShortNumber> shortWord = vocabulary::shortNumber(word);
@@ -820,7 +841,8 @@ void leftoverRule(Scan& scan) {
                         Percentage{QString::number(shareValue), {beforeStart, shareEnd}, true});
                     read.add({beforeStart, shareEnd});
                     taken = true;
-                } else if (const bool listed = shortWord && vocabulary::shortNumber(word);
+                } else if (const bool listed = shortWord && vocabulary::shortNumber(word),
+                           hourLed = listed && hourLedInItsLanguage(word, wordBefore(text, i).toLower());
                            shortWord &&
                            ((lastWordRead && !(listed && lexicon::isNumberOfOtherLanguage(
                                                              word, wordBefore(text, i).toLower()))) ||
@@ -833,7 +855,8 @@ void leftoverRule(Scan& scan) {
                             vocabulary::countsNounOfItsLanguage(word, nextWord()) ||
                             (listed && beforeDecimalPointOfItsLanguage(word, nextWord())) ||
                             (listed &&
-                             answersCopulaOfItsLanguage(word, wordBefore(text, i).toLower(), text, end)))) {
+                             answersCopulaOfItsLanguage(word, wordBefore(text, i).toLower(), text, end)) ||
+                            hourLed)) {
                     // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
                     // one that is no everyday word of another language before a thing it counts
                     // too ("sju dagar", "dix jours"), and one that is before a thing of its own
@@ -842,7 +865,11 @@ void leftoverRule(Scan& scan) {
                     // floors").
                     // One that ends its clause after a copula of its language is the answer ("Sono
                     // sette.").
+                    // One its language's word leads as an hour is that hour ("alle sei", "klockan
+                    // sex"), grounded only as an hour is.
                     addWords(shortWord->value);
+                    if (hourLed)
+                        scan.found.figures.last().kind = Figure::Kind::time;
                 } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
                     addWords(foreign);
                 } else if (ordinal >= 0) {

@@ -1141,6 +1141,18 @@ bool isCopulaOf(const QString& lowerWord, const QString& language) {
     return found != words.cend() && found->contains(lowerWord);
 }
 
+bool leadsHourWordOf(const QString& lowerWord, const QString& language) {
+    static const QHash<QString, QSet<QString>> words = [] {
+        QHash<QString, QSet<QString>> byLanguage;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == u"hour-word"_s)
+                byLanguage[row[1]].insert(row.last());
+        return byLanguage;
+    }();
+    const auto found = words.constFind(language);
+    return found != words.cend() && found->contains(lowerWord);
+}
+
 bool isVisitRole(const QString& lowerWord, const QString& role) {
     static const QHash<QString, QSet<QString>> words = [] {
         QHash<QString, QSet<QString>> byRole;
@@ -1766,6 +1778,7 @@ void prepare() {
     (void)unitOfLengthWord(QString());
     (void)isOnlyWordOf(QString(), QString());
     (void)isCopulaOf(QString(), QString());
+    (void)leadsHourWordOf(QString(), QString());
     (void)writesNamesHeadFirst(QString());
     (void)isVisitWord(QString());
     (void)isVisitRole(QString(), QString());

@@ -264,6 +264,9 @@ bool isOnlyWordOf(const QString& lowerWord, const QString& language);
 bool writesNamesHeadFirst(const QString& language);
 // Whether `lowerWord` says what a thing is in `language` (data/language-words.tsv, role "copula").
 bool isCopulaOf(const QString& lowerWord, const QString& language);
+// Whether a word right before a short number word of `language` makes that word an hour of the
+// day (time-words.tsv role "hour-word"): "alle sei", "klockan sex".
+bool leadsHourWordOf(const QString& lowerWord, const QString& language);
 // Whether a lower-case word is of a role about who comes by (time-words.tsv): "hour-visitor",
 // "hour-visit-lead" or "hour-visit-thing".
 bool isVisitRole(const QString& lowerWord, const QString& role);

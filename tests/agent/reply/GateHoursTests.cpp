@@ -656,5 +656,38 @@ TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A short number word right after a word of its own language that leads an hour ("alle sei",
+// "klockan sex") is that hour: held unless the business gives it, as the digits are. The same words
+// after other words, and hours the business gives, go out.
+TEST(GateHours, AShortNumberWordAnHourLeadsIsThatHour) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Veniamo alle sei."_s, u"We also visit at 6."_s},
+        {u"Veniamo alle sette?"_s, u"We also visit at 7."_s},
+        {u"Veniamo alle tre."_s, u"We also visit at 3."_s},
+        {u"Apriamo dalle sei."_s, u"We also visit at 6."_s},
+        {u"Kommer klockan sex."_s, u"We also visit at 6."_s},
+        {u"Vi kommer kl sex."_s, u"We also visit at 6."_s},
+        {u"Saat be\u015F."_s, u"We also visit at 5."_s}, // Saat beş.
+    };
+    QStringList wrong;
+    for (const auto& [reply, given] : rows) {
+        Judging gate;
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+        gate.playbook.instructions += u'\n' + given;
+        if (!gate.sent(reply))
+            wrong.append(u"held where the business gives it: "_s + reply + u" \u2192 "_s +
+                         gate.reason(reply));
+    }
+    const Judging gate;
+    for (const QString& reply :
+         {u"Veniamo alle 8."_s, u"Kommer klockan \u00E5tta."_s, u"Sei a casa alle 8?"_s, u"Vi ses!"_s,
+          u"Grazie a tutti e sei."_s, u"Veniamo alle due."_s, u"Chegamos \u00E0s dez."_s, u"Saat on."_s,
+          u"Se sei a casa, veniamo alle 10."_s})
+        if (!gate.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
