@@ -3335,6 +3335,31 @@ bool mayHold(const CommitmentLiterals& literals, const std::optional<std::string
 QList<QString> commitmentFiguresOf(const QString& clause) {
     QList<QString> figures;
     for (qsizetype i = 0; i < clause.size(); ++i) {
+        // A length written in words is the same figure as in digits: "one year" is the "1-year"
+        // warranty, "一年" its "1年".
+        if (clause[i].isLetter() && (i == 0 || !clause[i - 1].isLetter())) {
+            const bool glued = clause[i].script() == QChar::Script_Han;
+            qsizetype end = i + 1;
+            while (!glued && end < clause.size() && clause[end].isLetter())
+                ++end;
+            const QStringView word = QStringView(clause).mid(i, end - i);
+            if (gate::lexicon::mayBeNumberWord(word)) {
+                const qint64 value = gate::lexicon::numberWord(word.toString().toLower());
+                qsizetype unit = end;
+                if (!glued && unit < clause.size() && (clause[unit] == u' ' || clause[unit] == u'-'))
+                    ++unit;
+                qsizetype unitEnd = unit;
+                while (unitEnd < clause.size() && clause[unitEnd].isLetter() && (!glued || unitEnd == unit))
+                    ++unitEnd;
+                if (value > 0 && unit < unitEnd && unit > end - (glued ? 1 : 0) &&
+                    !gate::vocabulary::timeName(
+                         QStringView(clause).mid(unit, unitEnd - unit).toString().toLower())
+                         .isEmpty())
+                    figures.append(QString::number(value));
+            }
+            i = end - 1;
+            continue;
+        }
         if (!gate::digitWidthAt(clause, i) || (i > 0 && gate::digitWidthAt(clause, i - 1)))
             continue;
         qsizetype end = i;
