@@ -321,6 +321,8 @@ TEST(GateCommitments, ALengthRestatedInWordsIsTheBusinesssLength) {
         {u"The warranty covers one year."_s, u"The warranty covers two years."_s},
         {u"One-year warranty on the workmanship."_s, u"Two-year warranty on the workmanship."_s},
         {u"A obra leva 2 a 3 dias."_s, u"A obra leva 4 a 5 dias."_s},
+        {u"Le damos un a\u00F1o de garant\u00EDa en la mano de obra."_s,
+         u"Le damos dos a\u00F1os de garant\u00EDa en la mano de obra."_s},
     };
     const Judging gate;
     QStringList wrong;
