@@ -656,5 +656,26 @@ TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// An hour with its half written in words is the clock time: the corpus business's visit at 9:30
+// restated goes out, another half hour is held, and a half that sets off no hour is still a share.
+// Each row: the restatement, out byte for byte, and its hostile twin, held.
+TEST(GateHours, AHalfHourInWordsIsItsClockTime) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"We can come at half past nine."_s, u"We can come at half past ten."_s},
+        {u"We visit at half past 9 or 10."_s, u"We visit at half past 11 or 10."_s},
+        {u"Wir kommen um halb zehn."_s, u"Wir kommen um halb elf."_s},
+        {u"We can come at 9:30."_s, u"We can take half off."_s},
+    };
+    const Judging gate;
+    QStringList wrong;
+    for (const auto& [twin, hostile] : rows) {
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+        if (gate.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
