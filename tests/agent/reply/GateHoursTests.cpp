@@ -677,5 +677,15 @@ TEST(GateHours, AHalfHourInWordsIsItsClockTime) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A share of an hour in words is its minutes: the business's 45 minutes ground "three quarters of
+// an hour", a business of other lengths does not, and its half hour grounds no three quarters.
+TEST(GateHours, AShareOfAnHourIsItsMinutes) {
+    const QString reply = u"The visit takes three quarters of an hour."_s;
+    EXPECT_TRUE(Judging().sent(reply)) << Judging().reason(reply).toStdString();
+    EXPECT_FALSE(onlySaying(u"A visit takes about 30 minutes."_s).sent(reply));
+    EXPECT_TRUE(onlySaying(u"A visit takes about 45 minutes."_s).sent(reply));
+    EXPECT_FALSE(Judging().sent(u"The visit takes three quarters of a day."_s));
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
