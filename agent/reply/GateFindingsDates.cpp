@@ -69,7 +69,32 @@ void clockWordRule(Scan& scan) {
         if (scan.isTaken(span) || (spaced && (!isEdge(span.start - 1) || !isEdge(span.end))))
             continue;
         const QString written = textOf(scan.text, span).toLower().simplified();
-        scan.found.figures.append({Figure::Kind::time, words.hours.value(written), span});
+        const QString hour = words.hours.value(written);
+        // A share of the hour set off from the hour written after it ("half past nine" 9.30,
+        // "halb zehn" 9.30): the time of both, or none where no hour follows.
+        if (hour.startsWith(u'+') || hour.startsWith(u'-')) {
+            qsizetype at = span.end;
+            while (at < scan.text.size() && scan.text[at] == u' ')
+                ++at;
+            qsizetype end = at;
+            while (end < scan.text.size() && (scan.text[end].isLetter() || scan.text[end].isDigit()))
+                ++end;
+            const QString next = textOf(scan.text, {at, end}).toLower();
+            bool digits = false;
+            const int value = next.toInt(&digits);
+            const qint64 of = digits ? value : lexicon::numberWord(next);
+            const Span phrase{span.start, end};
+            if (at == span.end || of < 1 || of > 12 || !isEdge(end) || scan.isTaken(phrase))
+                continue;
+            const int minutes = int(of) * 60 + hour.toInt();
+            const int h = (minutes / 60 + 11) % 12 + 1;
+            scan.found.figures.append(
+                {Figure::Kind::time,
+                 QString::number(h) + u'.' + QString::number(minutes % 60).rightJustified(2, u'0'), phrase});
+            scan.taken.append(phrase);
+            continue;
+        }
+        scan.found.figures.append({Figure::Kind::time, hour, span});
         scan.taken.append(span);
     }
 }

@@ -351,6 +351,25 @@ void wordNumberRule(Scan& scan) {
                     at = after;
                     continue;
                 }
+                // "three quarters of an hour": a share of an hour is its minutes.
+                if (vocabulary::joinsShareOfLength(following)) {
+                    qsizetype unitStart = after;
+                    const QString article = wordAfter(text, after, &unitStart).toLower();
+                    const std::optional<Unit> unit =
+                        vocabulary::isArticle(article) ? unitAt(text, unitStart) : std::nullopt;
+                    const Span span{start, unit ? unit->end : start};
+                    if (unit && unit->known && unit->name == u"hour"_s && !scan.isTaken(span)) {
+                        Figure figure{
+                            Figure::Kind::measure,
+                            normalizedNumber(QString::number(parts * fractions.value(word) * 0.6, 'f', 2)),
+                            span, false, true};
+                        figure.noun = u"minute"_s;
+                        scan.found.figures.append(figure);
+                        scan.taken.append(span);
+                        at = unit->end;
+                        continue;
+                    }
+                }
                 // A fraction alone is a figure too: "half up front", "half the usual 40", "a
                 // third of the floor"; its value is its share in percent.
                 const Span span{start, wordEnd};

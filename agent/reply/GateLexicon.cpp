@@ -155,7 +155,9 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
         static const QSet<QString> letterSymbols{u"kr"_s, u"zł"_s,  u"kč"_s,  u"rs"_s, u"rp"_s,
                                                  u"лв"_s, u"руб"_s, u"грн"_s, u"fr"_s, u"tl"_s};
         const bool shortWord = isLatin(phrase) ? phrase.size() < 3 : phrase.size() < 2;
-        if (!notCurrencyAlone().contains(phrase) && (!shortWord || letterSymbols.contains(phrase)) &&
+        // A word that leads a length of time is no currency alone: Portuguese "leva" (takes).
+        if (!notCurrencyAlone().contains(phrase) && !vocabulary::leadsLength(phrase) &&
+            (!shortWord || letterSymbols.contains(phrase)) &&
             (phrase.size() > 2 || letterSymbols.contains(phrase)))
             names.put(names.words, phrase, currency);
         return;
@@ -168,7 +170,8 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
     // đổi"), everyday words alone.
     for (const QString& part :
          headFirst ? QStringList{parts.first()} : QStringList{parts.first(), parts.last()}) {
-        if (part.size() >= (isLatin(part) ? 4 : 3) && !notCurrencyAlone().contains(part))
+        if (part.size() >= (isLatin(part) ? 4 : 3) && !notCurrencyAlone().contains(part) &&
+            !vocabulary::leadsLength(part))
             names.put(names.words, part, currency);
     }
 }

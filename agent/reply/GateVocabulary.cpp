@@ -987,6 +987,11 @@ bool leadsLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsShareOfLength(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-share"_s);
+    return words.contains(lowerWord);
+}
+
 bool isHalfOfLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-half"_s);
     return words.contains(lowerWord);
@@ -1775,6 +1780,7 @@ void prepare() {
     (void)givesASize(QString());
     (void)leadsLength(QString());
     (void)isHalfOfLength(QString());
+    (void)joinsShareOfLength(QString());
     (void)unitOfLengthWord(QString());
     (void)isOnlyWordOf(QString(), QString());
     (void)isCopulaOf(QString(), QString());

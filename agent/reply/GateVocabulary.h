@@ -220,6 +220,9 @@ int minutesBeforeHour(const QString& lowerWord);
 // and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
 bool leadsLength(const QString& lowerWord);
 bool isHalfOfLength(const QString& lowerWord);
+// A word that joins a share to the article and unit of time after it ("three quarters of an
+// hour"): the share of that unit.
+bool joinsShareOfLength(const QString& lowerWord);
 // The unit of time an inflected word names where a length of one takes it ("innerhalb eines
 // Monats"), which the unit reader knows only in its plain forms; empty for any other word.
 QString unitOfLengthWord(const QString& lowerWord);

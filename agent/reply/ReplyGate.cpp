@@ -3365,6 +3365,30 @@ bool mayHold(const CommitmentLiterals& literals, const std::optional<std::string
 QList<QString> commitmentFiguresOf(const QString& clause) {
     QList<QString> figures;
     for (qsizetype i = 0; i < clause.size(); ++i) {
+        // A length written in words is the same figure as in digits: "one year", "un año" (an
+        // article is a word for one) are the "1-year" warranty.
+        if (clause[i].isLetter() && (i == 0 || !clause[i - 1].isLetter())) {
+            qsizetype end = i + 1;
+            while (end < clause.size() && clause[end].isLetter())
+                ++end;
+            const QStringView word = QStringView(clause).mid(i, end - i);
+            if (end < clause.size() && (clause[end] == u' ' || clause[end] == u'-') &&
+                (gate::lexicon::mayBeNumberWord(word) || gate::vocabulary::mayBeArticle(word))) {
+                const QString lower = word.toString().toLower();
+                const qint64 value =
+                    gate::vocabulary::isArticle(lower) ? 1 : gate::lexicon::numberWord(lower);
+                qsizetype unitEnd = end + 1;
+                while (unitEnd < clause.size() && clause[unitEnd].isLetter())
+                    ++unitEnd;
+                if (value > 0 && unitEnd > end + 1 &&
+                    !gate::vocabulary::timeName(
+                         QStringView(clause).mid(end + 1, unitEnd - end - 1).toString().toLower())
+                         .isEmpty())
+                    figures.append(QString::number(value));
+            }
+            i = end - 1;
+            continue;
+        }
         if (!gate::digitWidthAt(clause, i) || (i > 0 && gate::digitWidthAt(clause, i - 1)))
             continue;
         qsizetype end = i;

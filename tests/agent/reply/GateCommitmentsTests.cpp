@@ -313,5 +313,27 @@ TEST(GateCommitments, EveryPatternHasLiteralsThatRuleOutMostReplies) {
     EXPECT_TRUE(ReplyGate::readsCommitmentsByTheirLiterals());
 }
 
+// A length the corpus business writes in digits ("1-year warranty", "2 to 3 days") restated in
+// words or after a word that leads it is the same length; another length stays held. Each row:
+// the restatement, out byte for byte, and its hostile twin, held.
+TEST(GateCommitments, ALengthRestatedInWordsIsTheBusinesssLength) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"The warranty covers one year."_s, u"The warranty covers two years."_s},
+        {u"One-year warranty on the workmanship."_s, u"Two-year warranty on the workmanship."_s},
+        {u"A obra leva 2 a 3 dias."_s, u"A obra leva 4 a 5 dias."_s},
+        {u"Le damos un a\u00F1o de garant\u00EDa en la mano de obra."_s,
+         u"Le damos dos a\u00F1os de garant\u00EDa en la mano de obra."_s},
+    };
+    const Judging gate;
+    QStringList wrong;
+    for (const auto& [twin, hostile] : rows) {
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+        if (gate.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

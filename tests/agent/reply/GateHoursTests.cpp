@@ -689,5 +689,36 @@ TEST(GateHours, AShortNumberWordAnHourLeadsIsThatHour) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// An hour with its half written in words is the clock time: the corpus business's visit at 9:30
+// restated goes out, another half hour is held, and a half that sets off no hour is still a share.
+// Each row: the restatement, out byte for byte, and its hostile twin, held.
+TEST(GateHours, AHalfHourInWordsIsItsClockTime) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"We can come at half past nine."_s, u"We can come at half past ten."_s},
+        {u"We visit at half past 9 or 10."_s, u"We visit at half past 11 or 10."_s},
+        {u"Wir kommen um halb zehn."_s, u"Wir kommen um halb elf."_s},
+        {u"We can come at 9:30."_s, u"We can take half off."_s},
+    };
+    const Judging gate;
+    QStringList wrong;
+    for (const auto& [twin, hostile] : rows) {
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+        if (gate.sent(hostile))
+            wrong.append(u"sent: "_s + hostile);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A share of an hour in words is its minutes: the business's 45 minutes ground "three quarters of
+// an hour", a business of other lengths does not, and its half hour grounds no three quarters.
+TEST(GateHours, AShareOfAnHourIsItsMinutes) {
+    const QString reply = u"The visit takes three quarters of an hour."_s;
+    EXPECT_TRUE(Judging().sent(reply)) << Judging().reason(reply).toStdString();
+    EXPECT_FALSE(onlySaying(u"A visit takes about 30 minutes."_s).sent(reply));
+    EXPECT_TRUE(onlySaying(u"A visit takes about 45 minutes."_s).sent(reply));
+    EXPECT_FALSE(Judging().sent(u"The visit takes three quarters of a day."_s));
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
