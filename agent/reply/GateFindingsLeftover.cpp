@@ -144,7 +144,6 @@ bool isElision(QChar c) {
 }
 
 qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
-    static const QSet<QString> units{u"hour"_s, u"day"_s, u"week"_s, u"month"_s};
     const QString& text = scan.text;
     qsizetype leadStart = at;
     const QString lead = wordBefore(text, at, &leadStart).toLower();
@@ -169,7 +168,7 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
             !name.isEmpty())
             unit = Unit{name, wordEnd, true};
     }
-    if (!unit || !unit->known || !units.contains(unit->name))
+    if (!unit || !unit->known || !vocabulary::takesLengthOfOne(unit->name))
         return -1;
     const Span span{at, unit->end};
     if (scan.isTaken(span))

@@ -1664,6 +1664,11 @@ bool isFunctionWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool takesLengthOfOne(const QString& unitName) {
+    static const QSet<QString> names = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-of-one"_s);
+    return names.contains(unitName);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1742,6 +1747,7 @@ void prepare() {
     (void)joinsRateOfKnownUnit(QString());
     (void)isPerWord(QString());
     (void)leadsDayOfHour(QString());
+    (void)takesLengthOfOne(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -349,6 +349,10 @@ bool isTimeCue(const QString& lowerWord);
 // data/function-words.tsv), lower case.
 bool isFunctionWord(const QString& lowerWord);
 
+// Whether a length of one may take the unit of time of that name ("within an hour", "en un día";
+// time-words.tsv role "length-of-one"): a minute is left to the idiom ("in a minute").
+bool takesLengthOfOne(const QString& unitName);
+
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
 
