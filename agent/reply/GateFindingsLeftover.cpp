@@ -393,8 +393,7 @@ bool qualifiesAThing(const QString& text, const Span& span) {
         return false;
     if (isMonth(after) || isTimeCue(after) || isFunctionWord(after) || vocabulary::isListJoiner(after))
         return false;
-    static const QSet<QString> times{u"minute"_s, u"hour"_s, u"day"_s, u"week"_s, u"year"_s, u"o'clock"_s};
-    return !times.contains(vocabulary::figureNounName(after));
+    return !vocabulary::isTimeAfterOrdinal(vocabulary::figureNounName(after));
 }
 
 // Whether a month's name stands anywhere in the clause of `span`.

@@ -1669,6 +1669,11 @@ bool takesLengthOfOne(const QString& unitName) {
     return names.contains(unitName);
 }
 
+bool isTimeAfterOrdinal(const QString& nounName) {
+    static const QSet<QString> names = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"ordinal-time"_s);
+    return names.contains(nounName);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1748,6 +1753,7 @@ void prepare() {
     (void)isPerWord(QString());
     (void)leadsDayOfHour(QString());
     (void)takesLengthOfOne(QString());
+    (void)isTimeAfterOrdinal(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -352,6 +352,9 @@ bool isFunctionWord(const QString& lowerWord);
 // Whether a length of one may take the unit of time of that name ("within an hour", "en un día";
 // time-words.tsv role "length-of-one"): a minute is left to the idiom ("in a minute").
 bool takesLengthOfOne(const QString& unitName);
+// Whether a thing a figure counts, by its one name (figure-nouns.tsv), is a time, which leaves an
+// ordinal before it a date's or an hour's ("the second week"; time-words.tsv role "ordinal-time").
+bool isTimeAfterOrdinal(const QString& nounName);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
