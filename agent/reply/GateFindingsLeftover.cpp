@@ -5,8 +5,6 @@
 
 #include "agent/reply/GateVocabulary.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 #include <unicode/uchar.h>
@@ -310,9 +308,7 @@ bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
     if (currencyWordAt(text, at, true))
         return true;
     const QString word = wordAfter(text, at).toLower();
-    static const QSet<QString> currenciesBesideWords{u"lira"_s, u"real"_s, u"reais"_s, u"som"_s,
-                                                     u"won"_s,  u"rand"_s, u"lei"_s};
-    return currenciesBesideWords.contains(word) || isPercentWord(word) ||
+    return vocabulary::isCurrencyBesideWord(word) || isPercentWord(word) ||
            lexicon::physicalUnitEnd(text, at) > at;
 }
 

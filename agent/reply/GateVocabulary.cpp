@@ -1674,6 +1674,11 @@ bool isTimeAfterOrdinal(const QString& nounName) {
     return names.contains(nounName);
 }
 
+bool isCurrencyBesideWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"beside-word"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1754,6 +1759,7 @@ void prepare() {
     (void)leadsDayOfHour(QString());
     (void)takesLengthOfOne(QString());
     (void)isTimeAfterOrdinal(QString());
+    (void)isCurrencyBesideWord(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -355,6 +355,9 @@ bool takesLengthOfOne(const QString& unitName);
 // Whether a thing a figure counts, by its one name (figure-nouns.tsv), is a time, which leaves an
 // ordinal before it a date's or an hour's ("the second week"; time-words.tsv role "ordinal-time").
 bool isTimeAfterOrdinal(const QString& nounName);
+// A currency's name, lower case, that after a short everyday word makes it a number ("on bin lira",
+// "sex rand"; price-words.tsv role "beside-word"), though the currency reader leaves it alone.
+bool isCurrencyBesideWord(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
