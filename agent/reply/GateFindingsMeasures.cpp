@@ -91,9 +91,7 @@ Noun nounAfter(const QString& text, qsizetype end) {
         // "17'sinde", "300'e kadar oda": a case ending of the figure, its noun named later.
         if (n == 0 && cursor == end && vocabulary::isCaseEndingOfDigits(lower))
             return {u"particle"_s, false};
-        static const QSet<QString> qualifiers{u"extra"_s, u"more"_s, u"large"_s, u"small"_s,
-                                              u"big"_s,   u"new"_s,  u"full"_s,  u"whole"_s};
-        if (n == 0 && qualifiers.contains(lower)) {
+        if (n == 0 && vocabulary::qualifiesNoun(lower)) {
             cursor = next;
             continue;
         }

@@ -1679,6 +1679,11 @@ bool isCurrencyBesideWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool qualifiesNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"qualifier"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1760,6 +1765,7 @@ void prepare() {
     (void)takesLengthOfOne(QString());
     (void)isTimeAfterOrdinal(QString());
     (void)isCurrencyBesideWord(QString());
+    (void)qualifiesNoun(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -358,6 +358,9 @@ bool isTimeAfterOrdinal(const QString& nounName);
 // A currency's name, lower case, that after a short everyday word makes it a number ("on bin lira",
 // "sex rand"; price-words.tsv role "beside-word"), though the currency reader leaves it alone.
 bool isCurrencyBesideWord(const QString& lowerWord);
+// A word between a figure and its noun that qualifies the noun ("3 extra coats", "2 large rooms";
+// function-words.tsv role "qualifier"), lower case: the noun after it is the figure's.
+bool qualifiesNoun(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
