@@ -97,10 +97,8 @@ Noun nounAfter(const QString& text, qsizetype end) {
         }
         // A unit of the one table by its one name, in any language it is written in.
         if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
-            static const QSet<QString> physical{u"sq ft"_s, u"m2"_s, u"sq yd"_s, u"linear foot"_s,
-                                                u"linear metre"_s};
             // "psf" is a rate: per square foot.
-            return {unit->name, physical.contains(unit->name) && lower != u"psf"_s};
+            return {unit->name, vocabulary::isPricedMeasure(unit->name) && lower != u"psf"_s};
         }
         // "m²", "ft³": the power is the unit's own.
         if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&

@@ -1684,6 +1684,11 @@ bool qualifiesNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPricedMeasure(const QString& unitName) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"physical"_s);
+    return words.contains(unitName);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1766,6 +1771,7 @@ void prepare() {
     (void)isTimeAfterOrdinal(QString());
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
+    (void)isPricedMeasure(QString());
 }
 
 } // namespace orvane::gate::vocabulary
