@@ -270,9 +270,7 @@ bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
             ++after;
         if (lower == u"by"_s)
             return digitWidthAt(text, after) > 0;
-        static const QSet<QString> dimensions{u"wide"_s, u"long"_s, u"thick"_s, u"deep"_s,
-                                              u"tall"_s, u"high"_s, u"x"_s,     u"by"_s};
-        return dimensions.contains(wordAfter(text, next).toLower()) ||
+        return vocabulary::givesDimension(wordAfter(text, next).toLower()) ||
                (next < text.size() && (text[next] == u'.' || text[next] == u')') && after >= text.size());
     }
     return isMeasureWord(word);

@@ -1689,6 +1689,11 @@ bool isPricedMeasure(const QString& unitName) {
     return words.contains(unitName);
 }
 
+bool givesDimension(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dimension"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1772,6 +1777,7 @@ void prepare() {
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
     (void)isPricedMeasure(QString());
+    (void)givesDimension(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -364,6 +364,9 @@ bool qualifiesNoun(const QString& lowerWord);
 // Whether the unit reader's name of a unit is an area or a length a floor is priced by ("sq ft",
 // "linear foot"; data/measure-words.tsv role "physical"): a figure in it is a physical measure.
 bool isPricedMeasure(const QString& unitName);
+// A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
+// data/measure-words.tsv role "dimension"), lower case.
+bool givesDimension(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
