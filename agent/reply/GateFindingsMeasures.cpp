@@ -448,17 +448,13 @@ bool isLabelNoun(const QString& word) {
 
 // A house number: a street word follows within three words ("1450 Larimer Street").
 bool beforeStreet(const QString& text, qsizetype from) {
-    static const QSet<QString> streets{
-        u"st"_s,        u"street"_s, u"ave"_s,   u"avenue"_s, u"rd"_s,      u"road"_s, u"blvd"_s,
-        u"boulevard"_s, u"dr"_s,     u"drive"_s, u"ln"_s,     u"lane"_s,    u"way"_s,  u"ct"_s,
-        u"court"_s,     u"pl"_s,     u"place"_s, u"pkwy"_s,   u"parkway"_s, u"hwy"_s,  u"highway"_s};
     qsizetype at = from;
     for (int n = 0; n < 3; ++n) {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next);
         if (word.isEmpty())
             return false;
-        if (streets.contains(word.toLower()))
+        if (vocabulary::isStreetWord(word.toLower()))
             return true;
         if (!word[0].isUpper() && n > 0)
             return false;

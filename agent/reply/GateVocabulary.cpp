@@ -1694,6 +1694,11 @@ bool givesDimension(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isStreetWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/address-words.tsv"_s, u"street"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1778,6 +1783,7 @@ void prepare() {
     (void)qualifiesNoun(QString());
     (void)isPricedMeasure(QString());
     (void)givesDimension(QString());
+    (void)isStreetWord(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -367,6 +367,9 @@ bool isPricedMeasure(const QString& unitName);
 // A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
+// A word that names a street, lower case ("street", "ave"; address-words.tsv role "street"): a
+// number a few words before it is a house's ("1450 Larimer Street").
+bool isStreetWord(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
