@@ -464,8 +464,7 @@ bool beforeStreet(const QString& text, qsizetype from) {
 }
 
 bool isPostalCue(const QString& word) {
-    static const QSet<QString> words{u"zip"_s, u"postal"_s, u"code"_s, u"area"_s, u"zipcode"_s};
-    return words.contains(word.toLower());
+    return vocabulary::isPostalWord(word.toLower());
 }
 
 } // namespace

@@ -1699,6 +1699,11 @@ bool isStreetWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPostalWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/address-words.tsv"_s, u"postal"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1784,6 +1789,7 @@ void prepare() {
     (void)isPricedMeasure(QString());
     (void)givesDimension(QString());
     (void)isStreetWord(QString());
+    (void)isPostalWord(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -370,6 +370,9 @@ bool givesDimension(const QString& lowerWord);
 // A word that names a street, lower case ("street", "ave"; address-words.tsv role "street"): a
 // number a few words before it is a house's ("1450 Larimer Street").
 bool isStreetWord(const QString& lowerWord);
+// A word before a number that makes it a postal code or an area's ("zip 80202", "area code";
+// address-words.tsv role "postal"), lower case.
+bool isPostalWord(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
