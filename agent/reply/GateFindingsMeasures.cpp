@@ -670,9 +670,8 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     // A cue of an hour before a length of days or more leads the length: "en menos de 1 día",
     // "dentro de 1 dia".
     const auto countsDays = [&] {
-        static const QSet<QString> lengths{u"day"_s, u"week"_s, u"month"_s, u"year"_s};
         const std::optional<Unit> unit = unitAt(text, end);
-        return unit && unit->known && lengths.contains(unit->name);
+        return unit && unit->known && vocabulary::countsDaysOrMore(unit->name);
     };
     if (small && isTimeCueHere(text, before, beforeStart) && !countsDays())
         return figure(Figure::Kind::time);

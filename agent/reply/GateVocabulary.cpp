@@ -1704,6 +1704,11 @@ bool isPostalWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool countsDaysOrMore(const QString& unitName) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"days-or-more"_s);
+    return words.contains(unitName);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1790,6 +1795,7 @@ void prepare() {
     (void)givesDimension(QString());
     (void)isStreetWord(QString());
     (void)isPostalWord(QString());
+    (void)countsDaysOrMore(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -373,6 +373,9 @@ bool isStreetWord(const QString& lowerWord);
 // A word before a number that makes it a postal code or an area's ("zip 80202", "area code";
 // address-words.tsv role "postal"), lower case.
 bool isPostalWord(const QString& lowerWord);
+// Whether the unit of time of that name is a day or longer (time-words.tsv role "days-or-more"): a
+// cue of an hour before a length in it leads the length ("en menos de 1 día").
+bool countsDaysOrMore(const QString& unitName);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
