@@ -707,7 +707,7 @@ void numberRule(Scan& scan) {
         // is written before.
         static const TextPattern until(
             uR"((?i)^\s*(?:to|-|–|—|à|a|bis|alle|alla|al|till|до|do|到|至|~|〜)\s*$)"_s);
-        static const TextPattern either(uR"((?i)^\s*(?:or|o|ou|oder|lub|или|eller|of)\s*$)"_s);
+        static const TextPattern either(uR"((?i)^\s*)"_s + vocabulary::eitherWordsPattern() + uR"(\s*$)"_s);
         const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
                                     ? scan.text.mid(a.span.end, b.span.start - a.span.end)
                                     : QString();

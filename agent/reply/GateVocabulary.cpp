@@ -1709,6 +1709,19 @@ bool countsDaysOrMore(const QString& unitName) {
     return words.contains(unitName);
 }
 
+const QString& eitherWordsPattern() {
+    static const QString pattern = [] {
+        QStringList words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"either"_s).values();
+        std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
+        for (QString& word : words)
+            word = QRegularExpression::escape(word);
+        return u"(?:"_s + words.join(u'|') + u")"_s;
+    }();
+    return pattern;
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1796,6 +1809,7 @@ void prepare() {
     (void)isStreetWord(QString());
     (void)isPostalWord(QString());
     (void)countsDaysOrMore(QString());
+    (void)eitherWordsPattern();
 }
 
 } // namespace orvane::gate::vocabulary

@@ -376,6 +376,9 @@ bool isPostalWord(const QString& lowerWord);
 // Whether the unit of time of that name is a day or longer (time-words.tsv role "days-or-more"): a
 // cue of an hour before a length in it leads the length ("en menos de 1 día").
 bool countsDaysOrMore(const QString& unitName);
+// The words that offer a figure's alternative, one of two counts ("o 2 lub 3 zdjęcia";
+// list-joiners.tsv role "either"), as an alternation of a regular expression, the longest first.
+const QString& eitherWordsPattern();
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
