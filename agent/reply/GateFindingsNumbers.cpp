@@ -276,9 +276,9 @@ void readAfter(const QString& text, Token& token) {
             ++afterWord;
         QString each = joiner;
         qsizetype afterEach = afterWord;
-        if (joiner == u"for"_s || joiner == u"pour"_s)
+        if (vocabulary::leadsEachWord(joiner))
             each = wordAfter(text, afterWord, &afterEach).toLower();
-        const bool eachJoiner = each == u"each"_s || each == u"every"_s || each == u"chaque"_s;
+        const bool eachJoiner = vocabulary::isEachWord(each);
         const auto knownAt = [&](qsizetype from) {
             const std::optional<Unit> unit = unitAt(text, from);
             return unit && unit->known;

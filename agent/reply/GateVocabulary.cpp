@@ -1722,6 +1722,16 @@ const QString& eitherWordsPattern() {
     return pattern;
 }
 
+bool isEachWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-each"_s);
+    return words.contains(lowerWord);
+}
+
+bool leadsEachWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-for"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1810,6 +1820,8 @@ void prepare() {
     (void)isPostalWord(QString());
     (void)countsDaysOrMore(QString());
     (void)eitherWordsPattern();
+    (void)isEachWord(QString());
+    (void)leadsEachWord(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -379,6 +379,11 @@ bool countsDaysOrMore(const QString& unitName);
 // The words that offer a figure's alternative, one of two counts ("o 2 lub 3 zdjęcia";
 // list-joiners.tsv role "either"), as an alternation of a regular expression, the longest first.
 const QString& eitherWordsPattern();
+// The words after a price that make it a rate of one of a known unit ("$40 each hour", "40 € chaque
+// heure"; price-words.tsv role "rate-each"), and one that may stand before such a word ("for each
+// room", "pour chaque pièce"; role "rate-for"), lower case.
+bool isEachWord(const QString& lowerWord);
+bool leadsEachWord(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
