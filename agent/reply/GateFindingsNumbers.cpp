@@ -287,7 +287,7 @@ void readAfter(const QString& text, Token& token) {
         if (vocabulary::isPerWord(joiner))
             unitStart = afterWord;
         // Norwegian and Danish abbreviate "per" to "pr.": "$3.25 pr. kvadratfod".
-        else if (joiner == u"pr"_s && afterWord < text.size() && text[afterWord] == u'.')
+        else if (vocabulary::abbreviatesPer(joiner) && afterWord < text.size() && text[afterWord] == u'.')
             unitStart = afterWord + 1;
         // Arabic writes "per" glued to its unit: "للقدم المربع".
         else if (joiner.startsWith(u'\u0644') && knownAt(rate))
@@ -305,8 +305,7 @@ void readAfter(const QString& text, Token& token) {
                  (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
             unitStart = afterWord;
         // "each", "apiece" and "a piece": one of a thing, a rate of its own.
-        const bool apiece = joiner == u"apiece"_s || joiner == u"chacun"_s || joiner == u"cada"_s ||
-                            joiner == u"stück"_s ||
+        const bool apiece = vocabulary::isApieceWord(joiner) ||
                             (joiner == u"a"_s && wordAfter(text, afterWord).toLower() == u"piece"_s);
         if ((joiner == u"each"_s && unitStart >= 0 && !unitAt(text, unitStart)) ||
             ((joiner == u"each"_s || apiece) && unitStart < 0)) {

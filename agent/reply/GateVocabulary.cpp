@@ -1732,6 +1732,16 @@ bool leadsEachWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isApieceWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"apiece"_s);
+    return words.contains(lowerWord);
+}
+
+bool abbreviatesPer(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1822,6 +1832,8 @@ void prepare() {
     (void)eitherWordsPattern();
     (void)isEachWord(QString());
     (void)leadsEachWord(QString());
+    (void)isApieceWord(QString());
+    (void)abbreviatesPer(QString());
 }
 
 } // namespace orvane::gate::vocabulary

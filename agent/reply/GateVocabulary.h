@@ -384,6 +384,12 @@ const QString& eitherWordsPattern();
 // room", "pour chaque pièce"; role "rate-for"), lower case.
 bool isEachWord(const QString& lowerWord);
 bool leadsEachWord(const QString& lowerWord);
+// A word right after a price that makes it the price of one thing ("$40 apiece", "40 € chacun",
+// "40 € Stück"; price-words.tsv role "apiece"), lower case.
+bool isApieceWord(const QString& lowerWord);
+// An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
+// price-words.tsv role "per-abbreviated"), lower case and without the stop.
+bool abbreviatesPer(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
