@@ -160,11 +160,9 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at) {
 // Whether the word before a number, starting at `beforeStart`, cues a time of day; "looking at
 // 17", "priced at 20" are prices.
 bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart) {
-    static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
-                                             u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
     if (isTimeCue(before)) {
         if (before.compare(u"at"_s, Qt::CaseInsensitive) == 0)
-            return !pricingOwners.contains(wordBefore(text, beforeStart).toLower());
+            return !vocabulary::pricesAfterAt(wordBefore(text, beforeStart).toLower());
         // "It costs between 8 and 10": the first end of a price's span.
         return !(vocabulary::leadsSpanBetween(before.toLower()) &&
                  spanSentenceAt(text, beforeStart) == SpanSentence::priced);

@@ -1742,6 +1742,11 @@ bool abbreviatesPer(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool pricesAfterAt(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"at-priced"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1834,6 +1839,7 @@ void prepare() {
     (void)leadsEachWord(QString());
     (void)isApieceWord(QString());
     (void)abbreviatesPer(QString());
+    (void)pricesAfterAt(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -390,6 +390,9 @@ bool isApieceWord(const QString& lowerWord);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);
+// A word before "at" that makes the number after it a price, not an hour ("looking at 17", "priced
+// at 20"; price-words.tsv role "at-priced"), lower case.
+bool pricesAfterAt(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
