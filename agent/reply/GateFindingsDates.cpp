@@ -110,10 +110,10 @@ bool isDottedTime(const QString& text, qsizetype start, qsizetype end) {
 // The other end of "7.30 to 4.30", "7.30-4.30": the span of a dotted time across a range
 // joiner after `end` (or before `start` when `before`), or none.
 std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsizetype end, bool before) {
-    static const TextPattern after(
-        uR"(^\s*(?:to|till|until|-|\x{2013}|\x{2014}|à|a|bis|tot|hasta)\s*(\d{1,2}\.\d\d)(?!\d))"_s);
-    static const TextPattern ahead(
-        uR"((?<!\d)(\d{1,2}\.\d\d)\s*(?:to|till|until|-|\x{2013}|\x{2014}|à|a|bis|tot|hasta)\s*$)"_s);
+    static const TextPattern after(uR"(^\s*)"_s + vocabulary::dottedRangeJoinersPattern() +
+                                   uR"(\s*(\d{1,2}\.\d\d)(?!\d))"_s);
+    static const TextPattern ahead(uR"((?<!\d)(\d{1,2}\.\d\d)\s*)"_s +
+                                   vocabulary::dottedRangeJoinersPattern() + uR"(\s*$)"_s);
     const qsizetype from = std::max<qsizetype>(0, start - 24);
     const QString gap = before ? text.mid(from, start - from) : text.mid(end, 24);
     const QRegularExpressionMatch match = (before ? ahead : after).unicode().match(gap);

@@ -1709,16 +1709,23 @@ bool countsDaysOrMore(const QString& unitName) {
     return words.contains(unitName);
 }
 
+namespace {
+
+// The words of a role as an alternation of a regular expression, escaped, the longest first.
+QString alternationOf(const QString& resource, const QString& role) {
+    QStringList words = wordsOf(resource, role).values();
+    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    for (QString& word : words)
+        word = QRegularExpression::escape(word);
+    return u"(?:"_s + words.join(u'|') + u")"_s;
+}
+
+} // namespace
+
 const QString& eitherWordsPattern() {
-    static const QString pattern = [] {
-        QStringList words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"either"_s).values();
-        std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
-            return a.size() != b.size() ? a.size() > b.size() : a < b;
-        });
-        for (QString& word : words)
-            word = QRegularExpression::escape(word);
-        return u"(?:"_s + words.join(u'|') + u")"_s;
-    }();
+    static const QString pattern = alternationOf(u":/orvane/gate/list-joiners.tsv"_s, u"either"_s);
     return pattern;
 }
 
@@ -1745,6 +1752,11 @@ bool abbreviatesPer(const QString& lowerWord) {
 bool pricesAfterAt(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"at-priced"_s);
     return words.contains(lowerWord);
+}
+
+const QString& dottedRangeJoinersPattern() {
+    static const QString pattern = alternationOf(u":/orvane/gate/list-joiners.tsv"_s, u"dotted-range"_s);
+    return pattern;
 }
 
 void prepare() {
@@ -1840,6 +1852,7 @@ void prepare() {
     (void)isApieceWord(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
+    (void)dottedRangeJoinersPattern();
 }
 
 } // namespace orvane::gate::vocabulary

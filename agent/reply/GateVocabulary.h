@@ -393,6 +393,10 @@ bool abbreviatesPer(const QString& lowerWord);
 // A word before "at" that makes the number after it a price, not an hour ("looking at 17", "priced
 // at 20"; price-words.tsv role "at-priced"), lower case.
 bool pricesAfterAt(const QString& lowerWord);
+// The words and signs that join two dotted hours into a span ("7.30 to 4.30", "7.30-4.30", "7.30
+// bis 16.30"; list-joiners.tsv role "dotted-range"), as an alternation of a regular expression
+// that keeps their case, the longest first.
+const QString& dottedRangeJoinersPattern();
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
