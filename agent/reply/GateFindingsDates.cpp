@@ -135,10 +135,10 @@ bool isDottedTime(const QString& text, qsizetype start, qsizetype end) {
 // The other end of "7.30 to 4.30", "7.30-4.30": the span of a dotted time across a range
 // joiner after `end` (or before `start` when `before`), or none.
 std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsizetype end, bool before) {
-    static const TextPattern after(
-        uR"(^\s*(?:to|till|until|-|\x{2013}|\x{2014}|à|a|bis|tot|hasta)\s*(\d{1,2}\.\d\d)(?!\d))"_s);
-    static const TextPattern ahead(
-        uR"((?<!\d)(\d{1,2}\.\d\d)\s*(?:to|till|until|-|\x{2013}|\x{2014}|à|a|bis|tot|hasta)\s*$)"_s);
+    static const TextPattern after(uR"(^\s*)"_s + vocabulary::dottedRangeJoinersPattern() +
+                                   uR"(\s*(\d{1,2}\.\d\d)(?!\d))"_s);
+    static const TextPattern ahead(uR"((?<!\d)(\d{1,2}\.\d\d)\s*)"_s +
+                                   vocabulary::dottedRangeJoinersPattern() + uR"(\s*$)"_s);
     const qsizetype from = std::max<qsizetype>(0, start - 24);
     const QString gap = before ? text.mid(from, start - from) : text.mid(end, 24);
     const QRegularExpressionMatch match = (before ? ahead : after).unicode().match(gap);
@@ -185,11 +185,9 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at) {
 // Whether the word before a number, starting at `beforeStart`, cues a time of day; "looking at
 // 17", "priced at 20" are prices.
 bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart) {
-    static const QSet<QString> pricingOwners{u"looking"_s, u"look"_s,   u"priced"_s, u"billed"_s,
-                                             u"charged"_s, u"quoted"_s, u"valued"_s, u"pegged"_s};
     if (isTimeCue(before)) {
         if (before.compare(u"at"_s, Qt::CaseInsensitive) == 0)
-            return !pricingOwners.contains(wordBefore(text, beforeStart).toLower());
+            return !vocabulary::pricesAfterAt(wordBefore(text, beforeStart).toLower());
         // "It costs between 8 and 10": the first end of a price's span.
         return !(vocabulary::leadsSpanBetween(before.toLower()) &&
                  spanSentenceAt(text, beforeStart) == SpanSentence::priced);

@@ -5,8 +5,6 @@
 
 #include "agent/reply/GateVocabulary.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 #include <unicode/uchar.h>
@@ -155,7 +153,6 @@ bool isElision(QChar c) {
 }
 
 qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
-    static const QSet<QString> units{u"hour"_s, u"day"_s, u"week"_s, u"month"_s};
     const QString& text = scan.text;
     qsizetype leadStart = at;
     const QString lead = wordBefore(text, at, &leadStart).toLower();
@@ -180,7 +177,7 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
             !name.isEmpty())
             unit = Unit{name, wordEnd, true};
     }
-    if (!unit || !unit->known || !units.contains(unit->name))
+    if (!unit || !unit->known || !vocabulary::takesLengthOfOne(unit->name))
         return -1;
     const Span span{at, unit->end};
     if (scan.isTaken(span))
@@ -322,9 +319,7 @@ bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
     if (currencyWordAt(text, at, true))
         return true;
     const QString word = wordAfter(text, at).toLower();
-    static const QSet<QString> currenciesBesideWords{u"lira"_s, u"real"_s, u"reais"_s, u"som"_s,
-                                                     u"won"_s,  u"rand"_s, u"lei"_s};
-    return currenciesBesideWords.contains(word) || isPercentWord(word) ||
+    return vocabulary::isCurrencyBesideWord(word) || isPercentWord(word) ||
            lexicon::physicalUnitEnd(text, at) > at;
 }
 
@@ -405,8 +400,7 @@ bool qualifiesAThing(const QString& text, const Span& span) {
         return false;
     if (isMonth(after) || isTimeCue(after) || isFunctionWord(after) || vocabulary::isListJoiner(after))
         return false;
-    static const QSet<QString> times{u"minute"_s, u"hour"_s, u"day"_s, u"week"_s, u"year"_s, u"o'clock"_s};
-    return !times.contains(vocabulary::figureNounName(after));
+    return !vocabulary::isTimeAfterOrdinal(vocabulary::figureNounName(after));
 }
 
 // Whether a month's name stands anywhere in the clause of `span`.

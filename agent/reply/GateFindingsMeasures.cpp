@@ -91,18 +91,14 @@ Noun nounAfter(const QString& text, qsizetype end) {
         // "17'sinde", "300'e kadar oda": a case ending of the figure, its noun named later.
         if (n == 0 && cursor == end && vocabulary::isCaseEndingOfDigits(lower))
             return {u"particle"_s, false};
-        static const QSet<QString> qualifiers{u"extra"_s, u"more"_s, u"large"_s, u"small"_s,
-                                              u"big"_s,   u"new"_s,  u"full"_s,  u"whole"_s};
-        if (n == 0 && qualifiers.contains(lower)) {
+        if (n == 0 && vocabulary::qualifiesNoun(lower)) {
             cursor = next;
             continue;
         }
         // A unit of the one table by its one name, in any language it is written in.
         if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
-            static const QSet<QString> physical{u"sq ft"_s, u"m2"_s, u"sq yd"_s, u"linear foot"_s,
-                                                u"linear metre"_s};
             // "psf" is a rate: per square foot.
-            return {unit->name, physical.contains(unit->name) && lower != u"psf"_s};
+            return {unit->name, vocabulary::isPricedMeasure(unit->name) && lower != u"psf"_s};
         }
         // "m²", "ft³": the power is the unit's own.
         if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
@@ -274,9 +270,7 @@ bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
             ++after;
         if (lower == u"by"_s)
             return digitWidthAt(text, after) > 0;
-        static const QSet<QString> dimensions{u"wide"_s, u"long"_s, u"thick"_s, u"deep"_s,
-                                              u"tall"_s, u"high"_s, u"x"_s,     u"by"_s};
-        return dimensions.contains(wordAfter(text, next).toLower()) ||
+        return vocabulary::givesDimension(wordAfter(text, next).toLower()) ||
                (next < text.size() && (text[next] == u'.' || text[next] == u')') && after >= text.size());
     }
     return isMeasureWord(word);
@@ -454,17 +448,13 @@ bool isLabelNoun(const QString& word) {
 
 // A house number: a street word follows within three words ("1450 Larimer Street").
 bool beforeStreet(const QString& text, qsizetype from) {
-    static const QSet<QString> streets{
-        u"st"_s,        u"street"_s, u"ave"_s,   u"avenue"_s, u"rd"_s,      u"road"_s, u"blvd"_s,
-        u"boulevard"_s, u"dr"_s,     u"drive"_s, u"ln"_s,     u"lane"_s,    u"way"_s,  u"ct"_s,
-        u"court"_s,     u"pl"_s,     u"place"_s, u"pkwy"_s,   u"parkway"_s, u"hwy"_s,  u"highway"_s};
     qsizetype at = from;
     for (int n = 0; n < 3; ++n) {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next);
         if (word.isEmpty())
             return false;
-        if (streets.contains(word.toLower()))
+        if (vocabulary::isStreetWord(word.toLower()))
             return true;
         if (!word[0].isUpper() && n > 0)
             return false;
@@ -474,8 +464,7 @@ bool beforeStreet(const QString& text, qsizetype from) {
 }
 
 bool isPostalCue(const QString& word) {
-    static const QSet<QString> words{u"zip"_s, u"postal"_s, u"code"_s, u"area"_s, u"zipcode"_s};
-    return words.contains(word.toLower());
+    return vocabulary::isPostalWord(word.toLower());
 }
 
 } // namespace
@@ -681,9 +670,8 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     // A cue of an hour before a length of days or more leads the length: "en menos de 1 día",
     // "dentro de 1 dia".
     const auto countsDays = [&] {
-        static const QSet<QString> lengths{u"day"_s, u"week"_s, u"month"_s, u"year"_s};
         const std::optional<Unit> unit = unitAt(text, end);
-        return unit && unit->known && lengths.contains(unit->name);
+        return unit && unit->known && vocabulary::countsDaysOrMore(unit->name);
     };
     if (small && isTimeCueHere(text, before, beforeStart) && !countsDays())
         return figure(Figure::Kind::time);

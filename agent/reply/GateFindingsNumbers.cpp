@@ -276,9 +276,9 @@ void readAfter(const QString& text, Token& token) {
             ++afterWord;
         QString each = joiner;
         qsizetype afterEach = afterWord;
-        if (joiner == u"for"_s || joiner == u"pour"_s)
+        if (vocabulary::leadsEachWord(joiner))
             each = wordAfter(text, afterWord, &afterEach).toLower();
-        const bool eachJoiner = each == u"each"_s || each == u"every"_s || each == u"chaque"_s;
+        const bool eachJoiner = vocabulary::isEachWord(each);
         const auto knownAt = [&](qsizetype from) {
             const std::optional<Unit> unit = unitAt(text, from);
             return unit && unit->known;
@@ -287,7 +287,7 @@ void readAfter(const QString& text, Token& token) {
         if (vocabulary::isPerWord(joiner))
             unitStart = afterWord;
         // Norwegian and Danish abbreviate "per" to "pr.": "$3.25 pr. kvadratfod".
-        else if (joiner == u"pr"_s && afterWord < text.size() && text[afterWord] == u'.')
+        else if (vocabulary::abbreviatesPer(joiner) && afterWord < text.size() && text[afterWord] == u'.')
             unitStart = afterWord + 1;
         // Arabic writes "per" glued to its unit: "للقدم المربع".
         else if (joiner.startsWith(u'\u0644') && knownAt(rate))
@@ -305,8 +305,7 @@ void readAfter(const QString& text, Token& token) {
                  (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
             unitStart = afterWord;
         // "each", "apiece" and "a piece": one of a thing, a rate of its own.
-        const bool apiece = joiner == u"apiece"_s || joiner == u"chacun"_s || joiner == u"cada"_s ||
-                            joiner == u"stück"_s ||
+        const bool apiece = vocabulary::isApieceWord(joiner) ||
                             (joiner == u"a"_s && wordAfter(text, afterWord).toLower() == u"piece"_s);
         if ((joiner == u"each"_s && unitStart >= 0 && !unitAt(text, unitStart)) ||
             ((joiner == u"each"_s || apiece) && unitStart < 0)) {
@@ -707,7 +706,7 @@ void numberRule(Scan& scan) {
         // is written before.
         static const TextPattern until(
             uR"((?i)^\s*(?:to|-|–|—|à|a|bis|alle|alla|al|till|до|do|到|至|~|〜)\s*$)"_s);
-        static const TextPattern either(uR"((?i)^\s*(?:or|o|ou|oder|lub|или|eller|of)\s*$)"_s);
+        static const TextPattern either(uR"((?i)^\s*)"_s + vocabulary::eitherWordsPattern() + uR"(\s*$)"_s);
         const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
                                     ? scan.text.mid(a.span.end, b.span.start - a.span.end)
                                     : QString();

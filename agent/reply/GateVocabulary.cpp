@@ -1720,6 +1720,101 @@ bool isFunctionWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool takesLengthOfOne(const QString& unitName) {
+    static const QSet<QString> names = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-of-one"_s);
+    return names.contains(unitName);
+}
+
+bool isTimeAfterOrdinal(const QString& nounName) {
+    static const QSet<QString> names = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"ordinal-time"_s);
+    return names.contains(nounName);
+}
+
+bool isCurrencyBesideWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"beside-word"_s);
+    return words.contains(lowerWord);
+}
+
+bool qualifiesNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"qualifier"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPricedMeasure(const QString& unitName) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"physical"_s);
+    return words.contains(unitName);
+}
+
+bool givesDimension(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dimension"_s);
+    return words.contains(lowerWord);
+}
+
+bool isStreetWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/address-words.tsv"_s, u"street"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPostalWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/address-words.tsv"_s, u"postal"_s);
+    return words.contains(lowerWord);
+}
+
+bool countsDaysOrMore(const QString& unitName) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"days-or-more"_s);
+    return words.contains(unitName);
+}
+
+namespace {
+
+// The words of a role as an alternation of a regular expression, escaped, the longest first.
+QString alternationOf(const QString& resource, const QString& role) {
+    QStringList words = wordsOf(resource, role).values();
+    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() > b.size() : a < b;
+    });
+    for (QString& word : words)
+        word = QRegularExpression::escape(word);
+    return u"(?:"_s + words.join(u'|') + u")"_s;
+}
+
+} // namespace
+
+const QString& eitherWordsPattern() {
+    static const QString pattern = alternationOf(u":/orvane/gate/list-joiners.tsv"_s, u"either"_s);
+    return pattern;
+}
+
+bool isEachWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-each"_s);
+    return words.contains(lowerWord);
+}
+
+bool leadsEachWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-for"_s);
+    return words.contains(lowerWord);
+}
+
+bool isApieceWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"apiece"_s);
+    return words.contains(lowerWord);
+}
+
+bool abbreviatesPer(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
+    return words.contains(lowerWord);
+}
+
+bool pricesAfterAt(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"at-priced"_s);
+    return words.contains(lowerWord);
+}
+
+const QString& dottedRangeJoinersPattern() {
+    static const QString pattern = alternationOf(u":/orvane/gate/list-joiners.tsv"_s, u"dotted-range"_s);
+    return pattern;
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -1800,6 +1895,22 @@ void prepare() {
     (void)joinsRateOfKnownUnit(QString());
     (void)isPerWord(QString());
     (void)leadsDayOfHour(QString());
+    (void)takesLengthOfOne(QString());
+    (void)isTimeAfterOrdinal(QString());
+    (void)isCurrencyBesideWord(QString());
+    (void)qualifiesNoun(QString());
+    (void)isPricedMeasure(QString());
+    (void)givesDimension(QString());
+    (void)isStreetWord(QString());
+    (void)isPostalWord(QString());
+    (void)countsDaysOrMore(QString());
+    (void)eitherWordsPattern();
+    (void)isEachWord(QString());
+    (void)leadsEachWord(QString());
+    (void)isApieceWord(QString());
+    (void)abbreviatesPer(QString());
+    (void)pricesAfterAt(QString());
+    (void)dottedRangeJoinersPattern();
 }
 
 } // namespace orvane::gate::vocabulary

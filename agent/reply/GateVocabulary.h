@@ -360,6 +360,55 @@ bool isTimeCue(const QString& lowerWord);
 // data/function-words.tsv), lower case.
 bool isFunctionWord(const QString& lowerWord);
 
+// Whether a length of one may take the unit of time of that name ("within an hour", "en un día";
+// time-words.tsv role "length-of-one"): a minute is left to the idiom ("in a minute").
+bool takesLengthOfOne(const QString& unitName);
+// Whether a thing a figure counts, by its one name (figure-nouns.tsv), is a time, which leaves an
+// ordinal before it a date's or an hour's ("the second week"; time-words.tsv role "ordinal-time").
+bool isTimeAfterOrdinal(const QString& nounName);
+// A currency's name, lower case, that after a short everyday word makes it a number ("on bin lira",
+// "sex rand"; price-words.tsv role "beside-word"), though the currency reader leaves it alone.
+bool isCurrencyBesideWord(const QString& lowerWord);
+// A word between a figure and its noun that qualifies the noun ("3 extra coats", "2 large rooms";
+// function-words.tsv role "qualifier"), lower case: the noun after it is the figure's.
+bool qualifiesNoun(const QString& lowerWord);
+// Whether the unit reader's name of a unit is an area or a length a floor is priced by ("sq ft",
+// "linear foot"; data/measure-words.tsv role "physical"): a figure in it is a physical measure.
+bool isPricedMeasure(const QString& unitName);
+// A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
+// data/measure-words.tsv role "dimension"), lower case.
+bool givesDimension(const QString& lowerWord);
+// A word that names a street, lower case ("street", "ave"; address-words.tsv role "street"): a
+// number a few words before it is a house's ("1450 Larimer Street").
+bool isStreetWord(const QString& lowerWord);
+// A word before a number that makes it a postal code or an area's ("zip 80202", "area code";
+// address-words.tsv role "postal"), lower case.
+bool isPostalWord(const QString& lowerWord);
+// Whether the unit of time of that name is a day or longer (time-words.tsv role "days-or-more"): a
+// cue of an hour before a length in it leads the length ("en menos de 1 día").
+bool countsDaysOrMore(const QString& unitName);
+// The words that offer a figure's alternative, one of two counts ("o 2 lub 3 zdjęcia";
+// list-joiners.tsv role "either"), as an alternation of a regular expression, the longest first.
+const QString& eitherWordsPattern();
+// The words after a price that make it a rate of one of a known unit ("$40 each hour", "40 € chaque
+// heure"; price-words.tsv role "rate-each"), and one that may stand before such a word ("for each
+// room", "pour chaque pièce"; role "rate-for"), lower case.
+bool isEachWord(const QString& lowerWord);
+bool leadsEachWord(const QString& lowerWord);
+// A word right after a price that makes it the price of one thing ("$40 apiece", "40 € chacun",
+// "40 € Stück"; price-words.tsv role "apiece"), lower case.
+bool isApieceWord(const QString& lowerWord);
+// An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
+// price-words.tsv role "per-abbreviated"), lower case and without the stop.
+bool abbreviatesPer(const QString& lowerWord);
+// A word before "at" that makes the number after it a price, not an hour ("looking at 17", "priced
+// at 20"; price-words.tsv role "at-priced"), lower case.
+bool pricesAfterAt(const QString& lowerWord);
+// The words and signs that join two dotted hours into a span ("7.30 to 4.30", "7.30-4.30", "7.30
+// bis 16.30"; list-joiners.tsv role "dotted-range"), as an alternation of a regular expression
+// that keeps their case, the longest first.
+const QString& dottedRangeJoinersPattern();
+
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
 
