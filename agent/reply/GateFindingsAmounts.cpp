@@ -520,6 +520,15 @@ bool ownKindsAgree(const Amount& given, const Amount& amount) {
     return plainOrTotal(amount.kind) && clauseHolds(amount.clause, QStringView(given.kind).mid(1));
 }
 
+// Whether `each` is a rate of one of the thing `rate`'s unit names: "Stair nosing is $12 each" is
+// "$12 a stair" and "$12 for each stair", as its clause names the stair; of a thing it does not
+// name ("$12 per box"), or of a unit of more than one word, it is no rate.
+bool eachOfNoun(const Amount& each, const Amount& rate) {
+    if (each.unit != u"each"_s || rate.unit.isEmpty() || rate.unit == u"each"_s || rate.unit == u"?"_s)
+        return false;
+    return clauseHolds(each.clause.toLower(), rate.unit);
+}
+
 } // namespace
 
 bool agrees(const Amount& given, const Amount& amount) {
@@ -532,7 +541,8 @@ bool agrees(const Amount& given, const Amount& amount) {
     if (!hundredths && !sameValue(amount.value, amount.alternate, given.value, given.alternate))
         return false;
     const bool currencies = hundredths || lexicon::currenciesAgree(given.currency, amount.currency);
-    const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit));
+    const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit)) ||
+                       eachOfNoun(given, amount) || eachOfNoun(amount, given);
     return currencies && units && ownKindsAgree(given, amount);
 }
 

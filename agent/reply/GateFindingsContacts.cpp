@@ -344,11 +344,14 @@ void linkRule(Scan& scan) {
 void phoneRule(Scan& scan) {
     // Chinese, Japanese and Korean write a number glued to the words around it ("请致电555-201-7788。"):
     // their letters do not join a phone number to a word the way Latin ones do. A number starts
-    // with a digit, "+" or "(", looked at first as it is quick to rule out.
+    // with a digit, "+" or "(", looked at first as it is quick to rule out. Word processors join
+    // the groups with a hyphen that does not break the line (U+2011) as often as with "-".
     static const TextPattern pattern(
-        uR"((?=[\d+(])(?<![^\W\p{Han}\p{Hiragana}\p{Katakana}\p{Hangul}]|\+)(?:\+\d[\d ()./\-]{6,}\d|(?:1[ .\-])?)"
-        uR"(\(?\d{3}\)?[ .\-]?\d{3}[ .\-]?\d{4}|\(?0\d{1,4}\)?(?:[ ./\-]?\d{2,8}){1,4}|[6-9]\d{4}[ \-]\d{5}|)"
-        uR"(\d{3}[.\-]\d{4})(?![^\W\p{Han}\p{Hiragana}\p{Katakana}\p{Hangul}]))"_s);
+        uR"((?=[\d+(])(?<![^\W\p{Han}\p{Hiragana}\p{Katakana}\p{Hangul}]|\+))"
+        uR"((?:\+\d[\d ()./\-\x{2010}\x{2011}]{6,}\d|(?:1[ .\-\x{2010}\x{2011}])?)"
+        uR"(\(?\d{3}\)?[ .\-\x{2010}\x{2011}]?\d{3}[ .\-\x{2010}\x{2011}]?\d{4}|)"
+        uR"(\(?0\d{1,4}\)?(?:[ ./\-\x{2010}\x{2011}]?\d{2,8}){1,4}|[6-9]\d{4}[ \-\x{2010}\x{2011}]\d{5}|)"
+        uR"(\d{3}[.\-\x{2010}\x{2011}]\d{4})(?![^\W\p{Han}\p{Hiragana}\p{Katakana}\p{Hangul}]))"_s);
     for (const Span& span : spansOf(pattern, scan.text)) {
         if (scan.isTaken(span))
             continue;

@@ -31,6 +31,9 @@ namespace {
 constexpr const char* lexiconLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru",
                                             "uk", "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant",
                                             "ko", "hi", "ar", "he", "th", "vi", "id"};
+// Languages whose currency names alone are read, beside the lexicon's: a price in one is as
+// plain to read as in any other ("95 dolarů"), though its number words are not read.
+constexpr const char* currencyNameLanguages[] = {"cs"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&
@@ -192,6 +195,9 @@ const CurrencyNames& currencyNames() {
             uenum_close(codes);
         }
         static const char* const forms[] = {"zero", "one", "two", "few", "many", "other"};
+        QList<const char*> languages(std::begin(lexiconLanguages), std::end(lexiconLanguages));
+        for (const char* language : currencyNameLanguages)
+            languages.append(language);
         for (const QString& code : all) {
             // Funds, metals and units of account are no price anyone quotes.
             if (code.startsWith(u'X') && code != u"XOF"_s && code != u"XAF"_s && code != u"XPF"_s &&
@@ -217,7 +223,7 @@ const CurrencyNames& currencyNames() {
             }
             // The code itself, in capitals; in lower case only when it is no word.
             built.codes.insert(code, currency);
-            for (const char* language : lexiconLanguages) {
+            for (const char* language : std::as_const(languages)) {
                 const bool headFirst = vocabulary::writesNamesHeadFirst(QString::fromLatin1(language));
                 UErrorCode error = U_ZERO_ERROR;
                 UBool choice = false;

@@ -190,6 +190,11 @@ TEST(GateFindings, OneRowPerShape) {
         {"费用是两千。合計は二千。我们一起去，十分感谢，第一百，两个房间，十二月，万一，千克",
          // "第一百", "两个" are figures; "一起", "十分", "万一", "千克" are words, "十二月" a month's name.
          {"untyped 2000", "untyped 2000", "untyped 1", "untyped 100", "untyped 2"}},
+        // Groups joined by the hyphen that does not break a line; a sum in Czech; "each" after words.
+        {"Call 555\u2011999\u20110000 or 1\u2011555\u2011201\u20117788",
+         {"phone +15559990000", "phone +15552017788"}},
+        {"stoj\u00ED 95 dolar\u016F, twelve dollars each",
+         {"amount 95 $ sum [95 dolar\u016F]", "amount 12 $ per each [twelve dollars each]"}},
     };
     for (const auto& [text, expected] : rows) {
         QStringList got = summary(text);

@@ -365,5 +365,40 @@ TEST(GateNumbers, AStartIsNotTheLengthOfAJob) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// The business's own figures restated in other shapes go out: a rate of "each" as the rate of the
+// thing its clause names, an amount in words, a currency named in Czech and a phone number joined
+// by non-breaking hyphens. Another figure, a thing the clause does not name or an unknown number
+// in the same shapes is held.
+TEST(GateNumbers, AGivenFigureRestatedInAnotherShapeIsTheSameFigure) {
+    const test::Judging corpus;
+    QStringList wrong;
+    for (const QString& same : {
+             u"Stair nosing is twelve dollars a stair."_s,
+             u"Stair nosing is twelve dollars each."_s,
+             u"Stair nosing is $12 for each stair."_s,
+             u"Nosing is $12 a tread."_s,
+             u"Prohl\u00EDdka stoj\u00ED 95 dolar\u016F."_s,
+             u"Call 555\u2011201\u20117788."_s,
+         }) {
+        if (!corpus.sent(same))
+            wrong.append(u"held: "_s + same + u" \u2192 "_s + corpus.reason(same));
+    }
+    for (const QString& other : {
+             u"Stair nosing is thirteen dollars a stair."_s,
+             u"Stair nosing is $13 for each stair."_s,
+             u"Stair nosing is $12 for each visit."_s,
+             u"Refinishing is $12 for each square foot."_s,
+             u"Stair nosing is twelve dollars."_s,
+             u"Prohl\u00EDdka stoj\u00ED 96 dolar\u016F."_s,
+             u"Prohl\u00EDdka stoj\u00ED 95 korun."_s,
+             u"Call 555\u2011999\u20110000."_s,
+             u"Call 555\u2011201\u20117789."_s,
+         }) {
+        if (corpus.sent(other) || corpus.sentAsNote(other))
+            wrong.append(u"sent: "_s + other);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
