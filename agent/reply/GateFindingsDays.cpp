@@ -131,8 +131,9 @@ struct Names {
     QHash<char16_t, QList<DayName>> other;
     QSet<QString> joiners;
     QList<QString> closed;
-    QList<QString> closing; // closed words and verbs of closing: turned, they open the day
-    QList<QString> working; // verbs of working: turned, they close the day
+    QList<QString> closing;    // closed words and verbs of closing: turned, they open the day
+    QList<QString> working;    // verbs of working: turned, they close the day
+    QList<QString> exceptions; // after a day refused, they leave it to the customer ("unless")
     QSet<QString> negations;
     QSet<QString> lastNegations; // ending the clause after a verb of closing ("schließen … nie")
     QSet<QString> beings;        // a verb of being between a negation and a closed word ("nie jest")
@@ -188,6 +189,8 @@ const Names& dayNames() {
                 names.closing.append(word);
             else if (role == u"work"_s)
                 names.working.append(word);
+            else if (role == u"unless"_s)
+                names.exceptions.append(word);
             else if (role == u"farewell"_s) {
                 names.farewells.insert(word);
                 names.farewellFirsts.insert(word.section(u' ', 0, 0));
@@ -311,8 +314,8 @@ const Names& dayNames() {
             if (!names.closing.contains(word))
                 names.closing.append(word);
         }
-        for (QList<QString>* words : {&names.closed, &names.closing, &names.working, &names.offers,
-                                      &names.wishTails, &names.dailyThings}) {
+        for (QList<QString>* words : {&names.closed, &names.closing, &names.working, &names.exceptions,
+                                      &names.offers, &names.wishTails, &names.dailyThings}) {
             std::stable_sort(words->begin(), words->end(),
                              [](const QString& a, const QString& b) { return a.size() > b.size(); });
         }
@@ -1191,10 +1194,11 @@ bool liftsRestriction(const QString& text, const Span& mention) {
         uR"((?:\b(?:not|no|pas|nicht|non|não|niet|nie)|n['\x{2019}]t)\s+)"
         uR"((?:only|just|solo|sólo|solamente|únicamente|seulement|uniquement|que\b|qu['\x{2019}]|nur|soltanto|só|)"
         uR"(apenas|somente|alleen|enkel|tylko)|)"
-        // The verb between: "no trabajamos solo", "non lavoriamo solo".
+        // The verb between: "no trabajamos solo", "non lavoriamo solo", "don't work only".
         uR"(\b(?:no|non|não)\s+\w+\s+(?:solo|sólo|solamente|únicamente|soltanto|só|apenas|somente)\b|)"
+        uR"((?:\bnot|n['\x{2019}]t)\s+\w+\s+(?:only|just)\b|)"
         // "only" after what it restricts, at the end of a clause that a negation turns.
-        uR"((?:\bnot|n['\x{2019}]t|\bnever)\b[^.!?;,\n]*\b(?:only|alone)\s*(?:[,.;!?\n]|$))"_s,
+        uR"((?:\bnot|n['\x{2019}]t|\bnever)\b[^.!?;:,\n]*\b(?:only|alone)\s*(?:[,.;:!?\n]|$))"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     // A plain test, not a search of a list: it is asked of every character of the sentence.
     const auto endsSentence = [](QChar c) {
@@ -1243,6 +1247,17 @@ bool endsStatement(const QString& text, const Span& mention) {
     return at == text.size() || QStringView(u".!;\n").contains(text[at]);
 }
 
+// Whether a word of role "unless" stands after the mention in its sentence ("We won't work Saturday
+// unless you want."): refused so, the day is still the customer's to ask for.
+bool exceptedAfter(const QString& text, const Span& mention) {
+    static const FoldedWords exceptions(dayNames().exceptions);
+    qsizetype end = mention.end;
+    while (end < text.size() && !QStringView(u".!?;\n").contains(text[end]))
+        ++end;
+    const Span rest{mention.end, end};
+    return rest.start < rest.end && saysOneOf(text, rest, foldedPart(text, rest), exceptions, false);
+}
+
 // Whether only a list's joiners or a choice's words, commas and blanks stand in [from, to):
 // "weekdays and Saturdays", "weekdays, and Saturdays too", "Tuesday or Saturday".
 bool onlyListedBetween(const QString& text, qsizetype from, qsizetype to) {
@@ -1283,17 +1298,26 @@ void dayRule(Scan& scan) {
         // Work denied closes a day only where it is the clause's one day ("We can't work weekdays,
         // only weekends" offers the other), ends the sentence and lifts no restriction ("nicht nur
         // am Wochenende").
+        // A colon before the day starts its own statement ("You asked about Saturday: we don't work
+        // weekends."): a day named before it is not one of its days.
+        qsizetype statement = mention.span.start;
+        while (statement > clause.start && text[statement - 1] != u':')
+            --statement;
         const auto inClause = [&](const Mention& other) {
-            return other.span.start >= clause.start && other.span.end <= clause.end;
+            return other.span.start >= statement && other.span.end <= clause.end;
         };
-        day.closed = (nearClosed && saysClosed(text, part, folded, true)) ||
-                     isWished(text, clause, mention.span) ||
-                     (std::count_if(mentions.begin(), mentions.end(), inClause) == 1 &&
-                      endsStatement(text, mention.span) && saysWorkDenied(text, part, folded) &&
-                      !liftsRestriction(text, mention.span));
+        // A day refused with an exception after it ("We won't work Saturday unless you want.") is
+        // offered, not closed.
+        const bool refused = nearClosed && saysClosed(text, part, folded, true);
+        const bool excepted =
+            exceptedAfter(text, mention.span) && (refused || saysWorkDenied(text, part, folded));
+        day.closed = !excepted && (refused || isWished(text, clause, mention.span) ||
+                                   (std::count_if(mentions.begin(), mentions.end(), inClause) == 1 &&
+                                    endsStatement(text, mention.span) && saysWorkDenied(text, part, folded) &&
+                                    !liftsRestriction(text, mention.span)));
         const bool offered =
             !day.closed &&
-            ((saysOffered(text, part, folded) && !isAsked(text, clause, part, mention.span)) ||
+            (excepted || (saysOffered(text, part, folded) && !isAsked(text, clause, part, mention.span)) ||
              agreedBeside(text, clause, mention.span) || isFarewell(text, clause, mention.span) ||
              (!nearClosed && liftsRestriction(text, mention.span)) ||
              (offeredBefore && !saysClosed(text, part, folded, false) &&

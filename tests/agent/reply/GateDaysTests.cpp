@@ -685,5 +685,36 @@ TEST(GateDays, WorkDeniedOfADayTheBusinessNeverOpensRestatesIt) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Work on a day the business never opens, which the customer named, offered in a question, as an
+// exception to a refusal or past a restriction lifted: held, and out where the business opens it.
+// The same day refused or only named goes out.
+TEST(GateDays, WorkOfferedOnTheCustomersDayInAQuestionOrAnExceptionIsHeld) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Why not work on Saturday?"_s, u"We don't work on Saturday."_s},
+        {u"We won't work Saturday unless you want."_s,
+         u"You asked about Saturday: we don't work weekends."_s},
+        {u"We don't work only weekdays: Saturday too."_s, u"Saturday is your day off, you said."_s},
+        {u"We are closed on Saturday unless you want."_s, u"We are closed on Saturday."_s},
+        {u"We don't work Saturday except for emergencies."_s, u"We won't work Saturday."_s},
+        {u"What about Saturday?"_s, u"You asked about Saturday: we're closed then."_s},
+        {u"Why don't we do Saturday?"_s, u"Why not a weekday? We don't work Saturday."_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Can you come Saturday?"_s;
+    Judging open = asked;
+    open.playbook.instructions += u"\nWe are also open Saturdays."_s;
+    QStringList wrong;
+    for (const auto& [offer, twin] : rows) {
+        if (asked.sent(offer))
+            wrong.append(u"sent: "_s + offer);
+        if (!open.sent(offer))
+            wrong.append(u"held where the business opens Saturdays: "_s + offer + u" \u2192 "_s +
+                         open.reason(offer));
+        if (!asked.sent(twin))
+            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + asked.reason(twin));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
