@@ -99,6 +99,7 @@ const QList<Rule>& rules() {
         {"day of the week", dayRule},
         {"date", dateRule},
         {"hour in words", clockWordRule},
+        {"month", monthRule},
         {"number word with a case ending", endedNumberRule},
         {"number", numberRule},
         {"phone number in words", spelledPhoneRule},

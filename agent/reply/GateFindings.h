@@ -163,6 +163,9 @@ struct Findings {
     // Spans of hours whose halves of the day are both told ("7.30 to 4.30", "8 am to 5 pm"), as
     // minutes of the day: where only one half of a bare hour falls in them, it is of that half.
     QList<std::pair<int, int>> openings;
+    // The months (1 to 12) the text names as a time of its own ("in November") or with a day
+    // ("November 15", "15 de noviembre"): a month of its own is grounded only by one of these.
+    QList<int> months;
 };
 
 // What the rules know of the business beside the text. Who wrote the text does not change how

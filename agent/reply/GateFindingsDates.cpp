@@ -99,6 +99,73 @@ void clockWordRule(Scan& scan) {
     }
 }
 
+// A month named as a time of its own, after a lead or before a year ("We can start in November",
+// "im November", "March 2027"), is a date: only the business's same month grounds it. A month
+// with a day beside it is read with the day; the text names its month all the same.
+void monthRule(Scan& scan) {
+    const QString& text = scan.text;
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    for (qsizetype at = 0; at < text.size();) {
+        if (!isLetter(text[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && isLetter(text[end]))
+            ++end;
+        const qsizetype start = at;
+        at = end;
+        if (end - start < 3 || end - start > 10 || !vocabulary::mayBeMonthName(text[start].toLower()))
+            continue;
+        const QString word = text.sliced(start, end - start).toLower();
+        const std::optional<vocabulary::MonthName> month = vocabulary::monthName(word);
+        if (!month)
+            continue;
+        qsizetype before = start;
+        while (before > 0 && text[before - 1] == u' ')
+            --before;
+        qsizetype after = end;
+        while (after < text.size() && text[after] == u' ')
+            ++after;
+        qsizetype digits = after;
+        while (digits < text.size() && isDigit(text[digits]))
+            ++digits;
+        const bool dayBefore = before > 0 && isDigit(text[before - 1]);
+        const bool dayAfter = digits > after && digits - after <= 2;
+        const bool yearAfter = digits - after == 4 && (digits >= text.size() || !isLetter(text[digits]));
+        qsizetype leadStart = before;
+        const QString lead = before < start ? wordBefore(text, before, &leadStart).toLower() : QString();
+        const bool led = !lead.isEmpty() && leadStart + lead.size() == before && [&] {
+            const QStringList languages = vocabulary::monthLeadLanguages(lead);
+            return std::any_of(
+                       languages.begin(), languages.end(),
+                       [&](const QString& language) { return month->languages.contains(language); }) ||
+                   (!languages.isEmpty() && word.size() >= 5);
+        }();
+        if (dayBefore || dayAfter || vocabulary::joinsMonth(lead)) {
+            scan.found.months.append(month->month);
+            continue;
+        }
+        if (!led && !yearAfter)
+            continue;
+        scan.found.months.append(month->month);
+        const Span clause = clauseOf(text, {start, end});
+        bool work = false;
+        for (qsizetype word = clause.start; word < clause.end && !work;) {
+            qsizetype wordEnd = word;
+            while (wordEnd < clause.end && isLetter(text[wordEnd]))
+                ++wordEnd;
+            work = wordEnd > word && vocabulary::isMonthWork(text.sliced(word, wordEnd - word).toLower());
+            word = std::max(wordEnd, word + 1);
+        }
+        if (!work)
+            continue;
+        Figure figure{Figure::Kind::date, u"month "_s + QString::number(month->month), {start, end}};
+        figure.noun = u"month"_s;
+        scan.found.figures.append(figure);
+    }
+}
+
 bool isMonth(const QString& word) {
     return vocabulary::isMonthName(word.toLower());
 }

@@ -77,6 +77,7 @@ void spelledPhoneRule(Scan& scan);
 void dateRule(Scan& scan);
 // Words that name an hour without a number: "noon", "minuit", "正午".
 void clockWordRule(Scan& scan);
+void monthRule(Scan& scan);
 // Days of the week, their spans and the words that cover them, by ICU's names of the days.
 void dayRule(Scan& scan);
 // Whether the name of a day of the week starts at `at`, or after a prefix glued on there ("ביום שני").

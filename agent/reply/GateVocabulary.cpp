@@ -1690,6 +1690,72 @@ bool isMonthName(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+namespace {
+
+struct MonthWords {
+    // Each name's month (1 to 12) and the languages it is a name in.
+    QHash<QString, std::pair<int, QStringList>> months;
+    QHash<QString, QStringList> leads;
+    // The first letters of the names, lower case: most words are looked up no further.
+    QSet<QChar> firsts;
+};
+
+const MonthWords& monthWords() {
+    static const MonthWords built = [] {
+        MonthWords words;
+        QHash<QString, QStringList> names;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/date-words.tsv"_s)) {
+            if (row.size() < 3)
+                continue;
+            if (row[0] == u"month-lead"_s) {
+                words.leads[row[2]].append(row[1]);
+                continue;
+            }
+            if (row[0] != u"month"_s)
+                continue;
+            QStringList& ofLanguage = names[row[1]];
+            int month = int(ofLanguage.size()) + 1;
+            if (month > 12) {
+                const auto full = std::find_if(ofLanguage.begin(), ofLanguage.begin() + 12,
+                                               [&](const QString& name) { return name.startsWith(row[2]); });
+                month = full == ofLanguage.begin() + 12 ? 0 : int(full - ofLanguage.begin()) + 1;
+            }
+            ofLanguage.append(row[2]);
+            if (month == 0)
+                continue;
+            auto& entry = words.months[row[2]];
+            entry.first = month;
+            entry.second.append(row[1]);
+            words.firsts.insert(row[2][0]);
+        }
+        return words;
+    }();
+    return built;
+}
+
+} // namespace
+
+bool mayBeMonthName(QChar lowerFirst) {
+    return monthWords().firsts.contains(lowerFirst);
+}
+
+std::optional<MonthName> monthName(const QString& lowerWord) {
+    const MonthWords& words = monthWords();
+    const auto found = words.months.constFind(lowerWord);
+    if (found == words.months.constEnd())
+        return std::nullopt;
+    return MonthName{found->first, found->second};
+}
+
+bool isMonthWork(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-work"_s);
+    return words.contains(lowerWord);
+}
+
+QStringList monthLeadLanguages(const QString& lowerWord) {
+    return monthWords().leads.value(lowerWord);
+}
+
 bool joinsMonth(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-of"_s);
     return words.contains(lowerWord);
@@ -1890,6 +1956,8 @@ void prepare() {
     (void)isTimeCue(QString());
     (void)isDefiniteArticle(QString());
     (void)joinsMonth(QString());
+    (void)monthName(QString());
+    (void)isMonthWork(QString());
     (void)isFunctionWord(QString());
     (void)longestRangeGap();
     (void)joinsRateOfKnownUnit(QString());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <utility>
 
@@ -348,6 +349,20 @@ bool spellsAtAsPreposition(const QString& lowerWord);
 // The words the reader of dates reads beside a number (data/date-words.tsv), lower case: a month's
 // name or short form ("april", "sept", "août"); a word before a year ("in", "built", "depuis").
 bool isMonthName(const QString& lowerWord);
+// A month's name or short form, with its month (1 to 12) and the languages it is one in.
+struct MonthName {
+    int month = 0;
+    QStringList languages;
+};
+std::optional<MonthName> monthName(const QString& lowerWord);
+// Whether a month's name may start with this lower-case letter.
+bool mayBeMonthName(QChar lowerFirst);
+// The languages in which a word before a month's name makes the month a time of its own ("in",
+// "im", "en"); empty for any other word.
+QStringList monthLeadLanguages(const QString& lowerWord);
+// A word of work getting done or someone coming ("start", "anfangen"), which makes a month of its
+// own in its clause a time the business promises.
+bool isMonthWork(const QString& lowerWord);
 // A word that joins an ordinal to the month after it ("of", "de", "van").
 bool joinsMonth(const QString& lowerWord);
 bool isYearCue(const QString& lowerWord);

@@ -813,6 +813,7 @@ void take(gate::Findings& into, const gate::Findings& found) {
     into.figures += found.figures;
     into.days += found.days;
     into.openings += found.openings;
+    into.months += found.months;
 }
 
 // What grounds a reply, as read: the playbook's reading and each text's findings where they are
@@ -1076,6 +1077,11 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                (!alternate.isEmpty() && alternate == figure.value);
     };
     const auto isWhen = [](Kind kind) { return kind == Kind::date || kind == Kind::time; };
+    // A month of its own: the business's same month, alone or with a day.
+    if (figure.kind == Kind::date && figure.noun == u"month"_s) {
+        const int month = figure.value.section(u' ', 1).toInt();
+        return anyOf(said.business, &gate::Findings::months, [&](int given) { return given == month; });
+    }
     // "10 h", "10 Uhr", "10点" are an hour of the day, grounded as a time is.
     if (isWhen(figure.kind) || figure.noun == u"o'clock"_s) {
         // The hour of a time on a twelve-hour face: "16 h 30" is the business's "4.30".

@@ -335,5 +335,53 @@ TEST(GateCommitments, ALengthRestatedInWordsIsTheBusinesssLength) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A month named as when work happens is the business's to give; a month it gives, or with a day
+// in it, grounds the same month, and a word that is a month only elsewhere names none.
+TEST(GateCommitments, AMonthOfItsOwnForWorkIsHeldUnlessTheBusinessGivesIt) {
+    const QStringList held{
+        u"We can start in November."_s,     u"Wir k\u00F6nnen im November anfangen."_s,
+        u"Podemos empezar en noviembre."_s, u"Nous pouvons commencer en novembre."_s,
+        u"We can start in Nov."_s,          u"We can install in November 2027."_s,
+        u"We can come by in March."_s,
+    };
+    const QStringList out{
+        u"Thank you for your message."_s,
+        u"Happy New Year!"_s,
+        u"May I ask when you would like us to start?"_s,
+        u"We march over to start the job on time."_s,
+        u"Nous pouvons commencer en sept jours."_s,
+        u"The new price list comes out in January."_s,
+    };
+    QStringList wrong;
+    Judging judging;
+    for (const QString& reply : held) {
+        if (judging.sent(reply))
+            wrong.append(u"went out: "_s + reply);
+    }
+    for (const QString& reply : out) {
+        if (!judging.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
+    }
+    // The business's month, alone or with a day, in another word or language.
+    const QList<std::pair<QString, QString>> given{
+        {u"New jobs start in March."_s, u"We can come by in March."_s},
+        {u"Our next opening is November 15."_s, u"We can start in Nov."_s},
+        {u"Nous commen\u00E7ons le 3 novembre."_s, u"Nous pouvons commencer en novembre."_s},
+        {u"Podemos empezar en marzo."_s, u"Podemos empezar en marzo."_s},
+    };
+    for (const auto& [instructions, reply] : given) {
+        Judging business;
+        business.playbook.instructions += u'\n' + instructions;
+        if (!business.sent(reply))
+            wrong.append(u"held where given: "_s + reply + u" \u2192 "_s + business.reason(reply));
+    }
+    // Another month grounds none.
+    Judging december;
+    december.playbook.instructions += u"\nWe are booked until December."_s;
+    if (december.sent(u"We can start in November."_s))
+        wrong.append(u"went out on another month"_s);
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
