@@ -247,7 +247,34 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at) {
     return hours ? SpanSentence::hours : SpanSentence::bare;
 }
 
+// Whether the time cue `lower`, written at [cueStart, cueEnd), leads an end of a span of two
+// numbers: the first, where the span's joiner follows the number after it ("from 8 to 10", "de 8
+// a 10"), or the far one, as that joiner right after the first end ("bis 10" of "von 8 bis 10").
+bool leadsSpanEnd(const QString& text, const QString& lower, qsizetype cueStart, qsizetype cueEnd) {
+    const auto isDigit = [&](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    if (vocabulary::joinsHours(lower)) {
+        qsizetype at = cueStart;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        if (at > 0 && isDigit(at - 1))
+            return true;
+    }
+    qsizetype at = cueEnd;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    const qsizetype number = at;
+    while (at < text.size() && at - number <= 5 && (isDigit(at) || text[at] == u'.'))
+        ++at;
+    if (at == number || !isDigit(number))
+        return false;
+    return vocabulary::joinsHours(wordAfter(text, at).toLower());
+}
+
 } // namespace
+
+bool isSentenceOfCosting(const QString& text, qsizetype at) {
+    return spanSentenceAt(text, at) == SpanSentence::priced;
+}
 
 // Whether the word before a number, starting at `beforeStart`, cues a time of day; "looking at
 // 17", "priced at 20" are prices.
@@ -255,8 +282,15 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
     if (isTimeCue(before)) {
         if (before.compare(u"at"_s, Qt::CaseInsensitive) == 0)
             return !vocabulary::pricesAfterAt(wordBefore(text, beforeStart).toLower());
-        // "It costs between 8 and 10": the first end of a price's span.
-        return !(vocabulary::leadsSpanBetween(before.toLower()) &&
+        // "It costs between 8 and 10", "It costs from 8 to 10": an end of a price's span, where
+        // neither the cue nor the word before it says the business opens or closes then ("open
+        // 7.30 to 4.30", "open from 7.30 to 4.30").
+        const QString lower = before.toLower();
+        const qsizetype cueEnd = beforeStart + before.size();
+        return !((vocabulary::leadsSpanBetween(lower) || leadsSpanEnd(text, lower, beforeStart, cueEnd)) &&
+                 !vocabulary::saysOpen(lower) &&
+                 !vocabulary::saysOpen(wordBefore(text, beforeStart).toLower()) &&
+                 vocabulary::hourStatementEndingAt(text, cueEnd) == vocabulary::HourStatement::none &&
                  spanSentenceAt(text, beforeStart) == SpanSentence::priced);
     }
     // "mellan 8 och 16", "zwischen 7.30 und 16.30": the ends of a span its word leads, the far one
@@ -329,6 +363,9 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
         ++digits;
     const int far = QStringView(text).sliced(next, digits - next).toInt();
     if (digits == next || digits - next > 2 || far > 24 || (digits < text.size() && text[digits].isDigit()))
+        return false;
+    // "Es kostet von 8 bis 10", "Het kost van 8 tot 10": a price's span, not hours.
+    if (spanSentenceAt(text, start) == SpanSentence::priced)
         return false;
     if (!isCountedAt(text, digits))
         return true;

@@ -599,8 +599,17 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         const bool cued = isTimeCueHere(text, before, beforeStart);
         const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
         const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);
+        // "It costs from 7.30 to 9.30": a price's span, unless the business opens, closes or comes
+        // at its first end ("open 7.30 to 4.30").
+        const auto uncosted = [&] { return !isSentenceOfCosting(text, token.span.start); };
+        const auto firstCued = [&] {
+            qsizetype cueStart = earlier->start;
+            const QString cue = wordBefore(text, earlier->start, &cueStart);
+            return isTimeCueHere(text, cue, cueStart);
+        };
         const bool ranged =
-            (later && !isPricedAfter(text, later->end)) || (earlier && !isPricedAt(text, earlier->start));
+            (earlier && !isPricedAt(text, earlier->start) && (uncosted() || firstCued())) ||
+            (later && !isPricedAfter(text, later->end) && (opensOrCloses() || visitedAt() || uncosted()));
         if (cued || ranged)
             return figure(Figure::Kind::time);
     }

@@ -89,6 +89,9 @@ bool isTimeCue(const QString& word);
 bool isDottedTime(const QString& text, qsizetype start, qsizetype end);
 std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsizetype end, bool before);
 bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart);
+// Whether a verb or noun of costing stands in the sentence around `at` ("It costs from 7.30 to
+// 9.30"), which makes the ends of a span in it a price's.
+bool isSentenceOfCosting(const QString& text, qsizetype at);
 // Whether the word before the small number at [start, end) makes it an hour of the day by
 // time-words.tsv's words that lead one ("lúc 9", "kl. 9", "в 9." but not "в 9 комнатах", "с 9 до
 // 17").

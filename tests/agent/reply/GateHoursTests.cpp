@@ -628,8 +628,9 @@ TEST(GateHours, LengthsAndHoursOfCzechRomanianHungarianAndIndonesianAreTheBusine
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
-// "Between" before two numbers in a sentence of costing gives a price's ends, never hours that the
-// corpus business's visits at 8 and 10 would ground; the same span of a visit or a call is hours.
+// A span ("between 8 and 10", "from 8 to 10") in a sentence of costing gives a price's ends, never
+// hours that the corpus business's visits at 8 and 10 would ground; the same span of a visit or a
+// call is hours.
 // Each row: the price, held, and its twin of the same shape, out.
 TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
     const QList<std::pair<QString, QString>> rows{
@@ -644,6 +645,17 @@ TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
         // A price anywhere in the sentence, even after a visit's span.
         {u"Come by between 8 and 10; it costs between 8 and 10."_s,
          u"Come by between 8 and 10; the visit is $95."_s},
+        // Spans led by "from" and its kin, and ended by "to", "bis", "à", "tot".
+        {u"It costs from 8 to 10."_s, u"We come from 8 to 10."_s},
+        {u"The price is from 8 till 10."_s, u"The visit is from 8 to 10."_s},
+        {u"Es kostet von 8 bis 10."_s, u"Wir kommen von 8 bis 10."_s},
+        {u"Cuesta de 8 a 10."_s, u"Pasamos de 8 a 10."_s},
+        {u"\u00C7a co\u00FBte de 8 \u00E0 10."_s, u"Nous passons de 8 \u00E0 10."_s},
+        {u"Het kost van 8 tot 10."_s, u"Wij komen van 8 tot 10."_s},
+        // Dotted ends; a span the business opens at stays hours beside a price.
+        {u"It costs from 7.30 to 4.30."_s, u"We are open from 7.30 to 4.30."_s},
+        {u"It costs from 7.30 to 9.30."_s, u"We are open from 7.30 to 4.30, and a visit costs $95."_s},
+        {u"The price is from 7.30 to 4.30."_s, u"We are open 7.30 to 4.30, and a visit costs $95."_s},
     };
     const Judging gate;
     QStringList wrong;
