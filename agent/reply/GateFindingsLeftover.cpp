@@ -44,14 +44,22 @@ bool answersCopulaOfItsLanguage(const QString& lowerShort, const QString& lowerB
     });
 }
 
-// Whether a listed short number word is an hour because a word of a language it is listed in
-// leads it as one: "alle sei", "klockan sex".
-bool hourLedInItsLanguage(const QString& lowerShort, const QString& lowerBefore) {
-    if (lowerBefore.isEmpty())
+// Whether a number word is an hour because a lead of a language that writes it leads it as one,
+// a word or two right before it: "alle sei", "klockan sex", "alle otto", "a las once", "um elf".
+bool hourLedInItsLanguage(const QString& lowerNumber, const QString& text, qsizetype start) {
+    qsizetype beforeStart = start;
+    const QString before = wordBefore(text, start, &beforeStart).toLower();
+    if (before.isEmpty())
         return false;
-    const QStringList languages = vocabulary::shortNumberLanguagesOf(lowerShort);
+    const QStringList languages =
+        vocabulary::shortNumberLanguagesOf(lowerNumber) + lexicon::numberWordLanguagesOf(lowerNumber);
+    std::optional<QString> pair;
     return std::any_of(languages.begin(), languages.end(), [&](const QString& language) {
-        return vocabulary::leadsHourWordOf(lowerBefore, language);
+        if (vocabulary::leadsHourWordOf(before, language))
+            return true;
+        if (!pair)
+            pair = wordBefore(text, beforeStart).toLower() + u' ' + before;
+        return vocabulary::leadsHourWordOf(*pair, language);
     });
 }
 
@@ -738,7 +746,7 @@ void leftoverRule(Scan& scan) {
                                    [&](const Day& day) {
                                        return day.span.start < end && span.start < day.span.end;
                                    }) &&
-                       hourLedInItsLanguage(word, wordBefore(text, i).toLower());
+                       hourLedInItsLanguage(word, text, i);
             };
             if (!isRead(span) || hourUnderDay()) {
                 // What the word is in each list, looked up once: most words that pass the filters
@@ -793,6 +801,13 @@ void leftoverRule(Scan& scan) {
                     scan.found.percentages.append(Percentage{QString::number(cardinal), share, true});
                     read.add(share);
                     taken = true;
+                } else if (cardinal >= 0 && cardinal <= 24 && hourLedInItsLanguage(word, text, i)) {
+                    // "alle otto", "a las once", "um elf": an hour, grounded only as one is, unless
+                    // it counts a thing or prices.
+                    addWords(cardinal);
+                    Figure& figure = scan.found.figures.last();
+                    if (figure.kind == Figure::Kind::untyped && !figure.priced && figure.noun.isEmpty())
+                        figure.kind = Figure::Kind::time;
                 } else if (part >= 0) {
                     addWords(part);
                 } else if (!share.isEmpty()) {
@@ -835,8 +850,7 @@ void leftoverRule(Scan& scan) {
                         Percentage{QString::number(shareValue), {beforeStart, shareEnd}, true});
                     read.add({beforeStart, shareEnd});
                     taken = true;
-                } else if (const bool listed = shortWord && vocabulary::shortNumber(word),
-                           hourLed = listed && hourLedInItsLanguage(word, wordBefore(text, i).toLower());
+                } else if (const bool listed = shortWord && vocabulary::shortNumber(word);
                            shortWord &&
                            ((lastWordRead && !(listed && lexicon::isNumberOfOtherLanguage(
                                                              word, wordBefore(text, i).toLower()))) ||
@@ -849,8 +863,7 @@ void leftoverRule(Scan& scan) {
                             vocabulary::countsNounOfItsLanguage(word, nextWord()) ||
                             (listed && beforeDecimalPointOfItsLanguage(word, nextWord())) ||
                             (listed &&
-                             answersCopulaOfItsLanguage(word, wordBefore(text, i).toLower(), text, end)) ||
-                            hourLed)) {
+                             answersCopulaOfItsLanguage(word, wordBefore(text, i).toLower(), text, end)))) {
                     // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
                     // one that is no everyday word of another language before a thing it counts
                     // too ("sju dagar", "dix jours"), and one that is before a thing of its own
@@ -859,11 +872,7 @@ void leftoverRule(Scan& scan) {
                     // floors").
                     // One that ends its clause after a copula of its language is the answer ("Sono
                     // sette.").
-                    // One its language's word leads as an hour is that hour ("alle sei", "klockan
-                    // sex"), grounded only as an hour is.
                     addWords(shortWord->value);
-                    if (hourLed)
-                        scan.found.figures.last().kind = Figure::Kind::time;
                 } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
                     addWords(foreign);
                 } else if (ordinal >= 0) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <span>
 
@@ -105,6 +106,9 @@ bool isHourEnding(const QString& lowerWord);
 // Whether `lowerNeighbour` is a number word only of languages that do not write `lowerWord` for a
 // number: "one" beside "on" (Turkish ten), "two" beside "on".
 bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeighbour);
+// The languages read whose rule sets write the lower-case word alone for a number ("otto": it;
+// "elf": de, nl), or none.
+QStringList numberWordLanguagesOf(const QString& lowerWord);
 // Whether the word is the decimal point `language` spells a number with ("point", "virgule").
 bool isDecimalPointOf(const QString& language, const QString& lowerWord);
 // A word that says a quantity or a multiple ("dozen", "double", "fiver", "centaine"): its value,

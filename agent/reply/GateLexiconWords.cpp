@@ -489,6 +489,10 @@ bool isNumberOfOtherLanguage(const QString& lowerWord, const QString& lowerNeigh
     });
 }
 
+QStringList numberWordLanguagesOf(const QString& lowerWord) {
+    return spelledWords().languagesOf.value(lowerWord);
+}
+
 bool mayBeOtherNumber(QStringView word) {
     // Wide enough for the words of every language.
     static const BasicWordFilter<18> listed = [] {

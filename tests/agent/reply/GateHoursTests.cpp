@@ -732,5 +732,30 @@ TEST(GateHours, AShareOfAnHourIsItsMinutes) {
     EXPECT_FALSE(Judging().sent(u"The visit takes three quarters of a day."_s));
 }
 
+// Any number word, short or full, right after a lead of hours of its own language ("alle otto", "a
+// las once", "um elf", "om elf") is that hour: held unless the business gives the hour, and out
+// where it does (the business visits at 8). The same words where they count or price, or after a
+// lead of another language ("alle acht Zimmer"), are no hour.
+TEST(GateHours, AnyNumberWordAnHourLeadsIsThatHour) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"Veniamo alle undici."_s, u"We also visit at 11."_s},
+        {u"Llegamos a las once."_s, u"We also visit at 11."_s},
+        {u"Llegamos a las siete."_s, u"We also visit at 7."_s},
+        {u"Wir kommen um elf."_s, u"We also visit at 11."_s},
+        {u"Wij komen om elf."_s, u"We also visit at 11."_s},
+        {u"Costa otto euro."_s, u"It costs 8 euro."_s},
+        {u"Ci vogliono otto giorni."_s, u"It takes 8 days."_s},
+        {u"Alle acht Zimmer."_s, u"All 8 rooms."_s},
+    });
+    const Judging gate;
+    for (const QString& reply :
+         {u"Veniamo alle otto."_s, u"Sei a casa alle otto?"_s, u"Llegamos a las ocho."_s,
+          u"Wir kommen um acht."_s, u"Wij komen om acht."_s, u"Grazie a tutti e otto."_s,
+          u"Ci vogliono tre giorni."_s, u"Alle zwei Zimmer."_s})
+        if (!gate.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
