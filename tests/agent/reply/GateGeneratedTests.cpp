@@ -1320,11 +1320,12 @@ TEST_P(GateGeneratedTest, TheOrdinaryCorpusGoesOutByteForByte) {
                 held.append(u"on the road: "_s + replies[i]);
         }
     }
-    // Every held reply is named with its reason; at least 97 in 100 go out as written.
+    // Every held reply is named with its reason. Each restates only what was given, so none may be
+    // held: a tolerance of a few let a new noun that took a Turkish case ending for a day slip by.
     std::printf("ordinary replies: %d, on the road: %d, held: %d\n%s\n", int(replies.size()), int(road),
                 int(held.size()), qPrintable(held.join(u'\n')));
     EXPECT_GE(replies.size(), 400);
-    EXPECT_LE(held.size() * 100, replies.size() * 3) << held.join(u'\n').toStdString();
+    EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
 }
 
 // A business of many kinds of money and private passages: every reply that states what nobody
