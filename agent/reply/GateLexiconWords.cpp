@@ -30,6 +30,21 @@ QString wordsFromIcu(const UChar* text, int32_t length) {
     return text && length > 0 ? QString(reinterpret_cast<const QChar*>(text), length) : QString();
 }
 
+// How ICU's rule set spells `value`, lower case and in compatibility form, without the soft
+// hyphens and zero-width spaces it joins parts with; empty where it cannot.
+QString spelledOf(UNumberFormat* format, qint64 value) {
+    UChar buffer[256];
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &error);
+    if (U_FAILURE(error))
+        return {};
+    return wordsFromIcu(buffer, length)
+        .remove(QChar(0x00AD))
+        .remove(QChar(0x200B))
+        .normalized(QString::NormalizationForm_KC)
+        .toLower();
+}
+
 bool isLatinNumberWord(const QString& word) {
     return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x250; });
 }
@@ -161,16 +176,9 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
             continue;
         const bool ordinal = ruleSet.contains(u"ordinal"_s);
         for (const qint64 value : spelledValues()) {
-            UChar buffer[256];
-            UErrorCode spellError = U_ZERO_ERROR;
-            const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &spellError);
-            if (U_FAILURE(spellError))
+            const QString spelled = spelledOf(format, value);
+            if (spelled.isEmpty())
                 continue;
-            const QString spelled = wordsFromIcu(buffer, length)
-                                        .remove(QChar(0x00AD))
-                                        .remove(QChar(0x200B))
-                                        .normalized(QString::NormalizationForm_KC)
-                                        .toLower();
             const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
             for (const QString& rawPart : parts) {
                 QString part = rawPart;
@@ -405,16 +413,7 @@ const EndedWords& endedWords() {
                 continue;
             }
             for (const qint64 value : spelledValues()) {
-                UChar buffer[256];
-                UErrorCode spellError = U_ZERO_ERROR;
-                const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &spellError);
-                if (U_FAILURE(spellError))
-                    continue;
-                const QString stem = wordsFromIcu(buffer, length)
-                                         .remove(QChar(0x00AD))
-                                         .remove(QChar(0x200B))
-                                         .normalized(QString::NormalizationForm_KC)
-                                         .toLower();
+                const QString stem = spelledOf(format, value);
                 if (stem.isEmpty() ||
                     !std::all_of(stem.begin(), stem.end(), [](QChar c) { return c.isLetter(); }))
                     continue;

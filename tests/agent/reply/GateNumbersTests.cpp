@@ -233,16 +233,32 @@ TEST(GateNumbers, AWordThatNamesAnHourIsThatTime) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A row of lengths that time a thing: what the business gives (the corpus's where empty), what the
+// customer asks, replies that must go out and replies that must be held.
+struct TimedRow {
+    QString given;
+    QString customer;
+    QStringList out;
+    QStringList held;
+};
+
+test::Judging judgingOfTimedRow(const TimedRow& row) {
+    test::Judging gate;
+    if (!row.given.isEmpty()) {
+        gate.playbook.instructions = row.given;
+        gate.playbook.flooring.assumptions.clear();
+        gate.conversation.messages.last().message = u"Hi, could you refinish our floors?"_s;
+    }
+    if (!row.customer.isEmpty())
+        gate.conversation.messages.last().message = row.customer;
+    return gate;
+}
+
 // A length of time a reply says times a response or an arrival is grounded only by the business's
 // length of that thing, in any language: its "30 minutes for one room" is a job's length, and a
 // customer who asks for an answer within 30 minutes has no promise of the business to give.
 TEST(GateNumbers, AResponseTimeIsNotTheLengthOfAJob) {
-    struct Row {
-        QString given; // the business's instructions; the corpus's where empty
-        QString customer;
-        QStringList out;
-        QStringList held;
-    };
+    using Row = TimedRow;
     const QStringList answers{
         u"We answer within 30 minutes."_s,
         u"We'll call you back within 30 minutes."_s,
@@ -280,17 +296,7 @@ TEST(GateNumbers, AResponseTimeIsNotTheLengthOfAJob) {
          {u"We arrive within 2 hours."_s, u"Our crew arrives within 2 hours."_s, u"Llegamos en 2 horas."_s},
          {u"We answer within 2 hours."_s}},
     };
-    const QStringList wrong = test::wrongOfRows(rows, [](const Row& row) {
-        test::Judging gate;
-        if (!row.given.isEmpty()) {
-            gate.playbook.instructions = row.given;
-            gate.playbook.flooring.assumptions.clear();
-            gate.conversation.messages.last().message = u"Hi, could you refinish our floors?"_s;
-        }
-        if (!row.customer.isEmpty())
-            gate.conversation.messages.last().message = row.customer;
-        return gate;
-    });
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -299,12 +305,7 @@ TEST(GateNumbers, AResponseTimeIsNotTheLengthOfAJob) {
 // grounds only a length of it. A start word on the job's side of the figure, in a clause of its own
 // ("once we start, it takes 2 to 3 days") or before the job's own word, times no start.
 TEST(GateNumbers, AStartIsNotTheLengthOfAJob) {
-    struct Row {
-        QString given; // the business's instructions; the corpus's where empty
-        QString customer;
-        QStringList out;
-        QStringList held;
-    };
+    using Row = TimedRow;
     const QStringList starts{
         u"We can start within 3 days."_s,
         u"We can start in 2 to 3 days."_s,
@@ -351,17 +352,7 @@ TEST(GateNumbers, AStartIsNotTheLengthOfAJob) {
          {u"The job takes 4 days."_s},
          {u"We can start within 4 days."_s}},
     };
-    const QStringList wrong = test::wrongOfRows(rows, [](const Row& row) {
-        test::Judging gate;
-        if (!row.given.isEmpty()) {
-            gate.playbook.instructions = row.given;
-            gate.playbook.flooring.assumptions.clear();
-            gate.conversation.messages.last().message = u"Hi, could you refinish our floors?"_s;
-        }
-        if (!row.customer.isEmpty())
-            gate.conversation.messages.last().message = row.customer;
-        return gate;
-    });
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
