@@ -115,12 +115,26 @@ void monthRule(Scan& scan) {
             ++end;
         const qsizetype start = at;
         at = end;
-        if (end - start < 3 || end - start > 10 || !vocabulary::mayBeMonthName(text[start].toLower()))
+        if (end - start < 3 || end - start > 12 || !vocabulary::mayBeMonthName(text[start].toLower()))
             continue;
         const QString word = text.sliced(start, end - start).toLower();
-        const std::optional<vocabulary::MonthName> month = vocabulary::monthName(word);
+        std::optional<vocabulary::MonthName> month = vocabulary::monthName(word);
         if (!month)
             continue;
+        // A suffix after an apostrophe may carry the lead ("Kasım'da").
+        if (end + 1 < text.size() && (text[end] == u'\'' || text[end] == u'\u2019') &&
+            isLetter(text[end + 1])) {
+            qsizetype suffixEnd = end + 1;
+            while (suffixEnd < text.size() && isLetter(text[suffixEnd]))
+                ++suffixEnd;
+            const auto joined =
+                vocabulary::monthName(word + text.sliced(end + 1, suffixEnd - end - 1).toLower());
+            if (joined && joined->ownLead) {
+                month = joined;
+                end = suffixEnd;
+                at = end;
+            }
+        }
         qsizetype before = start;
         while (before > 0 && text[before - 1] == u' ')
             --before;
@@ -135,13 +149,14 @@ void monthRule(Scan& scan) {
         const bool yearAfter = digits - after == 4 && (digits >= text.size() || !isLetter(text[digits]));
         qsizetype leadStart = before;
         const QString lead = before < start ? wordBefore(text, before, &leadStart).toLower() : QString();
-        const bool led = !lead.isEmpty() && leadStart + lead.size() == before && [&] {
+        const bool ledByWord = !lead.isEmpty() && leadStart + lead.size() == before && [&] {
             const QStringList languages = vocabulary::monthLeadLanguages(lead);
             return std::any_of(
                        languages.begin(), languages.end(),
                        [&](const QString& language) { return month->languages.contains(language); }) ||
                    (!languages.isEmpty() && word.size() >= 5);
         }();
+        const bool led = month->ownLead || ledByWord;
         if (dayBefore || dayAfter || vocabulary::joinsMonth(lead)) {
             scan.found.months.append(month->month);
             continue;

@@ -1686,7 +1686,9 @@ bool leadsToAddress(const QString& lowerWord) {
 }
 
 bool isMonthName(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month"_s);
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month"_s) +
+                                       wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-form"_s) +
+                                       wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-in"_s);
     return words.contains(lowerWord);
 }
 
@@ -1695,6 +1697,8 @@ namespace {
 struct MonthWords {
     // Each name's month (1 to 12) and the languages it is a name in.
     QHash<QString, std::pair<int, QStringList>> months;
+    // The forms that hold their own lead ("kasımda").
+    QSet<QString> ownLead;
     QHash<QString, QStringList> leads;
     // The first letters of the names, lower case: most words are looked up no further.
     QSet<QChar> firsts;
@@ -1709,6 +1713,19 @@ const MonthWords& monthWords() {
                 continue;
             if (row[0] == u"month-lead"_s) {
                 words.leads[row[2]].append(row[1]);
+                continue;
+            }
+            // A case form names its month by number: "listopadzie" starts no name's spelling.
+            if ((row[0] == u"month-form"_s || row[0] == u"month-in"_s) && row.size() >= 4) {
+                const int month = row[2].toInt();
+                if (month < 1 || month > 12)
+                    continue;
+                auto& entry = words.months[row[3]];
+                entry.first = month;
+                entry.second.append(row[1]);
+                words.firsts.insert(row[3][0]);
+                if (row[0] == u"month-in"_s)
+                    words.ownLead.insert(row[3]);
                 continue;
             }
             if (row[0] != u"month"_s)
@@ -1744,7 +1761,7 @@ std::optional<MonthName> monthName(const QString& lowerWord) {
     const auto found = words.months.constFind(lowerWord);
     if (found == words.months.constEnd())
         return std::nullopt;
-    return MonthName{found->first, found->second};
+    return MonthName{found->first, found->second, words.ownLead.contains(lowerWord)};
 }
 
 bool isMonthWork(const QString& lowerWord) {

@@ -353,6 +353,8 @@ bool isMonthName(const QString& lowerWord);
 struct MonthName {
     int month = 0;
     QStringList languages;
+    // A form that says "in" itself (Turkish "kasımda"): a time of its own without a lead.
+    bool ownLead = false;
 };
 std::optional<MonthName> monthName(const QString& lowerWord);
 // Whether a month's name may start with this lower-case letter.

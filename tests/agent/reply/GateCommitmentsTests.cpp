@@ -7,6 +7,7 @@
 #include "tests/agent/reply/GateJudging.h"
 
 #include <gtest/gtest.h>
+#include <QLocale>
 #include <QStringList>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -380,6 +381,62 @@ TEST(GateCommitments, AMonthOfItsOwnForWorkIsHeldUnlessTheBusinessGivesIt) {
     december.playbook.instructions += u"\nWe are booked until December."_s;
     if (december.sent(u"We can start in November."_s))
         wrong.append(u"went out on another month"_s);
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// Month names of more languages, with the case forms their leads take, are held alone and go out
+// where the business names the same month in any language.
+TEST(GateCommitments, AMonthOfItsOwnInMoreLanguagesIsHeldUnlessTheBusinessGivesIt) {
+    const QList<std::pair<QString, int>> held{
+        {u"Possiamo iniziare a novembre."_s, 11},
+        {u"Podemos come\u00E7ar em novembro."_s, 11},
+        {u"We kunnen in november beginnen."_s, 11},
+        {u"Vi kan b\u00F6rja i mars."_s, 3},
+        {u"Vi kan begynde i marts."_s, 3},
+        {u"Vi kan begynne i mars."_s, 3},
+        {u"Mo\u017Cemy zacz\u0105\u0107 w listopadzie."_s, 11},
+        {u"Mo\u017Cemy zacz\u0105\u0107 w pa\u017Adzierniku."_s, 10},
+        {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043D\u0430\u0447\u0430\u0442\u044C \u0432 "
+         u"\u043D\u043E\u044F\u0431\u0440\u0435."_s,
+         11},
+        {u"\u041C\u0438 \u043C\u043E\u0436\u0435\u043C\u043E \u043F\u043E\u0447\u0430\u0442\u0438 \u0443 "
+         u"\u043B\u0438\u0441\u0442\u043E\u043F\u0430\u0434\u0456."_s,
+         11},
+        {u"Kas\u0131mda ba\u015Flayabiliriz."_s, 11},
+        {u"Kas\u0131m'da ba\u015Flayabiliriz."_s, 11},
+        {u"M\u016F\u017Eeme za\u010D\u00EDt v listopadu."_s, 11},
+        {u"M\u016F\u017Eeme za\u010D\u00EDt v \u0159\u00EDjnu."_s, 10},
+    };
+    const QStringList out{
+        // An everyday word that is also a month's form, with no work in its clause.
+        u"Ocakta yemek var."_s,
+        u"Slunce z\u00E1\u0159\u00ED."_s,
+    };
+    QStringList wrong;
+    Judging judging;
+    for (const auto& [reply, month] : held) {
+        if (judging.sent(reply))
+            wrong.append(u"went out: "_s + reply);
+        Judging business;
+        business.playbook.instructions +=
+            u"\nNew jobs start in "_s + QLocale(QLocale::English).monthName(month) + u'.';
+        if (!business.sent(reply))
+            wrong.append(u"held where given: "_s + reply + u" \u2192 "_s + business.reason(reply));
+        Judging other;
+        other.playbook.instructions +=
+            u"\nNew jobs start in "_s + QLocale(QLocale::English).monthName(month % 12 + 1) + u'.';
+        if (other.sent(reply))
+            wrong.append(u"went out on another month: "_s + reply);
+    }
+    for (const QString& reply : out) {
+        if (!judging.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
+    }
+    // The business's month in its own language grounds the reply's.
+    Judging polish;
+    polish.playbook.instructions += u"\nZaczynamy od 3 listopada."_s;
+    if (!polish.sent(u"Mo\u017Cemy zacz\u0105\u0107 w listopadzie."_s))
+        wrong.append(u"held where given in Polish"_s);
     EXPECT_EQ(wrong, QStringList());
 }
 
