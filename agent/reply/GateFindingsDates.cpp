@@ -233,33 +233,68 @@ std::optional<Span> dottedTimeBeside(const QString& text, qsizetype start, qsize
 
 namespace {
 
-// What the sentence around `at` makes of the ends of a span its word leads: a price's where a verb
-// or noun of costing stands in it ("It costs between 8 and 10"), else hours where it says the
-// business is open or someone comes by, else bare numbers.
+// What the clause around `at` makes of the ends of a span its word leads: a price's where a verb or
+// noun of costing stands in it ("It costs between 8 and 10"), else hours where it says the business
+// is open or someone comes by, else bare numbers. A clause that says neither takes its sentence's
+// reading ("Our price, from 8 to 10, is fair"), so that a price elsewhere in the sentence still
+// holds; one that says which leaves the rest of its sentence aside ("We come from 8 to 10; it costs
+// $95"). With `ownClause` the clause's reading alone counts.
 enum class SpanSentence { bare, priced, hours };
 
-SpanSentence spanSentenceAt(const QString& text, qsizetype at) {
+SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = false) {
     const auto endsSentence = [&](qsizetype i) {
         return text[i] == u'\n' || text[i] == u'!' || text[i] == u'?' ||
                (text[i] == u'.' && (i + 1 >= text.size() || !text[i + 1].isDigit()));
     };
+    // A comma or colon between digits is the number's own ("1,000", "9:30").
+    const auto endsClause = [&](qsizetype i) {
+        if (text[i] == u';')
+            return true;
+        if (text[i] != u',' && text[i] != u':')
+            return false;
+        return i == 0 || i + 1 >= text.size() || !text[i - 1].isDigit() || !text[i + 1].isDigit();
+    };
     qsizetype start = at;
     while (start > 0 && !endsSentence(start - 1))
         --start;
+    const auto readingOf = [](bool priced, bool hours) {
+        return priced ? SpanSentence::priced : hours ? SpanSentence::hours : SpanSentence::bare;
+    };
+    bool priced = false;
     bool hours = false;
+    bool clausePriced = false;
+    bool clauseHours = false;
+    bool clauseDone = false;
     for (qsizetype word = start; word < text.size() && !endsSentence(word);) {
+        if (!clauseDone && endsClause(word)) {
+            if (word >= at) {
+                if (clausePriced || clauseHours || ownClause)
+                    return readingOf(clausePriced, clauseHours);
+                clauseDone = true;
+            }
+            clausePriced = clauseHours = false;
+        }
         qsizetype wordEnd = word;
         while (wordEnd < text.size() && isLetter(text[wordEnd]))
             ++wordEnd;
         if (wordEnd > word) {
             const QString found = text.sliced(word, wordEnd - word).toLower();
-            if (vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found))
+            const bool costs = vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found);
+            const bool opens = !costs && (vocabulary::saysOpen(found) || vocabulary::isVisitWord(found));
+            priced = priced || costs;
+            hours = hours || opens;
+            if (!clauseDone) {
+                clausePriced = clausePriced || costs;
+                clauseHours = clauseHours || opens;
+            }
+            if (clauseDone && priced)
                 return SpanSentence::priced;
-            hours = hours || vocabulary::saysOpen(found) || vocabulary::isVisitWord(found);
         }
         word = std::max(wordEnd, word + 1);
     }
-    return hours ? SpanSentence::hours : SpanSentence::bare;
+    if (!clauseDone && (clausePriced || clauseHours || ownClause))
+        return readingOf(clausePriced, clauseHours);
+    return readingOf(priced, hours);
 }
 
 // Whether the time cue `lower`, written at [cueStart, cueEnd), leads an end of a span of two
@@ -302,11 +337,16 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         // 7.30 to 4.30", "open from 7.30 to 4.30").
         const QString lower = before.toLower();
         const qsizetype cueEnd = beforeStart + before.size();
-        return !((vocabulary::leadsSpanBetween(lower) || leadsSpanEnd(text, lower, beforeStart, cueEnd)) &&
-                 !vocabulary::saysOpen(lower) &&
+        // "It costs from 8", "Es kostet bis 10": a single bound of a price is one too, where its own
+        // clause costs ("from 7.30 on, pay 7.30 now" keeps its hour).
+        const bool spanEnd =
+            vocabulary::leadsSpanBetween(lower) || leadsSpanEnd(text, lower, beforeStart, cueEnd);
+        if (!spanEnd && !vocabulary::boundsPrice(lower))
+            return true;
+        return !(!vocabulary::saysOpen(lower) &&
                  !vocabulary::saysOpen(wordBefore(text, beforeStart).toLower()) &&
                  vocabulary::hourStatementEndingAt(text, cueEnd) == vocabulary::HourStatement::none &&
-                 spanSentenceAt(text, beforeStart) == SpanSentence::priced);
+                 spanSentenceAt(text, beforeStart, !spanEnd) == SpanSentence::priced);
     }
     // "mellan 8 och 16", "zwischen 7.30 und 16.30": the ends of a span its word leads, the far one
     // across the list's joiner from a number the word stands right before, where the sentence

@@ -1793,6 +1793,11 @@ bool isTimeCue(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool boundsPrice(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"price-bound"_s);
+    return words.contains(lowerWord);
+}
+
 bool isDefiniteArticle(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"definite"_s);
     return words.contains(lowerWord);
@@ -1971,6 +1976,7 @@ void prepare() {
     (void)isYearCue(QString());
     (void)isYearNoun(QString());
     (void)isTimeCue(QString());
+    (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());
     (void)joinsMonth(QString());
     (void)monthName(QString());

@@ -372,6 +372,8 @@ bool isYearCue(const QString& lowerWord);
 bool isYearNoun(const QString& lowerWord);
 // A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
 bool isTimeCue(const QString& lowerWord);
+// A time cue that also bounds a price on its own side ("costs from 8", "kostet bis 10").
+bool boundsPrice(const QString& lowerWord);
 
 // A word of a sentence's frame rather than its things ("is", "for", "or so", "tomorrow";
 // data/function-words.tsv), lower case.

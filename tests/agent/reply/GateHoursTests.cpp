@@ -668,6 +668,46 @@ TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// The costing that makes a span's ends a price's is read in the span's own clause: a visit's span
+// beside a price in another clause stays hours, and a lone bound of a price ("from 8", "bis 10") in
+// a clause of costing is a bare figure, as a span is.
+TEST(GateHours, ACostingIsReadInTheClauseOfItsSpan) {
+    const QStringList held{
+        u"It costs from 8."_s,
+        u"Es kostet bis 10."_s,
+        u"Es kostet ab 8."_s,
+        u"\u00C7a co\u00FBte \u00E0 partir de 8."_s,
+        u"Cuesta desde 8."_s,
+        u"Cuesta hasta 10."_s,
+        u"It costs up to 10."_s,
+        // A clause that says neither takes its sentence's price.
+        u"Our price, from 8 to 10, is fair."_s,
+        u"The price: from 8 to 10."_s,
+        u"We come at 8, and it costs from 10."_s,
+    };
+    const QStringList sent{
+        u"We come between 8 and 10, and the visit costs $95."_s,
+        u"We come from 8 to 10; it costs $95."_s,
+        u"Nous passons de 8 \u00E0 10, la visite co\u00FBte 95 $."_s,
+        u"Wir sind von 7.30 bis 16.30 ge\u00F6ffnet, der Besuch kostet 95 $."_s,
+        u"We come from 8."_s,
+        u"Wir kommen ab 8."_s,
+        u"Open from 7.30."_s,
+        u"We come from 8: the visit costs $95."_s,
+    };
+    const Judging gate;
+    QStringList wrong;
+    for (const QString& text : held) {
+        if (gate.sent(text))
+            wrong.append(u"sent: "_s + text);
+    }
+    for (const QString& text : sent) {
+        if (!gate.sent(text))
+            wrong.append(u"held: "_s + text + u" \u2192 "_s + gate.reason(text));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A short number word right after a word of its own language that leads an hour ("alle sei",
 // "klockan sex") is that hour: held unless the business gives it, as the digits are. The same words
 // after other words, and hours the business gives, go out.
