@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -541,34 +542,32 @@ QString singular(QString word) {
     return word;
 }
 
+bool endsSentenceInAnyScript(const QString& text, qsizetype at) {
+    const char16_t unit = text[at].unicode();
+    return unit >= 0x80 && u_hasBinaryProperty(unit, UCHAR_S_TERM);
+}
+
+bool endsClauseInAnyScript(const QString& text, qsizetype at) {
+    const char16_t unit = text[at].unicode();
+    if (unit < 0x80)
+        return false;
+    // Greek's ano teleia, which the reader's text folds to a middle dot; Catalan writes that dot
+    // between two letters of a word ("col·legi").
+    if (unit == u'\u00B7')
+        return at > 0 && text[at - 1].script() == QChar::Script_Greek;
+    return u_hasBinaryProperty(unit, UCHAR_TERMINAL_PUNCTUATION) && !u_hasBinaryProperty(unit, UCHAR_S_TERM);
+}
+
 // The clause of `span`: the text between the sentence or list marks around it.
 Span clauseOf(const QString& text, Span span) {
-    const auto isMark = [](QChar c) {
-        // Most text is ASCII letters: they are ruled out before the marks of other scripts.
-        const char16_t unit = c.unicode();
-        if (unit < 0x80)
-            return unit == u'.' || unit == u';' || unit == u'!' || unit == u'?' || unit == u'\n' ||
-                   unit == u',';
-        switch (unit) {
-        case u'\u3002':
-        case u'\uFF0C':
-        case u'\u3001':
-        case u'\uFF1B':
-        case u'\u0964': // danda
-        case u'\u0965':
-        case u'\u0589': // Armenian full stop
-        case u'\u060C': // Arabic comma, semicolon, question mark and full stop
-        case u'\u061B':
-        case u'\u061F':
-        case u'\u06D4':
-            return true;
-        default:
-            return false;
-        }
-    };
     // A point or comma between digits is the number's own.
     const auto endsClause = [&](qsizetype at) {
-        if (!isMark(text[at]))
+        // Most text is ASCII letters: they are ruled out before the marks of other scripts.
+        const char16_t unit = text[at].unicode();
+        const bool mark = unit < 0x80 ? unit == u'.' || unit == u';' || unit == u'!' || unit == u'?' ||
+                                            unit == u'\n' || unit == u','
+                                      : endsSentenceInAnyScript(text, at) || endsClauseInAnyScript(text, at);
+        if (!mark)
             return false;
         if (text[at] != u'.' && text[at] != u',')
             return true;

@@ -244,14 +244,16 @@ enum class SpanSentence { bare, priced, hours };
 SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = false) {
     const auto endsSentence = [&](qsizetype i) {
         return text[i] == u'\n' || text[i] == u'!' || text[i] == u'?' ||
-               (text[i] == u'.' && (i + 1 >= text.size() || !text[i + 1].isDigit()));
+               (text[i] == u'.' && (i + 1 >= text.size() || !text[i + 1].isDigit())) ||
+               endsSentenceInAnyScript(text, i);
     };
-    // A comma or colon between digits is the number's own ("1,000", "9:30").
+    // A comma or colon between digits is the number's own ("1,000", "9:30"); the marks of other
+    // scripts end a clause wherever they stand ("、", "،").
     const auto endsClause = [&](qsizetype i) {
         if (text[i] == u';')
             return true;
         if (text[i] != u',' && text[i] != u':')
-            return false;
+            return endsClauseInAnyScript(text, i);
         return i == 0 || i + 1 >= text.size() || !text[i - 1].isDigit() || !text[i + 1].isDigit();
     };
     qsizetype start = at;

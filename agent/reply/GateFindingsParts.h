@@ -48,6 +48,12 @@ bool isScriptBreak(QChar before, QChar after);
 // the first word of such a script at `start` as ICU's dictionaries find it; `next` past it.
 bool isUnspacedScript(QChar c);
 QString unspacedWordAt(const QString& text, qsizetype start, qsizetype* next = nullptr);
+// Whether the mark at `at` ends a sentence, or a clause only, in a script other than Latin's, by
+// Unicode's properties: "।", "؟" end a sentence, "、", "،", "؛" and Greek's ano teleia a
+// clause. The reader's text writes "。" and the full-width marks as ASCII already; ASCII marks are
+// left to the callers, as a number may hold them ("1,000", "9:30").
+bool endsSentenceInAnyScript(const QString& text, qsizetype at);
+bool endsClauseInAnyScript(const QString& text, qsizetype at);
 QString wordAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
 QStringView wordViewAfter(const QString& text, qsizetype start, qsizetype* next = nullptr);
 QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullptr);

@@ -684,6 +684,16 @@ TEST(GateHours, ACostingIsReadInTheClauseOfItsSpan) {
         u"Our price, from 8 to 10, is fair."_s,
         u"The price: from 8 to 10."_s,
         u"We come at 8, and it costs from 10."_s,
+        // Bounds of a price in more languages.
+        u"Kosztuje od 8."_s,
+        u"Cena je od 8."_s,
+        u"Costa dalle 8."_s,
+        u"Det kostar upp till 10."_s,
+        u"Det koster op til 10."_s,
+        // The marks of other scripts part the clauses as a comma does.
+        u"It costs from 8\u3001we come at 10."_s,
+        u"价格在8到10之间、我们8到10点上门。"_s,
+        u"السعر بين 8 و10، نأتي الساعة 8."_s,
     };
     const QStringList sent{
         u"We come between 8 and 10, and the visit costs $95."_s,
@@ -694,6 +704,15 @@ TEST(GateHours, ACostingIsReadInTheClauseOfItsSpan) {
         u"Wir kommen ab 8."_s,
         u"Open from 7.30."_s,
         u"We come from 8: the visit costs $95."_s,
+        u"Przyjeżdżamy od 8."_s,
+        u"Veniamo dalle 8."_s,
+        u"Vi kommer till 10."_s,
+        u"Vi kommer til 10."_s,
+        u"We come between 8 and 10\u3001and the visit costs $95."_s,
+        u"We come between 8 and 10\u060C and the visit costs $95."_s,
+        u"We come between 8 and 10\u0964 The visit costs $95."_s,
+        u"我们8到10点上门、上门一次95美元。"_s,
+        u"نأتي بين الساعة 8 و10، والسعر 95 $."_s,
     };
     const Judging gate;
     QStringList wrong;
