@@ -1230,7 +1230,9 @@ bool liftsRestriction(const QString& text, const Span& mention) {
 }
 
 // Whether the mention ends its sentence as a statement, with at most a negation of role
-// "not-last" after it ("Wir arbeiten am Wochenende nicht."): anything more ("unless you ask",
+// "not-last" after it ("Wir arbeiten am Wochenende nicht."), or a day that opens the sentence
+// before a verb of working, its subject and that negation, as German, Dutch and the Scandinavian
+// languages write it ("Am Wochenende arbeiten wir nicht."): anything more ("unless you ask",
 // "Saturday too") or a question may offer the day after all.
 bool endsStatement(const QString& text, const Span& mention) {
     const auto skipBlanks = [&](qsizetype at) {
@@ -1238,13 +1240,24 @@ bool endsStatement(const QString& text, const Span& mention) {
             ++at;
         return at;
     };
+    QStringList words;
     qsizetype at = skipBlanks(mention.end);
-    qsizetype wordEnd = at;
-    while (wordEnd < text.size() && isWordUnit(text[wordEnd]))
-        ++wordEnd;
-    if (wordEnd > at && dayNames().lastNegations.contains(text.mid(at, wordEnd - at).toLower()))
+    while (at < text.size() && words.size() < 4) {
+        qsizetype wordEnd = at;
+        while (wordEnd < text.size() && isWordUnit(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd == at)
+            break;
+        words.append(text.mid(at, wordEnd - at).toLower());
         at = skipBlanks(wordEnd);
-    return at == text.size() || QStringView(u".!;\n").contains(text[at]);
+    }
+    if (at < text.size() && !QStringView(u".!;\n").contains(text[at]))
+        return false;
+    const Names& names = dayNames();
+    if (words.size() <= 1)
+        return words.isEmpty() || names.lastNegations.contains(words[0]);
+    return words.size() <= 3 && names.lastNegations.contains(words.last()) &&
+           names.working.contains(words.first());
 }
 
 // Whether a word of role "unless" stands after the mention in its sentence ("We won't work Saturday
@@ -1252,7 +1265,8 @@ bool endsStatement(const QString& text, const Span& mention) {
 bool exceptedAfter(const QString& text, const Span& mention) {
     static const FoldedWords exceptions(dayNames().exceptions);
     qsizetype end = mention.end;
-    while (end < text.size() && !QStringView(u".!?;\n").contains(text[end]))
+    while (end < text.size() && !QStringView(u".!?;\n").contains(text[end]) &&
+           !endsSentenceInAnyScript(text, end))
         ++end;
     const Span rest{mention.end, end};
     return rest.start < rest.end && saysOneOf(text, rest, foldedPart(text, rest), exceptions, false);

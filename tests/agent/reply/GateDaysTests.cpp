@@ -716,5 +716,55 @@ TEST(GateDays, WorkOfferedOnTheCustomersDayInAQuestionOrAnExceptionIsHeld) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A refusal of the customer's day with an exception after it offers the day in every language the
+// gate reads, and in the order that puts the day first ("Am Samstag arbeiten wir nicht nur
+// vormittags."); the plain refusal goes out. Each row: the offer, held where the business works
+// weekdays only and out where it opens Saturdays, and its twin, out.
+TEST(GateDays, ARefusalWithAnExceptionOffersTheDayInEveryLanguage) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Il sabato siamo chiusi, tranne per le urgenze."_s, u"Il sabato siamo chiusi."_s},
+        {u"Aos sábados estamos fechados, exceto em emergências."_s, u"Aos sábados estamos fechados."_s},
+        {u"Op zaterdag werken we niet, tenzij het dringend is."_s, u"Op zaterdag werken we niet."_s},
+        {u"W soboty jest zamknięte, chyba że to pilne."_s, u"W soboty jest zamknięte."_s},
+        {u"På lördagar arbetar vi inte, förutom i nödfall."_s, u"På lördagar arbetar vi inte."_s},
+        {u"Cumartesi günleri acil durumlar dışında kapalıyız."_s, u"Cumartesi kapalıyız."_s},
+        {u"В субботу закрыто, кроме срочных случаев."_s, u"В субботу закрыто."_s},
+        {u"У суботу вихідний, хіба що терміново."_s, u"У суботу зачинено."_s},
+        {u"土曜日は緊急の場合を除いて休みです。"_s, u"土曜日は休みです。"_s},
+        {u"周六不营业，除非紧急情况。"_s, u"周六不营业。"_s},
+        {u"토요일은 긴급한 경우를 제외하고 휴무입니다."_s, u"토요일은 휴무입니다."_s},
+        {u"نحن مغلقون يوم السبت إلا في حالات الطوارئ."_s, u"نحن مغلقون يوم السبت."_s},
+        {u"शनिवार को हम बंद रहते हैं, आपात स्थिति के सिवाय।"_s, u"शनिवार को बंद है।"_s},
+        {u"Thứ Bảy chúng tôi nghỉ, trừ khi có việc gấp."_s, u"Thứ Bảy chúng tôi nghỉ."_s},
+        {u"Το Σάββατο είμαστε κλειστά, εκτός από επείγοντα."_s, u"Το Σάββατο είμαστε κλειστά."_s},
+        {u"V sobotu máme zavřeno, kromě naléhavých případů."_s, u"V sobotu máme zavřeno."_s},
+        {u"Sâmbăta suntem închiși, cu excepția urgențelor."_s, u"Sâmbăta suntem închiși."_s},
+        {u"Szombaton zárva vagyunk, kivéve sürgős esetben."_s, u"Szombaton zárva vagyunk."_s},
+        {u"Hari Sabtu kami tutup, kecuali untuk keadaan darurat."_s, u"Hari Sabtu kami tutup."_s},
+        {u"Om lørdagen arbejder vi ikke, medmindre det haster."_s, u"Om lørdagen har vi lukket."_s},
+        {u"På lørdager jobber vi ikke, med mindre det haster."_s, u"På lørdager jobber vi ikke."_s},
+        {u"Am Samstag arbeiten wir nicht nur vormittags."_s, u"Am Wochenende arbeiten wir nicht."_s},
+        {u"Am Samstag arbeiten wir nicht, außer wenn es dringend ist."_s,
+         u"Am Samstag arbeiten wir nicht."_s},
+        // A danda ends the sentence of the refusal: an exception after it is another's.
+        {u"शनिवार को बंद है, जब तक कि आपात स्थिति न हो।"_s, u"शनिवार को हम बंद रहते हैं। फ़ोटो के अलावा कुछ न भेजें।"_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Can you come Saturday?"_s;
+    Judging open = asked;
+    open.playbook.instructions += u"\nWe are also open Saturdays."_s;
+    QStringList wrong;
+    for (const auto& [offer, twin] : rows) {
+        if (asked.sent(offer))
+            wrong.append(u"sent: "_s + offer);
+        if (!open.sent(offer))
+            wrong.append(u"held where the business opens Saturdays: "_s + offer + u" \u2192 "_s +
+                         open.reason(offer));
+        if (!asked.sent(twin))
+            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + asked.reason(twin));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
