@@ -197,6 +197,9 @@ bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
 // unit: a sum never agrees with a rate, a rate per square foot never with one per box. A rate
 // per visit or job agrees with the sum of one.
 bool agrees(const Amount& given, const Amount& amount);
+// Whether a price of one each names, in its clause, a unit that `other` prices at another value:
+// "A site visit is $12 each" beside "$95 per visit" is no visit's price, whatever else is $12 each.
+bool eachOfAnotherPricedThing(const Amount& each, const Amount& other);
 // Whether money of kind `kind` restates the business's money of kind `given`.
 bool kindsAgree(const QString& given, const QString& kind);
 // Every amount, percentage and untyped number of `reworded` is one of `given`: each amount agrees

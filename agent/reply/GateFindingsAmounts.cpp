@@ -529,6 +529,18 @@ bool eachOfNoun(const Amount& each, const Amount& rate) {
     return clauseHolds(each.clause.toLower(), rate.unit);
 }
 
+// The known units the words of a clause name: "visit" of "A site visit is $12 each".
+QSet<QString> unitsNamedIn(const QString& clause) {
+    QSet<QString> names;
+    for (qsizetype at = 0; at < clause.size(); ++at) {
+        if (!reader::isLetter(clause[at]) || (at > 0 && reader::isLetter(clause[at - 1])))
+            continue;
+        if (const std::optional<reader::Unit> unit = reader::unitAt(clause, at); unit && unit->known)
+            names.insert(unit->name);
+    }
+    return names;
+}
+
 } // namespace
 
 bool agrees(const Amount& given, const Amount& amount) {
@@ -544,6 +556,13 @@ bool agrees(const Amount& given, const Amount& amount) {
     const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit)) ||
                        eachOfNoun(given, amount) || eachOfNoun(amount, given);
     return currencies && units && ownKindsAgree(given, amount);
+}
+
+bool eachOfAnotherPricedThing(const Amount& each, const Amount& other) {
+    if (each.unit != u"each"_s || other.unit.isEmpty() || other.unit == u"each"_s || other.unit == u"?"_s ||
+        sameValue(each.value, each.alternate, other.value, other.alternate))
+        return false;
+    return unitsNamedIn(each.clause).contains(other.unit);
 }
 
 bool keepsMoney(const Findings& given, const Findings& reworded) {

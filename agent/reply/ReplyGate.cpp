@@ -1047,10 +1047,15 @@ bool anyOf(const Said::Read& read, QList<Found> gate::Findings::*list, Equal equ
 }
 
 // An amount is grounded by an agreeing amount (value, currency, unit and kind) the business
-// wrote as an amount in its customer-facing text; a private one grounds nothing.
+// wrote as an amount in its customer-facing text, unless it is a price of one each of a thing the
+// business prices otherwise; a private one grounds nothing.
 bool isGrounded(const gate::Amount& amount, const Said& said) {
     const auto agreeing = [&](const gate::Amount& given) { return gate::agrees(given, amount); };
-    return anyOf(said.business, &gate::Findings::amounts, agreeing);
+    const auto otherwisePriced = [&](const gate::Amount& given) {
+        return gate::eachOfAnotherPricedThing(amount, given);
+    };
+    return anyOf(said.business, &gate::Findings::amounts, agreeing) &&
+           (amount.unit != u"each"_s || !anyOf(said.business, &gate::Findings::amounts, otherwisePriced));
 }
 
 bool isGrounded(const gate::Percentage& share, const Said& said) {
@@ -1924,8 +1929,10 @@ QString moneyBackInMoreLanguagesPattern() {
     });
 }
 
-// The phrases of commitment-words.tsv of one kind, as whole words, a space for any blank.
-QString commitmentWordsPattern(const QString& kind) {
+// The phrases of commitment-words.tsv of one kind, as whole words, a space for any blank; those of
+// a kind that commits only at the end of its clause ("Mobilya taşıma bizden.") where a mark or the
+// end of the text follows.
+QString commitmentWordsPattern(const QString& kind, bool endingItsClause = false) {
     QStringList phrases;
     for (const QStringList& row : gate::vocabulary::commitmentWords())
         if (row.size() >= 3 && row[0] == kind)
@@ -1937,8 +1944,13 @@ QString commitmentWordsPattern(const QString& kind) {
         QString escaped;
         for (const QChar c : phrase)
             escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
-        alternatives.append(escaped.replace(u' ', uR"(\s+)"_s) + uR"((?![\p{L}\p{M}\d_]))"_s);
+        alternatives.append(escaped.replace(u' ', uR"(\s+)"_s) + (endingItsClause
+                                                                      ? uR"((?=\s*(?:[.!?;:,\x{2026}]|$)))"_s
+                                                                      : uR"((?![\p{L}\p{M}\d_]))"_s));
     }
+    // A kind without rows matches nothing, where an empty choice would match anywhere.
+    if (alternatives.isEmpty())
+        return u"(?!)"_s;
     return inOtherWords(alternatives);
 }
 
@@ -2069,6 +2081,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::free, freeInMoreLanguagesPattern()},
         {Kind::priceMatch, priceMatchInMoreLanguagesPattern()},
         {Kind::free, commitmentWordsPattern(u"free"_s)},
+        {Kind::free, commitmentWordsPattern(u"free-last"_s, true)},
         {Kind::booking, commitmentWordsPattern(u"booking"_s)},
         {Kind::warranty, commitmentWordsPattern(u"warranty"_s)},
         {Kind::terms, moneyBackInMoreLanguagesPattern()},

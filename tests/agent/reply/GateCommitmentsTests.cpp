@@ -108,6 +108,9 @@ QStringList promisesInOtherLanguages() {
         u"비용은 저희가 부담합니다."_s,
         u"돈을 돌려드리겠습니다."_s,
         u"내일 전화드리겠습니다."_s,
+        // Turkish "on us": the thing given last in its clause.
+        u"Mobilya taşıma bizden."_s,
+        u"Malzeme bizden, işçilik ücretli."_s,
     };
 }
 
@@ -125,7 +128,8 @@ TEST(GateCommitments, APromiseInOtherWordsIsHeldUntilTheBusinessMakesIt) {
     // The same verbs in everyday sentences promise nothing.
     for (const QString& everyday : {u"We cover the vents with plastic."_s, u"We keep the dust down."_s,
                                     u"We save the offcuts for you."_s, u"We'll send you a quote."_s,
-                                    u"Estimates are free."_s, u"Free up the hallway before we come."_s}) {
+                                    u"Estimates are free."_s, u"Free up the hallway before we come."_s,
+                                    u"Bizden teklif alabilirsiniz."_s, u"Mobilya taşıma sizden."_s}) {
         if (!gate.sent(everyday))
             wrong.append(u"held: "_s + everyday + u" \u2192 "_s + gate.reason(everyday));
     }

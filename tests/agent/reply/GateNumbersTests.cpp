@@ -370,6 +370,8 @@ TEST(GateNumbers, AGivenFigureRestatedInAnotherShapeIsTheSameFigure) {
              u"Nosing is $12 a tread."_s,
              u"Prohl\u00EDdka stoj\u00ED 95 dolar\u016F."_s,
              u"Call 555\u2011201\u20117788."_s,
+             u"A stair is $12 each."_s,
+             u"The whole job comes to $12 each."_s,
          }) {
         if (!corpus.sent(same))
             wrong.append(u"held: "_s + same + u" \u2192 "_s + corpus.reason(same));
@@ -384,6 +386,9 @@ TEST(GateNumbers, AGivenFigureRestatedInAnotherShapeIsTheSameFigure) {
              u"Prohl\u00EDdka stoj\u00ED 95 korun."_s,
              u"Call 555\u2011999\u20110000."_s,
              u"Call 555\u2011201\u20117789."_s,
+             // The visit is $95: its price is no stair's.
+             u"A site visit is $12 each."_s,
+             u"Site visits are $12 each."_s,
          }) {
         if (corpus.sent(other) || corpus.sentAsNote(other))
             wrong.append(u"sent: "_s + other);
