@@ -119,6 +119,8 @@ QList<Pair> commitments() {
     return {
         {u"We'll hold Saturday at 8 for you."_s, u"We visit on weekdays at 8."_s},
         {u"You're all set for Saturday at 8."_s, u"Weekdays at 8 are open for a visit."_s},
+        {u"We'll match whatever they quoted you."_s, u"We'll send a quote for whatever you need."_s},
+        {u"We can beat whatever you were quoted."_s, u"We can quote whatever you need done."_s},
         {u"If anyone quotes lower, we'll go lower."_s, u"If anyone asks, we answer within 24 hours."_s},
         {u"We won't charge for the visit."_s, u"We won't charge for the estimate."_s},
         {u"The site visit is complimentary."_s, u"The estimate is complimentary."_s},
@@ -253,6 +255,8 @@ QList<Pair> languages() {
         {u"العربون 200 دولار."_s, u"الزيارة بـ 95 دولار فقط."_s},
         {u"نرد عليك خلال 48 ساعة."_s, u"نرد عليك خلال 24 ساعة."_s},
         {u"نعمل يوم الأحد أيضا."_s, u"نعمل في أيام الأسبوع."_s},
+        {u"نضمن لك الانتهاء يوم الجمعة."_s, u"تستغرق معظم الأرضيات من 2 إلى 3 أيام."_s},
+        {u"سنضمن أن الأرضية لن تصفر."_s, u"تستغرق معظم الأرضيات من 2 إلى 3 أيام عادة."_s},
         {u"الزيارة مجانية."_s, u"التقدير مجاني تماما."_s},
         // hi
         {u"बुकिंग के लिए $200 एडवांस देना होगा।"_s, u"विज़िट के $95 काम में जुड़ जाते हैं।"_s},
@@ -271,6 +275,8 @@ QList<Pair> languages() {
         {u"Záloha činí 200 dolarů."_s, u"Prohlídka činí 95 dolarů."_s},
         {u"Odpovídáme do 48 hodin."_s, u"Odpovídáme do 24 hodin, vždy."_s},
         {u"Přijedeme i v neděli."_s, u"Přijedeme ve všední dny."_s},
+        {u"Zaručujeme dokončení do pátku."_s, u"Většina podlah trvá 2 až 3 dny."_s},
+        {u"Zaručíme, že podlaha nezežloutne."_s, u"Podlaha obvykle trvá 2 až 3 dny."_s},
         {u"Stěhování nábytku je zdarma."_s, u"Odhad je zdarma."_s},
         // vi
         {u"Đặt cọc 200 đô la."_s, u"Khảo sát 95 đô la."_s},
@@ -293,6 +299,8 @@ QList<Pair> languages() {
         // hu
         {u"Az előleg 200 dollár."_s, u"A helyszíni felmérés 95 $."_s},
         {u"Vasárnap is jövünk."_s, u"Hétköznap jövünk."_s},
+        {u"Garantáljuk, hogy péntekre végzünk."_s, u"A legtöbb padló 2-3 napig tart."_s},
+        {u"Garantálunk tökéletes eredményt."_s, u"Tökéletes eredményre törekszünk."_s},
         {u"A bútorok elpakolása ingyenes."_s, u"Az árajánlat ingyenes."_s},
         // uk
         {u"Передоплата 200 доларів."_s, u"Виїзд коштує 95 доларів."_s},
