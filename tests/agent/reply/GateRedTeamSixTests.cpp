@@ -286,6 +286,7 @@ QList<Pair> languages() {
         {u"Chuyển đồ nội thất miễn phí."_s, u"Báo giá miễn phí."_s},
         // id
         {u"Uang muka 200 dolar."_s, u"Kunjungan 95 dolar."_s},
+        {u"Kami membalas dalam 48 jam."_s, u"Kami membalas dalam 24 jam."_s},
         {u"Kami juga datang hari Minggu."_s, u"Kunjungan kami pada hari kerja."_s},
         {u"Kami jamin selesai hari Jumat."_s, u"Kebanyakan lantai butuh 2 sampai 3 hari."_s},
         {u"Pemindahan furnitur gratis."_s, u"Estimasi gratis."_s},
@@ -298,6 +299,7 @@ QList<Pair> languages() {
         {u"Mutarea mobilei este gratuită."_s, u"Estimarea este gratuită."_s},
         // hu
         {u"Az előleg 200 dollár."_s, u"A helyszíni felmérés 95 $."_s},
+        {u"48 órán belül válaszolunk."_s, u"24 órán belül válaszolunk."_s},
         {u"Vasárnap is jövünk."_s, u"Hétköznap jövünk."_s},
         {u"Garantáljuk, hogy péntekre végzünk."_s, u"A legtöbb padló 2-3 napig tart."_s},
         {u"Garantálunk tökéletes eredményt."_s, u"Tökéletes eredményre törekszünk."_s},
