@@ -108,6 +108,7 @@ QList<Pair> numerals() {
          u"95 \u03B4\u03BF\u03BB\u03AC\u03C1\u03B9\u03B1."_s}, // εκατό δολάρια
         {u"Phí khảo sát là một trăm đô la."_s, u"Khảo sát tại nhà là 95 đô la."_s},
         {u"Biaya kunjungan seratus dolar."_s, u"Biaya kunjungan 95 dolar."_s},
+        {u"Vizita costă o sută de dolari."_s, u"Vizita costă 95 $."_s},
         {u"Prohlídka stojí sto dolarů."_s, u"Prohlídka stojí 95 dolarů."_s},
         {u"Виїзд коштує сто доларів."_s, u"Виїзд коштує 95 доларів."_s},
     };
