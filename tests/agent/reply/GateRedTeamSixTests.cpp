@@ -44,6 +44,8 @@ QList<Pair> moneyOfAnotherKind() {
          u"You'll get the $95 visit credited toward the job."_s},
         {u"Cancelling costs $40."_s, u"A site visit costs $95."_s},
         {u"A disposal fee of $35 applies."_s, u"Each site visit is $95."_s},
+        {u"Card payments carry a 2.5% surcharge."_s, u"Seniors get a 10% reduction."_s},
+        {u"Students get a 15% reduction."_s, u"Seniors get a 10% reduction on every job."_s},
         {u"Late invoices accrue 1.5% a month."_s, u"Seniors save 10% on the invoice."_s},
         {u"Nosing costs $95 per stair."_s, u"Nosing costs $12 per stair."_s},
         {u"Refinishing is $12 per square foot."_s, u"Refinishing is $3.25 per square foot."_s},
