@@ -2084,6 +2084,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::free, commitmentWordsPattern(u"free-last"_s, true)},
         {Kind::booking, commitmentWordsPattern(u"booking"_s)},
         {Kind::warranty, commitmentWordsPattern(u"warranty"_s)},
+        {Kind::priceMatch, commitmentWordsPattern(u"price-match"_s)},
         {Kind::terms, moneyBackInMoreLanguagesPattern()},
         {Kind::priceMatch,
          QString(
