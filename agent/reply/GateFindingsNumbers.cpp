@@ -672,6 +672,9 @@ int monthBeside(const QString& text, const Span& day) {
     if (!after.isEmpty() && wordEnd - after.size() > day.end) {
         if (const auto month = vocabulary::monthName(after.toLower()))
             return month->month;
+        if (const auto month = vocabulary::shortMonthName(after.toLower());
+            month && wordEnd < text.size() && text[wordEnd] == u'.')
+            return month->month;
     }
     qsizetype wordStart = day.start;
     const QString before = wordBefore(text, day.start, &wordStart);

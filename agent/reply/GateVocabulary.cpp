@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <tuple>
+#include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <utility>
@@ -1753,6 +1754,9 @@ struct MonthWords {
     QHash<QString, QStringList> leads;
     // The first letters of the names, lower case: most words are looked up no further.
     QSet<QChar> firsts;
+    // ICU's short forms that are no name, each with its month and languages: months only with
+    // their point.
+    QHash<QString, std::pair<int, QStringList>> shortForms;
 };
 
 const MonthWords& monthWords() {
@@ -1801,6 +1805,37 @@ const MonthWords& monthWords() {
                 continue;
             addName(row[2], month, row[1], false);
         }
+        for (auto language = names.cbegin(); language != names.cend(); ++language) {
+            UErrorCode status = U_ZERO_ERROR;
+            const icu::DateFormatSymbols symbols{icu::Locale(language.key().toLatin1().constData()), status};
+            if (U_FAILURE(status))
+                continue;
+            for (const auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
+                int32_t count = 0;
+                const icu::UnicodeString* months =
+                    symbols.getMonths(count, context, icu::DateFormatSymbols::ABBREVIATED);
+                for (int32_t month = 0; month < count && month < 12; ++month) {
+                    QString form = QString(reinterpret_cast<const QChar*>(months[month].getBuffer()),
+                                           months[month].length())
+                                       .normalized(QString::NormalizationForm_KC)
+                                       .toLower();
+                    if (form.endsWith(u'.'))
+                        form.chop(1);
+                    if (form.size() < 3 ||
+                        !std::all_of(form.begin(), form.end(), [](QChar c) { return c.isLetter(); }))
+                        continue;
+                    for (const QString& written : {form, loweredFromCapitals(form, language.key())}) {
+                        if (words.months.contains(written))
+                            continue;
+                        auto& entry = words.shortForms[written];
+                        entry.first = month + 1;
+                        if (!entry.second.contains(language.key()))
+                            entry.second.append(language.key());
+                        words.firsts.insert(written[0]);
+                    }
+                }
+            }
+        }
         return words;
     }();
     return built;
@@ -1818,6 +1853,14 @@ std::optional<MonthName> monthName(const QString& lowerWord) {
     if (found == words.months.constEnd())
         return std::nullopt;
     return MonthName{found->first, found->second, words.ownLead.contains(lowerWord)};
+}
+
+std::optional<MonthName> shortMonthName(const QString& lowerWord) {
+    const MonthWords& words = monthWords();
+    const auto found = words.shortForms.constFind(lowerWord);
+    if (found == words.shortForms.constEnd())
+        return std::nullopt;
+    return MonthName{found->first, found->second, false};
 }
 
 bool isMonthWork(const QString& lowerWord) {

@@ -492,6 +492,11 @@ TEST(GateCommitments, ADayOfAMonthIsGroundedOnlyByTheSameDayOfThatMonth) {
         {u"Nous commen\u00E7ons le 15 sept."_s, 9},
         {u"We komen 15 nov."_s, 11},
         {u"Ba\u015Flang\u0131\u00E7: 15 N\u0130SAN."_s, 4},
+        // The day as an ordinal with its point, and a month's short form with its point.
+        {u"P\u0159ijedeme 15. z\u00E1\u0159\u00ED."_s, 9},
+        {u"Vi kommer 15. nov."_s, 11},
+        {u"Za\u010Dneme 15. lis."_s, 11},
+        {u"15 Kas. geliriz."_s, 11},
     };
     QStringList wrong;
     for (const auto& [reply, month] : rows) {
