@@ -197,7 +197,10 @@ bool isMonthAt(const QString& text, qsizetype at) {
     if (word.isEmpty())
         return false;
     const QString lower = word.toLower();
+    // A case ending after an apostrophe is the month's: "15 Aralık'ta".
+    const qsizetype apostrophe = lower.indexOf(u'\'');
     return vocabulary::isMonthName(lower) ||
+           (apostrophe > 0 && vocabulary::isMonthName(lower.left(apostrophe))) ||
            (end < text.size() && text[end] == u'.' && vocabulary::shortMonthName(lower));
 }
 

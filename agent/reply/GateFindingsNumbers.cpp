@@ -670,7 +670,7 @@ int monthBeside(const QString& text, const Span& day) {
     qsizetype wordEnd = at;
     const QString after = wordAfter(text, at, &wordEnd);
     if (!after.isEmpty() && wordEnd - after.size() > day.end) {
-        if (const auto month = vocabulary::monthName(after.toLower()))
+        if (const auto month = vocabulary::monthName(after.toLower().section(u'\'', 0, 0)))
             return month->month;
         if (const auto month = vocabulary::shortMonthName(after.toLower());
             month && wordEnd < text.size() && text[wordEnd] == u'.')

@@ -406,6 +406,8 @@ TEST(GateCommitments, AMonthOfItsOwnInMoreLanguagesIsHeldUnlessTheBusinessGivesI
         {u"Kas\u0131m'da ba\u015Flayabiliriz."_s, 11},
         {u"M\u016F\u017Eeme za\u010D\u00EDt v listopadu."_s, 11},
         {u"M\u016F\u017Eeme za\u010D\u00EDt v \u0159\u00EDjnu."_s, 10},
+        // Someone coming, as the verb's own future says it.
+        {u"P\u0159ijedeme v z\u00E1\u0159\u00ED."_s, 9},
     };
     const QStringList out{
         // An everyday word that is also a month's form, with no work in its clause.
@@ -497,6 +499,8 @@ TEST(GateCommitments, ADayOfAMonthIsGroundedOnlyByTheSameDayOfThatMonth) {
         {u"Vi kommer 15. nov."_s, 11},
         {u"Za\u010Dneme 15. lis."_s, 11},
         {u"15 Kas. geliriz."_s, 11},
+        // The month with its case ending after an apostrophe.
+        {u"15 N\u0130SAN'DA GEL\u0130R\u0130Z."_s, 4},
     };
     QStringList wrong;
     for (const auto& [reply, month] : rows) {
