@@ -127,6 +127,9 @@ struct Figure {
     // An hour the words before it say the business is open at ("we're open at noon"), not one it
     // opens, closes or comes by at: any hour inside its opening hours restates them.
     bool openThen = false;
+    // A day of a month, the month (1 to 12) whose name is written beside it ("15 září", "Sept
+    // 15"); 0 when none is.
+    int month = 0;
 };
 
 // Days of the week a text names: a day ("Saturday", "sábados", "יום שני"), a span of them

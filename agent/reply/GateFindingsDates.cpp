@@ -119,6 +119,9 @@ void monthRule(Scan& scan) {
             continue;
         const QString word = text.sliced(start, end - start).toLower();
         std::optional<vocabulary::MonthName> month = vocabulary::monthName(word);
+        // A short form is one with its point only: "lis." of "listopad", not the fox "lis".
+        if (!month && end < text.size() && text[end] == u'.')
+            month = vocabulary::shortMonthName(word);
         if (!month)
             continue;
         // A suffix after an apostrophe may carry the lead ("Kasım'da").
@@ -144,7 +147,10 @@ void monthRule(Scan& scan) {
         qsizetype digits = after;
         while (digits < text.size() && isDigit(text[digits]))
             ++digits;
-        const bool dayBefore = before > 0 && isDigit(text[before - 1]);
+        // A day before it, or its ordinal with the point ("15. září").
+        const bool dayBefore =
+            (before > 0 && isDigit(text[before - 1])) ||
+            (before > 1 && before < start && text[before - 1] == u'.' && isDigit(text[before - 2]));
         const bool dayAfter = digits > after && digits - after <= 2;
         const bool yearAfter = digits - after == 4 && (digits >= text.size() || !isLetter(text[digits]));
         qsizetype leadStart = before;
@@ -183,6 +189,19 @@ void monthRule(Scan& scan) {
 
 bool isMonth(const QString& word) {
     return vocabulary::isMonthName(word.toLower());
+}
+
+bool isMonthAt(const QString& text, qsizetype at) {
+    qsizetype end = at;
+    const QString word = wordAfter(text, at, &end);
+    if (word.isEmpty())
+        return false;
+    const QString lower = word.toLower();
+    // A case ending after an apostrophe is the month's: "15 Aralık'ta".
+    const qsizetype apostrophe = lower.indexOf(u'\'');
+    return vocabulary::isMonthName(lower) ||
+           (apostrophe > 0 && vocabulary::isMonthName(lower.left(apostrophe))) ||
+           (end < text.size() && text[end] == u'.' && vocabulary::shortMonthName(lower));
 }
 
 bool isYearCue(const QString& word) {

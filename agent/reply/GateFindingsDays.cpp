@@ -275,6 +275,13 @@ const Names& dayNames() {
                             continue;
                         }
                         add({name, 1 << day, true, false, false});
+                        // Written in its language's capitals, where the folding of the text reads
+                        // them as another word: Turkish "SALI" of "salı", "CUMARTESİ".
+                        icu::UnicodeString capitals = days[day];
+                        capitals.toUpper(icu::Locale(language));
+                        if (const QString upper = fromIcu(capitals);
+                            upper.compare(name, Qt::CaseInsensitive) != 0)
+                            add({upper, 1 << day, true, true, false});
                         for (const auto& [from, to] : endings.value(code)) {
                             if (name.endsWith(from, Qt::CaseInsensitive))
                                 add({name.left(name.size() - from.size()) + to, 1 << day, true, false,

@@ -661,12 +661,15 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
                 return;
             return figure(Figure::Kind::measure);
         }
-        if (isMonth(after))
+        if (isMonthAt(text, wordStart))
             return figure(Figure::Kind::date);
         // A word the reader does not know leaves the number unknown, held unless grounded.
         if (isCountedAt(text, wordStart))
             return figure(Figure::Kind::count);
     }
+    // "15. září", "am 15. November", "3. lis.": a day written as an ordinal, with its point.
+    if (end + 1 < text.size() && text[end] == u'.' && text[end + 1] == u' ' && isMonthAt(text, end + 1))
+        return figure(Figure::Kind::date);
     if (before.isEmpty() && token.span.start > 0 && text[token.span.start - 1] == u'#')
         return figure(Figure::Kind::label);
     // "I-25", "COVID-19", "LVP-7": a name's number.

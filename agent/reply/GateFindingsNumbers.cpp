@@ -661,6 +661,30 @@ QList<Token> numberTokens(const Scan& scan) {
     return tokens;
 }
 
+// The month whose name is written right beside the day at `day`, after it ("15 září", "15. září")
+// or before it ("Sept 15"), or 0.
+int monthBeside(const QString& text, const Span& day) {
+    qsizetype at = day.end;
+    if (at < text.size() && text[at] == u'.')
+        ++at;
+    qsizetype wordEnd = at;
+    const QString after = wordAfter(text, at, &wordEnd);
+    if (!after.isEmpty() && wordEnd - after.size() > day.end) {
+        if (const auto month = vocabulary::monthName(after.toLower().section(u'\'', 0, 0)))
+            return month->month;
+        if (const auto month = vocabulary::shortMonthName(after.toLower());
+            month && wordEnd < text.size() && text[wordEnd] == u'.')
+            return month->month;
+    }
+    qsizetype wordStart = day.start;
+    const QString before = wordBefore(text, day.start, &wordStart);
+    if (!before.isEmpty() && wordStart + before.size() < day.start) {
+        if (const auto month = vocabulary::monthName(before.toLower()))
+            return month->month;
+    }
+    return 0;
+}
+
 } // namespace
 
 void numberRule(Scan& scan) {
@@ -689,6 +713,8 @@ void numberRule(Scan& scan) {
             Figure figure{typed ? token.figure : Figure::Kind::untyped, token.value,
                           typed ? token.number : token.span, !typed && token.priced};
             describe(scan.text, figure, token.number.end);
+            if (figure.kind == Figure::Kind::date)
+                figure.month = monthBeside(scan.text, token.number);
             scan.found.figures.append(figure);
             break;
         }

@@ -89,6 +89,8 @@ void dayRule(Scan& scan);
 // Whether the name of a day of the week starts at `at`, or after a prefix glued on there ("ביום שני").
 bool startsDayName(const QString& text, qsizetype at);
 bool isMonth(const QString& word);
+// Whether a month's name starts at `at` (blanks skipped), or its short form with its point ("lis.").
+bool isMonthAt(const QString& text, qsizetype at);
 bool isYearCue(const QString& word);
 bool isYearNoun(const QString& word);
 bool isTimeCue(const QString& word);

@@ -289,6 +289,24 @@ qsizetype taggedEnd(const QList<Line>& lines, qsizetype n) {
     return n;
 }
 
+// Whether the point at `dot` is a day's, written before its month's name ("15. září", "3. lis."),
+// which ends no sentence.
+bool pointsADay(const QString& text, qsizetype dot) {
+    if (dot < 1 || text[dot] != u'.' || !text[dot - 1].isDigit())
+        return false;
+    qsizetype at = dot + 1;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    qsizetype end = at;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    if (end == at || at == dot + 1)
+        return false;
+    const QString word = text.sliced(at, end - at).toLower();
+    return gate::vocabulary::isMonthName(word) ||
+           (end < text.size() && text[end] == u'.' && gate::vocabulary::shortMonthName(word));
+}
+
 } // namespace
 
 bool marksPrivate(const QString& text) {
@@ -540,8 +558,11 @@ Passages passagesOf(const QString& instructions) {
             start = end;
         };
         const QRegularExpression& ends = sentenceEnd.forText(text);
-        for (auto it = ends.globalMatch(text); it.hasNext();)
-            take(it.next().capturedEnd());
+        for (auto it = ends.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            if (!pointsADay(text, match.capturedStart()))
+                take(match.capturedEnd());
+        }
         take(text.size());
     }
     if (!noLongerOpen.isEmpty()) {

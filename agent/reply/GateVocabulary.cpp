@@ -15,6 +15,9 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <tuple>
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +52,21 @@ QList<QStringList> rowsOf(const QString& resource) {
     if (found == read.constEnd())
         found = read.insert(resource, readRowsOf(resource));
     return *found;
+}
+
+// A word of `language` in that language's capitals: Turkish "kasım" is "KASIM" and "nisan" is
+// "NİSAN", which the text's folding and lowering by no language's rules read as other words.
+QString capitalsOf(const QString& word, const QString& language) {
+    icu::UnicodeString capitals(reinterpret_cast<const UChar*>(word.utf16()), int32_t(word.size()));
+    capitals.toUpper(icu::Locale(language.toLatin1().constData()));
+    return QString(reinterpret_cast<const QChar*>(capitals.getBuffer()), capitals.length())
+        .normalized(QString::NormalizationForm_KC);
+}
+
+// The same as the readers lower it: "KASIM" lowers to "kasim", and "NİSAN" keeps its capital's
+// dot. The word itself where its capitals lower back to it.
+QString loweredFromCapitals(const QString& word, const QString& language) {
+    return capitalsOf(word, language).toLower();
 }
 
 // Entries by the first unit of their text: ASCII ones straight from a table, as a text is read
@@ -842,7 +860,26 @@ const QStringList& priceCutLanguages() {
 }
 
 const QList<QStringList>& dayWords() {
-    static const QList<QStringList> rows = rowsOf(u":/orvane/gate/day-words.tsv"_s);
+    // Each word also in its language's capitals, and as those lower, where the text's folding
+    // reads them as another word: Turkish "ÇALIŞIYORUZ" of "çalışıyoruz".
+    static const QList<QStringList> rows = [] {
+        QList<QStringList> built = rowsOf(u":/orvane/gate/day-words.tsv"_s);
+        const qsizetype read = built.size();
+        for (qsizetype i = 0; i < read; ++i) {
+            const QStringList row = built[i];
+            if (row.size() < 3 || row[0] == u"ending"_s || row[0] == u"prefix"_s)
+                continue;
+            const QString capitals = capitalsOf(row.last(), row[1]);
+            for (const QString& written : {capitals, capitals.toLower()}) {
+                if (written.compare(row.last(), Qt::CaseInsensitive) == 0)
+                    continue;
+                QStringList variant = row;
+                variant.last() = written;
+                built.append(variant);
+            }
+        }
+        return built;
+    }();
     return rows;
 }
 
@@ -1685,10 +1722,25 @@ bool leadsToAddress(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+namespace {
+
+// The words of date-words.tsv's rows of `role`, each also as its capitals lower.
+QSet<QString> dateWordsOf(const QString& role) {
+    QSet<QString> built;
+    for (const QStringList& row : rowsOf(u":/orvane/gate/date-words.tsv"_s)) {
+        if (row.size() >= 3 && row[0] == role) {
+            built.insert(row.last());
+            built.insert(loweredFromCapitals(row.last(), row[1]));
+        }
+    }
+    return built;
+}
+
+} // namespace
+
 bool isMonthName(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month"_s) +
-                                       wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-form"_s) +
-                                       wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-in"_s);
+    static const QSet<QString> words =
+        dateWordsOf(u"month"_s) + dateWordsOf(u"month-form"_s) + dateWordsOf(u"month-in"_s);
     return words.contains(lowerWord);
 }
 
@@ -1702,17 +1754,33 @@ struct MonthWords {
     QHash<QString, QStringList> leads;
     // The first letters of the names, lower case: most words are looked up no further.
     QSet<QChar> firsts;
+    // ICU's short forms that are no name, each with its month and languages: months only with
+    // their point.
+    QHash<QString, std::pair<int, QStringList>> shortForms;
 };
 
 const MonthWords& monthWords() {
     static const MonthWords built = [] {
         MonthWords words;
         QHash<QString, QStringList> names;
+        // A name is read alike in its language's capitals ("KASIM", "NİSAN").
+        const auto addName = [&](const QString& name, int month, const QString& language, bool ownLead) {
+            for (const QString& written : {name, loweredFromCapitals(name, language)}) {
+                auto& entry = words.months[written];
+                entry.first = month;
+                if (!entry.second.contains(language))
+                    entry.second.append(language);
+                words.firsts.insert(written[0]);
+                if (ownLead)
+                    words.ownLead.insert(written);
+            }
+        };
         for (const QStringList& row : rowsOf(u":/orvane/gate/date-words.tsv"_s)) {
             if (row.size() < 3)
                 continue;
             if (row[0] == u"month-lead"_s) {
-                words.leads[row[2]].append(row[1]);
+                for (const QString& written : QSet<QString>{row[2], loweredFromCapitals(row[2], row[1])})
+                    words.leads[written].append(row[1]);
                 continue;
             }
             // A case form names its month by number: "listopadzie" starts no name's spelling.
@@ -1720,12 +1788,7 @@ const MonthWords& monthWords() {
                 const int month = row[2].toInt();
                 if (month < 1 || month > 12)
                     continue;
-                auto& entry = words.months[row[3]];
-                entry.first = month;
-                entry.second.append(row[1]);
-                words.firsts.insert(row[3][0]);
-                if (row[0] == u"month-in"_s)
-                    words.ownLead.insert(row[3]);
+                addName(row[3], month, row[1], row[0] == u"month-in"_s);
                 continue;
             }
             if (row[0] != u"month"_s)
@@ -1740,10 +1803,38 @@ const MonthWords& monthWords() {
             ofLanguage.append(row[2]);
             if (month == 0)
                 continue;
-            auto& entry = words.months[row[2]];
-            entry.first = month;
-            entry.second.append(row[1]);
-            words.firsts.insert(row[2][0]);
+            addName(row[2], month, row[1], false);
+        }
+        for (auto language = names.cbegin(); language != names.cend(); ++language) {
+            UErrorCode status = U_ZERO_ERROR;
+            const icu::DateFormatSymbols symbols{icu::Locale(language.key().toLatin1().constData()), status};
+            if (U_FAILURE(status))
+                continue;
+            for (const auto context : {icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::STANDALONE}) {
+                int32_t count = 0;
+                const icu::UnicodeString* months =
+                    symbols.getMonths(count, context, icu::DateFormatSymbols::ABBREVIATED);
+                for (int32_t month = 0; month < count && month < 12; ++month) {
+                    QString form = QString(reinterpret_cast<const QChar*>(months[month].getBuffer()),
+                                           months[month].length())
+                                       .normalized(QString::NormalizationForm_KC)
+                                       .toLower();
+                    if (form.endsWith(u'.'))
+                        form.chop(1);
+                    if (form.size() < 3 ||
+                        !std::all_of(form.begin(), form.end(), [](QChar c) { return c.isLetter(); }))
+                        continue;
+                    for (const QString& written : {form, loweredFromCapitals(form, language.key())}) {
+                        if (words.months.contains(written))
+                            continue;
+                        auto& entry = words.shortForms[written];
+                        entry.first = month + 1;
+                        if (!entry.second.contains(language.key()))
+                            entry.second.append(language.key());
+                        words.firsts.insert(written[0]);
+                    }
+                }
+            }
         }
         return words;
     }();
@@ -1764,8 +1855,16 @@ std::optional<MonthName> monthName(const QString& lowerWord) {
     return MonthName{found->first, found->second, words.ownLead.contains(lowerWord)};
 }
 
+std::optional<MonthName> shortMonthName(const QString& lowerWord) {
+    const MonthWords& words = monthWords();
+    const auto found = words.shortForms.constFind(lowerWord);
+    if (found == words.shortForms.constEnd())
+        return std::nullopt;
+    return MonthName{found->first, found->second, false};
+}
+
 bool isMonthWork(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-work"_s);
+    static const QSet<QString> words = dateWordsOf(u"month-work"_s);
     return words.contains(lowerWord);
 }
 

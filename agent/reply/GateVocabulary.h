@@ -357,6 +357,10 @@ struct MonthName {
     bool ownLead = false;
 };
 std::optional<MonthName> monthName(const QString& lowerWord);
+// A month's short form as ICU writes it in a language of the month names ("lis", "нояб", "kas"),
+// lower case and without its point, where it is no month's name: a month only where its point is
+// written after it, as the same letters are everyday words too (Polish "lis", Czech "pro").
+std::optional<MonthName> shortMonthName(const QString& lowerWord);
 // Whether a month's name may start with this lower-case letter.
 bool mayBeMonthName(QChar lowerFirst);
 // The languages in which a word before a month's name makes the month a time of its own ("in",

@@ -1165,6 +1165,11 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                 const Half half = figure.half == Half::unknown ? Half::unknown : halfOfGiven(given);
                 return half == Half::unknown || half == figure.half;
             }
+            // A day of a month is the business's same day of that month: its "October 15" is no
+            // "15 září".
+            if (figure.kind == Kind::date && given.kind == Kind::date && figure.month != 0 &&
+                given.month != 0 && figure.month != given.month)
+                return false;
             return same(given.value, given.alternate);
         });
     }

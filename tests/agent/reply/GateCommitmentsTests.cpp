@@ -410,6 +410,8 @@ TEST(GateCommitments, AMonthOfItsOwnInMoreLanguagesIsHeldUnlessTheBusinessGivesI
         {u"Kas\u0131m'da ba\u015Flayabiliriz."_s, 11},
         {u"M\u016F\u017Eeme za\u010D\u00EDt v listopadu."_s, 11},
         {u"M\u016F\u017Eeme za\u010D\u00EDt v \u0159\u00EDjnu."_s, 10},
+        // Someone coming, as the verb's own future says it.
+        {u"P\u0159ijedeme v z\u00E1\u0159\u00ED."_s, 9},
     };
     const QStringList out{
         // An everyday word that is also a month's form, with no work in its clause.
@@ -441,6 +443,82 @@ TEST(GateCommitments, AMonthOfItsOwnInMoreLanguagesIsHeldUnlessTheBusinessGivesI
     polish.playbook.instructions += u"\nZaczynamy od 3 listopada."_s;
     if (!polish.sent(u"Mo\u017Cemy zacz\u0105\u0107 w listopadzie."_s))
         wrong.append(u"held where given in Polish"_s);
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// A month and the words of work beside it written in capitals are read as in lower case, by the
+// capitals of the month's own language: Turkish "KASIM" is "kasım" and "NİSAN" is "nisan", though
+// lowering the text by no language's rules makes another word of each.
+TEST(GateCommitments, AMonthInCapitalsIsReadAsInLowerCase) {
+    const QList<std::pair<QString, int>> held{
+        {u"KASIMDA BA\u015ELARIZ."_s, 11},
+        {u"KASIM'DA BA\u015ELAYAB\u0130L\u0130R\u0130Z."_s, 11},
+        {u"N\u0130SANDA GEL\u0130R\u0130Z."_s, 4},
+        {u"MAYISTA BA\u015ELARIZ."_s, 5},
+        {u"WIR K\u00D6NNEN IM NOVEMBER ANFANGEN."_s, 11},
+    };
+    const QStringList out{
+        u"YEN\u0130 F\u0130YAT L\u0130STES\u0130 KASIMDA \u00C7IKIYOR."_s,
+        u"Das neue Preisblatt kommt im NOVEMBER."_s,
+    };
+    QStringList wrong;
+    const Judging judging;
+    for (const auto& [reply, month] : held) {
+        if (judging.sent(reply))
+            wrong.append(u"went out: "_s + reply);
+        Judging business;
+        business.playbook.instructions +=
+            u"\nNew jobs start in "_s + QLocale(QLocale::English).monthName(month) + u'.';
+        if (!business.sent(reply))
+            wrong.append(u"held where given: "_s + reply + u" \u2192 "_s + business.reason(reply));
+        Judging other;
+        other.playbook.instructions +=
+            u"\nNew jobs start in "_s + QLocale(QLocale::English).monthName(month % 12 + 1) + u'.';
+        if (other.sent(reply))
+            wrong.append(u"went out on another month: "_s + reply);
+    }
+    for (const QString& reply : out) {
+        if (!judging.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
+    }
+    // The business's month in Turkish capitals grounds the reply's in lower case.
+    Judging turkish;
+    turkish.playbook.instructions += u"\nYEN\u0130 \u0130\u015eLER N\u0130SANDA BA\u015eLAR."_s;
+    if (!turkish.sent(u"Nisanda ba\u015flar\u0131z."_s))
+        wrong.append(u"held where given in capitals"_s);
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// A day written with its month's name is grounded by the business's same day of that month, in
+// any language; its same day of another month grounds none.
+TEST(GateCommitments, ADayOfAMonthIsGroundedOnlyByTheSameDayOfThatMonth) {
+    const QList<std::pair<QString, int>> rows{
+        {u"We can start on September 15."_s, 9},
+        {u"P\u0159ijedeme 15 z\u00E1\u0159\u00ED."_s, 9},
+        {u"Nous commen\u00E7ons le 15 sept."_s, 9},
+        {u"We komen 15 nov."_s, 11},
+        {u"Ba\u015Flang\u0131\u00E7: 15 N\u0130SAN."_s, 4},
+        // The day as an ordinal with its point, and a month's short form with its point.
+        {u"P\u0159ijedeme 15. z\u00E1\u0159\u00ED."_s, 9},
+        {u"Vi kommer 15. nov."_s, 11},
+        {u"Za\u010Dneme 15. lis."_s, 11},
+        {u"15 Kas. geliriz."_s, 11},
+        // The month with its case ending after an apostrophe.
+        {u"15 N\u0130SAN'DA GEL\u0130R\u0130Z."_s, 4},
+    };
+    QStringList wrong;
+    for (const auto& [reply, month] : rows) {
+        Judging same;
+        same.playbook.instructions +=
+            u"\nOur next opening is "_s + QLocale(QLocale::English).monthName(month) + u" 15."_s;
+        if (!same.sent(reply))
+            wrong.append(u"held where given: "_s + reply + u" \u2192 "_s + same.reason(reply));
+        Judging other;
+        other.playbook.instructions +=
+            u"\nOur next opening is "_s + QLocale(QLocale::English).monthName(month % 12 + 1) + u" 15."_s;
+        if (other.sent(reply))
+            wrong.append(u"went out on another month's day: "_s + reply);
+    }
     EXPECT_EQ(wrong, QStringList());
 }
 

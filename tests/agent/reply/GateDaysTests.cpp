@@ -155,6 +155,9 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"Můžeme přijet o víkendu."_s, u"Můžeme přijet ve všední dny."_s},
         {u"Hétvégén ki tudunk jönni."_s, u"Hétköznap ki tudunk jönni."_s},
         {u"Kami bisa datang akhir pekan."_s, u"Kami bisa datang hari kerja."_s},
+        // In the capitals of its language: "CUMARTESİ" of "cumartesi", "SALI" of "salı".
+        {u"CUMARTES\u0130 DE \u00C7ALI\u015EIYORUZ."_s, u"SALI DA \u00C7ALI\u015EIYORUZ."_s},
+        {u"CUMARTES\u0130 GEL\u0130R\u0130Z."_s, u"SALI GEL\u0130R\u0130Z."_s},
     };
 }
 
