@@ -821,6 +821,22 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
         figure.period = period;
 }
 
+// Whether a verb of being gives the subject of the clause the figure at `figureStart`: "The floor
+// is 45000 sq ft.", "La superficie es de 4500 m²" (clause-words.tsv role "is").
+bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureStart) {
+    if (figureStart <= clause.start)
+        return false;
+    const QString lower =
+        replytext::lowered(QStringView(text).sliced(clause.start, figureStart - clause.start));
+    const QStringList& verbs = vocabulary::clauseWords(u"is"_s);
+    for (qsizetype at = 0; at < lower.size(); ++at) {
+        if (isLetter(lower[at]) && (at == 0 || !isLetter(lower[at - 1])) &&
+            vocabulary::listedWordEndAt(lower, at, verbs) >= 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
@@ -872,7 +888,12 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         return;
     }
     const Span clause = clauseOf(text, figure.span);
+    // A thing's area given by a verb of being is its size, grounded as after a verb of size; a
+    // length so given ("The hallway is 3 ft wide") stays a measure of the work.
+    if (vocabulary::isAreaUnit(figure.noun) && givenBeingBefore(text, clause, figure.span.start))
+        return;
     qsizetype at = clause.start;
+    QString previous; // the word before, lower case
     while (at < clause.end) {
         if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
             return;
@@ -882,10 +903,12 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
             ++at;
             continue;
         }
-        // A price's length is the price; a thing's size, its figure: either needs a ground.
-        if (isMoneyWord(word) || currencyOfWord(word, true))
-            return;
         const QString lower = word.toLower();
+        // A price's length is the price; a thing's size, its figure: either needs a ground. The
+        // particle of a verb of the work ("We sand off 1 mm") takes nothing off a price.
+        if ((isMoneyWord(word) && !vocabulary::removesMaterial(previous + u' ' + lower)) ||
+            currencyOfWord(word, true))
+            return;
         if (vocabulary::isPriceNoun(lower))
             return;
         // A floor's size in bare feet ("La obra mide 600 ft.") is its area written short: the
@@ -895,6 +918,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
                 figure.noun = u"sq ft"_s;
             return;
         }
+        previous = lower;
         at = next;
     }
     figure.physical = true;

@@ -1838,6 +1838,16 @@ bool givesDimension(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isAreaUnit(const QString& unitName) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"area"_s);
+    return words.contains(unitName);
+}
+
+bool removesMaterial(const QString& lowerPhrase) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"removes"_s);
+    return words.contains(lowerPhrase);
+}
+
 bool isStreetWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/address-words.tsv"_s, u"street"_s);
     return words.contains(lowerWord);
@@ -1991,6 +2001,8 @@ void prepare() {
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
     (void)isPricedMeasure(QString());
+    (void)isAreaUnit(QString());
+    (void)removesMaterial(QString());
     (void)givesDimension(QString());
     (void)isStreetWord(QString());
     (void)isPostalWord(QString());

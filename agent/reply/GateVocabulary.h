@@ -397,6 +397,12 @@ bool isPricedMeasure(const QString& unitName);
 // A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
+// Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
+// role "area"): given its subject by a verb of being, it is that thing's size.
+bool isAreaUnit(const QString& unitName);
+// A verb of the work and its particle, lower case, one blank apart ("sand off", "sand down";
+// data/measure-words.tsv role "removes"): the particle is no price cut of the measure after it.
+bool removesMaterial(const QString& lowerPhrase);
 // A word that names a street, lower case ("street", "ave"; address-words.tsv role "street"): a
 // number a few words before it is a house's ("1450 Larimer Street").
 bool isStreetWord(const QString& lowerWord);
