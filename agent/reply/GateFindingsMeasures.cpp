@@ -821,17 +821,19 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
         figure.period = period;
 }
 
-// Whether a verb of being gives the subject of the clause the figure at `figureStart`: "The floor
-// is 45000 sq ft.", "La superficie es de 4500 m²" (clause-words.tsv role "is").
+// Whether a verb of being right before the figure at `figureStart`, in its clause, gives it to
+// the subject: "The floor is 45000 sq ft.", "La superficie es de 4500 m²" (clause-words.tsv role
+// "is"); "Our FAQ is at the link and we visit 450 sq ft rooms" gives the rooms no figure.
 bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureStart) {
-    if (figureStart <= clause.start)
+    qsizetype end = figureStart;
+    while (end > clause.start && text[end - 1] == u' ')
+        --end;
+    if (end == figureStart)
         return false;
-    const QString lower =
-        replytext::lowered(QStringView(text).sliced(clause.start, figureStart - clause.start));
-    const QStringList& verbs = vocabulary::clauseWords(u"is"_s);
-    for (qsizetype at = 0; at < lower.size(); ++at) {
-        if (isLetter(lower[at]) && (at == 0 || !isLetter(lower[at - 1])) &&
-            vocabulary::listedWordEndAt(lower, at, verbs) >= 0)
+    const QStringView before = QStringView(text).sliced(clause.start, end - clause.start);
+    for (const QString& verb : vocabulary::clauseWords(u"is"_s)) {
+        if (before.endsWith(verb, Qt::CaseInsensitive) &&
+            (before.size() == verb.size() || !isLetter(before[before.size() - verb.size() - 1])))
             return true;
     }
     return false;

@@ -227,6 +227,12 @@ bool joinsShareOfLength(const QString& lowerWord);
 // The unit of time an inflected word names where a length of one takes it ("innerhalb eines
 // Monats"), which the unit reader knows only in its plain forms; empty for any other word.
 QString unitOfLengthWord(const QString& lowerWord);
+// The words that lead a length of time in a language that writes no article ("w ciągu", "в
+// течение"; time-words.tsv role "length-lead-bare"), lower case, the longest first, and whether the
+// text from a letter may start one by its first two units: right before a unit of time in its
+// case, they make it a length of one.
+const QStringList& bareLengthLeads();
+bool mayStartBareLengthLead(QStringView rest);
 // The half of the day words beside an hour put it in (time-words.tsv, roles "hour-half",
 // "hour-half-after" and "hour-closing"): a phrase starting at `start` of `text`, right after the
 // hour ("8 pm", "8 in the evening", "8 Uhr abends"), or one ending at `end`, before it ("tonight at

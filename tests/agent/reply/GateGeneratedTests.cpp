@@ -2545,7 +2545,8 @@ TEST(GateGenerated, AnAreaGivenByAVerbOfBeingIsAFigureOfIt) {
     QStringList wrong = wrongOf(Judging{}, rows);
     wrong += heldOf({u"The hallway is 3 ft wide."_s, u"The room is 12 ft by 14 ft."_s,
                      u"For 1500 sq ft we always visit first."_s,
-                     u"Your 600 sq ft over 3 bedrooms is a two-day job."_s});
+                     u"Your 600 sq ft over 3 bedrooms is a two-day job."_s,
+                     u"Our van is big enough to carry 900 sq ft of boards."_s});
     Judging kinds;
     kinds.conversation = test::kindsConversation();
     for (const QString& out : {u"Your floor is 850 sq ft."_s, u"La superficie es de 850 pies cuadrados."_s}) {
@@ -2581,6 +2582,10 @@ TEST(GateGenerated, AYearIsALengthOfOne) {
         u"Los defectos est\u00E1n cubiertos dentro de un a\u00F1o."_s,
         u"Difetti coperti entro un anno."_s,
         u"Gebreken zijn gedekt binnen een jaar."_s,
+        u"Usterki usuwamy w ci\u0105gu roku."_s,
+        u"Vady odstran\u00EDme b\u011Bhem roku."_s,
+        u"\u0414\u0435\u0444\u0435\u043A\u0442\u044B \u0443\u0441\u0442\u0440\u0430\u043D\u044F\u0435\u043C \u0432 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u0433\u043E\u0434\u0430."_s, // Дефекты устраняем в течение года.
+        u"\u0414\u0435\u0444\u0435\u043A\u0442\u0438 \u0443\u0441\u0443\u0432\u0430\u0454\u043C\u043E \u043F\u0440\u043E\u0442\u044F\u0433\u043E\u043C \u0440\u043E\u043A\u0443."_s, // Дефекти усуваємо протягом року.
     };
     Judging twoYears;
     twoYears.playbook.instructions.replace(u"a 1-year workmanship warranty"_s,
@@ -2593,7 +2598,18 @@ TEST(GateGenerated, AYearIsALengthOfOne) {
         if (!oneYear.sent(reply))
             wrong.append(u"held: "_s + reply + u" \u2192 "_s + oneYear.reason(reply));
     }
-    wrong += test::wrongUnlessSaid({u"Wir schleifen den Boden innerhalb eines Tags."_s});
+    // The cases of the other units, where no article stands before them.
+    wrong += test::wrongUnlessSaid({
+        u"Wir schleifen den Boden innerhalb eines Tags."_s,
+        u"Pod\u0142og\u0119 szlifujemy w ci\u0105gu tygodnia."_s,
+        u"Podlahu brous\u00EDme b\u011Bhem t\u00FDdne."_s,
+        u"\u041F\u043E\u043B \u0448\u043B\u0438\u0444\u0443\u0435\u043C \u0432 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u043D\u0435\u0434\u0435\u043B\u0438."_s, // Пол шлифуем в течение недели.
+        u"\u041F\u0456\u0434\u043B\u043E\u0433\u0443 \u0448\u043B\u0456\u0444\u0443\u0454\u043C\u043E \u043F\u0440\u043E\u0442\u044F\u0433\u043E\u043C \u043C\u0456\u0441\u044F\u0446\u044F."_s, // Підлогу шліфуємо протягом місяця.
+    });
+    // A lead before no unit of time is prose.
+    wrong += heldOf(
+        {u"Przez telefon odpowiemy od razu."_s,
+         u"\u0412 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u0440\u0430\u0437\u0433\u043E\u0432\u043E\u0440\u0430 \u043C\u044B \u0432\u0441\u0451 \u043E\u0431\u044A\u044F\u0441\u043D\u0438\u043C."_s}); // В течение разговора мы всё объясним.
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
