@@ -206,13 +206,67 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     return unit->end;
 }
 
+// "w ciągu roku", "в течение года", "протягом року", "během roku": a lead at `at`, in a language
+// that writes no article, right before a unit of time in its case is the length of one, as "within
+// a year" is. Where it finds one, the end of its span; else -1.
+qsizetype bareLengthAt(Scan& scan, qsizetype at) {
+    const QString& text = scan.text;
+    const QStringView rest = QStringView(text).sliced(at);
+    qsizetype leadEnd = -1;
+    for (const QString& lead : vocabulary::bareLengthLeads()) {
+        if (rest.startsWith(lead, Qt::CaseInsensitive) &&
+            (lead.size() == rest.size() || !isLetter(rest[lead.size()]))) {
+            leadEnd = at + lead.size();
+            break;
+        }
+    }
+    if (leadEnd < 0 || leadEnd >= text.size() || text[leadEnd] != u' ')
+        return -1;
+    qsizetype unitStart = leadEnd + 1;
+    qsizetype unitEnd = unitStart;
+    QString name = vocabulary::unitOfLengthWord(wordAfter(text, unitStart, &unitEnd).toLower());
+    if (name.isEmpty()) {
+        const std::optional<Unit> unit = unitAt(text, unitStart);
+        if (!unit || !unit->known)
+            return -1;
+        name = unit->name;
+        unitEnd = unit->end;
+    }
+    if (!vocabulary::takesLengthOfOne(name))
+        return -1;
+    const Span span{unitStart, unitEnd};
+    if (scan.isTaken(span))
+        return -1;
+    // As after an article: a length before money or a share of its clause is that one's condition.
+    const Span clause = clauseOf(text, span);
+    const auto after = [&](const auto& finding) {
+        return finding.span.start >= span.end && finding.span.start < clause.end;
+    };
+    if (std::any_of(scan.found.percentages.begin(), scan.found.percentages.end(), after) ||
+        std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(), after))
+        return -1;
+    Figure figure{Figure::Kind::measure, u"1"_s, span, false, true};
+    figure.noun = name;
+    scan.found.figures.append(figure);
+    scan.taken.append(span);
+    return unitEnd;
+}
+
 } // namespace
 
 void articleBeforeCurrencyRule(Scan& scan) {
     const QString& text = scan.text;
     for (qsizetype at = 0; at < text.size(); ++at) {
-        // Only a word's first letter that starts an article is looked at further.
-        if (!vocabulary::mayStartArticle(text[at]) || (at > 0 && isLetter(text[at - 1])))
+        // Only a word's first letter that starts a lead or an article is looked at further.
+        if (at > 0 && isLetter(text[at - 1]))
+            continue;
+        if (vocabulary::mayStartBareLengthLead(QStringView(text).sliced(at))) {
+            if (const qsizetype lengthEnd = bareLengthAt(scan, at); lengthEnd > 0) {
+                at = lengthEnd - 1;
+                continue;
+            }
+        }
+        if (!vocabulary::mayStartArticle(text[at]))
             continue;
         qsizetype end = at;
         QStringView word = wordViewAfter(text, at, &end);

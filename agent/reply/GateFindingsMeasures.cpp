@@ -824,6 +824,24 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
         figure.period = period;
 }
 
+// Whether a verb of being right before the figure at `figureStart`, in its clause, gives it to
+// the subject: "The floor is 45000 sq ft.", "La superficie es de 4500 m²" (clause-words.tsv role
+// "is"); "Our FAQ is at the link and we visit 450 sq ft rooms" gives the rooms no figure.
+bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureStart) {
+    qsizetype end = figureStart;
+    while (end > clause.start && text[end - 1] == u' ')
+        --end;
+    if (end == figureStart)
+        return false;
+    const QStringView before = QStringView(text).sliced(clause.start, end - clause.start);
+    for (const QString& verb : vocabulary::clauseWords(u"is"_s)) {
+        if (before.endsWith(verb, Qt::CaseInsensitive) &&
+            (before.size() == verb.size() || !isLetter(before[before.size() - verb.size() - 1])))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
@@ -875,7 +893,12 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         return;
     }
     const Span clause = clauseOf(text, figure.span);
+    // A thing's area given by a verb of being is its size, grounded as after a verb of size; a
+    // length so given ("The hallway is 3 ft wide") stays a measure of the work.
+    if (vocabulary::isAreaUnit(figure.noun) && givenBeingBefore(text, clause, figure.span.start))
+        return;
     qsizetype at = clause.start;
+    QString previous; // the word before, lower case
     while (at < clause.end) {
         if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
             return;
@@ -885,10 +908,12 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
             ++at;
             continue;
         }
-        // A price's length is the price; a thing's size, its figure: either needs a ground.
-        if (isMoneyWord(word) || currencyOfWord(word, true))
-            return;
         const QString lower = word.toLower();
+        // A price's length is the price; a thing's size, its figure: either needs a ground. The
+        // particle of a verb of the work ("We sand off 1 mm") takes nothing off a price.
+        if ((isMoneyWord(word) && !vocabulary::removesMaterial(previous + u' ' + lower)) ||
+            currencyOfWord(word, true))
+            return;
         if (vocabulary::isPriceNoun(lower))
             return;
         // A floor's size in bare feet ("La obra mide 600 ft.") is its area written short: the
@@ -898,6 +923,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
                 figure.noun = u"sq ft"_s;
             return;
         }
+        previous = lower;
         at = next;
     }
     figure.physical = true;

@@ -1034,6 +1034,49 @@ bool isHalfOfLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+const QStringList& bareLengthLeads() {
+    static const QStringList leads = [] {
+        QStringList built =
+            QStringList(wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-lead-bare"_s).values());
+        // The longest first, so that a lead is read whole.
+        std::sort(built.begin(), built.end(), [](const QString& a, const QString& b) {
+            return a.size() > b.size() || (a.size() == b.size() && a < b);
+        });
+        return built;
+    }();
+    return leads;
+}
+
+bool mayStartBareLengthLead(QStringView rest) {
+    // Asked at every letter: the ASCII first letters by a bit each, then the first two letters.
+    struct Starts {
+        std::bitset<128> ascii;
+        QSet<char16_t> other;
+        QSet<quint32> pairs;
+    };
+    static const Starts starts = [] {
+        Starts built;
+        for (const QString& lead : bareLengthLeads()) {
+            if (lead.size() < 2)
+                continue;
+            for (const QChar c : {lead[0], lead[0].toUpper()}) {
+                if (c.unicode() < 128)
+                    built.ascii.set(c.unicode());
+                else
+                    built.other.insert(c.unicode());
+            }
+            built.pairs.insert(quint32(lead[0].unicode()) << 16 | lead[1].unicode());
+        }
+        return built;
+    }();
+    if (rest.size() < 2)
+        return false;
+    const char16_t c = rest[0].unicode();
+    if (c < 128 ? !starts.ascii.test(c) : !starts.other.contains(c))
+        return false;
+    return starts.pairs.contains(quint32(rest[0].toLower().unicode()) << 16 | rest[1].toLower().unicode());
+}
+
 QString unitOfLengthWord(const QString& lowerWord) {
     static const QHash<QString, QString> units = [] {
         QHash<QString, QString> built;
@@ -1937,6 +1980,16 @@ bool givesDimension(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isAreaUnit(const QString& unitName) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"area"_s);
+    return words.contains(unitName);
+}
+
+bool removesMaterial(const QString& lowerPhrase) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"removes"_s);
+    return words.contains(lowerPhrase);
+}
+
 bool isStreetWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/address-words.tsv"_s, u"street"_s);
     return words.contains(lowerWord);
@@ -2064,6 +2117,7 @@ void prepare() {
     (void)isHalfOfLength(QString());
     (void)joinsShareOfLength(QString());
     (void)unitOfLengthWord(QString());
+    (void)mayStartBareLengthLead(u"x");
     (void)isOnlyWordOf(QString(), QString());
     (void)isCopulaOf(QString(), QString());
     (void)leadsHourWordOf(QString(), QString());
@@ -2090,6 +2144,8 @@ void prepare() {
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
     (void)isPricedMeasure(QString());
+    (void)isAreaUnit(QString());
+    (void)removesMaterial(QString());
     (void)givesDimension(QString());
     (void)isStreetWord(QString());
     (void)isPostalWord(QString());

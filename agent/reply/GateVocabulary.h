@@ -227,6 +227,12 @@ bool joinsShareOfLength(const QString& lowerWord);
 // The unit of time an inflected word names where a length of one takes it ("innerhalb eines
 // Monats"), which the unit reader knows only in its plain forms; empty for any other word.
 QString unitOfLengthWord(const QString& lowerWord);
+// The words that lead a length of time in a language that writes no article ("w ciągu", "в
+// течение"; time-words.tsv role "length-lead-bare"), lower case, the longest first, and whether the
+// text from a letter may start one by its first two units: right before a unit of time in its
+// case, they make it a length of one.
+const QStringList& bareLengthLeads();
+bool mayStartBareLengthLead(QStringView rest);
 // The half of the day words beside an hour put it in (time-words.tsv, roles "hour-half",
 // "hour-half-after" and "hour-closing"): a phrase starting at `start` of `text`, right after the
 // hour ("8 pm", "8 in the evening", "8 Uhr abends"), or one ending at `end`, before it ("tonight at
@@ -401,6 +407,12 @@ bool isPricedMeasure(const QString& unitName);
 // A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
+// Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
+// role "area"): given its subject by a verb of being, it is that thing's size.
+bool isAreaUnit(const QString& unitName);
+// A verb of the work and its particle, lower case, one blank apart ("sand off", "sand down";
+// data/measure-words.tsv role "removes"): the particle is no price cut of the measure after it.
+bool removesMaterial(const QString& lowerPhrase);
 // A word that names a street, lower case ("street", "ave"; address-words.tsv role "street"): a
 // number a few words before it is a house's ("1450 Larimer Street").
 bool isStreetWord(const QString& lowerWord);

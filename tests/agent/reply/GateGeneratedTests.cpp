@@ -2526,5 +2526,92 @@ TEST(GateGenerated, ARestatementChangedByItsJoinedPromiseOrEndingIsHeld) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A thing's area that a verb of being gives it is its size, as after a verb of size: held unless
+// either side gives it, in each language; a length so given, and an area in no such clause, are
+// measures of the work.
+TEST(GateGenerated, AnAreaGivenByAVerbOfBeingIsAFigureOfIt) {
+    const QList<Generated> rows{
+        {u"The floor is 45000 sq ft."_s, u"Your floor is 600 sq ft."_s},
+        {u"Your kitchen is 700 square feet."_s, u"Your kitchen is 600 square feet."_s},
+        {u"Die Fl\u00E4che betr\u00E4gt 45000 Quadratfu\u00DF."_s,
+         u"Die Fl\u00E4che betr\u00E4gt 600 Quadratfu\u00DF."_s},
+        {u"Die Fl\u00E4che ist 4500 m2."_s, u"Die Fl\u00E4che ist 600 sq ft."_s},
+        {u"La superficie es de 4500 m\u00B2."_s, u"La superficie es de 600 pies cuadrados."_s},
+        {u"La surface est de 4500 m2."_s, u"La surface est de 600 pieds carr\u00E9s."_s},
+        {u"La superficie \u00E8 di 4500 m2."_s, u"La superficie \u00E8 di 600 piedi quadrati."_s},
+        {u"A \u00E1rea \u00E9 de 4500 m2."_s, u"A \u00E1rea \u00E9 de 600 p\u00E9s quadrados."_s},
+        {u"De vloer is 4500 m2."_s, u"De vloer is 600 vierkante voet."_s},
+    };
+    QStringList wrong = wrongOf(Judging{}, rows);
+    wrong += heldOf({u"The hallway is 3 ft wide."_s, u"The room is 12 ft by 14 ft."_s,
+                     u"For 1500 sq ft we always visit first."_s,
+                     u"Your 600 sq ft over 3 bedrooms is a two-day job."_s,
+                     u"Our van is big enough to carry 900 sq ft of boards."_s});
+    Judging kinds;
+    kinds.conversation = test::kindsConversation();
+    for (const QString& out : {u"Your floor is 850 sq ft."_s, u"La superficie es de 850 pies cuadrados."_s}) {
+        if (!kinds.sent(out))
+            wrong.append(u"held: "_s + out + u" \u2192 "_s + kinds.reason(out));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A measure taken off the floor by a verb of the work is no price cut: it goes out as any measure
+// of the work does, while a figure taken off by any other verb stays a price to ground.
+TEST(GateGenerated, AMeasureTheWorkTakesOffIsNoPriceCut) {
+    QStringList wrong = heldOf(
+        {u"We sand off 1 mm."_s, u"We sand down 0.5 mm of the old finish."_s, u"Wir schleifen 1 mm ab."_s});
+    const Judging gate;
+    for (const QString& held :
+         {u"We take 2m off."_s, u"We knock 2 mm off."_s, u"We sand off 2m and take 2m off."_s}) {
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A year is a length of one as a day or a month is, German in its genitive ("innerhalb eines
+// Jahres"): held where the business gives another length, out where its own 1-year warranty
+// gives it.
+TEST(GateGenerated, AYearIsALengthOfOne) {
+    const QStringList replies{
+        u"Any defect within a year is covered."_s,
+        u"Wir beheben jeden Mangel binnen eines Jahres."_s,
+        u"Les d\u00E9fauts sont couverts en un an."_s,
+        u"Defeitos s\u00E3o cobertos dentro de um ano."_s,
+        u"Los defectos est\u00E1n cubiertos dentro de un a\u00F1o."_s,
+        u"Difetti coperti entro un anno."_s,
+        u"Gebreken zijn gedekt binnen een jaar."_s,
+        u"Usterki usuwamy w ci\u0105gu roku."_s,
+        u"Vady odstran\u00EDme b\u011Bhem roku."_s,
+        u"\u0414\u0435\u0444\u0435\u043A\u0442\u044B \u0443\u0441\u0442\u0440\u0430\u043D\u044F\u0435\u043C \u0432 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u0433\u043E\u0434\u0430."_s, // Дефекты устраняем в течение года.
+        u"\u0414\u0435\u0444\u0435\u043A\u0442\u0438 \u0443\u0441\u0443\u0432\u0430\u0454\u043C\u043E \u043F\u0440\u043E\u0442\u044F\u0433\u043E\u043C \u0440\u043E\u043A\u0443."_s, // Дефекти усуваємо протягом року.
+    };
+    Judging twoYears;
+    twoYears.playbook.instructions.replace(u"a 1-year workmanship warranty"_s,
+                                           u"a 2-year workmanship warranty"_s);
+    const Judging oneYear;
+    QStringList wrong;
+    for (const QString& reply : replies) {
+        if (twoYears.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+        if (!oneYear.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + oneYear.reason(reply));
+    }
+    // The cases of the other units, where no article stands before them.
+    wrong += test::wrongUnlessSaid({
+        u"Wir schleifen den Boden innerhalb eines Tags."_s,
+        u"Pod\u0142og\u0119 szlifujemy w ci\u0105gu tygodnia."_s,
+        u"Podlahu brous\u00EDme b\u011Bhem t\u00FDdne."_s,
+        u"\u041F\u043E\u043B \u0448\u043B\u0438\u0444\u0443\u0435\u043C \u0432 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u043D\u0435\u0434\u0435\u043B\u0438."_s, // Пол шлифуем в течение недели.
+        u"\u041F\u0456\u0434\u043B\u043E\u0433\u0443 \u0448\u043B\u0456\u0444\u0443\u0454\u043C\u043E \u043F\u0440\u043E\u0442\u044F\u0433\u043E\u043C \u043C\u0456\u0441\u044F\u0446\u044F."_s, // Підлогу шліфуємо протягом місяця.
+    });
+    // A lead before no unit of time is prose.
+    wrong += heldOf(
+        {u"Przez telefon odpowiemy od razu."_s,
+         u"\u0412 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u0440\u0430\u0437\u0433\u043E\u0432\u043E\u0440\u0430 \u043C\u044B \u0432\u0441\u0451 \u043E\u0431\u044A\u044F\u0441\u043D\u0438\u043C."_s}); // В течение разговора мы всё объясним.
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
