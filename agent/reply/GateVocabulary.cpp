@@ -676,12 +676,12 @@ QStringList shortNumberLanguagesOf(const QString& lowerShort) {
     return languages ? *languages : QStringList();
 }
 
-const QList<std::pair<QString, QString>>& clockWords() {
-    static const QList<std::pair<QString, QString>> words = [] {
-        QList<std::pair<QString, QString>> built;
+const QList<ClockWord>& clockWords() {
+    static const QList<ClockWord> words = [] {
+        QList<ClockWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/clock-words.tsv"_s)) {
             if (row.size() >= 3 && !row[1].isEmpty())
-                built.append({row[1], row[2]});
+                built.append({row[1], row[2], row[0], row.size() >= 4 && row[3] == u"after"_s});
         }
         return built;
     }();

@@ -163,8 +163,15 @@ QString offerThingName(const QString& lowerWord);
 // The languages of those words, in the file's order.
 const QStringList& priceCutLanguages();
 // The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
-// each with its hour.
-const QList<std::pair<QString, QString>>& clockWords();
+// each with its hour, its language, and whether it is a share of the hour written after the hour
+// ("et quart", "y media").
+struct ClockWord {
+    QString word;
+    QString hour;
+    QString language;
+    bool afterHour = false;
+};
+const QList<ClockWord>& clockWords();
 // The rows of data/day-words.tsv: the words about days of the week that ICU's day names do not
 // give ("weekdays", the joiners of a span, the words that say a day is closed), each its role,
 // language and word.

@@ -797,5 +797,37 @@ TEST(GateHours, AnyNumberWordAnHourLeadsIsThatHour) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A quarter of the hour before or after the hour, or a half after it, written in words is the
+// clock time: held where the business gives no such hour and out where it does; a half after the
+// hour restates its visit at 9:30. A share after a bare number with no lead of hours may be a
+// price and stays as it was read.
+TEST(GateHours, AQuarterOrAHalfAfterTheHourIsItsClockTime) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"We can come at quarter past nine."_s, u"We also visit at 9:15."_s},
+        {u"We can come at a quarter to ten."_s, u"We also visit at 9:45."_s},
+        {u"Wir kommen um Viertel nach neun."_s, u"We also visit at 9:15."_s},
+        {u"Wir kommen um Viertel vor zehn."_s, u"We also visit at 9:45."_s},
+        {u"Nous venons \u00E0 neuf heures et quart."_s, u"We also visit at 9:15."_s},
+        {u"Nous venons \u00E0 dix heures moins le quart."_s, u"We also visit at 9:45."_s},
+        {u"Llegamos a las nueve y cuarto."_s, u"We also visit at 9:15."_s},
+        {u"Llegamos a las diez menos cuarto."_s, u"We also visit at 9:45."_s},
+        {u"Veniamo alle nove e un quarto."_s, u"We also visit at 9:15."_s},
+        {u"Nous venons \u00E0 onze heures et demie."_s, u"We also visit at 11:30."_s},
+        {u"Llegamos a las once y media."_s, u"We also visit at 11:30."_s},
+    });
+    const Judging gate;
+    for (const QString& out :
+         {u"Nous venons \u00E0 neuf heures et demie."_s, u"Llegamos a las nueve y media."_s,
+          u"Veniamo alle nove e mezza."_s, u"Chegamos \u00E0s nove e meia."_s})
+        if (!gate.sent(out))
+            wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
+    for (const QString& held :
+         {u"Veniamo alle dieci e mezza."_s, u"Cuesta nueve y media."_s, u"Son nueve y media."_s,
+          u"We can come at quarter past eleven."_s, u"Gracias a las tres."_s})
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
