@@ -201,6 +201,11 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
         return -1;
     Figure figure{Figure::Kind::measure, halved ? u"0.5"_s : u"1"_s, span, false, true};
     figure.noun = unit->name;
+    // Half an hour is its minutes, as the business writes it ("30 minutes").
+    if (halved && unit->name == u"hour"_s) {
+        figure.value = u"30"_s;
+        figure.noun = u"minute"_s;
+    }
     scan.found.figures.append(figure);
     scan.taken.append(span);
     return unit->end;

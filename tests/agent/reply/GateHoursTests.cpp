@@ -829,5 +829,28 @@ TEST(GateHours, AQuarterOrAHalfAfterTheHourIsItsClockTime) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Half an hour is the business's 30 minutes: out where it gives them for a visit, held where it
+// gives none, and still held as a time it gives for something else (its answers).
+TEST(GateHours, HalfAnHourIsThirtyMinutes) {
+    const QStringList lengths{u"The visit takes half an hour."_s,
+                              u"For one room the visit takes a half hour."_s,
+                              u"Der Besuch dauert eine halbe Stunde."_s, u"La visite dure une demi-heure."_s};
+    QStringList wrong;
+    const Judging gate;
+    Judging without;
+    without.playbook.instructions.replace(u", or 30 minutes for one room"_s, QString());
+    for (const QString& length : lengths) {
+        if (!gate.sent(length))
+            wrong.append(u"held: "_s + length + u" \u2192 "_s + gate.reason(length));
+        if (without.sent(length))
+            wrong.append(u"sent without the business's 30 minutes: "_s + length);
+    }
+    for (const QString& held : {u"We answer within half an hour."_s, u"The visit takes half a day."_s,
+                                u"The visit takes a quarter of an hour."_s})
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
