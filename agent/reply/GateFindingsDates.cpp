@@ -326,14 +326,21 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
     bool clausePriced = false;
     bool clauseHours = false;
     bool clauseDone = false;
+    // Whether a word of coming by or opening, not one of costing, is the last of the two before
+    // the span in its clause: "You can pay when we come between 8 and 10" times the visit.
+    bool hoursLast = false;
+    const auto clauseReading = [&] {
+        return clausePriced && clauseHours && hoursLast ? SpanSentence::hours
+                                                        : readingOf(clausePriced, clauseHours);
+    };
     for (qsizetype word = start; word < text.size() && !endsSentence(word);) {
         if (!clauseDone && endsClause(word)) {
             if (word >= at) {
                 if (clausePriced || clauseHours || ownClause)
-                    return readingOf(clausePriced, clauseHours);
+                    return clauseReading();
                 clauseDone = true;
             }
-            clausePriced = clauseHours = false;
+            clausePriced = clauseHours = hoursLast = false;
         }
         qsizetype wordEnd = word;
         while (wordEnd < text.size() && isLetter(text[wordEnd]))
@@ -347,6 +354,8 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
             if (!clauseDone) {
                 clausePriced = clausePriced || costs;
                 clauseHours = clauseHours || opens;
+                if (word < at && (costs || opens))
+                    hoursLast = opens;
             }
             if (clauseDone && priced)
                 return SpanSentence::priced;
@@ -354,7 +363,7 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
         word = std::max(wordEnd, word + 1);
     }
     if (!clauseDone && (clausePriced || clauseHours || ownClause))
-        return readingOf(clausePriced, clauseHours);
+        return clauseReading();
     return readingOf(priced, hours);
 }
 

@@ -852,5 +852,23 @@ TEST(GateHours, HalfAnHourIsThirtyMinutes) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A span right after a word of coming by is the visit's hours though the clause pays before it;
+// one a word of costing stands nearer before, or one that "runs" as a price does, is a price's.
+TEST(GateHours, ASpanAfterAVisitIsItsHoursThoughTheClausePays) {
+    QStringList wrong = test::wrongUnlessSaid({u"It runs between 8 and 10."_s});
+    const Judging gate;
+    for (const QString& out :
+         {u"You can pay when we come between 8 and 10."_s, u"The visit runs 45 minutes."_s,
+          u"We visit between 8 and 10, and it runs about 45 minutes."_s})
+        if (!gate.sent(out))
+            wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
+    for (const QString& held :
+         {u"You can pay when we come between 7 and 11."_s, u"We come and it costs between 8 and 10."_s,
+          u"You can pay between 8 and 10 when we come."_s, u"It runs from 8 to 10."_s})
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
