@@ -832,9 +832,11 @@ TEST(GateHours, AQuarterOrAHalfAfterTheHourIsItsClockTime) {
 // Half an hour is the business's 30 minutes: out where it gives them for a visit, held where it
 // gives none, and still held as a time it gives for something else (its answers).
 TEST(GateHours, HalfAnHourIsThirtyMinutes) {
-    const QStringList lengths{u"The visit takes half an hour."_s,
-                              u"For one room the visit takes a half hour."_s,
-                              u"Der Besuch dauert eine halbe Stunde."_s, u"La visite dure une demi-heure."_s};
+    const QStringList lengths{
+        u"The visit takes half an hour."_s,        u"For one room the visit takes a half hour."_s,
+        u"Der Besuch dauert eine halbe Stunde."_s, u"La visite dure une demi-heure."_s,
+        u"La visita dura media hora."_s,           u"A visita dura meia hora."_s,
+        u"Het bezoek duurt een half uur."_s};
     QStringList wrong;
     const Judging gate;
     Judging without;
@@ -846,7 +848,8 @@ TEST(GateHours, HalfAnHourIsThirtyMinutes) {
             wrong.append(u"sent without the business's 30 minutes: "_s + length);
     }
     for (const QString& held : {u"We answer within half an hour."_s, u"The visit takes half a day."_s,
-                                u"The visit takes a quarter of an hour."_s})
+                                u"The visit takes a quarter of an hour."_s, u"Respondemos en media hora."_s,
+                                u"La visita dura media jornada."_s})
         if (gate.sent(held))
             wrong.append(u"sent: "_s + held);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
