@@ -61,24 +61,28 @@ Span wordSpanBefore(const QString& text, qsizetype end) {
     return {start, at};
 }
 
-// The hour a share written after it belongs to, before `shareStart`: a number with the noun of
-// hours after it ("neuf heures et quart"), or after a word of `language` that leads an hour ("a las
-// nueve y media", "alle nove e mezza"); a bare number before such words may be a price or a count
-// ("nueve y media").
+// The hour a share written after it belongs to, before `shareStart`: a number after a word of
+// `language` that leads an hour ("a las nueve y media", "alle nove e mezza"), or one with the noun
+// of hours after it after a word that makes that noun the hour of the day ("à neuf heures et
+// quart"). A bare number before such words may be a price or a count ("nueve y media"), and one
+// with the noun a length ("dure deux heures et demie").
 std::optional<Span> hourBeforeShare(const QString& text, qsizetype shareStart, const QString& language) {
     Span number = wordSpanBefore(text, shareStart);
     if (number.start == number.end)
         return std::nullopt;
+    bool ofNoun = false;
     if (const std::optional<Unit> unit = unitAt(text, number.start);
         unit && unit->known && unit->name == u"hour"_s && unit->end == number.end) {
         number = wordSpanBefore(text, number.start);
-        return number.start == number.end ? std::nullopt : std::optional(number);
+        if (number.start == number.end)
+            return std::nullopt;
+        ofNoun = true;
     }
     const Span lead = wordSpanBefore(text, number.start);
     if (lead.start == lead.end)
         return std::nullopt;
     const QString one = textOf(text, lead).toLower();
-    if (vocabulary::leadsHourWordOf(one, language))
+    if (vocabulary::leadsHourWordOf(one, language) || (ofNoun && vocabulary::leadsHourOfNoun(one)))
         return number;
     const Span first = wordSpanBefore(text, lead.start);
     if (first.start < first.end &&

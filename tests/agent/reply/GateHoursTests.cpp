@@ -826,6 +826,16 @@ TEST(GateHours, AQuarterOrAHalfAfterTheHourIsItsClockTime) {
           u"We can come at quarter past eleven."_s, u"Gracias a las tres."_s})
         if (gate.sent(held))
             wrong.append(u"sent: "_s + held);
+    // Hours and a half after a word of lasting are a length, not the business's visit at 2:30.
+    Judging later;
+    later.playbook.instructions += u"\nWe also visit at 2:30."_s;
+    for (const QString& length :
+         {u"Le travail dure deux heures et demie."_s, u"El trabajo dura dos horas y media."_s,
+          u"Il lavoro dura due ore e mezza."_s})
+        if (later.sent(length))
+            wrong.append(u"sent as the hour 2:30: "_s + length);
+    if (const QString out = u"Nous venons \u00E0 deux heures et demie."_s; !later.sent(out))
+        wrong.append(u"held: "_s + out + u" \u2192 "_s + later.reason(out));
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
