@@ -333,18 +333,23 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
     // Whether a word of coming by or opening, not one of costing, is the last of the two before
     // the span in its clause: "You can pay when we come between 8 and 10" times the visit.
     bool hoursLast = false;
+    // A word that prices only where nothing names a visit or opening: "It runs between 8 and 10",
+    // never "Our visits run between 8 and 10".
+    bool runs = false;
+    bool clauseRuns = false;
     const auto clauseReading = [&] {
-        return clausePriced && clauseHours && hoursLast ? SpanSentence::hours
-                                                        : readingOf(clausePriced, clauseHours);
+        if (clausePriced && clauseHours && hoursLast)
+            return SpanSentence::hours;
+        return readingOf(clausePriced || (clauseRuns && !clauseHours), clauseHours);
     };
     for (qsizetype word = start; word < text.size() && !endsSentence(word);) {
         if (!clauseDone && endsClause(word)) {
             if (word >= at) {
-                if (clausePriced || clauseHours || ownClause)
+                if (clausePriced || clauseHours || clauseRuns || ownClause)
                     return clauseReading();
                 clauseDone = true;
             }
-            clausePriced = clauseHours = hoursLast = false;
+            clausePriced = clauseHours = hoursLast = clauseRuns = false;
         }
         qsizetype wordEnd = word;
         while (wordEnd < text.size() && isLetter(text[wordEnd]))
@@ -353,11 +358,14 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
             const QString found = text.sliced(word, wordEnd - word).toLower();
             const bool costs = vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found);
             const bool opens = !costs && (vocabulary::saysOpen(found) || vocabulary::isVisitWord(found));
+            const bool costsAlone = !costs && !opens && vocabulary::chargesWithoutVisit(found);
             priced = priced || costs;
             hours = hours || opens;
+            runs = runs || costsAlone;
             if (!clauseDone) {
                 clausePriced = clausePriced || costs;
                 clauseHours = clauseHours || opens;
+                clauseRuns = clauseRuns || costsAlone;
                 if (word < at && (costs || opens))
                     hoursLast = opens;
             }
@@ -366,9 +374,9 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
         }
         word = std::max(wordEnd, word + 1);
     }
-    if (!clauseDone && (clausePriced || clauseHours || ownClause))
+    if (!clauseDone && (clausePriced || clauseHours || clauseRuns || ownClause))
         return clauseReading();
-    return readingOf(priced, hours);
+    return readingOf(priced || (runs && !hours), hours);
 }
 
 // Whether the time cue `lower`, written at [cueStart, cueEnd), leads an end of a span of two

@@ -518,6 +518,11 @@ bool chargesAMultiple(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool chargesWithoutVisit(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"charged-alone"_s);
+    return words.contains(lowerWord);
+}
+
 bool joinsRateOfKnownUnit(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate"_s);
     return words.contains(lowerWord);
@@ -1920,6 +1925,7 @@ void prepare() {
     (void)isNounLink(QString());
     (void)scalesAThing(QString());
     (void)chargesAMultiple(QString());
+    (void)chargesWithoutVisit(QString());
     (void)isListJoiner(QString());
     (void)joinsRange(QString());
     (void)offersChoice(QString());

@@ -95,6 +95,9 @@ bool givesASize(const QString& lowerWord);
 // scales a thing ("double the site visit"), one right before it that charges it ("we charge double").
 bool scalesAThing(const QString& lowerWord);
 bool chargesAMultiple(const QString& lowerWord);
+// A word that makes the ends of a span a price's only in a clause that names no visit or opening
+// (price-words.tsv role "charged-alone": "It runs between 8 and 10").
+bool chargesWithoutVisit(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);

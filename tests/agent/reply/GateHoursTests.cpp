@@ -872,7 +872,8 @@ TEST(GateHours, ASpanAfterAVisitIsItsHoursThoughTheClausePays) {
     const Judging gate;
     for (const QString& out :
          {u"You can pay when we come between 8 and 10."_s, u"The visit runs 45 minutes."_s,
-          u"We visit between 8 and 10, and it runs about 45 minutes."_s})
+          u"We visit between 8 and 10, and it runs about 45 minutes."_s,
+          u"Our visits run between 8 and 10."_s})
         if (!gate.sent(out))
             wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
     for (const QString& held :
