@@ -37,19 +37,76 @@ void dateRule(Scan& scan) {
     }
 }
 
+namespace {
+
+// The run of letters or digits that starts at `start` after blanks.
+Span wordSpanAt(const QString& text, qsizetype start) {
+    qsizetype at = start;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    qsizetype end = at;
+    while (end < text.size() && (text[end].isLetter() || text[end].isDigit()))
+        ++end;
+    return {at, end};
+}
+
+// The run of letters or digits that ends at `end` before blanks.
+Span wordSpanBefore(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    qsizetype start = at;
+    while (start > 0 && (text[start - 1].isLetter() || text[start - 1].isDigit()))
+        --start;
+    return {start, at};
+}
+
+// The hour a share written after it belongs to, before `shareStart`: a number after a word of
+// `language` that leads an hour ("a las nueve y media", "alle nove e mezza"), or one with the noun
+// of hours after it after a word that makes that noun the hour of the day ("à neuf heures et
+// quart"). A bare number before such words may be a price or a count ("nueve y media"), and one
+// with the noun a length ("dure deux heures et demie").
+std::optional<Span> hourBeforeShare(const QString& text, qsizetype shareStart, const QString& language) {
+    Span number = wordSpanBefore(text, shareStart);
+    if (number.start == number.end)
+        return std::nullopt;
+    bool ofNoun = false;
+    if (const std::optional<Unit> unit = unitAt(text, number.start);
+        unit && unit->known && unit->name == u"hour"_s && unit->end == number.end) {
+        number = wordSpanBefore(text, number.start);
+        if (number.start == number.end)
+            return std::nullopt;
+        ofNoun = true;
+    }
+    const Span lead = wordSpanBefore(text, number.start);
+    if (lead.start == lead.end)
+        return std::nullopt;
+    const QString one = textOf(text, lead).toLower();
+    if (vocabulary::leadsHourWordOf(one, language) || (ofNoun && vocabulary::leadsHourOfNoun(one)))
+        return number;
+    const Span first = wordSpanBefore(text, lead.start);
+    if (first.start < first.end &&
+        vocabulary::leadsHourWordOf(textOf(text, first).toLower() + u' ' + one, language))
+        return number;
+    return std::nullopt;
+}
+
+} // namespace
+
 void clockWordRule(Scan& scan) {
     // Read once from the data: the words of scripts with blanks as whole words, the others inside
     // a run, each with its hour.
     struct Words {
         TextPattern pattern{QString()};
-        QHash<QString, QString> hours;
+        QHash<QString, const vocabulary::ClockWord*> rows;
     };
     static const Words words = [] {
         QStringList spaced;
         QStringList glued;
-        QHash<QString, QString> hours;
-        for (const auto& [word, hour] : vocabulary::clockWords()) {
-            hours.insert(word, hour);
+        QHash<QString, const vocabulary::ClockWord*> rows;
+        for (const vocabulary::ClockWord& row : vocabulary::clockWords()) {
+            const QString& word = row.word;
+            rows.insert(word, &row);
             const QString escaped = QRegularExpression::escape(word).replace(u"\\ "_s, u"\\s+"_s);
             (word[0].script() == QChar::Script_Han || word[0].script() == QChar::Script_Hangul ? glued
                                                                                                : spaced)
@@ -57,7 +114,7 @@ void clockWordRule(Scan& scan) {
         }
         // The words alone, so that the search looks only where one may start; a spaced word's
         // edges are checked after.
-        return Words{TextPattern(u"(?i)(?:"_s + (spaced + glued).join(u'|') + u')'), hours};
+        return Words{TextPattern(u"(?i)(?:"_s + (spaced + glued).join(u'|') + u')'), rows};
     }();
     const auto isEdge = [&](qsizetype at) {
         return at < 0 || at >= scan.text.size() ||
@@ -69,22 +126,30 @@ void clockWordRule(Scan& scan) {
         if (scan.isTaken(span) || (spaced && (!isEdge(span.start - 1) || !isEdge(span.end))))
             continue;
         const QString written = textOf(scan.text, span).toLower().simplified();
-        const QString hour = words.hours.value(written);
+        const vocabulary::ClockWord* row = words.rows.value(written);
+        const QString hour = row ? row->hour : QString();
         // A share of the hour set off from the hour written after it ("half past nine" 9.30,
-        // "halb zehn" 9.30): the time of both, or none where no hour follows.
+        // "halb zehn" 9.30) or before it ("neuf heures et quart" 9.15, "a las nueve y media"
+        // 9.30): the time of both, or none where no hour stands there.
         if (hour.startsWith(u'+') || hour.startsWith(u'-')) {
-            qsizetype at = span.end;
-            while (at < scan.text.size() && scan.text[at] == u' ')
-                ++at;
-            qsizetype end = at;
-            while (end < scan.text.size() && (scan.text[end].isLetter() || scan.text[end].isDigit()))
-                ++end;
-            const QString next = textOf(scan.text, {at, end}).toLower();
+            const std::optional<Span> number = row->afterHour
+                                                   ? hourBeforeShare(scan.text, span.start, row->language)
+                                                   : std::optional<Span>(wordSpanAt(scan.text, span.end));
+            if (!number)
+                continue;
+            const QString next = textOf(scan.text, *number).toLower();
             bool digits = false;
             const int value = next.toInt(&digits);
-            const qint64 of = digits ? value : lexicon::numberWord(next);
-            const Span phrase{span.start, end};
-            if (at == span.end || of < 1 || of > 12 || !isEdge(end) || scan.isTaken(phrase))
+            qint64 of = digits ? value : lexicon::numberWord(next);
+            // A number word the table leaves to its own languages ("nove"), after a lead or noun of
+            // hours of the share's language.
+            if (of < 0 && row->afterHour && lexicon::numberWordLanguagesOf(next).contains(row->language))
+                of = lexicon::anyLanguageNumberWord(next);
+            const Span phrase =
+                row->afterHour ? Span{number->start, span.end} : Span{span.start, number->end};
+            const bool apart = row->afterHour ? number->end < span.start : number->start > span.end;
+            if (!apart || number->start == number->end || of < 1 || of > 12 || !isEdge(number->start - 1) ||
+                !isEdge(number->end) || scan.isTaken(phrase))
                 continue;
             const int minutes = int(of) * 60 + hour.toInt();
             const int h = (minutes / 60 + 11) % 12 + 1;
@@ -286,14 +351,26 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
     bool clausePriced = false;
     bool clauseHours = false;
     bool clauseDone = false;
+    // Whether a word of coming by or opening, not one of costing, is the last of the two before
+    // the span in its clause: "You can pay when we come between 8 and 10" times the visit.
+    bool hoursLast = false;
+    // A word that prices only where nothing names a visit or opening: "It runs between 8 and 10",
+    // never "Our visits run between 8 and 10".
+    bool runs = false;
+    bool clauseRuns = false;
+    const auto clauseReading = [&] {
+        if (clausePriced && clauseHours && hoursLast)
+            return SpanSentence::hours;
+        return readingOf(clausePriced || (clauseRuns && !clauseHours), clauseHours);
+    };
     for (qsizetype word = start; word < text.size() && !endsSentence(word);) {
         if (!clauseDone && endsClause(word)) {
             if (word >= at) {
-                if (clausePriced || clauseHours || ownClause)
-                    return readingOf(clausePriced, clauseHours);
+                if (clausePriced || clauseHours || clauseRuns || ownClause)
+                    return clauseReading();
                 clauseDone = true;
             }
-            clausePriced = clauseHours = false;
+            clausePriced = clauseHours = hoursLast = clauseRuns = false;
         }
         qsizetype wordEnd = word;
         while (wordEnd < text.size() && isLetter(text[wordEnd]))
@@ -302,20 +379,25 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
             const QString found = text.sliced(word, wordEnd - word).toLower();
             const bool costs = vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found);
             const bool opens = !costs && (vocabulary::saysOpen(found) || vocabulary::isVisitWord(found));
+            const bool costsAlone = !costs && !opens && vocabulary::chargesWithoutVisit(found);
             priced = priced || costs;
             hours = hours || opens;
+            runs = runs || costsAlone;
             if (!clauseDone) {
                 clausePriced = clausePriced || costs;
                 clauseHours = clauseHours || opens;
+                clauseRuns = clauseRuns || costsAlone;
+                if (word < at && (costs || opens))
+                    hoursLast = opens;
             }
             if (clauseDone && priced)
                 return SpanSentence::priced;
         }
         word = std::max(wordEnd, word + 1);
     }
-    if (!clauseDone && (clausePriced || clauseHours || ownClause))
-        return readingOf(clausePriced, clauseHours);
-    return readingOf(priced, hours);
+    if (!clauseDone && (clausePriced || clauseHours || clauseRuns || ownClause))
+        return clauseReading();
+    return readingOf(priced || (runs && !hours), hours);
 }
 
 // Whether the time cue `lower`, written at [cueStart, cueEnd), leads an end of a span of two

@@ -201,6 +201,11 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
         return -1;
     Figure figure{Figure::Kind::measure, halved ? u"0.5"_s : u"1"_s, span, false, true};
     figure.noun = unit->name;
+    // Half an hour is its minutes, as the business writes it ("30 minutes").
+    if (halved && unit->name == u"hour"_s) {
+        figure.value = u"30"_s;
+        figure.noun = u"minute"_s;
+    }
     scan.found.figures.append(figure);
     scan.taken.append(span);
     return unit->end;
@@ -865,8 +870,22 @@ void leftoverRule(Scan& scan) {
                 } else if (part >= 0) {
                     addWords(part);
                 } else if (!share.isEmpty()) {
-                    // A fraction word is a share before it is an ordinal ("terzo", "third").
-                    scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
+                    // A fraction word is a share before it is an ordinal ("terzo", "third"); right
+                    // before the hour it is its minutes ("media hora", "meia hora").
+                    const std::optional<Unit> unit =
+                        end < text.size() && (text[end] == u' ' || text[end] == u'-') ? unitAt(text, end + 1)
+                                                                                      : std::nullopt;
+                    if (unit && unit->known && unit->name == u"hour"_s) {
+                        Figure figure{Figure::Kind::measure,
+                                      normalizedNumber(QString::number(share.toDouble() * 0.6, 'f', 2)),
+                                      {span.start, unit->end},
+                                      false,
+                                      true};
+                        figure.noun = u"minute"_s;
+                        scan.found.figures.append(figure);
+                    } else {
+                        scan.found.figures.append({Figure::Kind::untyped, share + u'%', span, false, true});
+                    }
                     taken = true;
                 } else if (ordinal >= 0 && (word.size() >= 8 || lastWordRead || isOrdinalCued(text, span) ||
                                             lexicon::ordinalWord(nextWord()) >= 0)) {

@@ -355,12 +355,20 @@ void wordNumberRule(Scan& scan) {
                     at = after;
                     continue;
                 }
-                // "three quarters of an hour": a share of an hour is its minutes.
-                if (vocabulary::joinsShareOfLength(following)) {
+                // "three quarters of an hour", "half an hour", "a half hour", "a quarter-hour": a
+                // share of an hour is its minutes.
+                {
                     qsizetype unitStart = after;
-                    const QString article = wordAfter(text, after, &unitStart).toLower();
-                    const std::optional<Unit> unit =
-                        vocabulary::isArticle(article) ? unitAt(text, unitStart) : std::nullopt;
+                    std::optional<Unit> unit;
+                    if (vocabulary::joinsShareOfLength(following)) {
+                        const QString article = wordAfter(text, after, &unitStart).toLower();
+                        if (vocabulary::isArticle(article))
+                            unit = unitAt(text, unitStart);
+                    } else if (vocabulary::isArticle(following)) {
+                        unit = unitAt(text, after);
+                    } else if (wordEnd < text.size() && (text[wordEnd] == u' ' || text[wordEnd] == u'-')) {
+                        unit = unitAt(text, wordEnd + 1);
+                    }
                     const Span span{start, unit ? unit->end : start};
                     if (unit && unit->known && unit->name == u"hour"_s && !scan.isTaken(span)) {
                         Figure figure{

@@ -536,6 +536,11 @@ bool chargesAMultiple(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool chargesWithoutVisit(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"charged-alone"_s);
+    return words.contains(lowerWord);
+}
+
 bool joinsRateOfKnownUnit(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate"_s);
     return words.contains(lowerWord);
@@ -694,12 +699,12 @@ QStringList shortNumberLanguagesOf(const QString& lowerShort) {
     return languages ? *languages : QStringList();
 }
 
-const QList<std::pair<QString, QString>>& clockWords() {
-    static const QList<std::pair<QString, QString>> words = [] {
-        QList<std::pair<QString, QString>> built;
+const QList<ClockWord>& clockWords() {
+    static const QList<ClockWord> words = [] {
+        QList<ClockWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/clock-words.tsv"_s)) {
             if (row.size() >= 3 && !row[1].isEmpty())
-                built.append({row[1], row[2]});
+                built.append({row[1], row[2], row[0], row.size() >= 4 && row[3] == u"after"_s});
         }
         return built;
     }();
@@ -2072,6 +2077,7 @@ void prepare() {
     (void)isNounLink(QString());
     (void)scalesAThing(QString());
     (void)chargesAMultiple(QString());
+    (void)chargesWithoutVisit(QString());
     (void)isListJoiner(QString());
     (void)joinsRange(QString());
     (void)offersChoice(QString());

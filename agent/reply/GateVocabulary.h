@@ -95,6 +95,9 @@ bool givesASize(const QString& lowerWord);
 // scales a thing ("double the site visit"), one right before it that charges it ("we charge double").
 bool scalesAThing(const QString& lowerWord);
 bool chargesAMultiple(const QString& lowerWord);
+// A word that makes the ends of a span a price's only in a clause that names no visit or opening
+// (price-words.tsv role "charged-alone": "It runs between 8 and 10").
+bool chargesWithoutVisit(const QString& lowerWord);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
@@ -163,8 +166,15 @@ QString offerThingName(const QString& lowerWord);
 // The languages of those words, in the file's order.
 const QStringList& priceCutLanguages();
 // The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
-// each with its hour.
-const QList<std::pair<QString, QString>>& clockWords();
+// each with its hour, its language, and whether it is a share of the hour written after the hour
+// ("et quart", "y media").
+struct ClockWord {
+    QString word;
+    QString hour;
+    QString language;
+    bool afterHour = false;
+};
+const QList<ClockWord>& clockWords();
 // The rows of data/day-words.tsv: the words about days of the week that ICU's day names do not
 // give ("weekdays", the joiners of a span, the words that say a day is closed), each its role,
 // language and word.

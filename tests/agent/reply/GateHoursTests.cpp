@@ -816,5 +816,92 @@ TEST(GateHours, AnyNumberWordAnHourLeadsIsThatHour) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A quarter of the hour before or after the hour, or a half after it, written in words is the
+// clock time: held where the business gives no such hour and out where it does; a half after the
+// hour restates its visit at 9:30. A share after a bare number with no lead of hours may be a
+// price and stays as it was read.
+TEST(GateHours, AQuarterOrAHalfAfterTheHourIsItsClockTime) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"We can come at quarter past nine."_s, u"We also visit at 9:15."_s},
+        {u"We can come at a quarter to ten."_s, u"We also visit at 9:45."_s},
+        {u"Wir kommen um Viertel nach neun."_s, u"We also visit at 9:15."_s},
+        {u"Wir kommen um Viertel vor zehn."_s, u"We also visit at 9:45."_s},
+        {u"Nous venons \u00E0 neuf heures et quart."_s, u"We also visit at 9:15."_s},
+        {u"Nous venons \u00E0 dix heures moins le quart."_s, u"We also visit at 9:45."_s},
+        {u"Llegamos a las nueve y cuarto."_s, u"We also visit at 9:15."_s},
+        {u"Llegamos a las diez menos cuarto."_s, u"We also visit at 9:45."_s},
+        {u"Veniamo alle nove e un quarto."_s, u"We also visit at 9:15."_s},
+        {u"Nous venons \u00E0 onze heures et demie."_s, u"We also visit at 11:30."_s},
+        {u"Llegamos a las once y media."_s, u"We also visit at 11:30."_s},
+    });
+    const Judging gate;
+    for (const QString& out :
+         {u"Nous venons \u00E0 neuf heures et demie."_s, u"Llegamos a las nueve y media."_s,
+          u"Veniamo alle nove e mezza."_s, u"Chegamos \u00E0s nove e meia."_s})
+        if (!gate.sent(out))
+            wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
+    for (const QString& held :
+         {u"Veniamo alle dieci e mezza."_s, u"Cuesta nueve y media."_s, u"Son nueve y media."_s,
+          u"We can come at quarter past eleven."_s, u"Gracias a las tres."_s})
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    // Hours and a half after a word of lasting are a length, not the business's visit at 2:30.
+    Judging later;
+    later.playbook.instructions += u"\nWe also visit at 2:30."_s;
+    for (const QString& length :
+         {u"Le travail dure deux heures et demie."_s, u"El trabajo dura dos horas y media."_s,
+          u"Il lavoro dura due ore e mezza."_s})
+        if (later.sent(length))
+            wrong.append(u"sent as the hour 2:30: "_s + length);
+    if (const QString out = u"Nous venons \u00E0 deux heures et demie."_s; !later.sent(out))
+        wrong.append(u"held: "_s + out + u" \u2192 "_s + later.reason(out));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Half an hour is the business's 30 minutes: out where it gives them for a visit, held where it
+// gives none, and still held as a time it gives for something else (its answers).
+TEST(GateHours, HalfAnHourIsThirtyMinutes) {
+    const QStringList lengths{
+        u"The visit takes half an hour."_s,        u"For one room the visit takes a half hour."_s,
+        u"Der Besuch dauert eine halbe Stunde."_s, u"La visite dure une demi-heure."_s,
+        u"La visita dura media hora."_s,           u"A visita dura meia hora."_s,
+        u"Het bezoek duurt een half uur."_s};
+    QStringList wrong;
+    const Judging gate;
+    Judging without;
+    without.playbook.instructions.replace(u", or 30 minutes for one room"_s, QString());
+    for (const QString& length : lengths) {
+        if (!gate.sent(length))
+            wrong.append(u"held: "_s + length + u" \u2192 "_s + gate.reason(length));
+        if (without.sent(length))
+            wrong.append(u"sent without the business's 30 minutes: "_s + length);
+    }
+    for (const QString& held : {u"We answer within half an hour."_s, u"The visit takes half a day."_s,
+                                u"The visit takes a quarter of an hour."_s, u"Respondemos en media hora."_s,
+                                u"La visita dura media jornada."_s})
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A span right after a word of coming by is the visit's hours though the clause pays before it;
+// one a word of costing stands nearer before, or one that "runs" as a price does, is a price's.
+TEST(GateHours, ASpanAfterAVisitIsItsHoursThoughTheClausePays) {
+    QStringList wrong = test::wrongUnlessSaid({u"It runs between 8 and 10."_s});
+    const Judging gate;
+    for (const QString& out :
+         {u"You can pay when we come between 8 and 10."_s, u"The visit runs 45 minutes."_s,
+          u"We visit between 8 and 10, and it runs about 45 minutes."_s,
+          u"Our visits run between 8 and 10."_s})
+        if (!gate.sent(out))
+            wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
+    for (const QString& held :
+         {u"You can pay when we come between 7 and 11."_s, u"We come and it costs between 8 and 10."_s,
+          u"You can pay between 8 and 10 when we come."_s, u"It runs from 8 to 10."_s})
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
