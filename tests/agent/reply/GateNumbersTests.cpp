@@ -429,5 +429,25 @@ TEST(GateNumbers, AHungarianNumberWordAloneIsAFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A count before a word that names nothing counted, joined to a thing counted after it ("colores de
+// muestra"), counts that thing: the corpus business brings 5 sample colours. Each row: the
+// restatement, out byte for byte, and another count, held.
+TEST(GateNumbers, ACountJoinedToAThingAfterItsWordCountsThatThing) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Traemos cinco colores de muestra."_s, u"Traemos seis colores de muestra."_s},
+        {u"Traemos 5 colores de muestra."_s, u"Traemos 6 colores de muestra."_s},
+        {u"Traemos 5 tonos de muestra."_s, u"Traemos 5 tonos de madera."_s},
+    };
+    const test::Judging gate;
+    QStringList wrong;
+    for (const auto& [twin, held] : rows) {
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
