@@ -3391,6 +3391,13 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
             while (end < clause.size() && inWord(end))
                 ++end;
             const QStringView word = QStringView(clause).mid(i, end - i);
+            // "ضمان لمدة سنة": a unit of time alone of a language with no indefinite article.
+            if (clause[i].unicode() >= 0x0600 && clause[i].unicode() < 0x0700 &&
+                gate::vocabulary::isLengthOfOneAlone(word.toString())) {
+                figures.append(u"1"_s);
+                i = end - 1;
+                continue;
+            }
             if (end < clause.size() && (clause[end] == u' ' || clause[end] == u'-') &&
                 (gate::lexicon::mayBeNumberWord(word) || gate::vocabulary::mayBeArticle(word))) {
                 const QString lower = word.toString().toLower();
