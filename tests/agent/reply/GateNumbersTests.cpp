@@ -412,6 +412,10 @@ TEST(GateNumbers, AHungarianNumberWordAloneIsAFigure) {
         {u"Egy nap alatt v\u00E9gz\u00FCnk."_s, u"Egy nagyon sz\u00E9p munka lesz."_s},
         // Ezer dollár az ár. / Ezer köszönet!
         {u"Ezer doll\u00E1r az \u00E1r."_s, u"Ezer k\u00F6sz\u00F6net!"_s},
+        // Küldjön négy vagy öt fotót. / Küldjön két vagy három fotót.
+        {u"K\u00FCldj\u00F6n n\u00E9gy vagy \u00F6t fot\u00F3t."_s,
+         u"K\u00FCldj\u00F6n k\u00E9t vagy h\u00E1rom fot\u00F3t."_s},
+        {u"K\u00FCldj\u00F6n 4 vagy 5 fot\u00F3t."_s, u"K\u00FCldj\u00F6n 2 vagy 3 fot\u00F3t."_s},
     };
     const test::Judging gate;
     QStringList wrong;
