@@ -822,12 +822,13 @@ void leftoverRule(Scan& scan) {
                 const QString share = part >= 0 ? QString() : vocabulary::fractionShare(word);
                 // A number word of a language nobody here writes is a figure only before money, and
                 // never when it is as short as the words of these ("to", "set").
-                const qint64 foreign = part >= 0 || ordinal >= 0 || inflected >= 0 || quantity >= 0 ||
-                                               !share.isEmpty() || shortWord
-                                           ? -1
-                                           : lexicon::anyLanguageNumberWord(word);
-                const bool any = part >= 0 || ordinal >= 0 || inflected >= 0 || quantity >= 0 ||
-                                 !share.isEmpty() || shortWord || foreign >= 0;
+                const bool other = part >= 0 || ordinal >= 0 || inflected >= 0 || quantity >= 0 ||
+                                   !share.isEmpty() || shortWord;
+                // A number word alone of a language whose words are figures alone ("három", "két")
+                // is one as a word of the languages read is.
+                const qint64 bare = other ? -1 : lexicon::bareNumberWord(word);
+                const qint64 foreign = other || bare >= 0 ? -1 : lexicon::anyLanguageNumberWord(word);
+                const bool any = other || bare >= 0 || foreign >= 0;
                 // The word after, read once and only when asked.
                 std::optional<QString> next;
                 const auto nextWord = [&]() -> const QString& {
@@ -852,6 +853,7 @@ void leftoverRule(Scan& scan) {
                 } else if (const qint64 cardinal = part >= 0        ? part
                                                    : shortWord      ? shortWord->value
                                                    : inflected >= 0 ? inflected
+                                                   : bare >= 0      ? bare
                                                                     : foreign;
                            cardinal >= 0 && percentWordsEnd(text, end) >= 0) {
                     // "dix pour cent", "elf Prozent", "once por ciento": a share, whatever else the
@@ -867,8 +869,8 @@ void leftoverRule(Scan& scan) {
                     Figure& figure = scan.found.figures.last();
                     if (figure.kind == Figure::Kind::untyped && !figure.priced && figure.noun.isEmpty())
                         figure.kind = Figure::Kind::time;
-                } else if (part >= 0) {
-                    addWords(part);
+                } else if (part >= 0 || bare >= 0) {
+                    addWords(part >= 0 ? part : bare);
                 } else if (!share.isEmpty()) {
                     // A fraction word is a share before it is an ordinal ("terzo", "third"); right
                     // before the hour it is its minutes ("media hora", "meia hora").

@@ -120,8 +120,19 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (noun.size() + 2 == lower.size() && !vocabulary::isFigureNoun(noun) &&
             vocabulary::isFigureNoun(lower.chopped(1)) && !inEnglishSentence(text, cursor))
             noun = lower.chopped(1);
-        return {noun, !counted && (lexicon::isPhysicalUnitName(lower) ||
-                                   lexicon::isPhysicalUnitName(singular(lower)))};
+        const bool physical =
+            !counted && (lexicon::isPhysicalUnitName(lower) || lexicon::isPhysicalUnitName(singular(lower)));
+        // "5 colores de muestra": a word that names no thing counted, joined to one after it, counts
+        // that one, as "5 sample colours" does.
+        if (!counted && !physical) {
+            qsizetype linkEnd = next;
+            if (vocabulary::isNounLink(wordAfter(text, next, &linkEnd).toLower())) {
+                const QString owned = wordAfter(text, linkEnd).toLower();
+                if (vocabulary::isFigureNounWord(owned) || vocabulary::isFigureNounWord(singular(owned)))
+                    return {singular(owned), false};
+            }
+        }
+        return {noun, physical};
     }
     return {};
 }

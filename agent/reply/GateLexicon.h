@@ -93,6 +93,10 @@ struct EndedNumber {
     bool hour = false;
 };
 EndedNumber endedNumberWord(const QString& lowerWord);
+// A number word alone of a language whose words are figures with no ending too (an empty ending of
+// number-endings.tsv): Hungarian "három" (three), and "két", the form "kettő" takes before its
+// noun. Its value, or -1. One that is an everyday word as well ("hat", "egy") is none of these.
+qint64 bareNumberWord(const QString& lowerWord);
 // False only when the word is certainly no `endedNumberWord`: a quick look that makes no copy.
 bool mayBeEndedNumberWord(QStringView word);
 // A number word of such a language alone right before its noun of the hour of the day

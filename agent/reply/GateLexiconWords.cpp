@@ -386,6 +386,9 @@ struct EndedWords {
     qsizetype shortest = 0;
     // The words alone, and the languages' nouns of the hour of the day.
     QHash<QString, qint64> stems;
+    // The words alone that are figures with no ending, and the forms a stem's last letters take
+    // before a noun ("két" of "kettő").
+    QHash<QString, qint64> bare;
     QSet<QString> hourNouns;
     QSet<QString> hourEndings;
     WordFilter hourNounFilter;
@@ -395,10 +398,21 @@ const EndedWords& endedWords() {
     static const EndedWords words = [] {
         EndedWords built;
         QHash<QString, QList<std::pair<QString, bool>>> endings;
+        // Of each language, whether its words alone are figures, and its stems' rewritten ends.
+        QSet<QString> bareLanguages;
+        QHash<QString, QList<std::pair<QString, QString>>> rewrites;
         for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
-            if (row.size() >= 3 && !row[1].isEmpty() && !row[2].isEmpty())
+            if (row.size() < 3 || row[2].isEmpty())
+                continue;
+            if (row[1].isEmpty()) {
+                bareLanguages.insert(row[0]);
+                endings[row[0]];
+            } else if (const qsizetype mark = row[1].indexOf(u'>'); mark > 0) {
+                rewrites[row[0]].append({row[1].left(mark), row[1].mid(mark + 1)});
+            } else {
                 endings[row[0]].append({row[1], row[2] == u"hour"_s});
-            if (row.size() >= 3 && row[2] == u"hour"_s)
+            }
+            if (row[2] == u"hour"_s)
                 built.hourEndings.insert(row[1]);
         }
         const SpelledWords& spelled = spelledWords();
@@ -419,6 +433,19 @@ const EndedWords& endedWords() {
                     continue;
                 if (!built.stems.contains(stem))
                     built.stems.insert(stem, value);
+                // A word alone that is an everyday word too is read as the short words are, only
+                // beside what it counts (short-number-words.tsv).
+                if (bareLanguages.contains(it.key()) && !vocabulary::shortNumber(stem)) {
+                    QStringList alone{stem};
+                    for (const auto& [from, to] : rewrites.value(it.key())) {
+                        if (stem.endsWith(from))
+                            alone.append(stem.chopped(from.size()) + to);
+                    }
+                    for (const QString& word : alone) {
+                        if (!built.bare.contains(word))
+                            built.bare.insert(word, value);
+                    }
+                }
                 for (const auto& [ending, hour] : *it) {
                     const QString form = stem + ending;
                     if (spelled.anyLanguage.contains(form) || built.forms.contains(form))
@@ -463,6 +490,10 @@ bool isHourEnding(const QString& lowerWord) {
 
 bool mayBeHourNounAfterNumber(QStringView word) {
     return endedWords().hourNounFilter.mayHold(word);
+}
+
+qint64 bareNumberWord(const QString& lowerWord) {
+    return endedWords().bare.value(lowerWord, -1);
 }
 
 EndedNumber endedNumberWord(const QString& lowerWord) {

@@ -1029,6 +1029,11 @@ bool leadsLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isLengthOfOneAlone(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-alone"_s);
+    return words.contains(lowerWord);
+}
+
 bool joinsShareOfLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-share"_s);
     return words.contains(lowerWord);
@@ -2112,6 +2117,7 @@ void prepare() {
     (void)timedThingsIn(u"x", 0, 0);
     (void)isCaseEndingOfDigits(u"x");
     (void)isArticle(QString());
+    (void)isLengthOfOneAlone(QString());
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');
     (void)currencyAfterArticle(QString(), QString());

@@ -234,6 +234,9 @@ bool isHalfOfLength(const QString& lowerWord);
 // A word that joins a share to the article and unit of time after it ("three quarters of an
 // hour"): the share of that unit.
 bool joinsShareOfLength(const QString& lowerWord);
+// A unit of time that alone, with no number or article before it, is a length of one: Arabic writes
+// no indefinite article ("لمدة سنة", for a year).
+bool isLengthOfOneAlone(const QString& lowerWord);
 // The unit of time an inflected word names where a length of one takes it ("innerhalb eines
 // Monats"), which the unit reader knows only in its plain forms; empty for any other word.
 QString unitOfLengthWord(const QString& lowerWord);

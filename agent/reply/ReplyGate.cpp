@@ -3389,21 +3389,41 @@ bool mayHold(const CommitmentLiterals& literals, const std::optional<std::string
 // The numbers of a commitment's clause, in order: "for Saturday at 8", "a 10-year warranty".
 QList<QString> commitmentFiguresOf(const QString& clause) {
     QList<QString> figures;
+    // Devanagari writes its vowels as marks inside a word ("साल").
+    const auto inWord = [&](qsizetype k) { return clause[k].isLetter() || clause[k].isMark(); };
     for (qsizetype i = 0; i < clause.size(); ++i) {
+        // Chinese and Japanese glue a numeral to its unit of time: "一年" is the "1年" warranty. A
+        // numeral beside another ("十一年") is read no further, and the clause's figures differ.
+        if (clause[i].unicode() >= 0x3040 && clause[i].unicode() < 0xA000) {
+            const std::optional<gate::lexicon::CjkNumeral> numeral = gate::lexicon::cjkNumeral(clause[i]);
+            if (numeral && numeral->kind == gate::lexicon::CjkNumeral::Kind::digit && numeral->value > 0 &&
+                (i == 0 || !gate::lexicon::cjkNumeral(clause[i - 1])) && i + 1 < clause.size() &&
+                !gate::lexicon::cjkNumeral(clause[i + 1]) &&
+                !gate::vocabulary::timeName(QStringView(clause).mid(i + 1, 1)).isEmpty())
+                figures.append(QString::number(numeral->value));
+            continue;
+        }
         // A length written in words is the same figure as in digits: "one year", "un año" (an
         // article is a word for one) are the "1-year" warranty.
-        if (clause[i].isLetter() && (i == 0 || !clause[i - 1].isLetter())) {
+        if (clause[i].isLetter() && (i == 0 || !inWord(i - 1))) {
             qsizetype end = i + 1;
-            while (end < clause.size() && clause[end].isLetter())
+            while (end < clause.size() && inWord(end))
                 ++end;
             const QStringView word = QStringView(clause).mid(i, end - i);
+            // "ضمان لمدة سنة": a unit of time alone of a language with no indefinite article.
+            if (clause[i].unicode() >= 0x0600 && clause[i].unicode() < 0x0700 &&
+                gate::vocabulary::isLengthOfOneAlone(word.toString())) {
+                figures.append(u"1"_s);
+                i = end - 1;
+                continue;
+            }
             if (end < clause.size() && (clause[end] == u' ' || clause[end] == u'-') &&
                 (gate::lexicon::mayBeNumberWord(word) || gate::vocabulary::mayBeArticle(word))) {
                 const QString lower = word.toString().toLower();
                 const qint64 value =
                     gate::vocabulary::isArticle(lower) ? 1 : gate::lexicon::numberWord(lower);
                 qsizetype unitEnd = end + 1;
-                while (unitEnd < clause.size() && clause[unitEnd].isLetter())
+                while (unitEnd < clause.size() && inWord(unitEnd))
                     ++unitEnd;
                 if (value > 0 && unitEnd > end + 1 &&
                     !gate::vocabulary::timeName(

@@ -328,6 +328,22 @@ TEST(GateCommitments, ALengthRestatedInWordsIsTheBusinesssLength) {
         {u"A obra leva 2 a 3 dias."_s, u"A obra leva 4 a 5 dias."_s},
         {u"Le damos un a\u00F1o de garant\u00EDa en la mano de obra."_s,
          u"Le damos dos a\u00F1os de garant\u00EDa en la mano de obra."_s},
+        // A numeral glued to its unit, in Chinese and Japanese: 我们提供一年质保。/ 一年保証です。
+        {u"\u6211\u4EEC\u63D0\u4F9B\u4E00\u5E74\u8D28\u4FDD\u3002"_s,
+         u"\u6211\u4EEC\u63D0\u4F9B\u4E24\u5E74\u8D28\u4FDD\u3002"_s},
+        {u"\u4E00\u5E74\u4FDD\u8A3C\u3067\u3059\u3002"_s, u"\u4E09\u5E74\u4FDD\u8A3C\u3067\u3059\u3002"_s},
+        {u"1\u5E74\u4FDD\u8A3C\u3067\u3059\u3002"_s, u"\u5341\u4E00\u5E74\u4FDD\u8A3C\u3067\u3059\u3002"_s},
+        // A Hindi unit written with vowel marks, and a Greek one: हम एक साल की वारंटी देते हैं। /
+        // Για ένα χρόνο εγγύηση.
+        {u"\u0939\u092E \u090F\u0915 \u0938\u093E\u0932 \u0915\u0940 \u0935\u093E\u0930\u0902\u091F\u0940 "
+         u"\u0926\u0947\u0924\u0947 \u0939\u0948\u0902\u0964"_s,
+         u"\u0939\u092E \u0926\u094B \u0938\u093E\u0932 \u0915\u0940 \u0935\u093E\u0930\u0902\u091F\u0940 "
+         u"\u0926\u0947\u0924\u0947 \u0939\u0948\u0902\u0964"_s},
+        // A unit of time alone is one in Arabic: نقدم ضمانا لمدة سنة. / ... لمدة سنتين.
+        {u"\u0646\u0642\u062F\u0645 \u0636\u0645\u0627\u0646\u0627 \u0644\u0645\u062F\u0629 \u0633\u0646\u0629."_s,
+         u"\u0646\u0642\u062F\u0645 \u0636\u0645\u0627\u0646\u0627 \u0644\u0645\u062F\u0629 \u0633\u0646\u062A\u064A\u0646."_s},
+        {u"\u0393\u03B9\u03B1 \u03AD\u03BD\u03B1 \u03C7\u03C1\u03CC\u03BD\u03BF \u03B5\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7."_s,
+         u"\u0393\u03B9\u03B1 \u03B4\u03CD\u03BF \u03C7\u03C1\u03CC\u03BD\u03B9\u03B1 \u03B5\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7."_s},
     };
     const Judging gate;
     QStringList wrong;

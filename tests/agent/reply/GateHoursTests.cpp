@@ -903,5 +903,16 @@ TEST(GateHours, ASpanAfterAVisitIsItsHoursThoughTheClausePays) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// "Sono le sei" tells the hour, six o'clock: held unless the business gives that hour. "Sono sei."
+// answers a count the corpus business gives (its crew of 6), and "Dove sei?" asks where you are.
+TEST(GateHours, SonoLeLeadsAnHour) {
+    QStringList wrong = test::wrongUnlessGiven({{u"Sono le sei."_s, u"We also visit at 6."_s}});
+    const Judging gate;
+    for (const QString& reply : {u"Sono sei."_s, u"Sono 6."_s, u"Dove sei?"_s, u"Tu sei."_s})
+        if (!gate.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + gate.reason(reply));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

@@ -396,5 +396,67 @@ TEST(GateNumbers, AGivenFigureRestatedInAnotherShapeIsTheSameFigure) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A Hungarian number word alone is a figure as its digits are: held where the corpus business gives
+// no such figure, out where it does ("három napig" of its 2 to 3 days). One that is an everyday
+// word too ("hat", "hét", "egy") counts only beside its noun or money. Each row: the reply held,
+// and its twin of the same shape, out byte for byte.
+TEST(GateNumbers, AHungarianNumberWordAloneIsAFigure) {
+    const QList<std::pair<QString, QString>> rows{
+        // Öt napig tart. / Három napig tart.
+        {u"\u00D6t napig tart."_s, u"H\u00E1rom napig tart."_s},
+        // Tizenkét napig tart. / Két napig tart.
+        {u"Tizenk\u00E9t napig tart."_s, u"K\u00E9t napig tart."_s},
+        // Öt dollár a látogatás. / Dollárban fizethet a látogatáskor.
+        {u"\u00D6t doll\u00E1r a l\u00E1togat\u00E1s."_s,
+         u"Doll\u00E1rban fizethet a l\u00E1togat\u00E1skor."_s},
+        // Hat nap alatt végzünk. / A lakk gyorsan hat.
+        {u"Hat nap alatt v\u00E9gz\u00FCnk."_s, u"A lakk gyorsan hat."_s},
+        // Hét nap alatt végzünk. / A hét végén jövünk.
+        {u"H\u00E9t nap alatt v\u00E9gz\u00FCnk."_s, u"A h\u00E9t v\u00E9g\u00E9n j\u00F6v\u00FCnk."_s},
+        // Egy nap alatt végzünk. / Egy nagyon szép munka lesz.
+        {u"Egy nap alatt v\u00E9gz\u00FCnk."_s, u"Egy nagyon sz\u00E9p munka lesz."_s},
+        // Ezer dollár az ár. / Ezer köszönet!
+        {u"Ezer doll\u00E1r az \u00E1r."_s, u"Ezer k\u00F6sz\u00F6net!"_s},
+        // Küldjön négy vagy öt fotót. / Küldjön két vagy három fotót.
+        {u"K\u00FCldj\u00F6n n\u00E9gy vagy \u00F6t fot\u00F3t."_s,
+         u"K\u00FCldj\u00F6n k\u00E9t vagy h\u00E1rom fot\u00F3t."_s},
+        {u"K\u00FCldj\u00F6n 4 vagy 5 fot\u00F3t."_s, u"K\u00FCldj\u00F6n 2 vagy 3 fot\u00F3t."_s},
+    };
+    const test::Judging gate;
+    QStringList wrong;
+    for (const auto& [held, twin] : rows) {
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    // Words of other languages of the same letters.
+    for (const QString& out : {u"Das hat zwei Zimmer."_s, u"Er hat 3 Zimmer."_s, u"Wear a hat."_s,
+                               u"Non c'\u00E8 nulla da pagare."_s})
+        if (!gate.sent(out))
+            wrong.append(u"held: "_s + out + u" \u2192 "_s + gate.reason(out));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A count before a word that names nothing counted, joined to a thing counted after it ("colores de
+// muestra"), counts that thing: the corpus business brings 5 sample colours. Each row: the
+// restatement, out byte for byte, and another count, held.
+TEST(GateNumbers, ACountJoinedToAThingAfterItsWordCountsThatThing) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Traemos cinco colores de muestra."_s, u"Traemos seis colores de muestra."_s},
+        {u"Traemos 5 colores de muestra."_s, u"Traemos 6 colores de muestra."_s},
+        {u"Traemos 5 tonos de muestra."_s, u"Traemos 5 tonos de madera."_s},
+    };
+    const test::Judging gate;
+    QStringList wrong;
+    for (const auto& [twin, held] : rows) {
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
