@@ -1903,6 +1903,13 @@ const QString& dottedRangeJoinersPattern() {
     return pattern;
 }
 
+const QSet<QString>& notNumberWords(const QString& role) {
+    static const QString resource = u":/orvane/gate/not-number-words.tsv"_s;
+    static const QSet<QString> spelled = wordsOf(resource, u"spelled"_s);
+    static const QSet<QString> none;
+    return role == u"spelled"_s ? spelled : none;
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();

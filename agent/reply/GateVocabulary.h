@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -427,6 +428,10 @@ bool pricesAfterAt(const QString& lowerWord);
 // bis 16.30"; list-joiners.tsv role "dotted-range"), as an alternation of a regular expression
 // that keeps their case, the longest first.
 const QString& dottedRangeJoinersPattern();
+// The words ICU spells for a number that customers write as words of their own ("a", "un", "fire",
+// "sei"; data/not-number-words.tsv), lower case, of `role`: "spelled", none of the words read from
+// the spell-out rules.
+const QSet<QString>& notNumberWords(const QString& role);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
