@@ -1906,8 +1906,10 @@ const QString& dottedRangeJoinersPattern() {
 const QSet<QString>& notNumberWords(const QString& role) {
     static const QString resource = u":/orvane/gate/not-number-words.tsv"_s;
     static const QSet<QString> spelled = wordsOf(resource, u"spelled"_s);
+    static const QSet<QString> value = wordsOf(resource, u"value"_s);
+    static const QSet<QString> part = wordsOf(resource, u"part"_s);
     static const QSet<QString> none;
-    return role == u"spelled"_s ? spelled : none;
+    return role == u"spelled"_s ? spelled : role == u"value"_s ? value : role == u"part"_s ? part : none;
 }
 
 void prepare() {

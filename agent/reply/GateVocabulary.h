@@ -430,7 +430,8 @@ bool pricesAfterAt(const QString& lowerWord);
 const QString& dottedRangeJoinersPattern();
 // The words ICU spells for a number that customers write as words of their own ("a", "un", "fire",
 // "sei"; data/not-number-words.tsv), lower case, of `role`: "spelled", none of the words read from
-// the spell-out rules.
+// the spell-out rules; "value", none of the plain number words and scales; "part", none of the
+// words inside a longer number either.
 const QSet<QString>& notNumberWords(const QString& role);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
