@@ -301,8 +301,7 @@ void readAfter(const QString& text, Token& token) {
         // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
         else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord))
             unitStart = afterWord;
-        else if (token.money &&
-                 (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
+        else if (token.money && vocabulary::makesRateOfMoney(joiner))
             unitStart = afterWord;
         // "each", "apiece" and "a piece": one of a thing, a rate of its own.
         const bool apiece = vocabulary::isApieceWord(joiner) ||

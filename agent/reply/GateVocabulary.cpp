@@ -1912,6 +1912,11 @@ const QSet<QString>& notNumberWords(const QString& role) {
     return role == u"spelled"_s ? spelled : role == u"value"_s ? value : role == u"part"_s ? part : none;
 }
 
+bool makesRateOfMoney(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-money"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2008,6 +2013,7 @@ void prepare() {
     (void)isEachWord(QString());
     (void)leadsEachWord(QString());
     (void)isApieceWord(QString());
+    (void)makesRateOfMoney(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

@@ -433,6 +433,9 @@ const QString& dottedRangeJoinersPattern();
 // the spell-out rules; "value", none of the plain number words and scales; "part", none of the
 // words inside a longer number either.
 const QSet<QString>& notNumberWords(const QString& role);
+// A word right after a money figure that makes it a rate of whatever unit follows it, known or
+// not ("$12 a box", "$5 every visit"; price-words.tsv role "rate-money"), lower case.
+bool makesRateOfMoney(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
