@@ -306,8 +306,9 @@ void readAfter(const QString& text, Token& token) {
         // "each", "apiece" and "a piece": one of a thing, a rate of its own.
         const bool apiece = vocabulary::isApieceWord(joiner) ||
                             (joiner == u"a"_s && wordAfter(text, afterWord).toLower() == u"piece"_s);
-        if ((joiner == u"each"_s && unitStart >= 0 && !unitAt(text, unitStart)) ||
-            ((joiner == u"each"_s || apiece) && unitStart < 0)) {
+        const bool eachOfOne = vocabulary::isEachOfOne(joiner);
+        if ((eachOfOne && unitStart >= 0 && !unitAt(text, unitStart)) ||
+            ((eachOfOne || apiece) && unitStart < 0)) {
             token.unit = u"each"_s;
             token.money = true;
             qsizetype end = afterWord;

@@ -41,7 +41,7 @@ void readRateInWords(const QString& text, Amount& amount) {
         if (const std::optional<Unit> unit = unitAt(text, rate)) {
             amount.unit = unit->name;
             amount.span.end = unit->end;
-        } else if (joiner == u"each"_s) {
+        } else if (vocabulary::isEachOfOne(joiner)) {
             // "twelve dollars each": one of a thing, a rate of its own, as "$12 each" is.
             amount.unit = u"each"_s;
             amount.span.end = rate;

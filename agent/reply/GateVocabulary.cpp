@@ -1917,6 +1917,11 @@ bool makesRateOfMoney(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isEachOfOne(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"each"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2014,6 +2019,7 @@ void prepare() {
     (void)leadsEachWord(QString());
     (void)isApieceWord(QString());
     (void)makesRateOfMoney(QString());
+    (void)isEachOfOne(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

@@ -436,6 +436,10 @@ const QSet<QString>& notNumberWords(const QString& role);
 // A word right after a money figure that makes it a rate of whatever unit follows it, known or
 // not ("$12 a box", "$5 every visit"; price-words.tsv role "rate-money"), lower case.
 bool makesRateOfMoney(const QString& lowerWord);
+// A word right after a price that makes it the price of one thing where no unit follows it, though
+// it may lead one ("$12 each", "twelve dollars each", but "$12 each room"; price-words.tsv role
+// "each"), lower case.
+bool isEachOfOne(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
