@@ -304,15 +304,17 @@ void readAfter(const QString& text, Token& token) {
         else if (token.money && vocabulary::makesRateOfMoney(joiner))
             unitStart = afterWord;
         // "each", "apiece" and "a piece": one of a thing, a rate of its own.
-        const bool apiece = vocabulary::isApieceWord(joiner) ||
-                            (joiner == u"a"_s && wordAfter(text, afterWord).toLower() == u"piece"_s);
+        const bool apiecePhrase =
+            vocabulary::leadsApiecePhrase(joiner) &&
+            vocabulary::isApiecePhrase(joiner + u' ' + wordAfter(text, afterWord).toLower());
+        const bool apiece = vocabulary::isApieceWord(joiner) || apiecePhrase;
         const bool eachOfOne = vocabulary::isEachOfOne(joiner);
         if ((eachOfOne && unitStart >= 0 && !unitAt(text, unitStart)) ||
             ((eachOfOne || apiece) && unitStart < 0)) {
             token.unit = u"each"_s;
             token.money = true;
             qsizetype end = afterWord;
-            if (joiner == u"a"_s)
+            if (apiecePhrase)
                 wordAfter(text, afterWord, &end);
             token.span.end = end;
             return;

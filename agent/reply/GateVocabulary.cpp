@@ -1922,6 +1922,29 @@ bool isEachOfOne(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+namespace {
+
+const QSet<QString>& apiecePhrases() {
+    static const QSet<QString> phrases = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"apiece-phrase"_s);
+    return phrases;
+}
+
+} // namespace
+
+bool isApiecePhrase(const QString& lowerWords) {
+    return apiecePhrases().contains(lowerWords);
+}
+
+bool leadsApiecePhrase(const QString& lowerWord) {
+    static const QSet<QString> firsts = [] {
+        QSet<QString> built;
+        for (const QString& phrase : apiecePhrases())
+            built.insert(phrase.section(u' ', 0, 0));
+        return built;
+    }();
+    return firsts.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2020,6 +2043,7 @@ void prepare() {
     (void)isApieceWord(QString());
     (void)makesRateOfMoney(QString());
     (void)isEachOfOne(QString());
+    (void)leadsApiecePhrase(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

@@ -440,6 +440,11 @@ bool makesRateOfMoney(const QString& lowerWord);
 // it may lead one ("$12 each", "twelve dollars each", but "$12 each room"; price-words.tsv role
 // "each"), lower case.
 bool isEachOfOne(const QString& lowerWord);
+// Two words right after a price that make it the price of one thing ("$40 a piece"; price-words.tsv
+// role "apiece-phrase"), lower case and parted by a blank; and whether a word is the first of one,
+// asked before the two are joined.
+bool isApiecePhrase(const QString& lowerWords);
+bool leadsApiecePhrase(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
