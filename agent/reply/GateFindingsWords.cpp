@@ -37,7 +37,7 @@ bool isSpokenPair(const QString& text, qsizetype at) {
 void readRateInWords(const QString& text, Amount& amount) {
     qsizetype rate = amount.span.end;
     const QString joiner = wordAfter(text, amount.span.end, &rate).toLower();
-    if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
+    if (vocabulary::joinsRateInWords(joiner)) {
         if (const std::optional<Unit> unit = unitAt(text, rate)) {
             amount.unit = unit->name;
             amount.span.end = unit->end;

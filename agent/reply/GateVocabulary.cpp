@@ -1945,6 +1945,11 @@ bool leadsApiecePhrase(const QString& lowerWord) {
     return firsts.contains(lowerWord);
 }
 
+bool joinsRateInWords(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-in-words"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2044,6 +2049,7 @@ void prepare() {
     (void)makesRateOfMoney(QString());
     (void)isEachOfOne(QString());
     (void)leadsApiecePhrase(QString());
+    (void)joinsRateInWords(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

@@ -445,6 +445,9 @@ bool isEachOfOne(const QString& lowerWord);
 // asked before the two are joined.
 bool isApiecePhrase(const QString& lowerWords);
 bool leadsApiecePhrase(const QString& lowerWord);
+// A word right after an amount in words that makes it a rate of the unit after it ("a dollar fifty a
+// foot", "forty dollars an hour"; price-words.tsv role "rate-in-words"), lower case.
+bool joinsRateInWords(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
