@@ -619,13 +619,9 @@ void wordNumberRule(Scan& scan) {
             readRateInWords(text, amount);
             take(scan.found.amounts, amount, amount.span);
             after = amount.span.end;
-        } else if (const std::optional<Unit> unit =
-                       (followingLower == u"a"_s || followingLower == u"an"_s || followingLower == u"per"_s ||
-                        followingLower == u"each"_s || followingLower == u"le"_s ||
-                        followingLower == u"la"_s || followingLower == u"por"_s ||
-                        followingLower == u"pro"_s || followingLower == u"par"_s)
-                           ? unitAt(text, after)
-                           : std::nullopt;
+        } else if (const std::optional<Unit> unit = vocabulary::joinsRateOfUnsaidMoney(followingLower)
+                                                        ? unitAt(text, after)
+                                                        : std::nullopt;
                    unit && unit->known) {
             // "forty an hour", "two fifty a square foot": a rate with its currency left unsaid.
             Amount amount{value, {}, unit->name, {start, unit->end}, true};

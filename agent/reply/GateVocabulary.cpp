@@ -1950,6 +1950,11 @@ bool joinsRateInWords(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsRateOfUnsaidMoney(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-unsaid"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2050,6 +2055,7 @@ void prepare() {
     (void)isEachOfOne(QString());
     (void)leadsApiecePhrase(QString());
     (void)joinsRateInWords(QString());
+    (void)joinsRateOfUnsaidMoney(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

@@ -448,6 +448,10 @@ bool leadsApiecePhrase(const QString& lowerWord);
 // A word right after an amount in words that makes it a rate of the unit after it ("a dollar fifty a
 // foot", "forty dollars an hour"; price-words.tsv role "rate-in-words"), lower case.
 bool joinsRateInWords(const QString& lowerWord);
+// A word right after a number in words that makes it a rate of the known unit after it, its
+// currency left unsaid ("forty an hour", "two fifty a square foot"; price-words.tsv role
+// "rate-unsaid"), lower case.
+bool joinsRateOfUnsaidMoney(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
