@@ -698,8 +698,7 @@ void numberRule(Scan& scan) {
         scan.taken.append(token.span);
     }
     // A range's first end is written with the noun of its last: "150 to 200 sq ft", "5-6 planks".
-    static const TextPattern joiner(
-        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|o|ou|oder|tot|do|lub|или|до|alle|alla|al|till|到|至|~|〜)\s*$)"_s);
+    static const TextPattern joiner(uR"((?i)^\s*)"_s + vocabulary::rangeNounJoinersPattern() + uR"(\s*$)"_s);
     QList<Figure>& figures = scan.found.figures;
     for (qsizetype k = figures.size() - 2; k >= firstFigure; --k) {
         Figure& a = figures[k];

@@ -1955,6 +1955,11 @@ bool joinsRateOfUnsaidMoney(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+const QString& rangeNounJoinersPattern() {
+    static const QString pattern = alternationOf(u":/orvane/gate/list-joiners.tsv"_s, u"range-noun"_s);
+    return pattern;
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2056,6 +2061,7 @@ void prepare() {
     (void)leadsApiecePhrase(QString());
     (void)joinsRateInWords(QString());
     (void)joinsRateOfUnsaidMoney(QString());
+    (void)rangeNounJoinersPattern();
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

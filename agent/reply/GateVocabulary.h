@@ -452,6 +452,10 @@ bool joinsRateInWords(const QString& lowerWord);
 // currency left unsaid ("forty an hour", "two fifty a square foot"; price-words.tsv role
 // "rate-unsaid"), lower case.
 bool joinsRateOfUnsaidMoney(const QString& lowerWord);
+// The words and signs that, alone between two figures, join them into a range whose first end is
+// written with the noun of its last ("150 to 200 sq ft", "5-6 planks"; list-joiners.tsv role
+// "range-noun"), as an alternation of a regular expression, the longest first.
+const QString& rangeNounJoinersPattern();
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
