@@ -705,8 +705,8 @@ void numberRule(Scan& scan) {
         Figure& b = figures[k + 1];
         // "dalle 8 alle 17 nei giorni": the far end of a range of hours is an hour, whatever it
         // is written before.
-        static const TextPattern until(
-            uR"((?i)^\s*(?:to|-|–|—|à|a|bis|alle|alla|al|till|до|do|到|至|~|〜)\s*$)"_s);
+        static const TextPattern until(uR"((?i)^\s*)"_s + vocabulary::hourRangeJoinersPattern() +
+                                       uR"(\s*$)"_s);
         static const TextPattern either(uR"((?i)^\s*)"_s + vocabulary::eitherWordsPattern() + uR"(\s*$)"_s);
         const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
                                     ? scan.text.mid(a.span.end, b.span.start - a.span.end)

@@ -1960,6 +1960,11 @@ const QString& rangeNounJoinersPattern() {
     return pattern;
 }
 
+const QString& hourRangeJoinersPattern() {
+    static const QString pattern = alternationOf(u":/orvane/gate/list-joiners.tsv"_s, u"hour-range"_s);
+    return pattern;
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2062,6 +2067,7 @@ void prepare() {
     (void)joinsRateInWords(QString());
     (void)joinsRateOfUnsaidMoney(QString());
     (void)rangeNounJoinersPattern();
+    (void)hourRangeJoinersPattern();
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

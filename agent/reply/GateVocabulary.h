@@ -456,6 +456,10 @@ bool joinsRateOfUnsaidMoney(const QString& lowerWord);
 // written with the noun of its last ("150 to 200 sq ft", "5-6 planks"; list-joiners.tsv role
 // "range-noun"), as an alternation of a regular expression, the longest first.
 const QString& rangeNounJoinersPattern();
+// The words and signs that, alone between an hour and a number after it, make the number the far
+// end of a range of hours ("dalle 8 alle 17", "8 to 5"; list-joiners.tsv role "hour-range"), as an
+// alternation of a regular expression, the longest first.
+const QString& hourRangeJoinersPattern();
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
