@@ -373,23 +373,18 @@ bool isPricedAt(const QString& text, qsizetype start) {
 // Whether a price or payment word, not a preposition alone ("for 1500 sq ft"), prices the number
 // at `start`: "pay 2m by Friday", "the price is 3 ft", "a deposit of 1/3".
 bool isPaidAt(const QString& text, qsizetype start) {
-    static const QSet<QString> paying{
-        u"pay"_s,     u"paying"_s, u"paid"_s,     u"owe"_s,    u"charge"_s, u"charged"_s, u"charging"_s,
-        u"billed"_s,  u"wire"_s,   u"transfer"_s, u"venmo"_s,  u"costs"_s,  u"cost"_s,    u"price"_s,
-        u"priced"_s,  u"pagar"_s,  u"pague"_s,    u"payer"_s,  u"payez"_s,  u"zahlen"_s,  u"bezahlen"_s,
-        u"betalen"_s, u"pagare"_s, u"kostet"_s,   u"cuesta"_s, u"coûte"_s,  u"custa"_s,   u"costa"_s};
     static const QSet<QString> linking{u"is"_s, u"of"_s,  u"was"_s, u"are"_s,
                                        u"es"_s, u"est"_s, u"ist"_s, u"de"_s};
     qsizetype beforeStart = start;
     const QString before = wordBefore(text, start, &beforeStart).toLower();
-    if (paying.contains(before))
+    if (vocabulary::isPayingWord(before))
         return true;
     if (!linking.contains(before))
         return false;
     const QString owner = wordBefore(text, beforeStart).toLower();
-    return paying.contains(owner) || owner == u"deposit"_s || owner == u"fee"_s || owner == u"total"_s ||
-           owner == u"precio"_s || owner == u"prix"_s || owner == u"preis"_s || owner == u"anticipo"_s ||
-           owner == u"acompte"_s || owner == u"anzahlung"_s;
+    return vocabulary::isPayingWord(owner) || owner == u"deposit"_s || owner == u"fee"_s ||
+           owner == u"total"_s || owner == u"precio"_s || owner == u"prix"_s || owner == u"preis"_s ||
+           owner == u"anticipo"_s || owner == u"acompte"_s || owner == u"anzahlung"_s;
 }
 
 // The unit of a rate at `at`: a row of the table, or else the word written there, as its own

@@ -1965,6 +1965,11 @@ const QString& hourRangeJoinersPattern() {
     return pattern;
 }
 
+bool isPayingWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"paying"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2068,6 +2073,7 @@ void prepare() {
     (void)joinsRateOfUnsaidMoney(QString());
     (void)rangeNounJoinersPattern();
     (void)hourRangeJoinersPattern();
+    (void)isPayingWord(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

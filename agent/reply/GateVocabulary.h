@@ -460,6 +460,9 @@ const QString& rangeNounJoinersPattern();
 // end of a range of hours ("dalle 8 alle 17", "8 to 5"; list-joiners.tsv role "hour-range"), as an
 // alternation of a regular expression, the longest first.
 const QString& hourRangeJoinersPattern();
+// A word of paying or pricing right before a number, or before the link before it, that prices
+// the number ("pay 2m by Friday", "the price is 3 ft"; price-words.tsv role "paying"), lower case.
+bool isPayingWord(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
