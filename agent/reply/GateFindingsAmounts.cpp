@@ -373,13 +373,11 @@ bool isPricedAt(const QString& text, qsizetype start) {
 // Whether a price or payment word, not a preposition alone ("for 1500 sq ft"), prices the number
 // at `start`: "pay 2m by Friday", "the price is 3 ft", "a deposit of 1/3".
 bool isPaidAt(const QString& text, qsizetype start) {
-    static const QSet<QString> linking{u"is"_s, u"of"_s,  u"was"_s, u"are"_s,
-                                       u"es"_s, u"est"_s, u"ist"_s, u"de"_s};
     qsizetype beforeStart = start;
     const QString before = wordBefore(text, start, &beforeStart).toLower();
     if (vocabulary::isPayingWord(before))
         return true;
-    if (!linking.contains(before))
+    if (!vocabulary::linksPayment(before))
         return false;
     const QString owner = wordBefore(text, beforeStart).toLower();
     return vocabulary::isPayingWord(owner) || owner == u"deposit"_s || owner == u"fee"_s ||

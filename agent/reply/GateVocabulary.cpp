@@ -1970,6 +1970,11 @@ bool isPayingWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool linksPayment(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"paid-link"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2074,6 +2079,7 @@ void prepare() {
     (void)rangeNounJoinersPattern();
     (void)hourRangeJoinersPattern();
     (void)isPayingWord(QString());
+    (void)linksPayment(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

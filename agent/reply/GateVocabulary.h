@@ -463,6 +463,9 @@ const QString& hourRangeJoinersPattern();
 // A word of paying or pricing right before a number, or before the link before it, that prices
 // the number ("pay 2m by Friday", "the price is 3 ft"; price-words.tsv role "paying"), lower case.
 bool isPayingWord(const QString& lowerWord);
+// A word between a word of paying or a payment's noun and the number after it ("the price is 3
+// ft", "a deposit of 1/3"; price-words.tsv role "paid-link"), lower case.
+bool linksPayment(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
