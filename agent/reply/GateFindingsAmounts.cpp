@@ -380,9 +380,7 @@ bool isPaidAt(const QString& text, qsizetype start) {
     if (!vocabulary::linksPayment(before))
         return false;
     const QString owner = wordBefore(text, beforeStart).toLower();
-    return vocabulary::isPayingWord(owner) || owner == u"deposit"_s || owner == u"fee"_s ||
-           owner == u"total"_s || owner == u"precio"_s || owner == u"prix"_s || owner == u"preis"_s ||
-           owner == u"anticipo"_s || owner == u"acompte"_s || owner == u"anzahlung"_s;
+    return vocabulary::isPayingWord(owner) || vocabulary::isPaymentNoun(owner);
 }
 
 // The unit of a rate at `at`: a row of the table, or else the word written there, as its own

@@ -1975,6 +1975,11 @@ bool linksPayment(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPaymentNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"paid-noun"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2080,6 +2085,7 @@ void prepare() {
     (void)hourRangeJoinersPattern();
     (void)isPayingWord(QString());
     (void)linksPayment(QString());
+    (void)isPaymentNoun(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();

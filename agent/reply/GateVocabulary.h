@@ -466,6 +466,9 @@ bool isPayingWord(const QString& lowerWord);
 // A word between a word of paying or a payment's noun and the number after it ("the price is 3
 // ft", "a deposit of 1/3"; price-words.tsv role "paid-link"), lower case.
 bool linksPayment(const QString& lowerWord);
+// A payment's noun that, with a link after it, prices the number after that ("a deposit of 1/3",
+// "le prix est 3 ft"; price-words.tsv role "paid-noun"), lower case.
+bool isPaymentNoun(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
