@@ -714,8 +714,8 @@ const NumberWords& numberWords() {
             }
         }
         // Parts that are English words, besides the number they are a part of.
-        for (const char16_t* word : {u"once", u"fire", u"sept", u"otto", u"tree", u"cents"})
-            built.parts.remove(QString::fromUtf16(word));
+        for (const QString& word : vocabulary::notNumberWords(u"english-part"_s))
+            built.parts.remove(word);
         // The words of most spellings are numbers alone and read one by one; the others as a whole.
         for (const auto& [parts, value] : spellings) {
             const bool whole = std::any_of(parts.begin(), parts.end(), [&](const QString& part) {

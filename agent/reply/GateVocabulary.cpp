@@ -1908,8 +1908,13 @@ const QSet<QString>& notNumberWords(const QString& role) {
     static const QSet<QString> spelled = wordsOf(resource, u"spelled"_s);
     static const QSet<QString> value = wordsOf(resource, u"value"_s);
     static const QSet<QString> part = wordsOf(resource, u"part"_s);
+    static const QSet<QString> englishPart = wordsOf(resource, u"english-part"_s);
     static const QSet<QString> none;
-    return role == u"spelled"_s ? spelled : role == u"value"_s ? value : role == u"part"_s ? part : none;
+    return role == u"spelled"_s        ? spelled
+           : role == u"value"_s        ? value
+           : role == u"part"_s         ? part
+           : role == u"english-part"_s ? englishPart
+                                       : none;
 }
 
 bool makesRateOfMoney(const QString& lowerWord) {

@@ -431,7 +431,8 @@ const QString& dottedRangeJoinersPattern();
 // The words ICU spells for a number that customers write as words of their own ("a", "un", "fire",
 // "sei"; data/not-number-words.tsv), lower case, of `role`: "spelled", none of the words read from
 // the spell-out rules; "value", none of the plain number words and scales; "part", none of the
-// words inside a longer number either.
+// words inside a longer number either; "english-part", none of those words inside a longer number
+// that are English words as well ("once", "tree").
 const QSet<QString>& notNumberWords(const QString& role);
 // A word right after a money figure that makes it a rate of whatever unit follows it, known or
 // not ("$12 a box", "$5 every visit"; price-words.tsv role "rate-money"), lower case.
