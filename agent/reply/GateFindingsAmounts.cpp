@@ -319,9 +319,7 @@ bool isPricedAfter(const QString& text, qsizetype end) {
         ++at;
     qsizetype next = at;
     QString word = wordAfter(text, at, &next).toLower();
-    static const QSet<QString> linking{u"de"_s,  u"d"_s, u"di"_s, u"of"_s,
-                                       u"van"_s, u"z"_s, u"в"_s,  u"dollar"_s};
-    if (linking.contains(word)) {
+    if (vocabulary::linksMoneyAfter(word)) {
         if (next < text.size() && (text[next] == u'\'' || text[next] == u'\u2019'))
             ++next;
         word = wordAfter(text, next).toLower();

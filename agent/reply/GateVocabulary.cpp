@@ -1985,6 +1985,11 @@ bool isPaymentNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool linksMoneyAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced-after-link"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2094,6 +2099,7 @@ void prepare() {
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();
+    (void)linksMoneyAfter(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -470,6 +470,9 @@ bool linksPayment(const QString& lowerWord);
 // A payment's noun that, with a link after it, prices the number after that ("a deposit of 1/3",
 // "le prix est 3 ft"; price-words.tsv role "paid-noun"), lower case.
 bool isPaymentNoun(const QString& lowerWord);
+// A word between a number and a money word after it that leaves the money the number's ("15 de
+// descuento", "a 50 dollar deposit"; price-words.tsv role "priced-after-link"), lower case.
+bool linksMoneyAfter(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
