@@ -330,13 +330,6 @@ bool isPricedAfter(const QString& text, qsizetype end) {
 // Whether a money word prices the number at `start`: right before it ("price: 900", "for 900"),
 // or before linking words and hedges ("the price is about 900", "a total of 900", "comes to 1800").
 bool isPricedAt(const QString& text, qsizetype start) {
-    static const QSet<QString> linking{
-        u"is"_s,     u"are"_s,      u"was"_s,           u"were"_s,   u"be"_s,      u"of"_s,
-        u"comes"_s,  u"es"_s,       u"est"_s,           u"ist"_s,    u"de"_s,      u"about"_s,
-        u"around"_s, u"roughly"_s,  u"approximately"_s, u"approx"_s, u"some"_s,    u"like"_s,
-        u"maybe"_s,  u"probably"_s, u"will"_s,          u"would"_s,  u"should"_s,  u"be"_s,
-        u"in"_s,     u"it's"_s,     u"that's"_s,        u"unos"_s,   u"environ"_s, u"etwa"_s,
-        u"ca"_s,     u"cerca"_s,    u"ongeveer"_s,      u"около"_s,  u"only"_s,    u"just"_s};
     static const QSet<QString> reaching{u"comes"_s, u"come"_s, u"came"_s, u"amounts"_s, u"amount"_s,
                                         u"works"_s, u"out"_s,  u"adds"_s, u"goes"_s,    u"sets"_s};
     const auto cjkBefore = [&](qsizetype back) {
@@ -361,7 +354,7 @@ bool isPricedAt(const QString& text, qsizetype start) {
                 return true;
             return owner == u"up"_s && wordBefore(text, ownerStart).toLower() == u"adds"_s;
         }
-        if (!linking.contains(lower))
+        if (!vocabulary::linksMoneyBefore(lower))
             return false;
         at = wordStart;
     }

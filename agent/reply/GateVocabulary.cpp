@@ -1990,6 +1990,11 @@ bool linksMoneyAfter(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool linksMoneyBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced-before-link"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2100,6 +2105,7 @@ void prepare() {
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();
     (void)linksMoneyAfter(QString());
+    (void)linksMoneyBefore(QString());
 }
 
 } // namespace orvane::gate::vocabulary

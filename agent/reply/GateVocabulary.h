@@ -473,6 +473,9 @@ bool isPaymentNoun(const QString& lowerWord);
 // A word between a number and a money word after it that leaves the money the number's ("15 de
 // descuento", "a 50 dollar deposit"; price-words.tsv role "priced-after-link"), lower case.
 bool linksMoneyAfter(const QString& lowerWord);
+// A linking word or hedge between a money word and the number after it ("the price is about 900",
+// "a total of 900"; price-words.tsv role "priced-before-link"), lower case.
+bool linksMoneyBefore(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
