@@ -330,8 +330,6 @@ bool isPricedAfter(const QString& text, qsizetype end) {
 // Whether a money word prices the number at `start`: right before it ("price: 900", "for 900"),
 // or before linking words and hedges ("the price is about 900", "a total of 900", "comes to 1800").
 bool isPricedAt(const QString& text, qsizetype start) {
-    static const QSet<QString> reaching{u"comes"_s, u"come"_s, u"came"_s, u"amounts"_s, u"amount"_s,
-                                        u"works"_s, u"out"_s,  u"adds"_s, u"goes"_s,    u"sets"_s};
     const auto cjkBefore = [&](qsizetype back) {
         return start >= back && text[start - back].unicode() >= 0x3000;
     };
@@ -350,7 +348,7 @@ bool isPricedAt(const QString& text, qsizetype start) {
             // "comes to 1800", "works out to", "adds up to"; not "up to 1,200 square feet" alone.
             qsizetype ownerStart = wordStart;
             const QString owner = wordBefore(text, wordStart, &ownerStart).toLower();
-            if (reaching.contains(owner))
+            if (vocabulary::reachesASum(owner))
                 return true;
             return owner == u"up"_s && wordBefore(text, ownerStart).toLower() == u"adds"_s;
         }

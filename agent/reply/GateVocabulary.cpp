@@ -1995,6 +1995,11 @@ bool linksMoneyBefore(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool reachesASum(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2106,6 +2111,7 @@ void prepare() {
     (void)dottedRangeJoinersPattern();
     (void)linksMoneyAfter(QString());
     (void)linksMoneyBefore(QString());
+    (void)reachesASum(QString());
 }
 
 } // namespace orvane::gate::vocabulary

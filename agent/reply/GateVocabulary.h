@@ -476,6 +476,9 @@ bool linksMoneyAfter(const QString& lowerWord);
 // A linking word or hedge between a money word and the number after it ("the price is about 900",
 // "a total of 900"; price-words.tsv role "priced-before-link"), lower case.
 bool linksMoneyBefore(const QString& lowerWord);
+// A verb before "to" that makes the number after it a sum ("comes to 1800", "works out to";
+// price-words.tsv role "reaching"), lower case.
+bool reachesASum(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
