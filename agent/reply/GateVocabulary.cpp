@@ -2000,6 +2000,24 @@ bool reachesASum(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+namespace {
+
+const QSet<QString>& moneyWords() {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"money"_s);
+    return words;
+}
+
+} // namespace
+
+bool namesMoney(const QString& lowerWord) {
+    return moneyWords().contains(lowerWord);
+}
+
+bool mayNameMoney(QStringView word) {
+    static const WordFilter listed = WordFilter::of(moneyWords());
+    return listed.mayHold(word);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2112,6 +2130,7 @@ void prepare() {
     (void)linksMoneyAfter(QString());
     (void)linksMoneyBefore(QString());
     (void)reachesASum(QString());
+    (void)mayNameMoney(u"x");
 }
 
 } // namespace orvane::gate::vocabulary

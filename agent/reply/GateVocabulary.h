@@ -479,6 +479,12 @@ bool linksMoneyBefore(const QString& lowerWord);
 // A verb before "to" that makes the number after it a sum ("comes to 1800", "works out to";
 // price-words.tsv role "reaching"), lower case.
 bool reachesASum(const QString& lowerWord);
+// A word written with a number that makes it money of no written currency, or leaves it a number
+// nobody can tell from money ("50 down", "900 flat", "a deposit of 50"; price-words.tsv role
+// "money"), lower case; and false only when a word, in any case, is certainly none, asked before a
+// lowered copy.
+bool namesMoney(const QString& lowerWord);
+bool mayNameMoney(QStringView word);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
