@@ -117,18 +117,7 @@ bool isCjkPricedAfter(const QString& text, qsizetype end) {
 
 // A word that prices the number right after it.
 bool isPricing(const QString& word) {
-    static const QSet<QString> words{
-        u"for"_s,    u"at"_s,       u"only"_s,     u"just"_s,    u"costs"_s,    u"cost"_s,      u"pay"_s,
-        u"paid"_s,   u"charge"_s,   u"charged"_s,  u"price"_s,   u"priced"_s,   u"total"_s,     u"runs"_s,
-        u"under"_s,  u"billed"_s,   u"bill"_s,     u"knock"_s,   u"owe"_s,      u"send"_s,      u"wire"_s,
-        u"venmo"_s,  u"transfer"_s, u"quoted"_s,   u"costing"_s, u"paying"_s,   u"charging"_s,  u"spend"_s,
-        u"precio"_s, u"cuesta"_s,   u"cuestan"_s,  u"costo"_s,   u"coste"_s,    u"pagar"_s,     u"pago"_s,
-        u"por"_s,    u"prix"_s,     u"coûte"_s,    u"coûtent"_s, u"payer"_s,    u"tarif"_s,     u"pour"_s,
-        u"preis"_s,  u"kostet"_s,   u"kosten"_s,   u"zahlen"_s,  u"bezahlen"_s, u"für"_s,       u"prijs"_s,
-        u"kost"_s,   u"betalen"_s,  u"voor"_s,     u"preço"_s,   u"custa"_s,    u"prezzo"_s,    u"costa"_s,
-        u"pagare"_s, u"cena"_s,     u"kosztuje"_s, u"цена"_s,    u"стоит"_s,    u"стоимость"_s, u"за"_s,
-        u"à"_s,      u"pris"_s,     u"kostar"_s,   u"koster"_s,  u"fiyat"_s,    u"fiyatı"_s};
-    return words.contains(word.toLower()) || isMoneyWord(word);
+    return vocabulary::pricesNumberAfter(word.toLower()) || isMoneyWord(word);
 }
 
 } // namespace

@@ -2018,6 +2018,11 @@ bool mayNameMoney(QStringView word) {
     return listed.mayHold(word);
 }
 
+bool pricesNumberAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"pricing"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2131,6 +2136,7 @@ void prepare() {
     (void)linksMoneyBefore(QString());
     (void)reachesASum(QString());
     (void)mayNameMoney(u"x");
+    (void)pricesNumberAfter(QString());
 }
 
 } // namespace orvane::gate::vocabulary

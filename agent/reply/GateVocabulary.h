@@ -485,6 +485,9 @@ bool reachesASum(const QString& lowerWord);
 // lowered copy.
 bool namesMoney(const QString& lowerWord);
 bool mayNameMoney(QStringView word);
+// A word that prices the number right after it ("for 900", "costs 900", "за 900"; price-words.tsv
+// role "pricing"), lower case.
+bool pricesNumberAfter(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
