@@ -2023,6 +2023,11 @@ bool pricesNumberAfter(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isMeasureAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"after"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2137,6 +2142,7 @@ void prepare() {
     (void)reachesASum(QString());
     (void)mayNameMoney(u"x");
     (void)pricesNumberAfter(QString());
+    (void)isMeasureAfter(QString());
 }
 
 } // namespace orvane::gate::vocabulary

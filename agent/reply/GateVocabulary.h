@@ -488,6 +488,9 @@ bool mayNameMoney(QStringView word);
 // A word that prices the number right after it ("for 900", "costs 900", "за 900"; price-words.tsv
 // role "pricing"), lower case.
 bool pricesNumberAfter(const QString& lowerWord);
+// A word after a number that makes it a measure, a length of time or a count, not money ("600 sq
+// ft", "3 days", "2 coats"; measure-words.tsv role "after"), lower case.
+bool isMeasureAfter(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
