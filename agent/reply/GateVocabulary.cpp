@@ -2028,6 +2028,11 @@ bool isMeasureAfter(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isNoAccount(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"no-account"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2143,6 +2148,7 @@ void prepare() {
     (void)mayNameMoney(u"x");
     (void)pricesNumberAfter(QString());
     (void)isMeasureAfter(QString());
+    (void)isNoAccount(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -491,6 +491,9 @@ bool pricesNumberAfter(const QString& lowerWord);
 // A word after a number that makes it a measure, a length of time or a count, not money ("600 sq
 // ft", "3 days", "2 coats"; measure-words.tsv role "after"), lower case.
 bool isMeasureAfter(const QString& lowerWord);
+// A word written where a service's account would stand that is no account ("Venmo is accepted",
+// "Zelle or cash"; mail-services.tsv role "no-account"), lower case.
+bool isNoAccount(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();
