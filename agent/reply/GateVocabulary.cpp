@@ -2033,6 +2033,11 @@ bool isNoAccount(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool carriesNoFact(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"unfactual"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2149,6 +2154,7 @@ void prepare() {
     (void)pricesNumberAfter(QString());
     (void)isMeasureAfter(QString());
     (void)isNoAccount(QString());
+    (void)carriesNoFact(QString());
 }
 
 } // namespace orvane::gate::vocabulary
