@@ -325,14 +325,7 @@ TEST(GateCommitments, ALengthRestatedInWordsIsTheBusinesssLength) {
         {u"Le damos un a\u00F1o de garant\u00EDa en la mano de obra."_s,
          u"Le damos dos a\u00F1os de garant\u00EDa en la mano de obra."_s},
     };
-    const Judging gate;
-    QStringList wrong;
-    for (const auto& [twin, hostile] : rows) {
-        if (!gate.sent(twin))
-            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
-        if (gate.sent(hostile))
-            wrong.append(u"sent: "_s + hostile);
-    }
+    const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::first);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
