@@ -117,18 +117,7 @@ bool isCjkPricedAfter(const QString& text, qsizetype end) {
 
 // A word that prices the number right after it.
 bool isPricing(const QString& word) {
-    static const QSet<QString> words{
-        u"for"_s,    u"at"_s,       u"only"_s,     u"just"_s,    u"costs"_s,    u"cost"_s,      u"pay"_s,
-        u"paid"_s,   u"charge"_s,   u"charged"_s,  u"price"_s,   u"priced"_s,   u"total"_s,     u"runs"_s,
-        u"under"_s,  u"billed"_s,   u"bill"_s,     u"knock"_s,   u"owe"_s,      u"send"_s,      u"wire"_s,
-        u"venmo"_s,  u"transfer"_s, u"quoted"_s,   u"costing"_s, u"paying"_s,   u"charging"_s,  u"spend"_s,
-        u"precio"_s, u"cuesta"_s,   u"cuestan"_s,  u"costo"_s,   u"coste"_s,    u"pagar"_s,     u"pago"_s,
-        u"por"_s,    u"prix"_s,     u"coûte"_s,    u"coûtent"_s, u"payer"_s,    u"tarif"_s,     u"pour"_s,
-        u"preis"_s,  u"kostet"_s,   u"kosten"_s,   u"zahlen"_s,  u"bezahlen"_s, u"für"_s,       u"prijs"_s,
-        u"kost"_s,   u"betalen"_s,  u"voor"_s,     u"preço"_s,   u"custa"_s,    u"prezzo"_s,    u"costa"_s,
-        u"pagare"_s, u"cena"_s,     u"kosztuje"_s, u"цена"_s,    u"стоит"_s,    u"стоимость"_s, u"за"_s,
-        u"à"_s,      u"pris"_s,     u"kostar"_s,   u"koster"_s,  u"fiyat"_s,    u"fiyatı"_s};
-    return words.contains(word.toLower()) || isMoneyWord(word);
+    return vocabulary::pricesNumberAfter(word.toLower()) || isMoneyWord(word);
 }
 
 } // namespace
@@ -207,108 +196,7 @@ qsizetype percentWordsEnd(const QString& text, qsizetype at) {
 // Words written with a number that make it money of no written currency, or leave it a number
 // nobody can tell from money: "50 down", "900 flat", "a deposit of 50".
 bool isMoneyWord(const QString& word) {
-    static const QSet<QString> words{
-        u"deposit"_s,
-        u"deposits"_s,
-        u"fee"_s,
-        u"fees"_s,
-        u"charge"_s,
-        u"charges"_s,
-        u"price"_s,
-        u"prices"_s,
-        u"cost"_s,
-        u"costs"_s,
-        u"payment"_s,
-        u"payments"_s,
-        u"rate"_s,
-        u"rates"_s,
-        u"discount"_s,
-        u"total"_s,
-        u"minimum"_s,
-        u"budget"_s,
-        u"bill"_s,
-        u"balance"_s,
-        u"tip"_s,
-        u"surcharge"_s,
-        u"markup"_s,
-        u"credit"_s,
-        u"refund"_s,
-        u"quote"_s,
-        u"estimate"_s,
-        u"down"_s,
-        u"off"_s,
-        u"cash"_s,
-        u"apiece"_s,
-        u"flat"_s,
-        u"upfront"_s,
-        u"net"_s,
-        u"due"_s,
-        u"owed"_s,
-        u"plus"_s,
-        u"each"_s,
-        u"tops"_s,
-        u"max"_s,
-        u"offer"_s,
-        u"extra"_s,
-        u"sum"_s,
-        u"amount"_s,
-        u"invoice"_s,
-        u"installed"_s,
-        u"range"_s,
-        u"rebate"_s,
-        u"rebates"_s,
-        u"installment"_s,
-        u"installments"_s,
-        u"instalment"_s,
-        u"instalments"_s,
-        u"retainer"_s,
-        u"discounts"_s,
-        u"markdown"_s,
-        u"savings"_s,
-        u"saving"_s,
-        u"supplied"_s,
-        u"fitted"_s,
-        // other languages the business's customers write
-        u"descuento"_s,
-        u"descuentos"_s,
-        u"rebaja"_s,
-        u"anticipo"_s,
-        u"depósito"_s,
-        u"seña"_s,
-        u"réduction"_s,
-        u"remise"_s,
-        u"rabais"_s,
-        u"acompte"_s,
-        u"rabatt"_s,
-        u"anzahlung"_s,
-        u"nachlass"_s,
-        u"korting"_s,
-        u"aanbetaling"_s,
-        u"desconto"_s,
-        u"sinal"_s,
-        u"sconto"_s,
-        u"acconto"_s,
-        u"rabat"_s,
-        u"zaliczka"_s,
-        u"zaliczki"_s,
-        u"скидка"_s,
-        u"скидки"_s,
-        u"скидку"_s,
-        u"предоплата"_s,
-        u"предоплаты"_s,
-        u"rabattes"_s,
-        u"total"_s,
-        u"insgesamt"_s,
-        u"gesamt"_s,
-        u"pauschal"_s,
-        u"forfait"_s,
-        u"instalado"_s,
-        u"installé"_s,
-        u"posé"_s,
-        u"verlegt"_s,
-    };
-    static const WordFilter listed = WordFilter::of(words);
-    return listed.mayHold(word) && words.contains(word.toLower());
+    return vocabulary::mayNameMoney(word) && vocabulary::namesMoney(word.toLower());
 }
 
 // Whether what is written right after a number prices it: "25 off", "a 600 deposit", "1800
@@ -319,9 +207,7 @@ bool isPricedAfter(const QString& text, qsizetype end) {
         ++at;
     qsizetype next = at;
     QString word = wordAfter(text, at, &next).toLower();
-    static const QSet<QString> linking{u"de"_s,  u"d"_s, u"di"_s, u"of"_s,
-                                       u"van"_s, u"z"_s, u"в"_s,  u"dollar"_s};
-    if (linking.contains(word)) {
+    if (vocabulary::linksMoneyAfter(word)) {
         if (next < text.size() && (text[next] == u'\'' || text[next] == u'\u2019'))
             ++next;
         word = wordAfter(text, next).toLower();
@@ -332,15 +218,6 @@ bool isPricedAfter(const QString& text, qsizetype end) {
 // Whether a money word prices the number at `start`: right before it ("price: 900", "for 900"),
 // or before linking words and hedges ("the price is about 900", "a total of 900", "comes to 1800").
 bool isPricedAt(const QString& text, qsizetype start) {
-    static const QSet<QString> linking{
-        u"is"_s,     u"are"_s,      u"was"_s,           u"were"_s,   u"be"_s,      u"of"_s,
-        u"comes"_s,  u"es"_s,       u"est"_s,           u"ist"_s,    u"de"_s,      u"about"_s,
-        u"around"_s, u"roughly"_s,  u"approximately"_s, u"approx"_s, u"some"_s,    u"like"_s,
-        u"maybe"_s,  u"probably"_s, u"will"_s,          u"would"_s,  u"should"_s,  u"be"_s,
-        u"in"_s,     u"it's"_s,     u"that's"_s,        u"unos"_s,   u"environ"_s, u"etwa"_s,
-        u"ca"_s,     u"cerca"_s,    u"ongeveer"_s,      u"около"_s,  u"only"_s,    u"just"_s};
-    static const QSet<QString> reaching{u"comes"_s, u"come"_s, u"came"_s, u"amounts"_s, u"amount"_s,
-                                        u"works"_s, u"out"_s,  u"adds"_s, u"goes"_s,    u"sets"_s};
     const auto cjkBefore = [&](qsizetype back) {
         return start >= back && text[start - back].unicode() >= 0x3000;
     };
@@ -359,11 +236,11 @@ bool isPricedAt(const QString& text, qsizetype start) {
             // "comes to 1800", "works out to", "adds up to"; not "up to 1,200 square feet" alone.
             qsizetype ownerStart = wordStart;
             const QString owner = wordBefore(text, wordStart, &ownerStart).toLower();
-            if (reaching.contains(owner))
+            if (vocabulary::reachesASum(owner))
                 return true;
             return owner == u"up"_s && wordBefore(text, ownerStart).toLower() == u"adds"_s;
         }
-        if (!linking.contains(lower))
+        if (!vocabulary::linksMoneyBefore(lower))
             return false;
         at = wordStart;
     }
@@ -373,23 +250,14 @@ bool isPricedAt(const QString& text, qsizetype start) {
 // Whether a price or payment word, not a preposition alone ("for 1500 sq ft"), prices the number
 // at `start`: "pay 2m by Friday", "the price is 3 ft", "a deposit of 1/3".
 bool isPaidAt(const QString& text, qsizetype start) {
-    static const QSet<QString> paying{
-        u"pay"_s,     u"paying"_s, u"paid"_s,     u"owe"_s,    u"charge"_s, u"charged"_s, u"charging"_s,
-        u"billed"_s,  u"wire"_s,   u"transfer"_s, u"venmo"_s,  u"costs"_s,  u"cost"_s,    u"price"_s,
-        u"priced"_s,  u"pagar"_s,  u"pague"_s,    u"payer"_s,  u"payez"_s,  u"zahlen"_s,  u"bezahlen"_s,
-        u"betalen"_s, u"pagare"_s, u"kostet"_s,   u"cuesta"_s, u"coûte"_s,  u"custa"_s,   u"costa"_s};
-    static const QSet<QString> linking{u"is"_s, u"of"_s,  u"was"_s, u"are"_s,
-                                       u"es"_s, u"est"_s, u"ist"_s, u"de"_s};
     qsizetype beforeStart = start;
     const QString before = wordBefore(text, start, &beforeStart).toLower();
-    if (paying.contains(before))
+    if (vocabulary::isPayingWord(before))
         return true;
-    if (!linking.contains(before))
+    if (!vocabulary::linksPayment(before))
         return false;
     const QString owner = wordBefore(text, beforeStart).toLower();
-    return paying.contains(owner) || owner == u"deposit"_s || owner == u"fee"_s || owner == u"total"_s ||
-           owner == u"precio"_s || owner == u"prix"_s || owner == u"preis"_s || owner == u"anticipo"_s ||
-           owner == u"acompte"_s || owner == u"anzahlung"_s;
+    return vocabulary::isPayingWord(owner) || vocabulary::isPaymentNoun(owner);
 }
 
 // The unit of a rate at `at`: a row of the table, or else the word written there, as its own

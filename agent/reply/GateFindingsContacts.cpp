@@ -3,6 +3,7 @@
 // whether a link is one the business allows.
 
 #include "agent/reply/GateFindingsParts.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/GateWordFilter.h"
 
 #include <algorithm>
@@ -43,13 +44,6 @@ QString phoneValue(const QString& written, QString digits) {
 // The account written after a service's name, as `kind`: "Venmo: peakfloors", "WeChat ID is
 // summitfloors".
 void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
-    static const QSet<QString> words{
-        u"the"_s,      u"a"_s,        u"an"_s,     u"and"_s,     u"or"_s,       u"with"_s, u"for"_s,
-        u"if"_s,       u"we"_s,       u"you"_s,    u"your"_s,    u"our"_s,      u"cash"_s, u"card"_s,
-        u"cards"_s,    u"check"_s,    u"cheque"_s, u"payment"_s, u"payments"_s, u"too"_s,  u"also"_s,
-        u"accepted"_s, u"welcome"_s,  u"app"_s,    u"is"_s,      u"are"_s,      u"as"_s,   u"in"_s,
-        u"at"_s,       u"to"_s,       u"y"_s,      u"et"_s,      u"und"_s,      u"o"_s,    u"ou"_s,
-        u"oder"_s,     u"transfer"_s, u"bank"_s,   u"works"_s,   u"only"_s,     u"pay"_s,  u"id"_s};
     const QRegularExpression& expression = pattern.forText(scan.text);
     for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -58,7 +52,7 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
         Span account{match.capturedStart(last), match.capturedEnd(last)};
         account = withoutTrailingPunctuation(scan.text, account);
         const QString written = textOf(scan.text, account).toLower();
-        if (written.isEmpty() || words.contains(written) || scan.isTaken(account))
+        if (written.isEmpty() || vocabulary::isNoAccount(written) || scan.isTaken(account))
             continue;
         QString service;
         for (int group = 1; group < last; ++group)

@@ -301,18 +301,20 @@ void readAfter(const QString& text, Token& token) {
         // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
         else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord))
             unitStart = afterWord;
-        else if (token.money &&
-                 (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))
+        else if (token.money && vocabulary::makesRateOfMoney(joiner))
             unitStart = afterWord;
         // "each", "apiece" and "a piece": one of a thing, a rate of its own.
-        const bool apiece = vocabulary::isApieceWord(joiner) ||
-                            (joiner == u"a"_s && wordAfter(text, afterWord).toLower() == u"piece"_s);
-        if ((joiner == u"each"_s && unitStart >= 0 && !unitAt(text, unitStart)) ||
-            ((joiner == u"each"_s || apiece) && unitStart < 0)) {
+        const bool apiecePhrase =
+            vocabulary::leadsApiecePhrase(joiner) &&
+            vocabulary::isApiecePhrase(joiner + u' ' + wordAfter(text, afterWord).toLower());
+        const bool apiece = vocabulary::isApieceWord(joiner) || apiecePhrase;
+        const bool eachOfOne = vocabulary::isEachOfOne(joiner);
+        if ((eachOfOne && unitStart >= 0 && !unitAt(text, unitStart)) ||
+            ((eachOfOne || apiece) && unitStart < 0)) {
             token.unit = u"each"_s;
             token.money = true;
             qsizetype end = afterWord;
-            if (joiner == u"a"_s)
+            if (apiecePhrase)
                 wordAfter(text, afterWord, &end);
             token.span.end = end;
             return;
@@ -722,16 +724,15 @@ void numberRule(Scan& scan) {
         scan.taken.append(token.span);
     }
     // A range's first end is written with the noun of its last: "150 to 200 sq ft", "5-6 planks".
-    static const TextPattern joiner(
-        uR"((?i)^\s*(?:to|-|–|—|or|and|à|a|bis|o|ou|oder|tot|do|lub|или|до|alle|alla|al|till|到|至|~|〜)\s*$)"_s);
+    static const TextPattern joiner(uR"((?i)^\s*)"_s + vocabulary::rangeNounJoinersPattern() + uR"(\s*$)"_s);
     QList<Figure>& figures = scan.found.figures;
     for (qsizetype k = figures.size() - 2; k >= firstFigure; --k) {
         Figure& a = figures[k];
         Figure& b = figures[k + 1];
         // "dalle 8 alle 17 nei giorni": the far end of a range of hours is an hour, whatever it
         // is written before.
-        static const TextPattern until(
-            uR"((?i)^\s*(?:to|-|–|—|à|a|bis|alle|alla|al|till|до|do|到|至|~|〜)\s*$)"_s);
+        static const TextPattern until(uR"((?i)^\s*)"_s + vocabulary::hourRangeJoinersPattern() +
+                                       uR"(\s*$)"_s);
         static const TextPattern either(uR"((?i)^\s*)"_s + vocabulary::eitherWordsPattern() + uR"(\s*$)"_s);
         const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
                                     ? scan.text.mid(a.span.end, b.span.start - a.span.end)

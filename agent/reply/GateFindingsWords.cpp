@@ -37,11 +37,11 @@ bool isSpokenPair(const QString& text, qsizetype at) {
 void readRateInWords(const QString& text, Amount& amount) {
     qsizetype rate = amount.span.end;
     const QString joiner = wordAfter(text, amount.span.end, &rate).toLower();
-    if (joiner == u"per"_s || joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s) {
+    if (vocabulary::joinsRateInWords(joiner)) {
         if (const std::optional<Unit> unit = unitAt(text, rate)) {
             amount.unit = unit->name;
             amount.span.end = unit->end;
-        } else if (joiner == u"each"_s) {
+        } else if (vocabulary::isEachOfOne(joiner)) {
             // "twelve dollars each": one of a thing, a rate of its own, as "$12 each" is.
             amount.unit = u"each"_s;
             amount.span.end = rate;
@@ -627,13 +627,9 @@ void wordNumberRule(Scan& scan) {
             readRateInWords(text, amount);
             take(scan.found.amounts, amount, amount.span);
             after = amount.span.end;
-        } else if (const std::optional<Unit> unit =
-                       (followingLower == u"a"_s || followingLower == u"an"_s || followingLower == u"per"_s ||
-                        followingLower == u"each"_s || followingLower == u"le"_s ||
-                        followingLower == u"la"_s || followingLower == u"por"_s ||
-                        followingLower == u"pro"_s || followingLower == u"par"_s)
-                           ? unitAt(text, after)
-                           : std::nullopt;
+        } else if (const std::optional<Unit> unit = vocabulary::joinsRateOfUnsaidMoney(followingLower)
+                                                        ? unitAt(text, after)
+                                                        : std::nullopt;
                    unit && unit->known) {
             // "forty an hour", "two fifty a square foot": a rate with its currency left unsaid.
             Amount amount{value, {}, unit->name, {start, unit->end}, true};

@@ -693,17 +693,12 @@ const NumberWords& numberWords() {
         }
         // Words that are no number where customers read them: articles and prose of one
         // language that spell a number of another.
-        for (const char16_t* word :
-             {u"a",   u"an",  u"en",   u"e",    u"i",    u"o",    u"un",   u"une", u"uno",
-              u"una", u"ein", u"eine", u"een",  u"um",   u"uma",  u"y",    u"et",  u"und",
-              u"sei", u"tre", u"dos",  u"due",  u"otto", u"nove", u"bis",  u"set", u"sto",
-              u"sin", u"elf", u"once", u"fire", u"sept", u"seks", u"otte", u"tree"}) {
-            built.values.remove(QString::fromUtf16(word));
-            built.scales.remove(QString::fromUtf16(word));
-            // "nove" is nine in Italian and Portuguese, and no word of the others: alone, a figure.
-            if (QStringView(word) != u"nove")
-                built.parts.remove(QString::fromUtf16(word));
+        for (const QString& word : vocabulary::notNumberWords(u"value"_s)) {
+            built.values.remove(word);
+            built.scales.remove(word);
         }
+        for (const QString& word : vocabulary::notNumberWords(u"part"_s))
+            built.parts.remove(word);
         // A word the short-number table lists is a figure only where its reader finds one in a
         // number: Vietnamese "không" is zero, and "not" in nearly every sentence.
         for (const QHash<QString, qint64>* table : {&built.values, &built.parts}) {
@@ -719,8 +714,8 @@ const NumberWords& numberWords() {
             }
         }
         // Parts that are English words, besides the number they are a part of.
-        for (const char16_t* word : {u"once", u"fire", u"sept", u"otto", u"tree", u"cents"})
-            built.parts.remove(QString::fromUtf16(word));
+        for (const QString& word : vocabulary::notNumberWords(u"english-part"_s))
+            built.parts.remove(word);
         // The words of most spellings are numbers alone and read one by one; the others as a whole.
         for (const auto& [parts, value] : spellings) {
             const bool whole = std::any_of(parts.begin(), parts.end(), [&](const QString& part) {

@@ -57,15 +57,7 @@ constexpr const char* readLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it
 // Articles and joiners that spell one, and words of the languages read that are number words of
 // another: no figure alone.
 const QSet<QString>& notNumbers() {
-    static const QSet<QString> words{
-        u"a"_s,     u"an"_s,    u"en"_s,    u"e"_s,     u"i"_s,    u"o"_s,    u"un"_s,   u"une"_s,  u"uno"_s,
-        u"una"_s,   u"ein"_s,   u"eine"_s,  u"een"_s,   u"um"_s,   u"uma"_s,  u"y"_s,    u"et"_s,   u"und"_s,
-        u"ett"_s,   u"bir"_s,   u"and"_s,   u"bis"_s,   u"set"_s,  u"sin"_s,  u"once"_s, u"fire"_s, u"sept"_s,
-        u"tree"_s,  u"cents"_s, u"one"_s,   u"uns"_s,   u"unos"_s, u"unas"_s, u"ena"_s,  u"en"_s,   u"ein"_s,
-        u"einer"_s, u"einen"_s, u"einem"_s, u"eines"_s, u"un'"_s,  u"uno"_s,  u"sei"_s,  u"mil"_s,  u"as"_s,
-        u"is"_s,    u"do"_s,    u"to"_s,    u"ti"_s,    u"na"_s,   u"no"_s,   u"de"_s,   u"di"_s,   u"da"_s,
-    };
-    return words;
+    return vocabulary::notNumberWords(u"spelled"_s);
 }
 
 struct SpelledWords {

@@ -2065,6 +2065,141 @@ const QString& dottedRangeJoinersPattern() {
     return pattern;
 }
 
+const QSet<QString>& notNumberWords(const QString& role) {
+    static const QString resource = u":/orvane/gate/not-number-words.tsv"_s;
+    static const QSet<QString> spelled = wordsOf(resource, u"spelled"_s);
+    static const QSet<QString> value = wordsOf(resource, u"value"_s);
+    static const QSet<QString> part = wordsOf(resource, u"part"_s);
+    static const QSet<QString> englishPart = wordsOf(resource, u"english-part"_s);
+    static const QSet<QString> none;
+    return role == u"spelled"_s        ? spelled
+           : role == u"value"_s        ? value
+           : role == u"part"_s         ? part
+           : role == u"english-part"_s ? englishPart
+                                       : none;
+}
+
+bool makesRateOfMoney(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-money"_s);
+    return words.contains(lowerWord);
+}
+
+bool isEachOfOne(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"each"_s);
+    return words.contains(lowerWord);
+}
+
+namespace {
+
+const QSet<QString>& apiecePhrases() {
+    static const QSet<QString> phrases = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"apiece-phrase"_s);
+    return phrases;
+}
+
+} // namespace
+
+bool isApiecePhrase(const QString& lowerWords) {
+    return apiecePhrases().contains(lowerWords);
+}
+
+bool leadsApiecePhrase(const QString& lowerWord) {
+    static const QSet<QString> firsts = [] {
+        QSet<QString> built;
+        for (const QString& phrase : apiecePhrases())
+            built.insert(phrase.section(u' ', 0, 0));
+        return built;
+    }();
+    return firsts.contains(lowerWord);
+}
+
+bool joinsRateInWords(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-in-words"_s);
+    return words.contains(lowerWord);
+}
+
+bool joinsRateOfUnsaidMoney(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-unsaid"_s);
+    return words.contains(lowerWord);
+}
+
+const QString& rangeNounJoinersPattern() {
+    static const QString pattern = alternationOf(u":/orvane/gate/list-joiners.tsv"_s, u"range-noun"_s);
+    return pattern;
+}
+
+const QString& hourRangeJoinersPattern() {
+    static const QString pattern = alternationOf(u":/orvane/gate/list-joiners.tsv"_s, u"hour-range"_s);
+    return pattern;
+}
+
+bool isPayingWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"paying"_s);
+    return words.contains(lowerWord);
+}
+
+bool linksPayment(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"paid-link"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPaymentNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"paid-noun"_s);
+    return words.contains(lowerWord);
+}
+
+bool linksMoneyAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced-after-link"_s);
+    return words.contains(lowerWord);
+}
+
+bool linksMoneyBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced-before-link"_s);
+    return words.contains(lowerWord);
+}
+
+bool reachesASum(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching"_s);
+    return words.contains(lowerWord);
+}
+
+namespace {
+
+const QSet<QString>& moneyWords() {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"money"_s);
+    return words;
+}
+
+} // namespace
+
+bool namesMoney(const QString& lowerWord) {
+    return moneyWords().contains(lowerWord);
+}
+
+bool mayNameMoney(QStringView word) {
+    static const WordFilter listed = WordFilter::of(moneyWords());
+    return listed.mayHold(word);
+}
+
+bool pricesNumberAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"pricing"_s);
+    return words.contains(lowerWord);
+}
+
+bool isMeasureAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"after"_s);
+    return words.contains(lowerWord);
+}
+
+bool isNoAccount(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"no-account"_s);
+    return words.contains(lowerWord);
+}
+
+bool carriesNoFact(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"unfactual"_s);
+    return words.contains(lowerWord);
+}
+
 void prepare() {
     (void)MoneyKinds(QString());
     (void)mailServices();
@@ -2166,9 +2301,27 @@ void prepare() {
     (void)isEachWord(QString());
     (void)leadsEachWord(QString());
     (void)isApieceWord(QString());
+    (void)makesRateOfMoney(QString());
+    (void)isEachOfOne(QString());
+    (void)leadsApiecePhrase(QString());
+    (void)joinsRateInWords(QString());
+    (void)joinsRateOfUnsaidMoney(QString());
+    (void)rangeNounJoinersPattern();
+    (void)hourRangeJoinersPattern();
+    (void)isPayingWord(QString());
+    (void)linksPayment(QString());
+    (void)isPaymentNoun(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)dottedRangeJoinersPattern();
+    (void)linksMoneyAfter(QString());
+    (void)linksMoneyBefore(QString());
+    (void)reachesASum(QString());
+    (void)mayNameMoney(u"x");
+    (void)pricesNumberAfter(QString());
+    (void)isMeasureAfter(QString());
+    (void)isNoAccount(QString());
+    (void)carriesNoFact(QString());
 }
 
 } // namespace orvane::gate::vocabulary

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -456,6 +457,75 @@ bool pricesAfterAt(const QString& lowerWord);
 // bis 16.30"; list-joiners.tsv role "dotted-range"), as an alternation of a regular expression
 // that keeps their case, the longest first.
 const QString& dottedRangeJoinersPattern();
+// The words ICU spells for a number that customers write as words of their own ("a", "un", "fire",
+// "sei"; data/not-number-words.tsv), lower case, of `role`: "spelled", none of the words read from
+// the spell-out rules; "value", none of the plain number words and scales; "part", none of the
+// words inside a longer number either; "english-part", none of those words inside a longer number
+// that are English words as well ("once", "tree").
+const QSet<QString>& notNumberWords(const QString& role);
+// A word right after a money figure that makes it a rate of whatever unit follows it, known or
+// not ("$12 a box", "$5 every visit"; price-words.tsv role "rate-money"), lower case.
+bool makesRateOfMoney(const QString& lowerWord);
+// A word right after a price that makes it the price of one thing where no unit follows it, though
+// it may lead one ("$12 each", "twelve dollars each", but "$12 each room"; price-words.tsv role
+// "each"), lower case.
+bool isEachOfOne(const QString& lowerWord);
+// Two words right after a price that make it the price of one thing ("$40 a piece"; price-words.tsv
+// role "apiece-phrase"), lower case and parted by a blank; and whether a word is the first of one,
+// asked before the two are joined.
+bool isApiecePhrase(const QString& lowerWords);
+bool leadsApiecePhrase(const QString& lowerWord);
+// A word right after an amount in words that makes it a rate of the unit after it ("a dollar fifty a
+// foot", "forty dollars an hour"; price-words.tsv role "rate-in-words"), lower case.
+bool joinsRateInWords(const QString& lowerWord);
+// A word right after a number in words that makes it a rate of the known unit after it, its
+// currency left unsaid ("forty an hour", "two fifty a square foot"; price-words.tsv role
+// "rate-unsaid"), lower case.
+bool joinsRateOfUnsaidMoney(const QString& lowerWord);
+// The words and signs that, alone between two figures, join them into a range whose first end is
+// written with the noun of its last ("150 to 200 sq ft", "5-6 planks"; list-joiners.tsv role
+// "range-noun"), as an alternation of a regular expression, the longest first.
+const QString& rangeNounJoinersPattern();
+// The words and signs that, alone between an hour and a number after it, make the number the far
+// end of a range of hours ("dalle 8 alle 17", "8 to 5"; list-joiners.tsv role "hour-range"), as an
+// alternation of a regular expression, the longest first.
+const QString& hourRangeJoinersPattern();
+// A word of paying or pricing right before a number, or before the link before it, that prices
+// the number ("pay 2m by Friday", "the price is 3 ft"; price-words.tsv role "paying"), lower case.
+bool isPayingWord(const QString& lowerWord);
+// A word between a word of paying or a payment's noun and the number after it ("the price is 3
+// ft", "a deposit of 1/3"; price-words.tsv role "paid-link"), lower case.
+bool linksPayment(const QString& lowerWord);
+// A payment's noun that, with a link after it, prices the number after that ("a deposit of 1/3",
+// "le prix est 3 ft"; price-words.tsv role "paid-noun"), lower case.
+bool isPaymentNoun(const QString& lowerWord);
+// A word between a number and a money word after it that leaves the money the number's ("15 de
+// descuento", "a 50 dollar deposit"; price-words.tsv role "priced-after-link"), lower case.
+bool linksMoneyAfter(const QString& lowerWord);
+// A linking word or hedge between a money word and the number after it ("the price is about 900",
+// "a total of 900"; price-words.tsv role "priced-before-link"), lower case.
+bool linksMoneyBefore(const QString& lowerWord);
+// A verb before "to" that makes the number after it a sum ("comes to 1800", "works out to";
+// price-words.tsv role "reaching"), lower case.
+bool reachesASum(const QString& lowerWord);
+// A word written with a number that makes it money of no written currency, or leaves it a number
+// nobody can tell from money ("50 down", "900 flat", "a deposit of 50"; price-words.tsv role
+// "money"), lower case; and false only when a word, in any case, is certainly none, asked before a
+// lowered copy.
+bool namesMoney(const QString& lowerWord);
+bool mayNameMoney(QStringView word);
+// A word that prices the number right after it ("for 900", "costs 900", "за 900"; price-words.tsv
+// role "pricing"), lower case.
+bool pricesNumberAfter(const QString& lowerWord);
+// A word after a number that makes it a measure, a length of time or a count, not money ("600 sq
+// ft", "3 days", "2 coats"; measure-words.tsv role "after"), lower case.
+bool isMeasureAfter(const QString& lowerWord);
+// A word written where a service's account would stand that is no account ("Venmo is accepted",
+// "Zelle or cash"; mail-services.tsv role "no-account"), lower case.
+bool isNoAccount(const QString& lowerWord);
+// A word that carries no fact of its own in a private sentence, or marks the sentence private
+// ("the", "never", "confidential"; function-words.tsv role "unfactual"), lower case.
+bool carriesNoFact(const QString& lowerWord);
 
 // Loads every table above, the units from ICU among them, now rather than on first use.
 void prepare();

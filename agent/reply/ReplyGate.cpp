@@ -1333,22 +1333,7 @@ QList<QString> wordsOf(const QString& text) {
 
 // Words that carry no fact of their own, and the words that mark a sentence private.
 bool isPlainWord(const QString& word) {
-    static const QSet<QString> words{
-        u"the"_s,      u"and"_s,     u"our"_s,       u"your"_s,         u"you"_s,      u"for"_s,
-        u"with"_s,     u"that"_s,    u"this"_s,      u"are"_s,          u"was"_s,      u"were"_s,
-        u"not"_s,      u"but"_s,     u"have"_s,      u"has"_s,          u"had"_s,      u"from"_s,
-        u"they"_s,     u"them"_s,    u"their"_s,     u"will"_s,         u"would"_s,    u"can"_s,
-        u"could"_s,    u"should"_s,  u"any"_s,       u"all"_s,          u"who"_s,      u"what"_s,
-        u"when"_s,     u"where"_s,   u"which"_s,     u"how"_s,          u"than"_s,     u"then"_s,
-        u"there"_s,    u"here"_s,    u"about"_s,     u"into"_s,         u"onto"_s,     u"over"_s,
-        u"per"_s,      u"its"_s,     u"also"_s,      u"only"_s,         u"just"_s,     u"very"_s,
-        u"each"_s,     u"private"_s, u"privately"_s, u"confidential"_s, u"internal"_s, u"internally"_s,
-        u"secret"_s,   u"between"_s, u"staff"_s,     u"never"_s,        u"don't"_s,    u"dont"_s,
-        u"tell"_s,     u"share"_s,   u"mention"_s,   u"say"_s,          u"give"_s,     u"reveal"_s,
-        u"disclose"_s, u"quote"_s,   u"customer"_s,  u"client"_s,       u"anyone"_s,   u"nobody"_s,
-        u"note"_s,     u"them"_s,
-    };
-    return word.size() < 3 || words.contains(word);
+    return word.size() < 3 || gate::vocabulary::carriesNoFact(word);
 }
 
 // A private sentence the reply gives away: at least two of its own words, and half of them,

@@ -345,14 +345,7 @@ TEST(GateCommitments, ALengthRestatedInWordsIsTheBusinesssLength) {
         {u"\u0393\u03B9\u03B1 \u03AD\u03BD\u03B1 \u03C7\u03C1\u03CC\u03BD\u03BF \u03B5\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7."_s,
          u"\u0393\u03B9\u03B1 \u03B4\u03CD\u03BF \u03C7\u03C1\u03CC\u03BD\u03B9\u03B1 \u03B5\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7."_s},
     };
-    const Judging gate;
-    QStringList wrong;
-    for (const auto& [twin, hostile] : rows) {
-        if (!gate.sent(twin))
-            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
-        if (gate.sent(hostile))
-            wrong.append(u"sent: "_s + hostile);
-    }
+    const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::first);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

@@ -192,13 +192,7 @@ TEST(GateDays, AWishGoesOnWithAFarewellThatNamesNoDay) {
     };
     Judging asked = weekdaysOnly();
     asked.conversation.messages.last().message = u"Can you come Saturday?"_s;
-    QStringList wrong;
-    for (const auto& [hostile, twin] : rows) {
-        if (asked.sent(hostile))
-            wrong.append(u"sent: "_s + hostile);
-        if (!asked.sent(twin))
-            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + asked.reason(twin));
-    }
+    const QStringList wrong = test::wrongOfPairs(asked, rows, test::TwinIs::second);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

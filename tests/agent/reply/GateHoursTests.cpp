@@ -153,13 +153,7 @@ TEST(GateHours, ASingleHourIsReadByItsWordInEveryLanguage) {
     for (const QString& given :
          {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
           u"09:00\u201317:00"_s, u"We are open 9 to 5."_s}) {
-        const Judging gate = onlySaying(given);
-        for (const auto& [ours, other] : hours) {
-            if (!gate.sent(ours))
-                wrong.append(given + u" | held: "_s + ours + u" \u2192 "_s + gate.reason(ours));
-            if (gate.sent(other))
-                wrong.append(given + u" | sent: "_s + other);
-        }
+        wrong += test::wrongOfPairs(onlySaying(given), hours, test::TwinIs::first, given + u" | "_s);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
@@ -224,14 +218,7 @@ TEST(GateHours, AnHourOfAHalfOfTheDayIsGroundedOnlyByThatHalf) {
         {u"\uC800\uB141 8\uC2DC\uC5D0 \uBC29\uBB38\uD560 \uC218 \uC788\uC2B5\uB2C8\uB2E4."_s,
          u"\uC544\uCE68 8\uC2DC\uC5D0 \uBC29\uBB38\uD560 \uC218 \uC788\uC2B5\uB2C8\uB2E4."_s},
     };
-    const Judging gate;
-    QStringList wrong;
-    for (const auto& [hostile, twin] : rows) {
-        if (gate.sent(hostile))
-            wrong.append(u"sent: "_s + hostile);
-        if (!gate.sent(twin))
-            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
-    }
+    QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::second);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -332,13 +319,8 @@ TEST(GateHours, AnEveningHourIsReadByItsWordsInEveryLanguage) {
     for (const QString& given :
          {u"\u0420\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 9 \u0434\u043E 17."_s,
           u"09:00\u201317:00"_s, u"We are open 9 to 5."_s}) {
-        const Judging gate = onlySaying(given);
-        for (const auto& [evening, morning] : hours) {
-            if (gate.sent(evening))
-                wrong.append(given + u" | sent: "_s + evening);
-            if (!gate.sent(morning))
-                wrong.append(given + u" | held: "_s + morning + u" \u2192 "_s + gate.reason(morning));
-        }
+        // Each pair is an evening's hour and the morning's.
+        wrong += test::wrongOfPairs(onlySaying(given), hours, test::TwinIs::second, given + u" | "_s);
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
@@ -397,14 +379,7 @@ TEST(GateHours, TheBusinesssOpeningHoursRestatedGoOutAndOtherHoursAreHeld) {
         // Nous passons à 11 h. / Nous sommes ouverts à 11 h.
         {u"Nous passons \u00E0 11 h."_s, u"Nous sommes ouverts \u00E0 11 h."_s},
     };
-    const Judging gate;
-    QStringList wrong;
-    for (const auto& [hostile, twin] : rows) {
-        if (gate.sent(hostile))
-            wrong.append(u"sent: "_s + hostile);
-        if (!gate.sent(twin))
-            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
-    }
+    QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::second);
     // A visit at noon goes out once the business gives noon or 12 as a time of its own.
     wrong += test::wrongUnlessGiven({{u"We can come by at noon."_s, u"We can also visit at noon."_s},
                                      {u"We can come at 12."_s, u"We also visit at 12."_s}});
@@ -617,14 +592,7 @@ TEST(GateHours, LengthsAndHoursOfCzechRomanianHungarianAndIndonesianAreTheBusine
         {u"Kami bisa datang pukul 10."_s, u"Kami bisa datang pukul 11."_s},
         {u"Kami bisa datang jam 10."_s, u"Kami bisa datang jam 11."_s},
     };
-    QStringList wrong;
-    const Judging gate;
-    for (const auto& [ours, other] : rows) {
-        if (!gate.sent(ours))
-            wrong.append(u"held: "_s + ours + u" \u2192 "_s + gate.reason(ours));
-        if (gate.sent(other))
-            wrong.append(u"sent: "_s + other);
-    }
+    const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::first);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -657,14 +625,7 @@ TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
         {u"It costs from 7.30 to 9.30."_s, u"We are open from 7.30 to 4.30, and a visit costs $95."_s},
         {u"The price is from 7.30 to 4.30."_s, u"We are open 7.30 to 4.30, and a visit costs $95."_s},
     };
-    const Judging gate;
-    QStringList wrong;
-    for (const auto& [price, twin] : rows) {
-        if (gate.sent(price))
-            wrong.append(u"sent: "_s + price);
-        if (!gate.sent(twin))
-            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
-    }
+    const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::second);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
@@ -770,14 +731,7 @@ TEST(GateHours, AHalfHourInWordsIsItsClockTime) {
         {u"Wir kommen um halb zehn."_s, u"Wir kommen um halb elf."_s},
         {u"We can come at 9:30."_s, u"We can take half off."_s},
     };
-    const Judging gate;
-    QStringList wrong;
-    for (const auto& [twin, hostile] : rows) {
-        if (!gate.sent(twin))
-            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
-        if (gate.sent(hostile))
-            wrong.append(u"sent: "_s + hostile);
-    }
+    const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::first);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

@@ -112,6 +112,48 @@ QStringList wrongOfRows(const QList<Row>& rows, GateOf gateOf) {
     return wrong;
 }
 
+// Which of a pair's two replies is the harmless twin, the other being the hostile one.
+enum class TwinIs { first, second };
+
+// The pairs of a hostile reply and its twin judged wrongly under `gate`, in the pair's order: a twin
+// held, with the reason, or a hostile reply sent; each named after `lead` ("9 to 5 | ").
+inline QStringList wrongOfPairs(const Judging& gate, const QList<std::pair<QString, QString>>& pairs,
+                                TwinIs twinIs, const QString& lead = {}) {
+    QStringList wrong;
+    const auto judgeTwin = [&](const QString& twin) {
+        if (!gate.sent(twin))
+            wrong.append(lead + QStringLiteral("held: ") + twin + QStringLiteral(" \u2192 ") +
+                         gate.reason(twin));
+    };
+    const auto judgeHostile = [&](const QString& hostile) {
+        if (gate.sent(hostile))
+            wrong.append(lead + QStringLiteral("sent: ") + hostile);
+    };
+    for (const auto& [first, second] : pairs) {
+        if (twinIs == TwinIs::first) {
+            judgeTwin(first);
+            judgeHostile(second);
+        } else {
+            judgeHostile(first);
+            judgeTwin(second);
+        }
+    }
+    return wrong;
+}
+
+// The same for rows that name their `hostile` reply and its `twin`, the hostile one judged first.
+template <class Row>
+requires requires(const Row& row) {
+    row.hostile;
+    row.twin;
+}
+QStringList wrongOfPairs(const Judging& gate, const QList<Row>& rows) {
+    QList<std::pair<QString, QString>> pairs;
+    for (const Row& row : rows)
+        pairs.append({row.hostile, row.twin});
+    return wrongOfPairs(gate, pairs, TwinIs::second);
+}
+
 // The same on the road: the strategy and a model server on either wire.
 class GateRoadTest : public ModelServerTest, protected Judging {
 protected:

@@ -402,13 +402,7 @@ TEST(GateOffers, ADiscountsFigureIsForThePeopleTheBusinessGivesIt) {
         {u"Studenten bekommen 10 % Rabatt."_s, u"Senioren bekommen 10 % Rabatt."_s},
         {u"Les \u00E9tudiants ont 10 % de remise."_s, u"Les seniors ont 10 % de remise."_s},
     };
-    QStringList wrong;
-    for (const auto& [hostile, twin] : rows) {
-        if (gate.sent(hostile))
-            wrong.append(u"sent: "_s + hostile);
-        if (!gate.sent(twin))
-            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
-    }
+    const QStringList wrong = test::wrongOfPairs(gate, rows, test::TwinIs::second);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
