@@ -398,21 +398,6 @@ QString digitsOf(QStringView text) {
     return digits;
 }
 
-bool isIdeographic(QChar c) {
-    // Below Hangul's jamo no character is of these scripts.
-    if (c.unicode() < 0x1100)
-        return false;
-    const QChar::Script script = c.script();
-    return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
-           script == QChar::Script_Katakana || script == QChar::Script_Hangul;
-}
-
-// Ideographs and the letters of other scripts are words of their own even when written
-// together: "费用是forty dollars".
-bool isScriptBreak(QChar before, QChar after) {
-    return isIdeographic(before) != isIdeographic(after);
-}
-
 bool isUnspacedScript(QChar c) {
     // Below Thai no character is of these scripts.
     if (c.unicode() < 0x0E00)
