@@ -155,6 +155,10 @@ QList<std::pair<QString, QString>> weekendOffers() {
         {u"Můžeme přijet o víkendu."_s, u"Můžeme přijet ve všední dny."_s},
         {u"Hétvégén ki tudunk jönni."_s, u"Hétköznap ki tudunk jönni."_s},
         {u"Kami bisa datang akhir pekan."_s, u"Kami bisa datang hari kerja."_s},
+        // Names in capitals, whose units differ from the listed ones in case alone.
+        {u"We can do this SATURDAY."_s, u"We can do this TUESDAY."_s},
+        {u"We're open WEEKENDS too."_s, u"We're open WEEKDAYS."_s},
+        {u"Wir arbeiten auch SAMSTAGS."_s, u"Wir arbeiten auch DIENSTAGS."_s},
     };
 }
 
