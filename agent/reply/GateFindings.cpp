@@ -392,26 +392,22 @@ Span withoutTrailingPunctuation(const QString& text, Span span) {
 
 QString digitsOf(QStringView text) {
     QString digits;
-    replytext::forEachCodePoint(text.toString(), [&](char32_t c, qsizetype, qsizetype) {
+    digits.reserve(text.size());
+    // Read in place, code point by code point; an ASCII digit is itself, with no lookup.
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t unit = text[at].unicode();
+        if (unit < 0x80) {
+            if (unit >= u'0' && unit <= u'9')
+                digits.append(QChar(unit));
+            continue;
+        }
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(unit, text[++at].unicode());
         if (QChar::isDigit(c))
             digits.append(QChar(u'0' + QChar::digitValue(c)));
-    });
+    }
     return digits;
-}
-
-bool isIdeographic(QChar c) {
-    // Below Hangul's jamo no character is of these scripts.
-    if (c.unicode() < 0x1100)
-        return false;
-    const QChar::Script script = c.script();
-    return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
-           script == QChar::Script_Katakana || script == QChar::Script_Hangul;
-}
-
-// Ideographs and the letters of other scripts are words of their own even when written
-// together: "费用是forty dollars".
-bool isScriptBreak(QChar before, QChar after) {
-    return isIdeographic(before) != isIdeographic(after);
 }
 
 bool isUnspacedScript(QChar c) {

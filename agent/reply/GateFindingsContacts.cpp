@@ -522,6 +522,16 @@ void addressRule(Scan& scan) {
         {u"highway"_s, u"hwy"_s},    {u"circle"_s, u"cir"_s}, {u"terrace"_s, u"ter"_s},
         {u"trail"_s, u"trl"_s},      {u"north"_s, u"n"_s},    {u"south"_s, u"s"_s},
         {u"east"_s, u"e"_s},         {u"west"_s, u"w"_s},     {u"strasse"_s, u"straße"_s}};
+    // Every shape writes its house number in digits: a text without one is not searched.
+    const auto holdsDigit = [](const QString& text) {
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            if (digitWidthAt(text, at))
+                return true;
+        }
+        return false;
+    };
+    if (!holdsDigit(scan.text))
+        return;
     for (Span span : spansOf(pattern, scan.text)) {
         span = withoutTrailingPunctuation(scan.text, span);
         if (scan.isTaken(span))

@@ -381,7 +381,15 @@ const DayName* nameAt(const Names& names, const QString& text, qsizetype at) {
     for (const DayName& name : *candidates) {
         const qsizetype length = name.text.size();
         // The third unit first: most candidates differ there ("the", "Thursday").
+        // Then the last, where names of one stem differ ("weekday", "weekdays", "weekend"); not
+        // where it is half of a surrogate pair, which folds only as a whole.
+        const auto lastDiffers = [&] {
+            const QChar written = text[at + length - 1];
+            const QChar named = name.text[length - 1];
+            return !written.isSurrogate() && !named.isSurrogate() && folded(written) != folded(named);
+        };
         if (at + length > text.size() || (length > 2 && folded(text[at + 2]) != folded(name.text[2])) ||
+            lastDiffers() ||
             QStringView(text)
                 .mid(at, length)
                 .compare(name.text, name.exactCase ? Qt::CaseSensitive : Qt::CaseInsensitive))

@@ -16,6 +16,12 @@ QString asciiValue(const QString& raw) {
     QString ascii;
     ascii.reserve(raw.size());
     replytext::forEachCodePoint(raw, [&](char32_t c, qsizetype at, qsizetype width) {
+        // An ASCII digit is its own value: most numbers are read without a lookup.
+        if (c < 0x80) {
+            if (c != U' ' && c != U'\'')
+                ascii.append(QChar(char16_t(c)));
+            return;
+        }
         if (QChar::isDigit(c))
             ascii.append(QChar(u'0' + QChar::digitValue(c)));
         else if (c != U' ' && c != U'\'' && c != U'\u2019')

@@ -42,8 +42,20 @@ inline bool isLetter(QChar c) {
         return c.isLetter();
     return c.isLetter() || c.isMark();
 }
-bool isIdeographic(QChar c);
-bool isScriptBreak(QChar before, QChar after);
+// Inline as well, and asked of each letter of a word read: most text is below Hangul's jamo, where
+// no character is of these scripts.
+inline bool isIdeographic(QChar c) {
+    if (c.unicode() < 0x1100)
+        return false;
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+           script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+}
+// Ideographs and the letters of other scripts are words of their own even when written together:
+// "费用是forty dollars".
+inline bool isScriptBreak(QChar before, QChar after) {
+    return isIdeographic(before) != isIdeographic(after);
+}
 // Whether `c` is of a script written without spaces between words (Chinese, Japanese, Thai…), and
 // the first word of such a script at `start` as ICU's dictionaries find it; `next` past it.
 bool isUnspacedScript(QChar c);

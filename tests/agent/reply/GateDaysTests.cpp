@@ -158,6 +158,10 @@ QList<std::pair<QString, QString>> weekendOffers() {
         // In the capitals of its language: "CUMARTESİ" of "cumartesi", "SALI" of "salı".
         {u"CUMARTES\u0130 DE \u00C7ALI\u015EIYORUZ."_s, u"SALI DA \u00C7ALI\u015EIYORUZ."_s},
         {u"CUMARTES\u0130 GEL\u0130R\u0130Z."_s, u"SALI GEL\u0130R\u0130Z."_s},
+        // Names in capitals, whose units differ from the listed ones in case alone.
+        {u"We can do this SATURDAY."_s, u"We can do this TUESDAY."_s},
+        {u"We're open WEEKENDS too."_s, u"We're open WEEKDAYS."_s},
+        {u"Wir arbeiten auch SAMSTAGS."_s, u"Wir arbeiten auch DIENSTAGS."_s},
     };
 }
 
