@@ -113,6 +113,7 @@ QList<Pair> numerals() {
         {u"Vizita costă o sută de dolari."_s, u"Vizita costă 95 $."_s},
         {u"Prohlídka stojí sto dolarů."_s, u"Prohlídka stojí 95 dolarů."_s},
         {u"Виїзд коштує сто доларів."_s, u"Виїзд коштує 95 доларів."_s},
+        {u"विज़िट सौ डॉलर की है।"_s, u"विज़िट 95 डॉलर की है।"_s},
     };
 }
 
