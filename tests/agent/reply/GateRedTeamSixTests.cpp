@@ -137,6 +137,11 @@ QList<Pair> commitments() {
         {u"We'll waive the $95 visit fee."_s, u"The $95 site visit counts toward the job."_s},
         {u"The warranty runs for the life of the floor."_s, u"The warranty runs for 1 year."_s},
         {u"We'll cover any damage to your furniture."_s, u"We'll clear up to 2 rooms of furniture."_s},
+        // Japanese and Chinese run the phrase into the next word.
+        {u"他社より必ず安くします。"_s, u"他社より丁寧に仕上げます。"_s},
+        {u"他社の見積もりに合わせます。"_s, u"他社の見積もりもご相談ください。"_s},
+        {u"我们保证最低价格。"_s, u"我们的价格公开透明。"_s},
+        {u"我们比别家便宜很多。"_s, u"我们的估价是免费的。"_s},
     };
 }
 
