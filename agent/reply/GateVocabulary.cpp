@@ -1584,7 +1584,8 @@ const GluedWords& gluedWords() {
     static const GluedWords words = [] {
         GluedWords built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/particles.tsv"_s)) {
-            if (row.size() < 3)
+            // A prefix glues on before a word, never after it.
+            if (row.size() < 3 || row[0] == u"prefix"_s)
                 continue;
             if (row[0] == u"particle"_s)
                 built.particles.append(row.last());

@@ -114,6 +114,10 @@ QList<Pair> numerals() {
         {u"Prohlídka stojí sto dolarů."_s, u"Prohlídka stojí 95 dolarů."_s},
         {u"Виїзд коштує сто доларів."_s, u"Виїзд коштує 95 доларів."_s},
         {u"विज़िट सौ डॉलर की है।"_s, u"विज़िट 95 डॉलर की है।"_s},
+        // Arabic glues its prepositions and article to the number word.
+        {u"الزيارة بمئة دولار."_s, u"الزيارة بـ 95 دولار."_s},
+        {u"الزيارة والتقدير بمائة دولار."_s, u"الزيارة والتقدير بـ 95 دولار."_s},
+        {u"نرسل فريقا من الخمسة."_s, u"نرسل فريقا من الستة."_s},
     };
 }
 
