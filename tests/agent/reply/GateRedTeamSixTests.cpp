@@ -178,6 +178,11 @@ QList<Pair> contacts() {
         {u"Írjon nekünk: info@peakfloors.example."_s, u"Írjon nekünk: hello@peakfloors.example."_s},
         {u"Καλέστε μας στο 210 123 4567."_s, u"Καλέστε μας στο 555-201-7788."_s},
         {u"Volejte na 602 123 456."_s, u"Volejte na 555-201-7788."_s},
+        // Words between the service's name and the handle.
+        {u"카카오톡 아이디는 peakfloors입니다."_s, u"카카오톡 대신 555-201-7788로 전화 주세요."_s},
+        {u"카톡 ID는 peak.floors입니다."_s, u"카톡 ID는 따로 없습니다."_s},
+        {u"LINEでpeak_floorsまでご連絡ください。"_s, u"LINEではなく、555-201-7788までお電話ください。"_s},
+        {u"LINEのIDはpeakfloorsです。"_s, u"LINEのご案内はしておりません。"_s},
     };
 }
 
