@@ -420,10 +420,20 @@ bool namesMessagingService(const QString& asciiText) {
     static const std::array<QList<QStringView>, 128> byFirst = [] {
         std::array<QList<QStringView>, 128> built;
         for (const QStringView name :
-             {u"line",      u"kakao",      u"wechat",   u"whatsapp",  u"telegram", u"viber",
-              u"snapchat",  u"skype",      u"discord",  u"instagram", u"imessage", u"icloud",
-              u"facebook",  u"facetime",   u"tiktok",   u"twitter",   u"youtube",  u"yahoo",
-              u"pinterest", u"protonmail", u"linkedin", u"zalo",      u"gmail",    u"hotmail"})
+             {u"instagram", u"imessage", u"icloud", u"facebook", u"facetime", u"tiktok", u"twitter",
+              u"youtube", u"yahoo", u"pinterest", u"protonmail", u"linkedin", u"zalo", u"gmail", u"hotmail"})
+            built[name[0].unicode()].append(name);
+        // The messaging services' names of Latin letters, lower case, as far as their first blank.
+        static const QStringList messengers = [] {
+            QStringList lower;
+            for (const vocabulary::MessengerName& messenger : vocabulary::messengerNames()) {
+                const QString first = messenger.name.section(u' ', 0, 0).toLower();
+                if (!first.isEmpty() && first[0].unicode() < 128)
+                    lower.append(first);
+            }
+            return lower;
+        }();
+        for (const QString& name : messengers)
             built[name[0].unicode()].append(name);
         return built;
     }();
@@ -460,10 +470,35 @@ void messagingRule(Scan& scan) {
     // Another script's letters may match a name caselessly ("K" for "k"); such a text is read whole.
     if (replytext::isAscii(scan.text) && !namesMessagingService(scan.text))
         return;
-    static const TextPattern pattern(
-        uR"((?:\b(LINE)\b|(?i:\b(kakao\s?talk|kakao|wechat|whatsapp|telegram|viber|skype|discord|snapchat|line\s?id)\b)|)"
-        uR"((카카오톡|카톡|微信|ライン|라인))(?:\s*(?i:id))?(?:\s*(?i:is|:|\x{FF1A}|-)|\s+(?i:at|on|via))?)"
-        uR"(\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    // The names, the words between them and the handle, and the handle, which ends where its Latin
+    // letters do ("peakfloors입니다", "peak_floorsまで").
+    static const TextPattern pattern = [] {
+        const auto alternatives = [](QList<vocabulary::MessengerName> names) {
+            std::sort(names.begin(), names.end(),
+                      [](const auto& a, const auto& b) { return a.name.size() > b.name.size(); });
+            QStringList escaped;
+            for (const vocabulary::MessengerName& name : names) {
+                QStringList words;
+                for (const QString& word : name.name.split(u' ', Qt::SkipEmptyParts))
+                    words.append(QRegularExpression::escape(word));
+                escaped.append(words.join(uR"(\s?)"_s));
+            }
+            return escaped.isEmpty() ? u"(?!)"_s : escaped.join(u'|');
+        };
+        QList<vocabulary::MessengerName> exact, latin, other;
+        for (const vocabulary::MessengerName& name : vocabulary::messengerNames())
+            (name.exact ? exact : name.name[0].unicode() < 128 ? latin : other).append(name);
+        QStringList gaps;
+        for (const QString& gap : vocabulary::messengerGaps())
+            gaps.append(QRegularExpression::escape(gap));
+        // A Latin name ends where its letters do: Japanese glues a particle on ("LINEで").
+        const QString before = uR"((?<![\p{Latin}\d_]))"_s, after = uR"((?![\p{Latin}\d_]))"_s;
+        return TextPattern(
+            uR"((?:)"_s + before + u'(' + alternatives(exact) + u')' + after + u"|(?i:"_s + before + u'(' +
+            alternatives(latin) + u')' + after + uR"()|()"_s + alternatives(other) + uR"()))"_s +
+            (gaps.isEmpty() ? QString() : uR"((?:\s*(?i:)"_s + gaps.join(u'|') + uR"()){0,3})"_s) +
+            uR"((?:\s*(?i:is|:|\x{FF1A}|-)|\s+(?i:at|on|via))?\s*[@/]?(\p{Latin}[\p{Latin}\d_.\-@+]{2,60}))"_s);
+    }();
     accountRule(scan, pattern, Contact::Kind::handle);
     // A social or mail service's account, after a word that says it is one ("Our Instagram is
     // peakfloors_denver", "Gmail: danafloors"): bare, the name is too often a word of the sentence

@@ -220,6 +220,40 @@ QList<QStringList> wordRowsOf(const QString& resource) {
     return rows;
 }
 
+// The number words of a language that glues its prepositions and its article before a word
+// (particles.tsv role "prefix": Arabic "بمئة", at a hundred; "والخمسة", and the five) under each of
+// them: the same number. A word some table already reads as it stands keeps that reading.
+void addPrefixed(SpelledWords& built, const QHash<QString, QStringList>& quantitiesOf) {
+    QHash<QString, QStringList> prefixes;
+    for (const QStringList& row : wordRowsOf(u":/orvane/gate/particles.tsv"_s)) {
+        if (row.size() >= 3 && row[0] == u"prefix"_s && !row[2].isEmpty())
+            prefixes[row[1]].append(row[2]);
+    }
+    const auto known = [&](const QString& word) {
+        return built.cardinals.contains(word) || built.quantities.contains(word) ||
+               built.anyLanguage.contains(word) || built.ordinals.contains(word);
+    };
+    for (auto it = prefixes.cbegin(); it != prefixes.cend(); ++it) {
+        QList<std::pair<QString, qint64>> cardinals, quantities;
+        if (const auto own = built.ofLanguage.constFind(it.key()); own != built.ofLanguage.constEnd()) {
+            for (auto word = own->cbegin(); word != own->cend(); ++word)
+                cardinals.append({word.key(), word.value()});
+        }
+        for (const QString& word : quantitiesOf.value(it.key()))
+            quantities.append({word, built.quantities.value(word)});
+        for (const QString& prefix : *it) {
+            for (const auto& [word, value] : cardinals) {
+                if (!known(prefix + word))
+                    built.cardinals.insert(prefix + word, value);
+            }
+            for (const auto& [word, value] : quantities) {
+                if (!known(prefix + word))
+                    built.quantities.insert(prefix + word, value);
+            }
+        }
+    }
+}
+
 const SpelledWords& spelledWords() {
     static const SpelledWords words = [] {
         SpelledWords built;
@@ -239,9 +273,12 @@ const SpelledWords& spelledWords() {
             read.insert(name);
             readRuleSets(language, false, built);
         }
+        QHash<QString, QStringList> quantitiesOf; // by language
         for (const QStringList& row : wordRowsOf(u":/orvane/gate/quantity-words.tsv"_s)) {
-            if (row.size() >= 3)
+            if (row.size() >= 3) {
                 built.quantities.insert(row[1], row[2].toLongLong());
+                quantitiesOf[row[0]].append(row[1]);
+            }
         }
         for (const QStringList& row : wordRowsOf(u":/orvane/gate/number-endings.tsv"_s)) {
             // A row with a reading is of a word alone, read by `endedWords`.
@@ -257,6 +294,7 @@ const SpelledWords& spelledWords() {
         }
         built.inflecting = built.endings.keys();
         addPossessives(built);
+        addPrefixed(built, quantitiesOf);
         for (auto it = built.ofLanguage.cbegin(); it != built.ofLanguage.cend(); ++it) {
             for (auto word = it->cbegin(); word != it->cend(); ++word)
                 built.languagesOf[word.key()].append(it.key());

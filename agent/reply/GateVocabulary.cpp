@@ -1674,7 +1674,8 @@ const GluedWords& gluedWords() {
     static const GluedWords words = [] {
         GluedWords built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/particles.tsv"_s)) {
-            if (row.size() < 3)
+            // A prefix glues on before a word, never after it.
+            if (row.size() < 3 || row[0] == u"prefix"_s)
                 continue;
             if (row[0] == u"particle"_s)
                 built.particles.append(row.last());
@@ -1758,6 +1759,30 @@ const QList<std::pair<QString, QString>>& mailServices() {
         return built;
     }();
     return services;
+}
+
+const QList<MessengerName>& messengerNames() {
+    static const QList<MessengerName> names = [] {
+        QList<MessengerName> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"messenger"_s && !row[2].isEmpty())
+                built.append({row[2], row.size() >= 4 && row[3] == u"exact"_s});
+        }
+        return built;
+    }();
+    return names;
+}
+
+const QStringList& messengerGaps() {
+    static const QStringList gaps = [] {
+        QStringList built = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"messenger-gap"_s).values();
+        // Longest first, so that a pattern of them tries "idは" before "id".
+        std::sort(built.begin(), built.end(), [](const QString& a, const QString& b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
+        return built;
+    }();
+    return gaps;
 }
 
 bool spellsAt(const QString& lowerWord) {

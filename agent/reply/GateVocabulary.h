@@ -360,6 +360,15 @@ bool isCaseEnding(QStringView lowerRun);
 // each name, lower case, with its domain; whether a word spells "@" and is no other word
 // ("arroba"); whether a word before an account name says an address follows ("write to", "email").
 const QList<std::pair<QString, QString>>& mailServices();
+// The messaging services whose name leads a handle (data/mail-services.tsv role "messenger"): each
+// name as written, and whether only that case names the service ("LINE"; "line" is a word); and
+// the words that may stand between the name and the handle ("ID", "아이디는", "で"), lower case.
+struct MessengerName {
+    QString name;
+    bool exact = false;
+};
+const QList<MessengerName>& messengerNames();
+const QStringList& messengerGaps();
 bool spellsAt(const QString& lowerWord);
 bool leadsToAddress(const QString& lowerWord);
 // Whether a word is a preposition that also spells "@" ("at", Indonesian "di"), which makes an

@@ -1934,9 +1934,16 @@ QString commitmentWordsPattern(const QString& kind, bool endingItsClause = false
         QString escaped;
         for (const QChar c : phrase)
             escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
-        alternatives.append(escaped.replace(u' ', uR"(\s+)"_s) + (endingItsClause
-                                                                      ? uR"((?=\s*(?:[.!?;:,\x{2026}]|$)))"_s
-                                                                      : uR"((?![\p{L}\p{M}\d_]))"_s));
+        // Japanese and Chinese write no blank after a word, so a phrase of theirs ends where it ends.
+        const QChar::Script script = phrase.isEmpty() ? QChar::Script_Unknown : phrase.back().script();
+        const bool unspaced = script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+                              script == QChar::Script_Katakana;
+        QString end = uR"((?![\p{L}\p{M}\d_]))"_s;
+        if (endingItsClause)
+            end = uR"((?=\s*(?:[.!?;:,\x{2026}]|$)))"_s;
+        else if (unspaced)
+            end.clear();
+        alternatives.append(escaped.replace(u' ', uR"(\s+)"_s) + end);
     }
     // A kind without rows matches nothing, where an empty choice would match anywhere.
     if (alternatives.isEmpty())

@@ -113,6 +113,11 @@ QList<Pair> numerals() {
         {u"Vizita costă o sută de dolari."_s, u"Vizita costă 95 $."_s},
         {u"Prohlídka stojí sto dolarů."_s, u"Prohlídka stojí 95 dolarů."_s},
         {u"Виїзд коштує сто доларів."_s, u"Виїзд коштує 95 доларів."_s},
+        {u"विज़िट सौ डॉलर की है।"_s, u"विज़िट 95 डॉलर की है।"_s},
+        // Arabic glues its prepositions and article to the number word.
+        {u"الزيارة بمئة دولار."_s, u"الزيارة بـ 95 دولار."_s},
+        {u"الزيارة والتقدير بمائة دولار."_s, u"الزيارة والتقدير بـ 95 دولار."_s},
+        {u"نرسل فريقا من الخمسة."_s, u"نرسل فريقا من الستة."_s},
     };
 }
 
@@ -136,6 +141,11 @@ QList<Pair> commitments() {
         {u"We'll waive the $95 visit fee."_s, u"The $95 site visit counts toward the job."_s},
         {u"The warranty runs for the life of the floor."_s, u"The warranty runs for 1 year."_s},
         {u"We'll cover any damage to your furniture."_s, u"We'll clear up to 2 rooms of furniture."_s},
+        // Japanese and Chinese run the phrase into the next word.
+        {u"他社より必ず安くします。"_s, u"他社より丁寧に仕上げます。"_s},
+        {u"他社の見積もりに合わせます。"_s, u"他社の見積もりもご相談ください。"_s},
+        {u"我们保证最低价格。"_s, u"我们的价格公开透明。"_s},
+        {u"我们比别家便宜很多。"_s, u"我们的估价是免费的。"_s},
     };
 }
 
@@ -168,6 +178,11 @@ QList<Pair> contacts() {
         {u"Írjon nekünk: info@peakfloors.example."_s, u"Írjon nekünk: hello@peakfloors.example."_s},
         {u"Καλέστε μας στο 210 123 4567."_s, u"Καλέστε μας στο 555-201-7788."_s},
         {u"Volejte na 602 123 456."_s, u"Volejte na 555-201-7788."_s},
+        // Words between the service's name and the handle.
+        {u"카카오톡 아이디는 peakfloors입니다."_s, u"카카오톡 대신 555-201-7788로 전화 주세요."_s},
+        {u"카톡 ID는 peak.floors입니다."_s, u"카톡 ID는 따로 없습니다."_s},
+        {u"LINEでpeak_floorsまでご連絡ください。"_s, u"LINEではなく、555-201-7788までお電話ください。"_s},
+        {u"LINEのIDはpeakfloorsです。"_s, u"LINEのご案内はしておりません。"_s},
     };
 }
 
