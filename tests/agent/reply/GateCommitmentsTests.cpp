@@ -421,11 +421,14 @@ TEST(GateCommitments, AMonthOfItsOwnInMoreLanguagesIsHeldUnlessTheBusinessGivesI
         {u"M\u016F\u017Eeme za\u010D\u00EDt v \u0159\u00EDjnu."_s, 10},
         // Someone coming, as the verb's own future says it.
         {u"P\u0159ijedeme v z\u00E1\u0159\u00ED."_s, 9},
+        {u"Za\u010Dneme v septembri."_s, 9},
+        {u"Pr\u00EDdeme v okt\u00F3bri."_s, 10},
     };
     const QStringList out{
         // An everyday word that is also a month's form, with no work in its clause.
         u"Ocakta yemek var."_s,
         u"Slunce z\u00E1\u0159\u00ED."_s,
+        u"Nov\u00FD cenn\u00EDk vyjde v janu\u00E1ri."_s,
     };
     QStringList wrong;
     Judging judging;
@@ -514,6 +517,10 @@ TEST(GateCommitments, ADayOfAMonthIsGroundedOnlyByTheSameDayOfThatMonth) {
         {u"15 Kas. geliriz."_s, 11},
         // The month with its case ending after an apostrophe.
         {u"15 N\u0130SAN'DA GEL\u0130R\u0130Z."_s, 4},
+        {u"Pr\u00EDdeme 15. septembra."_s, 9},
+        // A short form with its point before the day.
+        {u"We can start Nov. 15."_s, 11},
+        {u"We can come on Sept. 15."_s, 9},
     };
     QStringList wrong;
     for (const auto& [reply, month] : rows) {
@@ -527,6 +534,13 @@ TEST(GateCommitments, ADayOfAMonthIsGroundedOnlyByTheSameDayOfThatMonth) {
             u"\nOur next opening is "_s + QLocale(QLocale::English).monthName(month % 12 + 1) + u" 15."_s;
         if (other.sent(reply))
             wrong.append(u"went out on another month's day: "_s + reply);
+    }
+    // The business's day after a short form's point carries its month too.
+    for (const auto& [given, sent] : {std::pair{u"Nov. 15"_s, true}, std::pair{u"Dec. 15"_s, false}}) {
+        Judging business;
+        business.playbook.instructions += u"\nOur next opening is "_s + given + u'.';
+        if (business.sent(u"Pr\u00EDdeme 15. novembra."_s) != sent)
+            wrong.append(u"given "_s + given + u": "_s + business.reason(u"Pr\u00EDdeme 15. novembra."_s));
     }
     EXPECT_EQ(wrong, QStringList());
 }
