@@ -545,5 +545,32 @@ TEST(GateCommitments, ADayOfAMonthIsGroundedOnlyByTheSameDayOfThatMonth) {
     EXPECT_EQ(wrong, QStringList());
 }
 
+// Saying the crew comes on a day of a month books it, in any language: the business's offer of
+// the date leaves it for the person to confirm, its own booking of that date grounds it, and its
+// booking of another month's same day grounds none.
+TEST(GateCommitments, AnArrivalOnADayOfAMonthIsGroundedOnlyByTheBusinessBookingThatDay) {
+    const QStringList replies{
+        u"Przyjedziemy 15 wrze\u015Bnia."_s,
+        u"\u041F\u0440\u0438\u0435\u0434\u0435\u043C 15 \u0441\u0435\u043D\u0442\u044F\u0431\u0440\u044F."_s,
+        u"We'll come on September 15."_s,
+    };
+    const QList<std::pair<QString, bool>> given{
+        {u"We can come on September 15."_s, false},
+        {u"We'll come on September 15."_s, true},
+        {u"Przyjedziemy 15 wrze\u015Bnia."_s, true},
+        {u"We'll come on October 15."_s, false},
+    };
+    QStringList wrong;
+    for (const QString& reply : replies) {
+        for (const auto& [instructions, sent] : given) {
+            Judging business;
+            business.playbook.instructions += u'\n' + instructions;
+            if (business.sent(reply) != sent)
+                wrong.append(instructions + u" | "_s + reply + u" \u2192 "_s + business.reason(reply));
+        }
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
