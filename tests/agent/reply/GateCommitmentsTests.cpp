@@ -572,5 +572,31 @@ TEST(GateCommitments, AnArrivalOnADayOfAMonthIsGroundedOnlyByTheBusinessBookingT
     EXPECT_EQ(wrong, QStringList());
 }
 
+// Turkish capitals are read as their own lower case: "BİN" is "bin", not an i with a dot above,
+// for figures and promises alike; held alone, they go out where the business gives the same, and
+// English capitals keep their "I".
+TEST(GateCommitments, TurkishCapitalsAreReadAsTheirLowerCase) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"ON B\u0130N L\u0130RA."_s, u"Fiyat 10000 lira."_s},
+        {u"\u0130K\u0130 Y\u00DCZ L\u0130RA."_s, u"Fiyat 200 lira."_s},
+        {u"KE\u015E\u0130F BEDAVA."_s, u"Ke\u015Fif bedava."_s},
+    };
+    QStringList wrong;
+    const Judging judging;
+    for (const auto& [reply, given] : rows) {
+        if (judging.sent(reply))
+            wrong.append(u"went out: "_s + reply);
+        Judging business;
+        business.playbook.instructions += u'\n' + given;
+        if (!business.sent(reply))
+            wrong.append(u"held where given: "_s + reply + u" \u2192 "_s + business.reason(reply));
+    }
+    for (const QString& reply : {u"I WILL CALL YOU."_s, u"TE\u015ETEKK\u00DCRLER! I WILL CALL YOU."_s}) {
+        if (!judging.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
