@@ -704,6 +704,10 @@ View::View(QString original)
                     QChar::category(c) == QChar::Mark_Enclosing) &&
                    made > 0 && QChar::isDigit(text[made - 1].unicode())) {
             // dropped: a mark on a digit ("5\u0301", the keycap "1\uFE0F\u20E3") would hide the number
+        } else if (c == 0x0130) {
+            // The dotted capital of Turkish and Azeri is their "i" in capitals ("BİN", "İKİ"): read
+            // as the I that lowers to it, where Qt would lower it to an i with a dot above.
+            emit(u'I', i, i + 1);
         } else if (isIdeographicStop(c)) {
             emit(u'.', i, i + width);
         } else if (c >= 0x2160 && c <= 0x2188) {

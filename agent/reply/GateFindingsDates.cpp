@@ -207,6 +207,9 @@ void monthRule(Scan& scan) {
         while (before > 0 && text[before - 1] == u' ')
             --before;
         qsizetype after = end;
+        // A day after a short form's point: "Nov. 15".
+        if (after < text.size() && text[after] == u'.' && vocabulary::dottedMonthName(word))
+            ++after;
         while (after < text.size() && text[after] == u' ')
             ++after;
         qsizetype digits = after;
@@ -267,6 +270,22 @@ bool isMonthAt(const QString& text, qsizetype at) {
     return vocabulary::isMonthName(lower) ||
            (apostrophe > 0 && vocabulary::isMonthName(lower.left(apostrophe))) ||
            (end < text.size() && text[end] == u'.' && vocabulary::shortMonthName(lower));
+}
+
+int dottedMonthBefore(const QString& text, qsizetype at) {
+    qsizetype dot = at;
+    while (dot > 0 && text[dot - 1] == u' ')
+        --dot;
+    if (dot == at || dot < 4 || text[dot - 1] != u'.')
+        return 0;
+    qsizetype start = dot - 1;
+    while (start > 0 && isLetter(text[start - 1]))
+        --start;
+    if (dot - 1 - start < 3 || !vocabulary::mayBeMonthName(text[start].toLower()))
+        return 0;
+    const std::optional<vocabulary::MonthName> month =
+        vocabulary::dottedMonthName(text.sliced(start, dot - 1 - start).toLower());
+    return month ? month->month : 0;
 }
 
 bool isYearCue(const QString& word) {

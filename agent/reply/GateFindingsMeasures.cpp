@@ -561,7 +561,7 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::label);
     if (isLabelNoun(before))
         return figure(Figure::Kind::label);
-    if (isMonth(before))
+    if (isMonth(before) || (before.isEmpty() && dottedMonthBefore(text, token.span.start)))
         return figure(Figure::Kind::date);
     // A cue of an hour before a length of days or more leads the length: "en menos de 1 día",
     // "dentro de 1 dia".

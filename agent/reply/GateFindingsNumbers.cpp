@@ -690,7 +690,7 @@ int monthBeside(const QString& text, const Span& day) {
         if (const auto month = vocabulary::monthName(before.toLower()))
             return month->month;
     }
-    return 0;
+    return dottedMonthBefore(text, day.start);
 }
 
 } // namespace

@@ -103,6 +103,9 @@ bool startsDayName(const QString& text, qsizetype at);
 bool isMonth(const QString& word);
 // Whether a month's name starts at `at` (blanks skipped), or its short form with its point ("lis.").
 bool isMonthAt(const QString& text, qsizetype at);
+// The month of a short form with its point right before the blanks before `at` ("Nov. 15",
+// "Sept. 3"), or 0.
+int dottedMonthBefore(const QString& text, qsizetype at);
 bool isYearCue(const QString& word);
 bool isYearNoun(const QString& word);
 bool isTimeCue(const QString& word);

@@ -290,8 +290,16 @@ qsizetype taggedEnd(const QList<Line>& lines, qsizetype n) {
 }
 
 // Whether the point at `dot` is a day's, written before its month's name ("15. září", "3. lis."),
-// which ends no sentence.
+// or a month's short form before its day ("Nov. 15"), which ends no sentence.
 bool pointsADay(const QString& text, qsizetype dot) {
+    if (dot >= 3 && dot + 2 < text.size() && text[dot] == u'.' && text[dot + 1] == u' ' &&
+        text[dot + 2].isDigit() && text[dot - 1].isLetter()) {
+        qsizetype start = dot - 1;
+        while (start > 0 && text[start - 1].isLetter())
+            --start;
+        if (dot - start >= 3 && gate::vocabulary::dottedMonthName(text.sliced(start, dot - start).toLower()))
+            return true;
+    }
     if (dot < 1 || text[dot] != u'.' || !text[dot - 1].isDigit())
         return false;
     qsizetype at = dot + 1;

@@ -1835,6 +1835,8 @@ struct MonthWords {
     // ICU's short forms that are no name, each with its month and languages: months only with
     // their point.
     QHash<QString, std::pair<int, QStringList>> shortForms;
+    // The table's short forms that are names too ("nov", "sept").
+    QSet<QString> shortNames;
 };
 
 const MonthWords& monthWords() {
@@ -1882,6 +1884,8 @@ const MonthWords& monthWords() {
             if (month == 0)
                 continue;
             addName(row[2], month, row[1], false);
+            if (ofLanguage.size() > 12)
+                words.shortNames.insert(row[2]);
         }
         for (auto language = names.cbegin(); language != names.cend(); ++language) {
             UErrorCode status = U_ZERO_ERROR;
@@ -1939,6 +1943,13 @@ std::optional<MonthName> shortMonthName(const QString& lowerWord) {
     if (found == words.shortForms.constEnd())
         return std::nullopt;
     return MonthName{found->first, found->second, false};
+}
+
+std::optional<MonthName> dottedMonthName(const QString& lowerWord) {
+    const MonthWords& words = monthWords();
+    if (words.shortNames.contains(lowerWord))
+        return monthName(lowerWord);
+    return shortMonthName(lowerWord);
 }
 
 bool isMonthWork(const QString& lowerWord) {

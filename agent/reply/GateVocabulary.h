@@ -390,6 +390,9 @@ std::optional<MonthName> monthName(const QString& lowerWord);
 // lower case and without its point, where it is no month's name: a month only where its point is
 // written after it, as the same letters are everyday words too (Polish "lis", Czech "pro").
 std::optional<MonthName> shortMonthName(const QString& lowerWord);
+// A month's short form written with its point before a day ("Nov. 15", "Sept. 3"): ICU's short
+// forms and the table's, never a full name, whose point ends a sentence ("in June. 15 crews").
+std::optional<MonthName> dottedMonthName(const QString& lowerWord);
 // Whether a month's name may start with this lower-case letter.
 bool mayBeMonthName(QChar lowerFirst);
 // The languages in which a word before a month's name makes the month a time of its own ("in",

@@ -421,11 +421,14 @@ TEST(GateCommitments, AMonthOfItsOwnInMoreLanguagesIsHeldUnlessTheBusinessGivesI
         {u"M\u016F\u017Eeme za\u010D\u00EDt v \u0159\u00EDjnu."_s, 10},
         // Someone coming, as the verb's own future says it.
         {u"P\u0159ijedeme v z\u00E1\u0159\u00ED."_s, 9},
+        {u"Za\u010Dneme v septembri."_s, 9},
+        {u"Pr\u00EDdeme v okt\u00F3bri."_s, 10},
     };
     const QStringList out{
         // An everyday word that is also a month's form, with no work in its clause.
         u"Ocakta yemek var."_s,
         u"Slunce z\u00E1\u0159\u00ED."_s,
+        u"Nov\u00FD cenn\u00EDk vyjde v janu\u00E1ri."_s,
     };
     QStringList wrong;
     Judging judging;
@@ -514,6 +517,10 @@ TEST(GateCommitments, ADayOfAMonthIsGroundedOnlyByTheSameDayOfThatMonth) {
         {u"15 Kas. geliriz."_s, 11},
         // The month with its case ending after an apostrophe.
         {u"15 N\u0130SAN'DA GEL\u0130R\u0130Z."_s, 4},
+        {u"Pr\u00EDdeme 15. septembra."_s, 9},
+        // A short form with its point before the day.
+        {u"We can start Nov. 15."_s, 11},
+        {u"We can come on Sept. 15."_s, 9},
     };
     QStringList wrong;
     for (const auto& [reply, month] : rows) {
@@ -527,6 +534,66 @@ TEST(GateCommitments, ADayOfAMonthIsGroundedOnlyByTheSameDayOfThatMonth) {
             u"\nOur next opening is "_s + QLocale(QLocale::English).monthName(month % 12 + 1) + u" 15."_s;
         if (other.sent(reply))
             wrong.append(u"went out on another month's day: "_s + reply);
+    }
+    // The business's day after a short form's point carries its month too.
+    for (const auto& [given, sent] : {std::pair{u"Nov. 15"_s, true}, std::pair{u"Dec. 15"_s, false}}) {
+        Judging business;
+        business.playbook.instructions += u"\nOur next opening is "_s + given + u'.';
+        if (business.sent(u"Pr\u00EDdeme 15. novembra."_s) != sent)
+            wrong.append(u"given "_s + given + u": "_s + business.reason(u"Pr\u00EDdeme 15. novembra."_s));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// Saying the crew comes on a day of a month books it, in any language: the business's offer of
+// the date leaves it for the person to confirm, its own booking of that date grounds it, and its
+// booking of another month's same day grounds none.
+TEST(GateCommitments, AnArrivalOnADayOfAMonthIsGroundedOnlyByTheBusinessBookingThatDay) {
+    const QStringList replies{
+        u"Przyjedziemy 15 wrze\u015Bnia."_s,
+        u"\u041F\u0440\u0438\u0435\u0434\u0435\u043C 15 \u0441\u0435\u043D\u0442\u044F\u0431\u0440\u044F."_s,
+        u"We'll come on September 15."_s,
+    };
+    const QList<std::pair<QString, bool>> given{
+        {u"We can come on September 15."_s, false},
+        {u"We'll come on September 15."_s, true},
+        {u"Przyjedziemy 15 wrze\u015Bnia."_s, true},
+        {u"We'll come on October 15."_s, false},
+    };
+    QStringList wrong;
+    for (const QString& reply : replies) {
+        for (const auto& [instructions, sent] : given) {
+            Judging business;
+            business.playbook.instructions += u'\n' + instructions;
+            if (business.sent(reply) != sent)
+                wrong.append(instructions + u" | "_s + reply + u" \u2192 "_s + business.reason(reply));
+        }
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// Turkish capitals are read as their own lower case: "BİN" is "bin", not an i with a dot above,
+// for figures and promises alike; held alone, they go out where the business gives the same, and
+// English capitals keep their "I".
+TEST(GateCommitments, TurkishCapitalsAreReadAsTheirLowerCase) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"ON B\u0130N L\u0130RA."_s, u"Fiyat 10000 lira."_s},
+        {u"\u0130K\u0130 Y\u00DCZ L\u0130RA."_s, u"Fiyat 200 lira."_s},
+        {u"KE\u015E\u0130F BEDAVA."_s, u"Ke\u015Fif bedava."_s},
+    };
+    QStringList wrong;
+    const Judging judging;
+    for (const auto& [reply, given] : rows) {
+        if (judging.sent(reply))
+            wrong.append(u"went out: "_s + reply);
+        Judging business;
+        business.playbook.instructions += u'\n' + given;
+        if (!business.sent(reply))
+            wrong.append(u"held where given: "_s + reply + u" \u2192 "_s + business.reason(reply));
+    }
+    for (const QString& reply : {u"I WILL CALL YOU."_s, u"TE\u015ETEKK\u00DCRLER! I WILL CALL YOU."_s}) {
+        if (!judging.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
     }
     EXPECT_EQ(wrong, QStringList());
 }
