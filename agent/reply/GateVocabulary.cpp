@@ -1980,6 +1980,11 @@ bool qualifiesNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isHedge(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"hedge"_s);
+    return words.contains(lowerWords);
+}
+
 bool isPricedMeasure(const QString& unitName) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"physical"_s);
     return words.contains(unitName);
@@ -2290,6 +2295,7 @@ void prepare() {
     (void)isTimeAfterOrdinal(QString());
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
+    (void)isHedge(QString());
     (void)isPricedMeasure(QString());
     (void)isAreaUnit(QString());
     (void)removesMaterial(QString());

@@ -415,6 +415,8 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 // A word between a figure and its noun that qualifies the noun ("3 extra coats", "2 large rooms";
 // function-words.tsv role "qualifier"), lower case: the noun after it is the figure's.
 bool qualifiesNoun(const QString& lowerWord);
+// Whether a word or two (lower case, one space between) only hedge the figure after them.
+bool isHedge(const QString& lowerWords);
 // Whether the unit reader's name of a unit is an area or a length a floor is priced by ("sq ft",
 // "linear foot"; data/measure-words.tsv role "physical"): a figure in it is a physical measure.
 bool isPricedMeasure(const QString& unitName);

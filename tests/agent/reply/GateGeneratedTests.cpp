@@ -2541,10 +2541,22 @@ TEST(GateGenerated, AnAreaGivenByAVerbOfBeingIsAFigureOfIt) {
         {u"La superficie \u00E8 di 4500 m2."_s, u"La superficie \u00E8 di 600 piedi quadrati."_s},
         {u"A \u00E1rea \u00E9 de 4500 m2."_s, u"A \u00E1rea \u00E9 de 600 p\u00E9s quadrados."_s},
         {u"De vloer is 4500 m2."_s, u"De vloer is 600 vierkante voet."_s},
+        // A hedge between the verb and the area leaves it the thing's.
+        {u"The floor is about 45000 sq ft."_s, u"Your floor is about 600 sq ft."_s},
+        {u"The floor is roughly 45000 sq ft."_s, u"Your floor is roughly 600 sq ft."_s},
+        {u"The floor is around 45000 sq ft."_s, u"Your floor is around 600 sq ft."_s},
+        {u"The floor is approximately 45000 sq ft."_s, u"Your floor is approximately 600 sq ft."_s},
+        {u"The floor is just over 45000 sq ft."_s, u"Your floor is just over 600 sq ft."_s},
+        {u"Die Fl\u00E4che ist ungef\u00E4hr 4500 m2."_s, u"Die Fl\u00E4che ist ungef\u00E4hr 600 sq ft."_s},
+        {u"La surface est environ 4500 m2."_s, u"La surface est environ 600 pieds carr\u00E9s."_s},
+        {u"La superficie es de aproximadamente 4500 m\u00B2."_s,
+         u"La superficie es de aproximadamente 600 pies cuadrados."_s},
+        {u"La superficie es de unos 4500 m\u00B2."_s,
+         u"La superficie es de alrededor de 600 pies cuadrados."_s},
     };
     QStringList wrong = wrongOf(Judging{}, rows);
-    wrong += heldOf({u"The hallway is 3 ft wide."_s, u"The room is 12 ft by 14 ft."_s,
-                     u"For 1500 sq ft we always visit first."_s,
+    wrong += heldOf({u"The hallway is 3 ft wide."_s, u"The hallway is about 3 ft wide."_s,
+                     u"The room is 12 ft by 14 ft."_s, u"For 1500 sq ft we always visit first."_s,
                      u"Your 600 sq ft over 3 bedrooms is a two-day job."_s,
                      u"Our van is big enough to carry 900 sq ft of boards."_s});
     Judging kinds;
