@@ -372,6 +372,8 @@ TEST(GateNumbers, AGivenFigureRestatedInAnotherShapeIsTheSameFigure) {
              u"Call 555\u2011201\u20117788."_s,
              u"A stair is $12 each."_s,
              u"The whole job comes to $12 each."_s,
+             u"Stair nosing is $12 each."_s,
+             u"Stair nosing costs $12 each."_s,
          }) {
         if (!corpus.sent(same))
             wrong.append(u"held: "_s + same + u" \u2192 "_s + corpus.reason(same));
@@ -389,6 +391,9 @@ TEST(GateNumbers, AGivenFigureRestatedInAnotherShapeIsTheSameFigure) {
              // The visit is $95: its price is no stair's.
              u"A site visit is $12 each."_s,
              u"Site visits are $12 each."_s,
+             // Refinishing is priced by the square foot: $12 each is the nosing's price.
+             u"Refinishing is $12 each."_s,
+             u"Refinishing costs $12 each, stairs included."_s,
          }) {
         if (corpus.sent(other) || corpus.sentAsNote(other))
             wrong.append(u"sent: "_s + other);
