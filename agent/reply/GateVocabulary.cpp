@@ -1985,6 +1985,16 @@ bool isHedge(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+bool leadsVerb(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"verb-lead"_s);
+    return words.contains(lowerWord);
+}
+
+bool makesNounBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"noun-after"_s);
+    return words.contains(lowerWord);
+}
+
 bool isPricedMeasure(const QString& unitName) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"physical"_s);
     return words.contains(unitName);
@@ -2296,6 +2306,8 @@ void prepare() {
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
     (void)isHedge(QString());
+    (void)leadsVerb(QString());
+    (void)makesNounBefore(QString());
     (void)isPricedMeasure(QString());
     (void)isAreaUnit(QString());
     (void)removesMaterial(QString());

@@ -417,6 +417,10 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 bool qualifiesNoun(const QString& lowerWord);
 // Whether a word or two (lower case, one space between) only hedge the figure after them.
 bool isHedge(const QString& lowerWords);
+// Whether a word before a word that is a verb as well as a noun makes it the verb ("we finish").
+bool leadsVerb(const QString& lowerWord);
+// Whether a word after such a word makes it the noun ("finish warranty", "finish coat").
+bool makesNounBefore(const QString& lowerWord);
 // Whether the unit reader's name of a unit is an area or a length a floor is priced by ("sq ft",
 // "linear foot"; data/measure-words.tsv role "physical"): a figure in it is a physical measure.
 bool isPricedMeasure(const QString& unitName);

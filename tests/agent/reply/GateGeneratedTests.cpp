@@ -1756,6 +1756,20 @@ TEST(GateGenerated, ALengthOfTimeHasTheTermsOfItsOwnStretch) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// "Finish" the verb names no term of a warranty, so the business's 2 to 3 days ground the job's
+// length; the noun, after an article or before "warranty" or "coat", still does.
+TEST(GateGenerated, FinishTheVerbNamesNoTermOfAWarranty) {
+    const QString instructions = u"\nWe give a 7-year finish warranty and 4 years on labor."_s;
+    const QList<Generated> rows{
+        {"We give a 4-year finish warranty.", "We finish in 3 days."},
+        {"You get 4 years on the finish.", "We sand and finish in 3 days."},
+        {"We finish warranty claims within 4 years.", "We usually finish in 2 to 3 days."},
+        {"Our finish coat is covered for 4 years.", "We'll finish in 3 days."},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A number listed before a length of time set off from another time ("7 and 4 days later") counts
 // none of its days; a list of two counts of one thing ("7 and 4 bedrooms", "in 7 and 4 days")
 // still gives both its thing.
