@@ -426,6 +426,12 @@ TEST(GateNumbers, AHungarianNumberWordAloneIsAFigure) {
         {u"K\u00FCldj\u00F6n n\u00E9gy vagy \u00F6t fot\u00F3t."_s,
          u"K\u00FCldj\u00F6n k\u00E9t vagy h\u00E1rom fot\u00F3t."_s},
         {u"K\u00FCldj\u00F6n 4 vagy 5 fot\u00F3t."_s, u"K\u00FCldj\u00F6n 2 vagy 3 fot\u00F3t."_s},
+        // 30 éve dolgozunk. / 25 éve dolgozunk. (the business's 25 years)
+        {u"30 \u00E9ve dolgozunk."_s, u"25 \u00E9ve dolgozunk."_s},
+        // Harminc éve dolgozunk. / Huszonöt éve dolgozunk.
+        {u"Harminc \u00E9ve dolgozunk."_s, u"Huszon\u00F6t \u00E9ve dolgozunk."_s},
+        // A látogatás 50 percig tart. / A látogatás 45 percig tart. (its visit of 45 minutes)
+        {u"A l\u00E1togat\u00E1s 50 percig tart."_s, u"A l\u00E1togat\u00E1s 45 percig tart."_s},
     };
     const test::Judging gate;
     QStringList wrong;
