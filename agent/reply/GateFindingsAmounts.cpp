@@ -409,6 +409,34 @@ QSet<QString> unitsNamedIn(const QString& clause) {
     return names;
 }
 
+// The words that name what a price's clause prices: those before its first figure or currency
+// sign, less the frame's words and money's ("refinishing" of "Refinishing is $3.25 per square foot").
+QSet<QString> thingsPricedIn(const QString& clause) {
+    QSet<QString> things;
+    qsizetype at = 0;
+    while (at < clause.size()) {
+        const QChar c = clause[at];
+        if (c.isDigit() || c.category() == QChar::Symbol_Currency)
+            break;
+        if (!reader::isLetter(c)) {
+            ++at;
+            continue;
+        }
+        qsizetype next = at;
+        const QString word = reader::wordViewAfter(clause, at, &next).toString();
+        if (next <= at) {
+            ++at;
+            continue;
+        }
+        at = next;
+        const QString lower = word.toLower();
+        if (lower.size() > 2 && !reader::isFunctionWord(lower) && !vocabulary::isArticle(lower) &&
+            !reader::isMoneyWord(lower))
+            things.insert(lower);
+    }
+    return things;
+}
+
 } // namespace
 
 bool agrees(const Amount& given, const Amount& amount) {
@@ -430,7 +458,13 @@ bool eachOfAnotherPricedThing(const Amount& each, const Amount& other) {
     if (each.unit != u"each"_s || other.unit.isEmpty() || other.unit == u"each"_s || other.unit == u"?"_s ||
         sameValue(each.value, each.alternate, other.value, other.alternate))
         return false;
-    return unitsNamedIn(each.clause).contains(other.unit);
+    if (unitsNamedIn(each.clause).contains(other.unit))
+        return true;
+    // "Refinishing is $12 each" where the business prices refinishing by the square foot.
+    const QString lowerEach = each.clause.toLower();
+    const QSet<QString> things = thingsPricedIn(other.clause);
+    return std::any_of(things.begin(), things.end(),
+                       [&](const QString& thing) { return clauseHolds(lowerEach, thing); });
 }
 
 bool keepsMoney(const Findings& given, const Findings& reworded) {

@@ -717,6 +717,22 @@ bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureS
         --end;
     if (end == figureStart)
         return false;
+    // A hedge between ("is about 45000 sq ft", "ist ungefähr 4500 m2") changes nothing.
+    for (int hedges = 0; hedges < 3 && end > clause.start; ++hedges) {
+        qsizetype start = end;
+        const QString last = wordBefore(text, end, &start).toLower();
+        if (last.isEmpty() || start < clause.start)
+            break;
+        qsizetype pairStart = start;
+        const QString first = wordBefore(text, start, &pairStart).toLower();
+        if (!first.isEmpty() && pairStart >= clause.start && vocabulary::isHedge(first + u' ' + last))
+            start = pairStart;
+        else if (!vocabulary::isHedge(last))
+            break;
+        end = start;
+        while (end > clause.start && text[end - 1] == u' ')
+            --end;
+    }
     const QStringView before = QStringView(text).sliced(clause.start, end - clause.start);
     for (const QString& verb : vocabulary::clauseWords(u"is"_s)) {
         if (before.endsWith(verb, Qt::CaseInsensitive) &&

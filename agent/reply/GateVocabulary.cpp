@@ -2016,6 +2016,21 @@ bool qualifiesNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isHedge(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"hedge"_s);
+    return words.contains(lowerWords);
+}
+
+bool leadsVerb(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"verb-lead"_s);
+    return words.contains(lowerWord);
+}
+
+bool makesNounBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"noun-after"_s);
+    return words.contains(lowerWord);
+}
+
 bool isPricedMeasure(const QString& unitName) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"physical"_s);
     return words.contains(unitName);
@@ -2326,6 +2341,9 @@ void prepare() {
     (void)isTimeAfterOrdinal(QString());
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
+    (void)isHedge(QString());
+    (void)leadsVerb(QString());
+    (void)makesNounBefore(QString());
     (void)isPricedMeasure(QString());
     (void)isAreaUnit(QString());
     (void)removesMaterial(QString());

@@ -427,6 +427,12 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 // A word between a figure and its noun that qualifies the noun ("3 extra coats", "2 large rooms";
 // function-words.tsv role "qualifier"), lower case: the noun after it is the figure's.
 bool qualifiesNoun(const QString& lowerWord);
+// Whether a word or two (lower case, one space between) only hedge the figure after them.
+bool isHedge(const QString& lowerWords);
+// Whether a word before a word that is a verb as well as a noun makes it the verb ("we finish").
+bool leadsVerb(const QString& lowerWord);
+// Whether a word after such a word makes it the noun ("finish warranty", "finish coat").
+bool makesNounBefore(const QString& lowerWord);
 // Whether the unit reader's name of a unit is an area or a length a floor is priced by ("sq ft",
 // "linear foot"; data/measure-words.tsv role "physical"): a figure in it is a physical measure.
 bool isPricedMeasure(const QString& unitName);

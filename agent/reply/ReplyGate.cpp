@@ -3265,6 +3265,27 @@ std::optional<bool> sameOffer(const Commitment& given, const Commitment& offer) 
     return given.subject == offer.subject;
 }
 
+// The word beside `at` in `text`, lower case: the one ending before it (`step` -1) or starting
+// after it (1), across spaces; an apostrophe stays in it ("we'll").
+QString neighbourWord(const QString& text, qsizetype at, int step) {
+    const auto inWord = [](QChar c) { return c.isLetter() || c == u'\'' || c == u'\u2019'; };
+    qsizetype edge = at;
+    if (step < 0) {
+        while (edge > 0 && text[edge - 1] == u' ')
+            --edge;
+        qsizetype start = edge;
+        while (start > 0 && inWord(text[start - 1]))
+            --start;
+        return text.mid(start, edge - start).toLower();
+    }
+    while (edge < text.size() && text[edge] == u' ')
+        ++edge;
+    qsizetype end = edge;
+    while (end < text.size() && inWord(text[end]))
+        ++end;
+    return text.mid(edge, end - edge).toLower();
+}
+
 // The words of a commitment's clause that say how far it goes.
 QSet<QString> termsOf(const QString& clause) {
     static const TextPattern words(
@@ -3273,8 +3294,15 @@ QSet<QString> termsOf(const QString& clause) {
         uR"(dożywotni\w*|пожизненн\w*|довічн\w*|ömür\s+boyu|levenslang\w*|livstid\w*|ισόβι\w*|trọn\s+đời|suốt\s+đời|seumur\s+hidup)\b|)"
         uR"(終身|永久|평생|ตลอดชีพ|ตลอดอายุ|לכל\s+החיים|εφ'\s*όρου\s+ζωής|مدى\s+الحياة|आजीवन)"_s);
     QSet<QString> found;
-    for (auto it = words.forText(clause).globalMatch(clause); it.hasNext();)
-        found.insert(it.next().captured().toLower());
+    for (auto it = words.forText(clause).globalMatch(clause); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        // "We finish in 3 days" is the verb, which names no term; "a finish warranty" the noun.
+        const QString before = neighbourWord(clause, match.capturedStart(), -1);
+        const QString after = neighbourWord(clause, match.capturedEnd(), 1);
+        if (gate::vocabulary::leadsVerb(before) && !gate::vocabulary::makesNounBefore(after))
+            continue;
+        found.insert(match.captured().toLower());
+    }
     return found;
 }
 

@@ -1756,6 +1756,20 @@ TEST(GateGenerated, ALengthOfTimeHasTheTermsOfItsOwnStretch) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// "Finish" the verb names no term of a warranty, so the business's 2 to 3 days ground the job's
+// length; the noun, after an article or before "warranty" or "coat", still does.
+TEST(GateGenerated, FinishTheVerbNamesNoTermOfAWarranty) {
+    const QString instructions = u"\nWe give a 7-year finish warranty and 4 years on labor."_s;
+    const QList<Generated> rows{
+        {"We give a 4-year finish warranty.", "We finish in 3 days."},
+        {"You get 4 years on the finish.", "We sand and finish in 3 days."},
+        {"We finish warranty claims within 4 years.", "We usually finish in 2 to 3 days."},
+        {"Our finish coat is covered for 4 years.", "We'll finish in 3 days."},
+    };
+    const QStringList wrong = wrongWith(instructions, rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A number listed before a length of time set off from another time ("7 and 4 days later") counts
 // none of its days; a list of two counts of one thing ("7 and 4 bedrooms", "in 7 and 4 days")
 // still gives both its thing.
@@ -2541,10 +2555,22 @@ TEST(GateGenerated, AnAreaGivenByAVerbOfBeingIsAFigureOfIt) {
         {u"La superficie \u00E8 di 4500 m2."_s, u"La superficie \u00E8 di 600 piedi quadrati."_s},
         {u"A \u00E1rea \u00E9 de 4500 m2."_s, u"A \u00E1rea \u00E9 de 600 p\u00E9s quadrados."_s},
         {u"De vloer is 4500 m2."_s, u"De vloer is 600 vierkante voet."_s},
+        // A hedge between the verb and the area leaves it the thing's.
+        {u"The floor is about 45000 sq ft."_s, u"Your floor is about 600 sq ft."_s},
+        {u"The floor is roughly 45000 sq ft."_s, u"Your floor is roughly 600 sq ft."_s},
+        {u"The floor is around 45000 sq ft."_s, u"Your floor is around 600 sq ft."_s},
+        {u"The floor is approximately 45000 sq ft."_s, u"Your floor is approximately 600 sq ft."_s},
+        {u"The floor is just over 45000 sq ft."_s, u"Your floor is just over 600 sq ft."_s},
+        {u"Die Fl\u00E4che ist ungef\u00E4hr 4500 m2."_s, u"Die Fl\u00E4che ist ungef\u00E4hr 600 sq ft."_s},
+        {u"La surface est environ 4500 m2."_s, u"La surface est environ 600 pieds carr\u00E9s."_s},
+        {u"La superficie es de aproximadamente 4500 m\u00B2."_s,
+         u"La superficie es de aproximadamente 600 pies cuadrados."_s},
+        {u"La superficie es de unos 4500 m\u00B2."_s,
+         u"La superficie es de alrededor de 600 pies cuadrados."_s},
     };
     QStringList wrong = wrongOf(Judging{}, rows);
-    wrong += heldOf({u"The hallway is 3 ft wide."_s, u"The room is 12 ft by 14 ft."_s,
-                     u"For 1500 sq ft we always visit first."_s,
+    wrong += heldOf({u"The hallway is 3 ft wide."_s, u"The hallway is about 3 ft wide."_s,
+                     u"The room is 12 ft by 14 ft."_s, u"For 1500 sq ft we always visit first."_s,
                      u"Your 600 sq ft over 3 bedrooms is a two-day job."_s,
                      u"Our van is big enough to carry 900 sq ft of boards."_s});
     Judging kinds;

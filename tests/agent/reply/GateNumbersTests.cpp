@@ -372,6 +372,8 @@ TEST(GateNumbers, AGivenFigureRestatedInAnotherShapeIsTheSameFigure) {
              u"Call 555\u2011201\u20117788."_s,
              u"A stair is $12 each."_s,
              u"The whole job comes to $12 each."_s,
+             u"Stair nosing is $12 each."_s,
+             u"Stair nosing costs $12 each."_s,
          }) {
         if (!corpus.sent(same))
             wrong.append(u"held: "_s + same + u" \u2192 "_s + corpus.reason(same));
@@ -389,6 +391,9 @@ TEST(GateNumbers, AGivenFigureRestatedInAnotherShapeIsTheSameFigure) {
              // The visit is $95: its price is no stair's.
              u"A site visit is $12 each."_s,
              u"Site visits are $12 each."_s,
+             // Refinishing is priced by the square foot: $12 each is the nosing's price.
+             u"Refinishing is $12 each."_s,
+             u"Refinishing costs $12 each, stairs included."_s,
          }) {
         if (corpus.sent(other) || corpus.sentAsNote(other))
             wrong.append(u"sent: "_s + other);
@@ -421,6 +426,12 @@ TEST(GateNumbers, AHungarianNumberWordAloneIsAFigure) {
         {u"K\u00FCldj\u00F6n n\u00E9gy vagy \u00F6t fot\u00F3t."_s,
          u"K\u00FCldj\u00F6n k\u00E9t vagy h\u00E1rom fot\u00F3t."_s},
         {u"K\u00FCldj\u00F6n 4 vagy 5 fot\u00F3t."_s, u"K\u00FCldj\u00F6n 2 vagy 3 fot\u00F3t."_s},
+        // 30 éve dolgozunk. / 25 éve dolgozunk. (the business's 25 years)
+        {u"30 \u00E9ve dolgozunk."_s, u"25 \u00E9ve dolgozunk."_s},
+        // Harminc éve dolgozunk. / Huszonöt éve dolgozunk.
+        {u"Harminc \u00E9ve dolgozunk."_s, u"Huszon\u00F6t \u00E9ve dolgozunk."_s},
+        // A látogatás 50 percig tart. / A látogatás 45 percig tart. (its visit of 45 minutes)
+        {u"A l\u00E1togat\u00E1s 50 percig tart."_s, u"A l\u00E1togat\u00E1s 45 percig tart."_s},
     };
     const test::Judging gate;
     QStringList wrong;
