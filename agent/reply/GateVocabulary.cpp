@@ -2021,6 +2021,11 @@ bool isHedge(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+bool isVerbTerm(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"verb-term"_s);
+    return words.contains(lowerWord);
+}
+
 bool leadsVerb(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"verb-lead"_s);
     return words.contains(lowerWord);
@@ -2342,6 +2347,7 @@ void prepare() {
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
     (void)isHedge(QString());
+    (void)isVerbTerm(QString());
     (void)leadsVerb(QString());
     (void)makesNounBefore(QString());
     (void)isPricedMeasure(QString());

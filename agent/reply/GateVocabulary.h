@@ -429,6 +429,8 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 bool qualifiesNoun(const QString& lowerWord);
 // Whether a word or two (lower case, one space between) only hedge the figure after them.
 bool isHedge(const QString& lowerWords);
+// Whether a word of a warranty's terms is a verb as well ("finish"; "materials" never is).
+bool isVerbTerm(const QString& lowerWord);
 // Whether a word before a word that is a verb as well as a noun makes it the verb ("we finish").
 bool leadsVerb(const QString& lowerWord);
 // Whether a word after such a word makes it the noun ("finish warranty", "finish coat").

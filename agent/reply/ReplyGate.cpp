@@ -3297,10 +3297,12 @@ QSet<QString> termsOf(const QString& clause) {
     for (auto it = words.forText(clause).globalMatch(clause); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         // "We finish in 3 days" is the verb, which names no term; "a finish warranty" the noun.
-        const QString before = neighbourWord(clause, match.capturedStart(), -1);
-        const QString after = neighbourWord(clause, match.capturedEnd(), 1);
-        if (gate::vocabulary::leadsVerb(before) && !gate::vocabulary::makesNounBefore(after))
-            continue;
+        if (gate::vocabulary::isVerbTerm(match.captured().toLower())) {
+            const QString before = neighbourWord(clause, match.capturedStart(), -1);
+            const QString after = neighbourWord(clause, match.capturedEnd(), 1);
+            if (gate::vocabulary::leadsVerb(before) && !gate::vocabulary::makesNounBefore(after))
+                continue;
+        }
         found.insert(match.captured().toLower());
     }
     return found;

@@ -1757,7 +1757,8 @@ TEST(GateGenerated, ALengthOfTimeHasTheTermsOfItsOwnStretch) {
 }
 
 // "Finish" the verb names no term of a warranty, so the business's 2 to 3 days ground the job's
-// length; the noun, after an article or before "warranty" or "coat", still does.
+// length; the noun, after an article or before "warranty" or "coat", still does, and so does every
+// term that is no verb, whatever stands before it.
 TEST(GateGenerated, FinishTheVerbNamesNoTermOfAWarranty) {
     const QString instructions = u"\nWe give a 7-year finish warranty and 4 years on labor."_s;
     const QList<Generated> rows{
@@ -1765,6 +1766,9 @@ TEST(GateGenerated, FinishTheVerbNamesNoTermOfAWarranty) {
         {"You get 4 years on the finish.", "We sand and finish in 3 days."},
         {"We finish warranty claims within 4 years.", "We usually finish in 2 to 3 days."},
         {"Our finish coat is covered for 4 years.", "We'll finish in 3 days."},
+        // Only a term that is a verb as well is ever read as one: "and materials" stays a term.
+        {"You get 4 years on labor and materials.", "You get 4 years on labor."},
+        {"We give 4 years on labor and lifetime.", "We give 4 years on labor and finish in 3 days."},
     };
     const QStringList wrong = wrongWith(instructions, rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
