@@ -133,6 +133,7 @@ struct Names {
     QList<QString> closed;
     QList<QString> closing;    // closed words and verbs of closing: turned, they open the day
     QList<QString> working;    // verbs of working: turned, they close the day
+    QList<QString> notWorking; // a verb of working with its language's negation glued on
     QList<QString> exceptions; // after a day refused, they leave it to the customer ("unless")
     QSet<QString> negations;
     QSet<QString> lastNegations; // ending the clause after a verb of closing ("schließen … nie")
@@ -176,6 +177,8 @@ const Names& dayNames() {
         QHash<QString, QList<std::pair<QString, QString>>> endings;
         QHash<QString, QList<std::pair<QString, QString>>> weekWords; // language: role, word
         QList<DayName> allWeek;
+        QHash<QString, QList<QString>> workingOf; // language: verbs of working
+        QHash<QString, QList<QString>> gluedNots; // language: negations glued before a verb
         for (const QStringList& row : vocabulary::dayWords()) {
             if (row.size() < 3)
                 continue;
@@ -187,8 +190,11 @@ const Names& dayNames() {
                 names.closed.append(word);
             else if (role == u"close"_s)
                 names.closing.append(word);
-            else if (role == u"work"_s)
+            else if (role == u"work"_s) {
                 names.working.append(word);
+                workingOf[row[1]].append(word);
+            } else if (role == u"not-glued"_s)
+                gluedNots[row[1]].append(word);
             else if (role == u"unless"_s)
                 names.exceptions.append(word);
             else if (role == u"farewell"_s) {
@@ -227,6 +233,12 @@ const Names& dayNames() {
                 endings[row[1]].append({word.section(u'>', 0, 0), word.section(u'>', 1)});
             else if (role == u"weekdays"_s || role == u"weekend"_s)
                 weekWords[row[1]].append({role, word});
+        }
+        for (auto nots = gluedNots.constBegin(); nots != gluedNots.constEnd(); ++nots) {
+            for (const QString& verb : workingOf.value(nots.key())) {
+                for (const QString& negation : *nots)
+                    names.notWorking.append(negation + verb);
+            }
         }
         // A half of the day glued on is the day still: "Samstagabend" is a Saturday.
         for (const vocabulary::DayNamedHalf& half : vocabulary::dayNamedHalves()) {
@@ -715,9 +727,12 @@ bool saysClosingDenied(const QString& text, const Span& span, QStringView folded
 }
 
 // Whether the span of the text denies working ("we don't work weekends", "no trabajamos", "wir
-// arbeiten am Wochenende nicht"), which says the day is closed.
+// arbeiten am Wochenende nicht", "nepracujeme"), which says the day is closed.
 bool saysWorkDenied(const QString& text, const Span& span, QStringView folded) {
     static const FoldedWords working(dayNames().working);
+    static const FoldedWords glued(dayNames().notWorking);
+    if (saysOneOf(text, span, folded, glued, false))
+        return true;
     return anyHeld(folded, working, [&](qsizetype k) {
         const QString& word = working.words[k];
         for (const qsizetype place : placesOf(text, word, span.start, span.end)) {

@@ -129,11 +129,26 @@ struct CurrencyNames {
             return;
         }
         // Else the currency most people mean by it: "рублей" are roubles, not Belarusian ones.
+        if (isCommon(currency) && !isCommon(*found))
+            *found = currency;
+    }
+    static bool isCommon(const QString& currency) {
         static const QSet<QString> common{u"USD"_s, u"EUR"_s, u"GBP"_s, u"JPY"_s, u"CNY"_s, u"RUB"_s,
                                           u"INR"_s, u"BRL"_s, u"PLN"_s, u"CHF"_s, u"SEK"_s, u"KRW"_s,
                                           u"TRY"_s, u"MXN"_s, u"CAD"_s, u"AUD"_s, u"UAH"_s, u"CZK"_s};
-        if (common.contains(currency) && !common.contains(*found))
-            *found = currency;
+        return common.contains(currency);
+    }
+    // The sign a head word of `currency`'s name stands for alone: that of a currency few quote
+    // whose sign a common one shares ("$" of the Liberian dollar), else the currency itself.
+    QString headOf(const QString& currency) const {
+        const QString sign = signs.value(currency);
+        if (sign.isEmpty() || isCommon(currency))
+            return currency;
+        for (auto it = signs.cbegin(); it != signs.cend(); ++it) {
+            if (it.value() == sign && isCommon(it.key()))
+                return sign;
+        }
+        return currency;
     }
 };
 
@@ -170,12 +185,14 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
     names.longestPhrase = std::max<int>(names.longestPhrase, int(parts.size()));
     // The head of a name stands for it alone: "dólares", "złotych", "рублей", "dollars". A language
     // that writes the head first ends the name with its country or kind ("đô la Mỹ", "… chuyển
-    // đổi"), everyday words alone.
+    // đổi"), everyday words alone. A form only a lesser dollar's name gives ("دولارًا" of the
+    // Liberian one) is any dollar alone, as "dollars" is.
+    const QString alone = names.headOf(currency);
     for (const QString& part :
          headFirst ? QStringList{parts.first()} : QStringList{parts.first(), parts.last()}) {
         if (part.size() >= (isLatin(part) ? 4 : 3) && !notCurrencyAlone().contains(part) &&
             !vocabulary::leadsLength(part))
-            names.put(names.words, part, currency);
+            names.put(names.words, part, alone);
     }
 }
 
@@ -198,6 +215,22 @@ const CurrencyNames& currencyNames() {
         QList<const char*> languages(std::begin(lexiconLanguages), std::end(lexiconLanguages));
         for (const char* language : currencyNameLanguages)
             languages.append(language);
+        // Every sign first: a name's head may stand for the sign another currency shares.
+        for (const QString& code : all) {
+            UChar isoCode[4] = {};
+            for (int i = 0; i < 3; ++i)
+                isoCode[i] = code[i].unicode();
+            UErrorCode error = U_ZERO_ERROR;
+            UBool choice = false;
+            int32_t length = 0;
+            const UChar* narrow =
+                ucurr_getName(isoCode, "en", UCURR_NARROW_SYMBOL_NAME, &choice, &length, &error);
+            const QString sign = U_SUCCESS(error) ? fromIcu(narrow, length) : QString();
+            if (sign.size() == 1 && sign[0].category() == QChar::Symbol_Currency)
+                built.signs.insert(code, sign);
+            else if (code == u"SEK"_s || code == u"NOK"_s || code == u"DKK"_s || code == u"ISK"_s)
+                built.signs.insert(code, u"kr"_s);
+        }
         for (const QString& code : all) {
             // Funds, metals and units of account are no price anyone quotes.
             if (code.startsWith(u'X') && code != u"XOF"_s && code != u"XAF"_s && code != u"XPF"_s &&
@@ -209,18 +242,6 @@ const CurrencyNames& currencyNames() {
             // A code, a name or a symbol of letters is its currency as written; a sign alone
             // ("$") is the business's own.
             const QString currency = code;
-            {
-                UErrorCode error = U_ZERO_ERROR;
-                UBool choice = false;
-                int32_t length = 0;
-                const UChar* narrow =
-                    ucurr_getName(isoCode, "en", UCURR_NARROW_SYMBOL_NAME, &choice, &length, &error);
-                const QString sign = U_SUCCESS(error) ? fromIcu(narrow, length) : QString();
-                if (sign.size() == 1 && sign[0].category() == QChar::Symbol_Currency)
-                    built.signs.insert(code, sign);
-                else if (code == u"SEK"_s || code == u"NOK"_s || code == u"DKK"_s || code == u"ISK"_s)
-                    built.signs.insert(code, u"kr"_s);
-            }
             // The code itself, in capitals; in lower case only when it is no word.
             built.codes.insert(code, currency);
             for (const char* language : std::as_const(languages)) {

@@ -749,6 +749,10 @@ TEST(GateDays, ARefusalWithAnExceptionOffersTheDayInEveryLanguage) {
          u"Am Samstag arbeiten wir nicht."_s},
         // A danda ends the sentence of the refusal: an exception after it is another's.
         {u"शनिवार को बंद है, जब तक कि आपात स्थिति न हो।"_s, u"शनिवार को हम बंद रहते हैं। फ़ोटो के अलावा कुछ न भेजें।"_s},
+        // A negation glued to the verb of working refuses as one apart does.
+        {u"V sobotu nepracujeme, pokud nechcete."_s, u"V sobotu nepracujeme."_s},
+        {u"V sobotu nepracujeme, pokud se nedomluvíme."_s, u"V sobotu nepracujeme, ale v pondělí ano."_s},
+        {u"V sobotu nepracujem, pokiaľ nechcete."_s, u"V sobotu nepracujem."_s},
     };
     Judging asked = weekdaysOnly();
     asked.conversation.messages.last().message = u"Can you come Saturday?"_s;
