@@ -198,18 +198,18 @@ void readAfter(const QString& text, Token& token) {
         qsizetype next = from;
         const QString word = wordAfter(text, from, &next).toLower();
         const bool attached = from < text.size() && isLetter(text[from]);
-        if (isPercentWord(word) || (word == u"pc"_s && attached)) {
+        if (isPercentWord(word) || (attached && vocabulary::isAttachedPercentWord(word))) {
             token.kind = Token::Kind::percent;
             token.span.end = next;
             return;
         }
         // "5 per cent", "15 por ciento", "15 pour cent", "15 per cento"
-        if (word == u"per"_s || word == u"por"_s || word == u"pour"_s) {
+        if (vocabulary::isPercentPer(word)) {
             qsizetype after = next;
             if (text.mid(next, 1) == u"-"_s)
                 ++next;
             const QString cent = wordAfter(text, next, &after).toLower();
-            if (cent == u"cent"_s || cent == u"ciento"_s || cent == u"cento"_s) {
+            if (vocabulary::isPercentCent(cent)) {
                 token.kind = Token::Kind::percent;
                 token.span.end = after;
                 return;

@@ -426,17 +426,29 @@ namespace {
 struct PercentWords {
     QSet<QString> words;      // the words and the two words, one blank apart
     QSet<QString> firstOfTwo; // the first of two words
+    QSet<QString> attached;   // role "attached"
+    QSet<QString> per;        // role "per"
+    QSet<QString> cent;       // role "cent"
 };
 
 const PercentWords& percentWords() {
     static const PercentWords built = [] {
         PercentWords made;
         for (const QStringList& row : rowsOf(u":/orvane/gate/percent-words.tsv"_s)) {
-            if (row.size() < 2)
+            if (row.size() < 3)
                 continue;
-            made.words.insert(row[1]);
-            if (row[1].contains(u' '))
-                made.firstOfTwo.insert(row[1].section(u' ', 0, 0));
+            const QString& word = row[2];
+            if (row[0] == u"attached"_s)
+                made.attached.insert(word);
+            else if (row[0] == u"per"_s)
+                made.per.insert(word);
+            else if (row[0] == u"cent"_s)
+                made.cent.insert(word);
+            else if (row[0] == u"after"_s) {
+                made.words.insert(word);
+                if (word.contains(u' '))
+                    made.firstOfTwo.insert(word.section(u' ', 0, 0));
+            }
         }
         return made;
     }();
@@ -444,6 +456,18 @@ const PercentWords& percentWords() {
 }
 
 } // namespace
+
+bool isAttachedPercentWord(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && percentWords().attached.contains(lowerWord);
+}
+
+bool isPercentPer(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && percentWords().per.contains(lowerWord);
+}
+
+bool isPercentCent(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && percentWords().cent.contains(lowerWord);
+}
 
 bool isPercentWordAfter(const QString& lowerWord) {
     return !lowerWord.isEmpty() && percentWords().words.contains(lowerWord);

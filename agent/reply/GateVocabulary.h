@@ -64,6 +64,13 @@ bool isPercentWordBefore(const QString& lowerWord);
 bool isPercentWordAfter(const QString& lowerWord);
 // Whether the word is the first of a percent word's two ("por" of "por ciento").
 bool startsPercentWords(const QString& lowerWord);
+// Whether the word makes a share written right after the digits or a hyphen, never after a blank
+// ("20pc"; percent-words.tsv role "attached").
+bool isAttachedPercentWord(const QString& lowerWord);
+// The halves of a share written as two words in any pairing, a blank or a hyphen apart: "per",
+// "por", "pour" (role "per") before "cent", "ciento", "cento" (role "cent").
+bool isPercentPer(const QString& lowerWord);
+bool isPercentCent(const QString& lowerWord);
 
 // A visit offered in a late half of the day named with no hour ("we can come in the evening",
 // "wir kommen abends vorbei"): the phrase and the minute of the day that half starts at.
