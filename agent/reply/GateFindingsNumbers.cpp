@@ -56,10 +56,9 @@ qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
     const QString word = text.mid(start, end - start);
     const QString lower = word.toLower();
     const bool glued = start == at;
-    if (!((glued && (lower == u"m"_s || lower == u"mm"_s)) || lower == u"mn"_s || lower == u"mil"_s ||
-          lower == u"mio"_s))
+    if (!vocabulary::isShortMillions(lower, glued))
         return 0;
-    if (end < text.size() && text[end] == u'.' && lower == u"mio"_s)
+    if (end < text.size() && text[end] == u'.' && vocabulary::takesDotAfterMillions(lower))
         ++end;
     if (currencyBefore)
         return end;
@@ -144,10 +143,7 @@ void readAfter(const QString& text, Token& token) {
     } else {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next).toLower();
-        qint64 factor = word == u"hundred"_s                          ? 100
-                        : word == u"thousand"_s || word == u"grand"_s ? 1000
-                        : word == u"million"_s                        ? 1000000
-                                                                      : 0;
+        qint64 factor = vocabulary::scaleAfterDigits(word);
         // A scale of another language ("2 millones de dólares", "2 Millionen Euro") when a
         // currency is written with it; alone it may be a word of this one.
         if (!factor && at < text.size() && text[at] == u' ' && lexicon::isScaleWord(word)) {
@@ -161,7 +157,7 @@ void readAfter(const QString& text, Token& token) {
             token.value = scaledValue(token.value, factor);
             token.scaled = true;
             token.span.end = at = next;
-            if (word == u"grand"_s)
+            if (vocabulary::scaleMakesMoney(word))
                 token.money = true;
         }
     }

@@ -457,6 +457,61 @@ const PercentWords& percentWords() {
 
 } // namespace
 
+namespace {
+
+struct ScaleWords {
+    QHash<QString, qint64> values; // roles "scale" and "money-scale"
+    QSet<QString> money;           // role "money-scale"
+    QSet<QString> glued;           // role "glued-millions"
+    QSet<QString> millions;        // roles "millions" and "dotted-millions"
+    QSet<QString> dotted;          // role "dotted-millions"
+};
+
+const ScaleWords& scaleWords() {
+    static const ScaleWords built = [] {
+        ScaleWords made;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/scale-words.tsv"_s)) {
+            if (row.size() < 2)
+                continue;
+            const QString& role = row[0];
+            const QString& word = row[1];
+            if ((role == u"scale"_s || role == u"money-scale"_s) && row.size() >= 3) {
+                made.values.insert(word, row[2].toLongLong());
+                if (role == u"money-scale"_s)
+                    made.money.insert(word);
+            } else if (role == u"glued-millions"_s) {
+                made.glued.insert(word);
+            } else if (role == u"millions"_s || role == u"dotted-millions"_s) {
+                made.millions.insert(word);
+                if (role == u"dotted-millions"_s)
+                    made.dotted.insert(word);
+            }
+        }
+        return made;
+    }();
+    return built;
+}
+
+} // namespace
+
+qint64 scaleAfterDigits(const QString& lowerWord) {
+    return lowerWord.isEmpty() ? 0 : scaleWords().values.value(lowerWord);
+}
+
+bool scaleMakesMoney(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && scaleWords().money.contains(lowerWord);
+}
+
+bool isShortMillions(const QString& lowerWord, bool glued) {
+    const ScaleWords& words = scaleWords();
+    return !lowerWord.isEmpty() &&
+           (words.millions.contains(lowerWord) || (glued && words.glued.contains(lowerWord)));
+}
+
+bool takesDotAfterMillions(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && scaleWords().dotted.contains(lowerWord);
+}
+
 bool isAttachedPercentWord(const QString& lowerWord) {
     return !lowerWord.isEmpty() && percentWords().attached.contains(lowerWord);
 }

@@ -64,6 +64,15 @@ bool isPercentWordBefore(const QString& lowerWord);
 bool isPercentWordAfter(const QString& lowerWord);
 // Whether the word is the first of a percent word's two ("por" of "por ciento").
 bool startsPercentWords(const QString& lowerWord);
+// The number an English scale after digits and a blank multiplies them by ("5 hundred", "5 grand";
+// data/scale-words.tsv), or 0; whether that scale makes the figure money with no currency
+// ("grand").
+qint64 scaleAfterDigits(const QString& lowerWord);
+bool scaleMakesMoney(const QString& lowerWord);
+// Whether the word is a million written short after digits ("mn", "mil", "Mio"), or, `glued` to
+// them, one that after a blank may be a length ("m", "mm"); whether it may take a dot ("Mio.").
+bool isShortMillions(const QString& lowerWord, bool glued);
+bool takesDotAfterMillions(const QString& lowerWord);
 // Whether the word makes a share written right after the digits or a hyphen, never after a blank
 // ("20pc"; percent-words.tsv role "attached").
 bool isAttachedPercentWord(const QString& lowerWord);
