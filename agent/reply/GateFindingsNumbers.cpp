@@ -253,13 +253,20 @@ void readAfter(const QString& text, Token& token) {
         ++rate;
     qsizetype unitStart = -1;
     // "$3.25 psf": the unit written without a joiner.
-    if (QStringView(text).mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0 &&
-        (rate + 3 >= text.size() || !isLetter(text[rate + 3]) ||
-         isScriptBreak(text[rate + 2], text[rate + 3]))) {
-        token.unit = u"sq ft"_s;
-        token.money = true;
-        token.span.end = rate + 3;
-        return;
+    {
+        qsizetype wordEnd = rate;
+        while (wordEnd < text.size() && isLetter(text[wordEnd]) &&
+               !(wordEnd > rate && isScriptBreak(text[wordEnd - 1], text[wordEnd])))
+            ++wordEnd;
+        if (wordEnd > rate) {
+            if (const QString unit = vocabulary::unitOfRateWord(QStringView(text).mid(rate, wordEnd - rate));
+                !unit.isEmpty()) {
+                token.unit = unit;
+                token.money = true;
+                token.span.end = wordEnd;
+                return;
+            }
+        }
     }
     if (rate < text.size() && (text[rate] == u'/' || text[rate] == u'\u6BCF')) {
         unitStart = rate + 1;

@@ -2069,6 +2069,24 @@ bool givesDimension(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QString unitOfRateWord(QStringView word) {
+    struct Units {
+        QHash<QString, QString> names;
+        WordFilter filter;
+    };
+    static const Units units = [] {
+        Units built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"rate-unit"_s)
+                built.names.insert(row[2], row[3]);
+        built.filter = WordFilter::of(built.names.keys());
+        return built;
+    }();
+    if (word.isEmpty() || !units.filter.mayHold(word))
+        return {};
+    return units.names.value(word.toString().toLower());
+}
+
 bool isAreaUnit(const QString& unitName) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"area"_s);
     return words.contains(unitName);
