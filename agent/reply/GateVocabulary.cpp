@@ -512,6 +512,74 @@ bool takesDotAfterMillions(const QString& lowerWord) {
     return !lowerWord.isEmpty() && scaleWords().dotted.contains(lowerWord);
 }
 
+namespace {
+
+struct SpelledNumberWords {
+    QHash<QString, QSet<QString>> byRole; // every role but "few"
+    QHash<QString, int> few;              // role "few", with its number
+    QStringList leads;                    // roles "article" and "few"
+};
+
+const SpelledNumberWords& spelledNumberWords() {
+    static const SpelledNumberWords built = [] {
+        SpelledNumberWords made;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/spelled-number-words.tsv"_s)) {
+            if (row.size() < 2)
+                continue;
+            if (row[0] == u"few"_s) {
+                if (row.size() >= 3)
+                    made.few.insert(row[1], row[2].toInt());
+            } else {
+                made.byRole[row[0]].insert(row[1]);
+            }
+            if (row[0] == u"few"_s || row[0] == u"article"_s)
+                made.leads.append(row[1]);
+        }
+        return made;
+    }();
+    return built;
+}
+
+bool spelledNumberWordOf(const QString& role, const QString& lowerWord) {
+    const auto found = spelledNumberWords().byRole.constFind(role);
+    return found != spelledNumberWords().byRole.constEnd() && found->contains(lowerWord);
+}
+
+} // namespace
+
+bool isArticleOfOne(const QString& lowerWord) {
+    static const QString role = u"article"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+bool isFractionArticle(const QString& lowerWord) {
+    static const QString role = u"fraction-article"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+bool isFractionGap(const QString& lowerWord) {
+    static const QString role = u"fraction-gap"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+int fewOf(const QString& lowerWord) {
+    return spelledNumberWords().few.value(lowerWord);
+}
+
+bool linksFewToScale(const QString& lowerWord) {
+    static const QString role = u"few-link"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+bool isFrenchTwenties(const QString& lowerWord) {
+    static const QString role = u"twenties"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+const QStringList& spelledNumberLeads() {
+    return spelledNumberWords().leads;
+}
+
 bool isAttachedPercentWord(const QString& lowerWord) {
     return !lowerWord.isEmpty() && percentWords().attached.contains(lowerWord);
 }

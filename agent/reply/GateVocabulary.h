@@ -73,6 +73,19 @@ bool scaleMakesMoney(const QString& lowerWord);
 // them, one that after a blank may be a length ("m", "mm"); whether it may take a dot ("Mio.").
 bool isShortMillions(const QString& lowerWord, bool glued);
 bool takesDotAfterMillions(const QString& lowerWord);
+// Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
+// lower case: an article that may lead a number as its one ("a hundred"); the article for one part
+// of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the
+// price"); the number a word of a few stands for before a scale ("a couple grand", 2), or 0; a
+// word between that and its scale ("a couple of thousand"); the French twenties after "quatre".
+bool isArticleOfOne(const QString& lowerWord);
+bool isFractionArticle(const QString& lowerWord);
+bool isFractionGap(const QString& lowerWord);
+int fewOf(const QString& lowerWord);
+bool linksFewToScale(const QString& lowerWord);
+bool isFrenchTwenties(const QString& lowerWord);
+// The articles and the words of a few, which may start a number spelled out in words.
+const QStringList& spelledNumberLeads();
 // Whether the word makes a share written right after the digits or a hyphen, never after a blank
 // ("20pc"; percent-words.tsv role "attached").
 bool isAttachedPercentWord(const QString& lowerWord);
