@@ -643,6 +643,14 @@ QSet<QString> wordsOf(const QString& resource, const QString& role) {
 
 } // namespace
 
+const QSet<QString>& countNouns(const QString& role) {
+    static const QString resource = u":/orvane/gate/count-nouns.tsv"_s;
+    static const QSet<QString> count = wordsOf(resource, u"count"_s);
+    static const QSet<QString> label = wordsOf(resource, u"label"_s);
+    static const QSet<QString> none;
+    return role == u"count"_s ? count : role == u"label"_s ? label : none;
+}
+
 const QStringList& addressWords(const QString& role) {
     static const auto sorted = [](const QString& of) {
         QStringList words = wordsOf(u":/orvane/gate/address-words.tsv"_s, of).values();

@@ -73,6 +73,9 @@ bool scaleMakesMoney(const QString& lowerWord);
 // them, one that after a blank may be a length ("m", "mm"); whether it may take a dot ("Mio.").
 bool isShortMillions(const QString& lowerWord, bool glued);
 bool takesDotAfterMillions(const QString& lowerWord);
+// The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
+// written before it (role "label": "suite", "invoice"), lower case.
+const QSet<QString>& countNouns(const QString& role);
 // Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
 // lower case: an article that may lead a number as its one ("a hundred"); the article for one part
 // of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the
