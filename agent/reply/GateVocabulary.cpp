@@ -651,6 +651,33 @@ const QSet<QString>& countNouns(const QString& role) {
     return role == u"count"_s ? count : role == u"label"_s ? label : none;
 }
 
+const QSet<QString>& currencyWords(const QString& role) {
+    static const QString resource = u":/orvane/gate/currency-words.tsv"_s;
+    static const QSet<QString> notAlone = wordsOf(resource, u"not-alone"_s);
+    static const QSet<QString> common = wordsOf(resource, u"common"_s);
+    static const QSet<QString> letterSymbol = wordsOf(resource, u"letter-symbol"_s);
+    static const QSet<QString> lowerToo = wordsOf(resource, u"lower-too"_s);
+    static const QSet<QString> none;
+    return role == u"not-alone"_s       ? notAlone
+           : role == u"common"_s        ? common
+           : role == u"letter-symbol"_s ? letterSymbol
+           : role == u"lower-too"_s     ? lowerToo
+                                        : none;
+}
+
+const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role) {
+    static const QHash<QString, QList<std::pair<QString, QString>>> pairs = [] {
+        QHash<QString, QList<std::pair<QString, QString>>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/currency-words.tsv"_s))
+            if (row.size() >= 3)
+                built[row[0]].append({row[1], row[2]});
+        return built;
+    }();
+    static const QList<std::pair<QString, QString>> none;
+    const auto found = pairs.constFind(role);
+    return found == pairs.constEnd() ? none : *found;
+}
+
 const QStringList& addressWords(const QString& role) {
     static const auto sorted = [](const QString& of) {
         QStringList words = wordsOf(u":/orvane/gate/address-words.tsv"_s, of).values();

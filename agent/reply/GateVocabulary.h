@@ -73,6 +73,15 @@ bool scaleMakesMoney(const QString& lowerWord);
 // them, one that after a blank may be a length ("m", "mm"); whether it may take a dot ("Mio.").
 bool isShortMillions(const QString& lowerWord, bool glued);
 bool takesDotAfterMillions(const QString& lowerWord);
+// Words about currencies beside the names ICU gives (data/currency-words.tsv), of `role`: "not-alone",
+// words of a name that are no currency alone; "common", the codes most people mean by a shared
+// name; "letter-symbol", the short symbols of letters that are currencies alone; "lower-too", the
+// codes that count in lower case as well.
+const QSet<QString>& currencyWords(const QString& role);
+// The same table's rows that pair a word with a currency, in the table's order: "extra", slang and
+// abbreviations; "own", a currency of its own ("pesos"); "primary", a sign and a currency it is the
+// first sign of.
+const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role);
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
 const QSet<QString>& countNouns(const QString& role);
