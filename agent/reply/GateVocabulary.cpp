@@ -2107,6 +2107,11 @@ QStringList monthLeadLanguages(const QString& lowerWord) {
     return monthWords().leads.value(lowerWord);
 }
 
+bool isOrdinalEnding(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"ordinal-ending"_s);
+    return words.contains(lowerWord);
+}
+
 bool joinsMonth(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-of"_s);
     return words.contains(lowerWord);

@@ -430,6 +430,9 @@ QStringList monthLeadLanguages(const QString& lowerWord);
 // A word of work getting done or someone coming ("start", "anfangen"), which makes a month of its
 // own in its clause a time the business promises.
 bool isMonthWork(const QString& lowerWord);
+// An ordinal's ending after digits ("th" of "12th", "ème", "o"; date-words.tsv role
+// "ordinal-ending"), lower case: no noun of its figure.
+bool isOrdinalEnding(const QString& lowerWord);
 // A word that joins an ordinal to the month after it ("of", "de", "van").
 bool joinsMonth(const QString& lowerWord);
 bool isYearCue(const QString& lowerWord);

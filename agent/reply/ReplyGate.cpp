@@ -1219,12 +1219,11 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             return same(given.value, given.alternate);
         // An ordinal's ending is no noun: the customer's "the 12th" is a date, and dates are the
         // business's to give.
-        static const QSet<QString> ordinals{u"st"_s,       u"nd"_s,  u"rd"_s, u"th"_s, u"er"_s, u"e"_s,
-                                            u"\u00E8me"_s, u"eme"_s, u"o"_s,  u"a"_s,  u"te"_s};
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
                 given.kind == Kind::label || given.kind == Kind::postal) &&
-               !given.noun.isEmpty() && !ordinals.contains(given.noun) && sameNoun(given.noun, figure.noun) &&
-               given.period == figure.period && hasTerms(given) && same(given.value, given.alternate);
+               !given.noun.isEmpty() && !gate::vocabulary::isOrdinalEnding(given.noun) &&
+               sameNoun(given.noun, figure.noun) && given.period == figure.period && hasTerms(given) &&
+               same(given.value, given.alternate);
     };
     // One is as often the article as a figure ("in one go", "one visit", "一度"): the business's
     // own one grounds it, unless it counts a thing the data knows ("1 day", "one week"), which is
