@@ -2400,6 +2400,11 @@ bool isNoAccount(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsIncludedThings(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"joining"_s);
+    return words.contains(lowerWord);
+}
+
 bool carriesNoFact(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"unfactual"_s);
     return words.contains(lowerWord);

@@ -570,6 +570,9 @@ bool isMeasureAfter(const QString& lowerWord);
 // A word written where a service's account would stand that is no account ("Venmo is accepted",
 // "Zelle or cash"; mail-services.tsv role "no-account"), lower case.
 bool isNoAccount(const QString& lowerWord);
+// A word beside what a price includes that only joins the things it names ("the", "and", "est",
+// "prix"; function-words.tsv role "joining"), lower case.
+bool joinsIncludedThings(const QString& lowerWord);
 // A word that carries no fact of its own in a private sentence, or marks the sentence private
 // ("the", "never", "confidential"; function-words.tsv role "unfactual"), lower case.
 bool carriesNoFact(const QString& lowerWord);
