@@ -2369,6 +2369,35 @@ bool reachesASum(const QString& lowerWord) {
 
 namespace {
 
+struct TwoWordReaching {
+    QSet<QString> phrases; // the two words, one blank apart
+    QSet<QString> lasts;   // their last words
+};
+
+const TwoWordReaching& twoWordReaching() {
+    static const TwoWordReaching built = [] {
+        TwoWordReaching made;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching-two"_s)) {
+            made.phrases.insert(phrase);
+            made.lasts.insert(phrase.section(u' ', -1));
+        }
+        return made;
+    }();
+    return built;
+}
+
+} // namespace
+
+bool endsTwoWordReaching(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && twoWordReaching().lasts.contains(lowerWord);
+}
+
+bool reachesASumInTwo(const QString& lowerWords) {
+    return twoWordReaching().phrases.contains(lowerWords);
+}
+
+namespace {
+
 const QSet<QString>& moneyWords() {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"money"_s);
     return words;

@@ -555,6 +555,10 @@ bool linksMoneyBefore(const QString& lowerWord);
 // A verb before "to" that makes the number after it a sum ("comes to 1800", "works out to";
 // price-words.tsv role "reaching"), lower case.
 bool reachesASum(const QString& lowerWord);
+// The same of two words, one blank apart ("adds up"; role "reaching-two"), lower case; and whether
+// a word is the last of such a verb ("up"), so that the word before it need be read only then.
+bool reachesASumInTwo(const QString& lowerWords);
+bool endsTwoWordReaching(const QString& lowerWord);
 // A word written with a number that makes it money of no written currency, or leaves it a number
 // nobody can tell from money ("50 down", "900 flat", "a deposit of 50"; price-words.tsv role
 // "money"), lower case; and false only when a word, in any case, is certainly none, asked before a
