@@ -2561,6 +2561,17 @@ void prepare() {
     (void)isMeasureAfter(QString());
     (void)isNoAccount(QString());
     (void)carriesNoFact(QString());
+    (void)isAttachedPercentWord(u"x"_s);
+    (void)scaleAfterDigits(u"x"_s);
+    (void)isShortMillions(QString(), false);
+    (void)unitOfRateWord(QStringView());
+    (void)spelledNumberLeads();
+    (void)countNouns(QString());
+    (void)currencyWords(QString());
+    (void)currencyWordPairs(QString());
+    (void)isOrdinalEnding(QString());
+    (void)joinsIncludedThings(QString());
+    (void)endsTwoWordReaching(u"x"_s);
 }
 
 } // namespace orvane::gate::vocabulary
