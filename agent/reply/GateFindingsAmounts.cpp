@@ -238,7 +238,8 @@ bool isPricedAt(const QString& text, qsizetype start) {
             const QString owner = wordBefore(text, wordStart, &ownerStart).toLower();
             if (vocabulary::reachesASum(owner))
                 return true;
-            return owner == u"up"_s && wordBefore(text, ownerStart).toLower() == u"adds"_s;
+            return vocabulary::endsTwoWordReaching(owner) &&
+                   vocabulary::reachesASumInTwo(wordBefore(text, ownerStart).toLower() + u' ' + owner);
         }
         if (!vocabulary::linksMoneyBefore(lower))
             return false;

@@ -62,10 +62,9 @@ qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
     const QString word = text.mid(start, end - start);
     const QString lower = word.toLower();
     const bool glued = start == at;
-    if (!((glued && (lower == u"m"_s || lower == u"mm"_s)) || lower == u"mn"_s || lower == u"mil"_s ||
-          lower == u"mio"_s))
+    if (!vocabulary::isShortMillions(lower, glued))
         return 0;
-    if (end < text.size() && text[end] == u'.' && lower == u"mio"_s)
+    if (end < text.size() && text[end] == u'.' && vocabulary::takesDotAfterMillions(lower))
         ++end;
     if (currencyBefore)
         return end;
@@ -150,10 +149,7 @@ void readAfter(const QString& text, Token& token) {
     } else {
         qsizetype next = at;
         const QString word = wordAfter(text, at, &next).toLower();
-        qint64 factor = word == u"hundred"_s                          ? 100
-                        : word == u"thousand"_s || word == u"grand"_s ? 1000
-                        : word == u"million"_s                        ? 1000000
-                                                                      : 0;
+        qint64 factor = vocabulary::scaleAfterDigits(word);
         // A scale of another language ("2 millones de dólares", "2 Millionen Euro") when a
         // currency is written with it; alone it may be a word of this one.
         if (!factor && at < text.size() && text[at] == u' ' && lexicon::isScaleWord(word)) {
@@ -167,7 +163,7 @@ void readAfter(const QString& text, Token& token) {
             token.value = scaledValue(token.value, factor);
             token.scaled = true;
             token.span.end = at = next;
-            if (word == u"grand"_s)
+            if (vocabulary::scaleMakesMoney(word))
                 token.money = true;
         }
     }
@@ -204,18 +200,18 @@ void readAfter(const QString& text, Token& token) {
         qsizetype next = from;
         const QString word = wordAfter(text, from, &next).toLower();
         const bool attached = from < text.size() && isLetter(text[from]);
-        if (isPercentWord(word) || (word == u"pc"_s && attached)) {
+        if (isPercentWord(word) || (attached && vocabulary::isAttachedPercentWord(word))) {
             token.kind = Token::Kind::percent;
             token.span.end = next;
             return;
         }
         // "5 per cent", "15 por ciento", "15 pour cent", "15 per cento"
-        if (word == u"per"_s || word == u"por"_s || word == u"pour"_s) {
+        if (vocabulary::isPercentPer(word)) {
             qsizetype after = next;
             if (text.mid(next, 1) == u"-"_s)
                 ++next;
             const QString cent = wordAfter(text, next, &after).toLower();
-            if (cent == u"cent"_s || cent == u"ciento"_s || cent == u"cento"_s) {
+            if (vocabulary::isPercentCent(cent)) {
                 token.kind = Token::Kind::percent;
                 token.span.end = after;
                 return;
@@ -263,13 +259,20 @@ void readAfter(const QString& text, Token& token) {
         ++rate;
     qsizetype unitStart = -1;
     // "$3.25 psf": the unit written without a joiner.
-    if (QStringView(text).mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0 &&
-        (rate + 3 >= text.size() || !isLetter(text[rate + 3]) ||
-         isScriptBreak(text[rate + 2], text[rate + 3]))) {
-        token.unit = u"sq ft"_s;
-        token.money = true;
-        token.span.end = rate + 3;
-        return;
+    {
+        qsizetype wordEnd = rate;
+        while (wordEnd < text.size() && isLetter(text[wordEnd]) &&
+               !(wordEnd > rate && isScriptBreak(text[wordEnd - 1], text[wordEnd])))
+            ++wordEnd;
+        if (wordEnd > rate) {
+            if (const QString unit = vocabulary::unitOfRateWord(QStringView(text).mid(rate, wordEnd - rate));
+                !unit.isEmpty()) {
+                token.unit = unit;
+                token.money = true;
+                token.span.end = wordEnd;
+                return;
+            }
+        }
     }
     if (rate < text.size() && (text[rate] == u'/' || text[rate] == u'\u6BCF')) {
         unitStart = rate + 1;

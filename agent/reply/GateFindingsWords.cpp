@@ -279,7 +279,7 @@ void wordNumberRule(Scan& scan) {
                 WordFilter built = WordFilter::of(values.keys());
                 for (const QString& word : fractions.keys())
                     built.add(word);
-                for (const QStringView word : {u"a", u"an", u"couple", u"few"})
+                for (const QString& word : vocabulary::spelledNumberLeads())
                     built.add(word);
                 return built;
             }();
@@ -288,7 +288,7 @@ void wordNumberRule(Scan& scan) {
             bool candidate = own.mayHold(written) || lexicon::mayBeNumberWord(written);
             if (candidate) {
                 const QString word = written.toString().toLower();
-                candidate = word == u"a"_s || word == u"an"_s || word == u"couple"_s || word == u"few"_s ||
+                candidate = vocabulary::isArticleOfOne(word) || vocabulary::fewOf(word) > 0 ||
                             values.contains(word) || fractions.contains(word) ||
                             lexicon::numberWord(word) >= 0;
             }
@@ -331,8 +331,8 @@ void wordNumberRule(Scan& scan) {
             qsizetype wordEnd = cursor;
             QString word = wordAfter(text, cursor, &wordEnd).toLower();
             double parts = 1;
-            if (word == u"a"_s || word == u"one"_s || values.contains(word)) {
-                parts = word == u"a"_s ? 1 : values.value(word);
+            if (vocabulary::isFractionArticle(word) || values.contains(word)) {
+                parts = vocabulary::isFractionArticle(word) ? 1 : values.value(word);
                 cursor = wordEnd;
                 if (cursor < text.size() && text[cursor] == u'-')
                     ++cursor;
@@ -341,7 +341,7 @@ void wordNumberRule(Scan& scan) {
             if (fractions.contains(word) && parts >= 1 && parts <= 9) {
                 qsizetype after = wordEnd;
                 QString following = wordAfter(text, wordEnd, &after).toLower();
-                if (following == u"the"_s)
+                if (vocabulary::isFractionGap(following))
                     following = wordAfter(text, after, &after).toLower();
                 if (following == u"off"_s || following == u"price"_s || following == u"priced"_s ||
                     following == u"discount"_s) {
@@ -464,24 +464,24 @@ void wordNumberRule(Scan& scan) {
                 beside = value >= 0;
             } else if (value < 0 && any)
                 beside = (value = lexicon::numberWordBeside(word, previous, &ended)) >= 0;
-            if (any && (word == u"vingt"_s || word == u"vingts"_s) && lastValue == 4 && current % 100 == 4) {
+            if (any && vocabulary::isFrenchTwenties(word) && lastValue == 4 && current % 100 == 4) {
                 // "quatre-vingt": four twenties.
                 current += 4 * 20 - 4;
                 end = wordEnd;
                 lastValue = 20;
-            } else if ((word == u"a"_s || word == u"an"_s) && !any && words == 0) {
+            } else if (vocabulary::isArticleOfOne(word) && !any && words == 0) {
                 // "a hundred", "a grand", "a couple grand", "a dollar fifty"
-            } else if ((word == u"couple"_s || word == u"few"_s) && !any) {
+            } else if (const int few = vocabulary::fewOf(word); few > 0 && !any) {
                 qsizetype scaleEnd = wordEnd;
                 QString following = lowerAt(wordEnd, &scaleEnd);
-                if (following == u"of"_s)
+                if (vocabulary::linksFewToScale(following))
                     following = lowerAt(scaleEnd, &scaleEnd);
                 if (!lexicon::isScaleWord(following) && following != u"grand"_s)
                     break;
-                current = word == u"couple"_s ? 2 : 3;
+                current = few;
                 any = true;
                 end = wordEnd;
-                if (lowerAt(wordEnd, nullptr) == u"of"_s)
+                if (vocabulary::linksFewToScale(lowerAt(wordEnd, nullptr)))
                     lowerAt(wordEnd, &wordEnd);
             } else if (word == u"grand"_s) {
                 if (words == 0)

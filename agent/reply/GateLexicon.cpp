@@ -71,27 +71,10 @@ bool isWordUnit(QChar c) {
 }
 
 // Words of currency names that are ordinary words after a number, or place words: a name
-// holds them only together with its currency word ("South African rand", "East Caribbean dollars").
+// holds them only together with its currency word ("South African rand", "East Caribbean dollars";
+// data/currency-words.tsv role "not-alone").
 const QSet<QString>& notCurrencyAlone() {
-    static const QSet<QString> words{
-        u"real"_s,        u"won"_s,      u"rand"_s,    u"mark"_s,     u"marks"_s,   u"som"_s,
-        u"lek"_s,         u"lev"_s,      u"leu"_s,     u"lei"_s,      u"kip"_s,     u"dram"_s,
-        u"pula"_s,        u"tala"_s,     u"vatu"_s,    u"loti"_s,     u"east"_s,    u"west"_s,
-        u"south"_s,       u"north"_s,    u"new"_s,     u"central"_s,  u"special"_s, u"islands"_s,
-        u"island"_s,      u"des"_s,      u"der"_s,     u"del"_s,      u"the"_s,     u"and"_s,
-        u"convertible"_s, u"old"_s,      u"unit"_s,    u"fund"_s,     u"gold"_s,    u"silver"_s,
-        u"african"_s,     u"american"_s, u"cape"_s,    u"verdean"_s,  u"united"_s,  u"states"_s,
-        u"sterling"_s,    u"hong"_s,     u"kong"_s,    u"costa"_s,    u"sri"_s,     u"saint"_s,
-        u"sao"_s,         u"leone"_s,    u"guinea"_s,  u"trinidad"_s, u"tobago"_s,  u"bosnia"_s,
-        u"herzegovina"_s, u"cayman"_s,   u"solomon"_s, u"fiji"_s,     u"lira"_s,    u"pa'anga"_s,
-        u"mil"_s,         u"cup"_s,      u"us"_s,      u"unis"_s,     u"units"_s,   u"sum"_s,
-        u"nova"_s,        u"novo"_s,     u"nuevo"_s,   u"nuovo"_s,    u"neue"_s,    u"neuer"_s,
-        u"nieuw"_s,       u"nouveau"_s,  u"sol"_s,     u"soles"_s,    u"pen"_s,     u"top"_s,
-        u"mad"_s,         u"all"_s,      u"oro"_s,     u"new"_s,      u"zuid"_s,    u"noord"_s,
-        u"oost"_s,        u"sud"_s,      u"nord"_s,    u"est"_s,      u"ouest"_s,   u"san"_s,
-        u"cabo"_s,        u"verde"_s,    u"india"_s,   u"thai"_s,     u"peso"_s,    u"cape"_s,
-        u"dominican"_s,
-    };
+    static const QSet<QString>& words = vocabulary::currencyWords(u"not-alone"_s);
     return words;
 }
 
@@ -133,9 +116,7 @@ struct CurrencyNames {
             *found = currency;
     }
     static bool isCommon(const QString& currency) {
-        static const QSet<QString> common{u"USD"_s, u"EUR"_s, u"GBP"_s, u"JPY"_s, u"CNY"_s, u"RUB"_s,
-                                          u"INR"_s, u"BRL"_s, u"PLN"_s, u"CHF"_s, u"SEK"_s, u"KRW"_s,
-                                          u"TRY"_s, u"MXN"_s, u"CAD"_s, u"AUD"_s, u"UAH"_s, u"CZK"_s};
+        static const QSet<QString>& common = vocabulary::currencyWords(u"common"_s);
         return common.contains(currency);
     }
     // The sign a head word of `currency`'s name stands for alone: that of a currency few quote
@@ -170,8 +151,7 @@ void addName(CurrencyNames& names, const QString& rawName, const QString& curren
     const QString phrase = parts.join(u' ');
     if (parts.size() == 1) {
         // Symbols of letters are words of other kinds ("Ft", "Le", "K") but for these.
-        static const QSet<QString> letterSymbols{u"kr"_s, u"zł"_s,  u"kč"_s,  u"rs"_s, u"rp"_s,
-                                                 u"лв"_s, u"руб"_s, u"грн"_s, u"fr"_s, u"tl"_s};
+        static const QSet<QString>& letterSymbols = vocabulary::currencyWords(u"letter-symbol"_s);
         const bool shortWord = isLatin(phrase) ? phrase.size() < 3 : phrase.size() < 2;
         // A word that leads a length of time is no currency alone: Portuguese "leva" (takes).
         if (!notCurrencyAlone().contains(phrase) && !vocabulary::leadsLength(phrase) &&
@@ -274,31 +254,17 @@ const CurrencyNames& currencyNames() {
             }
         }
         // What people write beside the names: slang, abbreviations, CJK counters of money.
-        const std::pair<const char16_t*, const char16_t*> extra[] = {
-            {u"bucks", u"$"},     {u"buck", u"$"},     {u"quid", u"£"},     {u"dlr", u"$"},
-            {u"dlrs", u"$"},      {u"dol", u"$"},      {u"dols", u"$"},     {u"cents", u"¢"},
-            {u"cent", u"¢"},      {u"centavos", u"¢"}, {u"円", u"¥"},       {u"元", u"¥"},
-            {u"块", u"¥"},        {u"塊", u"¥"},       {u"圆", u"¥"},       {u"원", u"₩"},
-            {u"ドル", u"$"},      {u"céntimos", u"¢"}, {u"centimes", u"¢"}, {u"kr", u"kr"},
-            {u"kronor", u"kr"},   {u"kroner", u"kr"},  {u"zł", u"PLN"},     {u"zloty", u"PLN"},
-            {u"zlotys", u"PLN"},  {u"rs", u"₹"},       {u"руб", u"₽"},    {u"грн", u"₴"},
-            {u"franken", u"CHF"}, {u"fr", u"CHF"},     {u"달러", u"$"},     {u"불", u"$"},
-            {u"c$", u"CAD"},      {u"ca$", u"CAD"},    {u"us$", u"USD"},    {u"a$", u"AUD"},
-            {u"au$", u"AUD"},     {u"mx$", u"MXN"},    {u"nt$", u"TWD"},    {u"hk$", u"HKD"},
-            {u"s$", u"SGD"},      {u"nz$", u"NZD"},    {u"r$", u"BRL"},     {u"tl", u"TRY"},
-            {u"đô la", u"$"},     {u"ดอลลาร์", u"$"},
-        };
-        for (const auto& [word, currency] : extra) {
-            const QString name = QString::fromUtf16(word);
+        const QList<std::pair<QString, QString>>& extra = vocabulary::currencyWordPairs(u"extra"_s);
+        for (const auto& [name, currency] : extra) {
             // Written as it stands, over what the shared names made of it.
             if (name.contains(u'$'))
-                built.glued.insert(name, QString::fromUtf16(currency));
+                built.glued.insert(name, currency);
             else
-                addName(built, name, QString::fromUtf16(currency));
+                addName(built, name, currency);
         }
         // Pesos are a currency of their own: the business's bare "$" is not "pesos".
-        for (const char16_t* peso : {u"peso", u"pesos"})
-            built.words.insert(QString::fromUtf16(peso), u"peso"_s);
+        for (const auto& [name, currency] : vocabulary::currencyWordPairs(u"own"_s))
+            built.words.insert(name, currency);
         return built;
     }();
     return names;
@@ -308,9 +274,7 @@ const CurrencyNames& currencyNames() {
 bool isCodeWritten(const QString& written, const QString& code) {
     if (written == code)
         return true;
-    static const QSet<QString> lowerToo{u"USD"_s, u"EUR"_s, u"GBP"_s, u"CAD"_s, u"AUD"_s, u"NZD"_s, u"CHF"_s,
-                                        u"JPY"_s, u"CNY"_s, u"INR"_s, u"MXN"_s, u"BRL"_s, u"SEK"_s, u"NOK"_s,
-                                        u"DKK"_s, u"PLN"_s, u"CZK"_s, u"HUF"_s, u"ZAR"_s, u"HKD"_s, u"SGD"_s};
+    static const QSet<QString>& lowerToo = vocabulary::currencyWords(u"lower-too"_s);
     return lowerToo.contains(code) && written.compare(code, Qt::CaseInsensitive) == 0;
 }
 
@@ -336,14 +300,13 @@ bool currenciesAgree(const QString& given, const QString& currency) {
         return true;
     // A sign alone is the business's own, which a code or name agrees with only where the sign
     // is that currency's first: "$" is US dollars, never CAD or MXN.
-    static const QHash<QString, QStringList> primary{
-        {u"$"_s, {u"USD"_s}},      {u"\u20AC"_s, {u"EUR"_s}},
-        {u"\u00A3"_s, {u"GBP"_s}}, {u"\u00A5"_s, {u"JPY"_s, u"CNY"_s}},
-        {u"\u20A9"_s, {u"KRW"_s}}, {u"\u20B9"_s, {u"INR"_s}},
-        {u"\u20BD"_s, {u"RUB"_s}}, {u"\u20B4"_s, {u"UAH"_s}},
-        {u"\u20BA"_s, {u"TRY"_s}}, {u"kr"_s, {u"SEK"_s, u"NOK"_s, u"DKK"_s, u"ISK"_s}},
-        {u"\u20AA"_s, {u"ILS"_s}}, {u"\u0E3F"_s, {u"THB"_s}},
-    };
+    static const QHash<QString, QStringList> primary = [] {
+        QHash<QString, QStringList> built;
+        for (const auto& [sign, code] : vocabulary::currencyWordPairs(u"primary"_s))
+            built[sign].append(code);
+        return built;
+    }();
+
     const auto agreesWith = [](const QString& sign, const QString& code) {
         const auto found = primary.constFind(sign);
         return found != primary.constEnd() && found->contains(code);

@@ -426,17 +426,29 @@ namespace {
 struct PercentWords {
     QSet<QString> words;      // the words and the two words, one blank apart
     QSet<QString> firstOfTwo; // the first of two words
+    QSet<QString> attached;   // role "attached"
+    QSet<QString> per;        // role "per"
+    QSet<QString> cent;       // role "cent"
 };
 
 const PercentWords& percentWords() {
     static const PercentWords built = [] {
         PercentWords made;
         for (const QStringList& row : rowsOf(u":/orvane/gate/percent-words.tsv"_s)) {
-            if (row.size() < 2)
+            if (row.size() < 3)
                 continue;
-            made.words.insert(row[1]);
-            if (row[1].contains(u' '))
-                made.firstOfTwo.insert(row[1].section(u' ', 0, 0));
+            const QString& word = row[2];
+            if (row[0] == u"attached"_s)
+                made.attached.insert(word);
+            else if (row[0] == u"per"_s)
+                made.per.insert(word);
+            else if (row[0] == u"cent"_s)
+                made.cent.insert(word);
+            else if (row[0] == u"after"_s) {
+                made.words.insert(word);
+                if (word.contains(u' '))
+                    made.firstOfTwo.insert(word.section(u' ', 0, 0));
+            }
         }
         return made;
     }();
@@ -444,6 +456,141 @@ const PercentWords& percentWords() {
 }
 
 } // namespace
+
+namespace {
+
+struct ScaleWords {
+    QHash<QString, qint64> values; // roles "scale" and "money-scale"
+    QSet<QString> money;           // role "money-scale"
+    QSet<QString> glued;           // role "glued-millions"
+    QSet<QString> millions;        // roles "millions" and "dotted-millions"
+    QSet<QString> dotted;          // role "dotted-millions"
+};
+
+const ScaleWords& scaleWords() {
+    static const ScaleWords built = [] {
+        ScaleWords made;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/scale-words.tsv"_s)) {
+            if (row.size() < 2)
+                continue;
+            const QString& role = row[0];
+            const QString& word = row[1];
+            if ((role == u"scale"_s || role == u"money-scale"_s) && row.size() >= 3) {
+                made.values.insert(word, row[2].toLongLong());
+                if (role == u"money-scale"_s)
+                    made.money.insert(word);
+            } else if (role == u"glued-millions"_s) {
+                made.glued.insert(word);
+            } else if (role == u"millions"_s || role == u"dotted-millions"_s) {
+                made.millions.insert(word);
+                if (role == u"dotted-millions"_s)
+                    made.dotted.insert(word);
+            }
+        }
+        return made;
+    }();
+    return built;
+}
+
+} // namespace
+
+qint64 scaleAfterDigits(const QString& lowerWord) {
+    return lowerWord.isEmpty() ? 0 : scaleWords().values.value(lowerWord);
+}
+
+bool scaleMakesMoney(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && scaleWords().money.contains(lowerWord);
+}
+
+bool isShortMillions(const QString& lowerWord, bool glued) {
+    const ScaleWords& words = scaleWords();
+    return !lowerWord.isEmpty() &&
+           (words.millions.contains(lowerWord) || (glued && words.glued.contains(lowerWord)));
+}
+
+bool takesDotAfterMillions(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && scaleWords().dotted.contains(lowerWord);
+}
+
+namespace {
+
+struct SpelledNumberWords {
+    QHash<QString, QSet<QString>> byRole; // every role but "few"
+    QHash<QString, int> few;              // role "few", with its number
+    QStringList leads;                    // roles "article" and "few"
+};
+
+const SpelledNumberWords& spelledNumberWords() {
+    static const SpelledNumberWords built = [] {
+        SpelledNumberWords made;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/spelled-number-words.tsv"_s)) {
+            if (row.size() < 2)
+                continue;
+            if (row[0] == u"few"_s) {
+                if (row.size() >= 3)
+                    made.few.insert(row[1], row[2].toInt());
+            } else {
+                made.byRole[row[0]].insert(row[1]);
+            }
+            if (row[0] == u"few"_s || row[0] == u"article"_s)
+                made.leads.append(row[1]);
+        }
+        return made;
+    }();
+    return built;
+}
+
+bool spelledNumberWordOf(const QString& role, const QString& lowerWord) {
+    const auto found = spelledNumberWords().byRole.constFind(role);
+    return found != spelledNumberWords().byRole.constEnd() && found->contains(lowerWord);
+}
+
+} // namespace
+
+bool isArticleOfOne(const QString& lowerWord) {
+    static const QString role = u"article"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+bool isFractionArticle(const QString& lowerWord) {
+    static const QString role = u"fraction-article"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+bool isFractionGap(const QString& lowerWord) {
+    static const QString role = u"fraction-gap"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+int fewOf(const QString& lowerWord) {
+    return spelledNumberWords().few.value(lowerWord);
+}
+
+bool linksFewToScale(const QString& lowerWord) {
+    static const QString role = u"few-link"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+bool isFrenchTwenties(const QString& lowerWord) {
+    static const QString role = u"twenties"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+const QStringList& spelledNumberLeads() {
+    return spelledNumberWords().leads;
+}
+
+bool isAttachedPercentWord(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && percentWords().attached.contains(lowerWord);
+}
+
+bool isPercentPer(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && percentWords().per.contains(lowerWord);
+}
+
+bool isPercentCent(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && percentWords().cent.contains(lowerWord);
+}
 
 bool isPercentWordAfter(const QString& lowerWord) {
     return !lowerWord.isEmpty() && percentWords().words.contains(lowerWord);
@@ -495,6 +642,41 @@ QSet<QString> wordsOf(const QString& resource, const QString& role) {
 }
 
 } // namespace
+
+const QSet<QString>& countNouns(const QString& role) {
+    static const QString resource = u":/orvane/gate/count-nouns.tsv"_s;
+    static const QSet<QString> count = wordsOf(resource, u"count"_s);
+    static const QSet<QString> label = wordsOf(resource, u"label"_s);
+    static const QSet<QString> none;
+    return role == u"count"_s ? count : role == u"label"_s ? label : none;
+}
+
+const QSet<QString>& currencyWords(const QString& role) {
+    static const QString resource = u":/orvane/gate/currency-words.tsv"_s;
+    static const QSet<QString> notAlone = wordsOf(resource, u"not-alone"_s);
+    static const QSet<QString> common = wordsOf(resource, u"common"_s);
+    static const QSet<QString> letterSymbol = wordsOf(resource, u"letter-symbol"_s);
+    static const QSet<QString> lowerToo = wordsOf(resource, u"lower-too"_s);
+    static const QSet<QString> none;
+    return role == u"not-alone"_s       ? notAlone
+           : role == u"common"_s        ? common
+           : role == u"letter-symbol"_s ? letterSymbol
+           : role == u"lower-too"_s     ? lowerToo
+                                        : none;
+}
+
+const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role) {
+    static const QHash<QString, QList<std::pair<QString, QString>>> pairs = [] {
+        QHash<QString, QList<std::pair<QString, QString>>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/currency-words.tsv"_s))
+            if (row.size() >= 3)
+                built[row[0]].append({row[1], row[2]});
+        return built;
+    }();
+    static const QList<std::pair<QString, QString>> none;
+    const auto found = pairs.constFind(role);
+    return found == pairs.constEnd() ? none : *found;
+}
 
 const QStringList& addressWords(const QString& role) {
     static const auto sorted = [](const QString& of) {
@@ -1961,6 +2143,11 @@ QStringList monthLeadLanguages(const QString& lowerWord) {
     return monthWords().leads.value(lowerWord);
 }
 
+bool isOrdinalEnding(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"ordinal-ending"_s);
+    return words.contains(lowerWord);
+}
+
 bool joinsMonth(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"month-of"_s);
     return words.contains(lowerWord);
@@ -2044,6 +2231,24 @@ bool isPricedMeasure(const QString& unitName) {
 bool givesDimension(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dimension"_s);
     return words.contains(lowerWord);
+}
+
+QString unitOfRateWord(QStringView word) {
+    struct Units {
+        QHash<QString, QString> names;
+        WordFilter filter;
+    };
+    static const Units units = [] {
+        Units built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"rate-unit"_s)
+                built.names.insert(row[2], row[3]);
+        built.filter = WordFilter::of(built.names.keys());
+        return built;
+    }();
+    if (word.isEmpty() || !units.filter.mayHold(word))
+        return {};
+    return units.names.value(word.toString().toLower());
 }
 
 bool isAreaUnit(const QString& unitName) {
@@ -2220,6 +2425,35 @@ bool reachesASum(const QString& lowerWord) {
 
 namespace {
 
+struct TwoWordReaching {
+    QSet<QString> phrases; // the two words, one blank apart
+    QSet<QString> lasts;   // their last words
+};
+
+const TwoWordReaching& twoWordReaching() {
+    static const TwoWordReaching built = [] {
+        TwoWordReaching made;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching-two"_s)) {
+            made.phrases.insert(phrase);
+            made.lasts.insert(phrase.section(u' ', -1));
+        }
+        return made;
+    }();
+    return built;
+}
+
+} // namespace
+
+bool endsTwoWordReaching(const QString& lowerWord) {
+    return !lowerWord.isEmpty() && twoWordReaching().lasts.contains(lowerWord);
+}
+
+bool reachesASumInTwo(const QString& lowerWords) {
+    return twoWordReaching().phrases.contains(lowerWords);
+}
+
+namespace {
+
 const QSet<QString>& moneyWords() {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"money"_s);
     return words;
@@ -2248,6 +2482,11 @@ bool isMeasureAfter(const QString& lowerWord) {
 
 bool isNoAccount(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"no-account"_s);
+    return words.contains(lowerWord);
+}
+
+bool joinsIncludedThings(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"joining"_s);
     return words.contains(lowerWord);
 }
 
@@ -2382,6 +2621,17 @@ void prepare() {
     (void)isMeasureAfter(QString());
     (void)isNoAccount(QString());
     (void)carriesNoFact(QString());
+    (void)isAttachedPercentWord(u"x"_s);
+    (void)scaleAfterDigits(u"x"_s);
+    (void)isShortMillions(QString(), false);
+    (void)unitOfRateWord(QStringView());
+    (void)spelledNumberLeads();
+    (void)countNouns(QString());
+    (void)currencyWords(QString());
+    (void)currencyWordPairs(QString());
+    (void)isOrdinalEnding(QString());
+    (void)joinsIncludedThings(QString());
+    (void)endsTwoWordReaching(u"x"_s);
 }
 
 } // namespace orvane::gate::vocabulary

@@ -64,6 +64,47 @@ bool isPercentWordBefore(const QString& lowerWord);
 bool isPercentWordAfter(const QString& lowerWord);
 // Whether the word is the first of a percent word's two ("por" of "por ciento").
 bool startsPercentWords(const QString& lowerWord);
+// The number an English scale after digits and a blank multiplies them by ("5 hundred", "5 grand";
+// data/scale-words.tsv), or 0; whether that scale makes the figure money with no currency
+// ("grand").
+qint64 scaleAfterDigits(const QString& lowerWord);
+bool scaleMakesMoney(const QString& lowerWord);
+// Whether the word is a million written short after digits ("mn", "mil", "Mio"), or, `glued` to
+// them, one that after a blank may be a length ("m", "mm"); whether it may take a dot ("Mio.").
+bool isShortMillions(const QString& lowerWord, bool glued);
+bool takesDotAfterMillions(const QString& lowerWord);
+// Words about currencies beside the names ICU gives (data/currency-words.tsv), of `role`: "not-alone",
+// words of a name that are no currency alone; "common", the codes most people mean by a shared
+// name; "letter-symbol", the short symbols of letters that are currencies alone; "lower-too", the
+// codes that count in lower case as well.
+const QSet<QString>& currencyWords(const QString& role);
+// The same table's rows that pair a word with a currency, in the table's order: "extra", slang and
+// abbreviations; "own", a currency of its own ("pesos"); "primary", a sign and a currency it is the
+// first sign of.
+const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role);
+// The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
+// written before it (role "label": "suite", "invoice"), lower case.
+const QSet<QString>& countNouns(const QString& role);
+// Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
+// lower case: an article that may lead a number as its one ("a hundred"); the article for one part
+// of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the
+// price"); the number a word of a few stands for before a scale ("a couple grand", 2), or 0; a
+// word between that and its scale ("a couple of thousand"); the French twenties after "quatre".
+bool isArticleOfOne(const QString& lowerWord);
+bool isFractionArticle(const QString& lowerWord);
+bool isFractionGap(const QString& lowerWord);
+int fewOf(const QString& lowerWord);
+bool linksFewToScale(const QString& lowerWord);
+bool isFrenchTwenties(const QString& lowerWord);
+// The articles and the words of a few, which may start a number spelled out in words.
+const QStringList& spelledNumberLeads();
+// Whether the word makes a share written right after the digits or a hyphen, never after a blank
+// ("20pc"; percent-words.tsv role "attached").
+bool isAttachedPercentWord(const QString& lowerWord);
+// The halves of a share written as two words in any pairing, a blank or a hyphen apart: "per",
+// "por", "pour" (role "per") before "cent", "ciento", "cento" (role "cent").
+bool isPercentPer(const QString& lowerWord);
+bool isPercentCent(const QString& lowerWord);
 
 // A visit offered in a late half of the day named with no hour ("we can come in the evening",
 // "wir kommen abends vorbei"): the phrase and the minute of the day that half starts at.
@@ -401,6 +442,9 @@ QStringList monthLeadLanguages(const QString& lowerWord);
 // A word of work getting done or someone coming ("start", "anfangen"), which makes a month of its
 // own in its clause a time the business promises.
 bool isMonthWork(const QString& lowerWord);
+// An ordinal's ending after digits ("th" of "12th", "ème", "o"; date-words.tsv role
+// "ordinal-ending"), lower case: no noun of its figure.
+bool isOrdinalEnding(const QString& lowerWord);
 // A word that joins an ordinal to the month after it ("of", "de", "van").
 bool joinsMonth(const QString& lowerWord);
 bool isYearCue(const QString& lowerWord);
@@ -441,6 +485,9 @@ bool isPricedMeasure(const QString& unitName);
 // A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
+// The unit reader's name of the unit a word right after a money figure makes it a rate of, with no
+// joiner, in any case ("$3.25 psf" is per "sq ft"; measure-words.tsv role "rate-unit"), or empty.
+QString unitOfRateWord(QStringView word);
 // Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
 // role "area"): given its subject by a verb of being, it is that thing's size.
 bool isAreaUnit(const QString& unitName);
@@ -528,6 +575,10 @@ bool linksMoneyBefore(const QString& lowerWord);
 // A verb before "to" that makes the number after it a sum ("comes to 1800", "works out to";
 // price-words.tsv role "reaching"), lower case.
 bool reachesASum(const QString& lowerWord);
+// The same of two words, one blank apart ("adds up"; role "reaching-two"), lower case; and whether
+// a word is the last of such a verb ("up"), so that the word before it need be read only then.
+bool reachesASumInTwo(const QString& lowerWords);
+bool endsTwoWordReaching(const QString& lowerWord);
 // A word written with a number that makes it money of no written currency, or leaves it a number
 // nobody can tell from money ("50 down", "900 flat", "a deposit of 50"; price-words.tsv role
 // "money"), lower case; and false only when a word, in any case, is certainly none, asked before a
@@ -543,6 +594,9 @@ bool isMeasureAfter(const QString& lowerWord);
 // A word written where a service's account would stand that is no account ("Venmo is accepted",
 // "Zelle or cash"; mail-services.tsv role "no-account"), lower case.
 bool isNoAccount(const QString& lowerWord);
+// A word beside what a price includes that only joins the things it names ("the", "and", "est",
+// "prix"; function-words.tsv role "joining"), lower case.
+bool joinsIncludedThings(const QString& lowerWord);
 // A word that carries no fact of its own in a private sentence, or marks the sentence private
 // ("the", "never", "confidential"; function-words.tsv role "unfactual"), lower case.
 bool carriesNoFact(const QString& lowerWord);

@@ -1219,12 +1219,11 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             return same(given.value, given.alternate);
         // An ordinal's ending is no noun: the customer's "the 12th" is a date, and dates are the
         // business's to give.
-        static const QSet<QString> ordinals{u"st"_s,       u"nd"_s,  u"rd"_s, u"th"_s, u"er"_s, u"e"_s,
-                                            u"\u00E8me"_s, u"eme"_s, u"o"_s,  u"a"_s,  u"te"_s};
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
                 given.kind == Kind::label || given.kind == Kind::postal) &&
-               !given.noun.isEmpty() && !ordinals.contains(given.noun) && sameNoun(given.noun, figure.noun) &&
-               given.period == figure.period && hasTerms(given) && same(given.value, given.alternate);
+               !given.noun.isEmpty() && !gate::vocabulary::isOrdinalEnding(given.noun) &&
+               sameNoun(given.noun, figure.noun) && given.period == figure.period && hasTerms(given) &&
+               same(given.value, given.alternate);
     };
     // One is as often the article as a figure ("in one go", "one visit", "一度"): the business's
     // own one grounds it, unless it counts a thing the data knows ("1 day", "one week"), which is
@@ -2665,27 +2664,14 @@ QStringList includedSubjects(QString clause, QString beside) {
     }
     if (!found.isEmpty())
         return found;
-    static const QSet<QString> joining{
-        u"a"_s,       u"an"_s,        u"the"_s,    u"is"_s,     u"are"_s,     u"be"_s,    u"it"_s,
-        u"its"_s,     u"it's"_s,      u"this"_s,   u"that"_s,   u"in"_s,      u"of"_s,    u"for"_s,
-        u"with"_s,    u"and"_s,       u"also"_s,   u"always"_s, u"all"_s,     u"our"_s,   u"your"_s,
-        u"we"_s,      u"you"_s,       u"price"_s,  u"prices"_s, u"cost"_s,    u"quote"_s, u"yes"_s,
-        u"el"_s,      u"la"_s,        u"los"_s,    u"las"_s,    u"es"_s,      u"son"_s,   u"est"_s,
-        u"sont"_s,    u"le"_s,        u"les"_s,    u"de"_s,     u"du"_s,      u"des"_s,   u"en"_s,
-        u"et"_s,      u"y"_s,         u"un"_s,     u"une"_s,    u"una"_s,     u"prix"_s,  u"precio"_s,
-        u"precios"_s, u"preise"_s,    u"prezzi"_s, u"preços"_s, u"prijzen"_s, u"ceny"_s,  u"цены"_s,
-        u"ist"_s,     u"sind"_s,      u"der"_s,    u"die"_s,    u"das"_s,     u"im"_s,    u"und"_s,
-        u"preis"_s,   u"il"_s,        u"i"_s,      u"e"_s,      u"sono"_s,    u"nel"_s,   u"prezzo"_s,
-        u"o"_s,       u"os"_s,        u"as"_s,     u"no"_s,     u"na"_s,      u"preço"_s, u"het"_s,
-        u"zijn"_s,    u"prijs"_s,     u"jest"_s,   u"są"_s,     u"w"_s,       u"в"_s,     u"и"_s,
-        u"цену"_s,    u"стоимость"_s, u"está"_s,   u"están"_s,  u"estão"_s,   u"é"_s,     u"è"_s};
     // A count in digits stands alone: the digits of "$3.25" or "10%" count nothing.
     static const TextPattern word(uR"([\p{L}\p{M}'\x{2019}]+|(?<!\S)\p{Nd}+(?![\p{N}%\p{Sc}]|[.,]\p{N}))"_s);
     QSet<QString> words;
     for (auto it = word.forText(beside).globalMatch(beside); it.hasNext();) {
         const QString one = it.next().captured().toLower().replace(QChar(0x2019), u'\'');
         // "not" of "Sanding is not included." is the refusal's, no word of what is included.
-        if (!joining.contains(one) && !gate::vocabulary::negationWords(u"before"_s).contains(one) &&
+        if (!gate::vocabulary::joinsIncludedThings(one) &&
+            !gate::vocabulary::negationWords(u"before"_s).contains(one) &&
             !gate::vocabulary::negationWords(u"after"_s).contains(one)) {
             if (const qint64 count = includedCount(one); count >= 0) {
                 words.insert(QString::number(count));
