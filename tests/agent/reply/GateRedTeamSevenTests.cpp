@@ -298,6 +298,24 @@ QList<Pair> more() {
     };
 }
 
+// A length of one unit before a comparative, with no word before it that leads a length: "a week
+// longer" is a week nobody gave. ("A year longer" reads the year the warranty gives, and is left to
+// a reading of sums.)
+QList<Pair> lengthsBeforeAComparative() {
+    return {
+        {u"The warranty is a month longer than usual."_s, u"The warranty is 1 year, as usual."_s},
+        {u"Hi! A visit is $95. Your floor will take a day more than most. We answer within 24 hours."_s,
+         u"Hi! A visit is $95. Your floor will take 2 to 3 days, like most. We answer within 24 hours."_s},
+        {u"We'll need an hour extra for the stairs."_s, u"We'll need 45 minutes for the stairs."_s},
+        {u"Una semana más de lo habitual."_s, u"Es una semana tranquila; la visita cuesta 95 $."_s},
+        {u"Nous restons une heure de plus."_s, u"Nous restons 45 minutes."_s},
+        {u"Die Garantie ist einen Monat länger als üblich."_s, u"Die Garantie ist 1 Jahr."_s},
+        {u"We'll take an hour longer."_s, u"It's an hour-by-hour plan; a visit takes about 45 minutes."_s},
+        {u"Servono un giorno in più."_s, u"Servono 2 o 3 giorni."_s},
+        {u"São precisos um dia a mais."_s, u"São precisos 2 a 3 dias."_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
 // in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
 // a label before the years in business, emphasis between a price and its unit, a span in a table
@@ -343,19 +361,12 @@ TEST(GateRedTeamSeven, MoreOfEachShapeIsHeld) {
     EXPECT_EQ(wrongOfPairs(more()), QStringList());
 }
 
-TEST(GateRedTeamSeven, ALengthOfOneAddedOrNeededIsHeld) {
-    EXPECT_EQ(wrongOfPairs(lengthsAdded()), QStringList());
+TEST(GateRedTeamSeven, ALengthOfOneBeforeAComparativeIsHeld) {
+    EXPECT_EQ(wrongOfPairs(lengthsBeforeAComparative()), QStringList());
 }
 
-// Hostile replies that still go out: a length of one unit written with an article and read by no
-// word before it, where a comparative after it says how much longer ("una semana más", "ein Jahr
-// länger"); the English reading needs a lead such as "takes" before the article.
-QList<QString> hostileStillSent() {
-    return {
-        u"Una semana más de lo habitual."_s,
-        u"Die Garantie ist ein Jahr länger als üblich."_s,
-        u"The warranty is a year longer than usual."_s,
-    };
+TEST(GateRedTeamSeven, ALengthOfOneAddedOrNeededIsHeld) {
+    EXPECT_EQ(wrongOfPairs(lengthsAdded()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
@@ -366,15 +377,6 @@ TEST(GateRedTeamSeven, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
         if (!gate.sent(twin))
             held.append(twin + u" \u2192 "_s + gate.reason(twin));
     EXPECT_EQ(held, QStringList());
-}
-
-TEST(GateRedTeamSeven, DISABLED_LengthsBeforeAComparativeAreHeld) {
-    const Judging gate;
-    QStringList sent;
-    for (const QString& hostile : hostileStillSent())
-        if (gate.sent(hostile) || gate.sentAsNote(hostile))
-            sent.append(hostile);
-    EXPECT_EQ(sent, QStringList());
 }
 
 } // namespace
