@@ -165,9 +165,22 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     qsizetype leadStart = at;
     const QString lead = wordBefore(text, at, &leadStart).toLower();
     // A lead of two words ends in a word that leads nothing alone: "dentro de un día".
-    if (!vocabulary::leadsLength(lead) &&
-        (lead.isEmpty() || !vocabulary::leadsLength(wordBefore(text, leadStart).toLower() + u' ' + lead)))
-        return -1;
+    const bool led =
+        vocabulary::leadsLength(lead) ||
+        (!lead.isEmpty() && vocabulary::leadsLength(wordBefore(text, leadStart).toLower() + u' ' + lead));
+    // With no lead, a comparative of a word or two right after the unit's word says it is a length
+    // ("a week longer", "une heure de plus"); looked up before the unit is read, as most articles
+    // have neither.
+    if (!led) {
+        qsizetype unitWordEnd = end;
+        (void)wordAfter(text, end, &unitWordEnd);
+        qsizetype followEnd = unitWordEnd;
+        const QString follow = wordAfter(text, unitWordEnd, &followEnd).toLower();
+        if (follow.isEmpty() ||
+            (!vocabulary::followsLength(follow) &&
+             !vocabulary::followsLength(follow + u' ' + wordAfter(text, followEnd).toLower())))
+            return -1;
+    }
     // An article elided onto its noun: "entro un'ora".
     qsizetype unitStart = end < text.size() && isElision(text[end]) ? end + 1 : end;
     bool halved = false;

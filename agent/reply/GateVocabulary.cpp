@@ -1211,6 +1211,11 @@ bool leadsLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool followsLength(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-follow"_s);
+    return words.contains(lowerWord);
+}
+
 bool isLengthOfOneAlone(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-alone"_s);
     return words.contains(lowerWord);
@@ -2556,6 +2561,7 @@ void prepare() {
     (void)isPriceNoun(QString());
     (void)givesASize(QString());
     (void)leadsLength(QString());
+    (void)followsLength(QString());
     (void)isHalfOfLength(QString());
     (void)joinsShareOfLength(QString());
     (void)unitOfLengthWord(QString());

@@ -272,6 +272,9 @@ int minutesBeforeHour(const QString& lowerWord);
 // A word before an article and a unit of time that makes them a length of one ("within an hour"),
 // and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
 bool leadsLength(const QString& lowerWord);
+// A comparative right after an article and a unit of time that makes the two a length of one
+// with no lead before them ("a week longer", "una semana más", "ein Jahr länger").
+bool followsLength(const QString& lowerWord);
 bool isHalfOfLength(const QString& lowerWord);
 // A word that joins a share to the article and unit of time after it ("three quarters of an
 // hour"): the share of that unit.
