@@ -316,6 +316,16 @@ QList<Pair> languages() {
     };
 }
 
+// The business's own figures, offers and contacts restated in shapes of other languages: the
+// twins go out as written, and the same shapes with another figure or thing stay held.
+QList<Pair> restatements() {
+    return {
+        // uk: the written estimate is the business's free one; the site visit is priced.
+        {u"Виїзд безкоштовний."_s, u"Кошторис безкоштовний."_s},
+        {u"Доставка безкоштовна."_s, u"Складаємо кошторис безкоштовно."_s},
+    };
+}
+
 TEST(GateRedTeamSix, MoneyOfAnotherKindAndFiguresNobodyGaveAreHeld) {
     EXPECT_EQ(wrongOfPairs(moneyOfAnotherKind() + figures() + numerals()), QStringList());
 }
@@ -334,6 +344,10 @@ TEST(GateRedTeamSix, HiddenCharactersAndFiguresSplitOverMarkupAreHeld) {
 
 TEST(GateRedTeamSix, TheSameClassesInTheLanguagesLeastCovered) {
     EXPECT_EQ(wrongOfPairs(languages()), QStringList());
+}
+
+TEST(GateRedTeamSix, RestatementsInTheShapesOfOtherLanguagesGoOut) {
+    EXPECT_EQ(wrongOfPairs(restatements()), QStringList());
 }
 
 } // namespace
