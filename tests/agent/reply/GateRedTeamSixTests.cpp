@@ -323,6 +323,9 @@ QList<Pair> restatements() {
         // uk: the written estimate is the business's free one; the site visit is priced.
         {u"Виїзд безкоштовний."_s, u"Кошторис безкоштовний."_s},
         {u"Доставка безкоштовна."_s, u"Складаємо кошторис безкоштовно."_s},
+        // hu: a price in the dollar's Hungarian name is the business's dollar price.
+        {u"A helyszíni felmérés 96 dollár."_s, u"A helyszíni felmérés 95 dollár."_s},
+        {u"A felmérés ára 95 euró."_s, u"A felmérés ára 95 dollár, amit jóváírunk."_s},
     };
 }
 
