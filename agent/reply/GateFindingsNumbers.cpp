@@ -240,6 +240,9 @@ void readAfter(const QString& text, Token& token) {
             lexicon::currencyAt(text, at + 1))
             ++at;
         if (token.currency.isEmpty()) {
+            // "95 de dolari": the currency past the word its language writes before it.
+            if (const qsizetype joined = pastFigureJoiner(text, at); joined != at)
+                at = joined;
             if (const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true)) {
                 const qsizetype wordStart = at < text.size() && text[at] == u' ' ? at + 1 : at;
                 token.currency = currency->currency;
@@ -299,7 +302,8 @@ void readAfter(const QString& text, Token& token) {
             unitStart = afterEach;
         // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
         // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
-        else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord))
+        else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord) &&
+                 !(!token.money && joinsFigureToItsNoun(joiner, text, afterWord)))
             unitStart = afterWord;
         else if (token.money &&
                  (joiner == u"a"_s || joiner == u"an"_s || joiner == u"each"_s || joiner == u"every"_s))

@@ -326,6 +326,11 @@ QList<Pair> restatements() {
         // hu: a price in the dollar's Hungarian name is the business's dollar price.
         {u"A helyszíni felmérés 96 dollár."_s, u"A helyszíni felmérés 95 dollár."_s},
         {u"A felmérés ára 95 euró."_s, u"A felmérés ára 95 dollár, amit jóváírunk."_s},
+        // ro: "de" between a figure and its currency or noun; the Dutch rate "24 de uur" stays one.
+        {u"Vizita costă 96 de dolari."_s, u"Vizita costă 95 de dolari."_s},
+        {u"Vizita este de 95 de euro."_s, u"Vizita este de 95 de dolari."_s},
+        {u"Răspundem în 48 de ore."_s, u"Răspundem în 24 de ore."_s},
+        {u"We rekenen 24 de uur."_s, u"Avem 25 de ani de experiență în Denver."_s},
     };
 }
 
