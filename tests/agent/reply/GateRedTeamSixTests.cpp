@@ -331,6 +331,11 @@ QList<Pair> restatements() {
         {u"Vizita este de 95 de euro."_s, u"Vizita este de 95 de dolari."_s},
         {u"Răspundem în 48 de ore."_s, u"Răspundem în 24 de ore."_s},
         {u"We rekenen 24 de uur."_s, u"Avem 25 de ani de experiență în Denver."_s},
+        // ko, ja: an address ends where the sentence's own script follows it.
+        {u"이메일은 info@peakfloors.example입니다."_s, u"이메일은 hello@peakfloors.example입니다."_s},
+        {u"메일은 hello@peakfloors.example.co입니다."_s, u"메일은 hello@peakfloors.example로 보내 주세요."_s},
+        {u"メールはinfo@peakfloors.exampleまで。"_s, u"メールはhello@peakfloors.exampleまで。"_s},
+        {u"Write to hello@peakfloors.example\u0445 now."_s, u"Write to hello@peakfloors.example now."_s},
     };
 }
 
