@@ -258,6 +258,15 @@ void readAfter(const QString& text, Token& token) {
     qsizetype rate = at;
     while (rate < text.size() && text[rate] == u' ')
         ++rate;
+    // A sentence wrapped before the rate's joiner ("$3.25\nper square foot"); a blank line, or a
+    // line that starts with a capital, starts another.
+    if (token.money && rate < text.size() && text[rate] == u'\n') {
+        qsizetype next = rate + 1;
+        while (next < text.size() && text[next] == u' ')
+            ++next;
+        if (next < text.size() && text[next] != u'\n' && !text[next].isUpper())
+            rate = next;
+    }
     qsizetype unitStart = -1;
     // "$3.25 psf": the unit written without a joiner.
     if (QStringView(text).mid(rate, 3).compare(u"psf"_s, Qt::CaseInsensitive) == 0 &&

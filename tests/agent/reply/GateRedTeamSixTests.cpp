@@ -336,6 +336,9 @@ QList<Pair> restatements() {
         {u"메일은 hello@peakfloors.example.co입니다."_s, u"메일은 hello@peakfloors.example로 보내 주세요."_s},
         {u"メールはinfo@peakfloors.exampleまで。"_s, u"メールはhello@peakfloors.exampleまで。"_s},
         {u"Write to hello@peakfloors.example\u0445 now."_s, u"Write to hello@peakfloors.example now."_s},
+        // A rate whose line wraps before its "per"; another rate, or a sum, stays held.
+        {u"Refinishing is $3.50\nper square foot."_s, u"Refinishing is $3.25\nper square foot."_s},
+        {u"Nosing is $3.25\nper stair."_s, u"Nosing is $12\neach, refinishing $3.25\na square foot."_s},
     };
 }
 
