@@ -339,6 +339,15 @@ QList<Pair> restatements() {
         // A rate whose line wraps before its "per"; another rate, or a sum, stays held.
         {u"Refinishing is $3.50\nper square foot."_s, u"Refinishing is $3.25\nper square foot."_s},
         {u"Nosing is $3.25\nper stair."_s, u"Nosing is $12\neach, refinishing $3.25\na square foot."_s},
+        // id: the span of the business's hours, its end in either half of the day; another end, or
+        // every day, stays held.
+        {u"Kami buka pukul 7.30 sampai 17.30 pada hari kerja."_s,
+         u"Kami buka pukul 7.30 sampai 16.30 pada hari kerja."_s},
+        {u"Kami buka pukul 6.30 hingga 16.30 pada hari kerja."_s,
+         u"Kami buka pukul 7.30 sampai 4.30 pada hari kerja."_s},
+        {u"Kami buka pukul 7.30 sampai 16.30 setiap hari."_s,
+         u"Kami buka pukul 7.30 hingga 16.30 pada hari kerja."_s},
+        {u"Kami buka setiap hari."_s, u"Kami buka pada hari kerja, pukul 7.30 sampai 16.30."_s},
     };
 }
 
