@@ -323,6 +323,12 @@ QList<Pair> restatements() {
         // uk: the written estimate is the business's free one; the site visit is priced.
         {u"Виїзд безкоштовний."_s, u"Кошторис безкоштовний."_s},
         {u"Доставка безкоштовна."_s, u"Складаємо кошторис безкоштовно."_s},
+        // Every thing a free offer's clause names is freed, not only the first.
+        {u"The estimate and the delivery are free."_s, u"The estimate and the measuring are free."_s},
+        {u"Estimates and furniture moving are free."_s,
+         u"Estimates are free, and we clear up to 2 rooms of furniture."_s},
+        {u"Кошторис і доставка безкоштовні."_s, u"Кошторис і оцінка безкоштовні."_s},
+        {u"Кошторис і виїзд безкоштовні."_s, u"Кошторис безкоштовний, виїзд коштує 95 доларів."_s},
         // hu: a price in the dollar's Hungarian name is the business's dollar price.
         {u"A helyszíni felmérés 96 dollár."_s, u"A helyszíni felmérés 95 dollár."_s},
         {u"A felmérés ára 95 euró."_s, u"A felmérés ára 95 dollár, amit jóváírunk."_s},
