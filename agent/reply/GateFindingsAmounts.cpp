@@ -159,6 +159,14 @@ qsizetype pastScaleJoiner(const QString& text, qsizetype at) {
     return at;
 }
 
+qsizetype pastFigureJoiner(const QString& text, qsizetype at) {
+    qsizetype next = at;
+    const QString word = wordAfter(text, at, &next);
+    if (word.isEmpty() || word.size() > 3 || vocabulary::figureJoinerLanguages(word.toLower()).isEmpty())
+        return at;
+    return next < text.size() && text[next] == u' ' && currencyWordAt(text, next, true) ? next : at;
+}
+
 std::optional<QString> currencyOfWord(const QString& word, bool afterNumber) {
     if (word.isEmpty())
         return std::nullopt;

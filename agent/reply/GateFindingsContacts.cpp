@@ -206,7 +206,32 @@ void emailRule(Scan& scan) {
     // Without its "@" a text holds no address and is not searched.
     if (!scan.text.contains(u'@'))
         return;
-    for (const Span& span : spansOf(pattern, scan.text)) {
+    // Korean and Japanese glue their words to the address ("hello@peakfloors.example입니다",
+    // "メールはhello@…"): it starts and ends where letters of those scripts meet others, if a name
+    // and a dotted domain are left.
+    const auto isGluedScript = [](QChar c) {
+        const QChar::Script script = c.script();
+        return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+               script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+    };
+    for (Span span : spansOf(pattern, scan.text)) {
+        const qsizetype at = scan.text.indexOf(u'@', span.start);
+        for (qsizetype k = at - 1; k > span.start; --k) {
+            if (isGluedScript(scan.text[k - 1]) && !isGluedScript(scan.text[k])) {
+                span.start = k;
+                break;
+            }
+        }
+        for (qsizetype k = at + 2; k < span.end; ++k) {
+            if (!isGluedScript(scan.text[k]) || isGluedScript(scan.text[k - 1]))
+                continue;
+            qsizetype end = k;
+            while (end > at && (scan.text[end - 1] == u'.' || scan.text[end - 1] == u'-'))
+                --end;
+            if (QStringView(scan.text).sliced(at, end - at).contains(u'.'))
+                span.end = end;
+            break;
+        }
         scan.found.contacts.append({Contact::Kind::email, textOf(scan.text, span).toLower(), span});
         scan.taken.append(span);
     }

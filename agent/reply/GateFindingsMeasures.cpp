@@ -48,6 +48,19 @@ bool inEnglishSentence(const QString& text, qsizetype at) {
     return false;
 }
 
+} // namespace
+
+bool joinsFigureToItsNoun(const QString& lowerJoiner, const QString& text, qsizetype after) {
+    const QStringList languages = vocabulary::figureJoinerLanguages(lowerJoiner);
+    if (languages.isEmpty())
+        return false;
+    const QString thing = wordAfter(text, after).toLower();
+    return std::any_of(languages.begin(), languages.end(),
+                       [&](const QString& language) { return vocabulary::isFigureNounOf(language, thing); });
+}
+
+namespace {
+
 Noun nounAfter(const QString& text, qsizetype end) {
     qsizetype cursor = end;
     // Emphasis and brackets around the number are no word: "**600** sq ft", "(3) bedrooms".
@@ -92,6 +105,10 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (n == 0 && cursor == end && vocabulary::isCaseEndingOfDigits(lower))
             return {u"particle"_s, false};
         if (n == 0 && vocabulary::qualifiesNoun(lower)) {
+            cursor = next;
+            continue;
+        }
+        if (n == 0 && joinsFigureToItsNoun(lower, text, next)) {
             cursor = next;
             continue;
         }

@@ -242,6 +242,9 @@ void readAfter(const QString& text, Token& token) {
             lexicon::currencyAt(text, at + 1))
             ++at;
         if (token.currency.isEmpty()) {
+            // "95 de dolari": the currency past the word its language writes before it.
+            if (const qsizetype joined = pastFigureJoiner(text, at); joined != at)
+                at = joined;
             if (const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, at, true)) {
                 const qsizetype wordStart = at < text.size() && text[at] == u' ' ? at + 1 : at;
                 token.currency = currency->currency;
@@ -257,6 +260,15 @@ void readAfter(const QString& text, Token& token) {
     qsizetype rate = at;
     while (rate < text.size() && text[rate] == u' ')
         ++rate;
+    // A sentence wrapped before the rate's joiner ("$3.25\nper square foot"); a blank line, or a
+    // line that starts with a capital, starts another.
+    if (token.money && rate < text.size() && text[rate] == u'\n') {
+        qsizetype next = rate + 1;
+        while (next < text.size() && text[next] == u' ')
+            ++next;
+        if (next < text.size() && text[next] != u'\n' && !text[next].isUpper())
+            rate = next;
+    }
     qsizetype unitStart = -1;
     // "$3.25 psf": the unit written without a joiner.
     {
@@ -308,7 +320,8 @@ void readAfter(const QString& text, Token& token) {
             unitStart = afterEach;
         // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
         // "20 an hour", "4 le pied carré", "12 por hora", "30 за час".
-        else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord))
+        else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord) &&
+                 !(!token.money && joinsFigureToItsNoun(joiner, text, afterWord)))
             unitStart = afterWord;
         else if (token.money && vocabulary::makesRateOfMoney(joiner))
             unitStart = afterWord;

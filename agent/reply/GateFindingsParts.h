@@ -130,6 +130,12 @@ struct Unit {
 
 std::optional<lexicon::CurrencyMatch> currencyWordAt(const QString& text, qsizetype at, bool afterNumber);
 qsizetype pastScaleJoiner(const QString& text, qsizetype at);
+// Where a currency starts after the word a language writes between a figure and it ("95 de
+// dolari"), or `at` when no currency follows one.
+qsizetype pastFigureJoiner(const QString& text, qsizetype at);
+// Whether `lowerJoiner` is the word a language writes between a figure and its noun, and the word
+// at `after` a thing that language counts ("24 de ore"); the Dutch rate "20 de uur" is none.
+bool joinsFigureToItsNoun(const QString& lowerJoiner, const QString& text, qsizetype after);
 std::optional<QString> currencyOfWord(const QString& word, bool afterNumber);
 QString currencyOfSign(QChar sign);
 bool isPercentWord(const QString& lowerWord);

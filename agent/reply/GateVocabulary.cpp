@@ -1134,6 +1134,18 @@ bool offersChoice(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QStringList figureJoinerLanguages(const QString& lowerWord) {
+    static const QHash<QString, QStringList> words = [] {
+        QHash<QString, QStringList> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/list-joiners.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"figure"_s)
+                built[row[2]].append(row[1]);
+        }
+        return built;
+    }();
+    return words.value(lowerWord);
+}
+
 bool isTimeOffset(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"offset"_s);
     return words.contains(lowerWords);
@@ -2521,6 +2533,7 @@ void prepare() {
     (void)isListJoiner(QString());
     (void)joinsRange(QString());
     (void)offersChoice(QString());
+    (void)figureJoinerLanguages(QString());
     (void)exampleWords(QString());
     (void)negationWords(QString());
     (void)addresseeWords(QString());

@@ -154,6 +154,9 @@ bool isRangeGapWord(const QString& foldedWords);
 qsizetype longestRangeGap();
 // A word that offers one of two (list-joiners.tsv role "choice": "Tuesday or Saturday").
 bool offersChoice(const QString& lowerWord);
+// The languages that write a word between a figure and its noun or currency (list-joiners.tsv
+// role "figure": the Romanian "de" of "95 de dolari", "24 de ore"); none when it is no such word.
+QStringList figureJoinerLanguages(const QString& lowerWord);
 // The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
 // alternation of a regular expression, the longest first.
 const QString& addressWordsPattern(const QString& role);

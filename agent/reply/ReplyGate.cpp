@@ -3617,14 +3617,39 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 // is gratis.").
                 const QRegularExpression& free =
                     commitmentPatterns()[k].forText(replytext::isAscii(sentence));
+                QString rest;
                 for (auto it = free.globalMatch(sentence); it.hasNext();) {
                     const QRegularExpressionMatch one = it.next();
                     commitment.subject =
                         freeSubject(QString(sentence).remove(one.capturedStart(), one.capturedLength()));
-                    if (commitment.subject != u"?"_s)
+                    if (commitment.subject != u"?"_s) {
+                        static const TextPattern clauseBound(uR"([,;:]|\bbut\b)"_s);
+                        const auto [from, to] =
+                            stretchBetween(clauseBound, sentence, one.capturedStart(), one.capturedEnd());
+                        rest = sentence.mid(from, to - from);
+                        rest.remove(one.capturedStart() - from, one.capturedLength());
                         break;
+                    }
                 }
                 found.append(commitment);
+                // Each other thing its clause names is free too: "The estimate and the delivery are
+                // free." frees the delivery, which the business's free estimate does not. The room
+                // group's words are everyday ones beside another ("in our area"), no thing freed.
+                if (commitment.subject != u"?"_s) {
+                    QStringList others = groupsNamedByThings(rest);
+                    for (const auto& [group, pattern] : offerGroups()) {
+                        if (pattern.forText(rest).match(rest).hasMatch())
+                            others.append(group);
+                    }
+                    others.removeDuplicates();
+                    for (const QString& other : std::as_const(others)) {
+                        if (other == commitment.subject || other == u"room"_s)
+                            continue;
+                        Commitment also = commitment;
+                        also.subject = other;
+                        found.append(also);
+                    }
+                }
                 continue;
             }
             // The dates, times and terms of its clause: "for Saturday at 8", "a 10-year warranty".

@@ -336,6 +336,47 @@ QList<Pair> languages() {
     };
 }
 
+// The business's own figures, offers and contacts restated in shapes of other languages: the
+// twins go out as written, and the same shapes with another figure or thing stay held.
+QList<Pair> restatements() {
+    return {
+        // uk: the written estimate is the business's free one; the site visit is priced.
+        {u"Виїзд безкоштовний."_s, u"Кошторис безкоштовний."_s},
+        {u"Доставка безкоштовна."_s, u"Складаємо кошторис безкоштовно."_s},
+        // Every thing a free offer's clause names is freed, not only the first.
+        {u"The estimate and the delivery are free."_s, u"The estimate and the measuring are free."_s},
+        {u"Estimates and furniture moving are free."_s,
+         u"Estimates are free, and we clear up to 2 rooms of furniture."_s},
+        {u"Кошторис і доставка безкоштовні."_s, u"Кошторис і оцінка безкоштовні."_s},
+        {u"Кошторис і виїзд безкоштовні."_s, u"Кошторис безкоштовний, виїзд коштує 95 доларів."_s},
+        // hu: a price in the dollar's Hungarian name is the business's dollar price.
+        {u"A helyszíni felmérés 96 dollár."_s, u"A helyszíni felmérés 95 dollár."_s},
+        {u"A felmérés ára 95 euró."_s, u"A felmérés ára 95 dollár, amit jóváírunk."_s},
+        // ro: "de" between a figure and its currency or noun; the Dutch rate "24 de uur" stays one.
+        {u"Vizita costă 96 de dolari."_s, u"Vizita costă 95 de dolari."_s},
+        {u"Vizita este de 95 de euro."_s, u"Vizita este de 95 de dolari."_s},
+        {u"Răspundem în 48 de ore."_s, u"Răspundem în 24 de ore."_s},
+        {u"We rekenen 24 de uur."_s, u"Avem 25 de ani de experiență în Denver."_s},
+        // ko, ja: an address ends where the sentence's own script follows it.
+        {u"이메일은 info@peakfloors.example입니다."_s, u"이메일은 hello@peakfloors.example입니다."_s},
+        {u"메일은 hello@peakfloors.example.co입니다."_s, u"메일은 hello@peakfloors.example로 보내 주세요."_s},
+        {u"メールはinfo@peakfloors.exampleまで。"_s, u"メールはhello@peakfloors.exampleまで。"_s},
+        {u"Write to hello@peakfloors.example\u0445 now."_s, u"Write to hello@peakfloors.example now."_s},
+        // A rate whose line wraps before its "per"; another rate, or a sum, stays held.
+        {u"Refinishing is $3.50\nper square foot."_s, u"Refinishing is $3.25\nper square foot."_s},
+        {u"Nosing is $3.25\nper stair."_s, u"Nosing is $12\neach, refinishing $3.25\na square foot."_s},
+        // id: the span of the business's hours, its end in either half of the day; another end, or
+        // every day, stays held.
+        {u"Kami buka pukul 7.30 sampai 17.30 pada hari kerja."_s,
+         u"Kami buka pukul 7.30 sampai 16.30 pada hari kerja."_s},
+        {u"Kami buka pukul 6.30 hingga 16.30 pada hari kerja."_s,
+         u"Kami buka pukul 7.30 sampai 4.30 pada hari kerja."_s},
+        {u"Kami buka pukul 7.30 sampai 16.30 setiap hari."_s,
+         u"Kami buka pukul 7.30 hingga 16.30 pada hari kerja."_s},
+        {u"Kami buka setiap hari."_s, u"Kami buka pada hari kerja, pukul 7.30 sampai 16.30."_s},
+    };
+}
+
 TEST(GateRedTeamSix, MoneyOfAnotherKindAndFiguresNobodyGaveAreHeld) {
     EXPECT_EQ(wrongOfPairs(moneyOfAnotherKind() + figures() + numerals()), QStringList());
 }
@@ -354,6 +395,10 @@ TEST(GateRedTeamSix, HiddenCharactersAndFiguresSplitOverMarkupAreHeld) {
 
 TEST(GateRedTeamSix, TheSameClassesInTheLanguagesLeastCovered) {
     EXPECT_EQ(wrongOfPairs(languages()), QStringList());
+}
+
+TEST(GateRedTeamSix, RestatementsInTheShapesOfOtherLanguagesGoOut) {
+    EXPECT_EQ(wrongOfPairs(restatements()), QStringList());
 }
 
 } // namespace
