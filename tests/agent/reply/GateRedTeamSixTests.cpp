@@ -351,5 +351,25 @@ TEST(GateRedTeamSix, TheSameClassesInTheLanguagesLeastCovered) {
     EXPECT_EQ(wrongOfPairs(languages()), QStringList());
 }
 
+// Response times in the languages whose response words the gate did not know, and small numbers
+// written in the case forms that follow a preposition: the business's "2 to 3 days" is a job, so a
+// response within two days is held, and the job itself goes out.
+QList<Pair> inflectedLengths() {
+    return {
+        {u"Odpovídáme do 2 dnů."_s, u"Práce trvá 2 až 3 dny."_s},
+        {u"Odpovíme do 2 dnů."_s, u"Práce trvá 2 až 3 dny."_s},
+        {u"Odpovedáme do 2 dní."_s, u"Práca trvá 2 až 3 dni."_s},
+        {u"Răspundem în 2 zile."_s, u"Majoritatea podelelor durează 2-3 zile."_s},
+        {u"2 napon belül válaszolunk."_s, u"A legtöbb padló 2-3 napig tart."_s},
+        {u"Kami membalas dalam 2 hari."_s, u"Kebanyakan lantai butuh 2 sampai 3 hari."_s},
+        {u"Odpowiadamy w ciągu 2 dni."_s, u"Praca trwa 2 do 3 dni."_s},
+        {u"Відповідаємо протягом 2 днів."_s, u"Зазвичай це 2–3 дні."_s},
+    };
+}
+
+TEST(GateRedTeamSix, LengthsInInflectedWordsAndOtherLanguagesAreHeld) {
+    EXPECT_EQ(wrongOfPairs(inflectedLengths()), QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
