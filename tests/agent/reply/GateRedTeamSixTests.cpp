@@ -364,6 +364,15 @@ QList<Pair> inflectedLengths() {
         {u"Kami membalas dalam 2 hari."_s, u"Kebanyakan lantai butuh 2 sampai 3 hari."_s},
         {u"Odpowiadamy w ciągu 2 dni."_s, u"Praca trwa 2 do 3 dni."_s},
         {u"Відповідаємо протягом 2 днів."_s, u"Зазвичай це 2–3 дні."_s},
+        // Small numbers in the case a preposition asks for, which ICU spells only in the nominative
+        {u"Odpovídáme do dvou dnů."_s, u"Práce trvá do tří dnů."_s},
+        {u"Práce trvá do čtyř dnů."_s, u"Práce trvá dva až tři dny."_s},
+        {u"Відповідаємо протягом двох днів."_s, u"Робота триває до трьох днів."_s},
+        {u"Робота триває до чотирьох днів."_s, u"Робота триває два–три дні."_s},
+        {u"Отвечаем в течение двух дней."_s, u"Работа занимает до трёх дней."_s},
+        {u"Работа занимает до четырёх дней."_s, u"Работа занимает до трех дней."_s},
+        {u"Odpowiadamy w ciągu dwóch dni."_s, u"Praca trwa do trzech dni."_s},
+        {u"Praca trwa do czterech dni."_s, u"Praca trwa dwa do trzech dni."_s},
     };
 }
 
