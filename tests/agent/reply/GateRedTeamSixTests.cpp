@@ -373,6 +373,11 @@ QList<Pair> inflectedLengths() {
         {u"Работа занимает до четырёх дней."_s, u"Работа занимает до трех дней."_s},
         {u"Odpowiadamy w ciągu dwóch dni."_s, u"Praca trwa do trzech dni."_s},
         {u"Praca trwa do czterech dni."_s, u"Praca trwa dwa do trzech dni."_s},
+        // Arabic tens in the genitive and accusative, as speech writes them after a noun
+        {u"الزيارة خمسين دولار."_s, u"الزيارة 95 دولار."_s},
+        {u"الزيارة بخمسين دولار."_s, u"الزيارة خمسة وتسعون دولار."_s},
+        {u"العربون عشرين دولار."_s, u"الزيارة 95 دولار."_s},
+        {u"نخصم ثلاثين دولار."_s, u"الزيارة 95 دولار."_s},
     };
 }
 
