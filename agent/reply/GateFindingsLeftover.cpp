@@ -698,6 +698,20 @@ void leftoverRule(Scan& scan) {
                     continue;
                 }
             }
+            // "일주일" (a week) glues its number to its unit as digits do ("1주일"); only the words
+            // listed as such, for many others start with a number's syllable ("일시", "이상").
+            if (const qsizetype glued = vocabulary::gluedKoreanLengthNumber(text.mid(i, wordEnd - i));
+                glued > 0) {
+                const Span span{i, i + glued};
+                const qint64 value = lexicon::koreanNumberWord(text.mid(i, glued));
+                if (value >= 0 && !isRead(span)) {
+                    scan.found.figures.append(
+                        {Figure::Kind::untyped, QString::number(value), span, false, true});
+                    describe(text, scan.found.figures.last(), i + glued);
+                    i = wordEnd;
+                    continue;
+                }
+            }
         }
         if (const std::optional<lexicon::SpelledNumber> glued =
                 text[i].unicode() < 0x0E00 ? std::nullopt : lexicon::gluedNumberAt(text, i);

@@ -1233,6 +1233,18 @@ bool isLengthOfOneAlone(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+qsizetype gluedKoreanLengthNumber(QStringView word) {
+    static const QHash<QString, qsizetype> numbers = [] {
+        QHash<QString, qsizetype> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"length-glued"_s && row[2].startsWith(row[3]))
+                built.insert(row[2], row[3].size());
+        }
+        return built;
+    }();
+    return word.size() < 2 ? 0 : numbers.value(word.toString(), 0);
+}
+
 bool joinsShareOfLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-share"_s);
     return words.contains(lowerWord);
@@ -2566,6 +2578,7 @@ void prepare() {
     (void)isCaseEndingOfDigits(u"x");
     (void)isArticle(QString());
     (void)isLengthOfOneAlone(QString());
+    (void)gluedKoreanLengthNumber(QStringView());
     (void)mayBeArticle(u"x");
     (void)mayStartArticle(u'x');
     (void)currencyAfterArticle(QString(), QString());

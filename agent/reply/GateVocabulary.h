@@ -285,6 +285,9 @@ bool joinsShareOfLength(const QString& lowerWord);
 // A unit of time that alone, with no number or article before it, is a length of one: Arabic writes
 // no indefinite article ("لمدة سنة", for a year).
 bool isLengthOfOneAlone(const QString& lowerWord);
+// The letters of a Korean word that are its number, where the word glues a number to its unit of
+// time ("일주일", 1 + "주일"), the listed word whole; 0 for every other word.
+qsizetype gluedKoreanLengthNumber(QStringView word);
 // The unit of time an inflected word names where a length of one takes it ("innerhalb eines
 // Monats"), which the unit reader knows only in its plain forms; empty for any other word.
 QString unitOfLengthWord(const QString& lowerWord);

@@ -401,5 +401,42 @@ TEST(GateRedTeamSix, RestatementsInTheShapesOfOtherLanguagesGoOut) {
     EXPECT_EQ(wrongOfPairs(restatements()), QStringList());
 }
 
+// Response times in the languages whose response words the gate did not know, and small numbers
+// written in the case forms that follow a preposition: the business's "2 to 3 days" is a job, so a
+// response within two days is held, and the job itself goes out.
+QList<Pair> inflectedLengths() {
+    return {
+        {u"Odpovídáme do 2 dnů."_s, u"Práce trvá 2 až 3 dny."_s},
+        {u"Odpovíme do 2 dnů."_s, u"Práce trvá 2 až 3 dny."_s},
+        {u"Odpovedáme do 2 dní."_s, u"Práca trvá 2 až 3 dni."_s},
+        {u"Răspundem în 2 zile."_s, u"Majoritatea podelelor durează 2-3 zile."_s},
+        {u"2 napon belül válaszolunk."_s, u"A legtöbb padló 2-3 napig tart."_s},
+        {u"Kami membalas dalam 2 hari."_s, u"Kebanyakan lantai butuh 2 sampai 3 hari."_s},
+        {u"Odpowiadamy w ciągu 2 dni."_s, u"Praca trwa 2 do 3 dni."_s},
+        {u"Відповідаємо протягом 2 днів."_s, u"Зазвичай це 2–3 дні."_s},
+        // Small numbers in the case a preposition asks for, which ICU spells only in the nominative
+        {u"Odpovídáme do dvou dnů."_s, u"Práce trvá do tří dnů."_s},
+        {u"Práce trvá do čtyř dnů."_s, u"Práce trvá dva až tři dny."_s},
+        {u"Відповідаємо протягом двох днів."_s, u"Робота триває до трьох днів."_s},
+        {u"Робота триває до чотирьох днів."_s, u"Робота триває два–три дні."_s},
+        {u"Отвечаем в течение двух дней."_s, u"Работа занимает до трёх дней."_s},
+        {u"Работа занимает до четырёх дней."_s, u"Работа занимает до трех дней."_s},
+        {u"Odpowiadamy w ciągu dwóch dni."_s, u"Praca trwa do trzech dni."_s},
+        {u"Praca trwa do czterech dni."_s, u"Praca trwa dwa do trzech dni."_s},
+        // Arabic tens in the genitive and accusative, as speech writes them after a noun
+        {u"الزيارة خمسين دولار."_s, u"الزيارة 95 دولار."_s},
+        {u"الزيارة بخمسين دولار."_s, u"الزيارة خمسة وتسعون دولار."_s},
+        {u"العربون عشرين دولار."_s, u"الزيارة 95 دولار."_s},
+        {u"نخصم ثلاثين دولار."_s, u"الزيارة 95 دولار."_s},
+        // A Korean length whose number is glued to its unit, as digits are ("1주일")
+        {u"작업은 일주일 걸립니다."_s, u"작업은 2~3일 걸립니다."_s},
+        {u"일주일 안에 답변드립니다."_s, u"24시간 안에 답변드립니다."_s},
+    };
+}
+
+TEST(GateRedTeamSix, LengthsInInflectedWordsAndOtherLanguagesAreHeld) {
+    EXPECT_EQ(wrongOfPairs(inflectedLengths()), QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
