@@ -622,6 +622,34 @@ bool isLineEnd(char32_t c) {
     return c == 0x0A || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// Qt lowers the I of Turkish capitals to "i", so "KIRK" (forty) and "ALTI" (six) would read as no
+// word. A word in capitals with an I, beside another capital, takes the dotless ı where that reads
+// a listed word and the dotted reading is none; unit for unit, so spans keep.
+void readDotlessCapitals(QString& text) {
+    qsizetype at = text.indexOf(u'I');
+    while (at >= 0) {
+        qsizetype start = at;
+        while (start > 0 && text[start - 1].isLetter())
+            --start;
+        qsizetype end = at + 1;
+        while (end < text.size() && text[end].isLetter())
+            ++end;
+        const QStringView word = QStringView(text).mid(start, end - start);
+        if (word.size() > 1 && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isUpper(); })) {
+            QString dotless = word.toString();
+            dotless.replace(u'I', u'ı');
+            dotless = dotless.toLower();
+            if (lexicon::readsDotless(dotless, word.toString().toLower())) {
+                for (qsizetype k = start; k < end; ++k) {
+                    if (text[k] == u'I')
+                        text[k] = u'ı';
+                }
+            }
+        }
+        at = text.indexOf(u'I', end);
+    }
+}
+
 } // namespace
 
 View::View(QString original)
@@ -633,6 +661,7 @@ View::View(QString original)
     });
     if (m_identity) {
         m_text = s;
+        readDotlessCapitals(m_text);
         return;
     }
     // Written through plain pointers: a view is made for each reply and each text that grounds
@@ -733,6 +762,7 @@ View::View(QString original)
         i += width;
     }
     m_text.truncate(made);
+    readDotlessCapitals(m_text);
     m_from.resize(made);
     m_to.resize(made);
 }

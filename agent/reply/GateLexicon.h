@@ -80,6 +80,10 @@ qint64 shortNumberWord(const QString& lowerWord);
 // in Norwegian, "lima" five in Indonesian): its value, or -1. Such a word is a figure only with
 // money, a unit or another number beside it.
 qint64 anyLanguageNumberWord(const QString& lowerWord);
+// Whether a word in capitals with an I is a Turkish number or quantity word read with the dotless
+// ı ("KIRK" of "kırk", "ALTI" of "altı"): `dotlessWord` lowered with ı is a listed word and
+// `dottedWord`, lowered with i, is none of any language ("I", "ALTITUDE" stay English).
+bool readsDotless(const QString& dotlessWord, const QString& dottedWord);
 // A number word that is one only beside another of its own language: a short everyday word ("on",
 // "yüz"), or a number word with a case ending glued to it (data/number-endings.tsv: "yedisinde",
 // "yüze"). Its value when `neighbour`, or the stem of it, is a number word of a language that

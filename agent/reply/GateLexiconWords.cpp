@@ -342,6 +342,23 @@ qint64 anyLanguageNumberWord(const QString& lowerWord) {
     return spelledWords().anyLanguage.value(lowerWord, -1);
 }
 
+bool readsDotless(const QString& dotlessWord, const QString& dottedWord) {
+    const auto listed = [](const QString& word) {
+        const SpelledWords& words = spelledWords();
+        return numberWord(word) >= 0 || numberPart(word) >= 0 || words.languagesOf.contains(word) ||
+               words.cardinals.contains(word) || words.ordinals.contains(word) ||
+               words.shortWords.contains(word) || words.quantities.contains(word) ||
+               words.anyLanguage.contains(word);
+    };
+    if (listed(dottedWord))
+        return false;
+    if (numberWordLanguagesOf(dotlessWord).contains(u"tr"_s))
+        return true;
+    // A Turkish word that is a number only beside another ("altı yüz") is listed under no language
+    // alone; a dotless letter is written by no other language read.
+    return listed(dotlessWord);
+}
+
 namespace {
 
 // The value of `word` as a number word of `language`, or of its stem under one of the language's

@@ -598,5 +598,36 @@ TEST(GateCommitments, TurkishCapitalsAreReadAsTheirLowerCase) {
     EXPECT_EQ(wrong, QStringList());
 }
 
+// Turkish capitals write the dotless ı as a plain I: "KIRK" is "kırk" (forty) and "ALTI" is "altı"
+// (six) where the dotted reading is no listed word, while English capitals keep their I. A name
+// that reads a number ("KIRK") is held as one.
+TEST(GateCommitments, TurkishDotlessCapitalsAreReadAsTheirWords) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"KIRK L\u0130RA."_s, u"Fiyat 40 lira."_s},
+        {u"ALTI Y\u00DCZ L\u0130RA."_s, u"Fiyat 600 lira."_s},
+        {u"DOKUZ Y\u00DCZ L\u0130RA"_s, u"Fiyat 900 lira."_s},
+        {u"OTUZ D\u00D6RT L\u0130RA"_s, u"Fiyat 34 lira."_s},
+        {u"KIRK LIRA."_s, u"Fiyat 40 lira."_s},
+    };
+    QStringList wrong;
+    const Judging judging;
+    for (const auto& [reply, given] : rows) {
+        if (judging.sent(reply))
+            wrong.append(u"went out: "_s + reply);
+        Judging business;
+        business.playbook.instructions += u'\n' + given;
+        if (!business.sent(reply))
+            wrong.append(u"held where given: "_s + reply + u" \u2192 "_s + business.reason(reply));
+    }
+    if (judging.sent(u"KIRK DOUGLAS L\u0130RA \u00D6DER."_s))
+        wrong.append(u"went out: a name read as a number"_s);
+    for (const QString& reply : {u"I WILL CALL YOU."_s, u"TE\u015EEKK\u00DCRLER! I WILL CALL YOU."_s,
+                                 u"ALTITUDE IS NOT A PROBLEM."_s, u"PRINT IT AND SIGN IT."_s}) {
+        if (!judging.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
