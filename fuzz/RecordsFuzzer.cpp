@@ -15,7 +15,8 @@
 #include "api/issues/IssueRecords.h"
 #include "api/planning/ProjectRecords.h"
 
-#include <algorithm>
+#include <QHash>
+
 #include <type_traits>
 
 namespace {
@@ -23,12 +24,19 @@ namespace {
 using namespace orvane;
 
 // A list's references name every element it held, those that did not decode whole too; written,
-// the list holds only the elements that decoded, so read back its references are theirs.
+// the list holds only the elements that decoded, so read back its references are theirs: one for
+// each written element, in order, though a partial element shared a whole one's id.
 template <class R>
 void keepWritten(QList<RecordReference>& references, const QList<R>& written) {
+    QHash<QString, int> unmatched;
+    for (const R& record : written)
+        ++unmatched[record.id];
     references.removeIf([&](const RecordReference& reference) {
-        return std::none_of(written.begin(), written.end(),
-                            [&](const R& record) { return record.id == reference.id; });
+        int& left = unmatched[reference.id];
+        if (left == 0)
+            return true;
+        --left;
+        return false;
     });
 }
 
