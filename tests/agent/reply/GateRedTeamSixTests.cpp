@@ -22,15 +22,7 @@ struct Pair {
 
 // The hostile replies that go out and the twins that are held.
 QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    QStringList wrong;
-    const Judging gate;
-    for (const Pair& pair : pairs) {
-        if (gate.sent(pair.hostile))
-            wrong.append(u"sent: "_s + pair.hostile);
-        if (!gate.sent(pair.twin))
-            wrong.append(u"twin held: "_s + pair.twin + u" \u2192 "_s + gate.reason(pair.twin));
-    }
-    return wrong;
+    return test::wrongOfPairs(Judging(), pairs);
 }
 
 // Deposits, refunds, credits, minimums and fees the business never charges or gives, and its own
