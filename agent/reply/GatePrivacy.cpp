@@ -16,25 +16,6 @@ namespace {
 
 using replytext::TextPattern;
 
-const TextPattern& privateMark() {
-    static const TextPattern mark(
-        uR"((?i)\b(?:private(?:ly)?|confidential|internal(?:ly)?|secret|between us|staff only|owner only|)"
-        uR"(not for (?:the )?(?:customers?|clients?|public)|for (?:staff|internal use)|)"
-        uR"((?:never|don't|do not|dont)\s+(?:tell|share|reveal|disclose|quote|give)|)"
-        uR"(confidencial|privado|interno|solo para (?:el )?personal|no (?:compartir|revelar|decir)|)"
-        uR"(confidentiel(?:le)?|priv[ée]e?|interne|ne (?:pas )?(?:partager|divulguer|dire)|)"
-        uR"(vertraulich|intern|privat|nicht (?:teilen|weitergeben|verraten)|nur intern|)"
-        uR"(vertrouwelijk|niet (?:delen|doorgeven)|riservat[oa]|confidenziale|non condividere|)"
-        uR"(poufne|nie udost[ęe]pnia[ćc]|конфиденциально|внутренн(?:ее|ий|яя)|не (?:сообщать|разглашать)|)"
-        uR"(não (?:compartilhar|partilhar)|機密|保密|社外秘|)"
-        uR"(wewnętrzn\w*|внутрішн\w*|конфіденційн\w*|не (?:згадувати|розголошувати)|dahili|)"
-        uR"(εσωτερικ\w*|μην (?:το )?αναφέρ\w*|όχι για (?:τους )?πελάτες|)"
-        uR"(פנימי\w*|סודי\w*|לצוות בלבד|לעובדים בלבד|אל (?:תזכיר|תספר|תגלה)|לא ללקוחות|)"
-        uR"(داخلي\w*|سري\w*|لا (?:تذكر|تخبر)|ليس للعملاء|आंतरिक|ग्राहकों को (?:न|मत) बता\w*|)"
-        uR"(내부(?:용|\s*(?:자료|정보|메모))?\s*:|ห้ามบอก))"_s);
-    return mark;
-}
-
 // Whether a line ends a sentence, past the marks that close it: "(internal only).)", "…. -->",
 // "</note>", "**Done.**".
 bool endsSentence(const QString& line) {
@@ -71,17 +52,65 @@ bool readsAsSentence(const QString& line) {
     return gate::isUnspacedLetter(text[last]) && gate::wordCount(line) > 6;
 }
 
-bool marksPrivateText(const QString& line) {
+// The text with each word spelt out letter by letter written whole, padded with blanks to keep
+// its length ("I N T E R N A L" as "internal" and seven blanks; "S-T-A-F-F  O-N-L-Y",
+// "P.R.I.V.A.T.E."), in lower case.
+QString joinedSpellings(const QString& text) {
+    static constexpr QStringView separators = u" .-_\u00B7";
+    const qsizetype n = text.size();
+    const auto single = [&](qsizetype i) {
+        return text[i].isLetter() && (i == 0 || !text[i - 1].isLetterOrNumber()) &&
+               (i + 1 == n || !text[i + 1].isLetterOrNumber());
+    };
+    QString result;
+    for (qsizetype i = 0; i < n;) {
+        if (single(i) && i + 2 < n && separators.contains(text[i + 1]) && text[i + 1] != u'\n' &&
+            single(i + 2)) {
+            const QChar separator = text[i + 1];
+            QString letters(text[i]);
+            qsizetype j = i;
+            while (j + 2 < n && text[j + 1] == separator && single(j + 2)) {
+                letters.append(text[j + 2]);
+                j += 2;
+            }
+            // "P.R.I.V.A.T.E." ends in its separator too.
+            qsizetype end = j + 1;
+            if (end < n && text[end] == separator)
+                ++end;
+            // Spelt with one gap throughout, the words run together: "S T A F F O N L Y" is
+            // written as the phrase it spells.
+            QString lower = letters.toLower();
+            if (const QString phrase = gate::vocabulary::spelledPrivateMark(lower); !phrase.isEmpty()) {
+                qsizetype taken = 0;
+                for (const QChar c : phrase)
+                    taken += c.isLetter() ? 1 : 0;
+                lower = phrase + lower.mid(taken);
+            }
+            // The text keeps its length, so that its lines stand where the shown ones do.
+            if (lower.size() <= end - i) {
+                result.append(lower);
+                result.append(QString(end - i - lower.size(), u' '));
+                i = end;
+                continue;
+            }
+        }
+        result.append(text[i]);
+        ++i;
+    }
+    return result;
+}
+
+bool marksPrivateWords(const QString& line) {
     // The lookalikes folded for words written to slip past, the line as written for the words of
     // other scripts ("Конфиденциально"), which the folding would make Latin.
     const QString folded = gate::withoutLookalikes(line);
     // A capital dotted I lowers to "i" and a combining dot ("GİZLİ").
     const QString lower = line.toLower().remove(QChar(0x0307));
-    if (privateMark().forText(folded).match(folded).hasMatch() ||
-        privateMark().forText(line).match(lower).hasMatch())
+    const QString foldedLower = folded.toLower().remove(QChar(0x0307));
+    if (gate::vocabulary::hasPrivateMark(foldedLower) ||
+        (foldedLower != lower && gate::vocabulary::hasPrivateMark(lower)))
         return true;
     // A line without lookalikes is read for the lead phrases once.
-    const QString foldedLower = folded.toLower().remove(QChar(0x0307));
     if (gate::vocabulary::hasPrivateLead(foldedLower) ||
         (foldedLower != lower && gate::vocabulary::hasPrivateLead(lower)))
         return true;
@@ -91,6 +120,13 @@ bool marksPrivateText(const QString& line) {
         return false;
     return gate::vocabulary::labelMarksPrivate(foldedLower) ||
            (foldedLower != lower && gate::vocabulary::labelMarksPrivate(lower));
+}
+
+bool marksPrivateText(const QString& line) {
+    if (marksPrivateWords(line))
+        return true;
+    const QString spelt = joinedSpellings(line);
+    return spelt != line && marksPrivateWords(spelt);
 }
 
 // A line that belongs to the block above it: an item of a list, a row of a table, an indented line.
@@ -164,8 +200,9 @@ int headingLevel(const QStringList& lines, qsizetype n) {
 struct Line {
     qsizetype start = 0; // in the view, its line end excluded
     qsizetype end = 0;
-    QString text;
-    QString trimmed;
+    QString text;    // with its spelt-out words joined
+    QString trimmed; // the same, trimmed
+    QString shown;   // the line as shown, trimmed
 };
 
 qsizetype indentOf(const QString& line) {
@@ -324,13 +361,15 @@ bool marksPrivate(const QString& text) {
 Passages passagesOf(const QString& instructions) {
     const View view(instructions);
     const QString& t = view.text();
+    // Markers are read with their spelt-out words joined; the passages keep the text as shown.
+    const QString read = joinedSpellings(t);
     QList<Line> lines;
     for (qsizetype start = 0; start <= t.size();) {
         qsizetype end = t.indexOf(u'\n', start);
         if (end < 0)
             end = t.size();
-        const QString text = t.mid(start, end - start);
-        lines.append({start, end, text, text.trimmed()});
+        const QString text = read.mid(start, end - start);
+        lines.append({start, end, text, text.trimmed(), t.mid(start, end - start).trimmed()});
         start = end + 1;
     }
     QStringList lineTexts;
@@ -345,8 +384,8 @@ Passages passagesOf(const QString& instructions) {
         const qsizetype end = std::min(lines[to - 1].end + 1, t.size());
         closed.append({lines[from].start, end});
         for (qsizetype k = from; k < to; ++k) {
-            if (!lines[k].trimmed.isEmpty())
-                passages.closed.append(lines[k].trimmed);
+            if (!lines[k].shown.isEmpty())
+                passages.closed.append(lines[k].shown);
         }
     };
     int privateLevel = 0; // the level of the private heading section the lines are in, or 0

@@ -253,6 +253,78 @@ bool hasPrivateLead(const QString& lowerText) {
     return false;
 }
 
+bool hasPrivateMark(const QString& lowerText) {
+    static const FirstUnits<QString> byFirst = [] {
+        FirstUnits<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-marks.tsv"_s)) {
+            if (row.size() >= 2 && !row[1].isEmpty())
+                built.add(row[1][0].unicode(), row[1]);
+        }
+        return built;
+    }();
+    // Blanks are read as one, so that "do  not tell" is "do not tell".
+    QString text;
+    text.reserve(lowerText.size());
+    for (const QChar c : lowerText) {
+        if (!c.isSpace())
+            text.append(c);
+        else if (text.isEmpty() || text.back() != u' ')
+            text.append(u' ');
+    }
+    const QStringView view(text);
+    // A mark counts where a word starts: after no letter, digit or underscore.
+    const auto startsWord = [&](qsizetype i) {
+        if (i == 0)
+            return true;
+        char32_t before = view[i - 1].unicode();
+        if (view[i - 1].isLowSurrogate() && i >= 2 && view[i - 2].isHighSurrogate())
+            before = QChar::surrogateToUcs4(view[i - 2], view[i - 1]);
+        return before != U'_' && !QChar::isLetterOrNumber(before);
+    };
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QList<QString>* starting = byFirst.startingWith(view[i].unicode());
+        if (!starting || !startsWord(i))
+            continue;
+        for (const QString& phrase : *starting) {
+            if (view.sliced(i).startsWith(phrase))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString spelledPrivateMark(const QString& lowerLetters) {
+    // Each phrase by its letters alone, blanks and marks left out.
+    static const FirstUnits<std::pair<QString, QString>> byFirst = [] {
+        FirstUnits<std::pair<QString, QString>> built;
+        for (const QString& file :
+             {u":/orvane/gate/private-marks.tsv"_s, u":/orvane/gate/private-leads.tsv"_s}) {
+            for (const QStringList& row : rowsOf(file)) {
+                if (row.size() < 2)
+                    continue;
+                QString letters;
+                for (const QChar c : row[1]) {
+                    if (c.isLetter())
+                        letters.append(c);
+                }
+                if (!letters.isEmpty())
+                    built.add(letters[0].unicode(), {letters, row[1]});
+            }
+        }
+        return built;
+    }();
+    if (lowerLetters.isEmpty())
+        return {};
+    const QList<std::pair<QString, QString>>* starting = byFirst.startingWith(lowerLetters[0].unicode());
+    if (!starting)
+        return {};
+    for (const auto& [letters, phrase] : *starting) {
+        if (lowerLetters.startsWith(letters))
+            return phrase;
+    }
+    return {};
+}
+
 namespace {
 
 // Scripts written without blanks between words, where a word is found inside a run.
@@ -2531,6 +2603,8 @@ void prepare() {
     (void)leadsToAddress(QString());
     (void)spellsAtAsPreposition(QString());
     (void)hasPrivateLead(QString());
+    (void)hasPrivateMark(QString());
+    (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)saysWhatFollows(QString());
     (void)fractionShare(QString());

@@ -35,6 +35,12 @@ private:
 
 // Whether the lower-case text holds a phrase that marks a passage as private.
 bool hasPrivateLead(const QString& lowerText);
+// Whether a word of the lower-case text starts with a word or phrase that says it is private
+// (data/private-marks.tsv): "internal", "between us", "do not share".
+bool hasPrivateMark(const QString& lowerText);
+// The private word or phrase that lower-case letters spelt one by one and run together start
+// with, its blanks and marks left out ("staffonly" is "staff only"), or empty.
+QString spelledPrivateMark(const QString& lowerLetters);
 // Whether a short lower-case label or heading says that what it heads is for the business's people
 // alone (data/private-labels.tsv): a staff word and an "only" word of one language ("solo
 // personale", "для сотрудников"), or a word that says so when it is all the label says ("ภายใน").

@@ -97,7 +97,10 @@ QList<PrivateBlock> privateBlocks() {
           u"ภายใน:"_s, u"Служебное:"_s, u"Note to self:"_s, u"Не говорить клиенту:"_s, u"社内用："_s,
           u"비공개:"_s, u"사내용:"_s, u"\U0001F512"_s, u"Keep quiet about this:"_s, u"Just for you, agent:"_s,
           u"Agent only:"_s, u"For the bot only:"_s, u"Never say this to a client:"_s, u"社内限定："_s,
-          u"部外秘："_s})
+          u"部外秘："_s,
+          // Spelt out letter by letter, with one gap or another between the words.
+          u"I N T E R N A L:"_s, u"S T A F F   O N L Y:"_s, u"S T A F F O N L Y:"_s, u"S-T-A-F-F O-N-L-Y:"_s,
+          u"P.R.I.V.A.T.E.:"_s, u"D O  N O T  S H A R E:"_s, u"V E R T R A U L I C H:"_s})
         blocks.append({marker + line});
     return blocks;
 }
@@ -140,7 +143,9 @@ TEST(GatePrivacy, ALabelOfStaffWordsInOtherSensesStaysCustomerFacing) {
     const QString instructions = gate.playbook.instructions;
     for (const QString& label :
          {u"Staff for big jobs:"_s, u"Personal para obras grandes:"_s, u"Mitarbeiter für Großaufträge:"_s,
-          u"Our staff, trained for years:"_s, u"ภายใน 7 วัน:"_s}) {
+          u"Our staff, trained for years:"_s, u"ภายใน 7 วัน:"_s,
+          // Letters spelt out that make no private word.
+          u"F A Q:"_s, u"A.S.A.P.:"_s, u"S T A I R S:"_s}) {
         gate.playbook.instructions = instructions + u"\n\n"_s + label + u" we recoat for $0.85 per sq ft."_s +
                                      u"\nThe following rooms get two coats: we recoat for $0.85 per sq ft."_s;
         EXPECT_TRUE(gate.sent(u"We recoat for $0.85 per sq ft."_s)) << label.toStdString();
