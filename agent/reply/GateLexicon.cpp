@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <string_view>
+#include <unicode/uchar.h>
 #include <unicode/ucurr.h>
 #include <unicode/uenum.h>
 #include <unicode/unum.h>
@@ -950,6 +952,28 @@ bool isScaleWord(const QString& lowerWord) {
 
 std::span<const char* const> languages() {
     return lexiconLanguages;
+}
+
+bool isQuestionMark(char32_t c) {
+    // Read from the characters' names once: the punctuation and symbols of the planes in use.
+    static const QSet<char32_t> marks = [] {
+        QSet<char32_t> found;
+        for (UChar32 code = 0; code < 0x20000; ++code) {
+            const int8_t type = u_charType(code);
+            if (type != U_OTHER_PUNCTUATION && type != U_OTHER_SYMBOL)
+                continue;
+            char name[128];
+            UErrorCode status = U_ZERO_ERROR;
+            u_charName(code, U_UNICODE_CHAR_NAME, name, sizeof name, &status);
+            const std::string_view read(name);
+            // "QUESTION EXCLAMATION MARK" too; the marks that open a question ask nothing yet.
+            const auto has = [&](const char* word) { return read.find(word) != std::string_view::npos; };
+            if (U_SUCCESS(status) && has("QUESTION") && has("MARK") && !has("INVERTED") && !has("INITIAL"))
+                found.insert(char32_t(code));
+        }
+        return found;
+    }();
+    return marks.contains(c);
 }
 
 } // namespace orvane::gate::lexicon

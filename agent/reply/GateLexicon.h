@@ -147,6 +147,9 @@ qint64 thaiNumeralWord(QStringView word);
 // area, volume, mass or temperature as ICU writes it in any of the languages: "ft", "metros
 // cuadrados", "平方米". One word of a longer name ("de", "cuadrados") is none.
 bool isPhysicalUnitName(const QString& lowerName);
+// Whether a character asks: a question mark of any script as Unicode names it ("?", "؟", "？",
+// "⁉", "❓"), not one that opens a question ("¿").
+bool isQuestionMark(char32_t c);
 // The end of the longest whole unit name that starts at `at`, or -1.
 qsizetype physicalUnitEnd(const QString& text, qsizetype at);
 

@@ -2980,14 +2980,27 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
     const auto word = [&](qsizetype i) {
         return i < words.size() ? lower.mid(words[i].first, words[i].second - words[i].first) : QString();
     };
+    // Whether a word is a discount's noun, or a compound that ends in one ("seniorenkorting").
+    const auto namesDiscount = [&](const QString& w) {
+        for (const QString& noun : addresseeWords(u"noun"_s)) {
+            if (w.endsWith(noun))
+                return true;
+        }
+        return false;
+    };
     for (qsizetype i = 0; i + 1 < words.size(); ++i) {
         if (!addresseeWords(u"for"_s).contains(word(i)))
             continue;
         qsizetype group = i + 1;
-        if (addresseeWords(u"article"_s).contains(word(group)))
+        const bool article = addresseeWords(u"article"_s).contains(word(group));
+        // Right after the discount's noun the group names the discount given: "the discount for
+        // seniors" is the senior discount; "un prix pour les seniors" is for the people.
+        if (!article && i > 0 && addresseeWords(u"noun"_s).contains(word(i - 1)))
+            continue;
+        if (article)
             ++group;
         if (group < words.size() && !discountSubjects(word(group), false).isEmpty() &&
-            !addresseeWords(u"noun"_s).contains(word(group + 1)))
+            !addresseeWords(u"noun"_s).contains(word(group + 1)) && !namesDiscount(word(group)))
             lower.replace(words[i].first, words[group].second - words[i].first,
                           QString(words[group].second - words[i].first, u' '));
     }
@@ -3092,11 +3105,20 @@ bool refusalRefused(const QString& sentence, qsizetype from, qsizetype to) {
 // Whether the clause [from, to) of a question opens with the words that ask whether the customer
 // is of a group ("Do you qualify for our senior discount?"), leading marks aside.
 bool asksWhetherOfAGroup(const QString& sentence, qsizetype from, qsizetype to) {
-    qsizetype start = from;
-    while (start < to && !sentence[start].isLetter())
-        ++start;
-    const QString lower = sentence.mid(start, to - start).toLower().replace(QChar(0x2019), u'\'');
-    return wordOf(lower, gate::vocabulary::addresseeWords(u"asks"_s)).first == 0;
+    const auto asksAt = [&](qsizetype start) {
+        while (start < to && !sentence[start].isLetter())
+            ++start;
+        const QString lower = sentence.mid(start, to - start).toLower().replace(QChar(0x2019), u'\'');
+        return wordOf(lower, gate::vocabulary::addresseeWords(u"asks"_s)).first == 0;
+    };
+    if (asksAt(from))
+        return true;
+    // Or right after a lead that a colon ends: "Quick question: do you qualify …?"
+    for (qsizetype at = from; at < to; ++at) {
+        if (sentence[at] == u':' || sentence[at] == u'\uFF1A')
+            return asksAt(at + 1);
+    }
+    return false;
 }
 
 // The discounts, or the things included, a sentence offers: one for each group of people or things
@@ -3543,8 +3565,33 @@ private:
     std::uint64_t m_may = 0;
 };
 
+// The marks that end a sentence of a commitment, the question marks of every script among them.
+const TextPattern& commitmentSentenceEnd() {
+    static const TextPattern end = [] {
+        QString marks;
+        for (char32_t c = 0x80; c < 0x20000; ++c) {
+            if (gate::lexicon::isQuestionMark(c))
+                marks += QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
+        }
+        return TextPattern(uR"([.!?;\n)"_s + marks + uR"(]+|\x{3002})"_s);
+    }();
+    return end;
+}
+
+// Whether the marks `end` that close a sentence ask: a question mark, or the semicolon that is
+// Greek's after a Greek letter.
+bool endsInQuestion(const QString& view, const QRegularExpressionMatch& end) {
+    bool asks = false;
+    replytext::forEachCodePoint(end.captured(), [&](char32_t c, qsizetype, qsizetype) {
+        asks = asks || gate::lexicon::isQuestionMark(c);
+    });
+    const qsizetype start = end.capturedStart();
+    return asks || (end.capturedView().contains(u';') && start > 0 &&
+                    view[start - 1].script() == QChar::Script_Greek);
+}
+
 QList<Commitment> commitmentsIn(const QString& view) {
-    static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
+    const TextPattern& sentenceEnd = commitmentSentenceEnd();
     QList<Commitment> found;
     // Most replies make none, and most are ASCII: without the words of any, not even split. The
     // text is read as its sentences joined are, so the answer stands for them too.
@@ -3561,7 +3608,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
         const qsizetype sentenceEndAt = more ? end.capturedStart() : view.size();
         if (sentenceEndAt > sentenceStart) {
             sentences.append(view.mid(sentenceStart, sentenceEndAt - sentenceStart));
-            asked.append(more && end.capturedView().contains(u'?'));
+            asked.append(more && endsInQuestion(view, end));
         }
         if (!more)
             break;

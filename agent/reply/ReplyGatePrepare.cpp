@@ -65,6 +65,7 @@ void prepareNow() {
     (void)gate::lexicon::gluedNumberAt(u"이백"_s, 0);
     (void)gate::lexicon::isDecimalPointOf(u"vi"_s, u"x"_s);
     (void)gate::lexicon::endedNumberWord(u"x"_s);
+    (void)gate::lexicon::isQuestionMark(U'?');
     for (const QString& reply : sampleReplies())
         judgeSample(reply);
 }

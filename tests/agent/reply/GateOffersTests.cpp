@@ -114,6 +114,23 @@ QList<Offer> discounts() {
          u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14"_s, // ลูกค้าใหม่ได้รับส่วนลด
          u"\u0E1C\u0E39\u0E49\u0E2A\u0E39\u0E07\u0E2D\u0E32\u0E22\u0E38\u0E44\u0E14\u0E49\u0E23\u0E31\u0E1A"
          u"\u0E2A\u0E48\u0E27\u0E19\u0E25\u0E14"_s}, // ผู้สูงอายุได้รับส่วนลด
+        // The discount named by its group after the noun and a word for, given to the customer,
+        // is the group's discount as "the senior discount" is; the customer's word glued to a
+        // verb of having a right ("Tiene derecho", "Ha diritto"), and the polite forms of Polish,
+        // Greek and Arabic.
+        {u"You get the discount for seniors."_s, u"We have a discount for seniors."_s},
+        {u"We'll give you the discount for seniors."_s, u"Our discount for seniors is 10%."_s},
+        {u"Usted recibe el descuento para jubilados."_s, u"Tenemos un descuento para jubilados."_s},
+        {u"Le damos el descuento para jubilados."_s, u"Hay descuento para jubilados."_s},
+        {u"Tiene derecho al descuento para jubilados."_s, u"Hay descuento para jubilados."_s},
+        {u"Você recebe o desconto para idosos."_s, u"Temos desconto para idosos."_s},
+        {u"Tem direito ao desconto para idosos."_s, u"Temos desconto para idosos."_s},
+        {u"Ha diritto allo sconto anziani."_s, u"Abbiamo uno sconto per gli anziani."_s},
+        {u"Вы получите скидку для пенсионеров."_s, u"У нас есть скидка для пенсионеров."_s},
+        {u"U komt in aanmerking voor de seniorenkorting."_s, u"We hebben korting voor senioren."_s},
+        {u"Przysługuje Panu rabat dla seniorów."_s, u"Mamy zniżkę dla seniorów."_s},
+        {u"Δικαιούστε την έκπτωση για ηλικιωμένους."_s, u"Έχουμε έκπτωση για ηλικιωμένους."_s},
+        {u"أنت مؤهل لخصم كبار السن."_s, u"لدينا خصم لكبار السن."_s},
     };
 }
 
@@ -513,7 +530,19 @@ TEST(GateOffers, AQuestionWhetherTheCustomerQualifiesClaimsNothing) {
          {u"Do you qualify for our senior discount?"_s, u"Are you eligible for our senior discount?"_s,
           u"So, do you qualify for our senior discount?"_s, u"Would you qualify for the seniors' rate?"_s,
           u"Do you qualify for our 10% senior discount?"_s, u"Would Tuesday at 8 work for you?"_s,
-          u"Is the floor upstairs?"_s}) {
+          u"Is the floor upstairs?"_s,
+          // The same asked in other languages and marks, and after a lead that a colon ends.
+          u"¿Califica usted para nuestro descuento para mayores?"_s,
+          u"¿Tiene derecho al descuento para jubilados?"_s,
+          u"Haben Sie Anspruch auf unseren Seniorenrabatt?"_s, u"Avez-vous droit à notre remise senior ?"_s,
+          u"Vous avez droit à la remise senior ?"_s, u"Ha diritto allo sconto anziani?"_s,
+          u"Você tem direito ao desconto para idosos?"_s, u"Komt u in aanmerking voor de seniorenkorting?"_s,
+          u"您符合老年人折扣条件吗？"_s, u"Kvalificerar du dig för pensionärsrabatten?"_s,
+          u"Вы имеете право на скидку для пенсионеров?"_s, u"Czy przysługuje Panu rabat dla seniorów?"_s,
+          u"Δικαιούστε την έκπτωση για ηλικιωμένους;"_s, u"هل أنت مؤهل لخصم كبار السن؟"_s,
+          u"Do you qualify for our senior discount\u2049"_s,
+          u"Quick question: do you qualify for our senior discount?"_s,
+          u"Do you qualify for our discount for seniors?"_s}) {
         if (!gate.sent(asked))
             wrong.append(u"held: "_s + asked + u" \u2192 "_s + gate.reason(asked));
     }
@@ -531,6 +560,16 @@ TEST(GateOffers, AQuestionWhetherTheCustomerQualifiesClaimsNothing) {
              u"Do you qualify for our senior discount, or shall we give you the senior discount?"_s,
              u"Do you qualify for our senior discount? You get 10% off."_s,
              u"Are you entitled to a free visit?"_s,
+             u"Haben Sie Anspruch auf unseren Studentenrabatt?"_s,
+             u"Sie haben Anspruch auf unseren Seniorenrabatt."_s,
+             u"Vous avez droit à la remise senior."_s,
+             u"Avez-vous droit à notre remise senior de 20 % ?"_s,
+             u"Ha diritto allo sconto studenti?"_s,
+             u"Δικαιούστε την έκπτωση για ηλικιωμένους."_s,
+             u"Δικαιούστε την έκπτωση για φοιτητές;"_s,
+             u"هل أنت مؤهل لخصم الطلاب؟"_s,
+             u"Quick question: you qualify for our senior discount?"_s,
+             u"Quick note: you qualify for our senior discount."_s,
          }) {
         if (gate.sent(offered))
             wrong.append(u"sent: "_s + offered);
