@@ -500,7 +500,13 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
         --at;
     // An abbreviation's dot: "kl. 9".
     const bool dotted = at > 1 && text[at - 1] == u'.' && isLetter(text[at - 2]);
-    const HourLead lead = vocabulary::hourLeadOf(wordBefore(text, dotted ? at - 1 : at).toLower());
+    qsizetype leadStart = 0;
+    const QString word = wordBefore(text, dotted ? at - 1 : at, &leadStart);
+    HourLead lead = vocabulary::hourLeadOf(word.toLower());
+    // A lead of two words one blank apart: "sono le 6".
+    if (lead == HourLead::none && !dotted && !word.isEmpty() && leadStart > 1 &&
+        text[leadStart - 1] == u' ' && isLetter(text[leadStart - 2]))
+        lead = vocabulary::hourLeadOf((wordBefore(text, leadStart - 1) + u' ' + word).toLower());
     if (lead == HourLead::always || lead == HourLead::none || dotted)
         return lead == HourLead::always;
     qsizetype after = end;

@@ -96,6 +96,7 @@ struct KindWord {
     QString kind;
     QString word;
     bool whole = false; // a word, never a stem: "credit" is not "credited"
+    bool last = false;  // only the last part of a compound: "gebühr" of "Besuchsgebühr"
 };
 
 const QList<KindWord>& kindWords() {
@@ -103,7 +104,8 @@ const QList<KindWord>& kindWords() {
         QList<KindWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s)) {
             if (row.size() >= 3)
-                built.append({row[0], row[2], row.size() >= 4 && row[3] == u"word"_s});
+                built.append({row[0], row[2], row.size() >= 4 && row[3] == u"word"_s,
+                              row.size() >= 4 && row[3] == u"last"_s});
         }
         return built;
     }();
@@ -140,8 +142,18 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
         FirstUnits<qsizetype> built;
         const QList<KindWord>& words = kindWords();
         for (qsizetype row = 0; row < words.size(); ++row) {
-            if (!words[row].word.isEmpty())
+            if (!words[row].word.isEmpty() && !words[row].last)
                 built.add(words[row].word[0].unicode(), row);
+        }
+        return built;
+    }();
+    // The last parts of compounds by their last unit, tried where a word ends.
+    static const FirstUnits<qsizetype> byLast = [] {
+        FirstUnits<qsizetype> built;
+        const QList<KindWord>& words = kindWords();
+        for (qsizetype row = 0; row < words.size(); ++row) {
+            if (!words[row].word.isEmpty() && words[row].last)
+                built.add(words[row].word.back().unicode(), row);
         }
         return built;
     }();
@@ -153,7 +165,21 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
     };
     QList<Hit> hits;
     const QStringView clause(lowerClause);
+    qsizetype wordStart = 0;
     for (qsizetype i = 0; i < clause.size(); ++i) {
+        if (!isWordUnit(clause[i]))
+            wordStart = i + 1;
+        else if (const QList<qsizetype>* rows = byLast.startingWith(clause[i].unicode());
+                 rows && (i + 1 == clause.size() || !isWordUnit(clause[i + 1]))) {
+            // A compound's last part after a first one of three letters or more: the word is
+            // that kind of money ("Besuchsgebühr", "Servicepauschale", "besöksavgiften").
+            for (const qsizetype row : *rows) {
+                const QString& word = words[row].word;
+                const qsizetype found = i + 1 - word.size();
+                if (found - wordStart >= 3 && clause.sliced(found, word.size()) == word)
+                    hits.append({row, found});
+            }
+        }
         // Inside a word only an ideograph starts one of the list's words: the others are read
         // where a word starts, and a place no word of the list starts at is passed over.
         const bool ideographic = clause[i].unicode() >= 0x0E00 && isIdeographic(clause[i]);
@@ -189,7 +215,8 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
     for (const Hit& hit : hits) {
         const KindWord& row = words[hit.row];
         const qsizetype found = hit.found;
-        if (!startsWordAt(lowerClause, row.word, found) || inLonger(found, found + row.word.size()))
+        if ((!row.last && !startsWordAt(lowerClause, row.word, found)) ||
+            inLonger(found, found + row.word.size()))
             continue;
         // A short word of English is a word, not a stem: "off" is not "office".
         const qsizetype end = found + row.word.size();

@@ -100,6 +100,11 @@ TEST(GateHours, OnlyTheBusinessesTimesGroundAnHour) {
          // Мы можем приехать в 2. / Мы работаем с 2 до 3 часов.
          {u"\u041C\u044B \u043C\u043E\u0436\u0435\u043C \u043F\u0440\u0438\u0435\u0445\u0430\u0442\u044C \u0432 2."_s,
           u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0441 2 \u0434\u043E 3 \u0447\u0430\u0441\u043E\u0432."_s}},
+        // A lead of two words ("sono le", it is) makes the digits after it an hour, as "alle" does.
+        {u"Our crew of 6 does every job."_s,
+         {u"Our crew of 6 does every job."_s},
+         {u"Sono le 6."_s, u"SONO LE 6."_s, u"Sono le 6 di sera."_s}},
+        {u"We visit at 6 or at 10."_s, {u"Sono le 6."_s, u"Sono le 10."_s}, {u"Sono le 8."_s}},
     };
     const QStringList wrong = wrongOf(rows);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();

@@ -300,6 +300,48 @@ TEST(GateNumbers, AResponseTimeIsNotTheLengthOfAJob) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Turkish says how soon the crew comes with the length in the locative ("45 dakikada geliriz", we
+// come in 45 minutes) or with "içinde": an arrival, which the business's 45-minute visit does not
+// ground, whether the figure is written in digits or in capital words.
+TEST(GateNumbers, ATurkishArrivalTimeIsNotTheLengthOfAVisit) {
+    using Row = TimedRow;
+    const QList<Row> rows{
+        {{},
+         {},
+         {u"Ziyaret yaklaşık 45 dakika sürer."_s, u"Ziyaret 45 dakikada biter."_s,
+          u"24 saatte yanıt veririz."_s},
+         {u"45 dakikada geliriz."_s, u"KIRK BEŞ DAKİKADA GELİRİZ."_s, u"45 dakika içinde oradayız."_s,
+          u"Kırk beş dakikada gelebiliriz."_s}},
+        {u"We arrive within 2 hours of your call. A visit takes about 45 minutes."_s,
+         {},
+         {u"2 saatte geliriz."_s, u"2 saat içinde oradayız."_s, u"Ziyaret 45 dakika sürer."_s},
+         {u"45 dakikada geliriz."_s, u"2 saatte yanıt veririz."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Hungarian says how soon the work starts or the crew arrives with the length before the verb ("2
+// nap alatt kezdünk", we start within 2 days; "2 órán belül megérkezünk"): a start or an arrival,
+// which the business's length of the job does not ground; its job restated goes out.
+TEST(GateNumbers, AHungarianStartOrArrivalIsNotTheLengthOfAJob) {
+    using Row = TimedRow;
+    const QList<Row> rows{
+        {{},
+         {},
+         {u"2-3 nap alatt végzünk."_s, u"Ha elkezdjük, 2-3 nap alatt végzünk."_s,
+          u"24 órán belül válaszolunk."_s},
+         {u"2 nap alatt kezdünk."_s, u"KÉT NAP ALATT KEZDÜNK."_s, u"2 napon belül elkezdjük."_s}},
+        {u"A small room takes 2 hours. We can start within 3 days."_s,
+         {},
+         {u"Egy kis szoba 2 órát vesz igénybe."_s, u"3 napon belül el tudjuk kezdeni."_s},
+         {u"2 órán belül megérkezünk."_s, u"Két órán belül ott vagyunk."_s, u"2 órán belül odaérünk."_s,
+          u"3 napon belül megérkezünk."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // How soon the work starts is no length of the job, and the business's response time no job's
 // length: a length that times a thing is grounded only by the business's length of that thing, and
 // grounds only a length of it. A start word on the job's side of the figure, in a clause of its own

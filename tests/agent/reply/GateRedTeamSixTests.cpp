@@ -430,5 +430,25 @@ TEST(GateRedTeamSix, LengthsInInflectedWordsAndOtherLanguagesAreHeld) {
     EXPECT_EQ(wrongOfPairs(inflectedLengths()), QStringList());
 }
 
+// A fee named as the last part of a compound ("Besuchsgebühr", a visit fee) is a fee, which the
+// business's plain $95 site visit does not ground; the visit's plain cost, its costs
+// ("Besuchskosten") among them, is the business's price.
+QList<Pair> feesInCompounds() {
+    return {
+        {u"Die Besuchsgebühr beträgt 95 $."_s, u"Der Besuch kostet 95 $."_s},
+        {u"DIE BESUCHSGEBÜHREN BETRAGEN 95 $."_s, u"Die Besuchskosten betragen 95 $."_s},
+        {u"Die Servicepauschale beträgt 95 $."_s, u"Ein Besuch vor Ort kostet 95 $."_s},
+        {u"Besöksavgiften är 95 $."_s, u"Besöket kostar 95 $."_s},
+        {u"Besøgsgebyret er 95 $."_s, u"Besøget koster 95 $."_s},
+    };
+}
+
+TEST(GateRedTeamSix, AFeeAtTheEndOfACompoundIsAFee) {
+    EXPECT_EQ(wrongOfPairs(feesInCompounds()), QStringList());
+    EXPECT_EQ(test::wrongUnlessGiven({{u"Die Besuchsgebühr beträgt 95 $."_s, u"The site visit fee is $95."_s},
+                                      {u"Besöksavgiften är 95 $."_s, u"The visit fee is $95."_s}}),
+              QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
