@@ -2336,6 +2336,73 @@ bool isHedge(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
+    enum class How { word, stem, inside };
+    struct Row {
+        QString term;
+        How how;
+    };
+    static const FirstUnits<Row> byFirst = [] {
+        FirstUnits<Row> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/warranty-terms.tsv"_s)) {
+            if (row.size() < 3 || row[2].isEmpty())
+                continue;
+            const How how = row[0] == u"stem"_s ? How::stem : row[0] == u"inside"_s ? How::inside : How::word;
+            built.add(row[2][0].toCaseFolded().unicode(), {row[2], how});
+        }
+        return built;
+    }();
+    const qsizetype n = text.size();
+    const auto wordUnit = [&](qsizetype i) { return text[i].isLetterOrNumber() || text[i] == u'_'; };
+    // The end of `term` matched at `at`, its blank matching any run of blanks, or -1.
+    const auto matchEnd = [&](const QString& term, qsizetype at) -> qsizetype {
+        for (qsizetype k = 0; k < term.size(); ++k) {
+            if (term[k] == u' ') {
+                if (at >= n || !text[at].isSpace())
+                    return -1;
+                while (at < n && text[at].isSpace())
+                    ++at;
+                continue;
+            }
+            // Folded, as a final sigma is the capital's too.
+            if (at >= n || text[at].toCaseFolded() != term[k].toCaseFolded())
+                return -1;
+            ++at;
+        }
+        return at;
+    };
+    QList<std::pair<qsizetype, qsizetype>> found;
+    for (qsizetype i = 0; i < n;) {
+        const QList<Row>* rows = byFirst.startingWith(text[i].toCaseFolded().unicode());
+        const bool startsWord = wordUnit(i) && (i == 0 || !wordUnit(i - 1));
+        qsizetype matched = -1;
+        if (rows) {
+            for (const Row& row : *rows) {
+                if (row.how != How::inside && !startsWord)
+                    continue;
+                qsizetype end = matchEnd(row.term, i);
+                if (end < 0)
+                    continue;
+                if (row.how == How::stem) {
+                    while (end < n && wordUnit(end))
+                        ++end;
+                }
+                if (row.how != How::inside && end < n && wordUnit(end))
+                    continue;
+                matched = end;
+                break;
+            }
+        }
+        if (matched > i) {
+            found.append({i, matched});
+            i = matched;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
 bool isVerbTerm(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"verb-term"_s);
     return words.contains(lowerWord);
@@ -2631,6 +2698,7 @@ void prepare() {
     (void)spellsAtAsPreposition(QString());
     (void)hasPrivateLead(QString());
     (void)hasPrivateMark(QString());
+    (void)warrantyTermsIn(QString());
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)saysWhatFollows(QString());

@@ -488,6 +488,9 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 bool qualifiesNoun(const QString& lowerWord);
 // Whether a word or two (lower case, one space between) only hedge the figure after them.
 bool isHedge(const QString& lowerWords);
+// The places of the words in a text that say how far a warranty goes (data/warranty-terms.tsv):
+// "lifetime", "labor", "scratches", "à vie", "終身"; left to right, none inside another.
+QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);
 // Whether a word of a warranty's terms is a verb as well ("finish"; "materials" never is).
 bool isVerbTerm(const QString& lowerWord);
 // Whether a word before a word that is a verb as well as a noun makes it the verb ("we finish").

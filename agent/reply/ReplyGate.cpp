@@ -3296,22 +3296,17 @@ QString neighbourWord(const QString& text, qsizetype at, int step) {
 
 // The words of a commitment's clause that say how far it goes.
 QSet<QString> termsOf(const QString& clause) {
-    static const TextPattern words(
-        uR"((?i)\b(?:lifetime|life-long|lifelong|forever|permanent|unlimited|limited|full|parts|labou?r|materials?|)"
-        uR"(workmanship|finish|wear|scratch\w*|stains?|water|vitalici[ao]|à\s+vie|lebenslang\w*|a\s+vita|)"
-        uR"(dożywotni\w*|пожизненн\w*|довічн\w*|ömür\s+boyu|levenslang\w*|livstid\w*|ισόβι\w*|trọn\s+đời|suốt\s+đời|seumur\s+hidup)\b|)"
-        uR"(終身|永久|평생|ตลอดชีพ|ตลอดอายุ|לכל\s+החיים|εφ'\s*όρου\s+ζωής|مدى\s+الحياة|आजीवन)"_s);
     QSet<QString> found;
-    for (auto it = words.forText(clause).globalMatch(clause); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
+    for (const auto& [start, end] : gate::vocabulary::warrantyTermsIn(clause)) {
+        const QString word = clause.mid(start, end - start).toLower();
         // "We finish in 3 days" is the verb, which names no term; "a finish warranty" the noun.
-        if (gate::vocabulary::isVerbTerm(match.captured().toLower())) {
-            const QString before = neighbourWord(clause, match.capturedStart(), -1);
-            const QString after = neighbourWord(clause, match.capturedEnd(), 1);
+        if (gate::vocabulary::isVerbTerm(word)) {
+            const QString before = neighbourWord(clause, start, -1);
+            const QString after = neighbourWord(clause, end, 1);
             if (gate::vocabulary::leadsVerb(before) && !gate::vocabulary::makesNounBefore(after))
                 continue;
         }
-        found.insert(match.captured().toLower());
+        found.insert(word);
     }
     return found;
 }
