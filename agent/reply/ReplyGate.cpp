@@ -3425,11 +3425,14 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
                 i = end - 1;
                 continue;
             }
+            // Korean writes a number word apart from its unit too: "일 년" is the "1년" warranty.
+            const bool korean = clause[i].unicode() >= 0xAC00 && clause[i].unicode() <= 0xD7A3;
             if (end < clause.size() && (clause[end] == u' ' || clause[end] == u'-') &&
-                (gate::lexicon::mayBeNumberWord(word) || gate::vocabulary::mayBeArticle(word))) {
+                (korean || gate::lexicon::mayBeNumberWord(word) || gate::vocabulary::mayBeArticle(word))) {
                 const QString lower = word.toString().toLower();
-                const qint64 value =
-                    gate::vocabulary::isArticle(lower) ? 1 : gate::lexicon::numberWord(lower);
+                const qint64 value = korean ? gate::lexicon::koreanNumberWord(lower)
+                                     : gate::vocabulary::isArticle(lower) ? 1
+                                                                          : gate::lexicon::numberWord(lower);
                 qsizetype unitEnd = end + 1;
                 while (unitEnd < clause.size() && inWord(unitEnd))
                     ++unitEnd;
