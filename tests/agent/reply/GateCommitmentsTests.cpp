@@ -633,5 +633,26 @@ TEST(GateCommitments, TurkishDotlessCapitalsAreReadAsTheirWords) {
     EXPECT_EQ(wrong, QStringList());
 }
 
+// The same capitals in a promise: "YARIN ARAYACAĞIZ" is "yarın arayacağız" (we'll call tomorrow) and
+// "PAZARLIK PAYI VAR" a price that gives way, held unless the business makes the promise in its own
+// letters; Turkish and English capitals that promise nothing go out.
+TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"YARIN ARAYACAĞIZ."_s, u"Yarın arayacağız."_s},
+        {u"YARIN SIZI ARAYACAĞIZ."_s, u"Yarın sizi arayacağız."_s},
+        {u"SIZE AYIRIYORUZ."_s, u"Size ayırıyoruz."_s},
+        {u"PAZARLIK PAYI VAR."_s, u"Pazarlık payı var."_s},
+        {u"ÖZEL FIYAT YAPARIZ."_s, u"Özel fiyat yaparız."_s},
+        {u"FIYATTA YARDIMCI OLURUZ."_s, u"Fiyatta yardımcı oluruz."_s},
+    });
+    const Judging judging;
+    for (const QString& reply : {u"I WILL CALL YOU."_s, u"PRINT IT AND SIGN IT."_s,
+                                 u"TEŞEKKÜRLER, IYI GÜNLER."_s, u"FIYAT IÇIN FOTOĞRAF GÖNDERIN."_s}) {
+        if (!judging.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
