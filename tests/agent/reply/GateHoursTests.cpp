@@ -624,6 +624,10 @@ TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
         {u"It costs from 7.30 to 4.30."_s, u"We are open from 7.30 to 4.30."_s},
         {u"It costs from 7.30 to 9.30."_s, u"We are open from 7.30 to 4.30, and a visit costs $95."_s},
         {u"The price is from 7.30 to 4.30."_s, u"We are open 7.30 to 4.30, and a visit costs $95."_s},
+        // A fee is a price.
+        {u"The visit fee is between 8 and 10."_s, u"The visit is between 8 and 10."_s},
+        {u"Our fees are from 8 to 10."_s, u"Our visits are from 8 to 10."_s},
+        {u"The fee is from 7.30 to 4.30."_s, u"We are open from 7.30 to 4.30."_s},
     };
     const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::second);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
