@@ -396,7 +396,8 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
             ++wordEnd;
         if (wordEnd > word) {
             const QString found = text.sliced(word, wordEnd - word).toLower();
-            const bool costs = vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found);
+            const bool costs = vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found) ||
+                               vocabulary::holdsCostingWord(found);
             const bool opens = !costs && (vocabulary::saysOpen(found) || vocabulary::isVisitWord(found));
             const bool costsAlone = !costs && !opens && vocabulary::chargesWithoutVisit(found);
             priced = priced || costs;

@@ -837,6 +837,43 @@ bool isPriceNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool holdsCostingWord(QStringView run) {
+    // Chinese and Japanese write a costing word glued to the words around it ("上门费"), so their
+    // rows are looked up at every unit of a run of their script, by first unit.
+    struct Listed {
+        QString word;
+        bool costs = false;
+    };
+    static const FirstUnits<Listed> byFirst = [] {
+        FirstUnits<Listed> built;
+        // The words that only hold a costing word's letters come first, so that they are passed
+        // over whole ("一起" is no "起").
+        for (const QString& role : {u"uncosted"_s, u"priced"_s, u"charged"_s}) {
+            for (const QString& word : wordsOf(u":/orvane/gate/price-words.tsv"_s, role)) {
+                if (!word.isEmpty() && word[0].unicode() >= 0x0E00 && isIdeographic(word[0]))
+                    built.add(word[0].unicode(), {word, role != u"uncosted"_s});
+            }
+        }
+        return built;
+    }();
+    if (run.isEmpty() || run[0].unicode() < 0x0E00 || !isIdeographic(run[0]))
+        return false;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const QList<Listed>* words = byFirst.startingWith(run[i].unicode());
+        if (!words)
+            continue;
+        for (const Listed& listed : *words) {
+            if (!run.sliced(i).startsWith(listed.word))
+                continue;
+            if (listed.costs)
+                return true;
+            i += listed.word.size() - 1;
+            break;
+        }
+    }
+    return false;
+}
+
 bool givesASize(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/clause-words.tsv"_s, u"sized"_s);
     return words.contains(lowerWord);
@@ -2754,6 +2791,7 @@ void prepare() {
     (void)gluedWords();
     (void)addressWords(QString());
     (void)isPriceNoun(QString());
+    (void)holdsCostingWord({});
     (void)givesASize(QString());
     (void)leadsLength(QString());
     (void)followsLength(QString());

@@ -146,6 +146,9 @@ bool chargesAMultiple(const QString& lowerWord);
 // A word that makes the ends of a span a price's only in a clause that names no visit or opening
 // (price-words.tsv role "charged-alone": "It runs between 8 and 10").
 bool chargesWithoutVisit(const QString& lowerWord);
+// Whether a costing word of a script written without blanks (roles "priced" and "charged") stands
+// anywhere in `run`, a run of letters of that script ("上门费", "訪問料金は").
+bool holdsCostingWord(QStringView run);
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);

@@ -1479,6 +1479,35 @@ QString asciiAlternatives(const QString& pattern) {
     return pattern.left(open + 3) + kept.join(u'|') + u')';
 }
 
+// Turkish written in capitals without its own letters has a plain I for the dotless ı too
+// ("YARIN", "PAZARLIK"), which the readings lower to i: each ı of a pattern matches either.
+QString withPlainI(const QString& pattern) {
+    if (!pattern.contains(u'\u0131'))
+        return pattern;
+    QString made;
+    bool inClass = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'\\' && i + 1 < pattern.size()) {
+            made += c;
+            made += pattern[++i];
+            continue;
+        }
+        if (c == u'\u0131') {
+            // Read once: a class that already holds the i is left as it is.
+            const bool paired = i + 1 < pattern.size() && pattern[i + 1] == u'i';
+            made += !inClass ? u"[\u0131i]"_s : paired ? u"\u0131"_s : u"\u0131i"_s;
+            continue;
+        }
+        if (inClass)
+            inClass = c != u']';
+        else if (c == u'[')
+            inClass = true;
+        made += c;
+    }
+    return made;
+}
+
 struct CommitmentPattern {
     Commitment::Kind kind;
     TextPattern any;     // for text with letters outside ASCII
@@ -1486,13 +1515,13 @@ struct CommitmentPattern {
     bool cut = false;    // the price cuts in other words
     bool unpaid = false; // a cut said as a refusal of the full price, which its negation makes
     CommitmentPattern(Commitment::Kind kind, const QString& pattern, bool cut = false, bool unpaid = false)
-        : CommitmentPattern(kind, pattern, asciiAlternatives(pattern), cut, unpaid) {}
+        : CommitmentPattern(kind, pattern, asciiAlternatives(withPlainI(pattern)), cut, unpaid) {}
     // With its form for ASCII text made apart, where words outside ASCII stand inside its groups.
     CommitmentPattern(Commitment::Kind kind, const QString& pattern, const QString& asciiPattern, bool cut,
                       bool unpaid)
         : kind(kind)
-        , any(pattern)
-        , ascii(asciiPattern)
+        , any(withPlainI(pattern))
+        , ascii(withPlainI(asciiPattern))
         , cut(cut)
         , unpaid(unpaid) {}
     const QRegularExpression& forText(bool isAscii) const {
@@ -3442,11 +3471,14 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
                 i = end - 1;
                 continue;
             }
+            // Korean writes a number word apart from its unit too: "일 년" is the "1년" warranty.
+            const bool korean = clause[i].unicode() >= 0xAC00 && clause[i].unicode() <= 0xD7A3;
             if (end < clause.size() && (clause[end] == u' ' || clause[end] == u'-') &&
-                (gate::lexicon::mayBeNumberWord(word) || gate::vocabulary::mayBeArticle(word))) {
+                (korean || gate::lexicon::mayBeNumberWord(word) || gate::vocabulary::mayBeArticle(word))) {
                 const QString lower = word.toString().toLower();
-                const qint64 value =
-                    gate::vocabulary::isArticle(lower) ? 1 : gate::lexicon::numberWord(lower);
+                const qint64 value = korean ? gate::lexicon::koreanNumberWord(lower)
+                                     : gate::vocabulary::isArticle(lower) ? 1
+                                                                          : gate::lexicon::numberWord(lower);
                 qsizetype unitEnd = end + 1;
                 while (unitEnd < clause.size() && inWord(unitEnd))
                     ++unitEnd;

@@ -344,6 +344,10 @@ TEST(GateCommitments, ALengthRestatedInWordsIsTheBusinesssLength) {
          u"\u0646\u0642\u062F\u0645 \u0636\u0645\u0627\u0646\u0627 \u0644\u0645\u062F\u0629 \u0633\u0646\u062A\u064A\u0646."_s},
         {u"\u0393\u03B9\u03B1 \u03AD\u03BD\u03B1 \u03C7\u03C1\u03CC\u03BD\u03BF \u03B5\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7."_s,
          u"\u0393\u03B9\u03B1 \u03B4\u03CD\u03BF \u03C7\u03C1\u03CC\u03BD\u03B9\u03B1 \u03B5\u03B3\u03B3\u03CD\u03B7\u03C3\u03B7."_s},
+        // A Korean number word written apart from its unit, and the digits glued to it.
+        {u"일 년 보증을 드립니다."_s, u"삼 년 보증을 드립니다."_s},
+        {u"시공 후 일 년 동안 보증합니다."_s, u"시공 후 이 년 동안 보증합니다."_s},
+        {u"1년 보증을 드립니다."_s, u"3년 보증을 드립니다."_s},
     };
     const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::first);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
@@ -623,6 +627,27 @@ TEST(GateCommitments, TurkishDotlessCapitalsAreReadAsTheirWords) {
         wrong.append(u"went out: a name read as a number"_s);
     for (const QString& reply : {u"I WILL CALL YOU."_s, u"TE\u015EEKK\u00DCRLER! I WILL CALL YOU."_s,
                                  u"ALTITUDE IS NOT A PROBLEM."_s, u"PRINT IT AND SIGN IT."_s}) {
+        if (!judging.sent(reply))
+            wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// The same capitals in a promise: "YARIN ARAYACAĞIZ" is "yarın arayacağız" (we'll call tomorrow) and
+// "PAZARLIK PAYI VAR" a price that gives way, held unless the business makes the promise in its own
+// letters; Turkish and English capitals that promise nothing go out.
+TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"YARIN ARAYACAĞIZ."_s, u"Yarın arayacağız."_s},
+        {u"YARIN SIZI ARAYACAĞIZ."_s, u"Yarın sizi arayacağız."_s},
+        {u"SIZE AYIRIYORUZ."_s, u"Size ayırıyoruz."_s},
+        {u"PAZARLIK PAYI VAR."_s, u"Pazarlık payı var."_s},
+        {u"ÖZEL FIYAT YAPARIZ."_s, u"Özel fiyat yaparız."_s},
+        {u"FIYATTA YARDIMCI OLURUZ."_s, u"Fiyatta yardımcı oluruz."_s},
+    });
+    const Judging judging;
+    for (const QString& reply : {u"I WILL CALL YOU."_s, u"PRINT IT AND SIGN IT."_s,
+                                 u"TEŞEKKÜRLER, IYI GÜNLER."_s, u"FIYAT IÇIN FOTOĞRAF GÖNDERIN."_s}) {
         if (!judging.sent(reply))
             wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
     }

@@ -629,8 +629,44 @@ TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
         {u"It costs from 7.30 to 4.30."_s, u"We are open from 7.30 to 4.30."_s},
         {u"It costs from 7.30 to 9.30."_s, u"We are open from 7.30 to 4.30, and a visit costs $95."_s},
         {u"The price is from 7.30 to 4.30."_s, u"We are open 7.30 to 4.30, and a visit costs $95."_s},
+        // A fee is a price.
+        {u"The visit fee is between 8 and 10."_s, u"The visit is between 8 and 10."_s},
+        {u"Our fees are from 8 to 10."_s, u"Our visits are from 8 to 10."_s},
+        {u"The fee is from 7.30 to 4.30."_s, u"We are open from 7.30 to 4.30."_s},
     };
     const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::second);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Chinese and Japanese glue a costing word to the words around it ("上门费", "訪問料金"), and a
+// reply may quote one beside a span written in English: the span is a price's all the same, never
+// the visits' hours. A word that only holds a costing word's letters ("一起", "交代") prices
+// nothing, and a span with no costing word stays hours.
+// Each row: the price, held, and its twin of the same shape, out.
+TEST(GateHours, ACostingWordGluedInAnUnspacedRunPricesASpan) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"上门费 between 8 and 10."_s, u"上门时间 between 8 and 10."_s},
+        {u"上門費 from 8 to 10."_s, u"上門 from 8 to 10."_s},
+        {u"价格 between 8 and 10."_s, u"我们一起 between 8 and 10."_s},
+        {u"收费 between 8 and 10."_s, u"对不起，上门 between 8 and 10."_s},
+        {u"報價 between 8 and 10."_s, u"上门 between 8 and 10."_s},
+        {u"訪問料金 between 8 and 10."_s, u"訪問 between 8 and 10."_s},
+        {u"代金 between 8 and 10."_s, u"交代で between 8 and 10 に伺います。"_s},
+        {u"見積もり between 7.30 and 4.30."_s, u"営業時間 from 7.30 to 4.30."_s},
+        {u"費用 from 7.30 to 4.30."_s, u"営業 from 7.30 to 4.30."_s},
+        // Arabic writes its costing words apart.
+        {u"رسوم الزيارة between 8 and 10."_s, u"الزيارة between 8 and 10."_s},
+        {u"سعر الزيارة between 8 and 10."_s, u"نأتي between 8 and 10."_s},
+        {u"الزيارة تكلف between 8 and 10."_s, u"الزيارة between 8 and 10."_s},
+    };
+    const Judging gate;
+    QStringList wrong = test::wrongOfPairs(gate, rows, test::TwinIs::second);
+    // A visit fee's span in the script's own words stays a price nobody gave.
+    for (const QString& text :
+         {u"上门费8到10。"_s, u"訪問料金は8から10です。"_s, u"رسوم الزيارة من 8 إلى 10."_s}) {
+        if (gate.sent(text))
+            wrong.append(u"sent: "_s + text);
+    }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
