@@ -629,5 +629,37 @@ TEST(GateCommitments, TurkishDotlessCapitalsAreReadAsTheirWords) {
     EXPECT_EQ(wrong, QStringList());
 }
 
+// Open capacity in a month ("openings in November") offers that month as work in it does: held
+// until the business gives the month, in any language. The word of capacity offers only the month
+// of its own clause.
+TEST(GateCommitments, OpenCapacityInAMonthIsHeldUnlessTheBusinessGivesTheMonth) {
+    const QString november = u"New jobs start in November."_s;
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"We still have openings in November."_s, november},
+        {u"We have availability in November."_s, november},
+        {u"There are slots left in November."_s, november},
+        {u"Im November haben wir noch Termine frei."_s, november},
+        {u"Wir haben im November noch freie Termine."_s, november},
+        {u"Tenemos disponibilidad en noviembre."_s, november},
+        {u"Nous avons des disponibilit\u00E9s en novembre."_s, november},
+        {u"Abbiamo ancora posti a novembre."_s, november},
+        {u"Temos vagas em novembro."_s, november},
+        {u"We hebben in november nog plekken."_s, november},
+    });
+    Judging judging;
+    judging.conversation.messages.last().message = u"We move in November. Can you come Saturday at 8?"_s;
+    for (const QString& twin : {
+             // The business's own month, and capacity named without one.
+             u"We still have openings in December."_s,
+             u"Openings are posted on our site."_s,
+             // The customer's month, with capacity in another clause.
+             u"You move in November; openings are posted on our site."_s,
+         }) {
+        if (!judging.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + judging.reason(twin));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
