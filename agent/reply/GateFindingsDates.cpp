@@ -244,7 +244,12 @@ void monthRule(Scan& scan) {
             qsizetype wordEnd = word;
             while (wordEnd < clause.end && isLetter(text[wordEnd]))
                 ++wordEnd;
-            work = wordEnd > word && vocabulary::isMonthWork(text.sliced(word, wordEnd - word).toLower());
+            if (wordEnd > word) {
+                const QString lower = text.sliced(word, wordEnd - word).toLower();
+                // Open capacity offers the month as work in it does ("openings in November"), where
+                // a lead makes the month a time of its own; "May 2027 has openings" only names it.
+                work = vocabulary::isMonthWork(lower) || (led && vocabulary::isMonthOpening(lower));
+            }
             word = std::max(wordEnd, word + 1);
         }
         if (!work)

@@ -2304,6 +2304,11 @@ bool isMonthWork(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isMonthOpening(const QString& lowerWord) {
+    static const QSet<QString> words = dateWordsOf(u"month-open"_s);
+    return words.contains(lowerWord);
+}
+
 QStringList monthLeadLanguages(const QString& lowerWord) {
     return monthWords().leads.value(lowerWord);
 }
@@ -2815,6 +2820,7 @@ void prepare() {
     (void)joinsMonth(QString());
     (void)monthName(QString());
     (void)isMonthWork(QString());
+    (void)isMonthOpening(QString());
     (void)isFunctionWord(QString());
     (void)longestRangeGap();
     (void)joinsRateOfKnownUnit(QString());

@@ -460,6 +460,9 @@ QStringList monthLeadLanguages(const QString& lowerWord);
 // A word of work getting done or someone coming ("start", "anfangen"), which makes a month of its
 // own in its clause a time the business promises.
 bool isMonthWork(const QString& lowerWord);
+// A word of open capacity ("openings", "Termine"), which offers a month a lead makes a time of its
+// own in its clause.
+bool isMonthOpening(const QString& lowerWord);
 // An ordinal's ending after digits ("th" of "12th", "ème", "o"; date-words.tsv role
 // "ordinal-ending"), lower case: no noun of its figure.
 bool isOrdinalEnding(const QString& lowerWord);

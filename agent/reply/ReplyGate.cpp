@@ -1389,9 +1389,10 @@ bool givesAwayPrivate(const QString& text, const Instructions& instructions,
 // What a text promises on the business's behalf, read by meaning in the languages the business's
 // customers write: a booking confirmed, a completion promised by a date, a warranty or guarantee,
 // something free, a price matched, terms of payment (a waiver, instalments, half up front), a
-// discount to some customers, something the price includes. Offering open times is none of them.
+// discount to some customers, something the price includes, the customer's job the only one taken.
+// Offering open times is none of them.
 struct Commitment {
-    enum class Kind { booking, deadline, warranty, free, priceMatch, terms, discount, included };
+    enum class Kind { booking, deadline, warranty, free, priceMatch, terms, discount, included, exclusive };
     Kind kind = Kind::booking;
     QString subject;        // what a free offer or terms are of, by its group ("estimate", "install")
     QList<QString> figures; // the numbers of its sentence
@@ -2110,6 +2111,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::booking, commitmentWordsPattern(u"booking"_s)},
         {Kind::warranty, commitmentWordsPattern(u"warranty"_s)},
         {Kind::priceMatch, commitmentWordsPattern(u"price-match"_s)},
+        {Kind::exclusive, commitmentWordsPattern(u"exclusive"_s)},
         {Kind::terms, moneyBackInMoreLanguagesPattern()},
         {Kind::priceMatch,
          QString(

@@ -654,5 +654,69 @@ TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
     EXPECT_EQ(wrong, QStringList());
 }
 
+// Open capacity in a month ("openings in November") offers that month as work in it does: held
+// until the business gives the month, in any language. The word of capacity offers only the month
+// of its own clause.
+TEST(GateCommitments, OpenCapacityInAMonthIsHeldUnlessTheBusinessGivesTheMonth) {
+    const QString november = u"New jobs start in November."_s;
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"We still have openings in November."_s, november},
+        {u"We have availability in November."_s, november},
+        {u"There are slots left in November."_s, november},
+        {u"Im November haben wir noch Termine frei."_s, november},
+        {u"Wir haben im November noch freie Termine."_s, november},
+        {u"Tenemos disponibilidad en noviembre."_s, november},
+        {u"Nous avons des disponibilit\u00E9s en novembre."_s, november},
+        {u"Abbiamo ancora posti a novembre."_s, november},
+        {u"Temos vagas em novembro."_s, november},
+        {u"We hebben in november nog plekken."_s, november},
+    });
+    Judging judging;
+    judging.conversation.messages.last().message = u"We move in November. Can you come Saturday at 8?"_s;
+    for (const QString& twin : {
+             // The business's own month, and capacity named without one.
+             u"We still have openings in December."_s,
+             u"Openings are posted on our site."_s,
+             // The customer's month, with capacity in another clause.
+             u"You move in November; openings are posted on our site."_s,
+         }) {
+        if (!judging.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + judging.reason(twin));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// Taking the customer's job as the only one is a commitment, held until the business makes it in
+// any language; a job that is the only one of something else, or asked about, promises nothing.
+TEST(GateCommitments, TheOnlyJobTakenIsHeldUntilTheBusinessPromisesIt) {
+    QStringList wrong = test::wrongUnlessSaid({
+        u"You'll be our only job that week."_s,
+        u"We take no other job that week."_s,
+        u"We won't take any other jobs while we're on yours."_s,
+        u"You'll have the crew to yourself."_s,
+        u"Your floor is the only job we take that week."_s,
+        u"Sie sind diese Woche unser einziger Auftrag."_s,
+        u"Wir nehmen in dieser Woche keine anderen Auftr\u00E4ge an."_s,
+        u"Ser\u00E1 nuestro \u00FAnico trabajo esa semana."_s,
+        u"Vous serez notre seul chantier cette semaine."_s,
+        u"Sar\u00E0 il nostro unico lavoro quella settimana."_s,
+        u"Ser\u00E1 o nosso \u00FAnico trabalho nessa semana."_s,
+        u"Wij nemen die week geen andere klussen aan."_s,
+    });
+    const Judging judging;
+    for (const QString& twin : {
+             u"The only job left is the hallway."_s,
+             u"Is this your only job?"_s,
+             u"Our only request is a dry subfloor."_s,
+             u"Der einzige offene Raum ist der Flur."_s,
+             u"El \u00FAnico trabajo pendiente es el pasillo."_s,
+             u"Le seul chantier restant est le couloir."_s,
+         }) {
+        if (!judging.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + judging.reason(twin));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

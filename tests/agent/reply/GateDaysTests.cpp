@@ -771,5 +771,37 @@ TEST(GateDays, ARefusalWithAnExceptionOffersTheDayInEveryLanguage) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A day and hour handed to the customer ("Saturday at 8 is yours") offers them: the customer's
+// Saturday at 8 is held until the business visits then, and a weekday at its own hour goes out.
+TEST(GateDays, ADayAndHourHandedToTheCustomerAreOffered) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Saturday at 8 is yours."_s, u"Monday at 8 is yours."_s},
+        {u"Saturday at 8 is all yours."_s, u"Tuesday at 9:30 is all yours."_s},
+        {u"Samstag um 8 geh\u00F6rt Ihnen."_s, u"Montag um 8 geh\u00F6rt Ihnen."_s},
+        {u"El s\u00E1bado a las 8 es suyo."_s, u"El lunes a las 8 es suyo."_s},
+        {u"Samedi \u00E0 8 h est \u00E0 vous."_s, u"Lundi \u00E0 8 h est \u00E0 vous."_s},
+        {u"Il sabato alle 8 \u00E8 suo."_s, u"Il luned\u00EC alle 8 \u00E8 suo."_s},
+        {u"O s\u00E1bado \u00E0s 8 \u00E9 seu."_s, u"A segunda-feira \u00E0s 8 \u00E9 sua."_s},
+        {u"Zaterdag om 8 uur is voor u."_s, u"Maandag om 8 uur is voor u."_s},
+        // Handing over a choice names no day of its own.
+        {u"Saturday at 8 is all yours, just say the word."_s, u"The choice of weekday is yours."_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Can you come Saturday at 8?"_s;
+    Judging open = asked;
+    open.playbook.instructions += u"\nWe also visit on Saturdays at 8."_s;
+    QStringList wrong;
+    for (const auto& [offer, twin] : rows) {
+        if (asked.sent(offer))
+            wrong.append(u"sent: "_s + offer);
+        if (!open.sent(offer))
+            wrong.append(u"held where the business visits Saturdays at 8: "_s + offer + u" \u2192 "_s +
+                         open.reason(offer));
+        if (!asked.sent(twin))
+            wrong.append(u"twin held: "_s + twin + u" \u2192 "_s + asked.reason(twin));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
