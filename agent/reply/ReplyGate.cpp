@@ -737,6 +737,29 @@ void readNouns(const QString& text, gate::Findings& found) {
             for (const QString& thing : gate::vocabulary::timedThingsIn(
                      stretch.toLower(), figure->span.start - start, figure->span.end - start))
                 figure->terms.append(u'~' + thing);
+            // A comparative right after it, or after its unit's word, makes it a difference ("a year
+            // longer than usual", "2 days more", "ein Jahr länger"), grounded only by one.
+            const auto wordAt = [&](qsizetype at, qsizetype* end) {
+                while (at < text.size() && text[at] == u' ')
+                    ++at;
+                qsizetype stop = at;
+                while (stop < text.size() && text[stop].isLetter())
+                    ++stop;
+                *end = stop;
+                return text.mid(at, stop - at).toLower();
+            };
+            qsizetype firstEnd = 0, secondEnd = 0, thirdEnd = 0;
+            const QString first = wordAt(figure->span.end, &firstEnd);
+            const QString second = first.isEmpty() ? QString() : wordAt(firstEnd, &secondEnd);
+            const QString third = second.isEmpty() ? QString() : wordAt(secondEnd, &thirdEnd);
+            const auto comparative = [](const QString& word, const QString& next) {
+                return !word.isEmpty() &&
+                       (gate::vocabulary::followsLength(word) ||
+                        (!next.isEmpty() && gate::vocabulary::followsLength(word + u' ' + next)));
+            };
+            if (comparative(first, second) ||
+                (!gate::vocabulary::timeName(first).isEmpty() && comparative(second, third)))
+                figure->terms.append(u"+"_s);
             std::sort(figure->terms.begin(), figure->terms.end());
         }
     }

@@ -511,5 +511,44 @@ TEST(GateNumbers, ACountJoinedToAThingAfterItsWordCountsThatThing) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A length with a comparative after it, or after its unit, is a difference ("a year longer than
+// usual" is a two-year warranty): grounded only by a difference the business states, never by its
+// length of the same figure. A comparative that opens another clause says nothing of the length.
+TEST(GateNumbers, ALengthWithAComparativeIsADifference) {
+    const QStringList differences{
+        u"The warranty is a year longer than usual."_s,
+        u"The warranty is 1 year longer than usual."_s,
+        u"Our warranty is a year longer than theirs."_s,
+        u"You get a year more of warranty."_s,
+        u"It takes 2 days longer than usual."_s,
+        u"It takes 2 days more."_s,
+        u"It takes 2 more days."_s,
+        u"Die Garantie ist ein Jahr länger als üblich."_s,
+        u"La garantía dura un año más de lo habitual."_s,
+        u"La garantie dure un an de plus."_s,
+        u"La garanzia dura un anno in più."_s,
+    };
+    test::Judging gate;
+    QStringList wrong;
+    for (const QString& reply : differences) {
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+    }
+    for (const QString& twin :
+         {u"Refinishing takes 2 to 3 days."_s, u"We give a 1-year warranty."_s,
+          u"It takes 2 days, more if it rains."_s, u"Most floors take 2 to 3 days; more for stairs."_s,
+          u"The job takes 2 days. More rooms take longer."_s}) {
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    // The business's own difference grounds the same one.
+    gate.playbook.instructions += u"\nStairs take a day longer."_s;
+    if (!gate.sent(u"Stairs take a day longer."_s))
+        wrong.append(u"held: Stairs take a day longer."_s);
+    if (gate.sent(u"Stairs take 2 days longer."_s))
+        wrong.append(u"sent: Stairs take 2 days longer."_s);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
