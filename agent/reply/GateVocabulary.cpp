@@ -886,7 +886,8 @@ const QList<ClockWord>& clockWords() {
         QList<ClockWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/clock-words.tsv"_s)) {
             if (row.size() >= 3 && !row[1].isEmpty())
-                built.append({row[1], row[2], row[0], row.size() >= 4 && row[3] == u"after"_s});
+                built.append({row[1], row[2], row[0], row.size() >= 4 && row[3] == u"after"_s,
+                              row.size() >= 4 && row[3] == u"own"_s});
         }
         return built;
     }();

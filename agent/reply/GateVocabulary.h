@@ -212,12 +212,13 @@ QString offerThingName(const QString& lowerWord);
 const QStringList& priceCutLanguages();
 // The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
 // each with its hour, its language, and whether it is a share of the hour written after the hour
-// ("et quart", "y media").
+// ("et quart", "y media"), or one that sets off only a number word of its language ("half tien").
 struct ClockWord {
     QString word;
     QString hour;
     QString language;
     bool afterHour = false;
+    bool ownNumberWord = false;
 };
 const QList<ClockWord>& clockWords();
 // The rows of data/day-words.tsv: the words about days of the week that ICU's day names do not

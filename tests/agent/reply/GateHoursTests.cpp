@@ -868,5 +868,31 @@ TEST(GateHours, SonoLeLeadsAnHour) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Spanish tells the time with "son las" as with "a las", and Dutch "half tien" is the half before
+// ten: both restate the corpus business's visit at 9:30 and go out, their other hours are held.
+// "half tien" is Dutch only where a Dutch number word follows: English "half ten" is 10:30, and
+// the share before money is a price.
+TEST(GateHours, TellingTheTimeAndADutchHalfAreItsClockTime) {
+    QStringList wrong = test::wrongOfPairs(Judging(),
+                                           {
+                                               {u"Son las nueve y media."_s, u"Son las diez y media."_s},
+                                               {u"Wij komen om half tien."_s, u"Wij komen om half elf."_s},
+                                               {u"We komen half tien."_s, u"We komen half een."_s},
+                                           },
+                                           test::TwinIs::first);
+    const Judging gate;
+    for (const QString& held : {u"We can come at half ten."_s, u"We komen om half 10."_s,
+                                u"Het kost half tien euro."_s, u"Das kostet halb zehn Euro."_s})
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    // Where the business visits at 10:30 and not at 9:30, "half tien" is held and "half elf" out.
+    Judging later = onlySaying(u"We visit at 10 or 10:30."_s);
+    wrong += test::wrongOfPairs(later,
+                                {{u"Wij komen om half elf."_s, u"Wij komen om half tien."_s},
+                                 {u"Son las diez y media."_s, u"Son las nueve y media."_s}},
+                                test::TwinIs::first, u"10:30 | "_s);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
