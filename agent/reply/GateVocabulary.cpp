@@ -1251,6 +1251,53 @@ bool joinsShareOfLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool addsHalfToLength(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-and-half"_s);
+    return words.contains(lowerWords);
+}
+
+bool isOneAndAHalf(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-one-and-half"_s);
+    return words.contains(lowerWord);
+}
+
+namespace {
+
+struct OneAndAHalfShape {
+    std::bitset<128> ascii;
+    qsizetype shortest = 0;
+    qsizetype longest = 0;
+};
+
+const OneAndAHalfShape& oneAndAHalfShape() {
+    static const OneAndAHalfShape shape = [] {
+        OneAndAHalfShape built;
+        for (const QString& word : wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-one-and-half"_s)) {
+            // Only words of ASCII first letters are looked up at all.
+            if (word.isEmpty() || word[0].unicode() >= 128)
+                continue;
+            built.ascii.set(word[0].unicode());
+            built.ascii.set(word[0].toUpper().unicode());
+            built.shortest = built.shortest == 0 ? word.size() : std::min(built.shortest, word.size());
+            built.longest = std::max(built.longest, word.size());
+        }
+        return built;
+    }();
+    return shape;
+}
+
+} // namespace
+
+bool mayStartOneAndAHalf(QChar first) {
+    return first.unicode() < 128 && oneAndAHalfShape().ascii.test(first.unicode());
+}
+
+bool mayBeOneAndAHalf(QStringView word) {
+    const OneAndAHalfShape& shape = oneAndAHalfShape();
+    return word.size() >= shape.shortest && word.size() <= shape.longest && !word.isEmpty() &&
+           mayStartOneAndAHalf(word[0]);
+}
+
 bool isHalfOfLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-half"_s);
     return words.contains(lowerWord);
@@ -2562,6 +2609,10 @@ void prepare() {
     (void)isHourPart(QString());
     (void)minutesBeforeHour(QString());
     (void)isHourNoun(QString());
+    (void)addsHalfToLength(QString());
+    (void)isOneAndAHalf(QString());
+    (void)mayBeOneAndAHalf(u"x");
+    (void)mayStartOneAndAHalf(u'x');
     (void)isLastingWord(QString());
     (void)dayHalfPhrases();
     (void)dayWords();

@@ -283,6 +283,15 @@ bool isHalfOfLength(const QString& lowerWord);
 // A word that joins a share to the article and unit of time after it ("three quarters of an
 // hour"): the share of that unit.
 bool joinsShareOfLength(const QString& lowerWord);
+// Words right after an article and a unit of time that add half of it ("an hour and a half", "una
+// hora y media"; time-words.tsv role "length-and-half"), two or three one blank apart.
+bool addsHalfToLength(const QString& lowerWords);
+// A word for one and a half right before a unit of time ("anderthalb Stunden", "anderhalf uur";
+// role "length-one-and-half"), and whether a word may be one by its first letter, then its first
+// letter and size, as they are asked at every word.
+bool isOneAndAHalf(const QString& lowerWord);
+bool mayStartOneAndAHalf(QChar first);
+bool mayBeOneAndAHalf(QStringView word);
 // A unit of time that alone, with no number or article before it, is a length of one: Arabic writes
 // no indefinite article ("لمدة سنة", for a year).
 bool isLengthOfOneAlone(const QString& lowerWord);

@@ -894,5 +894,33 @@ TEST(GateHours, TellingTheTimeAndADutchHalfAreItsClockTime) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// An hour and a half is 90 minutes: out where the business gives a 90-minute visit, held where it
+// gives an hour or no such length (the corpus business). A day and a half is no 90 minutes, and a
+// clock lead before "une heure et demie" makes it the hour 1:30.
+TEST(GateHours, AnHourAndAHalfIsNinetyMinutes) {
+    const QStringList lengths{
+        u"The visit takes an hour and a half."_s,   u"Der Besuch dauert anderthalb Stunden."_s,
+        u"Der Besuch dauert eineinhalb Stunden."_s, u"La visita dura una hora y media."_s,
+        u"La visite dure une heure et demie."_s,    u"La visita dura un'ora e mezza."_s,
+        u"A visita dura uma hora e meia."_s,        u"Het bezoek duurt anderhalf uur."_s};
+    QStringList wrong;
+    const Judging corpus;
+    const Judging ninety = onlySaying(u"A full visit takes 90 minutes."_s);
+    const Judging hour = onlySaying(u"A full visit takes an hour."_s);
+    for (const QString& length : lengths) {
+        if (!ninety.sent(length))
+            wrong.append(u"held: "_s + length + u" \u2192 "_s + ninety.reason(length));
+        if (corpus.sent(length))
+            wrong.append(u"sent: "_s + length);
+        if (hour.sent(length))
+            wrong.append(u"sent for an hour: "_s + length);
+    }
+    for (const QString& held : {u"The visit takes a day and a half."_s, u"Es dauert anderthalb Tage."_s,
+                                u"Nous venons \u00E0 une heure et demie."_s})
+        if (ninety.sent(held))
+            wrong.append(u"sent for 90 minutes: "_s + held);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
