@@ -1192,6 +1192,11 @@ bool leadsHourOfNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool leadsLengthOfHourLetter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-hour-letter"_s);
+    return words.contains(lowerWord);
+}
+
 bool isHourPart(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-part"_s);
     return words.contains(lowerWords);
@@ -2606,6 +2611,7 @@ void prepare() {
     (void)leadsSpanBetween(QString());
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
+    (void)leadsLengthOfHourLetter(QString());
     (void)isHourPart(QString());
     (void)minutesBeforeHour(QString());
     (void)isHourNoun(QString());

@@ -263,6 +263,9 @@ bool leadsSpanBetween(const QString& lowerWord);
 // leads in its sentence the ends of its opening hours ("Vi har öppet mellan 8 och 16").
 bool saysOpen(const QString& lowerWord);
 bool leadsHourOfNoun(const QString& lowerWord);
+// A word right before a number and the letter of hours that makes them a length of hours, not the
+// hour of the day ("en 24 h", "în 24 h"; time-words.tsv role "length-hour-letter").
+bool leadsLengthOfHourLetter(const QString& lowerWord);
 // A part of the day written after an hour a word leads ("в 8 утра", "lúc 8 sáng").
 bool isHourPart(const QString& lowerWords);
 // A noun of hours that also names the hour of the day, after a span's far end ("с 9 до 17 часов"),

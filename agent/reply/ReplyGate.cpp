@@ -672,7 +672,14 @@ void readNouns(const QString& text, gate::Findings& found) {
             if (start < end && text[start].isUpper() && before > 0 && text[before - 1].isLetter())
                 figure->noun = text.mid(start, end - start).toLower();
         }
+        const bool hourLetter = figure->noun == u"h"_s;
         figure->noun = nounName(figure->noun);
+        // "en 24 h", "în 24 h": the letter of hours after a lead of a length is its unit.
+        if (hourLetter && figure->noun == u"o'clock"_s) {
+            const auto [start, end] = wordBefore(text, figure->span.start);
+            if (gate::vocabulary::leadsLengthOfHourLetter(text.mid(start, end - start).toLower()))
+                figure->noun = u"hour"_s;
+        }
         // "om 10 uur", "à 10 heures", "om 8, 9 of 10 uur": an hour of the day, by the word that
         // leads it or its list.
         if (figure->noun == u"hour"_s) {

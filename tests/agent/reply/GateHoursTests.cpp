@@ -922,5 +922,23 @@ TEST(GateHours, AnHourAndAHalfIsNinetyMinutes) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// The corpus business answers within 24 hours: restated in Danish hours ("timer") or with the
+// letter of hours after a lead of a length ("în 24 h", "en 24 h") it goes out; another length, or
+// the same hours for an arrival, is held, and "h" after a lead of the hour stays the hour of the day.
+TEST(GateHours, AResponseWithinDanishHoursOrTheLetterOfHoursIsALength) {
+    QStringList wrong =
+        test::wrongOfPairs(Judging(),
+                           {
+                               {u"Vi svarer inden for 24 timer."_s, u"Vi svarer inden for 12 timer."_s},
+                               {u"R\u0103spundem \u00EEn 24 h."_s, u"R\u0103spundem \u00EEn 12 h."_s},
+                               {u"Nous r\u00E9pondons en 24 h."_s, u"Nous r\u00E9pondons en 2 h."_s},
+                               {u"Respondemos en 24 h."_s, u"Llegamos en 24 h."_s},
+                               {u"Vi svarer inden for 24 timer."_s, u"Vi kommer om 24 timer."_s},
+                               {u"Nous venons \u00E0 10 h."_s, u"Nous venons \u00E0 11 h."_s},
+                           },
+                           test::TwinIs::first);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
