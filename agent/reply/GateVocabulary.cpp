@@ -1197,6 +1197,11 @@ bool leadsLengthOfHourLetter(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool standsForOneBeforeUnit(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-one-phrase"_s);
+    return words.contains(lowerWords);
+}
+
 bool isHourPart(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-part"_s);
     return words.contains(lowerWords);
@@ -2612,6 +2617,7 @@ void prepare() {
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
     (void)leadsLengthOfHourLetter(QString());
+    (void)standsForOneBeforeUnit(QString());
     (void)isHourPart(QString());
     (void)minutesBeforeHour(QString());
     (void)isHourNoun(QString());

@@ -266,6 +266,9 @@ bool leadsHourOfNoun(const QString& lowerWord);
 // A word right before a number and the letter of hours that makes them a length of hours, not the
 // hour of the day ("en 24 h", "în 24 h"; time-words.tsv role "length-hour-letter").
 bool leadsLengthOfHourLetter(const QString& lowerWord);
+// Two words that stand for an article right before a unit of time in a commitment ("the usual
+// year" is "a year"; time-words.tsv role "length-one-phrase").
+bool standsForOneBeforeUnit(const QString& lowerWords);
 // A part of the day written after an hour a word leads ("в 8 утра", "lúc 8 sáng").
 bool isHourPart(const QString& lowerWords);
 // A noun of hours that also names the hour of the day, after a span's far end ("с 9 до 17 часов"),

@@ -3432,6 +3432,23 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
                 i = end - 1;
                 continue;
             }
+            // "the usual year": two words that stand for the article.
+            if (end + 1 < clause.size() && clause[end] == u' ' && word.size() <= 4) {
+                qsizetype secondEnd = end + 1;
+                while (secondEnd < clause.size() && inWord(secondEnd))
+                    ++secondEnd;
+                qsizetype unitEnd = secondEnd + 1;
+                while (unitEnd < clause.size() && inWord(unitEnd))
+                    ++unitEnd;
+                if (secondEnd > end + 1 && unitEnd > secondEnd + 1 && clause[secondEnd] == u' ' &&
+                    gate::vocabulary::standsForOneBeforeUnit(clause.mid(i, secondEnd - i).toLower()) &&
+                    !gate::vocabulary::timeName(clause.mid(secondEnd + 1, unitEnd - secondEnd - 1).toLower())
+                         .isEmpty()) {
+                    figures.append(u"1"_s);
+                    i = unitEnd - 1;
+                    continue;
+                }
+            }
             if (end < clause.size() && (clause[end] == u' ' || clause[end] == u'-') &&
                 (gate::lexicon::mayBeNumberWord(word) || gate::vocabulary::mayBeArticle(word))) {
                 const QString lower = word.toString().toLower();
