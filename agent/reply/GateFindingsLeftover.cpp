@@ -321,6 +321,9 @@ qsizetype bareLengthAt(Scan& scan, qsizetype at) {
     }
     if (!vocabulary::takesLengthOfOne(name))
         return -1;
+    // "Pracujemy w ciągu dnia": the daytime the business works in, no length.
+    if (name == u"day"_s && vocabulary::worksInTheDaytime(wordBefore(text, at).toLower()))
+        return -1;
     const Span span{unitStart, unitEnd};
     if (scan.isTaken(span))
         return -1;

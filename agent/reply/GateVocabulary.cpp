@@ -1326,6 +1326,11 @@ const QStringList& bareLengthLeads() {
     return leads;
 }
 
+bool worksInTheDaytime(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"daytime-verb"_s);
+    return words.contains(lowerWord);
+}
+
 bool mayStartBareLengthLead(QStringView rest) {
     // Asked at every letter: the ASCII first letters by a bit each, then the first two letters.
     struct Starts {
@@ -2618,6 +2623,7 @@ void prepare() {
     (void)leadsHourOfNoun(QString());
     (void)leadsLengthOfHourLetter(QString());
     (void)standsForOneBeforeUnit(QString());
+    (void)worksInTheDaytime(QString());
     (void)isHourPart(QString());
     (void)minutesBeforeHour(QString());
     (void)isHourNoun(QString());

@@ -313,6 +313,9 @@ QString unitOfLengthWord(const QString& lowerWord);
 // case, they make it a length of one.
 const QStringList& bareLengthLeads();
 bool mayStartBareLengthLead(QStringView rest);
+// A verb of working right before such a lead and the day's word, which make them the daytime, not
+// a length of a day ("Pracujemy w ciągu dnia", "Мы работаем в течение дня"; role "daytime-verb").
+bool worksInTheDaytime(const QString& lowerWord);
 // The half of the day words beside an hour put it in (time-words.tsv, roles "hour-half",
 // "hour-half-after" and "hour-closing"): a phrase starting at `start` of `text`, right after the
 // hour ("8 pm", "8 in the evening", "8 Uhr abends"), or one ending at `end`, before it ("tonight at

@@ -940,5 +940,22 @@ TEST(GateHours, AResponseWithinDanishHoursOrTheLetterOfHoursIsALength) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// "w ciągu dnia", "в течение дня" after a verb of working is the daytime the business works in,
+// which names no figure; after any other verb it is a promise of a day, held where the business
+// gives none (the corpus business answers within 24 hours, not a day).
+TEST(GateHours, WorkingDuringTheDayIsNoLengthOfADay) {
+    const QStringList wrong = test::wrongOfPairs(
+        Judging(),
+        {
+            {u"Pracujemy w ci\u0105gu dnia."_s, u"Odpowiemy w ci\u0105gu dnia."_s},
+            {u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0432 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u0434\u043D\u044F."_s,
+             u"\u041C\u044B \u043E\u0442\u0432\u0435\u0442\u0438\u043C \u0432 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u0434\u043D\u044F."_s},
+            {u"Pracujemy w ci\u0105gu dnia."_s,
+             u"Pracujemy w ci\u0105gu dnia i odpowiemy w ci\u0105gu dnia."_s},
+        },
+        test::TwinIs::first);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
