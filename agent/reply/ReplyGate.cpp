@@ -1210,9 +1210,19 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                    (!onlyTheJob || std::none_of(given.terms.begin(), given.terms.end(), timesAThing));
         });
     };
+    // A length in minutes is the business's same length in hours: "an hour and a half" is its
+    // "1.5 hours".
+    const auto sameInHours = [&](const gate::Figure& given) {
+        bool read = false;
+        const double hours = given.value.toDouble(&read);
+        return read && given.kind == Kind::measure && given.noun == u"hour"_s && figure.noun == u"minute"_s &&
+               QString::number(hours * 60) == figure.value;
+    };
     const auto sameFigure = [&](const gate::Figure& given) {
-        return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && given.period == figure.period &&
-               hasTerms(given) && same(given.value, given.alternate);
+        return !isWhen(given.kind) &&
+               ((sameNoun(given.noun, figure.noun) && same(given.value, given.alternate)) ||
+                sameInHours(given)) &&
+               given.period == figure.period && hasTerms(given);
     };
     // How soon the business answers, arrives or starts is its own to promise: the customer's "can
     // you answer within 30 minutes?" grounds no "we answer within 30 minutes". How long a job

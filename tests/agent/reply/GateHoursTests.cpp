@@ -894,9 +894,9 @@ TEST(GateHours, TellingTheTimeAndADutchHalfAreItsClockTime) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
-// An hour and a half is 90 minutes: out where the business gives a 90-minute visit, held where it
-// gives an hour or no such length (the corpus business). A day and a half is no 90 minutes, and a
-// clock lead before "une heure et demie" makes it the hour 1:30.
+// An hour and a half is 90 minutes: out where the business gives a 90-minute or 1.5-hour visit,
+// held where it gives an hour or no such length (the corpus business). A day and a half is no 90 minutes, and
+// a clock lead before "une heure et demie" makes it the hour 1:30.
 TEST(GateHours, AnHourAndAHalfIsNinetyMinutes) {
     const QStringList lengths{
         u"The visit takes an hour and a half."_s,   u"Der Besuch dauert anderthalb Stunden."_s,
@@ -919,6 +919,15 @@ TEST(GateHours, AnHourAndAHalfIsNinetyMinutes) {
                                 u"Nous venons \u00E0 une heure et demie."_s})
         if (ninety.sent(held))
             wrong.append(u"sent for 90 minutes: "_s + held);
+    // The business's 1.5 hours are its 90 minutes too, of the same thing only.
+    const Judging inHours = onlySaying(u"A full visit takes 1.5 hours."_s);
+    for (const QString& length : lengths + QStringList{u"The visit takes 90 minutes."_s})
+        if (!inHours.sent(length))
+            wrong.append(u"held for 1.5 hours: "_s + length + u" \u2192 "_s + inHours.reason(length));
+    for (const QString& held :
+         {u"The visit takes 60 minutes."_s, u"We answer within 90 minutes."_s, u"The visit takes an hour."_s})
+        if (inHours.sent(held))
+            wrong.append(u"sent for 1.5 hours: "_s + held);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
