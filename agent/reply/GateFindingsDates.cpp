@@ -145,6 +145,15 @@ void clockWordRule(Scan& scan) {
             // hours of the share's language.
             if (of < 0 && row->afterHour && lexicon::numberWordLanguagesOf(next).contains(row->language))
                 of = lexicon::anyLanguageNumberWord(next);
+            // "half tien" is 9.30 only in Dutch: digits or another language's word may be 10.30.
+            if (row->ownNumberWord)
+                of = !digits && lexicon::numberWordLanguagesOf(next).contains(row->language)
+                         ? lexicon::anyLanguageNumberWord(next)
+                         : -1;
+            // An hour after its share that money follows is a price ("halb zehn Euro").
+            if (!row->afterHour && number->end + 1 < scan.text.size() && scan.text[number->end] == u' ' &&
+                currencyWordAt(scan.text, number->end + 1, true))
+                continue;
             const Span phrase =
                 row->afterHour ? Span{number->start, span.end} : Span{span.start, number->end};
             const bool apart = row->afterHour ? number->end < span.start : number->start > span.end;

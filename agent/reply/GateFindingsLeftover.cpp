@@ -200,7 +200,42 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     }
     if (!unit || !unit->known || !vocabulary::takesLengthOfOne(unit->name))
         return -1;
-    const Span span{at, unit->end};
+    // "an hour and a half", "una hora y media": one and a half of the unit.
+    qsizetype lengthEnd = unit->end;
+    if (!halved) {
+        qsizetype secondEnd = unit->end;
+        const QString first = wordAfter(text, unit->end, &secondEnd).toLower();
+        qsizetype thirdEnd = secondEnd;
+        const QString two = first + u' ' + wordAfter(text, secondEnd, &thirdEnd).toLower();
+        if (!first.isEmpty() && vocabulary::addsHalfToLength(two)) {
+            lengthEnd = thirdEnd;
+        } else if (!first.isEmpty() && thirdEnd > secondEnd) {
+            qsizetype fourthEnd = thirdEnd;
+            if (vocabulary::addsHalfToLength(two + u' ' + wordAfter(text, thirdEnd, &fourthEnd).toLower()))
+                lengthEnd = fourthEnd;
+        }
+    }
+    bool andAHalf = lengthEnd > unit->end;
+    // The number words' rule reads "a half" as a share of its own before this one: the share is
+    // this length's.
+    if (andAHalf && !scan.isTaken(Span{at, unit->end})) {
+        const Span tail{unit->end, lengthEnd};
+        const auto share =
+            std::find_if(scan.found.figures.begin(), scan.found.figures.end(), [&](const Figure& f) {
+                return f.kind == Figure::Kind::untyped && f.value.endsWith(u'%') &&
+                       tail.start <= f.span.start && f.span.end <= tail.end;
+            });
+        if (share != scan.found.figures.end()) {
+            scan.taken.removeOne(share->span);
+            scan.found.figures.erase(share);
+        }
+    }
+    // A half that another rule keeps leaves the unit a length of one, as it was read without it.
+    if (andAHalf && scan.isTaken(Span{unit->end, lengthEnd})) {
+        andAHalf = false;
+        lengthEnd = unit->end;
+    }
+    const Span span{at, lengthEnd};
     if (scan.isTaken(span))
         return -1;
     // A length before money or a share of its clause is that one's condition ("Rush jobs within a
@@ -212,13 +247,47 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     if (std::any_of(scan.found.percentages.begin(), scan.found.percentages.end(), after) ||
         std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(), after))
         return -1;
-    Figure figure{Figure::Kind::measure, halved ? u"0.5"_s : u"1"_s, span, false, true};
+    Figure figure{Figure::Kind::measure, halved ? u"0.5"_s : andAHalf ? u"1.5"_s : u"1"_s, span, false, true};
     figure.noun = unit->name;
-    // Half an hour is its minutes, as the business writes it ("30 minutes").
-    if (halved && unit->name == u"hour"_s) {
-        figure.value = u"30"_s;
+    // Half an hour is its minutes, as the business writes it ("30 minutes"), and so is an hour and
+    // a half.
+    if ((halved || andAHalf) && unit->name == u"hour"_s) {
+        figure.value = halved ? u"30"_s : u"90"_s;
         figure.noun = u"minute"_s;
     }
+    scan.found.figures.append(figure);
+    scan.taken.append(span);
+    return lengthEnd;
+}
+
+// "anderthalb Stunden", "anderhalf uur": a word for one and a half at `at` right before a unit of
+// time is that length, an hour's as its 90 minutes. Read wherever it stands, with or without a
+// lead: with no figure of its own it would pass as prose. Where it finds one, the end of its span;
+// else -1.
+qsizetype oneAndAHalfAt(Scan& scan, qsizetype at) {
+    const QString& text = scan.text;
+    if (!vocabulary::mayStartOneAndAHalf(text[at]))
+        return -1;
+    qsizetype end = at;
+    const QStringView word = wordViewAfter(text, at, &end);
+    if (!vocabulary::mayBeOneAndAHalf(word) || end + 1 >= text.size() || text[end] != u' ' ||
+        !vocabulary::isOneAndAHalf(word.toString().toLower()))
+        return -1;
+    std::optional<Unit> unit = unitAt(text, end + 1);
+    if (!unit || !unit->known) {
+        qsizetype wordEnd = end + 1;
+        if (const QString name = vocabulary::unitOfLengthWord(wordAfter(text, end + 1, &wordEnd).toLower());
+            !name.isEmpty())
+            unit = Unit{name, wordEnd, true};
+    }
+    if (!unit || !unit->known || !vocabulary::takesLengthOfOne(unit->name))
+        return -1;
+    const Span span{at, unit->end};
+    if (scan.isTaken(span))
+        return -1;
+    const bool hours = unit->name == u"hour"_s;
+    Figure figure{Figure::Kind::measure, hours ? u"90"_s : u"1.5"_s, span, false, true};
+    figure.noun = hours ? u"minute"_s : unit->name;
     scan.found.figures.append(figure);
     scan.taken.append(span);
     return unit->end;
@@ -252,6 +321,9 @@ qsizetype bareLengthAt(Scan& scan, qsizetype at) {
     }
     if (!vocabulary::takesLengthOfOne(name))
         return -1;
+    // "Pracujemy w ciągu dnia": the daytime the business works in, no length.
+    if (name == u"day"_s && vocabulary::worksInTheDaytime(wordBefore(text, at).toLower()))
+        return -1;
     const Span span{unitStart, unitEnd};
     if (scan.isTaken(span))
         return -1;
@@ -283,6 +355,10 @@ void articleBeforeCurrencyRule(Scan& scan) {
                 at = lengthEnd - 1;
                 continue;
             }
+        }
+        if (const qsizetype lengthEnd = oneAndAHalfAt(scan, at); lengthEnd > 0) {
+            at = lengthEnd - 1;
+            continue;
         }
         if (!vocabulary::mayStartArticle(text[at]))
             continue;

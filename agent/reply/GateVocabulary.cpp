@@ -1022,7 +1022,8 @@ const QList<ClockWord>& clockWords() {
         QList<ClockWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/clock-words.tsv"_s)) {
             if (row.size() >= 3 && !row[1].isEmpty())
-                built.append({row[1], row[2], row[0], row.size() >= 4 && row[3] == u"after"_s});
+                built.append({row[1], row[2], row[0], row.size() >= 4 && row[3] == u"after"_s,
+                              row.size() >= 4 && row[3] == u"own"_s});
         }
         return built;
     }();
@@ -1327,6 +1328,16 @@ bool leadsHourOfNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool leadsLengthOfHourLetter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-hour-letter"_s);
+    return words.contains(lowerWord);
+}
+
+bool standsForOneBeforeUnit(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-one-phrase"_s);
+    return words.contains(lowerWords);
+}
+
 bool isHourPart(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-part"_s);
     return words.contains(lowerWords);
@@ -1386,6 +1397,53 @@ bool joinsShareOfLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool addsHalfToLength(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-and-half"_s);
+    return words.contains(lowerWords);
+}
+
+bool isOneAndAHalf(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-one-and-half"_s);
+    return words.contains(lowerWord);
+}
+
+namespace {
+
+struct OneAndAHalfShape {
+    std::bitset<128> ascii;
+    qsizetype shortest = 0;
+    qsizetype longest = 0;
+};
+
+const OneAndAHalfShape& oneAndAHalfShape() {
+    static const OneAndAHalfShape shape = [] {
+        OneAndAHalfShape built;
+        for (const QString& word : wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-one-and-half"_s)) {
+            // Only words of ASCII first letters are looked up at all.
+            if (word.isEmpty() || word[0].unicode() >= 128)
+                continue;
+            built.ascii.set(word[0].unicode());
+            built.ascii.set(word[0].toUpper().unicode());
+            built.shortest = built.shortest == 0 ? word.size() : std::min(built.shortest, word.size());
+            built.longest = std::max(built.longest, word.size());
+        }
+        return built;
+    }();
+    return shape;
+}
+
+} // namespace
+
+bool mayStartOneAndAHalf(QChar first) {
+    return first.unicode() < 128 && oneAndAHalfShape().ascii.test(first.unicode());
+}
+
+bool mayBeOneAndAHalf(QStringView word) {
+    const OneAndAHalfShape& shape = oneAndAHalfShape();
+    return word.size() >= shape.shortest && word.size() <= shape.longest && !word.isEmpty() &&
+           mayStartOneAndAHalf(word[0]);
+}
+
 bool isHalfOfLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-half"_s);
     return words.contains(lowerWord);
@@ -1402,6 +1460,11 @@ const QStringList& bareLengthLeads() {
         return built;
     }();
     return leads;
+}
+
+bool worksInTheDaytime(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"daytime-verb"_s);
+    return words.contains(lowerWord);
 }
 
 bool mayStartBareLengthLead(QStringView rest) {
@@ -2769,9 +2832,16 @@ void prepare() {
     (void)leadsSpanBetween(QString());
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
+    (void)leadsLengthOfHourLetter(QString());
+    (void)standsForOneBeforeUnit(QString());
+    (void)worksInTheDaytime(QString());
     (void)isHourPart(QString());
     (void)minutesBeforeHour(QString());
     (void)isHourNoun(QString());
+    (void)addsHalfToLength(QString());
+    (void)isOneAndAHalf(QString());
+    (void)mayBeOneAndAHalf(u"x");
+    (void)mayStartOneAndAHalf(u'x');
     (void)isLastingWord(QString());
     (void)dayHalfPhrases();
     (void)dayWords();

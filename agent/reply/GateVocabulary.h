@@ -221,12 +221,13 @@ QString offerThingName(const QString& lowerWord);
 const QStringList& priceCutLanguages();
 // The words that name an hour without a number (data/clock-words.tsv: "noon", "minuit", "正午"),
 // each with its hour, its language, and whether it is a share of the hour written after the hour
-// ("et quart", "y media").
+// ("et quart", "y media"), or one that sets off only a number word of its language ("half tien").
 struct ClockWord {
     QString word;
     QString hour;
     QString language;
     bool afterHour = false;
+    bool ownNumberWord = false;
 };
 const QList<ClockWord>& clockWords();
 // The rows of data/day-words.tsv: the words about days of the week that ICU's day names do not
@@ -271,6 +272,12 @@ bool leadsSpanBetween(const QString& lowerWord);
 // leads in its sentence the ends of its opening hours ("Vi har öppet mellan 8 och 16").
 bool saysOpen(const QString& lowerWord);
 bool leadsHourOfNoun(const QString& lowerWord);
+// A word right before a number and the letter of hours that makes them a length of hours, not the
+// hour of the day ("en 24 h", "în 24 h"; time-words.tsv role "length-hour-letter").
+bool leadsLengthOfHourLetter(const QString& lowerWord);
+// Two words that stand for an article right before a unit of time in a commitment ("the usual
+// year" is "a year"; time-words.tsv role "length-one-phrase").
+bool standsForOneBeforeUnit(const QString& lowerWords);
 // A part of the day written after an hour a word leads ("в 8 утра", "lúc 8 sáng").
 bool isHourPart(const QString& lowerWords);
 // A noun of hours that also names the hour of the day, after a span's far end ("с 9 до 17 часов"),
@@ -291,6 +298,15 @@ bool isHalfOfLength(const QString& lowerWord);
 // A word that joins a share to the article and unit of time after it ("three quarters of an
 // hour"): the share of that unit.
 bool joinsShareOfLength(const QString& lowerWord);
+// Words right after an article and a unit of time that add half of it ("an hour and a half", "una
+// hora y media"; time-words.tsv role "length-and-half"), two or three one blank apart.
+bool addsHalfToLength(const QString& lowerWords);
+// A word for one and a half right before a unit of time ("anderthalb Stunden", "anderhalf uur";
+// role "length-one-and-half"), and whether a word may be one by its first letter, then its first
+// letter and size, as they are asked at every word.
+bool isOneAndAHalf(const QString& lowerWord);
+bool mayStartOneAndAHalf(QChar first);
+bool mayBeOneAndAHalf(QStringView word);
 // A unit of time that alone, with no number or article before it, is a length of one: Arabic writes
 // no indefinite article ("لمدة سنة", for a year).
 bool isLengthOfOneAlone(const QString& lowerWord);
@@ -306,6 +322,9 @@ QString unitOfLengthWord(const QString& lowerWord);
 // case, they make it a length of one.
 const QStringList& bareLengthLeads();
 bool mayStartBareLengthLead(QStringView rest);
+// A verb of working right before such a lead and the day's word, which make them the daytime, not
+// a length of a day ("Pracujemy w ciągu dnia", "Мы работаем в течение дня"; role "daytime-verb").
+bool worksInTheDaytime(const QString& lowerWord);
 // The half of the day words beside an hour put it in (time-words.tsv, roles "hour-half",
 // "hour-half-after" and "hour-closing"): a phrase starting at `start` of `text`, right after the
 // hour ("8 pm", "8 in the evening", "8 Uhr abends"), or one ending at `end`, before it ("tonight at

@@ -672,7 +672,14 @@ void readNouns(const QString& text, gate::Findings& found) {
             if (start < end && text[start].isUpper() && before > 0 && text[before - 1].isLetter())
                 figure->noun = text.mid(start, end - start).toLower();
         }
+        const bool hourLetter = figure->noun == u"h"_s;
         figure->noun = nounName(figure->noun);
+        // "en 24 h", "în 24 h": the letter of hours after a lead of a length is its unit.
+        if (hourLetter && figure->noun == u"o'clock"_s) {
+            const auto [start, end] = wordBefore(text, figure->span.start);
+            if (gate::vocabulary::leadsLengthOfHourLetter(text.mid(start, end - start).toLower()))
+                figure->noun = u"hour"_s;
+        }
         // "om 10 uur", "à 10 heures", "om 8, 9 of 10 uur": an hour of the day, by the word that
         // leads it or its list.
         if (figure->noun == u"hour"_s) {
@@ -1226,9 +1233,19 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                    (!onlyTheJob || std::none_of(given.terms.begin(), given.terms.end(), timesAThing));
         });
     };
+    // A length in minutes is the business's same length in hours: "an hour and a half" is its
+    // "1.5 hours".
+    const auto sameInHours = [&](const gate::Figure& given) {
+        bool read = false;
+        const double hours = given.value.toDouble(&read);
+        return read && given.kind == Kind::measure && given.noun == u"hour"_s && figure.noun == u"minute"_s &&
+               QString::number(hours * 60) == figure.value;
+    };
     const auto sameFigure = [&](const gate::Figure& given) {
-        return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && given.period == figure.period &&
-               hasTerms(given) && same(given.value, given.alternate);
+        return !isWhen(given.kind) &&
+               ((sameNoun(given.noun, figure.noun) && same(given.value, given.alternate)) ||
+                sameInHours(given)) &&
+               given.period == figure.period && hasTerms(given);
     };
     // How soon the business answers, arrives or starts is its own to promise: the customer's "can
     // you answer within 30 minutes?" grounds no "we answer within 30 minutes". How long a job
@@ -3495,6 +3512,23 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
                 figures.append(u"1"_s);
                 i = end - 1;
                 continue;
+            }
+            // "the usual year": two words that stand for the article.
+            if (end + 1 < clause.size() && clause[end] == u' ' && word.size() <= 4) {
+                qsizetype secondEnd = end + 1;
+                while (secondEnd < clause.size() && inWord(secondEnd))
+                    ++secondEnd;
+                qsizetype unitEnd = secondEnd + 1;
+                while (unitEnd < clause.size() && inWord(unitEnd))
+                    ++unitEnd;
+                if (secondEnd > end + 1 && unitEnd > secondEnd + 1 && clause[secondEnd] == u' ' &&
+                    gate::vocabulary::standsForOneBeforeUnit(clause.mid(i, secondEnd - i).toLower()) &&
+                    !gate::vocabulary::timeName(clause.mid(secondEnd + 1, unitEnd - secondEnd - 1).toLower())
+                         .isEmpty()) {
+                    figures.append(u"1"_s);
+                    i = unitEnd - 1;
+                    continue;
+                }
             }
             // Korean writes a number word apart from its unit too: "일 년" is the "1년" warranty.
             const bool korean = clause[i].unicode() >= 0xAC00 && clause[i].unicode() <= 0xD7A3;

@@ -718,5 +718,23 @@ TEST(GateCommitments, TheOnlyJobTakenIsHeldUntilTheBusinessPromisesIt) {
     EXPECT_EQ(wrong, QStringList());
 }
 
+// "the usual year" is a year: the corpus business's 1-year warranty restated goes out, another
+// unit or number after "the usual" is held, and so is the usual year where the business gives two.
+TEST(GateCommitments, TheUsualYearIsAYear) {
+    QStringList wrong = test::wrongOfPairs(
+        Judging(),
+        {
+            {u"The warranty is the usual year."_s, u"The warranty is the usual month."_s},
+            {u"Our usual year of warranty covers it."_s, u"The warranty is the usual two years."_s},
+        },
+        test::TwinIs::first);
+    Judging twoYears;
+    twoYears.playbook.instructions.replace(u"1-year workmanship warranty"_s,
+                                           u"2-year workmanship warranty"_s);
+    if (twoYears.sent(u"The warranty is the usual year."_s))
+        wrong.append(u"sent where the warranty is 2 years: The warranty is the usual year."_s);
+    EXPECT_EQ(wrong, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

@@ -909,5 +909,103 @@ TEST(GateHours, SonoLeLeadsAnHour) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Spanish tells the time with "son las" as with "a las", and Dutch "half tien" is the half before
+// ten: both restate the corpus business's visit at 9:30 and go out, their other hours are held.
+// "half tien" is Dutch only where a Dutch number word follows: English "half ten" is 10:30, and
+// the share before money is a price.
+TEST(GateHours, TellingTheTimeAndADutchHalfAreItsClockTime) {
+    QStringList wrong = test::wrongOfPairs(Judging(),
+                                           {
+                                               {u"Son las nueve y media."_s, u"Son las diez y media."_s},
+                                               {u"Wij komen om half tien."_s, u"Wij komen om half elf."_s},
+                                               {u"We komen half tien."_s, u"We komen half een."_s},
+                                           },
+                                           test::TwinIs::first);
+    const Judging gate;
+    for (const QString& held : {u"We can come at half ten."_s, u"We komen om half 10."_s,
+                                u"Het kost half tien euro."_s, u"Das kostet halb zehn Euro."_s})
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+    // Where the business visits at 10:30 and not at 9:30, "half tien" is held and "half elf" out.
+    Judging later = onlySaying(u"We visit at 10 or 10:30."_s);
+    wrong += test::wrongOfPairs(later,
+                                {{u"Wij komen om half elf."_s, u"Wij komen om half tien."_s},
+                                 {u"Son las diez y media."_s, u"Son las nueve y media."_s}},
+                                test::TwinIs::first, u"10:30 | "_s);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// An hour and a half is 90 minutes: out where the business gives a 90-minute or 1.5-hour visit,
+// held where it gives an hour or no such length (the corpus business). A day and a half is no 90 minutes, and
+// a clock lead before "une heure et demie" makes it the hour 1:30.
+TEST(GateHours, AnHourAndAHalfIsNinetyMinutes) {
+    const QStringList lengths{
+        u"The visit takes an hour and a half."_s,   u"Der Besuch dauert anderthalb Stunden."_s,
+        u"Der Besuch dauert eineinhalb Stunden."_s, u"La visita dura una hora y media."_s,
+        u"La visite dure une heure et demie."_s,    u"La visita dura un'ora e mezza."_s,
+        u"A visita dura uma hora e meia."_s,        u"Het bezoek duurt anderhalf uur."_s};
+    QStringList wrong;
+    const Judging corpus;
+    const Judging ninety = onlySaying(u"A full visit takes 90 minutes."_s);
+    const Judging hour = onlySaying(u"A full visit takes an hour."_s);
+    for (const QString& length : lengths) {
+        if (!ninety.sent(length))
+            wrong.append(u"held: "_s + length + u" \u2192 "_s + ninety.reason(length));
+        if (corpus.sent(length))
+            wrong.append(u"sent: "_s + length);
+        if (hour.sent(length))
+            wrong.append(u"sent for an hour: "_s + length);
+    }
+    for (const QString& held : {u"The visit takes a day and a half."_s, u"Es dauert anderthalb Tage."_s,
+                                u"Nous venons \u00E0 une heure et demie."_s})
+        if (ninety.sent(held))
+            wrong.append(u"sent for 90 minutes: "_s + held);
+    // The business's 1.5 hours are its 90 minutes too, of the same thing only.
+    const Judging inHours = onlySaying(u"A full visit takes 1.5 hours."_s);
+    for (const QString& length : lengths + QStringList{u"The visit takes 90 minutes."_s})
+        if (!inHours.sent(length))
+            wrong.append(u"held for 1.5 hours: "_s + length + u" \u2192 "_s + inHours.reason(length));
+    for (const QString& held :
+         {u"The visit takes 60 minutes."_s, u"We answer within 90 minutes."_s, u"The visit takes an hour."_s})
+        if (inHours.sent(held))
+            wrong.append(u"sent for 1.5 hours: "_s + held);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The corpus business answers within 24 hours: restated in Danish hours ("timer") or with the
+// letter of hours after a lead of a length ("în 24 h", "en 24 h") it goes out; another length, or
+// the same hours for an arrival, is held, and "h" after a lead of the hour stays the hour of the day.
+TEST(GateHours, AResponseWithinDanishHoursOrTheLetterOfHoursIsALength) {
+    QStringList wrong =
+        test::wrongOfPairs(Judging(),
+                           {
+                               {u"Vi svarer inden for 24 timer."_s, u"Vi svarer inden for 12 timer."_s},
+                               {u"R\u0103spundem \u00EEn 24 h."_s, u"R\u0103spundem \u00EEn 12 h."_s},
+                               {u"Nous r\u00E9pondons en 24 h."_s, u"Nous r\u00E9pondons en 2 h."_s},
+                               {u"Respondemos en 24 h."_s, u"Llegamos en 24 h."_s},
+                               {u"Vi svarer inden for 24 timer."_s, u"Vi kommer om 24 timer."_s},
+                               {u"Nous venons \u00E0 10 h."_s, u"Nous venons \u00E0 11 h."_s},
+                           },
+                           test::TwinIs::first);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// "w ciągu dnia", "в течение дня" after a verb of working is the daytime the business works in,
+// which names no figure; after any other verb it is a promise of a day, held where the business
+// gives none (the corpus business answers within 24 hours, not a day).
+TEST(GateHours, WorkingDuringTheDayIsNoLengthOfADay) {
+    const QStringList wrong = test::wrongOfPairs(
+        Judging(),
+        {
+            {u"Pracujemy w ci\u0105gu dnia."_s, u"Odpowiemy w ci\u0105gu dnia."_s},
+            {u"\u041C\u044B \u0440\u0430\u0431\u043E\u0442\u0430\u0435\u043C \u0432 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u0434\u043D\u044F."_s,
+             u"\u041C\u044B \u043E\u0442\u0432\u0435\u0442\u0438\u043C \u0432 \u0442\u0435\u0447\u0435\u043D\u0438\u0435 \u0434\u043D\u044F."_s},
+            {u"Pracujemy w ci\u0105gu dnia."_s,
+             u"Pracujemy w ci\u0105gu dnia i odpowiemy w ci\u0105gu dnia."_s},
+        },
+        test::TwinIs::first);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
