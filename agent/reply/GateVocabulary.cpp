@@ -515,9 +515,12 @@ bool takesDotAfterMillions(const QString& lowerWord) {
 namespace {
 
 struct SpelledNumberWords {
-    QHash<QString, QSet<QString>> byRole; // every role but "few"
+    QHash<QString, QSet<QString>> byRole; // every role but those with a number
     QHash<QString, int> few;              // role "few", with its number
     QStringList leads;                    // roles "article" and "few"
+    QHash<QString, int> english;          // role "english", with its number
+    QHash<QString, double> fractions;     // role "fraction", as its share in percent
+    QHash<QString, qint64> hyphenParts;   // role "hyphen-part", with its number
 };
 
 const SpelledNumberWords& spelledNumberWords() {
@@ -529,6 +532,15 @@ const SpelledNumberWords& spelledNumberWords() {
             if (row[0] == u"few"_s) {
                 if (row.size() >= 3)
                     made.few.insert(row[1], row[2].toInt());
+            } else if (row[0] == u"english"_s) {
+                if (row.size() >= 3)
+                    made.english.insert(row[1], row[2].toInt());
+            } else if (row[0] == u"fraction"_s) {
+                if (row.size() >= 3)
+                    made.fractions.insert(row[1], 100.0 / row[2].toInt());
+            } else if (row[0] == u"hyphen-part"_s) {
+                if (row.size() >= 3)
+                    made.hyphenParts.insert(row[1], row[2].toLongLong());
             } else {
                 made.byRole[row[0]].insert(row[1]);
             }
@@ -578,6 +590,18 @@ bool isFrenchTwenties(const QString& lowerWord) {
 
 const QStringList& spelledNumberLeads() {
     return spelledNumberWords().leads;
+}
+
+const QHash<QString, int>& englishNumberWords() {
+    return spelledNumberWords().english;
+}
+
+const QHash<QString, double>& englishFractionShares() {
+    return spelledNumberWords().fractions;
+}
+
+qint64 hyphenNumberPart(const QString& lowerWord) {
+    return spelledNumberWords().hyphenParts.value(lowerWord, -1);
 }
 
 bool isAttachedPercentWord(const QString& lowerWord) {

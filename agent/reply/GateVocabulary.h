@@ -98,6 +98,13 @@ bool linksFewToScale(const QString& lowerWord);
 bool isFrenchTwenties(const QString& lowerWord);
 // The articles and the words of a few, which may start a number spelled out in words.
 const QStringList& spelledNumberLeads();
+// The English number words from zero to ninety with their numbers (role "english"); the English
+// shares of one part with their share in percent (role "fraction": "half" 50, "quarter" 25); the
+// number of a short French word read as one after a hyphen inside a longer number (role
+// "hyphen-part": "dix" in "quatre-vingt-dix"), or -1.
+const QHash<QString, int>& englishNumberWords();
+const QHash<QString, double>& englishFractionShares();
+qint64 hyphenNumberPart(const QString& lowerWord);
 // Whether the word makes a share written right after the digits or a hyphen, never after a blank
 // ("20pc"; percent-words.tsv role "attached").
 bool isAttachedPercentWord(const QString& lowerWord);
