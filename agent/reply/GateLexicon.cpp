@@ -196,6 +196,12 @@ const CurrencyNames& currencyNames() {
         for (const char* language : currencyNameLanguages)
             languages.append(language);
         // Every sign first: a name's head may stand for the sign another currency shares.
+        const QHash<QString, QString> letterSigns = [] {
+            QHash<QString, QString> signs;
+            for (const auto& [sign, code] : vocabulary::currencyWordPairs(u"letter-sign"_s))
+                signs.insert(code, sign);
+            return signs;
+        }();
         for (const QString& code : all) {
             UChar isoCode[4] = {};
             for (int i = 0; i < 3; ++i)
@@ -208,13 +214,13 @@ const CurrencyNames& currencyNames() {
             const QString sign = U_SUCCESS(error) ? fromIcu(narrow, length) : QString();
             if (sign.size() == 1 && sign[0].category() == QChar::Symbol_Currency)
                 built.signs.insert(code, sign);
-            else if (code == u"SEK"_s || code == u"NOK"_s || code == u"DKK"_s || code == u"ISK"_s)
-                built.signs.insert(code, u"kr"_s);
+            else if (const auto letters = letterSigns.constFind(code); letters != letterSigns.constEnd())
+                built.signs.insert(code, *letters);
         }
+        const QSet<QString>& quotedFunds = vocabulary::currencyWords(u"quoted-fund"_s);
         for (const QString& code : all) {
             // Funds, metals and units of account are no price anyone quotes.
-            if (code.startsWith(u'X') && code != u"XOF"_s && code != u"XAF"_s && code != u"XPF"_s &&
-                code != u"XCD"_s)
+            if (code.startsWith(u'X') && !quotedFunds.contains(code))
                 continue;
             UChar isoCode[4] = {};
             for (int i = 0; i < 3; ++i)

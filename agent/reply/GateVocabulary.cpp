@@ -681,11 +681,13 @@ const QSet<QString>& currencyWords(const QString& role) {
     static const QSet<QString> common = wordsOf(resource, u"common"_s);
     static const QSet<QString> letterSymbol = wordsOf(resource, u"letter-symbol"_s);
     static const QSet<QString> lowerToo = wordsOf(resource, u"lower-too"_s);
+    static const QSet<QString> quotedFund = wordsOf(resource, u"quoted-fund"_s);
     static const QSet<QString> none;
     return role == u"not-alone"_s       ? notAlone
            : role == u"common"_s        ? common
            : role == u"letter-symbol"_s ? letterSymbol
            : role == u"lower-too"_s     ? lowerToo
+           : role == u"quoted-fund"_s   ? quotedFund
                                         : none;
 }
 

@@ -76,11 +76,12 @@ bool takesDotAfterMillions(const QString& lowerWord);
 // Words about currencies beside the names ICU gives (data/currency-words.tsv), of `role`: "not-alone",
 // words of a name that are no currency alone; "common", the codes most people mean by a shared
 // name; "letter-symbol", the short symbols of letters that are currencies alone; "lower-too", the
-// codes that count in lower case as well.
+// codes that count in lower case as well; "quoted-fund", the codes starting with "X" that are
+// currencies people quote.
 const QSet<QString>& currencyWords(const QString& role);
 // The same table's rows that pair a word with a currency, in the table's order: "extra", slang and
 // abbreviations; "own", a currency of its own ("pesos"); "primary", a sign and a currency it is the
-// first sign of.
+// first sign of; "letter-sign", a currency's only sign, of letters ("kr").
 const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role);
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
