@@ -1033,6 +1033,30 @@ const QStringList& priceCutWords(const QString& role, const QString& language) {
     return found == cuts.words.constEnd() ? none : *found;
 }
 
+const QList<std::pair<QString, QString>>& offerGroupPatterns() {
+    static const QList<std::pair<QString, QString>> patterns = [] {
+        QStringList groups;
+        QHash<QString, QStringList> words;
+        QHash<QString, QStringList> glued;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/offer-groups.tsv"_s)) {
+            if (row.size() < 3 || (row[0] != u"word"_s && row[0] != u"glued"_s))
+                continue;
+            if (!groups.contains(row[1]))
+                groups.append(row[1]);
+            (row[0] == u"word"_s ? words : glued)[row[1]].append(row[2]);
+        }
+        QList<std::pair<QString, QString>> built;
+        for (const QString& group : std::as_const(groups)) {
+            QString pattern = u"(?i)\\b(?:"_s + words.value(group).join(u'|') + u")\\b"_s;
+            for (const QString& word : glued.value(group))
+                pattern += u'|' + word;
+            built.append({group, pattern});
+        }
+        return built;
+    }();
+    return patterns;
+}
+
 QString offerThingName(const QString& lowerWord) {
     // By the first three letters of their stems, the longest first; a shorter stem by itself.
     struct Stems {
@@ -2690,6 +2714,7 @@ void prepare() {
     (void)isOrdinalEnding(QString());
     (void)joinsIncludedThings(QString());
     (void)endsTwoWordReaching(u"x"_s);
+    (void)offerGroupPatterns();
 }
 
 } // namespace orvane::gate::vocabulary

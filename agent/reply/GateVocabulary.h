@@ -213,6 +213,9 @@ qsizetype listedWordEndAt(QStringView lower, qsizetype at, const QStringList& wo
 // its language refuse to the customer ("you won't pay the full price"); "twice", a negation of a
 // refusal after it ("never say"). Those of one language, or of all when none is named.
 const QStringList& priceCutWords(const QString& role, const QString& language = {});
+// The offers' groups (data/offer-groups.tsv) in the table's order, each with the pattern that finds
+// a word of it in a text: its "word" rows between word bounds, then its "glued" rows anywhere.
+const QList<std::pair<QString, QString>>& offerGroupPatterns();
 // The one name of a thing an offer may include that the word names, whatever its language
 // (data/offer-things.tsv: "lijado" and "sanding" are "sanding"), or empty.
 QString offerThingName(const QString& lowerWord);

@@ -2391,42 +2391,12 @@ private:
 // What a free offer, or what a price includes, is of, by its group, as the business and the model
 // may each name it.
 const QList<std::pair<QString, TextPattern>>& offerGroups() {
-    static const QList<std::pair<QString, TextPattern>> groups{
-        {u"estimate"_s,
-         TextPattern(
-             uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos|)"
-             uR"(kostenvoranschl\w*|offertes?|offerter|preventiv\w*|misur\w*|sopralluog\w*|opmet\w*|inmeten|meting\w*|)"
-             uR"(wycen\w*|pomiar\w*|teklif\w*|ölçüm\w*|orçamentos?|оценк\w*|замер\w*|оцінк\w*|εκτιμήσ\w*|μέτρησ\w*|)"
-             uR"(báo\s+giá|khảo\s+sát|odhad\w*|árajánlat\w*|felmérés\w*|estim[aă]r\w*|overslag\w*|estimasi|εκτίμησ\w*)\b|)"
-             uR"([ולהבמש]?הערכ[הת]|견적|실측|見積|估价|報價|报价|测量|تقدير\w*|قياس\w*|अनुमान|माप)"_s)},
-        {u"install"_s,
-         TextPattern(
-             uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau|posa|instalaç\w*|montaż\w*|)"
-             uR"(установк\w*|монтаж\w*|montaj\w*|lắp\s+đặt|εγκατάστασ\w*)\b|[ולהבמש]?התקנה|設置|施工|取付|安装|설치|تركيب|स्थापना|ติดตั้ง)"_s)},
-        {u"removal"_s,
-         TextPattern(
-             uR"((?i)\b(?:remov\w*|disposal|haul\w*|tear[\s-]?out|demolition|retirada|enlèvement|entsorgung|rimozione|smaltimento|)"
-             uR"(remoção|verwijdering|afvoer|demontaż\w*|вывоз\w*|демонтаж\w*|söküm\w*|tháo\s+dỡ|αφαίρεσ\w*)\b|[ולהבמש]?פינוי|撤去|拆除|철거|إزالة|รื้อ)"_s)},
-        {u"delivery"_s,
-         TextPattern(
-             uR"((?i)\b(?:deliver\w*|shipping|livraison|lieferung|envío|entrega|consegna|bezorging|levering|dostaw\w*|)"
-             uR"(доставк\w*|teslimat\w*|giao\s+hàng|παράδοσ\w*)\b|[ולהבמש]?משלוח|配送|送料|配達|送货|运费|배송|توصيل|डिलीवरी|จัดส่ง)"_s)},
-        {u"travel"_s,
-         TextPattern(
-             uR"((?i)\b(?:trip|travel|anfahrt|déplacement|desplazamiento|trasferta|deslocamento|voorrijkosten|dojazd\w*|)"
-             uR"(выезд\w*|ulaşım)\b|出張|上门费|출장)"_s)},
-        {u"sample"_s, TextPattern(uR"((?i)\b(?:samples?|swatch\w*|muestras?|échantillons?|muster)\b)"_s)},
-        {u"room"_s, TextPattern(uR"((?i)\b(?:room|second|another|one|stairs?|hallway|closet|area)\b)"_s)},
-        {u"moving"_s,
-         TextPattern(
-             uR"((?i)\b(?:furniture|moving|muebles|meubles|möbel\w*|mobili|móveis|meubels|mebl\w*|мебел\w*|mobilya\w*|)"
-             uR"(đồ\s+đạc|έπιπλ\w*)\b|[ולהבמש]?רהיטים|家具|가구|الأثاث|फर्नीचर|เฟอร์นิเจอร์)"_s)},
-        {u"parking"_s, TextPattern(uR"((?i)\b(?:parking)\b)"_s)},
-        {u"materials"_s,
-         TextPattern(
-             uR"((?i)\b(?:materials?|supply|supplies|materiales|matériaux|materiali|materiais|materiaal|materialen|materiał\w*|)"
-             uR"(материал\w*|malzeme\w*|vật\s+liệu|υλικ\w*)\b|[ולהבמש]?חומרים|材料|자재|المواد|सामग्री|วัสดุ)"_s)},
-    };
+    static const QList<std::pair<QString, TextPattern>> groups = [] {
+        QList<std::pair<QString, TextPattern>> built;
+        for (const auto& [group, pattern] : gate::vocabulary::offerGroupPatterns())
+            built.append({group, TextPattern(pattern)});
+        return built;
+    }();
     return groups;
 }
 
