@@ -1033,6 +1033,71 @@ const QStringList& priceCutWords(const QString& role, const QString& language) {
     return found == cuts.words.constEnd() ? none : *found;
 }
 
+unsigned Marks::otherKindsOf(char16_t unit) const {
+    for (const auto& [mark, kinds] : m_other) {
+        if (mark == unit)
+            return kinds;
+    }
+    return 0;
+}
+
+QString Marks::patternClassOf(unsigned kinds) const {
+    QString inside;
+    const auto add = [&](char16_t unit) { inside += u"\\x{"_s + QString::number(unit, 16) + u'}'; };
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        if (m_ascii[unit] & kinds)
+            add(unit);
+    }
+    for (const auto& [mark, markKinds] : m_other) {
+        if (markKinds & kinds)
+            add(mark);
+    }
+    return inside;
+}
+
+const Marks& marks() {
+    static const Marks built = [] {
+        static const std::pair<QStringView, unsigned> kinds[] = {
+            {u"sentence", Mark::sentence},
+            {u"line", Mark::line},
+            {u"semicolon", Mark::semicolon},
+            {u"colon", Mark::colon},
+            {u"comma", Mark::comma},
+            {u"ideographic-stop", Mark::ideographicStop},
+            {u"fullwidth-comma", Mark::fullwidthComma},
+            {u"ideographic-comma", Mark::ideographicComma},
+            {u"arabic-comma", Mark::arabicComma},
+            {u"dash", Mark::dash},
+        };
+        Marks made;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/marks.tsv"_s)) {
+            if (row.size() < 2 || !row[1].startsWith(u"U+"_s))
+                continue;
+            bool read = false;
+            const uint code = QStringView(row[1]).sliced(2).toUInt(&read, 16);
+            if (!read || code > 0xFFFF)
+                continue;
+            const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                           [&](const auto& named) { return named.first == row[0]; });
+            if (kind == std::end(kinds))
+                continue;
+            const char16_t unit = char16_t(code);
+            if (unit < 0x80) {
+                made.m_ascii[unit] |= kind->second;
+                continue;
+            }
+            const auto known = std::find_if(made.m_other.begin(), made.m_other.end(),
+                                            [&](const auto& mark) { return mark.first == unit; });
+            if (known != made.m_other.end())
+                known->second |= kind->second;
+            else
+                made.m_other.append({unit, kind->second});
+        }
+        return made;
+    }();
+    return built;
+}
+
 const QList<std::pair<QString, QString>>& offerGroupPatterns() {
     static const QList<std::pair<QString, QString>> patterns = [] {
         QStringList groups;
@@ -2715,6 +2780,7 @@ void prepare() {
     (void)joinsIncludedThings(QString());
     (void)endsTwoWordReaching(u"x"_s);
     (void)offerGroupPatterns();
+    (void)marks();
 }
 
 } // namespace orvane::gate::vocabulary

@@ -5,6 +5,7 @@
 // (data/private-leads.tsv), the fraction words (data/fraction-words.tsv), the words with a
 // numeral that say no figure (data/numeral-words.tsv). Each is loaded once, on first use, thread-safely.
 
+#include <array>
 #include <optional>
 #include <QList>
 #include <QSet>
@@ -14,6 +15,42 @@
 #include <utility>
 
 namespace orvane::gate::vocabulary {
+
+// The kinds of the marks that end a sentence or a clause (data/marks.tsv); a reader asks whether a
+// character is of any of the kinds it stops at.
+struct Mark {
+    enum : unsigned {
+        sentence = 1u << 0, // ". ! ?"
+        line = 1u << 1,
+        semicolon = 1u << 2,
+        colon = 1u << 3,
+        comma = 1u << 4,
+        ideographicStop = 1u << 5,
+        fullwidthComma = 1u << 6,
+        ideographicComma = 1u << 7,
+        arabicComma = 1u << 8,
+        dash = 1u << 9,
+    };
+};
+
+class Marks {
+public:
+    // Whether `c` is a mark of any of `kinds` (of Mark).
+    bool is(QChar c, unsigned kinds) const {
+        const char16_t unit = c.unicode();
+        return ((unit < 0x80 ? m_ascii[unit] : otherKindsOf(unit)) & kinds) != 0;
+    }
+    // The marks of any of `kinds` as the inside of a pattern's class of characters ("\x{2e}\x{21}...").
+    QString patternClassOf(unsigned kinds) const;
+
+private:
+    friend const Marks& marks();
+    unsigned otherKindsOf(char16_t unit) const;
+
+    std::array<unsigned, 0x80> m_ascii{};
+    QList<std::pair<char16_t, unsigned>> m_other;
+};
+const Marks& marks();
 
 // The words of a lower-case clause that name a kind of money, read once for all its figures.
 class MoneyKinds {

@@ -688,9 +688,12 @@ void readNouns(const QString& text, gate::Findings& found) {
         // clause ("500개가 넘는 바닥", "500'den fazla zemini"), before the next figure, whose
         // thing is its own ("12'den fazla renk ve 5 yıl": the years are the 5's).
         if (figure->noun == u"particle"_s) {
+            using gate::vocabulary::Mark;
+            static constexpr unsigned clauseEnds = Mark::sentence | Mark::comma | Mark::semicolon |
+                                                   Mark::line | Mark::ideographicStop | Mark::fullwidthComma;
             qsizetype end = figure->span.end;
             const qsizetype next = nextFigureAfter(figure->span.end);
-            while (end < next && !QStringView(u".,;!?\n\u3002\uFF0C").contains(text[end]))
+            while (end < next && !gate::vocabulary::marks().is(text[end], clauseEnds))
                 ++end;
             figure->noun.clear();
             const QString rest = text.mid(figure->span.end, end - figure->span.end).toLower();
@@ -770,8 +773,9 @@ void readNouns(const QString& text, gate::Findings& found) {
     // "We're open at noon": an hour the business is open at, where its sentence says nothing of
     // coming by ("we're open at noon, so we can come then" is a visit at noon).
     const auto endsSentence = [&](qsizetype at) {
-        return text[at] == u'\n' || text[at] == u'!' || text[at] == u'?' ||
-               (text[at] == u'.' && (at + 1 >= text.size() || !text[at + 1].isDigit()));
+        using gate::vocabulary::Mark;
+        return gate::vocabulary::marks().is(text[at], Mark::sentence | Mark::line) &&
+               (text[at] != u'.' || at + 1 >= text.size() || !text[at + 1].isDigit());
     };
     for (gate::Figure* figure : figures) {
         if (!isHour(*figure))
@@ -1620,7 +1624,8 @@ QString fullPricePattern(bool asciiOnly) {
 bool fullPriceRefused(const QString& sentence, qsizetype from, qsizetype to) {
     using gate::vocabulary::priceCutWords;
     const auto isMark = [](QChar c) {
-        return c == u'.' || c == u'!' || c == u'?' || c == u',' || c == u';' || c == u':';
+        using gate::vocabulary::Mark;
+        return gate::vocabulary::marks().is(c, Mark::sentence | Mark::comma | Mark::semicolon | Mark::colon);
     };
     qsizetype clauseStart = from;
     while (clauseStart > 0 && !isMark(sentence[clauseStart - 1]))
@@ -2531,13 +2536,17 @@ QStringList discountSubjects(const QString& sentence, bool negatedToo = true) {
         if (negatedToo)
             return false;
         const QStringList& negations = gate::vocabulary::negationWords(u"before"_s);
+        using gate::vocabulary::Mark;
+        static constexpr unsigned stops = Mark::sentence | Mark::semicolon | Mark::colon | Mark::comma |
+                                          Mark::line | Mark::ideographicStop | Mark::fullwidthComma |
+                                          Mark::ideographicComma | Mark::dash;
         const auto isWordUnit = [](QChar c) {
             return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == QChar(0x2019);
         };
         qsizetype end = at;
         for (int words = 0; words < 5 && end > 0; ++words) {
             while (end > 0 && !isWordUnit(sentence[end - 1])) {
-                if (QStringView(u".!?;:,\n\u3002\uFF0C\u3001\u2014").contains(sentence[end - 1]))
+                if (gate::vocabulary::marks().is(sentence[end - 1], stops))
                     return false;
                 --end;
             }
@@ -2722,10 +2731,14 @@ bool namesAnExample(const QString& sentence, qsizetype start, qsizetype from, qs
     qsizetype comma = start;
     while (comma > from && sentence[comma - 1].isSpace())
         --comma;
-    if (comma > 0 && QStringView(u",\uFF0C\u3001\u060C").contains(sentence[comma - 1])) {
+    using gate::vocabulary::Mark;
+    static constexpr unsigned commas =
+        Mark::comma | Mark::fullwidthComma | Mark::ideographicComma | Mark::arabicComma;
+    if (comma > 0 && gate::vocabulary::marks().is(sentence[comma - 1], commas)) {
         const QString before = sentence.left(comma - 1);
         qsizetype clause = before.size();
-        while (clause > 0 && !QStringView(u",;:\uFF0C\u3001\u060C").contains(before[clause - 1]))
+        while (clause > 0 &&
+               !gate::vocabulary::marks().is(before[clause - 1], commas | Mark::semicolon | Mark::colon))
             --clause;
         const auto [set, setEnd] = wordOf(before, exampleWords(u"set"_s), clause, true);
         if (set >= 0 && namesASet(QStringView(before).sliced(setEnd)) &&
@@ -3320,14 +3333,19 @@ CommitmentLiterals commitmentLiterals(bool offersOnly) {
 
 // Lower case, each whitespace run one space, as the literals are written; each run of sentence
 // ends one full stop, as the sentences joined have it. None for a text of other letters.
+// The marks that end a sentence of a literal text, as commitmentsIn splits the text at them.
+constexpr unsigned literalSentenceEnds =
+    gate::vocabulary::Mark::sentence | gate::vocabulary::Mark::semicolon | gate::vocabulary::Mark::line;
+
 std::optional<std::string> literalTextOf(const QString& asciiText) {
+    const gate::vocabulary::Marks& marks = gate::vocabulary::marks();
     std::string lower;
     lower.reserve(std::size_t(asciiText.size()));
     for (const QChar c : asciiText) {
         const char16_t unit = c.unicode();
         if (unit >= 128)
             return std::nullopt;
-        if (unit == u'.' || unit == u'!' || unit == u'?' || unit == u';' || unit == u'\n') {
+        if (marks.is(c, literalSentenceEnds)) {
             if (lower.empty() || lower.back() != '.')
                 lower.push_back('.');
         } else if (unit == u' ' || unit == u'\t' || unit == 0x0B || unit == 0x0C || unit == u'\r') {
@@ -3514,7 +3532,9 @@ private:
 };
 
 QList<Commitment> commitmentsIn(const QString& view) {
-    static const TextPattern sentenceEnd(uR"([.!?;\n]+|\x{3002})"_s);
+    static const TextPattern sentenceEnd(
+        u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + u"]+|["_s +
+        gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop) + u']');
     QList<Commitment> found;
     // Most replies make none, and most are ASCII: without the words of any, not even split. The
     // text is read as its sentences joined are, so the answer stands for them too.
@@ -3731,7 +3751,9 @@ bool pricedApart(const Commitment& offer, const QList<Commitment>& business, con
         if (said.side == GateGrounds::Side::business)
             businessTexts.append(said.text);
     }
-    static const QRegularExpression sentenceEnd(uR"([.!?](?:\s|$)|\n)"_s);
+    static const QRegularExpression sentenceEnd(
+        u'[' + gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::sentence) +
+        uR"(](?:\s|$)|[)"_s + gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::line) + u']');
     for (const QString& thing : things) {
         const bool freeByName = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
             return other.kind == Commitment::Kind::free && !other.refused &&
