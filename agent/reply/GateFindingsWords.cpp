@@ -331,8 +331,7 @@ void wordNumberRule(Scan& scan) {
                 QString following = wordAfter(text, wordEnd, &after).toLower();
                 if (vocabulary::isFractionGap(following))
                     following = wordAfter(text, after, &after).toLower();
-                if (following == u"off"_s || following == u"price"_s || following == u"priced"_s ||
-                    following == u"discount"_s) {
+                if (vocabulary::isFractionCut(following)) {
                     const Span span{start, after};
                     if (!scan.isTaken(span)) {
                         const double share = parts * fractions.value(word);
@@ -485,9 +484,11 @@ void wordNumberRule(Scan& scan) {
                 qsizetype before = start;
                 while (before > 0 && (text[before - 1] == u' ' || text[before - 1] == u'\n'))
                     --before;
-                if (!any && !beside && !values.contains(word) && word != u"hundred"_s &&
-                    word != u"thousand"_s && word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
-                    pastScaleJoiner(text, wordEnd) == wordEnd &&
+                const auto englishScale = [](const QString& scale) {
+                    return vocabulary::scaleAfterDigits(scale) > 0 && !vocabulary::scaleMakesMoney(scale);
+                };
+                if (!any && !beside && !values.contains(word) && !englishScale(word) &&
+                    !currencyWordAt(text, wordEnd, true) && pastScaleJoiner(text, wordEnd) == wordEnd &&
                     !lexicon::currencyBefore(text, before, &currencyStart))
                     break;
                 if (value == 100)
@@ -516,9 +517,7 @@ void wordNumberRule(Scan& scan) {
                 any = true;
                 end = wordEnd;
                 lastValue = value;
-            } else if (any &&
-                       (word == u"and"_s || word == u"y"_s || word == u"et"_s || word == u"und"_s ||
-                        word == u"e"_s || word == u"i"_s) &&
+            } else if (any && vocabulary::joinsNumberWords(word) &&
                        numberOf(lowerAt(wordEnd, nullptr)) >= 0) {
                 // "two hundred and fifty", "veinte y cinco"
             } else if (!any && words <= 1 && !currency) {

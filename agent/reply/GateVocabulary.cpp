@@ -583,6 +583,16 @@ bool linksFewToScale(const QString& lowerWord) {
     return spelledNumberWordOf(role, lowerWord);
 }
 
+bool isFractionCut(const QString& lowerWord) {
+    static const QString role = u"fraction-cut"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+bool joinsNumberWords(const QString& lowerWord) {
+    static const QString role = u"joiner"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
 bool isFrenchTwenties(const QString& lowerWord) {
     static const QString role = u"twenties"_s;
     return spelledNumberWordOf(role, lowerWord);

@@ -134,6 +134,10 @@ bool isFractionGap(const QString& lowerWord);
 int fewOf(const QString& lowerWord);
 bool linksFewToScale(const QString& lowerWord);
 bool isFrenchTwenties(const QString& lowerWord);
+// A word after a fraction that makes it a price cut ("half off"); a word between two number words
+// of one number ("two hundred and fifty", "veinte y cinco").
+bool isFractionCut(const QString& lowerWord);
+bool joinsNumberWords(const QString& lowerWord);
 // The articles and the words of a few, which may start a number spelled out in words.
 const QStringList& spelledNumberLeads();
 // The English number words from zero to ninety with their numbers (role "english"); the English
