@@ -670,16 +670,9 @@ const NumberWords& numberWords() {
             unum_close(format);
         }
         // Plural scales and the words that are numbers only in money talk.
-        const std::pair<const char16_t*, qint64> extra[] = {
-            {u"hundred", 100},     {u"hundreds", 100},     {u"thousand", 1000}, {u"thousands", 1000},
-            {u"grand", 1000},      {u"mil", 1000},         {u"mille", 1000},    {u"tausend", 1000},
-            {u"million", 1000000}, {u"millions", 1000000}, {u"cientos", 100},   {u"ciento", 100},
-            {u"duizend", 1000},    {u"honderd", 100},      {u"hundert", 100},
-        };
-        for (const auto& [word, value] : extra) {
-            const QString w = QString::fromUtf16(word);
-            built.values.insert(w, value);
-            built.scales.insert(w);
+        for (const auto& [word, value] : vocabulary::spelledScales()) {
+            built.values.insert(word, value);
+            built.scales.insert(word);
         }
         // Words that are no number where customers read them: articles and prose of one
         // language that spell a number of another.

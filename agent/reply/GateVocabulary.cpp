@@ -460,11 +460,12 @@ const PercentWords& percentWords() {
 namespace {
 
 struct ScaleWords {
-    QHash<QString, qint64> values; // roles "scale" and "money-scale"
-    QSet<QString> money;           // role "money-scale"
-    QSet<QString> glued;           // role "glued-millions"
-    QSet<QString> millions;        // roles "millions" and "dotted-millions"
-    QSet<QString> dotted;          // role "dotted-millions"
+    QHash<QString, qint64> values;             // roles "scale" and "money-scale"
+    QSet<QString> money;                       // role "money-scale"
+    QSet<QString> glued;                       // role "glued-millions"
+    QSet<QString> millions;                    // roles "millions" and "dotted-millions"
+    QSet<QString> dotted;                      // role "dotted-millions"
+    QList<std::pair<QString, qint64>> spelled; // role "spelled-scale", in the table's order
 };
 
 const ScaleWords& scaleWords() {
@@ -479,6 +480,8 @@ const ScaleWords& scaleWords() {
                 made.values.insert(word, row[2].toLongLong());
                 if (role == u"money-scale"_s)
                     made.money.insert(word);
+            } else if (role == u"spelled-scale"_s && row.size() >= 3) {
+                made.spelled.append({word, row[2].toLongLong()});
             } else if (role == u"glued-millions"_s) {
                 made.glued.insert(word);
             } else if (role == u"millions"_s || role == u"dotted-millions"_s) {
@@ -506,6 +509,10 @@ bool isShortMillions(const QString& lowerWord, bool glued) {
     const ScaleWords& words = scaleWords();
     return !lowerWord.isEmpty() &&
            (words.millions.contains(lowerWord) || (glued && words.glued.contains(lowerWord)));
+}
+
+const QList<std::pair<QString, qint64>>& spelledScales() {
+    return scaleWords().spelled;
 }
 
 bool takesDotAfterMillions(const QString& lowerWord) {

@@ -110,6 +110,9 @@ bool scaleMakesMoney(const QString& lowerWord);
 // them, one that after a blank may be a length ("m", "mm"); whether it may take a dot ("Mio.").
 bool isShortMillions(const QString& lowerWord, bool glued);
 bool takesDotAfterMillions(const QString& lowerWord);
+// The scales a number spelled out in words reads beside the spell-out rules' words (role
+// "spelled-scale": "hundreds", "grand", "mil"), with the number each multiplies by.
+const QList<std::pair<QString, qint64>>& spelledScales();
 // Words about currencies beside the names ICU gives (data/currency-words.tsv), of `role`: "not-alone",
 // words of a name that are no currency alone; "common", the codes most people mean by a shared
 // name; "letter-symbol", the short symbols of letters that are currencies alone; "lower-too", the
