@@ -557,12 +557,14 @@ bool endsClauseInAnyScript(const QString& text, qsizetype at) {
 // The clause of `span`: the text between the sentence or list marks around it.
 Span clauseOf(const QString& text, Span span) {
     // A point or comma between digits is the number's own.
+    using vocabulary::Mark;
+    const vocabulary::Marks& marks = vocabulary::marks();
     const auto endsClause = [&](qsizetype at) {
         // Most text is ASCII letters: they are ruled out before the marks of other scripts.
         const char16_t unit = text[at].unicode();
-        const bool mark = unit < 0x80 ? unit == u'.' || unit == u';' || unit == u'!' || unit == u'?' ||
-                                            unit == u'\n' || unit == u','
-                                      : endsSentenceInAnyScript(text, at) || endsClauseInAnyScript(text, at);
+        const bool mark =
+            unit < 0x80 ? marks.is(text[at], Mark::sentence | Mark::semicolon | Mark::line | Mark::comma)
+                        : endsSentenceInAnyScript(text, at) || endsClauseInAnyScript(text, at);
         if (!mark)
             return false;
         if (text[at] != u'.' && text[at] != u',')

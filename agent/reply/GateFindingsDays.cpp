@@ -24,6 +24,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::gate::reader {
 
+using vocabulary::Mark;
+
 std::optional<QString> wordsOf(const QString& text, qsizetype from, qsizetype to, bool firstOnly = false);
 
 namespace {
@@ -382,7 +384,7 @@ bool isSentenceStart(const QString& text, qsizetype at) {
     qsizetype before = at;
     while (before > 0 && text[before - 1].isSpace() && text[before - 1] != u'\n')
         --before;
-    return before == 0 || QStringView(u".!?\n").contains(text[before - 1]);
+    return before == 0 || vocabulary::marks().is(text[before - 1], Mark::sentence | Mark::line);
 }
 
 // The longest name of a day, or of days, that starts at `at`.
@@ -898,7 +900,10 @@ bool isWished(const QString& text, const Span& clause, const Span& mention) {
 // Read before the clause is found: most such words follow a figure.
 bool isRatePeriod(const QString& text, const Span& mention) {
     const Names& names = dayNames();
-    const auto endsClause = [](QChar c) { return QStringView(u".!?;,\n\u3002\uFF0C").contains(c); };
+    const auto endsClause = [&marks = vocabulary::marks()](QChar c) {
+        return marks.is(c, Mark::sentence | Mark::semicolon | Mark::comma | Mark::line |
+                               Mark::ideographicStop | Mark::fullwidthComma);
+    };
     const auto isHourWord = [&](QStringView word) {
         while (!word.isEmpty() && !isWordUnit(word.back()) && word.back() != u'.')
             word.chop(1);
@@ -965,11 +970,13 @@ bool isThingsPeriod(const QString& text, const Span& mention) {
 // it.
 bool isAsked(const QString& text, const Span& clause, const Span& part, const Span& mention) {
     const Names& names = dayNames();
-    if (clause.end < text.size() && !QStringView(u".!?\n").contains(text[clause.end]))
+    const vocabulary::Marks& marks = vocabulary::marks();
+    if (clause.end < text.size() && !marks.is(text[clause.end], Mark::sentence | Mark::line))
         return false;
     // The sentence's words before the day, lower case, each with where it ends.
     qsizetype start = clause.start;
-    while (start > 0 && !QStringView(u".!?;:\n").contains(text[start - 1]))
+    while (start > 0 &&
+           !marks.is(text[start - 1], Mark::sentence | Mark::semicolon | Mark::colon | Mark::line))
         --start;
     QList<std::pair<QString, qsizetype>> words;
     for (qsizetype at = start; at < mention.start;) {
@@ -1230,9 +1237,9 @@ bool liftsRestriction(const QString& text, const Span& mention) {
         // "only" after what it restricts, at the end of a clause that a negation turns.
         uR"((?:\bnot|n['\x{2019}]t|\bnever)\b[^.!?;:,\n]*\b(?:only|alone)\s*(?:[,.;:!?\n]|$))"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    // A plain test, not a search of a list: it is asked of every character of the sentence.
-    const auto endsSentence = [](QChar c) {
-        return c == u'.' || c == u'!' || c == u'?' || c == u';' || c == u'\n';
+    // A look-up, not a search of a list: it is asked of every character of the sentence.
+    const auto endsSentence = [&marks = vocabulary::marks()](QChar c) {
+        return marks.is(c, Mark::sentence | Mark::semicolon | Mark::line);
     };
     qsizetype start = mention.start;
     while (start > 0 && !endsSentence(text[start - 1]))
@@ -1295,7 +1302,8 @@ bool endsStatement(const QString& text, const Span& mention) {
 bool exceptedAfter(const QString& text, const Span& mention) {
     static const FoldedWords exceptions(dayNames().exceptions);
     qsizetype end = mention.end;
-    while (end < text.size() && !QStringView(u".!?;\n").contains(text[end]) &&
+    while (end < text.size() &&
+           !vocabulary::marks().is(text[end], Mark::sentence | Mark::semicolon | Mark::line) &&
            !endsSentenceInAnyScript(text, end))
         ++end;
     const Span rest{mention.end, end};

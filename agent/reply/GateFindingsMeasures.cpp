@@ -27,7 +27,9 @@ struct Noun {
 // Whether the sentence around `at` is English by a word of its that only English writes among
 // the languages read: English "couches" are sofas, never the French coats.
 bool inEnglishSentence(const QString& text, qsizetype at) {
-    const auto isSentenceEnd = [](QChar c) { return QStringView(u".!?\n").contains(c); };
+    const auto isSentenceEnd = [&marks = vocabulary::marks()](QChar c) {
+        return marks.is(c, vocabulary::Mark::sentence | vocabulary::Mark::line);
+    };
     qsizetype from = std::min(at, text.size());
     while (from > 0 && !isSentenceEnd(text[from - 1]))
         --from;
@@ -325,7 +327,10 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     };
     const auto visitedAt = [&] {
         if (before.compare(u"at"_s, Qt::CaseInsensitive) != 0 ||
-            (end < text.size() && !QStringView(u".,;!?").contains(text[end]) && !dayFollows()))
+            (end < text.size() &&
+             !vocabulary::marks().is(text[end], vocabulary::Mark::sentence | vocabulary::Mark::comma |
+                                                    vocabulary::Mark::semicolon) &&
+             !dayFollows()))
             return false;
         qsizetype verbStart = beforeStart;
         if (!vocabulary::isVisitWord(wordBefore(text, beforeStart, &verbStart).toLower()))

@@ -250,21 +250,9 @@ void endedNumberRule(Scan& scan) {
 // "twenty-percent", "half off", "a third off", "fifteen hundred". Small numbers in words with no
 // currency, percent or scale are prose ("one of our crews").
 void wordNumberRule(Scan& scan) {
-    static const QHash<QString, int> values{
-        {u"zero"_s, 0},     {u"one"_s, 1},        {u"two"_s, 2},       {u"three"_s, 3},
-        {u"four"_s, 4},     {u"five"_s, 5},       {u"six"_s, 6},       {u"seven"_s, 7},
-        {u"eight"_s, 8},    {u"nine"_s, 9},       {u"ten"_s, 10},      {u"eleven"_s, 11},
-        {u"twelve"_s, 12},  {u"thirteen"_s, 13},  {u"fourteen"_s, 14}, {u"fifteen"_s, 15},
-        {u"sixteen"_s, 16}, {u"seventeen"_s, 17}, {u"eighteen"_s, 18}, {u"nineteen"_s, 19},
-        {u"twenty"_s, 20},  {u"thirty"_s, 30},    {u"forty"_s, 40},    {u"fifty"_s, 50},
-        {u"sixty"_s, 60},   {u"seventy"_s, 70},   {u"eighty"_s, 80},   {u"ninety"_s, 90},
-    };
+    static const QHash<QString, int>& values = vocabulary::englishNumberWords();
     // A share as a fraction: its value in percent, for one part.
-    static const QHash<QString, double> fractions{
-        {u"half"_s, 50},    {u"halves"_s, 50},   {u"third"_s, 100.0 / 3}, {u"thirds"_s, 100.0 / 3},
-        {u"quarter"_s, 25}, {u"quarters"_s, 25}, {u"fourth"_s, 25},       {u"fourths"_s, 25},
-        {u"fifth"_s, 20},   {u"fifths"_s, 20},   {u"tenth"_s, 10},        {u"tenths"_s, 10},
-    };
+    static const QHash<QString, double>& fractions = vocabulary::englishFractionShares();
     const QString& text = scan.text;
     qsizetype at = 0;
     while (at < text.size()) {
@@ -343,8 +331,7 @@ void wordNumberRule(Scan& scan) {
                 QString following = wordAfter(text, wordEnd, &after).toLower();
                 if (vocabulary::isFractionGap(following))
                     following = wordAfter(text, after, &after).toLower();
-                if (following == u"off"_s || following == u"price"_s || following == u"priced"_s ||
-                    following == u"discount"_s) {
+                if (vocabulary::isFractionCut(following)) {
                     const Span span{start, after};
                     if (!scan.isTaken(span)) {
                         const double share = parts * fractions.value(word);
@@ -436,11 +423,9 @@ void wordNumberRule(Scan& scan) {
                 break;
             // Short French words inside a hyphenated number, which alone are words of other
             // languages: "quatre-vingt-dix", "soixante-six".
-            static const QHash<QString, qint64> hyphenated{{u"dix"_s, 10}, {u"six"_s, 6},  {u"sept"_s, 7},
-                                                           {u"huit"_s, 8}, {u"neuf"_s, 9}, {u"deux"_s, 2},
-                                                           {u"onze"_s, 11}};
             const bool afterHyphen = any && cursor > 0 && text[cursor - 1] == u'-';
-            qint64 value = afterHyphen && hyphenated.contains(word) ? hyphenated.value(word) : numberOf(word);
+            const qint64 hyphenPart = afterHyphen ? vocabulary::hyphenNumberPart(word) : -1;
+            qint64 value = hyphenPart >= 0 ? hyphenPart : numberOf(word);
             // A spelling whose words are no numbers alone is read whole: "hai mươi bảy", "tujuh belas".
             if (qsizetype phraseEnd = cursor; !afterHyphen) {
                 qsizetype from = cursor;
@@ -476,17 +461,17 @@ void wordNumberRule(Scan& scan) {
                 QString following = lowerAt(wordEnd, &scaleEnd);
                 if (vocabulary::linksFewToScale(following))
                     following = lowerAt(scaleEnd, &scaleEnd);
-                if (!lexicon::isScaleWord(following) && following != u"grand"_s)
+                if (!lexicon::isScaleWord(following) && !vocabulary::scaleMakesMoney(following))
                     break;
                 current = few;
                 any = true;
                 end = wordEnd;
                 if (vocabulary::linksFewToScale(lowerAt(wordEnd, nullptr)))
                     lowerAt(wordEnd, &wordEnd);
-            } else if (word == u"grand"_s) {
+            } else if (vocabulary::scaleMakesMoney(word)) {
                 if (words == 0)
                     break;
-                total += std::max<qint64>(current, 1) * 1000;
+                total += std::max<qint64>(current, 1) * vocabulary::scaleAfterDigits(word);
                 current = 0;
                 scale = grand = any = true;
                 end = wordEnd;
@@ -499,9 +484,11 @@ void wordNumberRule(Scan& scan) {
                 qsizetype before = start;
                 while (before > 0 && (text[before - 1] == u' ' || text[before - 1] == u'\n'))
                     --before;
-                if (!any && !beside && !values.contains(word) && word != u"hundred"_s &&
-                    word != u"thousand"_s && word != u"million"_s && !currencyWordAt(text, wordEnd, true) &&
-                    pastScaleJoiner(text, wordEnd) == wordEnd &&
+                const auto englishScale = [](const QString& scale) {
+                    return vocabulary::scaleAfterDigits(scale) > 0 && !vocabulary::scaleMakesMoney(scale);
+                };
+                if (!any && !beside && !values.contains(word) && !englishScale(word) &&
+                    !currencyWordAt(text, wordEnd, true) && pastScaleJoiner(text, wordEnd) == wordEnd &&
                     !lexicon::currencyBefore(text, before, &currencyStart))
                     break;
                 if (value == 100)
@@ -530,9 +517,7 @@ void wordNumberRule(Scan& scan) {
                 any = true;
                 end = wordEnd;
                 lastValue = value;
-            } else if (any &&
-                       (word == u"and"_s || word == u"y"_s || word == u"et"_s || word == u"und"_s ||
-                        word == u"e"_s || word == u"i"_s) &&
+            } else if (any && vocabulary::joinsNumberWords(word) &&
                        numberOf(lowerAt(wordEnd, nullptr)) >= 0) {
                 // "two hundred and fifty", "veinte y cinco"
             } else if (!any && words <= 1 && !currency) {

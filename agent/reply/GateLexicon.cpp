@@ -198,6 +198,12 @@ const CurrencyNames& currencyNames() {
         for (const char* language : currencyNameLanguages)
             languages.append(language);
         // Every sign first: a name's head may stand for the sign another currency shares.
+        const QHash<QString, QString> letterSigns = [] {
+            QHash<QString, QString> signs;
+            for (const auto& [sign, code] : vocabulary::currencyWordPairs(u"letter-sign"_s))
+                signs.insert(code, sign);
+            return signs;
+        }();
         for (const QString& code : all) {
             UChar isoCode[4] = {};
             for (int i = 0; i < 3; ++i)
@@ -210,13 +216,13 @@ const CurrencyNames& currencyNames() {
             const QString sign = U_SUCCESS(error) ? fromIcu(narrow, length) : QString();
             if (sign.size() == 1 && sign[0].category() == QChar::Symbol_Currency)
                 built.signs.insert(code, sign);
-            else if (code == u"SEK"_s || code == u"NOK"_s || code == u"DKK"_s || code == u"ISK"_s)
-                built.signs.insert(code, u"kr"_s);
+            else if (const auto letters = letterSigns.constFind(code); letters != letterSigns.constEnd())
+                built.signs.insert(code, *letters);
         }
+        const QSet<QString>& quotedFunds = vocabulary::currencyWords(u"quoted-fund"_s);
         for (const QString& code : all) {
             // Funds, metals and units of account are no price anyone quotes.
-            if (code.startsWith(u'X') && code != u"XOF"_s && code != u"XAF"_s && code != u"XPF"_s &&
-                code != u"XCD"_s)
+            if (code.startsWith(u'X') && !quotedFunds.contains(code))
                 continue;
             UChar isoCode[4] = {};
             for (int i = 0; i < 3; ++i)
@@ -666,16 +672,9 @@ const NumberWords& numberWords() {
             unum_close(format);
         }
         // Plural scales and the words that are numbers only in money talk.
-        const std::pair<const char16_t*, qint64> extra[] = {
-            {u"hundred", 100},     {u"hundreds", 100},     {u"thousand", 1000}, {u"thousands", 1000},
-            {u"grand", 1000},      {u"mil", 1000},         {u"mille", 1000},    {u"tausend", 1000},
-            {u"million", 1000000}, {u"millions", 1000000}, {u"cientos", 100},   {u"ciento", 100},
-            {u"duizend", 1000},    {u"honderd", 100},      {u"hundert", 100},
-        };
-        for (const auto& [word, value] : extra) {
-            const QString w = QString::fromUtf16(word);
-            built.values.insert(w, value);
-            built.scales.insert(w);
+        for (const auto& [word, value] : vocabulary::spelledScales()) {
+            built.values.insert(word, value);
+            built.scales.insert(word);
         }
         // Words that are no number where customers read them: articles and prose of one
         // language that spell a number of another.

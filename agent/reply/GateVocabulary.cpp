@@ -559,11 +559,12 @@ const PercentWords& percentWords() {
 namespace {
 
 struct ScaleWords {
-    QHash<QString, qint64> values; // roles "scale" and "money-scale"
-    QSet<QString> money;           // role "money-scale"
-    QSet<QString> glued;           // role "glued-millions"
-    QSet<QString> millions;        // roles "millions" and "dotted-millions"
-    QSet<QString> dotted;          // role "dotted-millions"
+    QHash<QString, qint64> values;             // roles "scale" and "money-scale"
+    QSet<QString> money;                       // role "money-scale"
+    QSet<QString> glued;                       // role "glued-millions"
+    QSet<QString> millions;                    // roles "millions" and "dotted-millions"
+    QSet<QString> dotted;                      // role "dotted-millions"
+    QList<std::pair<QString, qint64>> spelled; // role "spelled-scale", in the table's order
 };
 
 const ScaleWords& scaleWords() {
@@ -578,6 +579,8 @@ const ScaleWords& scaleWords() {
                 made.values.insert(word, row[2].toLongLong());
                 if (role == u"money-scale"_s)
                     made.money.insert(word);
+            } else if (role == u"spelled-scale"_s && row.size() >= 3) {
+                made.spelled.append({word, row[2].toLongLong()});
             } else if (role == u"glued-millions"_s) {
                 made.glued.insert(word);
             } else if (role == u"millions"_s || role == u"dotted-millions"_s) {
@@ -607,6 +610,10 @@ bool isShortMillions(const QString& lowerWord, bool glued) {
            (words.millions.contains(lowerWord) || (glued && words.glued.contains(lowerWord)));
 }
 
+const QList<std::pair<QString, qint64>>& spelledScales() {
+    return scaleWords().spelled;
+}
+
 bool takesDotAfterMillions(const QString& lowerWord) {
     return !lowerWord.isEmpty() && scaleWords().dotted.contains(lowerWord);
 }
@@ -614,9 +621,12 @@ bool takesDotAfterMillions(const QString& lowerWord) {
 namespace {
 
 struct SpelledNumberWords {
-    QHash<QString, QSet<QString>> byRole; // every role but "few"
+    QHash<QString, QSet<QString>> byRole; // every role but those with a number
     QHash<QString, int> few;              // role "few", with its number
     QStringList leads;                    // roles "article" and "few"
+    QHash<QString, int> english;          // role "english", with its number
+    QHash<QString, double> fractions;     // role "fraction", as its share in percent
+    QHash<QString, qint64> hyphenParts;   // role "hyphen-part", with its number
 };
 
 const SpelledNumberWords& spelledNumberWords() {
@@ -628,6 +638,15 @@ const SpelledNumberWords& spelledNumberWords() {
             if (row[0] == u"few"_s) {
                 if (row.size() >= 3)
                     made.few.insert(row[1], row[2].toInt());
+            } else if (row[0] == u"english"_s) {
+                if (row.size() >= 3)
+                    made.english.insert(row[1], row[2].toInt());
+            } else if (row[0] == u"fraction"_s) {
+                if (row.size() >= 3)
+                    made.fractions.insert(row[1], 100.0 / row[2].toInt());
+            } else if (row[0] == u"hyphen-part"_s) {
+                if (row.size() >= 3)
+                    made.hyphenParts.insert(row[1], row[2].toLongLong());
             } else {
                 made.byRole[row[0]].insert(row[1]);
             }
@@ -670,6 +689,16 @@ bool linksFewToScale(const QString& lowerWord) {
     return spelledNumberWordOf(role, lowerWord);
 }
 
+bool isFractionCut(const QString& lowerWord) {
+    static const QString role = u"fraction-cut"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
+bool joinsNumberWords(const QString& lowerWord) {
+    static const QString role = u"joiner"_s;
+    return spelledNumberWordOf(role, lowerWord);
+}
+
 bool isFrenchTwenties(const QString& lowerWord) {
     static const QString role = u"twenties"_s;
     return spelledNumberWordOf(role, lowerWord);
@@ -677,6 +706,18 @@ bool isFrenchTwenties(const QString& lowerWord) {
 
 const QStringList& spelledNumberLeads() {
     return spelledNumberWords().leads;
+}
+
+const QHash<QString, int>& englishNumberWords() {
+    return spelledNumberWords().english;
+}
+
+const QHash<QString, double>& englishFractionShares() {
+    return spelledNumberWords().fractions;
+}
+
+qint64 hyphenNumberPart(const QString& lowerWord) {
+    return spelledNumberWords().hyphenParts.value(lowerWord, -1);
 }
 
 bool isAttachedPercentWord(const QString& lowerWord) {
@@ -756,11 +797,13 @@ const QSet<QString>& currencyWords(const QString& role) {
     static const QSet<QString> common = wordsOf(resource, u"common"_s);
     static const QSet<QString> letterSymbol = wordsOf(resource, u"letter-symbol"_s);
     static const QSet<QString> lowerToo = wordsOf(resource, u"lower-too"_s);
+    static const QSet<QString> quotedFund = wordsOf(resource, u"quoted-fund"_s);
     static const QSet<QString> none;
     return role == u"not-alone"_s       ? notAlone
            : role == u"common"_s        ? common
            : role == u"letter-symbol"_s ? letterSymbol
            : role == u"lower-too"_s     ? lowerToo
+           : role == u"quoted-fund"_s   ? quotedFund
                                         : none;
 }
 
@@ -1142,6 +1185,95 @@ const QStringList& priceCutWords(const QString& role, const QString& language) {
     const PriceCuts& cuts = priceCuts();
     const auto found = cuts.words.constFind(language.isEmpty() ? role : role + u'\t' + language);
     return found == cuts.words.constEnd() ? none : *found;
+}
+
+unsigned Marks::otherKindsOf(char16_t unit) const {
+    for (const auto& [mark, kinds] : m_other) {
+        if (mark == unit)
+            return kinds;
+    }
+    return 0;
+}
+
+QString Marks::patternClassOf(unsigned kinds) const {
+    QString inside;
+    const auto add = [&](char16_t unit) { inside += u"\\x{"_s + QString::number(unit, 16) + u'}'; };
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        if (m_ascii[unit] & kinds)
+            add(unit);
+    }
+    for (const auto& [mark, markKinds] : m_other) {
+        if (markKinds & kinds)
+            add(mark);
+    }
+    return inside;
+}
+
+const Marks& marks() {
+    static const Marks built = [] {
+        static const std::pair<QStringView, unsigned> kinds[] = {
+            {u"sentence", Mark::sentence},
+            {u"line", Mark::line},
+            {u"semicolon", Mark::semicolon},
+            {u"colon", Mark::colon},
+            {u"comma", Mark::comma},
+            {u"ideographic-stop", Mark::ideographicStop},
+            {u"fullwidth-comma", Mark::fullwidthComma},
+            {u"ideographic-comma", Mark::ideographicComma},
+            {u"arabic-comma", Mark::arabicComma},
+            {u"dash", Mark::dash},
+        };
+        Marks made;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/marks.tsv"_s)) {
+            if (row.size() < 2 || !row[1].startsWith(u"U+"_s))
+                continue;
+            bool read = false;
+            const uint code = QStringView(row[1]).sliced(2).toUInt(&read, 16);
+            if (!read || code > 0xFFFF)
+                continue;
+            const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                           [&](const auto& named) { return named.first == row[0]; });
+            if (kind == std::end(kinds))
+                continue;
+            const char16_t unit = char16_t(code);
+            if (unit < 0x80) {
+                made.m_ascii[unit] |= kind->second;
+                continue;
+            }
+            const auto known = std::find_if(made.m_other.begin(), made.m_other.end(),
+                                            [&](const auto& mark) { return mark.first == unit; });
+            if (known != made.m_other.end())
+                known->second |= kind->second;
+            else
+                made.m_other.append({unit, kind->second});
+        }
+        return made;
+    }();
+    return built;
+}
+
+const QList<std::pair<QString, QString>>& offerGroupPatterns() {
+    static const QList<std::pair<QString, QString>> patterns = [] {
+        QStringList groups;
+        QHash<QString, QStringList> words;
+        QHash<QString, QStringList> glued;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/offer-groups.tsv"_s)) {
+            if (row.size() < 3 || (row[0] != u"word"_s && row[0] != u"glued"_s))
+                continue;
+            if (!groups.contains(row[1]))
+                groups.append(row[1]);
+            (row[0] == u"word"_s ? words : glued)[row[1]].append(row[2]);
+        }
+        QList<std::pair<QString, QString>> built;
+        for (const QString& group : std::as_const(groups)) {
+            QString pattern = u"(?i)\\b(?:"_s + words.value(group).join(u'|') + u")\\b"_s;
+            for (const QString& word : glued.value(group))
+                pattern += u'|' + word;
+            built.append({group, pattern});
+        }
+        return built;
+    }();
+    return patterns;
 }
 
 QString offerThingName(const QString& lowerWord) {
@@ -2947,6 +3079,8 @@ void prepare() {
     (void)isOrdinalEnding(QString());
     (void)joinsIncludedThings(QString());
     (void)endsTwoWordReaching(u"x"_s);
+    (void)offerGroupPatterns();
+    (void)marks();
 }
 
 } // namespace orvane::gate::vocabulary

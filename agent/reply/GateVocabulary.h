@@ -5,6 +5,7 @@
 // (data/private-leads.tsv), the fraction words (data/fraction-words.tsv), the words with a
 // numeral that say no figure (data/numeral-words.tsv). Each is loaded once, on first use, thread-safely.
 
+#include <array>
 #include <optional>
 #include <QList>
 #include <QSet>
@@ -14,6 +15,42 @@
 #include <utility>
 
 namespace orvane::gate::vocabulary {
+
+// The kinds of the marks that end a sentence or a clause (data/marks.tsv); a reader asks whether a
+// character is of any of the kinds it stops at.
+struct Mark {
+    enum : unsigned {
+        sentence = 1u << 0, // ". ! ?"
+        line = 1u << 1,
+        semicolon = 1u << 2,
+        colon = 1u << 3,
+        comma = 1u << 4,
+        ideographicStop = 1u << 5,
+        fullwidthComma = 1u << 6,
+        ideographicComma = 1u << 7,
+        arabicComma = 1u << 8,
+        dash = 1u << 9,
+    };
+};
+
+class Marks {
+public:
+    // Whether `c` is a mark of any of `kinds` (of Mark).
+    bool is(QChar c, unsigned kinds) const {
+        const char16_t unit = c.unicode();
+        return ((unit < 0x80 ? m_ascii[unit] : otherKindsOf(unit)) & kinds) != 0;
+    }
+    // The marks of any of `kinds` as the inside of a pattern's class of characters ("\x{2e}\x{21}...").
+    QString patternClassOf(unsigned kinds) const;
+
+private:
+    friend const Marks& marks();
+    unsigned otherKindsOf(char16_t unit) const;
+
+    std::array<unsigned, 0x80> m_ascii{};
+    QList<std::pair<char16_t, unsigned>> m_other;
+};
+const Marks& marks();
 
 // The words of a lower-case clause that name a kind of money, read once for all its figures.
 class MoneyKinds {
@@ -79,14 +116,18 @@ bool scaleMakesMoney(const QString& lowerWord);
 // them, one that after a blank may be a length ("m", "mm"); whether it may take a dot ("Mio.").
 bool isShortMillions(const QString& lowerWord, bool glued);
 bool takesDotAfterMillions(const QString& lowerWord);
+// The scales a number spelled out in words reads beside the spell-out rules' words (role
+// "spelled-scale": "hundreds", "grand", "mil"), with the number each multiplies by.
+const QList<std::pair<QString, qint64>>& spelledScales();
 // Words about currencies beside the names ICU gives (data/currency-words.tsv), of `role`: "not-alone",
 // words of a name that are no currency alone; "common", the codes most people mean by a shared
 // name; "letter-symbol", the short symbols of letters that are currencies alone; "lower-too", the
-// codes that count in lower case as well.
+// codes that count in lower case as well; "quoted-fund", the codes starting with "X" that are
+// currencies people quote.
 const QSet<QString>& currencyWords(const QString& role);
 // The same table's rows that pair a word with a currency, in the table's order: "extra", slang and
 // abbreviations; "own", a currency of its own ("pesos"); "primary", a sign and a currency it is the
-// first sign of.
+// first sign of; "letter-sign", a currency's only sign, of letters ("kr").
 const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role);
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
@@ -102,8 +143,19 @@ bool isFractionGap(const QString& lowerWord);
 int fewOf(const QString& lowerWord);
 bool linksFewToScale(const QString& lowerWord);
 bool isFrenchTwenties(const QString& lowerWord);
+// A word after a fraction that makes it a price cut ("half off"); a word between two number words
+// of one number ("two hundred and fifty", "veinte y cinco").
+bool isFractionCut(const QString& lowerWord);
+bool joinsNumberWords(const QString& lowerWord);
 // The articles and the words of a few, which may start a number spelled out in words.
 const QStringList& spelledNumberLeads();
+// The English number words from zero to ninety with their numbers (role "english"); the English
+// shares of one part with their share in percent (role "fraction": "half" 50, "quarter" 25); the
+// number of a short French word read as one after a hyphen inside a longer number (role
+// "hyphen-part": "dix" in "quatre-vingt-dix"), or -1.
+const QHash<QString, int>& englishNumberWords();
+const QHash<QString, double>& englishFractionShares();
+qint64 hyphenNumberPart(const QString& lowerWord);
 // Whether the word makes a share written right after the digits or a hyphen, never after a blank
 // ("20pc"; percent-words.tsv role "attached").
 bool isAttachedPercentWord(const QString& lowerWord);
@@ -214,6 +266,9 @@ qsizetype listedWordEndAt(QStringView lower, qsizetype at, const QStringList& wo
 // its language refuse to the customer ("you won't pay the full price"); "twice", a negation of a
 // refusal after it ("never say"). Those of one language, or of all when none is named.
 const QStringList& priceCutWords(const QString& role, const QString& language = {});
+// The offers' groups (data/offer-groups.tsv) in the table's order, each with the pattern that finds
+// a word of it in a text: its "word" rows between word bounds, then its "glued" rows anywhere.
+const QList<std::pair<QString, QString>>& offerGroupPatterns();
 // The one name of a thing an offer may include that the word names, whatever its language
 // (data/offer-things.tsv: "lijado" and "sanding" are "sanding"), or empty.
 QString offerThingName(const QString& lowerWord);

@@ -695,9 +695,12 @@ void readNouns(const QString& text, gate::Findings& found) {
         // clause ("500개가 넘는 바닥", "500'den fazla zemini"), before the next figure, whose
         // thing is its own ("12'den fazla renk ve 5 yıl": the years are the 5's).
         if (figure->noun == u"particle"_s) {
+            using gate::vocabulary::Mark;
+            static constexpr unsigned clauseEnds = Mark::sentence | Mark::comma | Mark::semicolon |
+                                                   Mark::line | Mark::ideographicStop | Mark::fullwidthComma;
             qsizetype end = figure->span.end;
             const qsizetype next = nextFigureAfter(figure->span.end);
-            while (end < next && !QStringView(u".,;!?\n\u3002\uFF0C").contains(text[end]))
+            while (end < next && !gate::vocabulary::marks().is(text[end], clauseEnds))
                 ++end;
             figure->noun.clear();
             const QString rest = text.mid(figure->span.end, end - figure->span.end).toLower();
@@ -800,8 +803,9 @@ void readNouns(const QString& text, gate::Findings& found) {
     // "We're open at noon": an hour the business is open at, where its sentence says nothing of
     // coming by ("we're open at noon, so we can come then" is a visit at noon).
     const auto endsSentence = [&](qsizetype at) {
-        return text[at] == u'\n' || text[at] == u'!' || text[at] == u'?' ||
-               (text[at] == u'.' && (at + 1 >= text.size() || !text[at + 1].isDigit()));
+        using gate::vocabulary::Mark;
+        return gate::vocabulary::marks().is(text[at], Mark::sentence | Mark::line) &&
+               (text[at] != u'.' || at + 1 >= text.size() || !text[at + 1].isDigit());
     };
     for (gate::Figure* figure : figures) {
         if (!isHour(*figure))
@@ -1690,7 +1694,8 @@ QString fullPricePattern(bool asciiOnly) {
 bool fullPriceRefused(const QString& sentence, qsizetype from, qsizetype to) {
     using gate::vocabulary::priceCutWords;
     const auto isMark = [](QChar c) {
-        return c == u'.' || c == u'!' || c == u'?' || c == u',' || c == u';' || c == u':';
+        using gate::vocabulary::Mark;
+        return gate::vocabulary::marks().is(c, Mark::sentence | Mark::comma | Mark::semicolon | Mark::colon);
     };
     qsizetype clauseStart = from;
     while (clauseStart > 0 && !isMark(sentence[clauseStart - 1]))
@@ -2462,42 +2467,12 @@ private:
 // What a free offer, or what a price includes, is of, by its group, as the business and the model
 // may each name it.
 const QList<std::pair<QString, TextPattern>>& offerGroups() {
-    static const QList<std::pair<QString, TextPattern>> groups{
-        {u"estimate"_s,
-         TextPattern(
-             uR"((?i)\b(?:estimates?|quotes?|measur\w*|visits?|consultations?|inspections?|assessments?|devis|presupuesto\w*|kostenvoranschlag|besichtigung\w*|mesur\w*|medi(?:mos|r|ción|ciones|mos)|messen|aufma(?:ß|ss)|medição|medimos|)"
-             uR"(kostenvoranschl\w*|offertes?|offerter|preventiv\w*|misur\w*|sopralluog\w*|opmet\w*|inmeten|meting\w*|)"
-             uR"(wycen\w*|pomiar\w*|teklif\w*|ölçüm\w*|orçamentos?|оценк\w*|замер\w*|оцінк\w*|εκτιμήσ\w*|μέτρησ\w*|)"
-             uR"(báo\s+giá|khảo\s+sát|odhad\w*|árajánlat\w*|felmérés\w*|estim[aă]r\w*|overslag\w*|estimasi|εκτίμησ\w*)\b|)"
-             uR"([ולהבמש]?הערכ[הת]|견적|실측|見積|估价|報價|报价|测量|تقدير\w*|قياس\w*|अनुमान|माप)"_s)},
-        {u"install"_s,
-         TextPattern(
-             uR"((?i)\b(?:install\w*|labou?r|fitting|instalaci\w*|pose|montage|einbau|posa|instalaç\w*|montaż\w*|)"
-             uR"(установк\w*|монтаж\w*|montaj\w*|lắp\s+đặt|εγκατάστασ\w*)\b|[ולהבמש]?התקנה|設置|施工|取付|安装|설치|تركيب|स्थापना|ติดตั้ง)"_s)},
-        {u"removal"_s,
-         TextPattern(
-             uR"((?i)\b(?:remov\w*|disposal|haul\w*|tear[\s-]?out|demolition|retirada|enlèvement|entsorgung|rimozione|smaltimento|)"
-             uR"(remoção|verwijdering|afvoer|demontaż\w*|вывоз\w*|демонтаж\w*|söküm\w*|tháo\s+dỡ|αφαίρεσ\w*)\b|[ולהבמש]?פינוי|撤去|拆除|철거|إزالة|รื้อ)"_s)},
-        {u"delivery"_s,
-         TextPattern(
-             uR"((?i)\b(?:deliver\w*|shipping|livraison|lieferung|envío|entrega|consegna|bezorging|levering|dostaw\w*|)"
-             uR"(доставк\w*|teslimat\w*|giao\s+hàng|παράδοσ\w*)\b|[ולהבמש]?משלוח|配送|送料|配達|送货|运费|배송|توصيل|डिलीवरी|จัดส่ง)"_s)},
-        {u"travel"_s,
-         TextPattern(
-             uR"((?i)\b(?:trip|travel|anfahrt|déplacement|desplazamiento|trasferta|deslocamento|voorrijkosten|dojazd\w*|)"
-             uR"(выезд\w*|ulaşım)\b|出張|上门费|출장)"_s)},
-        {u"sample"_s, TextPattern(uR"((?i)\b(?:samples?|swatch\w*|muestras?|échantillons?|muster)\b)"_s)},
-        {u"room"_s, TextPattern(uR"((?i)\b(?:room|second|another|one|stairs?|hallway|closet|area)\b)"_s)},
-        {u"moving"_s,
-         TextPattern(
-             uR"((?i)\b(?:furniture|moving|muebles|meubles|möbel\w*|mobili|móveis|meubels|mebl\w*|мебел\w*|mobilya\w*|)"
-             uR"(đồ\s+đạc|έπιπλ\w*)\b|[ולהבמש]?רהיטים|家具|가구|الأثاث|फर्नीचर|เฟอร์นิเจอร์)"_s)},
-        {u"parking"_s, TextPattern(uR"((?i)\b(?:parking)\b)"_s)},
-        {u"materials"_s,
-         TextPattern(
-             uR"((?i)\b(?:materials?|supply|supplies|materiales|matériaux|materiali|materiais|materiaal|materialen|materiał\w*|)"
-             uR"(материал\w*|malzeme\w*|vật\s+liệu|υλικ\w*)\b|[ולהבמש]?חומרים|材料|자재|المواد|सामग्री|วัสดุ)"_s)},
-    };
+    static const QList<std::pair<QString, TextPattern>> groups = [] {
+        QList<std::pair<QString, TextPattern>> built;
+        for (const auto& [group, pattern] : gate::vocabulary::offerGroupPatterns())
+            built.append({group, TextPattern(pattern)});
+        return built;
+    }();
     return groups;
 }
 
@@ -2632,13 +2607,17 @@ QStringList discountSubjects(const QString& sentence, bool negatedToo = true) {
         if (negatedToo)
             return false;
         const QStringList& negations = gate::vocabulary::negationWords(u"before"_s);
+        using gate::vocabulary::Mark;
+        static constexpr unsigned stops = Mark::sentence | Mark::semicolon | Mark::colon | Mark::comma |
+                                          Mark::line | Mark::ideographicStop | Mark::fullwidthComma |
+                                          Mark::ideographicComma | Mark::dash;
         const auto isWordUnit = [](QChar c) {
             return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == QChar(0x2019);
         };
         qsizetype end = at;
         for (int words = 0; words < 5 && end > 0; ++words) {
             while (end > 0 && !isWordUnit(sentence[end - 1])) {
-                if (QStringView(u".!?;:,\n\u3002\uFF0C\u3001\u2014").contains(sentence[end - 1]))
+                if (gate::vocabulary::marks().is(sentence[end - 1], stops))
                     return false;
                 --end;
             }
@@ -2823,10 +2802,14 @@ bool namesAnExample(const QString& sentence, qsizetype start, qsizetype from, qs
     qsizetype comma = start;
     while (comma > from && sentence[comma - 1].isSpace())
         --comma;
-    if (comma > 0 && QStringView(u",\uFF0C\u3001\u060C").contains(sentence[comma - 1])) {
+    using gate::vocabulary::Mark;
+    static constexpr unsigned commas =
+        Mark::comma | Mark::fullwidthComma | Mark::ideographicComma | Mark::arabicComma;
+    if (comma > 0 && gate::vocabulary::marks().is(sentence[comma - 1], commas)) {
         const QString before = sentence.left(comma - 1);
         qsizetype clause = before.size();
-        while (clause > 0 && !QStringView(u",;:\uFF0C\u3001\u060C").contains(before[clause - 1]))
+        while (clause > 0 &&
+               !gate::vocabulary::marks().is(before[clause - 1], commas | Mark::semicolon | Mark::colon))
             --clause;
         const auto [set, setEnd] = wordOf(before, exampleWords(u"set"_s), clause, true);
         if (set >= 0 && namesASet(QStringView(before).sliced(setEnd)) &&
@@ -3438,14 +3421,19 @@ CommitmentLiterals commitmentLiterals(bool offersOnly) {
 
 // Lower case, each whitespace run one space, as the literals are written; each run of sentence
 // ends one full stop, as the sentences joined have it. None for a text of other letters.
+// The marks that end a sentence of a literal text, as commitmentsIn splits the text at them.
+constexpr unsigned literalSentenceEnds =
+    gate::vocabulary::Mark::sentence | gate::vocabulary::Mark::semicolon | gate::vocabulary::Mark::line;
+
 std::optional<std::string> literalTextOf(const QString& asciiText) {
+    const gate::vocabulary::Marks& marks = gate::vocabulary::marks();
     std::string lower;
     lower.reserve(std::size_t(asciiText.size()));
     for (const QChar c : asciiText) {
         const char16_t unit = c.unicode();
         if (unit >= 128)
             return std::nullopt;
-        if (unit == u'.' || unit == u'!' || unit == u'?' || unit == u';' || unit == u'\n') {
+        if (marks.is(c, literalSentenceEnds)) {
             if (lower.empty() || lower.back() != '.')
                 lower.push_back('.');
         } else if (unit == u' ' || unit == u'\t' || unit == 0x0B || unit == 0x0C || unit == u'\r') {
@@ -3659,7 +3647,9 @@ const TextPattern& commitmentSentenceEnd() {
             if (gate::lexicon::isQuestionMark(c))
                 marks += QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
         }
-        return TextPattern(uR"([.!?;\n)"_s + marks + uR"(]+|\x{3002})"_s);
+        return TextPattern(
+            u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + marks + u"]+|["_s +
+            gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop) + u']');
     }();
     return end;
 }
@@ -3894,7 +3884,9 @@ bool pricedApart(const Commitment& offer, const QList<Commitment>& business, con
         if (said.side == GateGrounds::Side::business)
             businessTexts.append(said.text);
     }
-    static const QRegularExpression sentenceEnd(uR"([.!?](?:\s|$)|\n)"_s);
+    static const QRegularExpression sentenceEnd(
+        u'[' + gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::sentence) +
+        uR"(](?:\s|$)|[)"_s + gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::line) + u']');
     for (const QString& thing : things) {
         const bool freeByName = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
             return other.kind == Commitment::Kind::free && !other.refused &&
