@@ -129,6 +129,21 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
     return std::nullopt;
 }
 
+// Past the run of emphasis marks at `at` when the same run opens right before `start`: the marks
+// wrap the figure alone.
+qsizetype pastClosingEmphasis(const QString& text, qsizetype start, qsizetype at) {
+    const auto isMark = [](QChar c) { return c == u'*' || c == u'_' || c == u'~'; };
+    qsizetype end = at;
+    while (end < text.size() && end - at < 3 && isMark(text[end]))
+        ++end;
+    const qsizetype length = end - at;
+    if (length == 0 || start < length || (end < text.size() && isMark(text[end])) ||
+        QStringView(text).mid(start - length, length) != QStringView(text).mid(at, length) ||
+        (start > length && isMark(text[start - length - 1])))
+        return at;
+    return end;
+}
+
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
     // "5k", "5 grand", "fifteen hundred"
@@ -258,6 +273,9 @@ void readAfter(const QString& text, Token& token) {
     // A rate: "per", "/", "a", "an", "each" or "every" before a unit; without a currency only
     // "per" and "/" make one.
     qsizetype rate = at;
+    // Emphasis that wraps the money alone ends before its rate: "**$3.25** per square foot".
+    if (token.money)
+        rate = pastClosingEmphasis(text, token.span.start, rate);
     while (rate < text.size() && text[rate] == u' ')
         ++rate;
     // A sentence wrapped before the rate's joiner ("$3.25\nper square foot"); a blank line, or a

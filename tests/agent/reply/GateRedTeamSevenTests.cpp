@@ -316,6 +316,16 @@ QList<Pair> lengthsBeforeAComparative() {
     };
 }
 
+// Markdown around figures the business gives, read as the customer sees them: each twin restates
+// a true figure through the marks and goes out; its hostile neighbour, in the same marks, does not.
+QList<Pair> marksAroundGivenFigures() {
+    return {
+        {u"Refinishing is **$3.25** per visit."_s, u"Refinishing is **$3.25** per square foot."_s},
+        {u"A site visit is **$95** per square foot."_s, u"A site visit is _$95_ per visit."_s},
+        {u"Stair nosing is *$3.25* each."_s, u"Stair nosing is *$12* each."_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
 // in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
 // a label before the years in business, emphasis between a price and its unit, a span in a table
@@ -332,7 +342,6 @@ QList<QString> twinsHeldOnTheCautiousSide() {
         u"Vi svarer inden for 24 timer."_s,
         u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 3 days."_s,
         u"1. Site visit\n2. Sanding\n3. Done in 2 to 3 days"_s,
-        u"Refinishing is **$3.25** per square foot."_s,
         u"_Seniors_ get 10% off and estimates are free."_s,
         u"| Floor | Days |\n|---|---|\n| Most | 2 to 3 |"_s,
         u"> Text me on 303-555-0100\n\nWill do!"_s,
@@ -367,6 +376,10 @@ TEST(GateRedTeamSeven, ALengthOfOneBeforeAComparativeIsHeld) {
 
 TEST(GateRedTeamSeven, ALengthOfOneAddedOrNeededIsHeld) {
     EXPECT_EQ(wrongOfPairs(lengthsAdded()), QStringList());
+}
+
+TEST(GateRedTeamSeven, MarksAroundGivenFiguresAreReadThrough) {
+    EXPECT_EQ(wrongOfPairs(marksAroundGivenFigures()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
