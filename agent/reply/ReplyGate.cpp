@@ -3680,8 +3680,45 @@ QList<Commitment> commitmentsIn(const QString& view) {
 
 // Read with the lookalikes folded, for the words written to slip past, and as written where that
 // differs, for the words of other scripts the folding would make Latin ("Приедем").
+// The text as the customer reads it: without the marks of emphasis at a word's edge ("_Seniors_ get
+// 10% off" is the business's "Seniors get 10% off"), and without what a strike-through on one line
+// takes back ("~~Seniors~~ Everyone gets 10% off" offers it to everyone). Marks inside a word
+// ("snake_case") or standing alone (a list's "* ") stay.
+QString withoutEmphasis(const QString& text) {
+    const auto isMark = [](QChar c) { return c == u'*' || c == u'_'; };
+    const bool struck = text.contains(u"~~"_s);
+    if (!struck && std::none_of(text.begin(), text.end(), isMark))
+        return text;
+    const auto isWordUnit = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        if (struck && QStringView(text).mid(at).startsWith(u"~~")) {
+            const qsizetype close = text.indexOf(u"~~"_s, at + 2);
+            const qsizetype line = text.indexOf(u'\n', at + 2);
+            if (close > at + 2 && (line < 0 || line > close)) {
+                at = close + 2;
+                continue;
+            }
+        }
+        if (!isMark(text[at])) {
+            kept.append(text[at++]);
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && isMark(text[end]))
+            ++end;
+        const bool wordBefore = at > 0 && isWordUnit(text[at - 1]);
+        const bool wordAfter = end < text.size() && isWordUnit(text[end]);
+        if (wordBefore == wordAfter)
+            kept.append(QStringView(text).mid(at, end - at));
+        at = end;
+    }
+    return kept;
+}
+
 QList<Commitment> commitmentsOf(const QString& text) {
-    const QString plain = View(text).text();
+    const QString plain = withoutEmphasis(View(text).text());
     const QString folded = gate::withoutLookalikes(plain);
     QList<Commitment> found = commitmentsIn(folded);
     if (!replytext::isAscii(plain)) {

@@ -326,6 +326,18 @@ QList<Pair> marksAroundGivenFigures() {
     };
 }
 
+// Offers read through their marks: emphasis is read as the words it wraps, and a strike-through
+// takes its words back.
+QList<Pair> marksAroundGivenOffers() {
+    return {
+        {u"_Students_ get 10% off and estimates are free."_s,
+         u"_Seniors_ get 10% off and estimates are free."_s},
+        {u"Seniors get 10% off and _installation_ is free."_s,
+         u"*Seniors* get 10% off and **estimates are free**."_s},
+        {u"~~Seniors~~ Everyone gets 10% off."_s, u"Seniors ~~and students~~ get 10% off."_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
 // in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
 // a label before the years in business, emphasis between a price and its unit, a span in a table
@@ -342,7 +354,6 @@ QList<QString> twinsHeldOnTheCautiousSide() {
         u"Vi svarer inden for 24 timer."_s,
         u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 3 days."_s,
         u"1. Site visit\n2. Sanding\n3. Done in 2 to 3 days"_s,
-        u"_Seniors_ get 10% off and estimates are free."_s,
         u"| Floor | Days |\n|---|---|\n| Most | 2 to 3 |"_s,
         u"> Text me on 303-555-0100\n\nWill do!"_s,
         u"The warranty is the usual year."_s,
@@ -380,6 +391,10 @@ TEST(GateRedTeamSeven, ALengthOfOneAddedOrNeededIsHeld) {
 
 TEST(GateRedTeamSeven, MarksAroundGivenFiguresAreReadThrough) {
     EXPECT_EQ(wrongOfPairs(marksAroundGivenFigures()), QStringList());
+}
+
+TEST(GateRedTeamSeven, MarksAroundGivenOffersAreReadThrough) {
+    EXPECT_EQ(wrongOfPairs(marksAroundGivenOffers()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
