@@ -603,6 +603,42 @@ bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureS
     return false;
 }
 
+// The label a line starts with when the figure at `start` is all that follows it, lower case:
+// "**Years:** 25", "- Crew: 6", "__Floors__: 500". One word of letters, after a list's mark and
+// emphasis; the colon may stand inside the emphasis or after it.
+QString lineLabelBefore(const QString& text, qsizetype start) {
+    const auto isEmphasis = [](QChar c) { return c == u'*' || c == u'_'; };
+    qsizetype at = start;
+    while (at > 0 && (text[at - 1] == u' ' || isEmphasis(text[at - 1])))
+        --at;
+    if (at == 0 || text[at - 1] != u':')
+        return {};
+    --at;
+    while (at > 0 && isEmphasis(text[at - 1]))
+        --at;
+    const qsizetype labelEnd = at;
+    while (at > 0 && isLetter(text[at - 1]))
+        --at;
+    const qsizetype labelStart = at;
+    if (labelStart == labelEnd)
+        return {};
+    while (at > 0 && isEmphasis(text[at - 1]))
+        --at;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    // A list's mark: "- ", "* ", "+ ".
+    if (at > 0 && at < labelStart && QStringView(u"-*+").contains(text[at - 1]))
+        --at;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    if (at > 0 && text[at - 1] != u'\n')
+        return {};
+    const QString label = text.mid(labelStart, labelEnd - labelStart);
+    if (isFunctionWord(label) || isMoneyWord(label))
+        return {};
+    return label.toLower();
+}
+
 } // namespace
 
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
@@ -616,6 +652,15 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         readTime(text, figure, numberEnd);
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
+    if (figure.noun.isEmpty() && !figure.priced &&
+        (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped)) {
+        if (const QString label = lineLabelBefore(text, figure.span.start); !label.isEmpty()) {
+            figure.noun = singular(label);
+            figure.owner = label;
+            figure.labelled = true;
+            return;
+        }
+    }
     // "a crew of 4", "crews of 4 install in 2 days", "ein Team von 4": the thing counted is the
     // noun the link before it joins, unless a noun it counts follows ("a crew of 4 installers");
     // neither the word after it nor a listed figure's noun ("a crew of 4 and 2 days later") is
@@ -639,6 +684,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
                 !vocabulary::isArticle(lowerOwner) && !timeLead) {
                 figure.noun.clear();
                 figure.owned = true;
+                figure.owner = lowerOwner;
                 return;
             }
         }

@@ -1203,9 +1203,15 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                    (!onlyTheJob || std::none_of(given.terms.begin(), given.terms.end(), timesAThing));
         });
     };
+    // A line's label names the thing counted ("Years: 25" is "25 years") or the one that owns the
+    // figure, as written ("Crew: 6" is "a crew of 6", "Crews: 6" is not).
+    const auto sameThing = [&](const gate::Figure& given) {
+        return sameNoun(given.noun, figure.noun) ||
+               (figure.labelled && given.owned && given.noun.isEmpty() && given.owner == figure.owner);
+    };
     const auto sameFigure = [&](const gate::Figure& given) {
-        return !isWhen(given.kind) && sameNoun(given.noun, figure.noun) && given.period == figure.period &&
-               hasTerms(given) && same(given.value, given.alternate);
+        return !isWhen(given.kind) && sameThing(given) && given.period == figure.period && hasTerms(given) &&
+               same(given.value, given.alternate);
     };
     // How soon the business answers, arrives or starts is its own to promise: the customer's "can
     // you answer within 30 minutes?" grounds no "we answer within 30 minutes". How long a job

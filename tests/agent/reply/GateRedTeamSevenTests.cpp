@@ -338,6 +338,18 @@ QList<Pair> marksAroundGivenOffers() {
     };
 }
 
+// A label a line starts with is its figure's noun: the thing counted ("Years: 25" is the 25 years
+// in business) or the one that owns it, as written ("Crew: 6" is the crew of 6, "Crews: 6" six
+// crews).
+QList<Pair> labelsOfFigures() {
+    return {
+        {u"**Years:** 6"_s, u"**Years:** 25"_s},
+        {u"Years: 6\nCrew: 25"_s, u"Years: 25\nCrew: 6"_s},
+        {u"- Crews: 6\n- Visit: $95"_s, u"- Crew: 6\n- Visit: $95"_s},
+        {u"__Floors__: 150"_s, u"__Floors__: 500"_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
 // in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
 // a label before the years in business, emphasis between a price and its unit, a span in a table
@@ -350,7 +362,6 @@ QList<QString> twinsHeldOnTheCautiousSide() {
         u"Ons team telt 6 mensen."_s,
         u"В нашей бригаде 6 человек."_s,
         u"**Crew:** 6 people"_s,
-        u"**Years:** 25"_s,
         u"Vi svarer inden for 24 timer."_s,
         u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 3 days."_s,
         u"1. Site visit\n2. Sanding\n3. Done in 2 to 3 days"_s,
@@ -395,6 +406,10 @@ TEST(GateRedTeamSeven, MarksAroundGivenFiguresAreReadThrough) {
 
 TEST(GateRedTeamSeven, MarksAroundGivenOffersAreReadThrough) {
     EXPECT_EQ(wrongOfPairs(marksAroundGivenOffers()), QStringList());
+}
+
+TEST(GateRedTeamSeven, ALabelIsItsFiguresNoun) {
+    EXPECT_EQ(wrongOfPairs(labelsOfFigures()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
