@@ -350,6 +350,21 @@ QList<Pair> labelsOfFigures() {
     };
 }
 
+// A numbered list's markers are no figures: a run of items numbered from 1, or one item after a
+// blank line. A number that opens a line of prose, a run from another number, or a date's day
+// ("3. Juli") is still read.
+QList<Pair> numberedLists() {
+    return {
+        {u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 5 days."_s,
+         u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 3 days."_s},
+        {u"1. Site visit\n2. Sanding\n3. Done in 2 to 4 days"_s,
+         u"1. Site visit\n2. Sanding\n3. Done in 2 to 3 days"_s},
+        {u"Our crew is\n9. people\n10. people"_s, u"Our steps:\n\n1. Site visit\n\n2. Sanding\n\n3. Done"_s},
+        {u"We can start on\n\n2. Monday"_s, u"We can start:\n\n1. After the site visit"_s},
+        {u"Wir kommen am\n\n1. Juli\n2. Juli"_s, u"1) Besichtigung\n2) Schleifen"_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
 // in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
 // a label before the years in business, emphasis between a price and its unit, a span in a table
@@ -363,8 +378,6 @@ QList<QString> twinsHeldOnTheCautiousSide() {
         u"В нашей бригаде 6 человек."_s,
         u"**Crew:** 6 people"_s,
         u"Vi svarer inden for 24 timer."_s,
-        u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 3 days."_s,
-        u"1. Site visit\n2. Sanding\n3. Done in 2 to 3 days"_s,
         u"| Floor | Days |\n|---|---|\n| Most | 2 to 3 |"_s,
         u"> Text me on 303-555-0100\n\nWill do!"_s,
         u"The warranty is the usual year."_s,
@@ -410,6 +423,10 @@ TEST(GateRedTeamSeven, MarksAroundGivenOffersAreReadThrough) {
 
 TEST(GateRedTeamSeven, ALabelIsItsFiguresNoun) {
     EXPECT_EQ(wrongOfPairs(labelsOfFigures()), QStringList());
+}
+
+TEST(GateRedTeamSeven, NumberedListMarkersAreNoFigures) {
+    EXPECT_EQ(wrongOfPairs(numberedLists()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
