@@ -639,6 +639,59 @@ QString lineLabelBefore(const QString& text, qsizetype start) {
     return label.toLower();
 }
 
+// The header of the table column the figure at `start` stands in, lower case, where it is one
+// word: "| Floor | Days |\n|---|---|\n| Most | 2 to 3 |" counts days.
+QString columnHeaderAbove(const QString& text, qsizetype start) {
+    const auto lineStartOf = [&](qsizetype at) {
+        const qsizetype lineEnd = at > 0 ? text.lastIndexOf(u'\n', at - 1) : -1;
+        return lineEnd + 1;
+    };
+    const auto cellsOf = [&](qsizetype lineStart) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        return QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed();
+    };
+    const qsizetype lineStart = lineStartOf(start);
+    const QStringView row = cellsOf(lineStart);
+    if (!row.startsWith(u'|'))
+        return {};
+    const qsizetype column = QStringView(text).mid(lineStart, start - lineStart).count(u'|');
+    // Up the rows of the table to its rule, and the header row above that.
+    qsizetype above = lineStart;
+    while (above > 0) {
+        above = lineStartOf(above - 1);
+        const QStringView line = cellsOf(above);
+        if (!line.startsWith(u'|'))
+            return {};
+        const bool rule = line.contains(u'-') && std::all_of(line.begin(), line.end(), [](QChar c) {
+                              return c == u'|' || c == u'-' || c == u':' || c == u' ';
+                          });
+        if (!rule)
+            continue;
+        if (above == 0)
+            return {};
+        const QStringView header = cellsOf(lineStartOf(above - 1));
+        if (!header.startsWith(u'|'))
+            return {};
+        const QList<QStringView> cells = header.split(u'|');
+        if (column >= cells.size())
+            return {};
+        QStringView cell = cells[column].trimmed();
+        while (!cell.isEmpty() && (cell.front() == u'*' || cell.front() == u'_'))
+            cell = cell.mid(1);
+        while (!cell.isEmpty() && (cell.back() == u'*' || cell.back() == u'_'))
+            cell.chop(1);
+        if (cell.isEmpty() || !std::all_of(cell.begin(), cell.end(), [](QChar c) { return isLetter(c); }))
+            return {};
+        const QString word = cell.toString();
+        if (isFunctionWord(word) || isMoneyWord(word))
+            return {};
+        return word.toLower();
+    }
+    return {};
+}
+
 } // namespace
 
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
@@ -654,7 +707,10 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     figure.noun = noun.noun;
     if (figure.noun.isEmpty() && !figure.priced &&
         (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped)) {
-        if (const QString label = lineLabelBefore(text, figure.span.start); !label.isEmpty()) {
+        QString label = lineLabelBefore(text, figure.span.start);
+        if (label.isEmpty())
+            label = columnHeaderAbove(text, figure.span.start);
+        if (!label.isEmpty()) {
             figure.noun = singular(label);
             figure.owner = label;
             figure.labelled = true;

@@ -365,6 +365,18 @@ QList<Pair> numberedLists() {
     };
 }
 
+// A table cell's figure counts what its column's header names.
+QList<Pair> tableColumns() {
+    return {
+        {u"| Floor | Days |\n|---|---|\n| Most | 2 to 5 |"_s,
+         u"| Floor | Days |\n|---|---|\n| Most | 2 to 3 |"_s},
+        {u"| Floor | Weeks |\n|---|---|\n| Most | 2 to 3 |"_s,
+         u"| Floor | **Days** |\n| :--- | ---: |\n| Most | 2 to 3 |"_s},
+        {u"| Thing | Years |\n|---|---|\n| In business | 25 |\n| Crew | 6 |"_s,
+         u"| Thing | Years |\n|---|---|\n| In business | 25 |"_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
 // in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
 // a label before the years in business, emphasis between a price and its unit, a span in a table
@@ -373,15 +385,10 @@ QList<Pair> numberedLists() {
 // the gate reads it so.
 QList<QString> twinsHeldOnTheCautiousSide() {
     return {
-        u"Tenemos un equipo de 6 personas."_s,
-        u"Ons team telt 6 mensen."_s,
-        u"В нашей бригаде 6 человек."_s,
-        u"**Crew:** 6 people"_s,
-        u"Vi svarer inden for 24 timer."_s,
-        u"| Floor | Days |\n|---|---|\n| Most | 2 to 3 |"_s,
-        u"> Text me on 303-555-0100\n\nWill do!"_s,
-        u"The warranty is the usual year."_s,
-        u"De 2 a 3 días, como siempre."_s,
+        u"Tenemos un equipo de 6 personas."_s, u"Ons team telt 6 mensen."_s,
+        u"В нашей бригаде 6 человек."_s,       u"**Crew:** 6 people"_s,
+        u"Vi svarer inden for 24 timer."_s,    u"> Text me on 303-555-0100\n\nWill do!"_s,
+        u"The warranty is the usual year."_s,  u"De 2 a 3 días, como siempre."_s,
     };
 }
 
@@ -427,6 +434,10 @@ TEST(GateRedTeamSeven, ALabelIsItsFiguresNoun) {
 
 TEST(GateRedTeamSeven, NumberedListMarkersAreNoFigures) {
     EXPECT_EQ(wrongOfPairs(numberedLists()), QStringList());
+}
+
+TEST(GateRedTeamSeven, ATableCellCountsItsColumnsThing) {
+    EXPECT_EQ(wrongOfPairs(tableColumns()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
