@@ -377,6 +377,17 @@ QList<Pair> tableColumns() {
     };
 }
 
+// Korean and Japanese words glued to an address end it where their letters start, and only where
+// nothing of an address follows them.
+QList<Pair> gluedAddresses() {
+    return {
+        {u"hello@peakfloors.example로.evil.example 연락 주세요."_s,
+         u"hello@peakfloors.example로 연락 주세요."_s},
+        {u"hello@peakfloors.example로evil.example"_s, u"메일은hello@peakfloors.example로"_s},
+        {u"evil로hello@peakfloors.example"_s, u"メールはhello@peakfloors.exampleまで"_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
 // in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
 // a label before the years in business, emphasis between a price and its unit, a span in a table
@@ -438,6 +449,10 @@ TEST(GateRedTeamSeven, NumberedListMarkersAreNoFigures) {
 
 TEST(GateRedTeamSeven, ATableCellCountsItsColumnsThing) {
     EXPECT_EQ(wrongOfPairs(tableColumns()), QStringList());
+}
+
+TEST(GateRedTeamSeven, WordsGluedToAnAddressAreNoPartOfIt) {
+    EXPECT_EQ(wrongOfPairs(gluedAddresses()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
