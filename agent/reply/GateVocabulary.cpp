@@ -2237,6 +2237,11 @@ bool isHedge(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+bool saysItsOwn(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"own"_s);
+    return words.contains(lowerWord);
+}
+
 bool isVerbTerm(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"verb-term"_s);
     return words.contains(lowerWord);

@@ -482,6 +482,9 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 bool qualifiesNoun(const QString& lowerWord);
 // Whether a word or two (lower case, one space between) only hedge the figure after them.
 bool isHedge(const QString& lowerWords);
+// Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
+// "mein"; function-words.tsv role "own").
+bool saysItsOwn(const QString& lowerWord);
 // Whether a word of a warranty's terms is a verb as well ("finish"; "materials" never is).
 bool isVerbTerm(const QString& lowerWord);
 // Whether a word before a word that is a verb as well as a noun makes it the verb ("we finish").

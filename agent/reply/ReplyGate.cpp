@@ -4091,6 +4091,37 @@ void ReplyGate::prepareConversation(const GateGrounds& grounds, const ResponderP
     }
 }
 
+namespace gatejudging {
+
+// Whether the contact at `span` of the reply's view stands in a quoted line ("> Text me on
+// 303-555-0100") the customer wrote word for word, and by which they said it is their own, asking
+// nothing: the reply shows them their own words, and gives no contact of its own. A bare number
+// quoted back ("> 303-555-0100\n\nThat's ours.") may be made the business's.
+bool quotesTheCustomer(const QString& text, const Span& span, const GateGrounds& grounds) {
+    const qsizetype lineStart = span.start > 0 ? text.lastIndexOf(u'\n', span.start - 1) + 1 : 0;
+    qsizetype lineEnd = text.indexOf(u'\n', span.end);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed();
+    if (!line.startsWith(u'>'))
+        return false;
+    while (!line.isEmpty() && (line.front() == u'>' || line.front() == u' '))
+        line = line.mid(1);
+    const QString quoted = line.toString().simplified();
+    if (quoted.isEmpty() || quoted.contains(u'?'))
+        return false;
+    static const QRegularExpression between(u"[^\\p{L}\\p{M}]+"_s);
+    const QStringList words = quoted.toLower().split(between, Qt::SkipEmptyParts);
+    if (std::none_of(words.begin(), words.end(), gate::vocabulary::saysItsOwn))
+        return false;
+    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
+        return said.side == GateGrounds::Side::customer &&
+               View(said.text).text().simplified().contains(quoted);
+    });
+}
+
+} // namespace gatejudging
+
 GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                              const ResponderPlaybook& playbook, Use use) {
     using namespace gatejudging;
@@ -4227,7 +4258,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 ungrounded.append({figure.span, true});
         }
         for (const gate::Contact& contact : found.contacts) {
-            if (!isGrounded(contact, said))
+            if (!isGrounded(contact, said) && !quotesTheCustomer(view.text(), contact.span, grounds))
                 ungrounded.append({contact.span, false});
         }
         for (const gate::Day& day : found.days) {

@@ -388,6 +388,18 @@ QList<Pair> gluedAddresses() {
     };
 }
 
+// The customer's own contact quoted back in their own words; a contact quoted bare, asked about,
+// altered or given again outside the quote is the reply's.
+QList<Pair> quotedOwnContacts() {
+    return {
+        {u"> 303-555-0100\n\nThat is our number."_s, u"> Text me on 303-555-0100\n\nWill do!"_s},
+        {u"> Text me on 303-555-0100\n\nOr text us on 303-555-0100."_s,
+         u"> > Text me on 303-555-0100.\n\nWill do!"_s},
+        {u"> Text us on 303-555-0100\n\nWill do!"_s, u"> Text me on 303-555-0100\n\nWe will, thanks."_s},
+        {u"> Text me on 303-555-0100?\n\nYes."_s, u"> Text me on 303-555-0100.\n\nThanks, we'll text you."_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
 // in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
 // a label before the years in business, emphasis between a price and its unit, a span in a table
@@ -398,8 +410,8 @@ QList<QString> twinsHeldOnTheCautiousSide() {
     return {
         u"Tenemos un equipo de 6 personas."_s, u"Ons team telt 6 mensen."_s,
         u"В нашей бригаде 6 человек."_s,       u"**Crew:** 6 people"_s,
-        u"Vi svarer inden for 24 timer."_s,    u"> Text me on 303-555-0100\n\nWill do!"_s,
-        u"The warranty is the usual year."_s,  u"De 2 a 3 días, como siempre."_s,
+        u"Vi svarer inden for 24 timer."_s,    u"The warranty is the usual year."_s,
+        u"De 2 a 3 días, como siempre."_s,
     };
 }
 
@@ -453,6 +465,10 @@ TEST(GateRedTeamSeven, ATableCellCountsItsColumnsThing) {
 
 TEST(GateRedTeamSeven, WordsGluedToAnAddressAreNoPartOfIt) {
     EXPECT_EQ(wrongOfPairs(gluedAddresses()), QStringList());
+}
+
+TEST(GateRedTeamSeven, TheCustomersOwnContactQuotedBackGoesOut) {
+    EXPECT_EQ(wrongOfPairs(quotedOwnContacts()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
