@@ -705,13 +705,16 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         readTime(text, figure, numberEnd);
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
-    if (figure.noun.isEmpty() && !figure.priced &&
+    // A group's members after its label ("Crew: 6 people") are the group's figure too.
+    const bool members = vocabulary::countNouns(u"member"_s).contains(figure.noun);
+    if ((figure.noun.isEmpty() || members) && !figure.priced &&
         (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped)) {
         QString label = lineLabelBefore(text, figure.span.start);
         if (label.isEmpty())
             label = columnHeaderAbove(text, figure.span.start);
         if (!label.isEmpty()) {
-            figure.noun = singular(label);
+            if (!members)
+                figure.noun = singular(label);
             figure.owner = label;
             figure.labelled = true;
             return;

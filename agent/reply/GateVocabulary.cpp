@@ -647,8 +647,9 @@ const QSet<QString>& countNouns(const QString& role) {
     static const QString resource = u":/orvane/gate/count-nouns.tsv"_s;
     static const QSet<QString> count = wordsOf(resource, u"count"_s);
     static const QSet<QString> label = wordsOf(resource, u"label"_s);
+    static const QSet<QString> member = wordsOf(resource, u"member"_s);
     static const QSet<QString> none;
-    return role == u"count"_s ? count : role == u"label"_s ? label : none;
+    return role == u"count"_s ? count : role == u"label"_s ? label : role == u"member"_s ? member : none;
 }
 
 const QSet<QString>& currencyWords(const QString& role) {
@@ -2664,6 +2665,7 @@ void prepare() {
     (void)unitOfRateWord(QStringView());
     (void)spelledNumberLeads();
     (void)countNouns(QString());
+    (void)saysItsOwn(QString());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

@@ -1204,7 +1204,7 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         });
     };
     // A line's label names the thing counted ("Years: 25" is "25 years") or the one that owns the
-    // figure, as written ("Crew: 6" is "a crew of 6", "Crews: 6" is not).
+    // figure, as written ("Crew: 6" and "Crew: 6 people" are "a crew of 6", "Crews: 6" is not).
     const auto sameThing = [&](const gate::Figure& given) {
         return sameNoun(given.noun, figure.noun) ||
                (figure.labelled && given.owned && given.noun.isEmpty() && given.owner == figure.owner);

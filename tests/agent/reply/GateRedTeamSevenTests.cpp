@@ -339,14 +339,16 @@ QList<Pair> marksAroundGivenOffers() {
 }
 
 // A label a line starts with is its figure's noun: the thing counted ("Years: 25" is the 25 years
-// in business) or the one that owns it, as written ("Crew: 6" is the crew of 6, "Crews: 6" six
-// crews).
+// in business) or the one that owns it, as written ("Crew: 6" and "Crew: 6 people" are the crew of
+// 6, "Crews: 6" six crews).
 QList<Pair> labelsOfFigures() {
     return {
         {u"**Years:** 6"_s, u"**Years:** 25"_s},
         {u"Years: 6\nCrew: 25"_s, u"Years: 25\nCrew: 6"_s},
         {u"- Crews: 6\n- Visit: $95"_s, u"- Crew: 6\n- Visit: $95"_s},
         {u"__Floors__: 150"_s, u"__Floors__: 500"_s},
+        {u"**Crews:** 6 people"_s, u"**Crew:** 6 people"_s},
+        {u"Crew: 6 trucks\nYears: 6 people"_s, u"- Crew: 6 members"_s},
     };
 }
 
@@ -401,17 +403,14 @@ QList<Pair> quotedOwnContacts() {
 }
 
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
-// in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
-// a label before the years in business, emphasis between a price and its unit, a span in a table
-// cell or without its unit after "de", the customer's own number quoted back, "the usual year", and emphasis
-// inside a sentence read as a commitment. Each restates only what the business gives and should go out once
-// the gate reads it so.
+// in the languages that name no crew, a Danish reply time, "the usual year", and a span without its
+// unit after "de". Each restates only what the business gives and should go out once the gate reads
+// it so.
 QList<QString> twinsHeldOnTheCautiousSide() {
     return {
         u"Tenemos un equipo de 6 personas."_s, u"Ons team telt 6 mensen."_s,
-        u"В нашей бригаде 6 человек."_s,       u"**Crew:** 6 people"_s,
-        u"Vi svarer inden for 24 timer."_s,    u"The warranty is the usual year."_s,
-        u"De 2 a 3 días, como siempre."_s,
+        u"В нашей бригаде 6 человек."_s,       u"Vi svarer inden for 24 timer."_s,
+        u"The warranty is the usual year."_s,  u"De 2 a 3 días, como siempre."_s,
     };
 }
 
