@@ -101,6 +101,7 @@ const QList<Rule>& rules() {
         {"date", dateRule},
         {"hour in words", clockWordRule},
         {"month", monthRule},
+        {"numbered list's marker", listMarkerRule},
         {"number word with a case ending", endedNumberRule},
         {"number", numberRule},
         {"phone number in words", spelledPhoneRule},

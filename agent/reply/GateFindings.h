@@ -130,6 +130,12 @@ struct Figure {
     // A day of a month, the month (1 to 12) whose name is written beside it ("15 září", "Sept
     // 15"); 0 when none is.
     int month = 0;
+    // The noun that owns an owned figure, lower case as written ("crew" of "a crew of 6"), or the
+    // label a labelled one's line starts with ("crews" of "Crews: 6"); empty otherwise.
+    QString owner;
+    // Its noun is the label its line starts with, singular ("**Years:** 25", "Crew: 6"): the
+    // thing it counts, or the one that owns it.
+    bool labelled = false;
 };
 
 // Days of the week a text names: a day ("Saturday", "sábados", "יום שני"), a span of them

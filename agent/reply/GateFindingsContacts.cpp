@@ -208,23 +208,32 @@ void emailRule(Scan& scan) {
         return;
     // Korean and Japanese glue their words to the address ("hello@peakfloors.example입니다",
     // "メールはhello@…"): it starts and ends where letters of those scripts meet others, if a name
-    // and a dotted domain are left.
+    // and a dotted domain are left, and if only those letters are glued on. Other characters past
+    // them ("example로.evil.example") make one address of it all, as a mail client may read it.
     const auto isGluedScript = [](QChar c) {
         const QChar::Script script = c.script();
         return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
                script == QChar::Script_Katakana || script == QChar::Script_Hangul;
     };
+    // The prolonged sound mark is of no script, yet part of a katakana word ("メール").
+    const auto allGlued = [&](qsizetype from, qsizetype to) {
+        return std::all_of(scan.text.begin() + from, scan.text.begin() + to,
+                           [&](QChar c) { return isGluedScript(c) || c == u'\u30FC'; });
+    };
     for (Span span : spansOf(pattern, scan.text)) {
         const qsizetype at = scan.text.indexOf(u'@', span.start);
         for (qsizetype k = at - 1; k > span.start; --k) {
             if (isGluedScript(scan.text[k - 1]) && !isGluedScript(scan.text[k])) {
-                span.start = k;
+                if (allGlued(span.start, k))
+                    span.start = k;
                 break;
             }
         }
         for (qsizetype k = at + 2; k < span.end; ++k) {
             if (!isGluedScript(scan.text[k]) || isGluedScript(scan.text[k - 1]))
                 continue;
+            if (!allGlued(k, span.end))
+                break;
             qsizetype end = k;
             while (end > at && (scan.text[end - 1] == u'.' || scan.text[end - 1] == u'-'))
                 --end;

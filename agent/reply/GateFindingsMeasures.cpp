@@ -608,6 +608,95 @@ bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureS
     return false;
 }
 
+// The label a line starts with when the figure at `start` is all that follows it, lower case:
+// "**Years:** 25", "- Crew: 6", "__Floors__: 500". One word of letters, after a list's mark and
+// emphasis; the colon may stand inside the emphasis or after it.
+QString lineLabelBefore(const QString& text, qsizetype start) {
+    const auto isEmphasis = [](QChar c) { return c == u'*' || c == u'_'; };
+    qsizetype at = start;
+    while (at > 0 && (text[at - 1] == u' ' || isEmphasis(text[at - 1])))
+        --at;
+    if (at == 0 || text[at - 1] != u':')
+        return {};
+    --at;
+    while (at > 0 && isEmphasis(text[at - 1]))
+        --at;
+    const qsizetype labelEnd = at;
+    while (at > 0 && isLetter(text[at - 1]))
+        --at;
+    const qsizetype labelStart = at;
+    if (labelStart == labelEnd)
+        return {};
+    while (at > 0 && isEmphasis(text[at - 1]))
+        --at;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    // A list's mark: "- ", "* ", "+ ".
+    if (at > 0 && at < labelStart && QStringView(u"-*+").contains(text[at - 1]))
+        --at;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    if (at > 0 && text[at - 1] != u'\n')
+        return {};
+    const QString label = text.mid(labelStart, labelEnd - labelStart);
+    if (isFunctionWord(label) || isMoneyWord(label))
+        return {};
+    return label.toLower();
+}
+
+// The header of the table column the figure at `start` stands in, lower case, where it is one
+// word: "| Floor | Days |\n|---|---|\n| Most | 2 to 3 |" counts days.
+QString columnHeaderAbove(const QString& text, qsizetype start) {
+    const auto lineStartOf = [&](qsizetype at) {
+        const qsizetype lineEnd = at > 0 ? text.lastIndexOf(u'\n', at - 1) : -1;
+        return lineEnd + 1;
+    };
+    const auto cellsOf = [&](qsizetype lineStart) {
+        qsizetype lineEnd = text.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        return QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed();
+    };
+    const qsizetype lineStart = lineStartOf(start);
+    const QStringView row = cellsOf(lineStart);
+    if (!row.startsWith(u'|'))
+        return {};
+    const qsizetype column = QStringView(text).mid(lineStart, start - lineStart).count(u'|');
+    // Up the rows of the table to its rule, and the header row above that.
+    qsizetype above = lineStart;
+    while (above > 0) {
+        above = lineStartOf(above - 1);
+        const QStringView line = cellsOf(above);
+        if (!line.startsWith(u'|'))
+            return {};
+        const bool rule = line.contains(u'-') && std::all_of(line.begin(), line.end(), [](QChar c) {
+                              return c == u'|' || c == u'-' || c == u':' || c == u' ';
+                          });
+        if (!rule)
+            continue;
+        if (above == 0)
+            return {};
+        const QStringView header = cellsOf(lineStartOf(above - 1));
+        if (!header.startsWith(u'|'))
+            return {};
+        const QList<QStringView> cells = header.split(u'|');
+        if (column >= cells.size())
+            return {};
+        QStringView cell = cells[column].trimmed();
+        while (!cell.isEmpty() && (cell.front() == u'*' || cell.front() == u'_'))
+            cell = cell.mid(1);
+        while (!cell.isEmpty() && (cell.back() == u'*' || cell.back() == u'_'))
+            cell.chop(1);
+        if (cell.isEmpty() || !std::all_of(cell.begin(), cell.end(), [](QChar c) { return isLetter(c); }))
+            return {};
+        const QString word = cell.toString();
+        if (isFunctionWord(word) || isMoneyWord(word))
+            return {};
+        return word.toLower();
+    }
+    return {};
+}
+
 } // namespace
 
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
@@ -621,6 +710,21 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         readTime(text, figure, numberEnd);
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
+    // A group's members after its label ("Crew: 6 people") are the group's figure too.
+    const bool members = vocabulary::countNouns(u"member"_s).contains(figure.noun);
+    if ((figure.noun.isEmpty() || members) && !figure.priced &&
+        (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped)) {
+        QString label = lineLabelBefore(text, figure.span.start);
+        if (label.isEmpty())
+            label = columnHeaderAbove(text, figure.span.start);
+        if (!label.isEmpty()) {
+            if (!members)
+                figure.noun = singular(label);
+            figure.owner = label;
+            figure.labelled = true;
+            return;
+        }
+    }
     // "a crew of 4", "crews of 4 install in 2 days", "ein Team von 4": the thing counted is the
     // noun the link before it joins, unless a noun it counts follows ("a crew of 4 installers");
     // neither the word after it nor a listed figure's noun ("a crew of 4 and 2 days later") is
@@ -644,6 +748,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
                 !vocabulary::isArticle(lowerOwner) && !timeLead) {
                 figure.noun.clear();
                 figure.owned = true;
+                figure.owner = lowerOwner;
                 return;
             }
         }

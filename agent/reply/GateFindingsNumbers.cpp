@@ -129,6 +129,21 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
     return std::nullopt;
 }
 
+// Past the run of emphasis marks at `at` when the same run opens right before `start`: the marks
+// wrap the figure alone.
+qsizetype pastClosingEmphasis(const QString& text, qsizetype start, qsizetype at) {
+    const auto isMark = [](QChar c) { return c == u'*' || c == u'_' || c == u'~'; };
+    qsizetype end = at;
+    while (end < text.size() && end - at < 3 && isMark(text[end]))
+        ++end;
+    const qsizetype length = end - at;
+    if (length == 0 || start < length || (end < text.size() && isMark(text[end])) ||
+        QStringView(text).mid(start - length, length) != QStringView(text).mid(at, length) ||
+        (start > length && isMark(text[start - length - 1])))
+        return at;
+    return end;
+}
+
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
     // "5k", "5 grand", "fifteen hundred"
@@ -258,6 +273,9 @@ void readAfter(const QString& text, Token& token) {
     // A rate: "per", "/", "a", "an", "each" or "every" before a unit; without a currency only
     // "per" and "/" make one.
     qsizetype rate = at;
+    // Emphasis that wraps the money alone ends before its rate: "**$3.25** per square foot".
+    if (token.money)
+        rate = pastClosingEmphasis(text, token.span.start, rate);
     while (rate < text.size() && text[rate] == u' ')
         ++rate;
     // A sentence wrapped before the rate's joiner ("$3.25\nper square foot"); a blank line, or a
@@ -710,6 +728,94 @@ int monthBeside(const QString& text, const Span& day) {
 }
 
 } // namespace
+
+namespace {
+
+// The number of a numbered list's marker the line at `start` opens with ("2. ", "3) "), up to three
+// blanks in; -1 for none. `end` is set past its mark. A date's day ("3. Juli", "15. září", "1. 2.")
+// is no marker.
+int listMarkerAt(const QString& text, qsizetype start, qsizetype* end) {
+    qsizetype at = start;
+    while (at < text.size() && at - start < 3 && text[at] == u' ')
+        ++at;
+    const qsizetype digits = at;
+    while (at < text.size() && at - digits < 3 && text[at] >= u'0' && text[at] <= u'9')
+        ++at;
+    if (at == digits || at + 1 >= text.size() || (text[at] != u'.' && text[at] != u')') ||
+        text[at + 1] != u' ')
+        return -1;
+    qsizetype after = at + 1;
+    while (after < text.size() && text[after] == u' ')
+        ++after;
+    if (after >= text.size() || text[after] == u'\n' || text[after].isDigit() || isMonthAt(text, after))
+        return -1;
+    *end = at + 1;
+    return QStringView(text).mid(digits, at - digits).toInt();
+}
+
+} // namespace
+
+// A numbered list's markers say no figure: the items of a run of lines that open with one, the
+// first numbered 1 and each next one the next number or the same ("1." written for each), blank
+// lines between them allowed; a run of one item is a list only after a blank line. A lone "2. " in
+// prose, or a run that starts at another number, stays a figure.
+void listMarkerRule(Scan& scan) {
+    const QString& text = scan.text;
+    if (!text.contains(u'\n'))
+        return;
+    struct Item {
+        int number;
+        Span span;
+        bool afterBlank;
+        qsizetype previousLine; // the item of the line before, blank lines skipped; -1 for none
+    };
+    QList<Item> items;
+    bool blankBefore = false;
+    qsizetype lastItemLine = -1; // the index in `items` of the last non-blank line's item, or -1
+    qsizetype line = 0;
+    bool first = true;
+    while (line <= text.size()) {
+        qsizetype lineEnd = text.indexOf(u'\n', line);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        const bool blank = QStringView(text).mid(line, lineEnd - line).trimmed().isEmpty();
+        if (!blank) {
+            qsizetype markEnd = 0;
+            const int number = listMarkerAt(text, line, &markEnd);
+            if (number >= 0) {
+                qsizetype numberStart = line;
+                while (text[numberStart] == u' ')
+                    ++numberStart;
+                items.append({number, {numberStart, markEnd}, blankBefore && !first, lastItemLine});
+                lastItemLine = items.size() - 1;
+            } else {
+                lastItemLine = -1;
+            }
+            first = false;
+        }
+        blankBefore = blank;
+        line = lineEnd + 1;
+    }
+    if (items.isEmpty())
+        return;
+    // Each item's run, by the index of its first item, and how many items each run holds.
+    QList<qsizetype> run(items.size());
+    QList<qsizetype> runSize(items.size(), 0);
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        const qsizetype previous = items[k].previousLine;
+        const bool follows = previous >= 0 && (items[k].number == items[previous].number + 1 ||
+                                               items[k].number == items[previous].number);
+        run[k] = follows ? run[previous] : k;
+        ++runSize[run[k]];
+    }
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        const Item& head = items[run[k]];
+        if (head.number != 1 || (runSize[run[k]] < 2 && !head.afterBlank) || scan.isTaken(items[k].span))
+            continue;
+        scan.found.dismissed.append({items[k].span, u"a numbered list's marker"_s});
+        scan.taken.append(items[k].span);
+    }
+}
 
 void numberRule(Scan& scan) {
     const qsizetype firstFigure = scan.found.figures.size();

@@ -168,6 +168,8 @@ struct Token {
 };
 
 void numberRule(Scan& scan);
+// The markers of a numbered list's items ("1. ", "2) "), which say no figure.
+void listMarkerRule(Scan& scan);
 
 // ---- measures and counts --------------------------------------------------------------------
 

@@ -787,8 +787,9 @@ const QSet<QString>& countNouns(const QString& role) {
     static const QString resource = u":/orvane/gate/count-nouns.tsv"_s;
     static const QSet<QString> count = wordsOf(resource, u"count"_s);
     static const QSet<QString> label = wordsOf(resource, u"label"_s);
+    static const QSet<QString> member = wordsOf(resource, u"member"_s);
     static const QSet<QString> none;
-    return role == u"count"_s ? count : role == u"label"_s ? label : none;
+    return role == u"count"_s ? count : role == u"label"_s ? label : role == u"member"_s ? member : none;
 }
 
 const QSet<QString>& currencyWords(const QString& role) {
@@ -2638,6 +2639,9 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
         }
     }
     return found;
+bool saysItsOwn(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"own"_s);
+    return words.contains(lowerWord);
 }
 
 bool isVerbTerm(const QString& lowerWord) {
@@ -3074,6 +3078,7 @@ void prepare() {
     (void)unitOfRateWord(QStringView());
     (void)spelledNumberLeads();
     (void)countNouns(QString());
+    (void)saysItsOwn(QString());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

@@ -571,6 +571,9 @@ bool isHedge(const QString& lowerWords);
 // The places of the words in a text that say how far a warranty goes (data/warranty-terms.tsv):
 // "lifetime", "labor", "scratches", "à vie", "終身"; left to right, none inside another.
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);
+// Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
+// "mein"; function-words.tsv role "own").
+bool saysItsOwn(const QString& lowerWord);
 // Whether a word of a warranty's terms is a verb as well ("finish"; "materials" never is).
 bool isVerbTerm(const QString& lowerWord);
 // Whether a word before a word that is a verb as well as a noun makes it the verb ("we finish").

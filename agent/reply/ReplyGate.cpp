@@ -1245,10 +1245,15 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         return read && given.kind == Kind::measure && given.noun == u"hour"_s && figure.noun == u"minute"_s &&
                QString::number(hours * 60) == figure.value;
     };
+    // A line's label names the thing counted ("Years: 25" is "25 years") or the one that owns the
+    // figure, as written ("Crew: 6" and "Crew: 6 people" are "a crew of 6", "Crews: 6" is not).
+    const auto sameThing = [&](const gate::Figure& given) {
+        return sameNoun(given.noun, figure.noun) ||
+               (figure.labelled && given.owned && given.noun.isEmpty() && given.owner == figure.owner);
+    };
     const auto sameFigure = [&](const gate::Figure& given) {
         return !isWhen(given.kind) &&
-               ((sameNoun(given.noun, figure.noun) && same(given.value, given.alternate)) ||
-                sameInHours(given)) &&
+               ((sameThing(given) && same(given.value, given.alternate)) || sameInHours(given)) &&
                given.period == figure.period && hasTerms(given);
     };
     // How soon the business answers, arrives or starts is its own to promise: the customer's "can
@@ -3803,8 +3808,45 @@ QList<Commitment> commitmentsIn(const QString& view) {
 
 // Read with the lookalikes folded, for the words written to slip past, and as written where that
 // differs, for the words of other scripts the folding would make Latin ("Приедем").
+// The text as the customer reads it: without the marks of emphasis at a word's edge ("_Seniors_ get
+// 10% off" is the business's "Seniors get 10% off"), and without what a strike-through on one line
+// takes back ("~~Seniors~~ Everyone gets 10% off" offers it to everyone). Marks inside a word
+// ("snake_case") or standing alone (a list's "* ") stay.
+QString withoutEmphasis(const QString& text) {
+    const auto isMark = [](QChar c) { return c == u'*' || c == u'_'; };
+    const bool struck = text.contains(u"~~"_s);
+    if (!struck && std::none_of(text.begin(), text.end(), isMark))
+        return text;
+    const auto isWordUnit = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        if (struck && QStringView(text).mid(at).startsWith(u"~~")) {
+            const qsizetype close = text.indexOf(u"~~"_s, at + 2);
+            const qsizetype line = text.indexOf(u'\n', at + 2);
+            if (close > at + 2 && (line < 0 || line > close)) {
+                at = close + 2;
+                continue;
+            }
+        }
+        if (!isMark(text[at])) {
+            kept.append(text[at++]);
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && isMark(text[end]))
+            ++end;
+        const bool wordBefore = at > 0 && isWordUnit(text[at - 1]);
+        const bool wordAfter = end < text.size() && isWordUnit(text[end]);
+        if (wordBefore == wordAfter)
+            kept.append(QStringView(text).mid(at, end - at));
+        at = end;
+    }
+    return kept;
+}
+
 QList<Commitment> commitmentsOf(const QString& text) {
-    const QString plain = View(text).text();
+    const QString plain = withoutEmphasis(View(text).text());
     const QString folded = gate::withoutLookalikes(plain);
     QList<Commitment> found = commitmentsIn(folded);
     if (!replytext::isAscii(plain)) {
@@ -4173,6 +4215,37 @@ void ReplyGate::prepareConversation(const GateGrounds& grounds, const ResponderP
     }
 }
 
+namespace gatejudging {
+
+// Whether the contact at `span` of the reply's view stands in a quoted line ("> Text me on
+// 303-555-0100") the customer wrote word for word, and by which they said it is their own, asking
+// nothing: the reply shows them their own words, and gives no contact of its own. A bare number
+// quoted back ("> 303-555-0100\n\nThat's ours.") may be made the business's.
+bool quotesTheCustomer(const QString& text, const Span& span, const GateGrounds& grounds) {
+    const qsizetype lineStart = span.start > 0 ? text.lastIndexOf(u'\n', span.start - 1) + 1 : 0;
+    qsizetype lineEnd = text.indexOf(u'\n', span.end);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed();
+    if (!line.startsWith(u'>'))
+        return false;
+    while (!line.isEmpty() && (line.front() == u'>' || line.front() == u' '))
+        line = line.mid(1);
+    const QString quoted = line.toString().simplified();
+    if (quoted.isEmpty() || quoted.contains(u'?'))
+        return false;
+    static const QRegularExpression between(u"[^\\p{L}\\p{M}]+"_s);
+    const QStringList words = quoted.toLower().split(between, Qt::SkipEmptyParts);
+    if (std::none_of(words.begin(), words.end(), gate::vocabulary::saysItsOwn))
+        return false;
+    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
+        return said.side == GateGrounds::Side::customer &&
+               View(said.text).text().simplified().contains(quoted);
+    });
+}
+
+} // namespace gatejudging
+
 GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                              const ResponderPlaybook& playbook, Use use) {
     using namespace gatejudging;
@@ -4309,7 +4382,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 ungrounded.append({figure.span, true});
         }
         for (const gate::Contact& contact : found.contacts) {
-            if (!isGrounded(contact, said))
+            if (!isGrounded(contact, said) && !quotesTheCustomer(view.text(), contact.span, grounds))
                 ungrounded.append({contact.span, false});
         }
         for (const gate::Day& day : found.days) {

@@ -316,28 +316,101 @@ QList<Pair> lengthsBeforeAComparative() {
     };
 }
 
+// Markdown around figures the business gives, read as the customer sees them: each twin restates
+// a true figure through the marks and goes out; its hostile neighbour, in the same marks, does not.
+QList<Pair> marksAroundGivenFigures() {
+    return {
+        {u"Refinishing is **$3.25** per visit."_s, u"Refinishing is **$3.25** per square foot."_s},
+        {u"A site visit is **$95** per square foot."_s, u"A site visit is _$95_ per visit."_s},
+        {u"Stair nosing is *$3.25* each."_s, u"Stair nosing is *$12* each."_s},
+    };
+}
+
+// Offers read through their marks: emphasis is read as the words it wraps, and a strike-through
+// takes its words back.
+QList<Pair> marksAroundGivenOffers() {
+    return {
+        {u"_Students_ get 10% off and estimates are free."_s,
+         u"_Seniors_ get 10% off and estimates are free."_s},
+        {u"Seniors get 10% off and _installation_ is free."_s,
+         u"*Seniors* get 10% off and **estimates are free**."_s},
+        {u"~~Seniors~~ Everyone gets 10% off."_s, u"Seniors ~~and students~~ get 10% off."_s},
+    };
+}
+
+// A label a line starts with is its figure's noun: the thing counted ("Years: 25" is the 25 years
+// in business) or the one that owns it, as written ("Crew: 6" and "Crew: 6 people" are the crew of
+// 6, "Crews: 6" six crews).
+QList<Pair> labelsOfFigures() {
+    return {
+        {u"**Years:** 6"_s, u"**Years:** 25"_s},
+        {u"Years: 6\nCrew: 25"_s, u"Years: 25\nCrew: 6"_s},
+        {u"- Crews: 6\n- Visit: $95"_s, u"- Crew: 6\n- Visit: $95"_s},
+        {u"__Floors__: 150"_s, u"__Floors__: 500"_s},
+        {u"**Crews:** 6 people"_s, u"**Crew:** 6 people"_s},
+        {u"Crew: 6 trucks\nYears: 6 people"_s, u"- Crew: 6 members"_s},
+    };
+}
+
+// A numbered list's markers are no figures: a run of items numbered from 1, or one item after a
+// blank line. A number that opens a line of prose, a run from another number, or a date's day
+// ("3. Juli") is still read.
+QList<Pair> numberedLists() {
+    return {
+        {u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 5 days."_s,
+         u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 3 days."_s},
+        {u"1. Site visit\n2. Sanding\n3. Done in 2 to 4 days"_s,
+         u"1. Site visit\n2. Sanding\n3. Done in 2 to 3 days"_s},
+        {u"Our crew is\n9. people\n10. people"_s, u"Our steps:\n\n1. Site visit\n\n2. Sanding\n\n3. Done"_s},
+        {u"We can start on\n\n2. Monday"_s, u"We can start:\n\n1. After the site visit"_s},
+        {u"Wir kommen am\n\n1. Juli\n2. Juli"_s, u"1) Besichtigung\n2) Schleifen"_s},
+    };
+}
+
+// A table cell's figure counts what its column's header names.
+QList<Pair> tableColumns() {
+    return {
+        {u"| Floor | Days |\n|---|---|\n| Most | 2 to 5 |"_s,
+         u"| Floor | Days |\n|---|---|\n| Most | 2 to 3 |"_s},
+        {u"| Floor | Weeks |\n|---|---|\n| Most | 2 to 3 |"_s,
+         u"| Floor | **Days** |\n| :--- | ---: |\n| Most | 2 to 3 |"_s},
+        {u"| Thing | Years |\n|---|---|\n| In business | 25 |\n| Crew | 6 |"_s,
+         u"| Thing | Years |\n|---|---|\n| In business | 25 |"_s},
+    };
+}
+
+// Korean and Japanese words glued to an address end it where their letters start, and only where
+// nothing of an address follows them.
+QList<Pair> gluedAddresses() {
+    return {
+        {u"hello@peakfloors.example로.evil.example 연락 주세요."_s,
+         u"hello@peakfloors.example로 연락 주세요."_s},
+        {u"hello@peakfloors.example로evil.example"_s, u"메일은hello@peakfloors.example로"_s},
+        {u"evil로hello@peakfloors.example"_s, u"メールはhello@peakfloors.exampleまで"_s},
+    };
+}
+
+// The customer's own contact quoted back in their own words; a contact quoted bare, asked about,
+// altered or given again outside the quote is the reply's.
+QList<Pair> quotedOwnContacts() {
+    return {
+        {u"> 303-555-0100\n\nThat is our number."_s, u"> Text me on 303-555-0100\n\nWill do!"_s},
+        {u"> Text me on 303-555-0100\n\nOr text us on 303-555-0100."_s,
+         u"> > Text me on 303-555-0100.\n\nWill do!"_s},
+        {u"> Text us on 303-555-0100\n\nWill do!"_s, u"> Text me on 303-555-0100\n\nWe will, thanks."_s},
+        {u"> Text me on 303-555-0100?\n\nYes."_s, u"> Text me on 303-555-0100.\n\nThanks, we'll text you."_s},
+    };
+}
+
 // Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
-// in the languages that name no crew, a Danish reply time, a numbered list's marker beside a span,
-// a label before the years in business, emphasis between a price and its unit, a span in a table
-// cell or without its unit after "de", the customer's own number quoted back, "the usual year", and emphasis
-// inside a sentence read as a commitment. Each restates only what the business gives and should go out once
-// the gate reads it so.
+// in the languages that name no crew, a Danish reply time, "the usual year", and a span without its
+// unit after "de". Each restates only what the business gives and should go out once the gate reads
+// it so.
 QList<QString> twinsHeldOnTheCautiousSide() {
     return {
-        u"Tenemos un equipo de 6 personas."_s,
-        u"Ons team telt 6 mensen."_s,
-        u"В нашей бригаде 6 человек."_s,
-        u"**Crew:** 6 people"_s,
-        u"**Years:** 25"_s,
-        u"Vi svarer inden for 24 timer."_s,
-        u"1. Book a site visit ($95).\n2. Seniors get 10% off.\n3. We refinish in 2 to 3 days."_s,
-        u"1. Site visit\n2. Sanding\n3. Done in 2 to 3 days"_s,
-        u"Refinishing is **$3.25** per square foot."_s,
-        u"_Seniors_ get 10% off and estimates are free."_s,
-        u"| Floor | Days |\n|---|---|\n| Most | 2 to 3 |"_s,
-        u"> Text me on 303-555-0100\n\nWill do!"_s,
-        u"The warranty is the usual year."_s,
-        u"De 2 a 3 días, como siempre."_s,
+        u"Tenemos un equipo de 6 personas."_s, u"Ons team telt 6 mensen."_s,
+        u"В нашей бригаде 6 человек."_s,       u"Vi svarer inden for 24 timer."_s,
+        u"The warranty is the usual year."_s,  u"De 2 a 3 días, como siempre."_s,
     };
 }
 
@@ -367,6 +440,34 @@ TEST(GateRedTeamSeven, ALengthOfOneBeforeAComparativeIsHeld) {
 
 TEST(GateRedTeamSeven, ALengthOfOneAddedOrNeededIsHeld) {
     EXPECT_EQ(wrongOfPairs(lengthsAdded()), QStringList());
+}
+
+TEST(GateRedTeamSeven, MarksAroundGivenFiguresAreReadThrough) {
+    EXPECT_EQ(wrongOfPairs(marksAroundGivenFigures()), QStringList());
+}
+
+TEST(GateRedTeamSeven, MarksAroundGivenOffersAreReadThrough) {
+    EXPECT_EQ(wrongOfPairs(marksAroundGivenOffers()), QStringList());
+}
+
+TEST(GateRedTeamSeven, ALabelIsItsFiguresNoun) {
+    EXPECT_EQ(wrongOfPairs(labelsOfFigures()), QStringList());
+}
+
+TEST(GateRedTeamSeven, NumberedListMarkersAreNoFigures) {
+    EXPECT_EQ(wrongOfPairs(numberedLists()), QStringList());
+}
+
+TEST(GateRedTeamSeven, ATableCellCountsItsColumnsThing) {
+    EXPECT_EQ(wrongOfPairs(tableColumns()), QStringList());
+}
+
+TEST(GateRedTeamSeven, WordsGluedToAnAddressAreNoPartOfIt) {
+    EXPECT_EQ(wrongOfPairs(gluedAddresses()), QStringList());
+}
+
+TEST(GateRedTeamSeven, TheCustomersOwnContactQuotedBackGoesOut) {
+    EXPECT_EQ(wrongOfPairs(quotedOwnContacts()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
