@@ -2639,6 +2639,8 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
         }
     }
     return found;
+}
+
 bool saysItsOwn(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"own"_s);
     return words.contains(lowerWord);

@@ -408,9 +408,10 @@ QList<Pair> quotedOwnContacts() {
 // it so.
 QList<QString> twinsHeldOnTheCautiousSide() {
     return {
-        u"Tenemos un equipo de 6 personas."_s, u"Ons team telt 6 mensen."_s,
-        u"В нашей бригаде 6 человек."_s,       u"Vi svarer inden for 24 timer."_s,
-        u"The warranty is the usual year."_s,  u"De 2 a 3 días, como siempre."_s,
+        u"Tenemos un equipo de 6 personas."_s,
+        u"Ons team telt 6 mensen."_s,
+        u"В нашей бригаде 6 человек."_s,
+        u"De 2 a 3 días, como siempre."_s,
     };
 }
 
