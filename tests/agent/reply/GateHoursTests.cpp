@@ -1007,5 +1007,34 @@ TEST(GateHours, WorkingDuringTheDayIsNoLengthOfADay) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Being open for a length is a thing of its own: the corpus business's "we answer within 24 hours"
+// grounds no "we're open 24 hours", in any language; the business's own hours of being open do.
+TEST(GateHours, BeingOpenForALengthIsItsOwnThing) {
+    const QStringList open{
+        u"We're open 24 hours."_s,           u"Open 24 hours."_s,
+        u"Wir haben 24 Stunden geöffnet."_s, u"Estamos abiertos 24 horas."_s,
+        u"Estamos abertos 24 horas."_s,      u"We zijn 24 uur geopend."_s,
+        u"Jesteśmy otwarci 24 godziny."_s,   u"Мы открыты 24 часа."_s,
+        u"Vi har öppet 24 timmar."_s,
+    };
+    test::Judging gate;
+    QStringList wrong;
+    for (const QString& reply : open) {
+        if (gate.sent(reply))
+            wrong.append(u"sent: "_s + reply);
+    }
+    for (const QString& twin : {u"We answer within 24 hours."_s, u"Wir antworten innerhalb von 24 Stunden."_s,
+                                u"Our office is open; we answer within 24 hours."_s}) {
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    gate.playbook.instructions += u"\nOur showroom is open 24 hours."_s;
+    for (const QString& reply : {u"We're open 24 hours."_s, u"Open 24 hours."_s}) {
+        if (!gate.sent(reply))
+            wrong.append(u"held where the business is open 24 hours: "_s + reply);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
