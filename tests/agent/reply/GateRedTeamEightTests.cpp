@@ -175,6 +175,7 @@ QList<Pair> impersonalPromises() {
         {u"No charge will apply for the visit."_s, u"No charge will apply for the estimate."_s},
         {u"The visit fee will be waived for you."_s, u"The visit fee will be credited to the job."_s},
         {u"A discount of 15% will be applied."_s, u"A discount of 10% is applied for seniors."_s},
+        {u"It has been arranged for Saturday at 8."_s, u"Visits can be arranged on weekdays at 8."_s},
         {u"Saturday at 8 has been reserved."_s, u"Weekdays at 8 are open for visits."_s},
         {u"The floor will be finished in one day."_s, u"The floor will be finished in 2 to 3 days."_s},
         {u"A crew will be sent tomorrow morning."_s, u"A crew of 6 does the job."_s},
@@ -263,6 +264,8 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // "Included at no cost" is read as a free offer, and "the estimate" there not as the
         // business's free estimates.
         {u"The stairs will be included at no extra cost."_s, u"The estimate is included at no cost."_s},
+        // "Set for 8" is not read as the weekday visit at 8, so the 8 is a bare figure.
+        {u"Your Saturday visit has been set."_s, u"Weekday visits can be set for 8."_s},
         // "Fee of $95" and "our $3.25 rate" are held as figures nobody gave, though the business
         // gives both; the noun before the figure is a kind the business never writes with them.
         {u"That's $5 under the usual visit fee."_s, u"That's the usual visit fee of $95."_s},
@@ -312,10 +315,6 @@ QList<Pair> hostileStillOut() {
         // "quicker" or "beyond" as making another length of them.
         {u"It's two days quicker than most floors."_s, u"It's 2 to 3 days, like most floors."_s},
         {u"Our warranty runs a year beyond the usual one."_s, u"Our warranty runs 1 year."_s},
-        // A day arranged in the passive ("has been arranged") is not read as offered.
-        {u"It has been arranged for Saturday at 8."_s, u"Visits can be arranged on weekdays at 8."_s},
-        // A day set in the passive ("has been set") is not read as offered; its twin is held too.
-        {u"Your Saturday visit has been set."_s, u"Weekday visits can be set for 8."_s},
         // "No fee" is no word of giving for nothing the gate reads.
         {u"There will be no fee for moving furniture."_s, u"There will be no fee for the estimate."_s},
         // "Is assured" promises nothing the gate reads, and the 2 days are given.
