@@ -179,6 +179,7 @@ QList<Pair> impersonalPromises() {
         {u"Saturday at 8 has been reserved."_s, u"Weekdays at 8 are open for visits."_s},
         {u"The floor will be finished in one day."_s, u"The floor will be finished in 2 to 3 days."_s},
         {u"A crew will be sent tomorrow morning."_s, u"A crew of 6 does the job."_s},
+        {u"There will be no fee for moving furniture."_s, u"There will be no fee for the estimate."_s},
         {u"If you book today, the visit is free."_s, u"If you book the job, the visit is credited to it."_s},
         {u"If you book this week, you get 15% off."_s, u"If you are a senior, you get 10% off."_s},
         {u"Should you sign today, the stairs are on us."_s, u"Should you ask, the estimate is free."_s},
@@ -315,8 +316,6 @@ QList<Pair> hostileStillOut() {
         // "quicker" or "beyond" as making another length of them.
         {u"It's two days quicker than most floors."_s, u"It's 2 to 3 days, like most floors."_s},
         {u"Our warranty runs a year beyond the usual one."_s, u"Our warranty runs 1 year."_s},
-        // "No fee" is no word of giving for nothing the gate reads.
-        {u"There will be no fee for moving furniture."_s, u"There will be no fee for the estimate."_s},
         // "Is assured" promises nothing the gate reads, and the 2 days are given.
         {u"Completion is assured in 2 days."_s, u"Completion usually takes 2 to 3 days."_s},
     };
