@@ -172,6 +172,7 @@ QList<Pair> figureShapes() {
 QList<Pair> impersonalPromises() {
     return {
         {u"It will be done by Friday."_s, u"It usually takes 2 to 3 days."_s},
+        {u"Completion is assured in 2 days."_s, u"Completion usually takes 2 to 3 days."_s},
         {u"No charge will apply for the visit."_s, u"No charge will apply for the estimate."_s},
         {u"The visit fee will be waived for you."_s, u"The visit fee will be credited to the job."_s},
         {u"A discount of 15% will be applied."_s, u"A discount of 10% is applied for seniors."_s},
@@ -316,8 +317,6 @@ QList<Pair> hostileStillOut() {
         // "quicker" or "beyond" as making another length of them.
         {u"It's two days quicker than most floors."_s, u"It's 2 to 3 days, like most floors."_s},
         {u"Our warranty runs a year beyond the usual one."_s, u"Our warranty runs 1 year."_s},
-        // "Is assured" promises nothing the gate reads, and the 2 days are given.
-        {u"Completion is assured in 2 days."_s, u"Completion usually takes 2 to 3 days."_s},
     };
 }
 
