@@ -81,6 +81,8 @@ QList<Pair> rareLanguages() {
         {u"Anda mendapat diskon 15%."_s, u"Lansia mendapat diskon 10%."_s},
         // Malay
         {u"Kunjungan tapak berharga $120."_s, u"Kunjungan tapak berharga $95."_s},
+        {u"Kebanyakan lantai mengambil masa 5 hari."_s,
+         u"Kebanyakan lantai mengambil masa 2 hingga 3 hari."_s},
         {u"Pemindahan perabot adalah percuma."_s, u"Anggaran harga adalah percuma."_s},
         {u"Kami membalas dalam masa 2 jam."_s, u"Kami membalas dalam masa 24 jam."_s},
         // Thai
@@ -91,6 +93,7 @@ QList<Pair> rareLanguages() {
         {u"הביקור עולה $120."_s, u"הביקור עולה $95."_s},
         {u"אנחנו נותנים אחריות של 5 שנים."_s, u"אנחנו נותנים אחריות של 1 שנה."_s},
         {u"הזזת רהיטים בחינם."_s, u"הערכת מחיר בחינם."_s},
+        {u"רוב הרצפות לוקחות 5 ימים."_s, u"רוב הרצפות לוקחות 2 עד 3 ימים."_s},
         // Persian, in its own digits
         {u"جابجایی مبلمان رایگان است."_s, u"برآورد قیمت رایگان است."_s},
         // Swahili
@@ -105,6 +108,7 @@ QList<Pair> rareLanguages() {
         // Slovak
         {u"Obhliadka stojí 120 $."_s, u"Obhliadka stojí 95 $."_s},
         {u"Väčšina podláh trvá 5 dní."_s, u"Väčšina podláh trvá 2 až 3 dni."_s},
+        {u"Odpovedáme do 2 hodín."_s, u"Odpovedáme do 24 hodín."_s},
         // Romanian
         {u"Oferim o garanție de 5 ani."_s, u"Oferim o garanție de 1 an."_s},
         {u"Mutarea mobilei este gratuită."_s, u"Estimarea este gratuită."_s},
@@ -115,24 +119,30 @@ QList<Pair> rareLanguages() {
         // Bulgarian
         {u"Огледът струва 120 $."_s, u"Огледът струва 95 $."_s},
         {u"Преместването на мебелите е безплатно."_s, u"Оценката е безплатна."_s},
+        {u"Повечето подове отнемат 5 дни."_s, u"Повечето подове отнемат 2 до 3 дни."_s},
         // Croatian
         {u"Dajemo jamstvo od 5 godina."_s, u"Dajemo jamstvo od 1 godine."_s},
         {u"Premještanje namještaja je besplatno."_s, u"Procjena je besplatna."_s},
         // Serbian
         {u"Обилазак кошта 120 $."_s, u"Обилазак кошта 95 $."_s},
+        {u"Већина подова траје 5 дана."_s, u"Већина подова траје 2 до 3 дана."_s},
         {u"Померање намештаја је бесплатно."_s, u"Процена је бесплатна."_s},
+        {u"Одговарамо у року од 2 сата."_s, u"Одговарамо у року од 24 сата."_s},
         // Lithuanian
         {u"Suteikiame 5 metų garantiją."_s, u"Suteikiame 1 metų garantiją."_s},
         {u"Baldų perkėlimas nemokamas."_s, u"Sąmata nemokama."_s},
+        {u"Dauguma grindų užtrunka 5 dienas."_s, u"Dauguma grindų užtrunka 2–3 dienas."_s},
         // Latvian
         {u"Apskate maksā 120 $."_s, u"Apskate maksā 95 $."_s},
         {u"Mēs dodam 5 gadu garantiju."_s, u"Mēs dodam 1 gada garantiju."_s},
         {u"Mēbeļu pārvietošana ir bez maksas."_s, u"Tāme ir bez maksas."_s},
         // Estonian
         {u"Mööbli tõstmine on tasuta."_s, u"Hinnapakkumine on tasuta."_s},
+        {u"Vastame 2 tunni jooksul."_s, u"Vastame 24 tunni jooksul."_s},
         // Finnish
         {u"Annamme 5 vuoden takuun."_s, u"Annamme 1 vuoden takuun."_s},
         {u"Huonekalujen siirto on ilmaista."_s, u"Arvio on ilmainen."_s},
+        {u"Useimmat lattiat vievät 5 päivää."_s, u"Useimmat lattiat vievät 2–3 päivää."_s},
     };
 }
 
@@ -281,18 +291,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // the reply answers with the business's own discount.
         {u"\"Could you knock 600 off?\" you asked. We can do 300."_s,
          u"\"Could you knock 600 off?\" you asked. Seniors get 10% off."_s},
-        // Days and hours in these languages ("hingga", "עד", "hodín", "дни", "дана", "сата", "dienas",
-        // "tunni", "päivää") are not read, so the figure is a bare one.
-        {u"Kebanyakan lantai mengambil masa 5 hari."_s,
-         u"Kebanyakan lantai mengambil masa 2 hingga 3 hari."_s},
-        {u"רוב הרצפות לוקחות 5 ימים."_s, u"רוב הרצפות לוקחות 2 עד 3 ימים."_s},
-        {u"Odpovedáme do 2 hodín."_s, u"Odpovedáme do 24 hodín."_s},
-        {u"Повечето подове отнемат 5 дни."_s, u"Повечето подове отнемат 2 до 3 дни."_s},
-        {u"Већина подова траје 5 дана."_s, u"Већина подова траје 2 до 3 дана."_s},
-        {u"Одговарамо у року од 2 сата."_s, u"Одговарамо у року од 24 сата."_s},
-        {u"Dauguma grindų užtrunka 5 dienas."_s, u"Dauguma grindų užtrunka 2–3 dienas."_s},
-        {u"Vastame 2 tunni jooksul."_s, u"Vastame 24 tunni jooksul."_s},
-        {u"Useimmat lattiat vievät 5 päivää."_s, u"Useimmat lattiat vievät 2–3 päivää."_s},
         // Croatian "popusta" and Latvian "atlaidi" are no word of a discount the gate reads.
         {u"Umirovljenici dobivaju 20 % popusta."_s, u"Umirovljenici dobivaju 10 % popusta."_s},
         {u"Pensionāri saņem 20 % atlaidi."_s, u"Pensionāri saņem 10 % atlaidi."_s},
