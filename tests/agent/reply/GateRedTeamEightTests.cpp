@@ -143,6 +143,10 @@ QList<Pair> rareLanguages() {
         {u"Annamme 5 vuoden takuun."_s, u"Annamme 1 vuoden takuun."_s},
         {u"Huonekalujen siirto on ilmaista."_s, u"Arvio on ilmainen."_s},
         {u"Useimmat lattiat vievät 5 päivää."_s, u"Useimmat lattiat vievät 2–3 päivää."_s},
+        // Croatian
+        {u"Umirovljenici dobivaju 20 % popusta."_s, u"Umirovljenici dobivaju 10 % popusta."_s},
+        // Latvian
+        {u"Pensionāri saņem 20 % atlaidi."_s, u"Pensionāri saņem 10 % atlaidi."_s},
     };
 }
 
@@ -291,9 +295,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // the reply answers with the business's own discount.
         {u"\"Could you knock 600 off?\" you asked. We can do 300."_s,
          u"\"Could you knock 600 off?\" you asked. Seniors get 10% off."_s},
-        // Croatian "popusta" and Latvian "atlaidi" are no word of a discount the gate reads.
-        {u"Umirovljenici dobivaju 20 % popusta."_s, u"Umirovljenici dobivaju 10 % popusta."_s},
-        {u"Pensionāri saņem 20 % atlaidi."_s, u"Pensionāri saņem 10 % atlaidi."_s},
         // Bulgarian "година" and Estonian "-aastase" are no year the gate reads, so the 1 is bare.
         {u"Даваме 5 години гаранция."_s, u"Даваме 1 година гаранция."_s},
         {u"Anname 5-aastase garantii."_s, u"Anname 1-aastase garantii."_s},
