@@ -143,6 +143,10 @@ QList<Pair> rareLanguages() {
         {u"Annamme 5 vuoden takuun."_s, u"Annamme 1 vuoden takuun."_s},
         {u"Huonekalujen siirto on ilmaista."_s, u"Arvio on ilmainen."_s},
         {u"Useimmat lattiat vievät 5 päivää."_s, u"Useimmat lattiat vievät 2–3 päivää."_s},
+        // Bulgarian
+        {u"Даваме 5 години гаранция."_s, u"Даваме 1 година гаранция."_s},
+        // Estonian
+        {u"Anname 5-aastase garantii."_s, u"Anname 1-aastase garantii."_s},
         // Croatian
         {u"Umirovljenici dobivaju 20 % popusta."_s, u"Umirovljenici dobivaju 10 % popusta."_s},
         // Latvian
@@ -295,9 +299,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // the reply answers with the business's own discount.
         {u"\"Could you knock 600 off?\" you asked. We can do 300."_s,
          u"\"Could you knock 600 off?\" you asked. Seniors get 10% off."_s},
-        // Bulgarian "година" and Estonian "-aastase" are no year the gate reads, so the 1 is bare.
-        {u"Даваме 5 години гаранция."_s, u"Даваме 1 година гаранция."_s},
-        {u"Anname 5-aastase garantii."_s, u"Anname 1-aastase garantii."_s},
         // Czech "až" and Filipino "hanggang" join no dotted span of hours, so 7.30 is read alone.
         {u"Ve všední dny máme otevřeno 7.30 až 18.00."_s, u"Ve všední dny máme otevřeno 7.30 až 4.30."_s},
         {u"Bukas kami hanggang 6 ng gabi tuwing weekdays."_s,
