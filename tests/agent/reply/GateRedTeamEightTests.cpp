@@ -147,6 +147,11 @@ QList<Pair> rareLanguages() {
         {u"Даваме 5 години гаранция."_s, u"Даваме 1 година гаранция."_s},
         // Estonian
         {u"Anname 5-aastase garantii."_s, u"Anname 1-aastase garantii."_s},
+        // Filipino
+        {u"Bukas kami hanggang 6 ng gabi tuwing weekdays."_s,
+         u"Bukas kami 7.30 hanggang 4.30 tuwing weekdays."_s},
+        // Czech
+        {u"Ve všední dny máme otevřeno 7.30 až 18.00."_s, u"Ve všední dny máme otevřeno 7.30 až 4.30."_s},
         // Croatian
         {u"Umirovljenici dobivaju 20 % popusta."_s, u"Umirovljenici dobivaju 10 % popusta."_s},
         // Latvian
@@ -299,10 +304,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // the reply answers with the business's own discount.
         {u"\"Could you knock 600 off?\" you asked. We can do 300."_s,
          u"\"Could you knock 600 off?\" you asked. Seniors get 10% off."_s},
-        // Czech "až" and Filipino "hanggang" join no dotted span of hours, so 7.30 is read alone.
-        {u"Ve všední dny máme otevřeno 7.30 až 18.00."_s, u"Ve všední dny máme otevřeno 7.30 až 4.30."_s},
-        {u"Bukas kami hanggang 6 ng gabi tuwing weekdays."_s,
-         u"Bukas kami 7.30 hanggang 4.30 tuwing weekdays."_s},
     };
 }
 
