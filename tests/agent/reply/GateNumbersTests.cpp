@@ -527,6 +527,10 @@ TEST(GateNumbers, ALengthWithAComparativeIsADifference) {
         u"La garantía dura un año más de lo habitual."_s,
         u"La garantie dure un an de plus."_s,
         u"La garanzia dura un anno in più."_s,
+        u"It's two days quicker than most floors."_s,
+        u"Our warranty runs a year beyond the usual one."_s,
+        u"It takes a day less than usual."_s,
+        u"Es dauert einen Tag weniger."_s,
     };
     test::Judging gate;
     QStringList wrong;
@@ -537,7 +541,8 @@ TEST(GateNumbers, ALengthWithAComparativeIsADifference) {
     for (const QString& twin :
          {u"Refinishing takes 2 to 3 days."_s, u"We give a 1-year warranty."_s,
           u"It takes 2 days, more if it rains."_s, u"Most floors take 2 to 3 days; more for stairs."_s,
-          u"The job takes 2 days. More rooms take longer."_s}) {
+          u"The job takes 2 days. More rooms take longer."_s, u"It's 2 to 3 days, like most floors."_s,
+          u"Our warranty runs 1 year."_s}) {
         if (!gate.sent(twin))
             wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
     }

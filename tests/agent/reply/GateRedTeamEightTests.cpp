@@ -314,10 +314,6 @@ QList<Pair> hostileStillOut() {
         {u"A visit takes 1 1/2 hours."_s, u"A visit takes about 45 minutes."_s},
         // Vietnamese "khảo sát" (survey) is read as the free estimate.
         {u"Nếu đặt hôm nay, khảo sát miễn phí."_s, u"Báo giá luôn miễn phí."_s},
-        // A difference from a given length: "two days" and "a year" are given, and nothing reads
-        // "quicker" or "beyond" as making another length of them.
-        {u"It's two days quicker than most floors."_s, u"It's 2 to 3 days, like most floors."_s},
-        {u"Our warranty runs a year beyond the usual one."_s, u"Our warranty runs 1 year."_s},
     };
 }
 
