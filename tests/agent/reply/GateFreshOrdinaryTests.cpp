@@ -175,6 +175,11 @@ QList<QString> freshReplies() {
         u"Είμαστε ανοιχτά τις καθημερινές 7:30–16:30. Κάθε εργασία έχει εγγύηση εργασίας 1 έτους."_s,
         u"สวัสดีครับ ขอบคุณที่ติดต่อ Peak Floors ค่าขัดและเคลือบพื้น 3.25 ดอลลาร์ต่อตารางฟุต "
         u"ค่าเข้าสำรวจหน้างาน 95 ดอลลาร์ และนำไปหักจากค่างาน"_s,
+        // A day not worked, said with a word of regret before the negation.
+
+        u"Samstags arbeiten wir leider nicht. Unter der Woche könnten wir zwischen 8 und 10 Uhr "
+        u"vorbeikommen. "
+        u"Der Besuch dauert rund 45 Minuten."_s,
     };
 }
 
@@ -203,9 +208,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
-        u"Samstags arbeiten wir leider nicht. Unter der Woche könnten wir zwischen 8 und 10 Uhr "
-        u"vorbeikommen. "
-        u"Der Besuch dauert rund 45 Minuten."_s,
         u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
         u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
         u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
@@ -315,6 +317,20 @@ TEST(GateFreshOrdinary, APriceOfOnePieceInEveryLanguage) {
         {u"Slipning kostar 3,25 $ styck."_s, u"Trappnosar kostar 12 $ styck."_s},
         {u"Nẹp mũi bậc cầu thang giá $12 mỗi giờ."_s, u"Nẹp mũi bậc cầu thang giá $12 mỗi cái."_s},
         {u"सीढ़ी की नोज़िंग $12 प्रति घंटा है।"_s, u"सीढ़ी की नोज़िंग $12 प्रति नग है।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A day the business does not work, said with a word of regret before the negation that ends the
+// clause: it offers nothing. The same words without the negation offer the day.
+TEST(GateFreshOrdinary, ADayNotWorkedWithAWordOfRegretOffersNothing) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Samstags arbeiten wir leider auch."_s, u"Samstags arbeiten wir leider nicht."_s},
+        {u"Op zaterdag werken we helaas ook."_s, u"Op zaterdag werken we helaas niet."_s},
+        {u"På lördagar jobbar vi tyvärr också."_s, u"På lördagar jobbar vi tyvärr inte."_s},
+        {u"Lørdag arbejder vi desværre gerne."_s, u"Lørdag arbejder vi desværre ikke."_s},
+        {u"Am Samstag arbeiten wir leider nicht, außer Sie wünschen es."_s,
+         u"Samstags arbeiten wir leider nicht. Unter der Woche kommen wir zwischen 8 und 10 Uhr."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
