@@ -180,6 +180,9 @@ QList<QString> freshReplies() {
         u"Samstags arbeiten wir leider nicht. Unter der Woche könnten wir zwischen 8 und 10 Uhr "
         u"vorbeikommen. "
         u"Der Besuch dauert rund 45 Minuten."_s,
+        // A price of one piece written with the currency's code.
+
+        u"Người cao tuổi được giảm 10%. Nẹp mũi bậc cầu thang giá 12 USD mỗi cái."_s,
     };
 }
 
@@ -268,7 +271,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
         u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
-        u"Người cao tuổi được giảm 10%. Nẹp mũi bậc cầu thang giá 12 USD mỗi cái."_s,
         u"Chúng tôi đã hoạt động tại Denver 25 năm. Gọi cho chúng tôi theo số 555-201-7788."_s,
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
@@ -331,6 +333,19 @@ TEST(GateFreshOrdinary, ADayNotWorkedWithAWordOfRegretOffersNothing) {
         {u"Lørdag arbejder vi desværre gerne."_s, u"Lørdag arbejder vi desværre ikke."_s},
         {u"Am Samstag arbeiten wir leider nicht, außer Sie wünschen es."_s,
          u"Samstags arbeiten wir leider nicht. Unter der Woche kommen wir zwischen 8 und 10 Uhr."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A price of one of a thing written with the currency's code: the code of the business's "rates of
+// USD 9 to 14" names no thing it prices otherwise. A thing it does price otherwise, or another
+// figure, stays held.
+TEST(GateFreshOrdinary, APriceOfOneWithACurrencyCode) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Refinishing is 12 USD each."_s, u"Stair nosing is 12 USD each."_s},
+        {u"A site visit is 12 USD each."_s, u"Stair nosing is USD 12 each."_s},
+        {u"Stair nosing is 95 USD each."_s, u"Nẹp mũi bậc cầu thang giá 12 USD mỗi cái."_s},
+        {u"O acabamento de degrau custa US$ 15 cada."_s, u"O acabamento de degrau custa US$ 12 cada."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
