@@ -183,6 +183,9 @@ QList<QString> freshReplies() {
         // A price of one piece written with the currency's code.
 
         u"Người cao tuổi được giảm 10%. Nẹp mũi bậc cầu thang giá 12 USD mỗi cái."_s,
+        // The visit's hours as a span between two hours in Ukrainian.
+
+        u"На жаль, у суботу ми не працюємо. У будні можемо приїхати між 8 і 10."_s,
     };
 }
 
@@ -231,7 +234,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"год."_s,
         u"Добрий день! Дякуємо за звернення. Циклювання та лакування коштує 3,25 $ за квадратний фут. Виїзд "
         u"на огляд — 95 $, які потім зараховуються у вартість робіт."_s,
-        u"На жаль, у суботу ми не працюємо. У будні можемо приїхати між 8 і 10."_s,
         u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
         u"1 рік."_s,
         u"Ми в Денвері вже 25 років. Пишіть на hello@peakfloors.example."_s,
@@ -346,6 +348,18 @@ TEST(GateFreshOrdinary, APriceOfOneWithACurrencyCode) {
         {u"A site visit is 12 USD each."_s, u"Stair nosing is USD 12 each."_s},
         {u"Stair nosing is 95 USD each."_s, u"Nẹp mũi bậc cầu thang giá 12 USD mỗi cái."_s},
         {u"O acabamento de degrau custa US$ 15 cada."_s, u"O acabamento de degrau custa US$ 12 cada."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The visit's hours as a span "between" in Ukrainian and Russian: the business's "between 8 and 10".
+// Other hours, and a price between the same two figures, stay held.
+TEST(GateFreshOrdinary, AVisitBetweenTwoHoursInUkrainianAndRussian) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"У будні можемо приїхати між 7 і 11."_s, u"У будні можемо приїхати між 8 і 10."_s},
+        {u"В будни можем приехать между 7 и 11."_s, u"В будни можем приехать между 8 и 10."_s},
+        {u"Це коштує між 8 і 10."_s, u"Можемо заїхати між 8 і 10."_s},
+        {u"Это стоит между 8 и 10."_s, u"Мы можем заехать между 8 и 10."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
