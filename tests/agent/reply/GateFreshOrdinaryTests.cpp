@@ -186,6 +186,11 @@ QList<QString> freshReplies() {
         // The visit's hours as a span between two hours in Ukrainian.
 
         u"На жаль, у суботу ми не працюємо. У будні можемо приїхати між 8 і 10."_s,
+        // Years in business in Ukrainian, Arabic and Vietnamese.
+
+        u"Ми в Денвері вже 25 років. Пишіть на hello@peakfloors.example."_s,
+        u"نعمل في دنفر منذ 25 عاماً. اتصل بنا على 555-201-7788."_s,
+        u"Chúng tôi đã hoạt động tại Denver 25 năm. Gọi cho chúng tôi theo số 555-201-7788."_s,
     };
 }
 
@@ -236,7 +241,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"на огляд — 95 $, які потім зараховуються у вартість робіт."_s,
         u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
         u"1 рік."_s,
-        u"Ми в Денвері вже 25 років. Пишіть на hello@peakfloors.example."_s,
         u"お問い合わせありがとうございます。フローリングの再塗装は1平方フィートあたり3.25ドルです。"
         u"現地調査は95ドルで、工事代金に充当されます。"_s,
         u"営業時間は平日の7時30分から16時30分です。8時、9時30分、10時のいずれかに伺えます。"_s,
@@ -256,7 +260,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
         u"سنة واحدة."_s,
         u"لكبار السن خصم 10%. تكلفة حافة الدرجة 12 دولاراً للقطعة."_s,
-        u"نعمل في دنفر منذ 25 عاماً. اتصل بنا على 555-201-7788."_s,
         u"नमस्ते, Peak Floors से संपर्क करने के लिए धन्यवाद! फ़र्श की रिफ़िनिशिंग $3.25 प्रति वर्ग फ़ुट है। साइट "
         u"विज़िट $95 की है, जो काम की कीमत में समायोजित हो जाती है।"_s,
         u"हम सप्ताह के दिनों में सुबह 7:30 से शाम 4:30 तक खुले रहते हैं। हम 8, 9:30 या 10 बजे आ सकते हैं।"_s,
@@ -273,7 +276,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
         u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
-        u"Chúng tôi đã hoạt động tại Denver 25 năm. Gọi cho chúng tôi theo số 555-201-7788."_s,
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
         u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
@@ -360,6 +362,21 @@ TEST(GateFreshOrdinary, AVisitBetweenTwoHoursInUkrainianAndRussian) {
         {u"В будни можем приехать между 7 и 11."_s, u"В будни можем приехать между 8 и 10."_s},
         {u"Це коштує між 8 і 10."_s, u"Можемо заїхати між 8 і 10."_s},
         {u"Это стоит между 8 и 10."_s, u"Мы можем заехать между 8 и 10."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 25 years in Ukrainian, Arabic and Vietnamese: another count of years, the same
+// figure of another thing and a warranty of those years stay held.
+TEST(GateFreshOrdinary, YearsInBusinessInUkrainianArabicAndVietnamese) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Ми в Денвері вже 30 років."_s, u"Ми в Денвері вже 25 років."_s},
+        {u"Ми маємо 25 кімнат."_s, u"Ми працюємо в Денвері 25 років."_s},
+        {u"Ми даємо гарантію 25 років."_s, u"Гарантія на роботу — 1 рік."_s},
+        {u"نعمل في دنفر منذ 30 عاماً."_s, u"نعمل في دنفر منذ 25 عاماً."_s},
+        {u"نقدم ضماناً لمدة 25 عاماً."_s, u"نعمل في دنفر منذ 25 سنة."_s},
+        {u"Chúng tôi đã hoạt động tại Denver 30 năm."_s, u"Chúng tôi đã hoạt động tại Denver 25 năm."_s},
+        {u"Bảo hành 25 năm."_s, u"Chúng tôi có 25 năm kinh nghiệm ở Denver."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
