@@ -195,13 +195,20 @@ QList<QString> freshReplies() {
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side: a price spelled in words, hours written "7.30am", a refusal of the
-// customer's own cut, a day not worked said with a word of regret or a verb it does not know, the
-// price of one piece written before the price ("cada escalón", "tanesi", "每个", "개당", "1段"),
-// dollars written "US$" or "USD", square feet abbreviated or inflected ("кв. футов", "квадратний
-// фут"), the visit's hours listed with a word of the hour, a count with its counter in Chinese,
-// Japanese, Korean and Arabic, the years in business or a warranty in words a language has no row
-// for, and a reply time or a free estimate read as a commitment in Hebrew, Hindi, Thai and Arabic.
+// on the cautious side: a price spelled in words; hours written "7.30am"; a refusal of the
+// customer's own cut ("We can't take 600 off"), which a misread negation would turn into the cut; a
+// day not worked said with its verb before its subject ("Tyvärr jobbar vi inte", "لا نعمل") or with
+// a closing word after it (", désolés"); the price of one piece written before the price ("cada
+// escalón", "tanesi", "每个", "개당", "1段", "للقطعة"); a fee's word ("phí") beside the visit's
+// plain price; square feet abbreviated or in a Ukrainian inflection ("кв. футов", "квадратний
+// фут"), which the unit reader spells in code rather than in a table; the visit's hours listed with
+// a word of the hour ("9.30 uur", "9点半", "9 giờ 30", "8'de") or a span with an article or a
+// postposition ("tra le 8 e le 10", "8 ile 10 arasında", "8 से 10 बजे के बीच"); hours with their
+// counters in Japanese and Korean ("7時30分"); a count with its counter in Chinese, Japanese, Korean
+// and Arabic; the customer's house or the samples named in other words ("Haus von 1998", "5
+// coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
+// and a warranty, a reply time or a free estimate read as a commitment in Polish, Swedish, Hebrew,
+// Hindi, Thai and Arabic.
 QList<QString> heldOnTheCautiousSide() {
     return {
         u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars, "
