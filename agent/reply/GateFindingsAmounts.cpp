@@ -439,8 +439,10 @@ QSet<QString> thingsPricedIn(const QString& clause) {
         }
         at = next;
         const QString lower = word.toLower();
+        // A currency's code names no thing: "USD" of "rates of USD 9 to 14".
+        const auto currency = lexicon::currencyAt(word, 0);
         if (lower.size() > 2 && !reader::isFunctionWord(lower) && !vocabulary::isArticle(lower) &&
-            !reader::isMoneyWord(lower))
+            !reader::isMoneyWord(lower) && !(currency && currency->end == word.size()))
             things.insert(lower);
     }
     return things;

@@ -140,6 +140,7 @@ struct Names {
     QSet<QString> negations;
     QSet<QString> lastNegations; // ending the clause after a verb of closing ("schließen … nie")
     QSet<QString> beings;        // a verb of being between a negation and a closed word ("nie jest")
+    QSet<QString> regrets;       // a word of regret before a negation at the end ("leider nicht")
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
@@ -209,6 +210,8 @@ const Names& dayNames() {
                 names.lastNegations.insert(word);
             else if (role == u"be"_s)
                 names.beings.insert(word);
+            else if (role == u"regret"_s)
+                names.regrets.insert(word);
             else if (role == u"contrast"_s)
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
@@ -1277,6 +1280,7 @@ bool endsStatement(const QString& text, const Span& mention) {
             ++at;
         return at;
     };
+    const Names& names = dayNames();
     QStringList words;
     qsizetype at = skipBlanks(mention.end);
     while (at < text.size() && words.size() < 4) {
@@ -1285,12 +1289,14 @@ bool endsStatement(const QString& text, const Span& mention) {
             ++wordEnd;
         if (wordEnd == at)
             break;
-        words.append(text.mid(at, wordEnd - at).toLower());
+        QString word = text.mid(at, wordEnd - at).toLower();
+        // "Samstags arbeiten wir leider nicht.": regret before the negation adds nothing.
+        if (!names.regrets.contains(word))
+            words.append(std::move(word));
         at = skipBlanks(wordEnd);
     }
     if (at < text.size() && !QStringView(u".!;\n").contains(text[at]))
         return false;
-    const Names& names = dayNames();
     if (words.size() <= 1)
         return words.isEmpty() || names.lastNegations.contains(words[0]);
     return words.size() <= 3 && names.lastNegations.contains(words.last()) &&

@@ -349,7 +349,8 @@ void readAfter(const QString& text, Token& token) {
             vocabulary::isApiecePhrase(joiner + u' ' + wordAfter(text, afterWord).toLower());
         const bool apiece = vocabulary::isApieceWord(joiner) || apiecePhrase;
         const bool eachOfOne = vocabulary::isEachOfOne(joiner);
-        if ((eachOfOne && unitStart >= 0 && !unitAt(text, unitStart)) ||
+        // A phrase of a piece names its one thing even after a joiner of rates ("a", "mỗi").
+        if (apiecePhrase || (eachOfOne && unitStart >= 0 && !unitAt(text, unitStart)) ||
             ((eachOfOne || apiece) && unitStart < 0)) {
             token.unit = u"each"_s;
             token.money = true;
