@@ -603,6 +603,23 @@ bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureS
     return false;
 }
 
+// Whether a word of the clause before `figureStart` names a crew ("equipo", "бригаде").
+bool crewNamedBefore(const QString& text, qsizetype figureStart) {
+    const Span clause = clauseOf(text, {figureStart, figureStart});
+    for (qsizetype at = clause.start; at < figureStart;) {
+        qsizetype next = at;
+        const QStringView word = wordViewAfter(text, at, &next);
+        if (word.isEmpty()) {
+            ++at;
+            continue;
+        }
+        if (next <= figureStart && vocabulary::startsWithCrewWord(word.toString().toLower()))
+            return true;
+        at = next;
+    }
+    return false;
+}
+
 } // namespace
 
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
@@ -622,6 +639,17 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     // its thing.
     // A list's joiner read as a unit ("und" is one too) is no thing either.
     const QString after = wordAfter(text, numberEnd);
+    // "un equipo de 6 personas", "ons team telt 6 mensen": people counted where their clause
+    // names a crew before them are that crew's count, as "a crew of 6" is, and no hour ("de 6").
+    if (!figure.priced &&
+        (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped ||
+         figure.kind == Figure::Kind::time) &&
+        vocabulary::isPeopleWord(after.toLower()) && crewNamedBefore(text, figure.span.start)) {
+        figure.kind = Figure::Kind::count;
+        figure.noun.clear();
+        figure.owned = true;
+        return;
+    }
     const bool listed = vocabulary::isListJoiner(after.toLower());
     if ((figure.kind == Figure::Kind::count || (figure.kind == Figure::Kind::untyped && !figure.priced) ||
          (figure.kind == Figure::Kind::measure && listed)) &&

@@ -651,6 +651,20 @@ const QSet<QString>& countNouns(const QString& role) {
     return role == u"count"_s ? count : role == u"label"_s ? label : none;
 }
 
+bool startsWithCrewWord(QStringView lowerWord) {
+    static const QList<QString> stems = [] {
+        const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew"_s);
+        return QList<QString>(words.begin(), words.end());
+    }();
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](const QString& stem) { return lowerWord.startsWith(stem); });
+}
+
+bool isPeopleWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"people"_s);
+    return words.contains(lowerWord);
+}
+
 const QSet<QString>& currencyWords(const QString& role) {
     static const QString resource = u":/orvane/gate/currency-words.tsv"_s;
     static const QSet<QString> notAlone = wordsOf(resource, u"not-alone"_s);
@@ -2659,6 +2673,8 @@ void prepare() {
     (void)unitOfRateWord(QStringView());
     (void)spelledNumberLeads();
     (void)countNouns(QString());
+    (void)startsWithCrewWord(QStringView());
+    (void)isPeopleWord(QString());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

@@ -85,6 +85,11 @@ const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role)
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
 const QSet<QString>& countNouns(const QString& role);
+// Whether a word starts with the stem of a group of workers ("equipo", "бригаде"; count-nouns.tsv
+// role "crew"), and whether a word counts people after a number ("personas", "человек"; role
+// "people"), lower case.
+bool startsWithCrewWord(QStringView lowerWord);
+bool isPeopleWord(const QString& lowerWord);
 // Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
 // lower case: an article that may lead a number as its one ("a hundred"); the article for one part
 // of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the
