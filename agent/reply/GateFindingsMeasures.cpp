@@ -61,6 +61,36 @@ bool joinsFigureToItsNoun(const QString& lowerJoiner, const QString& text, qsize
 
 namespace {
 
+// The unit a short form that is an everyday word too ("in") stands for where it starts at `at` and
+// a thing's dimension follows it, its abbreviation's dot between ("5 in wide", "5 in. thick", "7 in
+// x 9"); empty elsewhere. A size word before a noun ("40 in high season", "a 5 in wide plank") is
+// left unread, on the cautious side.
+QString shortUnitBeforeDimension(const QString& text, qsizetype at) {
+    qsizetype next = at;
+    const QString unit = vocabulary::shortUnitName(wordAfter(text, at, &next).toLower());
+    if (unit.isEmpty())
+        return {};
+    const bool dotted = next < text.size() && text[next] == u'.';
+    if (dotted)
+        ++next;
+    qsizetype start = next;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    if (start == next && !dotted)
+        return {};
+    qsizetype end = start;
+    const QString size = wordAfter(text, start, &end);
+    // After a dot, a capital starts a sentence: "at 5 in. Wide boards cost more".
+    if (size.isEmpty() || (dotted && size[0].isUpper()) || !vocabulary::givesDimension(size.toLower()))
+        return {};
+    qsizetype then = end;
+    const QString following = wordAfter(text, end, &then);
+    if (!following.isEmpty() && then > end &&
+        !(vocabulary::isListJoiner(following.toLower()) || isFunctionWord(following)))
+        return {};
+    return unit;
+}
+
 Noun nounAfter(const QString& text, qsizetype end) {
     qsizetype cursor = end;
     // Emphasis and brackets around the number are no word: "**600** sq ft", "(3) bedrooms".
@@ -95,6 +125,10 @@ Noun nounAfter(const QString& text, qsizetype end) {
     for (int n = 0; n < 2; ++n) {
         qsizetype next = cursor;
         const QString word = wordAfter(text, cursor, &next);
+        if (n == 0) {
+            if (const QString unit = shortUnitBeforeDimension(text, cursor); !unit.isEmpty())
+                return {unit, true};
+        }
         if (word.isEmpty() || isFunctionWord(word))
             return {};
         // "45 000 Ft" is the forint as it is written, a price of its own; feet are "ft".
@@ -163,6 +197,8 @@ bool isMeasureWord(const QString& word) {
 // ("12 by 15"), "in" as inches ("7 in wide", "12 in.").
 bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
     const QString lower = word.toLower();
+    if (!shortUnitBeforeDimension(text, at).isEmpty())
+        return true;
     if (lower == u"by"_s || lower == u"in"_s) {
         qsizetype next = at;
         wordAfter(text, at, &next);

@@ -2276,6 +2276,18 @@ bool givesDimension(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QString shortUnitName(const QString& lowerWord) {
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"short-unit"_s)
+                built.insert(row[2], row[3]);
+        }
+        return built;
+    }();
+    return names.value(lowerWord);
+}
+
 QString unitOfRateWord(QStringView word) {
     struct Units {
         QHash<QString, QString> names;
@@ -2639,6 +2651,7 @@ void prepare() {
     (void)isAreaUnit(QString());
     (void)removesMaterial(QString());
     (void)givesDimension(QString());
+    (void)shortUnitName(QString());
     (void)isStreetWord(QString());
     (void)isPostalWord(QString());
     (void)countsDaysOrMore(QString());

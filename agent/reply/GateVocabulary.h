@@ -499,6 +499,9 @@ bool isPricedMeasure(const QString& unitName);
 // A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
+// The unit a short form that is an everyday word too stands for after a figure and before a word of
+// role "dimension" ("in" is the inch in "5 in wide"; measure-words.tsv role "short-unit"), or empty.
+QString shortUnitName(const QString& lowerWord);
 // The unit reader's name of the unit a word right after a money figure makes it a rate of, with no
 // joiner, in any case ("$3.25 psf" is per "sq ft"; measure-words.tsv role "rate-unit"), or empty.
 QString unitOfRateWord(QStringView word);

@@ -40,5 +40,18 @@ TEST(GateRestatedMeasures, PeopleOfANamedCrewAreItsCount) {
               QStringList());
 }
 
+// "in" after a figure and before a thing's dimension is the inch, a physical measure that needs no
+// ground; before anything else it stays the preposition, and the figure needs one.
+TEST(GateRestatedMeasures, InBeforeADimensionIsTheInch) {
+    EXPECT_EQ(wrongOfPairs({
+                  {u"We come in 5 in the morning."_s, u"The boards are 5 in wide."_s},
+                  {u"It is 40 in high season."_s, u"The boards are 5 in. thick."_s},
+                  {u"Come at 5 in. Wide boards cost more."_s, u"Boards come 5 in. wide."_s},
+                  {u"We charge 5 in wide."_s, u"We sand 5 in deep."_s},
+                  {u"Stairs are 9 in high and cost 40."_s, u"Stairs are 9 in high and 3 ft wide."_s},
+              }),
+              QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
