@@ -2288,6 +2288,33 @@ QString shortUnitName(const QString& lowerWord) {
     return names.value(lowerWord);
 }
 
+const QList<QString>& unitFirstPerWords(const QString& role) {
+    const auto of = [](const QString& ofRole) {
+        const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, ofRole);
+        return QList<QString>(words.begin(), words.end());
+    };
+    static const QList<QString> before = of(u"per-before-unit"_s);
+    static const QList<QString> after = of(u"per-after-unit"_s);
+    static const QList<QString> none;
+    return role == u"per-before-unit"_s ? before : role == u"per-after-unit"_s ? after : none;
+}
+
+std::optional<std::pair<QString, qsizetype>> unspacedUnitAt(QStringView text) {
+    static const QList<std::pair<QString, QString>> names = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"unit-name"_s)
+                built.append({row[2], row[3]});
+        }
+        return built;
+    }();
+    for (const auto& [name, unit] : names) {
+        if (text.startsWith(name))
+            return std::pair{unit, name.size()};
+    }
+    return std::nullopt;
+}
+
 QString unitOfRateWord(QStringView word) {
     struct Units {
         QHash<QString, QString> names;
@@ -2652,6 +2679,8 @@ void prepare() {
     (void)removesMaterial(QString());
     (void)givesDimension(QString());
     (void)shortUnitName(QString());
+    (void)unitFirstPerWords(QString());
+    (void)unspacedUnitAt(QStringView());
     (void)isStreetWord(QString());
     (void)isPostalWord(QString());
     (void)countsDaysOrMore(QString());

@@ -502,6 +502,12 @@ bool givesDimension(const QString& lowerWord);
 // The unit a short form that is an everyday word too stands for after a figure and before a word of
 // role "dimension" ("in" is the inch in "5 in wide"; measure-words.tsv role "short-unit"), or empty.
 QString shortUnitName(const QString& lowerWord);
+// The words that make money a rate of the unit glued before it, written before that unit (role
+// "per-before-unit": "每") or after it (role "per-after-unit": "あたり"; price-words.tsv).
+const QList<QString>& unitFirstPerWords(const QString& role);
+// The unit reader's name of a unit of a script without blanks that `text` starts with, and its
+// length, where its own spellings lack it ("平方フィート"; measure-words.tsv role "unit-name").
+std::optional<std::pair<QString, qsizetype>> unspacedUnitAt(QStringView text);
 // The unit reader's name of the unit a word right after a money figure makes it a rate of, with no
 // joiner, in any case ("$3.25 psf" is per "sq ft"; measure-words.tsv role "rate-unit"), or empty.
 QString unitOfRateWord(QStringView word);

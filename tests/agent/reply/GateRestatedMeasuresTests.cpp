@@ -53,5 +53,21 @@ TEST(GateRestatedMeasures, InBeforeADimensionIsTheInch) {
               QStringList());
 }
 
+// The business's $3.25 per square foot as Chinese and Japanese write it, the unit glued before the
+// price: after "each", before "per" or after a lone one. A rate of two units is none of one.
+TEST(GateRestatedMeasures, ARateWithItsUnitBeforeTheMoney) {
+    EXPECT_EQ(
+        wrongOfPairs({
+            {u"平方フィートあたり2.95ドル"_s, u"平方フィートあたり3.25ドル"_s},
+            {u"1平方フィート2.95ドル"_s, u"1平方フィート3.25ドル"_s},
+            {u"研磨は2平方フィートあたり3.25ドルです。"_s, u"研磨は1平方フィートあたり3.25ドルです。"_s},
+            {u"2平方フィートあたり3.25ドル"_s, u"研磨は平方フィートあたり3.25ドルです。"_s},
+            {u"两平方英尺3.25美元"_s, u"一平方英尺3.25美元"_s},
+            {u"每平方英尺2.95美元"_s, u"每平方英尺3.25美元"_s},
+            {u"2.95ドル/平方フィート"_s, u"3.25ドル/平方フィート"_s},
+        }),
+        QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
