@@ -517,6 +517,49 @@ bool isOrdinalCued(const QString& text, const Span& span) {
 
 } // namespace
 
+// "خمسة وتسعين" (95), "مئة وخمسة وتسعين" (195): number words read one by one, the next joined to the
+// one before by an "and" glued to it, are one number, written from the hundreds down with the units
+// before the tens. The joined figure is written with what the last one is ("دولار" makes it money).
+void joinGluedAnd(const QString& text, QList<Figure>& figures) {
+    for (qsizetype joined = 0; joined < 8;) {
+        qsizetype first = -1;
+        qsizetype second = -1;
+        for (qsizetype a = 0; a < figures.size() && second < 0; ++a) {
+            const Figure& before = figures[a];
+            if (!before.inWords || before.span.end >= text.size() || text[before.span.end] != u' ')
+                continue;
+            for (qsizetype b = 0; b < figures.size(); ++b) {
+                const Figure& after = figures[b];
+                if (b != a && after.inWords && after.span.start == before.span.end + 1 &&
+                    vocabulary::startsWithGluedAnd(
+                        QStringView(text).sliced(after.span.start, after.span.end - after.span.start))) {
+                    first = a;
+                    second = b;
+                    break;
+                }
+            }
+        }
+        if (second < 0)
+            return;
+        bool ok = false;
+        const qint64 earlier = figures[first].value.toLongLong(&ok);
+        bool alsoOk = false;
+        const qint64 later = figures[second].value.toLongLong(&alsoOk);
+        const bool tens =
+            later >= 20 && later <= 90 && later % 10 == 0 && earlier % 100 >= 1 && earlier % 100 <= 9;
+        const bool below = (earlier >= 100 && earlier % 100 == 0 && later < 100) ||
+                           (earlier >= 1000 && earlier % 1000 == 0 && later < 1000);
+        if (!ok || !alsoOk || earlier < 1 || later < 1 || (!tens && !below))
+            return;
+        Figure& number = figures[second];
+        number.value = QString::number(earlier + later);
+        number.alternate.clear();
+        number.span.start = figures[first].span.start;
+        figures.removeAt(first);
+        ++joined;
+    }
+}
+
 // What no rule before read is still a figure: digits of any script, glued to letters or not, a
 // number word or a fraction word alone, a Chinese or Japanese numeral outside the words that say
 // no figure. Each is untyped, so it goes out only if the same figure stands in the grounds.
@@ -993,6 +1036,7 @@ void leftoverRule(Scan& scan) {
             lastWordRead = false;
         ++i;
     }
+    joinGluedAnd(text, scan.found.figures);
 }
 
 } // namespace orvane::gate::reader

@@ -571,6 +571,16 @@ bool linksFewToScale(const QString& lowerWord) {
     return spelledNumberWordOf(role, lowerWord);
 }
 
+bool startsWithGluedAnd(QStringView lowerWord) {
+    static const QString role = u"glued-and"_s;
+    const auto found = spelledNumberWords().byRole.constFind(role);
+    if (found == spelledNumberWords().byRole.constEnd())
+        return false;
+    return std::any_of(found->begin(), found->end(), [&](const QString& joiner) {
+        return lowerWord.size() > joiner.size() && lowerWord.startsWith(joiner);
+    });
+}
+
 bool isFrenchTwenties(const QString& lowerWord) {
     static const QString role = u"twenties"_s;
     return spelledNumberWordOf(role, lowerWord);
@@ -2714,6 +2724,7 @@ void prepare() {
     (void)isShortMillions(QString(), false);
     (void)unitOfRateWord(QStringView());
     (void)spelledNumberLeads();
+    (void)startsWithGluedAnd(QStringView());
     (void)countNouns(QString());
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QString());

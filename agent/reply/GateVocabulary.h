@@ -101,6 +101,9 @@ bool isFractionGap(const QString& lowerWord);
 int fewOf(const QString& lowerWord);
 bool linksFewToScale(const QString& lowerWord);
 bool isFrenchTwenties(const QString& lowerWord);
+// Whether a word starts with the "and" its language glues before a number word it joins to the
+// number word before it ("وتسعين" of "خمسة وتسعين"; spelled-number-words.tsv role "glued-and").
+bool startsWithGluedAnd(QStringView lowerWord);
 // The articles and the words of a few, which may start a number spelled out in words.
 const QStringList& spelledNumberLeads();
 // Whether the word makes a share written right after the digits or a hyphen, never after a blank

@@ -69,5 +69,16 @@ TEST(GateRestatedMeasures, ARateWithItsUnitBeforeTheMoney) {
         QStringList());
 }
 
+// Arabic number words joined by a glued "and", the units before the tens, are one number: the
+// business's $95 visit and 24 hours, and no other.
+TEST(GateRestatedMeasures, ArabicUnitsAndTensAreOneNumber) {
+    EXPECT_EQ(wrongOfPairs({
+                  {u"الزيارة بخمسة وسبعين دولار"_s, u"الزيارة بخمسة وتسعين دولار"_s},
+                  {u"الزيارة بمئة وخمسة وتسعين دولار"_s, u"الزيارة بخمسة وتسعين دولار"_s},
+                  {u"نرد خلال ثلاثة وعشرين ساعة"_s, u"نرد خلال أربعة وعشرين ساعة"_s},
+              }),
+              QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
