@@ -639,6 +639,22 @@ bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureS
     return false;
 }
 
+// Whether the unit after a figure ending at `end`, of a word or two, is joined to a noun of the
+// work: "3 cm de ponçage", "3 mm of sanding".
+bool measuresWork(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    for (int words = 0; words < 3; ++words) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next).toLower();
+        if (word.isEmpty())
+            return false;
+        if (words > 0 && vocabulary::linksMeasureToWork(word))
+            return vocabulary::isWorkNoun(wordAfter(text, next).toLower());
+        at = next;
+    }
+    return false;
+}
+
 // Whether a word of the clause before `figureStart` names a crew ("equipo", "бригаде").
 bool crewNamedBefore(const QString& text, qsizetype figureStart) {
     const Span clause = clauseOf(text, {figureStart, figureStart});
@@ -742,8 +758,11 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         if (vocabulary::isPriceNoun(lower))
             return;
         // A floor's size in bare feet ("La obra mide 600 ft.") is its area written short: the
-        // customer's "600 sq ft" grounds it, and nothing else does.
-        if (vocabulary::givesASize(lower)) {
+        // customer's "600 sq ft" grounds it, and nothing else does. A measure of the work after a
+        // verb of doing that gives sizes too ("On fait 3 cm de ponçage") is none; an area so
+        // written may still be the thing's own ("La pièce fait 30 m² de ponçage").
+        if (vocabulary::givesASize(lower) &&
+            (vocabulary::isAreaUnit(figure.noun) || !measuresWork(text, figure.span.end))) {
             if (figure.noun == u"linear foot"_s)
                 figure.noun = u"sq ft"_s;
             return;

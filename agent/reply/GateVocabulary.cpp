@@ -2286,6 +2286,16 @@ bool givesDimension(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool linksMeasureToWork(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"work-link"_s);
+    return words.contains(lowerWord);
+}
+
+bool isWorkNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"work"_s);
+    return words.contains(lowerWord);
+}
+
 QString shortUnitName(const QString& lowerWord) {
     static const QHash<QString, QString> names = [] {
         QHash<QString, QString> built;
@@ -2689,6 +2699,8 @@ void prepare() {
     (void)removesMaterial(QString());
     (void)givesDimension(QString());
     (void)shortUnitName(QString());
+    (void)linksMeasureToWork(QString());
+    (void)isWorkNoun(QString());
     (void)unitFirstPerWords(QString());
     (void)unspacedUnitAt(QStringView());
     (void)isStreetWord(QString());

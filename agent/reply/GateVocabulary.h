@@ -505,6 +505,10 @@ bool givesDimension(const QString& lowerWord);
 // The unit a short form that is an everyday word too stands for after a figure and before a word of
 // role "dimension" ("in" is the inch in "5 in wide"; measure-words.tsv role "short-unit"), or empty.
 QString shortUnitName(const QString& lowerWord);
+// Whether a word joins a measure to what it measures ("3 cm de ponçage"; measure-words.tsv role
+// "work-link"), and whether a word is a noun of the work done to a floor (role "work"), lower case.
+bool linksMeasureToWork(const QString& lowerWord);
+bool isWorkNoun(const QString& lowerWord);
 // The words that make money a rate of the unit glued before it, written before that unit (role
 // "per-before-unit": "每") or after it (role "per-after-unit": "あたり"; price-words.tsv).
 const QList<QString>& unitFirstPerWords(const QString& role);

@@ -80,5 +80,16 @@ TEST(GateRestatedMeasures, ArabicUnitsAndTensAreOneNumber) {
               QStringList());
 }
 
+// A measure joined to a noun of the work after a verb that gives sizes too ("fait") is a measure of
+// the work, as "Ponçage de 3 cm." is; a thing's size or area so given still needs a ground.
+TEST(GateRestatedMeasures, AMeasureOfTheWorkAfterAVerbOfSize) {
+    EXPECT_EQ(wrongOfPairs({
+                  {u"La pièce fait 3 m de surface."_s, u"On fait 3 cm de ponçage."_s},
+                  {u"La pièce fait 30 m² de ponçage."_s, u"On fait 3 mm de vitrification."_s},
+                  {u"On fait 3 cm de ponçage pour 40 $."_s, u"Ponçage de 3 cm."_s},
+              }),
+              QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
