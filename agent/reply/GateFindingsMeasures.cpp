@@ -67,7 +67,7 @@ namespace {
 // left unread, on the cautious side.
 QString shortUnitBeforeDimension(const QString& text, qsizetype at) {
     qsizetype next = at;
-    const QString unit = vocabulary::shortUnitName(wordAfter(text, at, &next).toLower());
+    const QString unit = vocabulary::shortUnitName(wordViewAfter(text, at, &next));
     if (unit.isEmpty())
         return {};
     const bool dotted = next < text.size() && text[next] == u'.';
@@ -696,7 +696,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     if (!figure.priced &&
         (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped ||
          figure.kind == Figure::Kind::time) &&
-        vocabulary::isPeopleWord(after.toLower()) && crewNamedBefore(text, figure.span.start)) {
+        vocabulary::isPeopleWord(after) && crewNamedBefore(text, figure.span.start)) {
         figure.kind = Figure::Kind::count;
         figure.noun.clear();
         figure.owned = true;

@@ -168,10 +168,22 @@ std::optional<std::pair<Unit, qsizetype>> unitFirstBefore(const QString& text, q
         }
         return unit;
     }
+    // Most numbers after ideographs have neither "each" nor a lone one in the glued run before
+    // them, which is told before any unit is looked for.
+    qsizetype runStart = start;
+    while (runStart > 0 && start - runStart < 9 &&
+           (isIdeographic(text[runStart - 1]) || text[runStart - 1] == u'\u30FC'))
+        --runStart;
+    const QStringView run = QStringView(text).sliced(runStart, start - runStart);
+    const QList<QString>& eachWords = vocabulary::unitFirstPerWords(u"per-before-unit"_s);
+    if (!(runStart > 0 && text[runStart - 1] == u'1') && !run.contains(u'\u4E00') &&
+        std::none_of(eachWords.begin(), eachWords.end(),
+                     [&](const QString& each) { return run.contains(each); }))
+        return std::nullopt;
     std::optional<std::pair<Unit, qsizetype>> unit = unitEndingAt(start);
     if (!unit || unit->second == 0)
         return std::nullopt;
-    for (const QString& each : vocabulary::unitFirstPerWords(u"per-before-unit"_s)) {
+    for (const QString& each : eachWords) {
         if (before.left(unit->second).endsWith(each)) {
             unit->second -= each.size();
             return unit;

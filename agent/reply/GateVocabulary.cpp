@@ -670,9 +670,10 @@ bool startsWithCrewWord(QStringView lowerWord) {
                        [&](const QString& stem) { return lowerWord.startsWith(stem); });
 }
 
-bool isPeopleWord(const QString& lowerWord) {
+bool isPeopleWord(QStringView word) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"people"_s);
-    return words.contains(lowerWord);
+    static const WordFilter filter = WordFilter::of(words);
+    return !word.isEmpty() && filter.mayHold(word) && words.contains(word.toString().toLower());
 }
 
 const QSet<QString>& currencyWords(const QString& role) {
@@ -2296,16 +2297,24 @@ bool isWorkNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
-QString shortUnitName(const QString& lowerWord) {
-    static const QHash<QString, QString> names = [] {
-        QHash<QString, QString> built;
+QString shortUnitName(QStringView word) {
+    struct Names {
+        QHash<QString, QString> units;
+        WordFilter filter;
+    };
+    static const Names names = [] {
+        Names built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s)) {
-            if (row.size() >= 4 && row[0] == u"short-unit"_s)
-                built.insert(row[2], row[3]);
+            if (row.size() >= 4 && row[0] == u"short-unit"_s) {
+                built.units.insert(row[2], row[3]);
+                built.filter.add(row[2]);
+            }
         }
         return built;
     }();
-    return names.value(lowerWord);
+    if (word.isEmpty() || !names.filter.mayHold(word))
+        return {};
+    return names.units.value(word.toString().toLower());
 }
 
 const QList<QString>& unitFirstPerWords(const QString& role) {
@@ -2698,7 +2707,7 @@ void prepare() {
     (void)isAreaUnit(QString());
     (void)removesMaterial(QString());
     (void)givesDimension(QString());
-    (void)shortUnitName(QString());
+    (void)shortUnitName(QStringView());
     (void)linksMeasureToWork(QString());
     (void)isWorkNoun(QString());
     (void)unitFirstPerWords(QString());
@@ -2739,7 +2748,7 @@ void prepare() {
     (void)startsWithGluedAnd(QStringView());
     (void)countNouns(QString());
     (void)startsWithCrewWord(QStringView());
-    (void)isPeopleWord(QString());
+    (void)isPeopleWord(QStringView());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

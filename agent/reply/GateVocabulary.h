@@ -85,11 +85,11 @@ const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role)
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
 const QSet<QString>& countNouns(const QString& role);
-// Whether a word starts with the stem of a group of workers ("equipo", "бригаде"; count-nouns.tsv
-// role "crew"), and whether a word counts people after a number ("personas", "человек"; role
-// "people"), lower case.
+// Whether a lower-case word starts with the stem of a group of workers ("equipo", "бригаде";
+// count-nouns.tsv role "crew").
 bool startsWithCrewWord(QStringView lowerWord);
-bool isPeopleWord(const QString& lowerWord);
+// Whether a word, in any case, counts people after a number ("personas", "человек"; role "people").
+bool isPeopleWord(QStringView word);
 // Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
 // lower case: an article that may lead a number as its one ("a hundred"); the article for one part
 // of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the
@@ -503,8 +503,9 @@ bool isPricedMeasure(const QString& unitName);
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
 // The unit a short form that is an everyday word too stands for after a figure and before a word of
-// role "dimension" ("in" is the inch in "5 in wide"; measure-words.tsv role "short-unit"), or empty.
-QString shortUnitName(const QString& lowerWord);
+// role "dimension" ("in" is the inch in "5 in wide"; measure-words.tsv role "short-unit"), in any
+// case, or empty.
+QString shortUnitName(QStringView word);
 // Whether a word joins a measure to what it measures ("3 cm de ponçage"; measure-words.tsv role
 // "work-link"), and whether a word is a noun of the work done to a floor (role "work"), lower case.
 bool linksMeasureToWork(const QString& lowerWord);
