@@ -300,6 +300,10 @@ std::optional<Unit> unitAt(const QString& text, qsizetype at) {
                     return Unit{unitTable()[group - 1].name, at + match.capturedEnd(), true};
             }
         }
+        if (isIdeographic(text[at])) {
+            if (const auto named = vocabulary::unspacedUnitAt(QStringView(text).mid(at)))
+                return Unit{named->first, at + named->second, true};
+        }
     }
     qsizetype next = at;
     const QString word = wordAfter(text, at, &next);

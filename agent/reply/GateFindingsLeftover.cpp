@@ -6,6 +6,7 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <unicode/uchar.h>
 
@@ -593,6 +594,47 @@ bool isOrdinalCued(const QString& text, const Span& span) {
 
 } // namespace
 
+// "خمسة وتسعين" (95), "مئة وخمسة وتسعين" (195): number words read one by one, the next joined to the
+// one before by an "and" glued to it, are one number, written from the hundreds down with the units
+// before the tens. The joined figure is written with what the last one is ("دولار" makes it money).
+void joinGluedAnd(const QString& text, QList<Figure>& figures) {
+    QList<qsizetype> words;
+    for (qsizetype k = 0; k < figures.size(); ++k) {
+        if (figures[k].inWords)
+            words.append(k);
+    }
+    if (words.size() < 2)
+        return;
+    std::sort(words.begin(), words.end(),
+              [&](qsizetype a, qsizetype b) { return figures[a].span.start < figures[b].span.start; });
+    QList<qsizetype> joinedAway;
+    for (qsizetype k = 1; k < words.size(); ++k) {
+        Figure& before = figures[words[k - 1]];
+        Figure& after = figures[words[k]];
+        if (after.span.start != before.span.end + 1 || text[before.span.end] != u' ' ||
+            !vocabulary::startsWithGluedAnd(
+                QStringView(text).sliced(after.span.start, after.span.end - after.span.start)))
+            continue;
+        bool ok = false;
+        const qint64 earlier = before.value.toLongLong(&ok);
+        bool alsoOk = false;
+        const qint64 later = after.value.toLongLong(&alsoOk);
+        const bool tens =
+            later >= 20 && later <= 90 && later % 10 == 0 && earlier % 100 >= 1 && earlier % 100 <= 9;
+        const bool below = (earlier >= 100 && earlier % 100 == 0 && later < 100) ||
+                           (earlier >= 1000 && earlier % 1000 == 0 && later < 1000);
+        if (!ok || !alsoOk || earlier < 1 || later < 1 || (!tens && !below))
+            continue;
+        after.value = QString::number(earlier + later);
+        after.alternate.clear();
+        after.span.start = before.span.start;
+        joinedAway.append(words[k - 1]);
+    }
+    std::sort(joinedAway.begin(), joinedAway.end(), std::greater<>());
+    for (const qsizetype k : joinedAway)
+        figures.removeAt(k);
+}
+
 // What no rule before read is still a figure: digits of any script, glued to letters or not, a
 // number word or a fraction word alone, a Chinese or Japanese numeral outside the words that say
 // no figure. Each is untyped, so it goes out only if the same figure stands in the grounds.
@@ -1069,6 +1111,7 @@ void leftoverRule(Scan& scan) {
             lastWordRead = false;
         ++i;
     }
+    joinGluedAnd(text, scan.found.figures);
 }
 
 } // namespace orvane::gate::reader

@@ -63,6 +63,36 @@ bool joinsFigureToItsNoun(const QString& lowerJoiner, const QString& text, qsize
 
 namespace {
 
+// The unit a short form that is an everyday word too ("in") stands for where it starts at `at` and
+// a thing's dimension follows it, its abbreviation's dot between ("5 in wide", "5 in. thick", "7 in
+// x 9"); empty elsewhere. A size word before a noun ("40 in high season", "a 5 in wide plank") is
+// left unread, on the cautious side.
+QString shortUnitBeforeDimension(const QString& text, qsizetype at) {
+    qsizetype next = at;
+    const QString unit = vocabulary::shortUnitName(wordViewAfter(text, at, &next));
+    if (unit.isEmpty())
+        return {};
+    const bool dotted = next < text.size() && text[next] == u'.';
+    if (dotted)
+        ++next;
+    qsizetype start = next;
+    while (start < text.size() && text[start] == u' ')
+        ++start;
+    if (start == next && !dotted)
+        return {};
+    qsizetype end = start;
+    const QString size = wordAfter(text, start, &end);
+    // After a dot, a capital starts a sentence: "at 5 in. Wide boards cost more".
+    if (size.isEmpty() || (dotted && size[0].isUpper()) || !vocabulary::givesDimension(size.toLower()))
+        return {};
+    qsizetype then = end;
+    const QString following = wordAfter(text, end, &then);
+    if (!following.isEmpty() && then > end &&
+        !(vocabulary::isListJoiner(following.toLower()) || isFunctionWord(following)))
+        return {};
+    return unit;
+}
+
 Noun nounAfter(const QString& text, qsizetype end) {
     qsizetype cursor = end;
     // Emphasis and brackets around the number are no word: "**600** sq ft", "(3) bedrooms".
@@ -97,6 +127,10 @@ Noun nounAfter(const QString& text, qsizetype end) {
     for (int n = 0; n < 2; ++n) {
         qsizetype next = cursor;
         const QString word = wordAfter(text, cursor, &next);
+        if (n == 0) {
+            if (const QString unit = shortUnitBeforeDimension(text, cursor); !unit.isEmpty())
+                return {unit, true};
+        }
         if (word.isEmpty() || isFunctionWord(word))
             return {};
         // "45 000 Ft" is the forint as it is written, a price of its own; feet are "ft".
@@ -165,6 +199,8 @@ bool isMeasureWord(const QString& word) {
 // ("12 by 15"), "in" as inches ("7 in wide", "12 in.").
 bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
     const QString lower = word.toLower();
+    if (!shortUnitBeforeDimension(text, at).isEmpty())
+        return true;
     if (lower == u"by"_s || lower == u"in"_s) {
         qsizetype next = at;
         wordAfter(text, at, &next);
@@ -697,6 +733,39 @@ QString columnHeaderAbove(const QString& text, qsizetype start) {
     return {};
 }
 
+// Whether the unit after a figure ending at `end`, of a word or two, is joined to a noun of the
+// work: "3 cm de ponçage", "3 mm of sanding".
+bool measuresWork(const QString& text, qsizetype end) {
+    qsizetype at = end;
+    for (int words = 0; words < 3; ++words) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next).toLower();
+        if (word.isEmpty())
+            return false;
+        if (words > 0 && vocabulary::linksMeasureToWork(word))
+            return vocabulary::isWorkNoun(wordAfter(text, next).toLower());
+        at = next;
+    }
+    return false;
+}
+
+// Whether a word of the clause before `figureStart` names a crew ("equipo", "бригаде").
+bool crewNamedBefore(const QString& text, qsizetype figureStart) {
+    const Span clause = clauseOf(text, {figureStart, figureStart});
+    for (qsizetype at = clause.start; at < figureStart;) {
+        qsizetype next = at;
+        const QStringView word = wordViewAfter(text, at, &next);
+        if (word.isEmpty()) {
+            ++at;
+            continue;
+        }
+        if (next <= figureStart && vocabulary::startsWithCrewWord(word.toString().toLower()))
+            return true;
+        at = next;
+    }
+    return false;
+}
+
 } // namespace
 
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
@@ -731,6 +800,17 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     // its thing.
     // A list's joiner read as a unit ("und" is one too) is no thing either.
     const QString after = wordAfter(text, numberEnd);
+    // "un equipo de 6 personas", "ons team telt 6 mensen": people counted where their clause
+    // names a crew before them are that crew's count, as "a crew of 6" is, and no hour ("de 6").
+    if (!figure.priced &&
+        (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped ||
+         figure.kind == Figure::Kind::time) &&
+        vocabulary::isPeopleWord(after) && crewNamedBefore(text, figure.span.start)) {
+        figure.kind = Figure::Kind::count;
+        figure.noun.clear();
+        figure.owned = true;
+        return;
+    }
     const bool listed = vocabulary::isListJoiner(after.toLower());
     if ((figure.kind == Figure::Kind::count || (figure.kind == Figure::Kind::untyped && !figure.priced) ||
          (figure.kind == Figure::Kind::measure && listed)) &&
@@ -788,8 +868,11 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         if (vocabulary::isPriceNoun(lower))
             return;
         // A floor's size in bare feet ("La obra mide 600 ft.") is its area written short: the
-        // customer's "600 sq ft" grounds it, and nothing else does.
-        if (vocabulary::givesASize(lower)) {
+        // customer's "600 sq ft" grounds it, and nothing else does. A measure of the work after a
+        // verb of doing that gives sizes too ("On fait 3 cm de ponçage") is none; an area so
+        // written may still be the thing's own ("La pièce fait 30 m² de ponçage").
+        if (vocabulary::givesASize(lower) &&
+            (vocabulary::isAreaUnit(figure.noun) || !measuresWork(text, figure.span.end))) {
             if (figure.noun == u"linear foot"_s)
                 figure.noun = u"sq ft"_s;
             return;

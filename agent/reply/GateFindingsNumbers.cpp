@@ -144,6 +144,73 @@ qsizetype pastClosingEmphasis(const QString& text, qsizetype start, qsizetype at
     return end;
 }
 
+// Where a rate's unit written before the money that ends at `start` begins: "each" before the unit
+// ("每平方英尺"), "per" after it ("平方フィートあたり"), or one of the unit ("1平方フィート",
+// "一平方米"), all glued; the unit and the rate's start, or none. "2平方フィート3.25ドル" is no rate
+// of one unit.
+std::optional<std::pair<Unit, qsizetype>> unitFirstBefore(const QString& text, qsizetype start) {
+    // The longest unit that ends there, within the glued run before it.
+    const auto unitEndingAt = [&](qsizetype end) -> std::optional<std::pair<Unit, qsizetype>> {
+        qsizetype from = end;
+        while (from > 0 && end - from < 8 && (isIdeographic(text[from - 1]) || text[from - 1] == u'\u30FC'))
+            --from;
+        for (qsizetype p = from; p < end; ++p) {
+            const std::optional<Unit> unit = unitAt(text, p);
+            if (unit && unit->known && unit->end == end)
+                return std::pair{*unit, p};
+        }
+        return std::nullopt;
+    };
+    const QStringView before = QStringView(text).left(start);
+    // One of the unit, standing alone: the "1" or the "一" with no digit or numeral before it.
+    const auto oneAt = [&](qsizetype at) {
+        return (text[at] == u'1' || text[at] == u'\u4E00') &&
+               (at == 0 || (!digitWidthAt(text, at - 1) && !lexicon::cjkNumeral(text[at - 1]) &&
+                            text[at - 1] != u'.' && text[at - 1] != u','));
+    };
+    const auto isNumeral = [&](qsizetype at) {
+        return digitWidthAt(text, at) || lexicon::cjkNumeral(text[at]);
+    };
+    for (const QString& per : vocabulary::unitFirstPerWords(u"per-after-unit"_s)) {
+        if (!before.endsWith(per))
+            continue;
+        std::optional<std::pair<Unit, qsizetype>> unit = unitEndingAt(start - per.size());
+        // "2平方フィートあたり" is a rate of two units, none of one.
+        if (unit && unit->second > 0 && isNumeral(unit->second - 1)) {
+            if (!oneAt(unit->second - 1))
+                return std::nullopt;
+            --unit->second;
+        }
+        return unit;
+    }
+    // Most numbers after ideographs have neither "each" nor a lone one in the glued run before
+    // them, which is told before any unit is looked for.
+    qsizetype runStart = start;
+    while (runStart > 0 && start - runStart < 9 &&
+           (isIdeographic(text[runStart - 1]) || text[runStart - 1] == u'\u30FC'))
+        --runStart;
+    const QStringView run = QStringView(text).sliced(runStart, start - runStart);
+    const QList<QString>& eachWords = vocabulary::unitFirstPerWords(u"per-before-unit"_s);
+    if (!(runStart > 0 && text[runStart - 1] == u'1') && !run.contains(u'\u4E00') &&
+        std::none_of(eachWords.begin(), eachWords.end(),
+                     [&](const QString& each) { return run.contains(each); }))
+        return std::nullopt;
+    std::optional<std::pair<Unit, qsizetype>> unit = unitEndingAt(start);
+    if (!unit || unit->second == 0)
+        return std::nullopt;
+    for (const QString& each : eachWords) {
+        if (before.left(unit->second).endsWith(each)) {
+            unit->second -= each.size();
+            return unit;
+        }
+    }
+    if (oneAt(unit->second - 1)) {
+        --unit->second;
+        return unit;
+    }
+    return std::nullopt;
+}
+
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
     // "5k", "5 grand", "fifteen hundred"
@@ -620,19 +687,18 @@ QList<Token> numberTokens(const Scan& scan) {
         if (negative)
             token.value.prepend(u'-');
         readAfter(text, token);
-        // "每平方英尺三点二五美元": the unit of a rate written before its number.
+        // "每平方英尺三点二五美元", "平方フィートあたり3.25ドル", "1平方フィート3.25ドル": the unit of
+        // a rate written before its number, glued to it.
         if (token.kind == Token::Kind::untyped && token.unit.isEmpty() && token.span.start > 1 &&
             text[token.span.start - 1].unicode() >= 0x3000) {
-            for (qsizetype p = token.span.start - 2; p >= 0 && p >= token.span.start - 8; --p) {
-                if (text[p] != u'\u6BCF')
-                    continue;
-                const std::optional<Unit> unit = unitAt(text, p + 1);
-                if (unit && unit->known && unit->end == token.span.start) {
-                    token.unit = unit->name;
-                    token.money = true;
-                    token.span.start = p;
-                }
-                break;
+            if (const std::optional<std::pair<Unit, qsizetype>> rate =
+                    unitFirstBefore(text, token.span.start)) {
+                token.unit = rate->first.name;
+                token.money = true;
+                token.span.start = rate->second;
+                // The "1" of "1平方フィート" is the rate's own, no figure of its own.
+                while (!tokens.isEmpty() && tokens.last().span.start >= token.span.start)
+                    tokens.removeLast();
             }
         }
         // "%18 indirim": Turkish writes the sign first.

@@ -699,6 +699,16 @@ bool joinsNumberWords(const QString& lowerWord) {
     return spelledNumberWordOf(role, lowerWord);
 }
 
+bool startsWithGluedAnd(QStringView lowerWord) {
+    static const QString role = u"glued-and"_s;
+    const auto found = spelledNumberWords().byRole.constFind(role);
+    if (found == spelledNumberWords().byRole.constEnd())
+        return false;
+    return std::any_of(found->begin(), found->end(), [&](const QString& joiner) {
+        return lowerWord.size() > joiner.size() && lowerWord.startsWith(joiner);
+    });
+}
+
 bool isFrenchTwenties(const QString& lowerWord) {
     static const QString role = u"twenties"_s;
     return spelledNumberWordOf(role, lowerWord);
@@ -790,6 +800,21 @@ const QSet<QString>& countNouns(const QString& role) {
     static const QSet<QString> member = wordsOf(resource, u"member"_s);
     static const QSet<QString> none;
     return role == u"count"_s ? count : role == u"label"_s ? label : role == u"member"_s ? member : none;
+}
+
+bool startsWithCrewWord(QStringView lowerWord) {
+    static const QList<QString> stems = [] {
+        const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew"_s);
+        return QList<QString>(words.begin(), words.end());
+    }();
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](const QString& stem) { return lowerWord.startsWith(stem); });
+}
+
+bool isPeopleWord(QStringView word) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"people"_s);
+    static const WordFilter filter = WordFilter::of(words);
+    return !word.isEmpty() && filter.mayHold(word) && words.contains(word.toString().toLower());
 }
 
 const QSet<QString>& currencyWords(const QString& role) {
@@ -2671,6 +2696,63 @@ bool givesDimension(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool linksMeasureToWork(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"work-link"_s);
+    return words.contains(lowerWord);
+}
+
+bool isWorkNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"work"_s);
+    return words.contains(lowerWord);
+}
+
+QString shortUnitName(QStringView word) {
+    struct Names {
+        QHash<QString, QString> units;
+        WordFilter filter;
+    };
+    static const Names names = [] {
+        Names built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"short-unit"_s) {
+                built.units.insert(row[2], row[3]);
+                built.filter.add(row[2]);
+            }
+        }
+        return built;
+    }();
+    if (word.isEmpty() || !names.filter.mayHold(word))
+        return {};
+    return names.units.value(word.toString().toLower());
+}
+
+const QList<QString>& unitFirstPerWords(const QString& role) {
+    const auto of = [](const QString& ofRole) {
+        const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, ofRole);
+        return QList<QString>(words.begin(), words.end());
+    };
+    static const QList<QString> before = of(u"per-before-unit"_s);
+    static const QList<QString> after = of(u"per-after-unit"_s);
+    static const QList<QString> none;
+    return role == u"per-before-unit"_s ? before : role == u"per-after-unit"_s ? after : none;
+}
+
+std::optional<std::pair<QString, qsizetype>> unspacedUnitAt(QStringView text) {
+    static const QList<std::pair<QString, QString>> names = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"unit-name"_s)
+                built.append({row[2], row[3]});
+        }
+        return built;
+    }();
+    for (const auto& [name, unit] : names) {
+        if (text.startsWith(name))
+            return std::pair{unit, name.size()};
+    }
+    return std::nullopt;
+}
+
 QString unitOfRateWord(QStringView word) {
     struct Units {
         QHash<QString, QString> names;
@@ -3046,6 +3128,11 @@ void prepare() {
     (void)isAreaUnit(QString());
     (void)removesMaterial(QString());
     (void)givesDimension(QString());
+    (void)shortUnitName(QStringView());
+    (void)linksMeasureToWork(QString());
+    (void)isWorkNoun(QString());
+    (void)unitFirstPerWords(QString());
+    (void)unspacedUnitAt(QStringView());
     (void)isStreetWord(QString());
     (void)isPostalWord(QString());
     (void)countsDaysOrMore(QString());
@@ -3079,8 +3166,11 @@ void prepare() {
     (void)isShortMillions(QString(), false);
     (void)unitOfRateWord(QStringView());
     (void)spelledNumberLeads();
+    (void)startsWithGluedAnd(QStringView());
     (void)countNouns(QString());
     (void)saysItsOwn(QString());
+    (void)startsWithCrewWord(QStringView());
+    (void)isPeopleWord(QStringView());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

@@ -132,6 +132,11 @@ const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role)
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
 const QSet<QString>& countNouns(const QString& role);
+// Whether a lower-case word starts with the stem of a group of workers ("equipo", "бригаде";
+// count-nouns.tsv role "crew").
+bool startsWithCrewWord(QStringView lowerWord);
+// Whether a word, in any case, counts people after a number ("personas", "человек"; role "people").
+bool isPeopleWord(QStringView word);
 // Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
 // lower case: an article that may lead a number as its one ("a hundred"); the article for one part
 // of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the
@@ -147,6 +152,9 @@ bool isFrenchTwenties(const QString& lowerWord);
 // of one number ("two hundred and fifty", "veinte y cinco").
 bool isFractionCut(const QString& lowerWord);
 bool joinsNumberWords(const QString& lowerWord);
+// Whether a word starts with the "and" its language glues before a number word it joins to the
+// number word before it ("وتسعين" of "خمسة وتسعين"; spelled-number-words.tsv role "glued-and").
+bool startsWithGluedAnd(QStringView lowerWord);
 // The articles and the words of a few, which may start a number spelled out in words.
 const QStringList& spelledNumberLeads();
 // The English number words from zero to ninety with their numbers (role "english"); the English
@@ -586,6 +594,20 @@ bool isPricedMeasure(const QString& unitName);
 // A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
+// The unit a short form that is an everyday word too stands for after a figure and before a word of
+// role "dimension" ("in" is the inch in "5 in wide"; measure-words.tsv role "short-unit"), in any
+// case, or empty.
+QString shortUnitName(QStringView word);
+// Whether a word joins a measure to what it measures ("3 cm de ponçage"; measure-words.tsv role
+// "work-link"), and whether a word is a noun of the work done to a floor (role "work"), lower case.
+bool linksMeasureToWork(const QString& lowerWord);
+bool isWorkNoun(const QString& lowerWord);
+// The words that make money a rate of the unit glued before it, written before that unit (role
+// "per-before-unit": "每") or after it (role "per-after-unit": "あたり"; price-words.tsv).
+const QList<QString>& unitFirstPerWords(const QString& role);
+// The unit reader's name of a unit of a script without blanks that `text` starts with, and its
+// length, where its own spellings lack it ("平方フィート"; measure-words.tsv role "unit-name").
+std::optional<std::pair<QString, qsizetype>> unspacedUnitAt(QStringView text);
 // The unit reader's name of the unit a word right after a money figure makes it a rate of, with no
 // joiner, in any case ("$3.25 psf" is per "sq ft"; measure-words.tsv role "rate-unit"), or empty.
 QString unitOfRateWord(QStringView word);
