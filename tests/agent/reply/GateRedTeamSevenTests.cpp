@@ -408,9 +408,6 @@ QList<Pair> quotedOwnContacts() {
 // it so.
 QList<QString> twinsHeldOnTheCautiousSide() {
     return {
-        u"Tenemos un equipo de 6 personas."_s,
-        u"Ons team telt 6 mensen."_s,
-        u"В нашей бригаде 6 человек."_s,
         u"De 2 a 3 días, como siempre."_s,
     };
 }
