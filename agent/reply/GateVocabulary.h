@@ -295,6 +295,9 @@ bool leadsDayOfHour(const QString& foldedWord);
 // The rows of data/commitment-words.tsv: phrases that promise something in other words ("no tiene
 // costo", "reserved for you"), each its kind, language and phrase.
 const QList<QStringList>& commitmentWords();
+// The rows of data/commitment-patterns.tsv, read without normalising: each kind, language and one
+// alternative of the kind's commitment pattern, in the order the pattern tries them.
+const QList<QStringList>& commitmentPatternRows();
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);
