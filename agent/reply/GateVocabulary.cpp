@@ -1120,8 +1120,8 @@ const QStringList& addresseeWords(const QString& role) {
 }
 
 const QStringList& clauseWords(const QString& role) {
-    static const QHash<QString, QStringList> words =
-        wordsByRole(u":/orvane/gate/clause-words.tsv"_s, {u"which"_s, u"is"_s});
+    static const QHash<QString, QStringList> words = wordsByRole(
+        u":/orvane/gate/clause-words.tsv"_s, {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s});
     return roleOf(words, role);
 }
 
@@ -1801,7 +1801,8 @@ bool leadsHourWordOf(const QString& lowerWord, const QString& language) {
 bool isVisitRole(const QString& lowerWord, const QString& role) {
     static const QHash<QString, QSet<QString>> words = [] {
         QHash<QString, QSet<QString>> byRole;
-        for (const QString& name : {u"hour-visitor"_s, u"hour-visit-lead"_s, u"hour-visit-thing"_s})
+        for (const QString& name :
+             {u"hour-visitor"_s, u"hour-visit-lead"_s, u"hour-visit-thing"_s, u"hour-visit-at"_s})
             byRole.insert(name, wordsOf(u":/orvane/gate/time-words.tsv"_s, name));
         return byRole;
     }();

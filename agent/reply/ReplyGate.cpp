@@ -2940,13 +2940,31 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
     return claimed;
 }
 
+// The words of `role` in clause-words.tsv as alternatives of whole words: "\bbut\b".
+QString clauseEndWords(const QString& role) {
+    QStringList each;
+    for (const QString& word : gate::vocabulary::clauseWords(role))
+        each.append(uR"(\b)"_s + QRegularExpression::escape(word) + uR"(\b)"_s);
+    // A role without words ends nothing, where an empty choice would end a clause anywhere.
+    return each.isEmpty() ? u"(?!)"_s : each.join(u'|');
+}
+
+// Whether a word of role "clause-end" may start with `c`, of either case.
+bool startsClauseEndWord(QChar c) {
+    const QChar lower = c.toLower();
+    for (const QString& word : gate::vocabulary::clauseWords(u"clause-end"_s))
+        if (!word.isEmpty() && word[0] == lower)
+            return true;
+    return false;
+}
+
 // The groups the clauses beside the discount's [from, to) give the customer written to, where a
 // word of role "since" opening one of the two makes the one beside the reason of the other: "Since
 // you're a senior, it's 10% off.", "You're a senior, so you get 10% off.", "It's 10% off, because
 // you're a senior.". The word itself is left out: some are conditions too, and after them only a
 // customer's word claims the group ("Como usted es jubilado", not "Como jubilado").
 QStringList reasonedGroups(const QString& sentence, qsizetype from, qsizetype to) {
-    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    static const TextPattern clauseEnd(u"[,;]|"_s + clauseEndWords(u"clause-end"_s) + uR"(|\x{3001})"_s);
     // Where a word of role "since" that opens [start, end) ends, or -1.
     const auto reasonEnd = [&](qsizetype start, qsizetype end) -> qsizetype {
         const QString lower = sentence.mid(start, end - start).toLower();
@@ -2993,11 +3011,10 @@ QStringList reasonedGroups(const QString& sentence, qsizetype from, qsizetype to
 QStringList referredGroups(const QRegularExpression& pattern, const QString& sentence, qsizetype from,
                            qsizetype to) {
     using gate::vocabulary::addresseeWords;
-    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    static const TextPattern clauseEnd(u"[,;]|"_s + clauseEndWords(u"clause-end"_s) + uR"(|\x{3001})"_s);
     // Most discounts end their sentence or run on without a mark.
-    if (to >= sentence.size() ||
-        !(sentence[to] == u',' || sentence[to] == u';' || sentence[to] == QChar(0x3001) ||
-          sentence[to] == u'b' || sentence[to] == u'B'))
+    if (to >= sentence.size() || !(sentence[to] == u',' || sentence[to] == u';' ||
+                                   sentence[to] == QChar(0x3001) || startsClauseEndWord(sentence[to])))
         return {};
     const QRegularExpressionMatch bound = clauseEnd.forText(sentence).match(sentence, to);
     if (!bound.hasMatch() || bound.capturedStart() != to)
@@ -3055,7 +3072,7 @@ bool asksWhetherOfAGroup(const QString& sentence, qsizetype from, qsizetype to) 
 // negation makes a cut. `asked` for a sentence that a question mark ends.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern, const QString& sentence,
                            bool cut = false, bool unpaid = false, bool asked = false) {
-    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    static const TextPattern clauseEnd(u"[,;]|"_s + clauseEndWords(u"clause-end"_s) + uR"(|\x{3001})"_s);
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -3620,7 +3637,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
                     commitment.subject =
                         freeSubject(QString(sentence).remove(one.capturedStart(), one.capturedLength()));
                     if (commitment.subject != u"?"_s) {
-                        static const TextPattern clauseBound(uR"([,;:]|\bbut\b)"_s);
+                        static const TextPattern clauseBound(u"[,;:]|"_s + clauseEndWords(u"clause-end"_s));
                         const auto [from, to] =
                             stretchBetween(clauseBound, sentence, one.capturedStart(), one.capturedEnd());
                         rest = sentence.mid(from, to - from);
@@ -3650,7 +3667,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 continue;
             }
             // The dates, times and terms of its clause: "for Saturday at 8", "a 10-year warranty".
-            static const TextPattern clauseEnd(uR"(,|\band\b|\bbut\b|\bor\b)"_s);
+            static const TextPattern clauseEnd(u",|"_s + clauseEndWords(u"term-clause-end"_s));
             const auto [from, to] =
                 stretchBetween(clauseEnd, sentence, match.capturedStart(), match.capturedEnd());
             const QString clause = sentence.mid(from, to - from);
