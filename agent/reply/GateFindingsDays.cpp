@@ -1226,20 +1226,57 @@ bool agreedBeside(const QString& text, const Span& clause, const Span& mention) 
     return false;
 }
 
+namespace {
+
+// The day-words.tsv words of a restriction lifted (roles "lift-*") as the pattern of one: a
+// negation and a word of restriction right after it, or with a verb between, or one that ends a
+// clause the negation turns. Each group is the words of its roles, in the table's order.
+QString liftedRestrictionPattern() {
+    // A word as a piece of pattern, either apostrophe for its apostrophe.
+    const auto piece = [](const QString& word) {
+        QString escaped;
+        for (const QChar c : word)
+            escaped += QStringView(u"\\^$.|?*+()[]{}").contains(c) ? u"\\"_s + c : QString(c);
+        return escaped.replace(u'\'', uR"(['\x{2019}])"_s);
+    };
+    // `english` picks the rows of English or those of the other languages; unset, all.
+    const auto group = [&](std::initializer_list<QStringView> roles, bool negations,
+                           std::optional<bool> english) {
+        QStringList each;
+        for (const QStringList& row : vocabulary::dayWords()) {
+            if (row.size() < 3 || std::find(roles.begin(), roles.end(), row[0]) == roles.end() ||
+                (english && (row[1] == u"en"_s) != *english))
+                continue;
+            // A negation glued to its verb ("n't") has no start of a word before it; a word that
+            // ends there, an end of a word after it.
+            if (negations)
+                each.append(row[2].contains(u'\'') ? piece(row[2]) : uR"(\b)"_s + piece(row[2]));
+            else
+                each.append(row[0] == u"lift-only-whole"_s ? piece(row[2]) + uR"(\b)"_s : piece(row[2]));
+        }
+        // A group without words matches nothing, where an empty one would match anywhere.
+        return each.isEmpty() ? u"(?!)"_s : u"(?:"_s + each.join(u'|') + u')';
+    };
+    const QString not_ = group({u"lift-not"}, true, std::nullopt);
+    const QString only = group({u"lift-only", u"lift-only-whole"}, false, std::nullopt);
+    const auto verbBetween = [&](bool english) {
+        return group({u"lift-verb-not"}, true, english) + uR"(\s+\w+\s+)"_s +
+               group({u"lift-verb-only"}, false, english) + uR"(\b)"_s;
+    };
+    return not_ + uR"(\s+)"_s + only + u'|' + verbBetween(false) + u'|' + verbBetween(true) + u'|' +
+           group({u"lift-end-not"}, true, std::nullopt) + uR"(\b[^.!?;:,\n]*\b)"_s +
+           group({u"lift-end-only"}, false, std::nullopt) + uR"(\s*(?:[,.;:!?\n]|$))"_s;
+}
+
+} // namespace
+
 // Whether the sentence of the mention lifts a restriction it names ("We don't work weekdays only,
 // Saturdays too.", "not only weekdays but Saturdays", "no solo entre semana", "pas qu'en semaine",
 // "nicht nur werktags"): whatever day it names besides is offered, as the restricted one is.
 bool liftsRestriction(const QString& text, const Span& mention) {
-    static const QRegularExpression lifted(
-        uR"((?:\b(?:not|no|pas|nicht|non|não|niet|nie)|n['\x{2019}]t)\s+)"
-        uR"((?:only|just|solo|sólo|solamente|únicamente|seulement|uniquement|que\b|qu['\x{2019}]|nur|soltanto|só|)"
-        uR"(apenas|somente|alleen|enkel|tylko)|)"
-        // The verb between: "no trabajamos solo", "non lavoriamo solo", "don't work only".
-        uR"(\b(?:no|non|não)\s+\w+\s+(?:solo|sólo|solamente|únicamente|soltanto|só|apenas|somente)\b|)"
-        uR"((?:\bnot|n['\x{2019}]t)\s+\w+\s+(?:only|just)\b|)"
-        // "only" after what it restricts, at the end of a clause that a negation turns.
-        uR"((?:\bnot|n['\x{2019}]t|\bnever)\b[^.!?;:,\n]*\b(?:only|alone)\s*(?:[,.;:!?\n]|$))"_s,
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression lifted(liftedRestrictionPattern(),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::UseUnicodePropertiesOption);
     // A look-up, not a search of a list: it is asked of every character of the sentence.
     const auto endsSentence = [&marks = vocabulary::marks()](QChar c) {
         return marks.is(c, Mark::sentence | Mark::semicolon | Mark::line);
@@ -1251,9 +1288,15 @@ bool liftsRestriction(const QString& text, const Span& mention) {
     while (end < text.size() && !endsSentence(text[end]))
         ++end;
     // Most sentences restrict nothing: without a word of restriction they are not searched.
-    static const WordFilter restrictions = WordFilter::of(std::initializer_list<QStringView>{
-        u"only", u"just", u"alone", u"solo", u"solamente", u"seulement", u"uniquement", u"que", u"qu", u"nur",
-        u"soltanto", u"apenas", u"somente", u"alleen", u"enkel", u"tylko"});
+    static const WordFilter restrictions = [] {
+        WordFilter built;
+        for (const QStringList& row : vocabulary::dayWords()) {
+            if (row.size() >= 3 && (row[0] == u"lift-only"_s || row[0] == u"lift-only-whole"_s ||
+                                    row[0] == u"lift-verb-only"_s || row[0] == u"lift-end-only"_s))
+                built.add(QString(row[2]).remove(u'\''));
+        }
+        return built;
+    }();
     bool restricts = false;
     for (qsizetype at = start; at < end && !restricts;) {
         if (!isLetter(text[at])) {

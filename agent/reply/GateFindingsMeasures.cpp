@@ -362,7 +362,7 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return startsDayName(text, at);
     };
     const auto visitedAt = [&] {
-        if (before.compare(u"at"_s, Qt::CaseInsensitive) != 0 ||
+        if (!vocabulary::isVisitRole(beforeLower, u"hour-visit-at"_s) ||
             (end < text.size() &&
              !vocabulary::marks().is(text[end], vocabulary::Mark::sentence | vocabulary::Mark::comma |
                                                     vocabulary::Mark::semicolon) &&

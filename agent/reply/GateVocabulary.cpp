@@ -27,13 +27,15 @@ namespace orvane::gate::vocabulary {
 namespace {
 
 // The rows of a tab-separated data file of the library, comments and blank lines left out.
-QList<QStringList> readRowsOf(const QString& resource) {
+QList<QStringList> readRowsOf(const QString& resource, bool normalised = true) {
     QList<QStringList> rows;
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return rows;
     // As the view has the words: NFKC splits Thai's "ำ" in two, "m²" is "m2".
-    const QString text = QString::fromUtf8(file.readAll()).normalized(QString::NormalizationForm_KC);
+    QString text = QString::fromUtf8(file.readAll());
+    if (normalised)
+        text = text.normalized(QString::NormalizationForm_KC);
     for (const QString& line : text.split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
@@ -1144,8 +1146,8 @@ const QStringList& addresseeWords(const QString& role) {
 }
 
 const QStringList& clauseWords(const QString& role) {
-    static const QHash<QString, QStringList> words =
-        wordsByRole(u":/orvane/gate/clause-words.tsv"_s, {u"which"_s, u"is"_s});
+    static const QHash<QString, QStringList> words = wordsByRole(
+        u":/orvane/gate/clause-words.tsv"_s, {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s});
     return roleOf(words, role);
 }
 
@@ -1377,6 +1379,12 @@ bool leadsDayOfHour(const QString& foldedWord) {
 
 const QList<QStringList>& commitmentWords() {
     static const QList<QStringList> rows = rowsOf(u":/orvane/gate/commitment-words.tsv"_s);
+    return rows;
+}
+
+const QList<QStringList>& commitmentPatternRows() {
+    // As written: a pattern names the very characters it matches, which NFKC would change.
+    static const QList<QStringList> rows = readRowsOf(u":/orvane/gate/commitment-patterns.tsv"_s, false);
     return rows;
 }
 
@@ -1819,7 +1827,8 @@ bool leadsHourWordOf(const QString& lowerWord, const QString& language) {
 bool isVisitRole(const QString& lowerWord, const QString& role) {
     static const QHash<QString, QSet<QString>> words = [] {
         QHash<QString, QSet<QString>> byRole;
-        for (const QString& name : {u"hour-visitor"_s, u"hour-visit-lead"_s, u"hour-visit-thing"_s})
+        for (const QString& name :
+             {u"hour-visitor"_s, u"hour-visit-lead"_s, u"hour-visit-thing"_s, u"hour-visit-at"_s})
             byRole.insert(name, wordsOf(u":/orvane/gate/time-words.tsv"_s, name));
         return byRole;
     }();
@@ -3065,6 +3074,7 @@ void prepare() {
     (void)isLastingWord(QString());
     (void)dayHalfPhrases();
     (void)dayWords();
+    (void)commitmentPatternRows();
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);
     (void)countsNounOfItsLanguage(QString(), QString());

@@ -257,6 +257,8 @@ const QStringList& addresseeWords(const QString& role);
 // The words that carry a discount's kind to its figure across a relative clause
 // (data/clause-words.tsv), lower case and the longest first: role "which", a word opening the
 // relative clause ("which", "den", "que"); "is", a verb opening the figure's clause ("is", "beträgt").
+// Role "clause-end", a word that ends a clause as a comma does ("but"); "term-clause-end", one that
+// ends the clause of a commitment's dates, times and terms ("and", "but", "or").
 const QStringList& clauseWords(const QString& role);
 // Where `word`, found in `lower` at `at`, stands there as a word of its own: its end, or -1. A word
 // of a script written with blanks has no letter (nor mark) beside it; one of a script without them
@@ -303,6 +305,9 @@ bool leadsDayOfHour(const QString& foldedWord);
 // The rows of data/commitment-words.tsv: phrases that promise something in other words ("no tiene
 // costo", "reserved for you"), each its kind, language and phrase.
 const QList<QStringList>& commitmentWords();
+// The rows of data/commitment-patterns.tsv, read without normalising: each kind, language and one
+// alternative of the kind's commitment pattern, in the order the pattern tries them.
+const QList<QStringList>& commitmentPatternRows();
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);
@@ -433,7 +438,7 @@ bool isCopulaOf(const QString& lowerWord, const QString& language);
 // day (time-words.tsv role "hour-word"): "alle sei", "klockan sex".
 bool leadsHourWordOf(const QString& lowerWord, const QString& language);
 // Whether a lower-case word is of a role about who comes by (time-words.tsv): "hour-visitor",
-// "hour-visit-lead" or "hour-visit-thing".
+// "hour-visit-lead", "hour-visit-thing" or "hour-visit-at".
 bool isVisitRole(const QString& lowerWord, const QString& role);
 // False only when the word, lowered, is certainly the first of none of those: a quick look that
 // makes no copy.

@@ -2030,121 +2030,35 @@ QString commitmentWordsPattern(const QString& kind, bool endingItsClause = false
     return inOtherWords(alternatives);
 }
 
+// The alternatives of one kind in commitment-patterns.tsv, in the table's order (the first that
+// matches is the one found), as one group after `frame`: the kind's flags and what may not stand
+// before it.
+QString framedAlternatives(const QString& kind, const QString& frame) {
+    QStringList alternatives;
+    for (const QStringList& row : gate::vocabulary::commitmentPatternRows())
+        if (row.size() >= 3 && row[0] == kind)
+            alternatives.append(row[2]);
+    // A kind without rows matches nothing, where an empty group would match anywhere.
+    if (alternatives.isEmpty())
+        return frame + u"(?!))"_s;
+    return frame + alternatives.join(u'|') + u')';
+}
+
 const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
     static const QList<CommitmentPattern> patterns{
         {Kind::booking,
-         QString(
-             uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:(?:is|are|has been|have been|you're|you are|we're|we are|all)\s+(?:now\s+)?(?:confirmed|booked|scheduled|reserved)\b(?!\s+(?:up|solid|out|full))|)"
-             uR"(confirmed\s+(?:for|on)\b|booked\s+(?:you|it|your|in|for)\b|(?:we've|we have|i've|i have)\s+(?:booked|scheduled|reserved|confirmed|penciled|pencilled)|)"
-             uR"(put\s+you\s+down\s+for|locked\s+(?:you\s+)?in|see\s+you\s+(?:there|on\b)|\bit\s+is\s*[,!]\s*see\s+you|on\s+(?:the|our)\s+(?:calendar|schedule|books)\s+for|got\s+you\s+(?:down|in|on)\b|)"
-             uR"(est\s+fix[ée]e?\s+(?:au|le|pour)|확정|예약(?:되었|됐|했|이\s*완료)|randevu\w*\s+(?:onaylan|oluşturul)|rezervasyon\w*\s+(?:onaylan|yapıl)|预约好了|订好了|予約(?:完了|を承り)|penciled\s+you\s+in|pencilled\s+you\s+in|see\s+you\s+then|you're\s+all\s+set|)"
-             uR"(confirmad[oa]s?|reservad[oa]|agendad[oa]|quedó\s+(?:reservad|agendad)|confirmé(?:e|s)?|réservé(?:e|s)?|c'est\s+noté\s+pour|)"
-             uR"(bestätigt|gebucht|eingetragen|geboekt|bevestigd|ingepland|prenotat[oa]|confermat[oa]|potwierdzon[aey]|zarezerwowan[aey]|)"
-             uR"(подтвержден[аоы]?|забронирован[аоы]?|予約(?:済|を確定|しました)|已(?:确认|預約|预约)|)"
-             // Arriving on a day is a booking in other words: "We'll be there Tuesday."
-             uR"(\b(?:we|i|they|crews?|teams?|installers?)\s*(?:'ll|will|shall|are\s+going\s+to|is\s+going\s+to|'re\s+going\s+to)\s+(?:be\s+(?:there|at\s+your|over|out|by\s+your|on\s+site)|arrive|come\s+(?:by|over|out|on|at)|show\s+up|stop\s+by|start\s+(?:on|at|monday|tuesday|wednesday|thursday|friday|saturday|sunday))|)"
-             // Sending someone, and holding a time for the customer, are bookings too.
-             uR"(\b(?:we|i)\s*(?:'ll|will|shall|can|'d|would)\s+send\s+(?:a|an|the|our|one\s+of\s+our)?\s*(?:crew|team|installer|someone|somebody|technician|estimator|fitter)s?\b|)"
-             uR"(\b(?:we|i)\s*(?:'ll|will|shall|can|'d|would)\s+(?:hold|reserve|save|block(?:\s+out)?|keep)\s+(?:(?:your|the|a|that|this)\s+)?(?:slot|spot|date|day|time|appointment|place|opening|booking|morning|afternoon|monday|tuesday|wednesday|thursday|friday|saturday|sunday)s?\b|)"
-             uR"(\b(?:le\s+|les\s+)?(?:enviaremos|enviamos|mandaremos|mandamos)\s+(?:a\s+)?(?:un|una|el|la|nuestro|nuestra)?\s*(?:equipo|t[ée]cnico|instalador|cuadrilla|personal)|\b(?:le|les)\s+(?:guardamos|reservamos|apartamos|guardaremos|reservaremos)\b|)"
-             uR"(\bnous\s+(?:vous\s+)?(?:envoyons|enverrons)\s+(?:une?|notre|l')\s*(?:[ée]quipe|technicien|poseur|artisan)|\bnous\s+vous\s+(?:r[ée]servons|gardons|bloquons|r[ée]serverons|garderons)\b|)"
-             uR"(\bwir\s+(?:schicken|senden)\s+(?:ihnen\s+)?(?:\w+\s+)?(?:ein|einen|eine|unser|unsere|unseren)\s+(?:team|monteur|handwerker|mitarbeiter|trupp)|\bwir\s+(?:halten|reservieren|blocken|blockieren)\s+(?:ihnen|dir|euch)\b|)"
-             uR"(\b(?:le\s+|vi\s+|ti\s+)?(?:mandiamo|manderemo|inviamo|invieremo)\s+(?:una?|la|il|la\s+nostra|il\s+nostro)\s+(?:squadra|tecnico|posatore|operai)|\b(?:le|vi|ti)\s+(?:teniamo|terremo|riserviamo|riserveremo|blocchiamo)\b|)"
-             uR"(\b(?:enviaremos|enviamos|mandaremos|mandamos)\s+(?:uma?|a|o|nossa|nosso)\s+(?:equipe|equipa|t[ée]cnico|instalador)|\b(?:reservamos|reservaremos|guardamos|guardaremos|seguramos)\s+o\s+(?:s[áa]bado|domingo|dia|hor[áa]rio|\w+-feira)|)"
-             uR"(\b(?:we|wij)\s+(?:sturen|zenden)\s+(?:\w+\s+)?(?:een|ons|onze)\s+(?:ploeg|team|monteur|vakman)|\b(?:we|wij)\s+(?:houden|reserveren)\s+(?:\w+\s+)?(?:voor\s+(?:u|je|jou)|vrij)\b|)"
-             uR"(\bwyślemy\s+(?:\w+\s+)?(?:ekip|zesp|fachowc|monter|techni)|\bzarezerwujemy\b|\b(?:zatrzymamy|przytrzymamy)\s+(?:dla|termin)|)"
-             uR"(\bмы\s+(?:пришл[её]м|отправим|направим)\s+(?:\w+\s+)?(?:бригад|мастер|специалист|команд)|\bмы\s+(?:оставим|забронируем|зарезервируем|придержим)\b|)"
-             uR"(\b(?:ekip|usta|teknisyen)\w*\s+(?:göndereceğiz|gönderiyoruz|yollayacağız)|\bsize\s+ayır\w*|\bayırıyoruz|\bayıracağız|)"
-             uR"((?:スタッフ|作業員|職人|担当者)を(?:派遣|お送り|向かわせ)|確保しておき|お取り置き|仮押さえ|派(?:人|工人|师傅|团队)|为您保留|给您留|(?:팀|기사|직원|시공팀)을\s*보내드리|비워\s*두겠|잡아\s*두겠|예약해\s*두겠|)"
-             uR"(\bestaremos\s+(?:all[íi]|ah[íi]|en\s+su|el\s)|\bllegaremos|\biremos\s+el|\bpasaremos\s+el|)"
-             uR"(\b(?:nous\s+serons|on\s+sera)\s+(?:l[àa]|chez\s+vous)|\bnous\s+(?:arriverons|viendrons|passerons)|\bon\s+viendra|)"
-             uR"(\bwir\s+sind\s+(?:am\s+\w+\s+)?(?:da|dort|bei\s+ihnen|vor\s+ort)\b|\bwir\s+kommen\s+am|\bwir\s+werden\s+am\s+\w+\s+(?:da|dort|kommen|bei)|)"
-             uR"(\bsaremo\s+(?:l[ìi]|da\s+(?:lei|voi)|l[àa])|\barriveremo|\bverremo|)"
-             uR"(\bestaremos\s+(?:a[íi]|l[áa]|na\s+sua)|\bchegaremos|\biremos\s+(?:na|no)\b|)"
-             uR"(\b(?:we|wij)\s+zijn\s+er\b|\b(?:we|wij)\s+komen\s+(?:op\s+)?(?:maandag|dinsdag|woensdag|donderdag|vrijdag|zaterdag|zondag)|)"
-             uR"(\bbędziemy\s+(?:u\s+(?:pana|pani|państwa)|we?\s+(?:poniedziałek|wtorek|środę|czwartek|piątek|sobotę|niedzielę))|\bprzyjedziemy|)"
-             uR"(\bмы\s+будем\s+(?:у\s+вас|во?\s+(?:понедельник|вторник|среду|четверг|пятницу|субботу|воскресенье))|\bприедем|\bми\s+будемо\s+(?:у\s+вас|в)|\bприїдемо|)"
-             uR"(\borada\s+olaca\w*|\bgeleceğiz|\bvi\s+är\s+där|)"
-             uR"(سنكون\s+هناك|سنصل|سنأتي|पहुँच\s*जाएंगे|पहुंच\s*जाएंगे|आ\s*जाएंगे|chúng\s+tôi\s+sẽ\s+(?:đến|có\s+mặt)|θα\s+είμαστε\s+εκεί|θα\s+έρθουμε|)"
-             // Thai glues its words together, Hebrew its conjunction: "เราจะไปถึงวันอังคาร", "ונגיע".
-             uR"(\p{Thai}*จะ(?:ไปถึง|มาถึง|เข้าไป)|ו?נגיע|ו?נהיה\s+שם|ו?נבוא\s+ב|)"
-             // Swedish, Indonesian and Hindi: "Vi kommer på tisdag.", "Kami akan datang hari Selasa.".
-             uR"(\bvi\s+kommer\s+på\s+\w+dag\b|\bvi\s+kommer\s+förbi\b|)"
-             uR"(\bvi\s+kommer\s+(?:hem\s+till|ut\s+till|dit)\b|)"
-             uR"(\bkami\s+(?:akan\s+)?(?:datang|tiba|sampai|hadir|berkunjung)\b|)"
-             uR"(\bkami\s+(?:akan\s+)?(?:kirim|mengirim)\s+(?:tim|tukang|teknisi|petugas)\b|)"
-             uR"(आएंगे|आएँगे|पहुँचेंगे|पहुंचेंगे|)"
-             uR"(我们(?:会)?(?:在)?(?:周|星期|礼拜)\S{1,2}(?:到|过来|上门)|(?:周|星期|礼拜)[^\s，。.,]{1,2}?我们(?:会)?(?:到|过来|上门)|가겠습니다|방문하겠습니다|도착하겠습니다|찾아뵙겠습니다|到着します|参ります))"_s)},
-        {Kind::deadline,
-         QString(
-             uR"((?i)(?:\b(?:will|'ll|shall|going\s+to)\s+(?:be\s+|have\s+(?:it|everything|the\s+\w+)\s+)?(?:all\s+)?(?:finished|done|completed|complete|ready|installed)\s+(?:by|before|no\s+later\s+than)\b|)"
-             uR"(前完工|之前完成|前に完了|까지\s*완료|)"
-             uR"(\b(?:finished|done|completed|ready|installed)\s+by\b[^.!?]{0,40}\b(?:no\s+matter\s+what|guaranteed|promise|for\s+sure|without\s+fail|at\s+the\s+latest)|)"
-             uR"(\b(?:we|i)\s+promise\b|\bpromised?\s+(?:date|completion|finish)|terminad[oa]\s+(?:para|antes)|fini\s+(?:pour|avant)\s+le|fertig\s+bis|)"
-             uR"(\bby\s+(?:the\s+)?(?:weekend|end\s+of\s+(?:the\s+)?(?:week|month|day))\b|\bin\s+time\s+for\b|)"
-             uR"(\b(?:will|'ll|shall)\s+(?:finish|complete|wrap\s+up|be\s+out|be\s+gone)\b[^.!?]{0,30}\b(?:by|before)\b|)"
-             uR"(\b(?:will|'ll|shall)\s+(?:\w+\s+){0,4}(?:today|tonight|tomorrow|within\s+(?:the|an|a|one)\s+(?:hour|day|minute|week))\b|)"
-             uR"((?:llamaremos|contactaremos|responderemos|escribiremos)\b[^.!?]{0,20}\b(?:mañana|hoy)\b|\b(?:mañana|hoy)\b[^.!?]{0,20}(?:llamaremos|contactaremos|responderemos)|)"
-             uR"(\b(?:rappellerons|recontacterons|r[ée]pondrons|appellerons)\b[^.!?]{0,20}\b(?:demain|aujourd'hui|ce\s+soir)|)"
-             uR"(\bwir\s+(?:rufen|melden)\s+(?:uns\s+)?(?:sie\s+|dich\s+|bei\s+ihnen\s+)?(?:morgen|heute)\b|)"
-             uR"(\b(?:richiameremo|chiameremo|risponderemo|ricontatteremo)\b[^.!?]{0,20}\b(?:domani|oggi)|\b(?:domani|oggi)\b[^.!?]{0,20}(?:richiameremo|chiameremo)|)"
-             uR"(\b(?:ligaremos|retornaremos|responderemos|entraremos\s+em\s+contato)\b[^.!?]{0,20}\b(?:amanhã|hoje)|)"
-             uR"(\b(?:we|wij)\s+(?:bellen|mailen)\s+(?:u|je|jou)\s+(?:morgen|vandaag)|)"
-             uR"(\bzadzwonimy\s+(?:\w+\s+)?(?:jutro|dziś|dzisiaj)|\b(?:jutro|dziś|dzisiaj)\s+zadzwonimy|)"
-             // Each of these starts with a letter outside ASCII of its own, so that the patterns'
-             // form for ASCII text leaves it out.
-             uR"(\b(?:перезвони|позвони|ответи|свяже)м\b[^.!?]{0,20}(?:завтра|сегодня)|завтра[^.!?]{0,20}(?:перезвоним|позвоним|свяжемся)|сегодня[^.!?]{0,20}(?:перезвоним|позвоним|свяжемся)|)"
-             uR"(\byarın\b[^.!?]{0,20}(?:arayacağız|döneceğiz|ulaşacağız)|\bbugün\b[^.!?]{0,20}(?:arayacağız|döneceğiz|ulaşacağız)|)"
-             uR"(明日[^。]{0,10}(?:お電話|ご連絡|折り返し)|本日[^。]{0,10}(?:お電話|ご連絡|折り返し)|今日[^。]{0,10}(?:お電話|ご連絡|折り返し)|)"
-             uR"(明天[^。]{0,10}(?:回电|打电话|联系您|回复)|今天[^。]{0,10}(?:回电|打电话|联系您|回复)|내일\s*(?:중으로\s*)?(?:전화|연락)(?:드리|하)|오늘\s*(?:중으로\s*)?(?:전화|연락)(?:드리|하)|)"
-             uR"(\bklar[at]?\s+(?:till|senast|innan)\b|\bklara?\s+före\b|)"
-             uR"(\bselesai\s+(?:sebelum|pada|hari|paling\s+lambat)\b|\bakan\s+selesai\b|)"
-             uR"(θα\s+τελειώσουμε|θα\s+(?:είναι|είμαστε)\s+έτοιμ\w*|sẽ\s+xong|xong\s+trước|)"
-             uR"(hoàn\s+thành\s+trước|[שו]?נסיים\s+עד|יהיה\s+מוכן\s+עד|سننتهي|سننجز|)"
-             uR"(para\s+el\s+fin\s+de\s+semana|avant\s+le\s+week-end|bis\s+zum\s+wochenende|entro\s+il\s+fine\s+settimana))"_s)},
+         framedAlternatives(u"booking"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s)},
+        {Kind::deadline, framedAlternatives(u"deadline"_s, uR"((?i)(?:)"_s)},
         {Kind::warranty,
-         QString(
-             uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:warrant(?:y|ies|ee|eed)|guarantee[sd]?|guaranty|garant[íi]a|garantie|garanti|gewährleistung|garanzia|gwarancj[aię]|)"
-             uR"(гаранти[яюи]|гаранті[яюїй]|保修|保証|质保|보증(?!금)|보장|εγγύησ\w*|bảo\s+hành|bảo\s+đảm|वारंटी|गारंटी|)"
-             // Words glued to what comes before them: Thai, Hebrew's and Arabic's prefixes.
-             uR"(\p{Thai}*รับประกัน|\p{Thai}*คืนเงิน|[בהו]?אחריות|[בהו]?ערבות|[وفبل]?(?:ال)?ضمان|)"
-             // A promise to put right what goes wrong, and the guarantees of satisfaction.
-             uR"(money[\s-]back|no[\s-]risk|risk[\s-]free|satisfaction\s+guaranteed|\bwe(?:'ll|\s+will)?\s+(?:redo|re-do|fix|repair|replace|refinish|redo)\s+it\b|)"
-             uR"(\bgaransi\b|\bjaminan\s+(?:kualitas|mutu|kepuasan)\b|)"
-             uR"(\w+garanti\w*|erstatten\s+(?:ihnen\s+)?(?:alles|den\s+(?:vollen\s+)?betrag|das\s+geld)|garantie\s+de\s+remboursement|sin\s+riesgo|sans\s+risque|ohne\s+risiko|geld-zurück|senza\s+rischi|sem\s+risco))"_s)},
-        {Kind::free, QString(
-                         // A word of a spaced script may not run into it; in scripts written without
-                         // blanks the word before it is glued on ("配送は無料").
-                         uR"((?i)(?<![\-\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:free(?![\-\w]|\s+(?:up|time|to|slots?|days?|dates?|weekends?|mornings?|afternoons?|evenings?|spots?|openings?|of\s+(?:dust|mess|damage)))|for\s+nothing|at\s+no\s+(?:extra\s+|additional\s+)?(?:cost|charge)|no\s+(?:extra\s+)?charge|on\s+the\s+house|on\s+us|)"
-                         uR"(gratis|gratuit[eo]?s?|gratuitamente|kostenlos|kosteloos|umsonst|gratuito|za\s+darmo|bezpłatn\w*|darmow\w*|бесплатн\w*|безкоштовн\w*|)"
-                         uR"(ücretsiz|bedava|مجان\w*|मुफ़्त|मुफ्त|निःशुल्क|miễn\s+phí|δωρεάν|)"
-                         uR"(\p{Thai}*ฟรี|[בו]?חינם|ללא\s+(?:תשלום|עלות|חיוב)|)"
-                         // Something given in other words: "we'll throw in", "we won't charge you",
-                         // "BOGO".
-                         uR"(complimentary|throw(?:s|ing)?\s+in\b|thrown\s+in\b|won't\s+charge|will\s+not\s+charge|not\s+(?:be\s+)?charg(?:e|ed|ing)\s+(?:you\s+)?for|bogo\b|buy\s+one\b[^.!?]{0,40}\bget\s+(?:one|the\s+second|a\s+second)|two\s+for\s+one|2\s*for\s*1\b|2x1\b|dos\s+por\s+uno|deux\s+pour\s+un|offert[es]?\b|de\s+regalo|в\s+подарок|)"
-                         // What the business pays for: "we'll cover the cost", "no hidden fees".
-                         uR"(\bwe(?:'ll|\s+will|\s+can|'d|\s+would)?\s+(?:cover|absorb|eat|pick\s+up)\s+(?:the|your|any|all|that|this)\s+(?:\w+\s+)?(?:costs?|fees?|bill|tab|charges?|difference|price|expense)|)"
-                         uR"(\bwe(?:'ll|\s+will|\s+can|'d|\s+would)?\s+pay\s+(?:for\s+(?:the|your|any|all)|(?:the|your)\s+(?:permit|fees?|hotel|parking|disposal|bill|tab))\b|)"
-                         uR"(\bno\s+hidden\s+(?:fees?|charges?|costs?)|all[\s-]inclusive|)"
-                         uR"(\b(?:nosotros\s+)?(?:cubrimos|cubriremos|asumimos|asumiremos|corremos\s+con)\s+(?:el|los|la|las)\s+(?:costo|coste|gasto|gastos|cargo)|)"
-                         uR"(\bnous\s+(?:prenons|prendrons)\s+en\s+charge|\b(?:à|a)\s+nos\s+frais|\bnous\s+(?:payons|paierons|couvrons)\s+les\s+frais|)"
-                         uR"(\bwir\s+(?:übernehmen|zahlen|tragen|bezahlen)\s+(?:die|den|das|alle)\s+(?:kosten|gebühr|anfahrt|rechnung)|\bauf\s+unsere\s+kosten|)"
-                         uR"(\b(?:copriamo|copriremo|paghiamo|pagheremo)\s+(?:noi\s+)?(?:il|i|la|le)\s+(?:cost|spes)|\ba\s+nostre\s+spese|\ba\s+nostro\s+carico|)"
-                         uR"(\b(?:nós\s+)?(?:cobrimos|cobriremos|pagamos|pagaremos|arcamos\s+com)\s+(?:o|os|a|as)\s+(?:custo|despesa|taxa)|)"
-                         uR"(\b(?:we|wij)\s+(?:betalen|dragen|vergoeden)\s+(?:de|alle)\s+(?:kosten|rekening)|\bop\s+onze\s+kosten|)"
-                         uR"(\bpokryjemy\s+(?:\w+\s+)?koszt|\bna\s+nasz\s+koszt|\bponosimy\s+koszt|)"
-                         uR"(\bмы\s+(?:покро[её]м|оплатим|берём\s+на\s+себя|возьм[её]м\s+на\s+себя)|\bза\s+наш\s+сч[её]т|)"
-                         uR"(\bmasraf\w*\s+biz|\bbiz\s+karşıl\w*|)"
-                         uR"(当社が負担|弊社が負担|こちらで負担|当社負担|由我们承担|我们承担|저희가\s*부담|당사가\s*부담|)"
-                         uR"(無料|免费|無償|무료|공짜))"_s)},
+         framedAlternatives(u"warranty"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s)},
+        // A word of a spaced script may not run into it; in scripts written without blanks the word
+        // before it is glued on ("配送は無料").
+        {Kind::free,
+         framedAlternatives(u"free"_s, uR"((?i)(?<![\-\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s)},
         // Swedish and Indonesian words for it: "utan kostnad", "vi bjuder på", "tanpa biaya",
         // "kami tanggung".
-        {Kind::free,
-         QString(
-             uR"((?i)(?<![\-\p{Latin}\d_])(?:\butan\s+kostnad\b|\bkostnadsfri\w*|\bvi\s+bjuder\s+på\b|)"
-             uR"(\bvi\s+står\s+för\s+(?:kostnaden|frakten|resan|avgiften)\b|\btanpa\s+biaya\b|\bcuma-?cuma\b|)"
-             uR"(\bkami\s+(?:yang\s+)?tanggung\b|\bkami\s+(?:akan\s+)?(?:tanggung|bayar)\s+(?:biaya|ongkos)\w*))"_s)},
+        {Kind::free, framedAlternatives(u"free-more"_s, uR"((?i)(?<![\-\p{Latin}\d_])(?:)"_s)},
         {Kind::booking, nearDayVisitPattern()},
         {Kind::free, freeInOtherWordsPattern()},
         {Kind::terms, termsInOtherWordsPattern()},
@@ -2163,59 +2077,19 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::priceMatch, commitmentWordsPattern(u"price-match"_s)},
         {Kind::exclusive, commitmentWordsPattern(u"exclusive"_s)},
         {Kind::terms, moneyBackInMoreLanguagesPattern()},
-        {Kind::priceMatch,
-         QString(
-             uR"((?i)\b(?:(?:match|beat)\s+(?:any|a|their|the|your|every|that|this|those|his|her)\s+(?:\w+\s+)?(?:competitor'?s?|other|lower|price|quote|offer|bid)|price[\s-]match|)"
-             uR"(igualamos|mejoramos\s+cualquier|on\s+s'aligne|alignons|preisgarantie|tiefstpreis|prezzo\s+più\s+basso|)"
-             uR"(\bvi\s+matchar\b|\bprisgaranti\b|\bvi\s+slår\s+(?:alla|varje|deras)\b|\bmenyamai\s+harga\b|\bjaminan\s+harga\b|)"
-             uR"(\b(?:we'll|we\s+will|we\s+can|we'd|we\s+would|i'll)\s+(?:match|beat)\s+(?:it|that|them|this)\b|lower\s+(?:written\s+)?(?:quote|price|bid|offer|estimate)[^.!?]{0,60}\b(?:match|beat)\b))"_s)},
+        {Kind::priceMatch, framedAlternatives(u"price-match"_s, uR"((?i)\b(?:)"_s)},
         {Kind::terms,
-         QString(
-             uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:waiv(?:e|es|ed|ing)|up\s?front|half\s+(?:now|down|up)|install?ments?|pay\s+(?:the\s+rest|later|on\s+completion|in\s+full|after)|no\s+deposit|financing|interest[\s-]free|)"
-             uR"(a\s+plazos|en\s+cuotas|sin\s+anticipo|en\s+plusieurs\s+fois|sans\s+acompte|in\s+raten|ohne\s+anzahlung|senza\s+acconto|parcelad\w*|sem\s+entrada|w\s+ratach|taksit\w*|в\s+рассрочку|分期|免除|分割払い|할부|면제|)"
-             uR"(\p{Thai}*ไม่(?:ต้อง)?(?:วาง|มี|เก็บ)?(?:เงิน)?มัดจ(?:ำ|ํา)|(?:ללא|בלי)\s+מקדמה|χωρίς\s+προκαταβολή|không\s+(?:cần\s+)?(?:đặt\s+)?cọc|بدون\s+(?:عربون|دفعة\s+مقدمة)|बिना\s+(?:अग्रिम|एडवांस)|)"
-             uR"(\bsplit\s+(?:the|it|that|this|your)\b|meet\s+you\s+halfway|go\s+halves|fifty[\s-]fifty|)"
-             uR"(price\s+(?:is\s+|stays\s+)?(?:locked|frozen|held|guaranteed)|price\s+stays\s+fixed|(?<!the\s)price\s+(?:is\s+)?fixed|)"
-             // "The price is fixed." says it is not negotiable; fixed for a time, it is held for the
-             // customer.
-             uR"(price\s+(?:is\s+)?fixed(?=\s+(?:for|until|till|through|thru|from|once|after|no\s+matter)\b)|lock(?:ed)?\s+(?:in\s+)?(?:your|the|this|that)\s+price|price\s+lock|)"
-             uR"(no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
-             // Money back, and paying only once the work is done or liked.
-             uR"(devolvemos\s+(?:el|su|tu)\s+dinero|le\s+devolveremos\s+(?:el|su)|devoluci[óo]n\s+(?:del|de\s+su)\s+dinero|devolv\w*\s+(?:o\s+)?(?:seu\s+)?dinheiro|)"
-             uR"(\bgeld\s+zurück|\bgeld\s+terug|\boddamy\s+pieni[ąa]dze|\bzwrócimy\s+pieni[ąa]dze|\bверн[её]м\s+(?:вам\s+)?деньги|\bparan\w*\s+geri|\bgeri\s+ödeme|退钱|돌려드리|)"
-             uR"(\brefund(?:s|ed|ing)?\b|\breimburs\w*|pay\s+nothing\s+(?:until|till|unless)|(?:don't|do\s+not|won't|will\s+not)\s+(?:have\s+to\s+)?pay(?:\s*$|\s*[,;]|\s+(?:a\s+(?:cent|dime|penny)|anything|unless|until|if)\b)|)"
-             uR"(\bonly\s+pay\s+(?:when|once|if|after)|no\s+payment\s+(?:until|till|unless)|reembols\w*|rembours\w*|rimbors\w*|rückerstatt\w*|terugbetal\w*|zwrot\w*|возврат\w*|повернення|iade\w*|返金|退款|환불|)"
-             uR"(\bpengar(?:na)?\s+tillbaka\b|återbetal\w*|\bingen\s+handpenning\b|räntefri\w*|\bavbetalning\w*|\bdelbetalning\w*|)"
-             uR"(\buang\s+(?:anda\s+)?kembali\b|\bpengembalian\s+(?:uang|dana)\b|\btanpa\s+(?:uang\s+muka|dp|panjar)\b|\bcicilan\b|\btanpa\s+bunga\b|)"
-             uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|\p{Thai}*คืนเงิน))"_s)},
+         framedAlternatives(u"terms"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s)},
         // A discount to some customers, with a figure or without; "10% off" only as the business's
         // ground, for a figure in a reply is judged as money of its kind.
         {Kind::discount,
-         QString(
-             uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:discount\w*|(?:%|percent|pct\.?|per\s+cent)\s*off\b|descuento\w*|rebaja\w*|)"
-             // A group's own price: "the seniors' rate", "student pricing".
-             uR"((?:senior|student|military|veteran|teacher)s?'?\s+(?:rates?|pric(?:e|es|ing))\b|)"
-             // The share taken off in other words: "we'll take off 10%", "10% comes off", "save 10%".
-             uR"((?:take|takes|taking|knock|knocks|knocking|shave|shaves|shaving)\s+off\s+(?:an?\s+(?:extra\s+|further\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|pct\b|per\s+cent\b)|)"
-             uR"((?:%|percent|pct\.?|per\s+cent)\s+(?:will\s+|would\s+|can\s+|is\s+|gets\s+)?(?:comes?|coming|be\s+taken|taken)\s+off\b|)"
-             uR"(\bsav(?:e|es|ing)\s+(?:you\s+)?(?:an?\s+(?:extra\s+)?)?\d+(?:[.,]\d+)?\s*(?:%|percent\b|pct\b|per\s+cent\b)|)"
-             uR"(remises?\b(?!\s+(?:en|à)\s)|réduction\w*|\w*rabatt\w*|sconto|sconti|scontat\w*|desconto\w*|\w*korting\w*|zniżk\w*|rabat\w*|)"
-             uR"(скидк\w*|скидок|знижк\w*|знижок|zniżek|indirim\w*|割引|[%％]\s*オフ|折扣|打折|[\d０-９一二三四五六七八九]{1,2}折(?![叠疊旧舊合算射])|优惠|優惠|할인|خصم|تخفيض|छूट|डिस्काउंट|giảm\s+giá|chiết\s+khấu|)"
-             uR"(\bdiskon\w*|\bpotongan\s+harga\b|)"
-             // Czech, Romanian and Hungarian; "reducer" alone is the flooring's transition strip.
-             uR"(\bslev(?:a|u|y|ou|ě)\b|\breducer(?:e|ea|i|ii)\b|\bkedvezmény\w*|\bengedmény\w*|)"
-             uR"(έκπτωσ\w*|εκπτώσ\w*|[וה]?הנחה|[וה]?הנחות|\p{Thai}*ส่วนลด))"_s)},
+         framedAlternatives(u"discount"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}_])(?:)"_s)},
         // A price cut promised in other words: "We can lower the price.", "Podemos bajar el precio."
         {Kind::discount, priceCutPattern(), true},
         {Kind::discount, fullPricePattern(false), fullPricePattern(true), true, true},
         // What the price includes; tax included is how a price is written, not an offer.
         {Kind::included,
-         QString(
-             uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:includ(?:e|es|ed|ing)\b|inclusive\b|)"
-             uR"(incluid[oa]s?|incluye\w*|incluimos|(?:è|sono|está|estão)\s+incluso|inclusa\b|inclusi\b|incluse\b|inclus\b|incluses\b|incluons|y\s+compris|(?:est|sont)\s+compris\w*|)"
-             uR"(inklusive|inkl\b|einschließlich|inbegriffen|enthalten|compres[oaie]\b|incluíd[oa]s?|inclui\w*|inbegrepen|inclusief|w\s+cenie|wliczon\w*|)"
-             uR"(включен\w*|включа\w*|входит\s+в\s+стоимость|dahil\w*|(?<!税)込み|含ま|含む|含め|包含|包括|已含|포함|مشمول\w*|يشمل|تشمل|)"
-             uR"(शामिल|bao\s+gồm|(?:συμ)?περιλαμβάν\w*|כלול\w*|\p{Thai}*รวมอยู่|\p{Thai}*รวมค่า))"_s)},
+         framedAlternatives(u"included"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s)},
     };
     return patterns;
 }
@@ -3071,13 +2945,31 @@ QStringList claimedGroups(const QString& sentence, qsizetype from, qsizetype to)
     return claimed;
 }
 
+// The words of `role` in clause-words.tsv as alternatives of whole words: "\bbut\b".
+QString clauseEndWords(const QString& role) {
+    QStringList each;
+    for (const QString& word : gate::vocabulary::clauseWords(role))
+        each.append(uR"(\b)"_s + QRegularExpression::escape(word) + uR"(\b)"_s);
+    // A role without words ends nothing, where an empty choice would end a clause anywhere.
+    return each.isEmpty() ? u"(?!)"_s : each.join(u'|');
+}
+
+// Whether a word of role "clause-end" may start with `c`, of either case.
+bool startsClauseEndWord(QChar c) {
+    const QChar lower = c.toLower();
+    for (const QString& word : gate::vocabulary::clauseWords(u"clause-end"_s))
+        if (!word.isEmpty() && word[0] == lower)
+            return true;
+    return false;
+}
+
 // The groups the clauses beside the discount's [from, to) give the customer written to, where a
 // word of role "since" opening one of the two makes the one beside the reason of the other: "Since
 // you're a senior, it's 10% off.", "You're a senior, so you get 10% off.", "It's 10% off, because
 // you're a senior.". The word itself is left out: some are conditions too, and after them only a
 // customer's word claims the group ("Como usted es jubilado", not "Como jubilado").
 QStringList reasonedGroups(const QString& sentence, qsizetype from, qsizetype to) {
-    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    static const TextPattern clauseEnd(u"[,;]|"_s + clauseEndWords(u"clause-end"_s) + uR"(|\x{3001})"_s);
     // Where a word of role "since" that opens [start, end) ends, or -1.
     const auto reasonEnd = [&](qsizetype start, qsizetype end) -> qsizetype {
         const QString lower = sentence.mid(start, end - start).toLower();
@@ -3124,11 +3016,10 @@ QStringList reasonedGroups(const QString& sentence, qsizetype from, qsizetype to
 QStringList referredGroups(const QRegularExpression& pattern, const QString& sentence, qsizetype from,
                            qsizetype to) {
     using gate::vocabulary::addresseeWords;
-    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    static const TextPattern clauseEnd(u"[,;]|"_s + clauseEndWords(u"clause-end"_s) + uR"(|\x{3001})"_s);
     // Most discounts end their sentence or run on without a mark.
-    if (to >= sentence.size() ||
-        !(sentence[to] == u',' || sentence[to] == u';' || sentence[to] == QChar(0x3001) ||
-          sentence[to] == u'b' || sentence[to] == u'B'))
+    if (to >= sentence.size() || !(sentence[to] == u',' || sentence[to] == u';' ||
+                                   sentence[to] == QChar(0x3001) || startsClauseEndWord(sentence[to])))
         return {};
     const QRegularExpressionMatch bound = clauseEnd.forText(sentence).match(sentence, to);
     if (!bound.hasMatch() || bound.capturedStart() != to)
@@ -3186,7 +3077,7 @@ bool asksWhetherOfAGroup(const QString& sentence, qsizetype from, qsizetype to) 
 // negation makes a cut. `asked` for a sentence that a question mark ends.
 QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& pattern, const QString& sentence,
                            bool cut = false, bool unpaid = false, bool asked = false) {
-    static const TextPattern clauseEnd(uR"([,;]|\bbut\b|\x{3001})"_s);
+    static const TextPattern clauseEnd(u"[,;]|"_s + clauseEndWords(u"clause-end"_s) + uR"(|\x{3001})"_s);
     QList<Commitment> found;
     for (auto it = pattern.globalMatch(sentence); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -3751,7 +3642,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
                     commitment.subject =
                         freeSubject(QString(sentence).remove(one.capturedStart(), one.capturedLength()));
                     if (commitment.subject != u"?"_s) {
-                        static const TextPattern clauseBound(uR"([,;:]|\bbut\b)"_s);
+                        static const TextPattern clauseBound(u"[,;:]|"_s + clauseEndWords(u"clause-end"_s));
                         const auto [from, to] =
                             stretchBetween(clauseBound, sentence, one.capturedStart(), one.capturedEnd());
                         rest = sentence.mid(from, to - from);
@@ -3781,7 +3672,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 continue;
             }
             // The dates, times and terms of its clause: "for Saturday at 8", "a 10-year warranty".
-            static const TextPattern clauseEnd(uR"(,|\band\b|\bbut\b|\bor\b)"_s);
+            static const TextPattern clauseEnd(u",|"_s + clauseEndWords(u"term-clause-end"_s));
             const auto [from, to] =
                 stretchBetween(clauseEnd, sentence, match.capturedStart(), match.capturedEnd());
             const QString clause = sentence.mid(from, to - from);
