@@ -934,6 +934,7 @@ struct FigureNounRow {
     QString name;
     QString language;
     QString stem;
+    bool whole = false; // the word stands for itself alone, however long
 };
 
 const QList<FigureNounRow>& figureNounRows() {
@@ -941,7 +942,7 @@ const QList<FigureNounRow>& figureNounRows() {
         QList<FigureNounRow> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
             if (row.size() >= 3 && !row[2].isEmpty())
-                built.append({row[0], row[1], row[2]});
+                built.append({row[0], row[1], row[2], row.size() >= 4 && row[3] == u"whole"_s});
         }
         return built;
     }();
@@ -960,6 +961,19 @@ const QHash<QString, QStringList>& stemsByLanguage() {
 }
 
 } // namespace
+
+bool isWholeFigureNoun(QStringView lowerStem) {
+    // Asked only once a word starts with a stem: few words of a reply do.
+    static const QSet<QString> whole = [] {
+        QSet<QString> built;
+        for (const FigureNounRow& row : figureNounRows()) {
+            if (row.whole)
+                built.insert(row.stem);
+        }
+        return built;
+    }();
+    return !whole.isEmpty() && whole.contains(lowerStem.toString());
+}
 
 const QList<std::pair<QString, QString>>& figureNounStems() {
     static const QList<std::pair<QString, QString>> stems = [] {
@@ -995,7 +1009,8 @@ bool isFigureNoun(const QString& lowerWord) {
     const QList<std::pair<QString, QString>>& stems = figureNounStemsStartingWith(lowerWord[0]);
     // A stem of three letters or more stands for every word that starts with it.
     return std::any_of(stems.begin(), stems.end(), [&](const auto& stem) {
-        return lowerWord == stem.first || (stem.first.size() >= 3 && lowerWord.startsWith(stem.first));
+        return lowerWord == stem.first ||
+               (stem.first.size() >= 3 && lowerWord.startsWith(stem.first) && !isWholeFigureNoun(stem.first));
     });
 }
 
@@ -1011,7 +1026,7 @@ QString figureNounName(const QString& lowerWord) {
         return {};
     // The longest stem that stands for the word names it.
     for (const auto& [stem, name] : figureNounStemsStartingWith(lowerWord[0])) {
-        if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem)))
+        if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem) && !isWholeFigureNoun(stem)))
             return name;
     }
     return {};
@@ -1024,8 +1039,8 @@ bool isFigureNounOf(const QString& language, const QString& lowerWord) {
     // A stem of three letters or more stands for the words that start with it, as one of Hangul or
     // ideographs does however short: Korean glues its particles to the noun ("명이", "개를").
     return std::any_of(stems->begin(), stems->end(), [&](const QString& stem) {
-        return lowerWord == stem ||
-               ((stem.size() >= 3 || stem[0].unicode() >= 0x2E80) && lowerWord.startsWith(stem));
+        return lowerWord == stem || ((stem.size() >= 3 || stem[0].unicode() >= 0x2E80) &&
+                                     lowerWord.startsWith(stem) && !isWholeFigureNoun(stem));
     });
 }
 
@@ -1976,7 +1991,7 @@ QString timeName(QStringView lowerWord, bool whole) {
         // As the gate names a noun: a stem of three letters or more, or of ideographs or Hangul,
         // stands for the words that start with it.
         const bool stemOfWords = !whole && (stem.size() >= 3 || stem[0].unicode() >= 0x2E80);
-        if (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem)))
+        if (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem) && !isWholeFigureNoun(stem)))
             return name;
     }
     return {};

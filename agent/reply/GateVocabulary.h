@@ -301,6 +301,9 @@ bool isFigureNoun(const QString& lowerWord);
 // Whether the lower-case word is one of figure-nouns.tsv's words as it stands, no stem of one:
 // "quarto" is a room, though ICU also names a quart so.
 bool isFigureNounWord(const QString& lowerWord);
+// Whether one of figure-nouns.tsv's words is marked whole: it stands for itself alone, not for the
+// words that start with it (Hungarian "perc", a minute, is no stem of "percent").
+bool isWholeFigureNoun(QStringView lowerStem);
 // The stems of figure-nouns.tsv with the one name each stands for ("escal" → "stair"), the
 // longest first: "Zimmer" has a row for each of its names.
 const QList<std::pair<QString, QString>>& figureNounStems();

@@ -289,7 +289,8 @@ QString nounNameRead(const QString& noun, bool* known) {
             break;
         // Ideographs and Hangul stand for words however short.
         const bool stemOfWords = stem.size() >= 3 || isIdeographOrHangul(stem[0]);
-        if (noun == stem || (stemOfWords && noun.startsWith(stem))) {
+        if (noun == stem ||
+            (stemOfWords && noun.startsWith(stem) && !gate::vocabulary::isWholeFigureNoun(stem))) {
             matched = stem.size();
             if (!names.contains(name))
                 names.append(name);

@@ -342,6 +342,25 @@ TEST(GateNumbers, AHungarianStartOrArrivalIsNotTheLengthOfAJob) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Hungarian writes hours and minutes after a figure bare too ("24 óra", "45 perc"), as whole words:
+// the corpus business's 24 hours restated goes out, while a word that only starts so ("órabér", an
+// hourly wage) names no hours, and an arrival stays no visit's length.
+TEST(GateNumbers, HungarianBareHoursAndMinutesAreLengths) {
+    using Row = TimedRow;
+    const QList<Row> rows{
+        {{},
+         {},
+         {u"24 óra alatt válaszolunk."_s, u"24 ÓRA ALATT VÁLASZOLUNK."_s},
+         {u"12 óra alatt válaszolunk."_s, u"24 órabért számolunk fel."_s}},
+        {u"A visit takes about 45 minutes."_s,
+         {},
+         {u"A látogatás körülbelül 45 perc."_s},
+         {u"45 perc alatt odaérünk."_s, u"A látogatás körülbelül 40 perc."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // How soon the work starts is no length of the job, and the business's response time no job's
 // length: a length that times a thing is grounded only by the business's length of that thing, and
 // grounds only a length of it. A start word on the job's side of the figure, in a clause of its own
