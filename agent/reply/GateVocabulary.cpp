@@ -1517,6 +1517,73 @@ bool leadsLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+namespace {
+
+// The words of a language's own lengths (time-words.tsv roles "length-lead-own" and
+// "length-unit-own"), each paired with the words of its language it is read after, one unit
+// \u0001 apart: a lead with the articles, a unit with the articles and the leads.
+struct OwnLengthWords {
+    QSet<QString> leadsBeforeArticle;
+    QHash<QString, QString> unitsAfter;
+    QSet<QString> units;
+};
+
+const OwnLengthWords& ownLengthWords() {
+    static const OwnLengthWords words = [] {
+        QHash<QString, QStringList> articles;
+        QHash<QString, QStringList> leads;
+        QHash<QString, QStringList> ownLeads;
+        QList<QStringList> units;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/articles.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"article"_s)
+                articles[row[1]].append(row[2]);
+        }
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"length-lead"_s)
+                leads[row[1]].append(row[2]);
+            else if (row.size() >= 3 && row[0] == u"length-lead-own"_s)
+                ownLeads[row[1]].append(row[2]);
+            else if (row.size() >= 4 && row[0] == u"length-unit-own"_s)
+                units.append(row);
+        }
+        OwnLengthWords built;
+        for (auto lead = ownLeads.cbegin(); lead != ownLeads.cend(); ++lead) {
+            for (const QString& word : *lead) {
+                for (const QString& article : articles.value(lead.key()))
+                    built.leadsBeforeArticle.insert(word + u'\u0001' + article);
+            }
+        }
+        for (const QStringList& unit : units) {
+            const QString& language = unit[1];
+            built.units.insert(unit[3]);
+            for (const QStringList* before : {&articles[language], &leads[language], &ownLeads[language]}) {
+                for (const QString& word : *before)
+                    built.unitsAfter.insert(word + u'\u0001' + unit[3], unit[2]);
+            }
+        }
+        return built;
+    }();
+    return words;
+}
+
+} // namespace
+
+bool leadsLengthBeforeArticle(const QString& lowerLead, const QString& lowerArticle) {
+    const OwnLengthWords& words = ownLengthWords();
+    return !lowerLead.isEmpty() && words.leadsBeforeArticle.contains(lowerLead + u'\u0001' + lowerArticle);
+}
+
+bool isOwnLengthUnitWord(const QString& lowerWord) {
+    return ownLengthWords().units.contains(lowerWord);
+}
+
+QString ownLengthUnit(const QString& lowerBefore, const QString& lowerWord) {
+    const OwnLengthWords& words = ownLengthWords();
+    if (lowerBefore.isEmpty() || !words.units.contains(lowerWord))
+        return {};
+    return words.unitsAfter.value(lowerBefore + u'\u0001' + lowerWord);
+}
+
 bool followsLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-follow"_s);
     return words.contains(lowerWord);
@@ -3017,6 +3084,9 @@ void prepare() {
     (void)givesASize(QString());
     (void)leadsLength(QString());
     (void)followsLength(QString());
+    (void)leadsLengthBeforeArticle(u"x"_s, QString());
+    (void)ownLengthUnit(u"x"_s, QString());
+    (void)isOwnLengthUnitWord(QString());
     (void)isHalfOfLength(QString());
     (void)joinsShareOfLength(QString());
     (void)unitOfLengthWord(QString());

@@ -345,6 +345,23 @@ std::pair<qsizetype, qsizetype> wordBefore(const QString& text, qsizetype at) {
     return {start, end};
 }
 
+// Whether a lead of the hour of the day leads a length instead in the language of the unit that
+// ends the figure at `span` or follows it: Danish "om en time", "om 1 time" are in an hour, where
+// Dutch "om 1 uur" is at one.
+bool leadsOwnLength(const QString& text, const QString& lowerLead, gate::Span span) {
+    qsizetype end = span.end;
+    while (end < text.size() && text[end] == u' ')
+        ++end;
+    qsizetype afterEnd = end;
+    while (afterEnd < text.size() && text[afterEnd].isLetter())
+        ++afterEnd;
+    const auto [lastStart, lastEnd] = wordBefore(text, span.end);
+    return !gate::vocabulary::ownLengthUnit(lowerLead, text.mid(end, afterEnd - end).toLower()).isEmpty() ||
+           (lastStart >= span.start &&
+            !gate::vocabulary::ownLengthUnit(lowerLead, text.mid(lastStart, lastEnd - lastStart).toLower())
+                 .isEmpty());
+}
+
 // Whether the words between two hours, trimmed and lower case, join a span's ends: a dash or a
 // span's joiner ("8 to 5", "8-5", "8:00 às 16:00").
 bool joinsSpanOfHours(const QString& joiner) {
@@ -688,8 +705,8 @@ void readNouns(const QString& text, gate::Findings& found) {
             const auto [start, end] = wordBefore(text, figures[first]->span.start);
             const QString lead = text.mid(start, end - start).toLower();
             const auto led = gate::vocabulary::hourLeadOf(lead);
-            if (gate::vocabulary::leadsHourOfNoun(lead) || led == gate::vocabulary::HourLead::always ||
-                led == gate::vocabulary::HourLead::alone)
+            if ((gate::vocabulary::leadsHourOfNoun(lead) && !leadsOwnLength(text, lead, figure->span)) ||
+                led == gate::vocabulary::HourLead::always || led == gate::vocabulary::HourLead::alone)
                 figure->noun = u"o'clock"_s;
         }
         // A counter or a case ending is no thing: the thing is the first one named later in the
