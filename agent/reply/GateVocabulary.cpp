@@ -1513,7 +1513,13 @@ bool isLastingWord(const QString& lowerWord) {
 }
 
 bool leadsLength(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-lead"_s);
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-lead"_s) +
+                                       wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-added"_s);
+    return words.contains(lowerWord);
+}
+
+bool addsLength(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-added"_s);
     return words.contains(lowerWord);
 }
 
@@ -3084,6 +3090,7 @@ void prepare() {
     (void)givesASize(QString());
     (void)leadsLength(QString());
     (void)followsLength(QString());
+    (void)addsLength(QString());
     (void)leadsLengthBeforeArticle(u"x"_s, QString());
     (void)ownLengthUnit(u"x"_s, QString());
     (void)isOwnLengthUnitWord(QString());

@@ -349,6 +349,9 @@ int minutesBeforeHour(const QString& lowerWord);
 // A word before an article and a unit of time that makes them a length of one ("within an hour"),
 // and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
 bool leadsLength(const QString& lowerWord);
+// A word right before a length that adds it to another ("a year plus a month"; time-words.tsv role
+// "length-added"), which leads a length too.
+bool addsLength(const QString& lowerWord);
 // A lead of a length that leads one only before an article of its own language (time-words.tsv
 // role "length-lead-own": Danish "om en time", though Dutch "om een uur" is at one o'clock).
 bool leadsLengthBeforeArticle(const QString& lowerLead, const QString& lowerArticle);

@@ -790,6 +790,16 @@ void readNouns(const QString& text, gate::Findings& found) {
                 figure->terms.append(u"+"_s);
             std::sort(figure->terms.begin(), figure->terms.end());
         }
+        // So is a length, of months too, that a word before it adds to another ("a year plus a
+        // month"): the sum is the business's only where it adds that length too.
+        if (!figure->terms.contains(u"+"_s) && gate::vocabulary::takesLengthOfOne(figure->noun)) {
+            const auto [addedStart, addedEnd] = wordBefore(text, figure->span.start);
+            if (addedEnd > addedStart &&
+                gate::vocabulary::addsLength(text.mid(addedStart, addedEnd - addedStart).toLower())) {
+                figure->terms.append(u"+"_s);
+                std::sort(figure->terms.begin(), figure->terms.end());
+            }
+        }
     }
     // A list's members are read as the one that says what they are: where one is an hour of the
     // day ("1 pm", "15 h", or led by "at"), a member that says nothing of its own is one too, and

@@ -530,6 +530,30 @@ TEST(GateNumbers, ACountJoinedToAThingAfterItsWordCountsThatThing) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A length added to another with "plus" is a sum ("a year plus a month" is 13 months): held unless
+// the business adds the same length, even where it gives that length for something else; the
+// business's own length restated, and "plus" that leads no length, go out.
+TEST(GateNumbers, ALengthAddedWithPlusIsASum) {
+    using Row = TimedRow;
+    const QList<Row> rows{
+        {u"We give a 1-year warranty."_s,
+         {},
+         {u"The warranty is 1 year."_s, u"Plus, we give a 1-year warranty."_s},
+         {u"The warranty is a year plus a month."_s, u"The warranty is 1 year plus 1 month."_s,
+          u"Die Garantie ist ein Jahr plus einen Monat."_s}},
+        {u"We give a 1-year warranty. Touch-ups are free for 1 month."_s,
+         {},
+         {u"Touch-ups are free for 1 month."_s},
+         {u"The warranty is a year plus a month."_s, u"The warranty is 1 year plus 1 month."_s}},
+        {u"We give a 1-year warranty plus 1 month."_s,
+         {},
+         {u"The warranty is a year plus a month."_s, u"The warranty is 1 year plus 1 month."_s},
+         {u"The warranty is a year plus a week."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A length with a comparative after it, or after its unit, is a difference ("a year longer than
 // usual" is a two-year warranty): grounded only by a difference the business states, never by its
 // length of the same figure. A comparative that opens another clause says nothing of the length.
