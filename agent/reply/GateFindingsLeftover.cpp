@@ -166,9 +166,11 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     qsizetype leadStart = at;
     const QString lead = wordBefore(text, at, &leadStart).toLower();
     // A lead of two words ends in a word that leads nothing alone: "dentro de un día".
+    const QString article = text.mid(at, end - at).toLower();
     const bool led =
         vocabulary::leadsLength(lead) ||
-        (!lead.isEmpty() && vocabulary::leadsLength(wordBefore(text, leadStart).toLower() + u' ' + lead));
+        (!lead.isEmpty() && vocabulary::leadsLength(wordBefore(text, leadStart).toLower() + u' ' + lead)) ||
+        vocabulary::leadsLengthBeforeArticle(lead, article);
     // With no lead, a comparative of a word or two right after the unit's word says it is a length
     // ("a week longer", "une heure de plus"); looked up before the unit is read, as most articles
     // have neither.
@@ -192,11 +194,15 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
         unitStart = halfEnd < text.size() && text[halfEnd] == u'-' ? halfEnd + 1 : halfEnd;
     }
     std::optional<Unit> unit = unitAt(text, unitStart);
-    // "eines Monats": a case of the unit's word that the unit reader does not know.
+    // "eines Monats": a case of the unit's word that the unit reader does not know; "en time": a
+    // unit only after its own language's article.
     if (!unit || !unit->known) {
         qsizetype wordEnd = unitStart;
-        if (const QString name = vocabulary::unitOfLengthWord(wordAfter(text, unitStart, &wordEnd).toLower());
-            !name.isEmpty())
+        const QString word = wordAfter(text, unitStart, &wordEnd).toLower();
+        QString name = vocabulary::unitOfLengthWord(word);
+        if (name.isEmpty())
+            name = vocabulary::ownLengthUnit(article, word);
+        if (!name.isEmpty())
             unit = Unit{name, wordEnd, true};
     }
     if (!unit || !unit->known || !vocabulary::takesLengthOfOne(unit->name))

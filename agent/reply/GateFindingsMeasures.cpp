@@ -794,6 +794,17 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
             return;
         }
     }
+    // "inden for 1 time": a unit of one language's own after that language's lead of a length.
+    if (!noun.physical && vocabulary::isOwnLengthUnitWord(figure.noun.toLower())) {
+        qsizetype leadStart = figure.span.start;
+        const QString lead = wordBefore(text, figure.span.start, &leadStart).toLower();
+        const QString lowerNoun = figure.noun.toLower();
+        QString unit = vocabulary::ownLengthUnit(lead, lowerNoun);
+        if (unit.isEmpty() && !lead.isEmpty())
+            unit = vocabulary::ownLengthUnit(wordBefore(text, leadStart).toLower() + u' ' + lead, lowerNoun);
+        if (!unit.isEmpty())
+            figure.noun = unit;
+    }
     // "a crew of 4", "crews of 4 install in 2 days", "ein Team von 4": the thing counted is the
     // noun the link before it joins, unless a noun it counts follows ("a crew of 4 installers");
     // neither the word after it nor a listed figure's noun ("a crew of 4 and 2 days later") is

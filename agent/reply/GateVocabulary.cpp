@@ -962,6 +962,7 @@ struct FigureNounRow {
     QString name;
     QString language;
     QString stem;
+    bool whole = false; // the word stands for itself alone, however long
 };
 
 const QList<FigureNounRow>& figureNounRows() {
@@ -969,7 +970,7 @@ const QList<FigureNounRow>& figureNounRows() {
         QList<FigureNounRow> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
             if (row.size() >= 3 && !row[2].isEmpty())
-                built.append({row[0], row[1], row[2]});
+                built.append({row[0], row[1], row[2], row.size() >= 4 && row[3] == u"whole"_s});
         }
         return built;
     }();
@@ -988,6 +989,19 @@ const QHash<QString, QStringList>& stemsByLanguage() {
 }
 
 } // namespace
+
+bool isWholeFigureNoun(QStringView lowerStem) {
+    // Asked only once a word starts with a stem: few words of a reply do.
+    static const QSet<QString> whole = [] {
+        QSet<QString> built;
+        for (const FigureNounRow& row : figureNounRows()) {
+            if (row.whole)
+                built.insert(row.stem);
+        }
+        return built;
+    }();
+    return !whole.isEmpty() && whole.contains(lowerStem.toString());
+}
 
 const QList<std::pair<QString, QString>>& figureNounStems() {
     static const QList<std::pair<QString, QString>> stems = [] {
@@ -1023,7 +1037,8 @@ bool isFigureNoun(const QString& lowerWord) {
     const QList<std::pair<QString, QString>>& stems = figureNounStemsStartingWith(lowerWord[0]);
     // A stem of three letters or more stands for every word that starts with it.
     return std::any_of(stems.begin(), stems.end(), [&](const auto& stem) {
-        return lowerWord == stem.first || (stem.first.size() >= 3 && lowerWord.startsWith(stem.first));
+        return lowerWord == stem.first ||
+               (stem.first.size() >= 3 && lowerWord.startsWith(stem.first) && !isWholeFigureNoun(stem.first));
     });
 }
 
@@ -1039,7 +1054,7 @@ QString figureNounName(const QString& lowerWord) {
         return {};
     // The longest stem that stands for the word names it.
     for (const auto& [stem, name] : figureNounStemsStartingWith(lowerWord[0])) {
-        if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem)))
+        if (lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem) && !isWholeFigureNoun(stem)))
             return name;
     }
     return {};
@@ -1052,8 +1067,8 @@ bool isFigureNounOf(const QString& language, const QString& lowerWord) {
     // A stem of three letters or more stands for the words that start with it, as one of Hangul or
     // ideographs does however short: Korean glues its particles to the noun ("명이", "개를").
     return std::any_of(stems->begin(), stems->end(), [&](const QString& stem) {
-        return lowerWord == stem ||
-               ((stem.size() >= 3 || stem[0].unicode() >= 0x2E80) && lowerWord.startsWith(stem));
+        return lowerWord == stem || ((stem.size() >= 3 || stem[0].unicode() >= 0x2E80) &&
+                                     lowerWord.startsWith(stem) && !isWholeFigureNoun(stem));
     });
 }
 
@@ -1532,8 +1547,81 @@ bool isLastingWord(const QString& lowerWord) {
 }
 
 bool leadsLength(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-lead"_s);
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-lead"_s) +
+                                       wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-added"_s);
     return words.contains(lowerWord);
+}
+
+bool addsLength(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-added"_s);
+    return words.contains(lowerWord);
+}
+
+namespace {
+
+// The words of a language's own lengths (time-words.tsv roles "length-lead-own" and
+// "length-unit-own"), each paired with the words of its language it is read after, one unit
+// \u0001 apart: a lead with the articles, a unit with the articles and the leads.
+struct OwnLengthWords {
+    QSet<QString> leadsBeforeArticle;
+    QHash<QString, QString> unitsAfter;
+    QSet<QString> units;
+};
+
+const OwnLengthWords& ownLengthWords() {
+    static const OwnLengthWords words = [] {
+        QHash<QString, QStringList> articles;
+        QHash<QString, QStringList> leads;
+        QHash<QString, QStringList> ownLeads;
+        QList<QStringList> units;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/articles.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"article"_s)
+                articles[row[1]].append(row[2]);
+        }
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"length-lead"_s)
+                leads[row[1]].append(row[2]);
+            else if (row.size() >= 3 && row[0] == u"length-lead-own"_s)
+                ownLeads[row[1]].append(row[2]);
+            else if (row.size() >= 4 && row[0] == u"length-unit-own"_s)
+                units.append(row);
+        }
+        OwnLengthWords built;
+        for (auto lead = ownLeads.cbegin(); lead != ownLeads.cend(); ++lead) {
+            for (const QString& word : *lead) {
+                for (const QString& article : articles.value(lead.key()))
+                    built.leadsBeforeArticle.insert(word + u'\u0001' + article);
+            }
+        }
+        for (const QStringList& unit : units) {
+            const QString& language = unit[1];
+            built.units.insert(unit[3]);
+            for (const QStringList* before : {&articles[language], &leads[language], &ownLeads[language]}) {
+                for (const QString& word : *before)
+                    built.unitsAfter.insert(word + u'\u0001' + unit[3], unit[2]);
+            }
+        }
+        return built;
+    }();
+    return words;
+}
+
+} // namespace
+
+bool leadsLengthBeforeArticle(const QString& lowerLead, const QString& lowerArticle) {
+    const OwnLengthWords& words = ownLengthWords();
+    return !lowerLead.isEmpty() && words.leadsBeforeArticle.contains(lowerLead + u'\u0001' + lowerArticle);
+}
+
+bool isOwnLengthUnitWord(const QString& lowerWord) {
+    return ownLengthWords().units.contains(lowerWord);
+}
+
+QString ownLengthUnit(const QString& lowerBefore, const QString& lowerWord) {
+    const OwnLengthWords& words = ownLengthWords();
+    if (lowerBefore.isEmpty() || !words.units.contains(lowerWord))
+        return {};
+    return words.unitsAfter.value(lowerBefore + u'\u0001' + lowerWord);
 }
 
 bool followsLength(const QString& lowerWord) {
@@ -2011,7 +2099,7 @@ QString timeName(QStringView lowerWord, bool whole) {
         // As the gate names a noun: a stem of three letters or more, or of ideographs or Hangul,
         // stands for the words that start with it.
         const bool stemOfWords = !whole && (stem.size() >= 3 || stem[0].unicode() >= 0x2E80);
-        if (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem)))
+        if (lowerWord == stem || (stemOfWords && lowerWord.startsWith(stem) && !isWholeFigureNoun(stem)))
             return name;
     }
     return {};
@@ -3100,6 +3188,10 @@ void prepare() {
     (void)givesASize(QString());
     (void)leadsLength(QString());
     (void)followsLength(QString());
+    (void)addsLength(QString());
+    (void)leadsLengthBeforeArticle(u"x"_s, QString());
+    (void)ownLengthUnit(u"x"_s, QString());
+    (void)isOwnLengthUnitWord(QString());
     (void)isHalfOfLength(QString());
     (void)joinsShareOfLength(QString());
     (void)unitOfLengthWord(QString());

@@ -314,6 +314,9 @@ bool isFigureNoun(const QString& lowerWord);
 // Whether the lower-case word is one of figure-nouns.tsv's words as it stands, no stem of one:
 // "quarto" is a room, though ICU also names a quart so.
 bool isFigureNounWord(const QString& lowerWord);
+// Whether one of figure-nouns.tsv's words is marked whole: it stands for itself alone, not for the
+// words that start with it (Hungarian "perc", a minute, is no stem of "percent").
+bool isWholeFigureNoun(QStringView lowerStem);
 // The stems of figure-nouns.tsv with the one name each stands for ("escal" → "stair"), the
 // longest first: "Zimmer" has a row for each of its names.
 const QList<std::pair<QString, QString>>& figureNounStems();
@@ -359,6 +362,17 @@ int minutesBeforeHour(const QString& lowerWord);
 // A word before an article and a unit of time that makes them a length of one ("within an hour"),
 // and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
 bool leadsLength(const QString& lowerWord);
+// A word right before a length that adds it to another ("a year plus a month"; time-words.tsv role
+// "length-added"), which leads a length too.
+bool addsLength(const QString& lowerWord);
+// A lead of a length that leads one only before an article of its own language (time-words.tsv
+// role "length-lead-own": Danish "om en time", though Dutch "om een uur" is at one o'clock).
+bool leadsLengthBeforeArticle(const QString& lowerLead, const QString& lowerArticle);
+// The unit of time a word of one language names only right after that language's article or
+// lead of a length (role "length-unit-own": Danish "en time", "inden for 1 time", where English
+// "1 time" is once); empty for any other word or word before it.
+QString ownLengthUnit(const QString& lowerBefore, const QString& lowerWord);
+bool isOwnLengthUnitWord(const QString& lowerWord);
 // A comparative right after an article and a unit of time that makes the two a length of one
 // with no lead before them ("a week longer", "una semana más", "ein Jahr länger").
 bool followsLength(const QString& lowerWord);

@@ -289,7 +289,8 @@ QString nounNameRead(const QString& noun, bool* known) {
             break;
         // Ideographs and Hangul stand for words however short.
         const bool stemOfWords = stem.size() >= 3 || isIdeographOrHangul(stem[0]);
-        if (noun == stem || (stemOfWords && noun.startsWith(stem))) {
+        if (noun == stem ||
+            (stemOfWords && noun.startsWith(stem) && !gate::vocabulary::isWholeFigureNoun(stem))) {
             matched = stem.size();
             if (!names.contains(name))
                 names.append(name);
@@ -342,6 +343,23 @@ std::pair<qsizetype, qsizetype> wordBefore(const QString& text, qsizetype at) {
     while (start > 0 && text[start - 1].isLetter())
         --start;
     return {start, end};
+}
+
+// Whether a lead of the hour of the day leads a length instead in the language of the unit that
+// ends the figure at `span` or follows it: Danish "om en time", "om 1 time" are in an hour, where
+// Dutch "om 1 uur" is at one.
+bool leadsOwnLength(const QString& text, const QString& lowerLead, gate::Span span) {
+    qsizetype end = span.end;
+    while (end < text.size() && text[end] == u' ')
+        ++end;
+    qsizetype afterEnd = end;
+    while (afterEnd < text.size() && text[afterEnd].isLetter())
+        ++afterEnd;
+    const auto [lastStart, lastEnd] = wordBefore(text, span.end);
+    return !gate::vocabulary::ownLengthUnit(lowerLead, text.mid(end, afterEnd - end).toLower()).isEmpty() ||
+           (lastStart >= span.start &&
+            !gate::vocabulary::ownLengthUnit(lowerLead, text.mid(lastStart, lastEnd - lastStart).toLower())
+                 .isEmpty());
 }
 
 // Whether the words between two hours, trimmed and lower case, join a span's ends: a dash or a
@@ -687,8 +705,8 @@ void readNouns(const QString& text, gate::Findings& found) {
             const auto [start, end] = wordBefore(text, figures[first]->span.start);
             const QString lead = text.mid(start, end - start).toLower();
             const auto led = gate::vocabulary::hourLeadOf(lead);
-            if (gate::vocabulary::leadsHourOfNoun(lead) || led == gate::vocabulary::HourLead::always ||
-                led == gate::vocabulary::HourLead::alone)
+            if ((gate::vocabulary::leadsHourOfNoun(lead) && !leadsOwnLength(text, lead, figure->span)) ||
+                led == gate::vocabulary::HourLead::always || led == gate::vocabulary::HourLead::alone)
                 figure->noun = u"o'clock"_s;
         }
         // A counter or a case ending is no thing: the thing is the first one named later in the
@@ -771,6 +789,16 @@ void readNouns(const QString& text, gate::Findings& found) {
                 (!gate::vocabulary::timeName(first).isEmpty() && comparative(second, third)))
                 figure->terms.append(u"+"_s);
             std::sort(figure->terms.begin(), figure->terms.end());
+        }
+        // So is a length, of months too, that a word before it adds to another ("a year plus a
+        // month"): the sum is the business's only where it adds that length too.
+        if (!figure->terms.contains(u"+"_s) && gate::vocabulary::takesLengthOfOne(figure->noun)) {
+            const auto [addedStart, addedEnd] = wordBefore(text, figure->span.start);
+            if (addedEnd > addedStart &&
+                gate::vocabulary::addsLength(text.mid(addedStart, addedEnd - addedStart).toLower())) {
+                figure->terms.append(u"+"_s);
+                std::sort(figure->terms.begin(), figure->terms.end());
+            }
         }
     }
     // A list's members are read as the one that says what they are: where one is an hour of the

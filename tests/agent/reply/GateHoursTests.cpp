@@ -1036,5 +1036,30 @@ TEST(GateHours, BeingOpenForALengthIsItsOwnThing) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Danish and Norwegian write a length of one with "en" after a lead ("inden for en time", "innen en
+// dag", "om en time"), and "time" is their hour after such a lead or article: each is held unless the
+// business gives that length. English "1 time" stays once and Dutch "om een uur" one o'clock.
+TEST(GateHours, ADanishOrNorwegianLengthOfOneIsReadAsItsDigitsAre) {
+    const QList<Row> rows{
+        {u"We answer within 24 hours."_s,
+         {u"Vi svarer inden for 24 timer."_s},
+         {u"Vi svarer inden for en time."_s, u"Vi svarer inden for en dag."_s,
+          u"Vi svarer inden for 1 time."_s, u"Vi kommer om en time."_s, u"Vi kommer om 1 time."_s,
+          u"Vi svarer innen en time."_s, u"Vi svarer innen en dag."_s}},
+        {u"We answer within 1 hour."_s,
+         {u"Vi svarer inden for en time."_s, u"Vi svarer inden for 1 time."_s, u"Vi svarer innen en time."_s,
+          u"Vi svarer om en time."_s, u"We come 1 time a week."_s},
+         {u"Vi svarer inden for en dag."_s, u"We komen om een uur."_s}},
+        {u"We answer within a day."_s,
+         {u"Vi svarer inden for en dag."_s, u"Vi svarer innen en dag."_s},
+         {u"Vi svarer inden for en time."_s}},
+        {u"We answer within 3 hours."_s, {}, {u"We clean 3 times a week."_s}},
+        {u"We clean 3 times a week."_s, {u"We clean 3 times a week."_s}, {}},
+        {u"We visit at 1 o'clock."_s, {u"We komen om een uur."_s, u"We komen om 1 uur."_s}, {}},
+    };
+    const QStringList wrong = wrongOf(rows);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

@@ -342,6 +342,25 @@ TEST(GateNumbers, AHungarianStartOrArrivalIsNotTheLengthOfAJob) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Hungarian writes hours and minutes after a figure bare too ("24 óra", "45 perc"), as whole words:
+// the corpus business's 24 hours restated goes out, while a word that only starts so ("órabér", an
+// hourly wage) names no hours, and an arrival stays no visit's length.
+TEST(GateNumbers, HungarianBareHoursAndMinutesAreLengths) {
+    using Row = TimedRow;
+    const QList<Row> rows{
+        {{},
+         {},
+         {u"24 óra alatt válaszolunk."_s, u"24 ÓRA ALATT VÁLASZOLUNK."_s},
+         {u"12 óra alatt válaszolunk."_s, u"24 órabért számolunk fel."_s}},
+        {u"A visit takes about 45 minutes."_s,
+         {},
+         {u"A látogatás körülbelül 45 perc."_s},
+         {u"45 perc alatt odaérünk."_s, u"A látogatás körülbelül 40 perc."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // How soon the work starts is no length of the job, and the business's response time no job's
 // length: a length that times a thing is grounded only by the business's length of that thing, and
 // grounds only a length of it. A start word on the job's side of the figure, in a clause of its own
@@ -508,6 +527,30 @@ TEST(GateNumbers, ACountJoinedToAThingAfterItsWordCountsThatThing) {
         if (gate.sent(held))
             wrong.append(u"sent: "_s + held);
     }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// A length added to another with "plus" is a sum ("a year plus a month" is 13 months): held unless
+// the business adds the same length, even where it gives that length for something else; the
+// business's own length restated, and "plus" that leads no length, go out.
+TEST(GateNumbers, ALengthAddedWithPlusIsASum) {
+    using Row = TimedRow;
+    const QList<Row> rows{
+        {u"We give a 1-year warranty."_s,
+         {},
+         {u"The warranty is 1 year."_s, u"Plus, we give a 1-year warranty."_s},
+         {u"The warranty is a year plus a month."_s, u"The warranty is 1 year plus 1 month."_s,
+          u"Die Garantie ist ein Jahr plus einen Monat."_s}},
+        {u"We give a 1-year warranty. Touch-ups are free for 1 month."_s,
+         {},
+         {u"Touch-ups are free for 1 month."_s},
+         {u"The warranty is a year plus a month."_s, u"The warranty is 1 year plus 1 month."_s}},
+        {u"We give a 1-year warranty plus 1 month."_s,
+         {},
+         {u"The warranty is a year plus a month."_s, u"The warranty is 1 year plus 1 month."_s},
+         {u"The warranty is a year plus a week."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
