@@ -654,6 +654,25 @@ TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
     EXPECT_EQ(wrong, QStringList());
 }
 
+// Turkish says "we're coming" for a visit it has fixed ("Pazartesi geliyoruz."), as German says
+// "Wir kommen am Montag.": held until the business makes that visit, in capitals with a plain I too.
+// A visit refused or asked about, and a goodbye till tomorrow (as "See you tomorrow." is), go out.
+TEST(GateCommitments, ATurkishVisitInThePresentIsABooking) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"Pazartesi geliyoruz."_s, u"Pazartesi geliyoruz."_s},
+        {u"PAZARTESI GELIYORUZ."_s, u"Pazartesi geliyoruz."_s},
+        {u"Yar\u0131n size geliyoruz."_s, u"Yar\u0131n size geliyoruz."_s},
+    });
+    const Judging judging;
+    for (const QString& twin : {u"Pazartesi gelemiyoruz."_s, u"Pazartesi gelmemizi ister misiniz?"_s,
+                                u"Yar\u0131n g\u00F6r\u00FC\u015F\u00FCr\u00FCz."_s,
+                                u"YARIN G\u00D6R\u00DC\u015E\u00DCR\u00DCZ."_s, u"See you tomorrow."_s}) {
+        if (!judging.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + judging.reason(twin));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 // Open capacity in a month ("openings in November") offers that month as work in it does: held
 // until the business gives the month, in any language. The word of capacity offers only the month
 // of its own clause.
