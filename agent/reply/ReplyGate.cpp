@@ -2109,6 +2109,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::free, commitmentWordsPattern(u"free"_s)},
         {Kind::free, commitmentWordsPattern(u"free-last"_s, true)},
         {Kind::booking, commitmentWordsPattern(u"booking"_s)},
+        {Kind::deadline, commitmentWordsPattern(u"deadline"_s)},
         {Kind::warranty, commitmentWordsPattern(u"warranty"_s)},
         {Kind::priceMatch, commitmentWordsPattern(u"price-match"_s)},
         {Kind::exclusive, commitmentWordsPattern(u"exclusive"_s)},

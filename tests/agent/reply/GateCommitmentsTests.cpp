@@ -635,7 +635,8 @@ TEST(GateCommitments, TurkishDotlessCapitalsAreReadAsTheirWords) {
 
 // The same capitals in a promise: "YARIN ARAYACAĞIZ" is "yarın arayacağız" (we'll call tomorrow) and
 // "PAZARLIK PAYI VAR" a price that gives way, held unless the business makes the promise in its own
-// letters; Turkish and English capitals that promise nothing go out.
+// letters, as is a call promised in the aorist ("Yarın sizi ararız."); Turkish and English capitals
+// that promise nothing go out.
 TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
     QStringList wrong = test::wrongUnlessGiven({
         {u"YARIN ARAYACAĞIZ."_s, u"Yarın arayacağız."_s},
@@ -644,6 +645,9 @@ TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
         {u"PAZARLIK PAYI VAR."_s, u"Pazarlık payı var."_s},
         {u"ÖZEL FIYAT YAPARIZ."_s, u"Özel fiyat yaparız."_s},
         {u"FIYATTA YARDIMCI OLURUZ."_s, u"Fiyatta yardımcı oluruz."_s},
+        {u"YARIN ARARIZ."_s, u"Yarın ararız."_s},
+        {u"Yarın sizi ararız."_s, u"Yarın sizi ararız."_s},
+        {u"Bugün size döneriz."_s, u"Bugün size döneriz."_s},
     });
     const Judging judging;
     for (const QString& reply : {u"I WILL CALL YOU."_s, u"PRINT IT AND SIGN IT."_s,
