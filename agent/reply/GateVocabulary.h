@@ -239,6 +239,10 @@ bool leadsDayOfHour(const QString& foldedWord);
 // The rows of data/commitment-words.tsv: phrases that promise something in other words ("no tiene
 // costo", "reserved for you"), each its kind, language and phrase.
 const QList<QStringList>& commitmentWords();
+// The text with each word typed without Turkish letters written with them, in lower case, where
+// the word so folded is one of a Turkish row of the phrase tables and of no other language's row
+// ("yapariz" of "yaparız", "ucretsiz" of "ücretsiz"); the text itself where no word is.
+QString withTurkishLetters(const QString& text);
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);

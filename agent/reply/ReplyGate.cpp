@@ -3756,16 +3756,18 @@ QList<Commitment> commitmentsIn(const QString& view) {
 }
 
 // Read with the lookalikes folded, for the words written to slip past, and as written where that
-// differs, for the words of other scripts the folding would make Latin ("Приедем").
+// differs, for the words of other scripts the folding would make Latin ("Приедем"). Turkish typed
+// without its letters ("Ucretsiz kesif.") is read with them too.
 QList<Commitment> commitmentsOf(const QString& text) {
     const QString plain = View(text).text();
     const QString folded = gate::withoutLookalikes(plain);
     QList<Commitment> found = commitmentsIn(folded);
-    if (!replytext::isAscii(plain)) {
-        const QString lower = replytext::lowered(plain);
-        if (lower != folded)
-            found += commitmentsIn(lower);
-    }
+    const bool ascii = replytext::isAscii(plain);
+    const QString lower = ascii ? folded : replytext::lowered(plain);
+    if (!ascii && lower != folded)
+        found += commitmentsIn(lower);
+    if (const QString typed = gate::vocabulary::withTurkishLetters(lower); typed != lower)
+        found += commitmentsIn(typed);
     return found;
 }
 

@@ -658,6 +658,27 @@ TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
     EXPECT_EQ(wrong, QStringList());
 }
 
+// Many type Turkish on keyboards without its letters: "OZEL FIYAT YAPARIZ" is "özel fiyat yaparız"
+// and "Yarin arariz" "yarın ararız" (we'll call you tomorrow), held unless the business makes the
+// promise; English and Turkish that promise nothing, typed the same, go out.
+TEST(GateCommitments, TurkishPromisesTypedWithoutTurkishLettersAreHeld) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"OZEL FIYAT YAPARIZ."_s, u"\u00D6zel fiyat yapar\u0131z."_s},
+        {u"Ucretsiz kesif."_s, u"Ucretsiz kesif."_s},
+        {u"Fiyati dusurebiliriz."_s, u"Fiyat\u0131 d\u00FC\u015F\u00FCrebiliriz."_s},
+        {u"Soz veriyoruz."_s, u"S\u00F6z veriyoruz."_s},
+        {u"Yarin arariz."_s, u"Yar\u0131n arar\u0131z."_s},
+    });
+    const Judging judging;
+    for (const QString& twin :
+         {u"I WILL CALL YOU."_s, u"Print it and sign it."_s, u"Bizi yarin arayabilirsiniz."_s,
+          u"Kesif ucreti 95 dolar."_s, u"Tesekkurler, iyi gunler."_s, u"Fiyat icin fotograf gonderin."_s}) {
+        if (!judging.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + judging.reason(twin));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
 // Turkish says "we're coming" for a visit it has fixed ("Pazartesi geliyoruz."), as German says
 // "Wir kommen am Montag.": held until the business makes that visit, in capitals with a plain I too.
 // A visit refused or asked about, and a goodbye till tomorrow (as "See you tomorrow." is), go out.
