@@ -1255,8 +1255,22 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
 // in a span or by a word that covers it ("weekdays"), or the customer to name it where the reply
 // only mentions it: a day the reply offers or agrees to commits the business, which alone can give
 // it. A day the reply says is closed offers nothing; one the business says is closed or booked
-// grounds nothing.
+// grounds nothing. A day the business opens, the reply says is closed, needs the business to say
+// so itself: "We're closed Monday." is no word of a business open on weekdays.
 bool isGrounded(const gate::Day& day, const Said& said) {
+    if (day.closed && day.closing) {
+        int open = 0;
+        int shut = 0;
+        for (const gate::Findings* business : said.business) {
+            for (const gate::Day& given : business->days) {
+                if (given.closed)
+                    shut |= given.days;
+                else if (!given.nearClosed)
+                    open |= given.days;
+            }
+        }
+        return (day.days & open & ~shut) == 0;
+    }
     if (day.closed)
         return true;
     int given = 0;
