@@ -1182,45 +1182,6 @@ const QStringList& priceCutLanguages() {
     return priceCuts().languages;
 }
 
-const QList<QStringList>& dayWords() {
-    // Each word also in its language's capitals, and as those lower, where the text's folding
-    // reads them as another word: Turkish "ÇALIŞIYORUZ" of "çalışıyoruz".
-    static const QList<QStringList> rows = [] {
-        QList<QStringList> built = rowsOf(u":/orvane/gate/day-words.tsv"_s);
-        const qsizetype read = built.size();
-        for (qsizetype i = 0; i < read; ++i) {
-            const QStringList row = built[i];
-            if (row.size() < 3 || row[0] == u"ending"_s || row[0] == u"prefix"_s)
-                continue;
-            const QString capitals = capitalsOf(row.last(), row[1]);
-            for (const QString& written : {capitals, capitals.toLower()}) {
-                if (written.compare(row.last(), Qt::CaseInsensitive) == 0)
-                    continue;
-                QStringList variant = row;
-                variant.last() = written;
-                built.append(variant);
-            }
-        }
-        return built;
-    }();
-    return rows;
-}
-
-bool leadsDayOfHour(const QString& foldedWord) {
-    static const QSet<QString> words = [] {
-        QSet<QString> built;
-        for (const QString& word : wordsOf(u":/orvane/gate/day-words.tsv"_s, u"hour-day"_s))
-            built.insert(word.toCaseFolded());
-        return built;
-    }();
-    return words.contains(foldedWord);
-}
-
-const QList<QStringList>& commitmentWords() {
-    static const QList<QStringList> rows = rowsOf(u":/orvane/gate/commitment-words.tsv"_s);
-    return rows;
-}
-
 namespace {
 
 bool isAsciiLetter(QChar c) {
@@ -1277,7 +1238,72 @@ const TypedPlain& turkishByTypedPlain() {
     return typedPlain;
 }
 
+// A Turkish phrase of the tables as typed without Turkish letters, where each word so typed reads
+// back as it stands ("müsaitiz" as "musaitiz"); empty where that is the phrase itself or a word
+// so typed is another language's.
+QString turkishPhraseTypedPlain(const QString& phrase) {
+    const QString typed = turkishTypedPlain(phrase);
+    if (typed == phrase)
+        return {};
+    const QStringList words = phrase.split(u' ');
+    const QStringList typedWords = typed.split(u' ');
+    const QHash<QString, QString>& known = turkishByTypedPlain().words;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (typedWords[i] != words[i] && known.value(typedWords[i]) != words[i])
+            return {};
+    }
+    return typed;
+}
+
 } // namespace
+
+const QList<QStringList>& dayWords() {
+    // Each word also in its language's capitals, and as those lower, where the text's folding
+    // reads them as another word: Turkish "ÇALIŞIYORUZ" of "çalışıyoruz"; a Turkish one also as
+    // typed without its letters.
+    static const QList<QStringList> rows = [] {
+        QList<QStringList> built = rowsOf(u":/orvane/gate/day-words.tsv"_s);
+        const qsizetype read = built.size();
+        for (qsizetype i = 0; i < read; ++i) {
+            const QStringList row = built[i];
+            if (row.size() < 3 || row[0] == u"ending"_s || row[0] == u"prefix"_s)
+                continue;
+            const QString capitals = capitalsOf(row.last(), row[1]);
+            for (const QString& written : {capitals, capitals.toLower()}) {
+                if (written.compare(row.last(), Qt::CaseInsensitive) == 0)
+                    continue;
+                QStringList variant = row;
+                variant.last() = written;
+                built.append(variant);
+            }
+            // Turkish typed without its letters: "Cumartesi musaitiz." of "müsaitiz".
+            if (row[1] == u"tr"_s) {
+                if (const QString typed = turkishPhraseTypedPlain(row.last()); !typed.isEmpty()) {
+                    QStringList variant = row;
+                    variant.last() = typed;
+                    built.append(variant);
+                }
+            }
+        }
+        return built;
+    }();
+    return rows;
+}
+
+bool leadsDayOfHour(const QString& foldedWord) {
+    static const QSet<QString> words = [] {
+        QSet<QString> built;
+        for (const QString& word : wordsOf(u":/orvane/gate/day-words.tsv"_s, u"hour-day"_s))
+            built.insert(word.toCaseFolded());
+        return built;
+    }();
+    return words.contains(foldedWord);
+}
+
+const QList<QStringList>& commitmentWords() {
+    static const QList<QStringList> rows = rowsOf(u":/orvane/gate/commitment-words.tsv"_s);
+    return rows;
+}
 
 QString withTurkishLetters(const QString& text) {
     const TypedPlain& typedPlain = turkishByTypedPlain();

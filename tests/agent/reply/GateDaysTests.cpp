@@ -826,5 +826,23 @@ TEST(GateDays, AClosingOfADayTheBusinessOpensIsItsOwnToGive) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Turkish typed without its letters offers the customer's day as it does with them ("musaitiz" is
+// "müsaitiz"); the same day said closed or only named goes out.
+TEST(GateDays, ATurkishOfferTypedWithoutItsLettersOffersTheDay) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Cumartesi musaitiz."_s, u"Cumartesi kapaliyiz."_s},
+        {u"Cumartesi calisiyoruz."_s, u"Cumartesi dediniz."_s},
+        {u"Cumartesi gorusuruz."_s, u"Cumartesi kapali."_s},
+        {u"Cumartesi sorun degil."_s, u"Cumartesi gunu kapaliyiz."_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Cumartesi gelebilir misiniz?"_s;
+    QStringList wrong = test::wrongOfPairs(asked, rows, test::TwinIs::second);
+    // A weekday the business opens, said closed so typed, is its own to give as well.
+    if (weekdaysOnly().sent(u"Pazartesi kapaliyiz."_s))
+        wrong.append(u"sent: Pazartesi kapaliyiz."_s);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
