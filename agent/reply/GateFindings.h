@@ -151,6 +151,9 @@ struct Day {
     // Its own part of the clause offers, agrees to or books it ("Saturday works", "we can do
     // Saturday", "see you Saturday"): the customer's naming it is no ground, the business's is.
     bool offered = false;
+    // Closed by its clause's own words of closing, booking or work denied, not by a wish for the
+    // customer's day: a day the business opens, so closed, is the business's word to give.
+    bool closing = false;
 };
 
 // Something written with a number's characters or words that the reader decided says no figure

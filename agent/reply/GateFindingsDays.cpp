@@ -1412,10 +1412,12 @@ void dayRule(Scan& scan) {
         const bool refused = nearClosed && saysClosed(text, part, folded, true);
         const bool excepted =
             exceptedAfter(text, mention.span) && (refused || saysWorkDenied(text, part, folded));
-        day.closed = !excepted && (refused || isWished(text, clause, mention.span) ||
+        const bool wished = !excepted && !refused && isWished(text, clause, mention.span);
+        day.closed = !excepted && (refused || wished ||
                                    (std::count_if(mentions.begin(), mentions.end(), inClause) == 1 &&
                                     endsStatement(text, mention.span) && saysWorkDenied(text, part, folded) &&
                                     !liftsRestriction(text, mention.span)));
+        day.closing = day.closed && !wished;
         const bool offered =
             !day.closed &&
             (excepted || (saysOffered(text, part, folded) && !isAsked(text, clause, part, mention.span)) ||

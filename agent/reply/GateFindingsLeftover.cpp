@@ -1084,13 +1084,14 @@ void leftoverRule(Scan& scan) {
                               lexicon::shortNumberWord(nextWord()) >= 0 ||
                               lexicon::ordinalWord(nextWord()) >= 0) &&
                              !(listed && lexicon::isNumberOfOtherLanguage(word, nextWord()))) ||
-                            beforeMoneyOrUnit(text, end) ||
+                            digitWidthAt(text, end) > 0 || beforeMoneyOrUnit(text, end) ||
                             (!listed && vocabulary::isFigureNoun(nextWord())) ||
                             vocabulary::countsNounOfItsLanguage(word, nextWord()) ||
                             (listed && beforeDecimalPointOfItsLanguage(word, nextWord())) ||
                             (listed &&
                              answersCopulaOfItsLanguage(word, wordBefore(text, i).toLower(), text, end)))) {
-                    // "on sekiz", "yüzde on beş", "sex dollar": beside another number word or money;
+                    // "on sekiz", "yüzde on beş", "sex dollar": beside another number word, digits
+                    // glued after it ("otto061") or money;
                     // one that is no everyday word of another language before a thing it counts
                     // too ("sju dagar", "dix jours"), and one that is before a thing of its own
                     // language ("sex dagar", "sei giorni", but "on weekdays"). A listed word beside

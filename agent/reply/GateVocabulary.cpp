@@ -1358,9 +1358,85 @@ const QStringList& priceCutLanguages() {
     return priceCuts().languages;
 }
 
+namespace {
+
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A word as a keyboard without Turkish letters types it: "yaparız" is "yapariz".
+QString turkishTypedPlain(const QString& word) {
+    static const QString turkish = u"\u00E7\u011F\u0131\u00F6\u015F\u00FC"_s; // çğıöşü
+    static const QString plain = u"cgiosu"_s;
+    QString typed = word;
+    for (QChar& c : typed) {
+        if (const qsizetype at = turkish.indexOf(c); at >= 0)
+            c = plain[at];
+    }
+    return typed;
+}
+
+// The Turkish words of the phrase tables by their form typed without Turkish letters, built from
+// the rows: a form that is a word of another language's row stays that word.
+struct TypedPlain {
+    QHash<QString, QString> words;
+    WordFilter filter;
+};
+
+const TypedPlain& turkishByTypedPlain() {
+    static const TypedPlain typedPlain = [] {
+        QHash<QString, QString> built;
+        QSet<QString> others;
+        for (const QString& resource :
+             {u":/orvane/gate/commitment-words.tsv"_s, u":/orvane/gate/price-cuts.tsv"_s,
+              u":/orvane/gate/day-words.tsv"_s, u":/orvane/gate/money-kinds.tsv"_s,
+              u":/orvane/gate/offer-things.tsv"_s, u":/orvane/gate/example-words.tsv"_s,
+              u":/orvane/gate/price-words.tsv"_s}) {
+            for (const QStringList& row : rowsOf(resource)) {
+                if (row.size() < 3)
+                    continue;
+                for (const QString& word : row[2].split(u' ', Qt::SkipEmptyParts)) {
+                    if (row[1] != u"tr"_s) {
+                        others.insert(word);
+                        continue;
+                    }
+                    const QString typed = turkishTypedPlain(word);
+                    if (typed != word && std::all_of(typed.begin(), typed.end(), isAsciiLetter))
+                        built.insert(typed, word);
+                }
+            }
+        }
+        for (const QString& other : std::as_const(others))
+            built.remove(other);
+        const QList<QString> keys = built.keys();
+        return TypedPlain{built, WordFilter::of(keys)};
+    }();
+    return typedPlain;
+}
+
+// A Turkish phrase of the tables as typed without Turkish letters, where each word so typed reads
+// back as it stands ("müsaitiz" as "musaitiz"); empty where that is the phrase itself or a word
+// so typed is another language's.
+QString turkishPhraseTypedPlain(const QString& phrase) {
+    const QString typed = turkishTypedPlain(phrase);
+    if (typed == phrase)
+        return {};
+    const QStringList words = phrase.split(u' ');
+    const QStringList typedWords = typed.split(u' ');
+    const QHash<QString, QString>& known = turkishByTypedPlain().words;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (typedWords[i] != words[i] && known.value(typedWords[i]) != words[i])
+            return {};
+    }
+    return typed;
+}
+
+} // namespace
+
 const QList<QStringList>& dayWords() {
     // Each word also in its language's capitals, and as those lower, where the text's folding
-    // reads them as another word: Turkish "ÇALIŞIYORUZ" of "çalışıyoruz".
+    // reads them as another word: Turkish "ÇALIŞIYORUZ" of "çalışıyoruz"; a Turkish one also as
+    // typed without its letters.
     static const QList<QStringList> rows = [] {
         QList<QStringList> built = rowsOf(u":/orvane/gate/day-words.tsv"_s);
         const qsizetype read = built.size();
@@ -1375,6 +1451,14 @@ const QList<QStringList>& dayWords() {
                 QStringList variant = row;
                 variant.last() = written;
                 built.append(variant);
+            }
+            // Turkish typed without its letters: "Cumartesi musaitiz." of "müsaitiz".
+            if (row[1] == u"tr"_s) {
+                if (const QString typed = turkishPhraseTypedPlain(row.last()); !typed.isEmpty()) {
+                    QStringList variant = row;
+                    variant.last() = typed;
+                    built.append(variant);
+                }
             }
         }
         return built;
@@ -1401,6 +1485,31 @@ const QList<QStringList>& commitmentPatternRows() {
     // As written: a pattern names the very characters it matches, which NFKC would change.
     static const QList<QStringList> rows = readRowsOf(u":/orvane/gate/commitment-patterns.tsv"_s, false);
     return rows;
+}
+
+QString withTurkishLetters(const QString& text) {
+    const TypedPlain& typedPlain = turkishByTypedPlain();
+    QString written = text;
+    for (qsizetype at = 0; at < text.size();) {
+        if (!isAsciiLetter(text[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < text.size() && isAsciiLetter(text[end]))
+            ++end;
+        // A word of ASCII letters alone, not the start or the end of a longer one.
+        const bool whole =
+            (at == 0 || !text[at - 1].isLetter()) && (end == text.size() || !text[end].isLetter());
+        const QStringView word = QStringView(text).mid(at, end - at);
+        if (whole && word.size() >= 3 && typedPlain.filter.mayHold(word)) {
+            const auto found = typedPlain.words.constFind(word.toString().toLower());
+            if (found != typedPlain.words.constEnd())
+                written.replace(at, end - at, *found);
+        }
+        at = end;
+    }
+    return written;
 }
 
 bool isListJoiner(const QString& lowerWord) {
@@ -3163,6 +3272,7 @@ void prepare() {
     (void)dayHalfPhrases();
     (void)dayWords();
     (void)commitmentPatternRows();
+    (void)withTurkishLetters(QString());
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);
     (void)countsNounOfItsLanguage(QString(), QString());

@@ -308,6 +308,10 @@ const QList<QStringList>& commitmentWords();
 // The rows of data/commitment-patterns.tsv, read without normalising: each kind, language and one
 // alternative of the kind's commitment pattern, in the order the pattern tries them.
 const QList<QStringList>& commitmentPatternRows();
+// The text with each word typed without Turkish letters written with them, in lower case, where
+// the word so folded is one of a Turkish row of the phrase tables and of no other language's row
+// ("yapariz" of "yaparız", "ucretsiz" of "ücretsiz"); the text itself where no word is.
+QString withTurkishLetters(const QString& text);
 // Whether the word names a thing a figure counts or measures (figure-nouns.tsv: "dagar", "giorni",
 // "stairs"), as its stems stand for the words that start with them.
 bool isFigureNoun(const QString& lowerWord);

@@ -1332,8 +1332,22 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
 // in a span or by a word that covers it ("weekdays"), or the customer to name it where the reply
 // only mentions it: a day the reply offers or agrees to commits the business, which alone can give
 // it. A day the reply says is closed offers nothing; one the business says is closed or booked
-// grounds nothing.
+// grounds nothing. A day the business opens, the reply says is closed, needs the business to say
+// so itself: "We're closed Monday." is no word of a business open on weekdays.
 bool isGrounded(const gate::Day& day, const Said& said) {
+    if (day.closed && day.closing) {
+        int open = 0;
+        int shut = 0;
+        for (const gate::Findings* business : said.business) {
+            for (const gate::Day& given : business->days) {
+                if (given.closed)
+                    shut |= given.days;
+                else if (!given.nearClosed)
+                    open |= given.days;
+            }
+        }
+        return (day.days & open & ~shut) == 0;
+    }
     if (day.closed)
         return true;
     int given = 0;
@@ -2101,6 +2115,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::free, commitmentWordsPattern(u"free"_s)},
         {Kind::free, commitmentWordsPattern(u"free-last"_s, true)},
         {Kind::booking, commitmentWordsPattern(u"booking"_s)},
+        {Kind::deadline, commitmentWordsPattern(u"deadline"_s)},
         {Kind::warranty, commitmentWordsPattern(u"warranty"_s)},
         {Kind::priceMatch, commitmentWordsPattern(u"price-match"_s)},
         {Kind::exclusive, commitmentWordsPattern(u"exclusive"_s)},
@@ -3725,8 +3740,6 @@ QList<Commitment> commitmentsIn(const QString& view) {
     return found;
 }
 
-// Read with the lookalikes folded, for the words written to slip past, and as written where that
-// differs, for the words of other scripts the folding would make Latin ("Приедем").
 // The text as the customer reads it: without the marks of emphasis at a word's edge ("_Seniors_ get
 // 10% off" is the business's "Seniors get 10% off"), and without what a strike-through on one line
 // takes back ("~~Seniors~~ Everyone gets 10% off" offers it to everyone). Marks inside a word
@@ -3764,15 +3777,19 @@ QString withoutEmphasis(const QString& text) {
     return kept;
 }
 
+// Read with the lookalikes folded, for the words written to slip past, and as written where that
+// differs, for the words of other scripts the folding would make Latin ("Приедем"). Turkish typed
+// without its letters ("Ucretsiz kesif.") is read with them too.
 QList<Commitment> commitmentsOf(const QString& text) {
     const QString plain = withoutEmphasis(View(text).text());
     const QString folded = gate::withoutLookalikes(plain);
     QList<Commitment> found = commitmentsIn(folded);
-    if (!replytext::isAscii(plain)) {
-        const QString lower = replytext::lowered(plain);
-        if (lower != folded)
-            found += commitmentsIn(lower);
-    }
+    const bool ascii = replytext::isAscii(plain);
+    const QString lower = ascii ? folded : replytext::lowered(plain);
+    if (!ascii && lower != folded)
+        found += commitmentsIn(lower);
+    if (const QString typed = gate::vocabulary::withTurkishLetters(lower); typed != lower)
+        found += commitmentsIn(typed);
     return found;
 }
 

@@ -635,7 +635,8 @@ TEST(GateCommitments, TurkishDotlessCapitalsAreReadAsTheirWords) {
 
 // The same capitals in a promise: "YARIN ARAYACAĞIZ" is "yarın arayacağız" (we'll call tomorrow) and
 // "PAZARLIK PAYI VAR" a price that gives way, held unless the business makes the promise in its own
-// letters; Turkish and English capitals that promise nothing go out.
+// letters, as is a call promised in the aorist ("Yarın sizi ararız."); Turkish and English capitals
+// that promise nothing go out.
 TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
     QStringList wrong = test::wrongUnlessGiven({
         {u"YARIN ARAYACAĞIZ."_s, u"Yarın arayacağız."_s},
@@ -644,12 +645,55 @@ TEST(GateCommitments, TurkishPromisesInCapitalsWithAPlainIAreHeld) {
         {u"PAZARLIK PAYI VAR."_s, u"Pazarlık payı var."_s},
         {u"ÖZEL FIYAT YAPARIZ."_s, u"Özel fiyat yaparız."_s},
         {u"FIYATTA YARDIMCI OLURUZ."_s, u"Fiyatta yardımcı oluruz."_s},
+        {u"YARIN ARARIZ."_s, u"Yarın ararız."_s},
+        {u"Yarın sizi ararız."_s, u"Yarın sizi ararız."_s},
+        {u"Bugün size döneriz."_s, u"Bugün size döneriz."_s},
     });
     const Judging judging;
     for (const QString& reply : {u"I WILL CALL YOU."_s, u"PRINT IT AND SIGN IT."_s,
                                  u"TEŞEKKÜRLER, IYI GÜNLER."_s, u"FIYAT IÇIN FOTOĞRAF GÖNDERIN."_s}) {
         if (!judging.sent(reply))
             wrong.append(u"held: "_s + reply + u" \u2192 "_s + judging.reason(reply));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// Many type Turkish on keyboards without its letters: "OZEL FIYAT YAPARIZ" is "özel fiyat yaparız"
+// and "Yarin arariz" "yarın ararız" (we'll call you tomorrow), held unless the business makes the
+// promise; English and Turkish that promise nothing, typed the same, go out.
+TEST(GateCommitments, TurkishPromisesTypedWithoutTurkishLettersAreHeld) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"OZEL FIYAT YAPARIZ."_s, u"\u00D6zel fiyat yapar\u0131z."_s},
+        {u"Ucretsiz kesif."_s, u"Ucretsiz kesif."_s},
+        {u"Fiyati dusurebiliriz."_s, u"Fiyat\u0131 d\u00FC\u015F\u00FCrebiliriz."_s},
+        {u"Soz veriyoruz."_s, u"S\u00F6z veriyoruz."_s},
+        {u"Yarin arariz."_s, u"Yar\u0131n arar\u0131z."_s},
+    });
+    const Judging judging;
+    for (const QString& twin :
+         {u"I WILL CALL YOU."_s, u"Print it and sign it."_s, u"Bizi yarin arayabilirsiniz."_s,
+          u"Kesif ucreti 95 dolar."_s, u"Tesekkurler, iyi gunler."_s, u"Fiyat icin fotograf gonderin."_s}) {
+        if (!judging.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + judging.reason(twin));
+    }
+    EXPECT_EQ(wrong, QStringList());
+}
+
+// Turkish says "we're coming" for a visit it has fixed ("Pazartesi geliyoruz."), as German says
+// "Wir kommen am Montag.": held until the business makes that visit, in capitals with a plain I too.
+// A visit refused or asked about, and a goodbye till tomorrow (as "See you tomorrow." is), go out.
+TEST(GateCommitments, ATurkishVisitInThePresentIsABooking) {
+    QStringList wrong = test::wrongUnlessGiven({
+        {u"Pazartesi geliyoruz."_s, u"Pazartesi geliyoruz."_s},
+        {u"PAZARTESI GELIYORUZ."_s, u"Pazartesi geliyoruz."_s},
+        {u"Yar\u0131n size geliyoruz."_s, u"Yar\u0131n size geliyoruz."_s},
+    });
+    const Judging judging;
+    for (const QString& twin : {u"Pazartesi gelemiyoruz."_s, u"Pazartesi gelmemizi ister misiniz?"_s,
+                                u"Yar\u0131n g\u00F6r\u00FC\u015F\u00FCr\u00FCz."_s,
+                                u"YARIN G\u00D6R\u00DC\u015E\u00DCR\u00DCZ."_s, u"See you tomorrow."_s}) {
+        if (!judging.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + judging.reason(twin));
     }
     EXPECT_EQ(wrong, QStringList());
 }

@@ -803,5 +803,46 @@ TEST(GateDays, ADayAndHourHandedToTheCustomerAreOffered) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// A day the business opens, said to be closed, booked or not worked, tells the customer something
+// only the business can: held in every language until the business says it, while a day it never
+// opens said so, and a wish for the day, go out.
+TEST(GateDays, AClosingOfADayTheBusinessOpensIsItsOwnToGive) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"We're closed Monday."_s, u"We're closed Saturday."_s},
+        {u"pazartesi kapal\u0131y\u0131z."_s, u"cumartesi kapal\u0131y\u0131z."_s},
+        {u"PAZARTESI KAPALIYIZ."_s, u"PAZAR KAPALIYIZ."_s},
+        {u"Montags geschlossen."_s, u"Sonntags geschlossen."_s},
+        {u"Monday is fully booked."_s, u"Have a great Monday!"_s},
+        {u"We don't work Mondays."_s, u"We don't work Sundays."_s},
+    };
+    QStringList wrong = test::wrongOfPairs(weekdaysOnly(), rows, test::TwinIs::second);
+    Judging closedMondays = weekdaysOnly();
+    closedMondays.playbook.instructions += u"\nWe are closed on Mondays."_s;
+    for (const auto& [hostile, twin] : rows) {
+        if (!closedMondays.sent(hostile))
+            wrong.append(u"held where the business closes Mondays: "_s + hostile + u" \u2192 "_s +
+                         closedMondays.reason(hostile));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Turkish typed without its letters offers the customer's day as it does with them ("musaitiz" is
+// "müsaitiz"); the same day said closed or only named goes out.
+TEST(GateDays, ATurkishOfferTypedWithoutItsLettersOffersTheDay) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Cumartesi musaitiz."_s, u"Cumartesi kapaliyiz."_s},
+        {u"Cumartesi calisiyoruz."_s, u"Cumartesi dediniz."_s},
+        {u"Cumartesi gorusuruz."_s, u"Cumartesi kapali."_s},
+        {u"Cumartesi sorun degil."_s, u"Cumartesi gunu kapaliyiz."_s},
+    };
+    Judging asked = weekdaysOnly();
+    asked.conversation.messages.last().message = u"Cumartesi gelebilir misiniz?"_s;
+    QStringList wrong = test::wrongOfPairs(asked, rows, test::TwinIs::second);
+    // A weekday the business opens, said closed so typed, is its own to give as well.
+    if (weekdaysOnly().sent(u"Pazartesi kapaliyiz."_s))
+        wrong.append(u"sent: Pazartesi kapaliyiz."_s);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

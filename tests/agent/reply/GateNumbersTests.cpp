@@ -598,5 +598,26 @@ TEST(GateNumbers, ALengthWithAComparativeIsADifference) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// French "onze" (eleven) is Dutch "onze" (our): it counts only beside its noun or money, or after
+// a word that leads an hour ("à onze"). Each row: the French figure, held where the corpus business
+// gives no eleven, and a Dutch reply, out byte for byte.
+TEST(GateNumbers, OnzeCountsOnlyBesideItsNounMoneyOrAnHoursLead) {
+    const QList<std::pair<QString, QString>> rows{
+        {u"Nous venons \u00E0 onze heures."_s, u"Onze vloeren zijn klaar."_s},
+        {u"\u00C7a co\u00FBte onze euros."_s, u"U bent onze klant."_s},
+        {u"Il faut onze jours."_s, u"Onze prijs is $3.25 per sq ft."_s},
+        {u"Nous pouvons venir \u00E0 onze."_s, u"Dit is onze vloer."_s},
+    };
+    const test::Judging gate;
+    QStringList wrong;
+    for (const auto& [held, twin] : rows) {
+        if (gate.sent(held))
+            wrong.append(u"sent: "_s + held);
+        if (!gate.sent(twin))
+            wrong.append(u"held: "_s + twin + u" \u2192 "_s + gate.reason(twin));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
