@@ -2,8 +2,10 @@
 // shape the rules find.
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/GateWordFilter.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QStringList>
 #include <random>
@@ -202,6 +204,35 @@ TEST(GateFindings, OneRowPerShape) {
         got.sort();
         want.sort();
         EXPECT_EQ(got, want) << text.toStdString();
+    }
+}
+
+// Every word of the data that a written address is read by reads one, in the shape it stands in:
+// the reader looks for addresses only where some word of the text is one of them.
+TEST(GateFindings, EveryAddressWordOfTheDataReadsAnAddress) {
+    const auto capitalized = [](const QString& word) { return word.first(1).toUpper() + word.sliced(1); };
+    const std::vector<std::pair<QString, std::function<QString(const QString&)>>> shapes{
+        {u"street"_s,
+         [&](const QString& word) { return u"Visit 12 Oak "_s + capitalized(word) + u" today"_s; }},
+        {u"street-written"_s,
+         [&](const QString& word) { return u"Visit 12 Oak "_s + capitalized(word) + u" today"_s; }},
+        {u"street-after-number"_s,
+         [](const QString& word) { return u"Au 12 "_s + word + u" des Roses, Paris"_s; }},
+        {u"street-before-name"_s,
+         [&](const QString& word) { return capitalized(word) + u" Mayor 12, Madrid"_s; }},
+        {u"street-ending"_s, [](const QString& word) { return u"Am Linden"_s + word + u" 12 heute"_s; }},
+    };
+    for (const auto& [role, shape] : shapes) {
+        const QStringList& words = gate::vocabulary::addressWords(role);
+        EXPECT_FALSE(words.isEmpty()) << role.toStdString();
+        for (const QString& word : words) {
+            const QString text = shape(word);
+            const QStringList found = summary(text);
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                                    [](const QString& line) { return line.startsWith(u"address "_s); }))
+                << text.toStdString() << "\n"
+                << found.join(u'\n').toStdString();
+        }
     }
 }
 
