@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <QStringList>
 #include <random>
 
@@ -266,6 +267,29 @@ TEST(GateFindings, TheViewMapsBackToTheTextAsWritten) {
     // Removing the folded link takes the original one, the joiner before it stays.
     EXPECT_EQ(view.originalWithout({{7, 15}}), "Pay\u200B at  \u00BD\r\nok");
     EXPECT_EQ(withoutLookalikes(View("GU\u0410RANTEE").text()), "guarantee");
+}
+
+// The filters read back into the caches before the first reply are those alive: one moved stays
+// once, one destroyed or overwritten is read no more.
+TEST(GateFindings, TheFiltersReadBackAreTheLiveOnes) {
+    const auto kept = [] {
+        gate::detail::FilterBits& bits = gate::detail::filterBits();
+        const std::lock_guard<std::mutex> held(bits.lock);
+        return bits.all.size();
+    };
+    const std::size_t before = kept();
+    {
+        gate::WordFilter made = gate::WordFilter::of(QStringList{u"rue"_s});
+        gate::WordFilter moved = std::move(made);
+        EXPECT_EQ(kept(), before + 1);
+        gate::WordFilter other;
+        EXPECT_EQ(kept(), before + 2);
+        other = std::move(moved);
+        EXPECT_EQ(kept(), before + 1);
+        EXPECT_TRUE(other.mayHold(u"Rue"));
+        gate::readWordFilters();
+    }
+    EXPECT_EQ(kept(), before);
 }
 
 // A word list's filter rules out only what the list lacks: every word of it passes in any case,
