@@ -74,8 +74,8 @@ void prepareNow() {
 // its event loop: the first judgement there otherwise runs code and reads tables that thread's
 // processor has not touched, at about twice a warm judgement's cost. The same once a playbook or a
 // conversation is read ahead on a worker, under it: the reading's findings were written on another
-// processor, and the application thread's own last reading is another one. Then the word filters
-// are read whole. It takes a fraction of a millisecond.
+// processor, and the application thread's own last reading is another one. The word filters are
+// read whole before it. It takes a fraction of a millisecond.
 void judgeOnceOnTheApplicationThread(std::optional<ResponderPlaybook> playbook = std::nullopt,
                                      std::optional<GateGrounds> grounds = std::nullopt) {
     QCoreApplication* application = QCoreApplication::instance();
@@ -86,11 +86,11 @@ void judgeOnceOnTheApplicationThread(std::optional<ResponderPlaybook> playbook =
         [playbook = std::move(playbook), grounds = std::move(grounds)] {
             try {
                 const QString& reply = sampleReplies().first();
-                // Then the word filters whole: the sample reads few of their lines, the first
-                // reply's words others.
+                // The word filters whole first: the sample reads few of their lines, the first
+                // reply's words others. The judgement after them keeps its own lines the nearest.
+                gate::readWordFilters();
                 if (!playbook) {
                     judgeSample(reply);
-                    gate::readWordFilters();
                     return;
                 }
                 // Each figure judged against the whole reading, as no verdict stops early; then
@@ -99,7 +99,6 @@ void judgeOnceOnTheApplicationThread(std::optional<ResponderPlaybook> playbook =
                 const GateGrounds& under = grounds ? *grounds : sampleGrounds();
                 (void)ReplyGate::judgements(reply, under, *playbook);
                 (void)ReplyGate::judge(reply, under, *playbook);
-                gate::readWordFilters();
             } catch (...) {
                 // The first real judgement meets the failure, on its own.
             }
