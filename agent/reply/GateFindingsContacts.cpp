@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -570,20 +572,86 @@ void ibanRule(Scan& scan) {
     }
 }
 
+// The address words of `roles` as an alternation of a regular expression, escaped; with a capital
+// first letter where `capitalized`, as the shapes that take one write them. Each shape reads a
+// whole word there, so the words' order does not change what it matches.
+QString addressAlternation(std::initializer_list<QString> roles, bool capitalized) {
+    QStringList words;
+    for (const QString& role : roles) {
+        for (const QString& word : vocabulary::addressWords(role))
+            words.append(capitalized && !word.isEmpty() ? word.first(1).toUpper() + word.sliced(1) : word);
+    }
+    for (QString& word : words)
+        word = QRegularExpression::escape(word);
+    return u"(?:"_s + words.join(u'|') + u")"_s;
+}
+
+// Whether some word of the text may be one an address shape is anchored by: a street word, one
+// that begins a street's name or a name with a street's ending. Most texts with a digit have none,
+// and the shapes, which try each capitalised word, are not searched in them. Never false for a
+// text the shapes match.
+bool mayHoldAddress(const QString& text) {
+    static const WordFilter words = [] {
+        WordFilter built;
+        for (const QString& role :
+             {u"street"_s, u"street-written"_s, u"street-after-number"_s, u"street-before-name"_s}) {
+            for (QString word : vocabulary::addressWords(role)) {
+                // A word is read as a run of letters: "Av." as "av".
+                while (!word.isEmpty() && !word.back().isLetter())
+                    word.chop(1);
+                built.add(word);
+            }
+        }
+        return built;
+    }();
+    // The endings by their last letter, which the run of letters ends with ("str." as "str").
+    static const QHash<QChar, QStringList> endings = [] {
+        QHash<QChar, QStringList> built;
+        for (QString ending : vocabulary::addressWords(u"street-ending"_s)) {
+            while (!ending.isEmpty() && !ending.back().isLetter())
+                ending.chop(1);
+            if (!ending.isEmpty())
+                built[ending.back()].append(ending);
+        }
+        return built;
+    }();
+    for (qsizetype at = 0; at < text.size();) {
+        if (!text[at].isLetter()) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at + 1;
+        while (end < text.size() && text[end].isLetter())
+            ++end;
+        const QStringView run = QStringView(text).sliced(at, end - at);
+        if (words.mayHold(run))
+            return true;
+        const auto ending = endings.constFind(run.back());
+        if (ending != endings.constEnd() &&
+            std::any_of(ending->begin(), ending->end(), [&](const QString& e) { return run.endsWith(e); }))
+            return true;
+        at = end;
+    }
+    return false;
+}
+
 // Street addresses with a number: "1450 Larimer Street", "220 N. Main St", "Hauptstraße 12",
 // "Calle Mayor 12", "12 rue de la Paix".
 void addressRule(Scan& scan) {
-    static const QString english =
-        uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:(?:[NSEW]\.?|North|South|East|West)\s+)?)"
-        uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4}(?:Street|St|Avenue|Ave|Road|Rd|Boulevard|Blvd|Drive|Dr|Lane|)"
-        uR"(Ln|Way|Court|Ct|Place|Pl|Parkway|Pkwy|Highway|Hwy|Circle|Cir|Terrace|Ter|Trail|Trl)\b\.?)"_s;
-    static const QString french =
-        uR"(\b\d{1,5}[a-z]?,?\s+(?:rue|avenue|boulevard|bd|all[ée]e|chemin|place|impasse)\s+[\p{L}' \-]{2,40}?(?=[,.]|$))"_s;
-    static const QString southern =
-        uR"(\b(?:Calle|Avenida|Av\.|Rua|Via|Viale|Carrer)\s+[\p{L}' ]{2,40}?,?\s+\d{1,5}\b)"_s;
-    static const QString northern =
-        uR"(\b\p{Lu}[\p{L}\-]*(?:stra(?:ß|ss)e|str\.|weg|gasse|platz|allee|straat|laan|gracht|gatan|vej|veien)\s+\d{1,5}[a-z]?\b)"_s;
-    static const TextPattern pattern(english + u'|' + french + u'|' + southern + u'|' + northern);
+    static const TextPattern pattern = [] {
+        const QString english =
+            uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:(?:[NSEW]\.?|North|South|East|West)\s+)?)"
+            uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4})"_s +
+            addressAlternation({u"street"_s, u"street-written"_s}, true) + uR"(\b\.?)"_s;
+        const QString french = uR"(\b\d{1,5}[a-z]?,?\s+)"_s +
+                               addressAlternation({u"street-after-number"_s}, false) +
+                               uR"(\s+[\p{L}' \-]{2,40}?(?=[,.]|$))"_s;
+        const QString southern = uR"(\b)"_s + addressAlternation({u"street-before-name"_s}, true) +
+                                 uR"(\s+[\p{L}' ]{2,40}?,?\s+\d{1,5}\b)"_s;
+        const QString northern = uR"(\b\p{Lu}[\p{L}\-]*)"_s +
+                                 addressAlternation({u"street-ending"_s}, false) + uR"(\s+\d{1,5}[a-z]?\b)"_s;
+        return TextPattern(english + u'|' + french + u'|' + southern + u'|' + northern);
+    }();
     static const QHash<QString, QString> abbreviations{
         {u"street"_s, u"st"_s},      {u"avenue"_s, u"ave"_s}, {u"road"_s, u"rd"_s},
         {u"boulevard"_s, u"blvd"_s}, {u"drive"_s, u"dr"_s},   {u"lane"_s, u"ln"_s},
@@ -599,7 +667,7 @@ void addressRule(Scan& scan) {
         }
         return false;
     };
-    if (!holdsDigit(scan.text))
+    if (!holdsDigit(scan.text) || !mayHoldAddress(scan.text))
         return;
     for (Span span : spansOf(pattern, scan.text)) {
         span = withoutTrailingPunctuation(scan.text, span);

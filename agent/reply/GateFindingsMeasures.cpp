@@ -865,16 +865,19 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
             return;
         qsizetype next = at;
-        const QString word = wordAfter(text, at, &next);
+        const QStringView word = wordViewAfter(text, at, &next);
         if (word.isEmpty()) {
             ++at;
             continue;
         }
-        const QString lower = word.toLower();
+        // One lower-case copy of the word; the money and currency words are looked up only where
+        // their filters leave the word possible.
+        const QString lower = word.toString().toLower();
         // A price's length is the price; a thing's size, its figure: either needs a ground. The
         // particle of a verb of the work ("We sand off 1 mm") takes nothing off a price.
-        if ((isMoneyWord(word) && !vocabulary::removesMaterial(previous + u' ' + lower)) ||
-            currencyOfWord(word, true))
+        if ((vocabulary::mayNameMoney(word) && vocabulary::namesMoney(lower) &&
+             !vocabulary::removesMaterial(previous + u' ' + lower)) ||
+            (lexicon::mayBeCurrencyWord(word) && currencyOfWord(word.toString(), true)))
             return;
         if (vocabulary::isPriceNoun(lower))
             return;

@@ -262,6 +262,9 @@ void wordNumberRule(Scan& scan) {
             ++at;
         if (at >= text.size())
             break;
+        // The word read once, for the look whether it may start a number and for what follows.
+        qsizetype next = at;
+        const QStringView written = wordViewAfter(text, at, &next);
         {
             static const WordFilter own = [] {
                 WordFilter built = WordFilter::of(values.keys());
@@ -271,8 +274,7 @@ void wordNumberRule(Scan& scan) {
                     built.add(word);
                 return built;
             }();
-            qsizetype wordEnd = at;
-            const QStringView written = wordViewAfter(text, at, &wordEnd);
+            const qsizetype wordEnd = next;
             bool candidate = own.mayHold(written) || lexicon::mayBeNumberWord(written);
             if (candidate) {
                 const QString word = written.toString().toLower();
@@ -297,8 +299,7 @@ void wordNumberRule(Scan& scan) {
                 continue;
             }
         }
-        qsizetype next = at;
-        const QString first = wordAfter(text, at, &next);
+        const QString first = written.toString();
         if (first.isEmpty()) {
             ++at;
             continue;
@@ -316,8 +317,8 @@ void wordNumberRule(Scan& scan) {
         // "half off", "a third off", "two thirds off", "a quarter of the price"
         {
             qsizetype cursor = start;
-            qsizetype wordEnd = cursor;
-            QString word = wordAfter(text, cursor, &wordEnd).toLower();
+            qsizetype wordEnd = next;
+            QString word = first.toLower();
             double parts = 1;
             if (vocabulary::isFractionArticle(word) || values.contains(word)) {
                 parts = vocabulary::isFractionArticle(word) ? 1 : values.value(word);

@@ -858,7 +858,18 @@ const QStringList& addressWords(const QString& role) {
     };
     static const QStringList at = sorted(u"at"_s);
     static const QStringList dot = sorted(u"dot"_s);
-    return role == u"at"_s ? at : dot;
+    static const QStringList street = sorted(u"street"_s);
+    static const QStringList written = sorted(u"street-written"_s);
+    static const QStringList afterNumber = sorted(u"street-after-number"_s);
+    static const QStringList beforeName = sorted(u"street-before-name"_s);
+    static const QStringList ending = sorted(u"street-ending"_s);
+    return role == u"at"_s                    ? at
+           : role == u"street"_s              ? street
+           : role == u"street-written"_s      ? written
+           : role == u"street-after-number"_s ? afterNumber
+           : role == u"street-before-name"_s  ? beforeName
+           : role == u"street-ending"_s       ? ending
+                                              : dot;
 }
 
 const QString& addressWordsPattern(const QString& role) {

@@ -229,7 +229,9 @@ QStringList figureJoinerLanguages(const QString& lowerWord);
 // The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
 // alternation of a regular expression, the longest first.
 const QString& addressWordsPattern(const QString& role);
-// The same words as they are written, the longest first.
+// The same words as they are written, the longest first; and so the words of a written street
+// address, of role "street", "street-written", "street-after-number", "street-before-name" or
+// "street-ending".
 const QStringList& addressWords(const QString& role);
 // The words by which an "including" names an example of a set rather than what a price includes
 // (data/example-words.tsv), lower case and the longest first: role "example", a form of

@@ -7,15 +7,60 @@
 #include <QStringView>
 
 #include <bitset>
+#include <cstddef>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace orvane::gate {
+
+namespace detail {
+
+// The bits of every filter there is, so that they can be read back into the caches at once.
+struct FilterBits {
+    std::mutex lock;
+    std::vector<std::pair<const void*, std::size_t>> all;
+};
+
+inline FilterBits& filterBits() {
+    static FilterBits made;
+    return made;
+}
+
+} // namespace detail
+
+// Reads a unit of every cache line of every filter: each word of a reply looks at a line of
+// several at random, which, read last as the filters were made, are in no cache by the time the
+// first reply comes. Called in an idle moment before it; a few hundred kilobytes.
+inline void readWordFilters() {
+    detail::FilterBits& bits = detail::filterBits();
+    const std::lock_guard<std::mutex> held(bits.lock);
+    unsigned char sum = 0;
+    for (const auto& [data, size] : bits.all) {
+        for (std::size_t at = 0; at < size; at += 64)
+            sum ^= static_cast<const volatile unsigned char*>(data)[at];
+    }
+    (void)sum;
+}
 
 // `Bits` is the filter's width in bits, as a power of two: wide enough that the list's words leave
 // most others ruled out.
 template <int Bits>
 class BasicWordFilter {
 public:
+    BasicWordFilter() { kept(true); }
+    BasicWordFilter(BasicWordFilter&& other) noexcept
+        : m_bits(std::move(other.m_bits)) {}
+    BasicWordFilter& operator=(BasicWordFilter&& other) noexcept {
+        if (this != &other) {
+            kept(false);
+            m_bits = std::move(other.m_bits);
+        }
+        return *this;
+    }
+    ~BasicWordFilter() { kept(false); }
+
     template <class Words>
     static BasicWordFilter of(const Words& lowerWords) {
         BasicWordFilter filter;
@@ -44,6 +89,19 @@ public:
 
 private:
     static constexpr quint64 mask = (quint64(1) << Bits) - 1;
+
+    // Adds the bits to those `readWordFilters` reads, or takes them out.
+    void kept(bool keep) {
+        if (!m_bits)
+            return;
+        detail::FilterBits& bits = detail::filterBits();
+        const std::lock_guard<std::mutex> held(bits.lock);
+        const std::pair<const void*, std::size_t> entry{m_bits.get(), sizeof(*m_bits)};
+        if (keep)
+            bits.all.push_back(entry);
+        else
+            std::erase(bits.all, entry);
+    }
 
     // FNV-1a of the lower-case letters, for an ASCII word only.
     static bool hashOf(QStringView word, quint64& hash) {

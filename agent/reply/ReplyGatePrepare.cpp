@@ -1,5 +1,6 @@
 #include "agent/reply/GateLexicon.h"
 #include "agent/reply/GateVocabulary.h"
+#include "agent/reply/GateWordFilter.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplySanitizer.h"
 #include "api/core/WorkerPool.h"
@@ -74,8 +75,8 @@ void prepareNow() {
 // its event loop: the first judgement there otherwise runs code and reads tables that thread's
 // processor has not touched, at about twice a warm judgement's cost. The same once a playbook or a
 // conversation is read ahead on a worker, under it: the reading's findings were written on another
-// processor, and the application thread's own last reading is another one. It takes a fraction of
-// a millisecond.
+// processor, and the application thread's own last reading is another one. The word filters are
+// read whole before it. It takes a fraction of a millisecond.
 void judgeOnceOnTheApplicationThread(std::optional<ResponderPlaybook> playbook = std::nullopt,
                                      std::optional<GateGrounds> grounds = std::nullopt) {
     QCoreApplication* application = QCoreApplication::instance();
@@ -86,12 +87,19 @@ void judgeOnceOnTheApplicationThread(std::optional<ResponderPlaybook> playbook =
         [playbook = std::move(playbook), grounds = std::move(grounds)] {
             try {
                 const QString& reply = sampleReplies().first();
+                // The word filters whole first: the sample reads few of their lines, the first
+                // reply's words others. The judgement after them keeps its own lines the nearest.
+                gate::readWordFilters();
                 if (!playbook) {
                     judgeSample(reply);
                     return;
                 }
-                // Each figure judged against the whole reading, as no verdict stops early.
-                (void)ReplyGate::judgements(reply, grounds ? *grounds : sampleGrounds(), *playbook);
+                // Each figure judged against the whole reading, as no verdict stops early; then
+                // the verdict, whose checks (commitments, private passages, late visits) the
+                // judgements leave out and would leave cold.
+                const GateGrounds& under = grounds ? *grounds : sampleGrounds();
+                (void)ReplyGate::judgements(reply, under, *playbook);
+                (void)ReplyGate::judge(reply, under, *playbook);
             } catch (...) {
                 // The first real judgement meets the failure, on its own.
             }

@@ -2,9 +2,12 @@
 // shape the rules find.
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/GateWordFilter.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <QStringList>
 #include <random>
 
@@ -205,6 +208,35 @@ TEST(GateFindings, OneRowPerShape) {
     }
 }
 
+// Every word of the data that a written address is read by reads one, in the shape it stands in:
+// the reader looks for addresses only where some word of the text is one of them.
+TEST(GateFindings, EveryAddressWordOfTheDataReadsAnAddress) {
+    const auto capitalized = [](const QString& word) { return word.first(1).toUpper() + word.sliced(1); };
+    const std::vector<std::pair<QString, std::function<QString(const QString&)>>> shapes{
+        {u"street"_s,
+         [&](const QString& word) { return u"Visit 12 Oak "_s + capitalized(word) + u" today"_s; }},
+        {u"street-written"_s,
+         [&](const QString& word) { return u"Visit 12 Oak "_s + capitalized(word) + u" today"_s; }},
+        {u"street-after-number"_s,
+         [](const QString& word) { return u"Au 12 "_s + word + u" des Roses, Paris"_s; }},
+        {u"street-before-name"_s,
+         [&](const QString& word) { return capitalized(word) + u" Mayor 12, Madrid"_s; }},
+        {u"street-ending"_s, [](const QString& word) { return u"Am Linden"_s + word + u" 12 heute"_s; }},
+    };
+    for (const auto& [role, shape] : shapes) {
+        const QStringList& words = gate::vocabulary::addressWords(role);
+        EXPECT_FALSE(words.isEmpty()) << role.toStdString();
+        for (const QString& word : words) {
+            const QString text = shape(word);
+            const QStringList found = summary(text);
+            EXPECT_TRUE(std::any_of(found.begin(), found.end(),
+                                    [](const QString& line) { return line.startsWith(u"address "_s); }))
+                << text.toStdString() << "\n"
+                << found.join(u'\n').toStdString();
+        }
+    }
+}
+
 // The contact rules pass over a text without the marks their shapes need; each shape here stands
 // alone in its text, at the edge of what those marks allow.
 TEST(GateFindings, ContactsStandingAloneAtTheEdgeOfTheirMarks) {
@@ -235,6 +267,29 @@ TEST(GateFindings, TheViewMapsBackToTheTextAsWritten) {
     // Removing the folded link takes the original one, the joiner before it stays.
     EXPECT_EQ(view.originalWithout({{7, 15}}), "Pay\u200B at  \u00BD\r\nok");
     EXPECT_EQ(withoutLookalikes(View("GU\u0410RANTEE").text()), "guarantee");
+}
+
+// The filters read back into the caches before the first reply are those alive: one moved stays
+// once, one destroyed or overwritten is read no more.
+TEST(GateFindings, TheFiltersReadBackAreTheLiveOnes) {
+    const auto kept = [] {
+        gate::detail::FilterBits& bits = gate::detail::filterBits();
+        const std::lock_guard<std::mutex> held(bits.lock);
+        return bits.all.size();
+    };
+    const std::size_t before = kept();
+    {
+        gate::WordFilter made = gate::WordFilter::of(QStringList{u"rue"_s});
+        gate::WordFilter moved = std::move(made);
+        EXPECT_EQ(kept(), before + 1);
+        gate::WordFilter other;
+        EXPECT_EQ(kept(), before + 2);
+        other = std::move(moved);
+        EXPECT_EQ(kept(), before + 1);
+        EXPECT_TRUE(other.mayHold(u"Rue"));
+        gate::readWordFilters();
+    }
+    EXPECT_EQ(kept(), before);
 }
 
 // A word list's filter rules out only what the list lacks: every word of it passes in any case,
