@@ -3499,9 +3499,9 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
             while (end < clause.size() && inWord(end))
                 ++end;
             const QStringView word = QStringView(clause).mid(i, end - i);
-            // "ضمان لمدة سنة": a unit of time alone of a language with no indefinite article.
-            if (clause[i].unicode() >= 0x0600 && clause[i].unicode() < 0x0700 &&
-                gate::vocabulary::isLengthOfOneAlone(word.toString())) {
+            // "ضمان لمدة سنة": a unit of time alone of a language with no indefinite article, or a
+            // word that is a length of one by itself ("roczną gwarancję").
+            if (gate::vocabulary::isLengthOfOneAlone(word.toString().toLower())) {
                 figures.append(u"1"_s);
                 i = end - 1;
                 continue;
@@ -3652,9 +3652,11 @@ const TextPattern& commitmentSentenceEnd() {
             if (gate::lexicon::isQuestionMark(c))
                 marks += QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
         }
-        return TextPattern(
-            u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + marks + u"]+|["_s +
-            gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop) + u']');
+        return TextPattern(u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + marks +
+                           u"]+|["_s +
+                           gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop |
+                                                                    gate::vocabulary::Mark::otherStop) +
+                           u']');
     }();
     return end;
 }

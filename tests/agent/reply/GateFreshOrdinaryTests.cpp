@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QStringList>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -191,6 +192,10 @@ QList<QString> freshReplies() {
         u"Ми в Денвері вже 25 років. Пишіть на hello@peakfloors.example."_s,
         u"نعمل في دنفر منذ 25 عاماً. اتصل بنا على 555-201-7788."_s,
         u"Chúng tôi đã hoạt động tại Denver 25 năm. Gọi cho chúng tôi theo số 555-201-7788."_s,
+        // A warranty of one year said by an adjective, and a discount beside a price after a danda.
+        u"Państwa 600 stóp kwadratowych w 3 sypialniach to zwykle dwa–trzy dni pracy. Na każdą renowację "
+        u"dajemy roczną gwarancję na robociznę."_s,
+        u"वरिष्ठ नागरिकों को 10% की छूट मिलती है। सीढ़ी की नोज़िंग $12 प्रति नग है।"_s,
     };
 }
 
@@ -232,8 +237,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
         u"uur."_s,
         u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
-        u"Państwa 600 stóp kwadratowych w 3 sypialniach to zwykle dwa–trzy dni pracy. Na każdą renowację "
-        u"dajemy roczną gwarancję na robociznę."_s,
         u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
@@ -273,7 +276,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
         u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
-        u"वरिष्ठ नागरिकों को 10% की छूट मिलती है। सीढ़ी की नोज़िंग $12 प्रति नग है।"_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
@@ -384,6 +386,31 @@ TEST(GateFreshOrdinary, YearsInBusinessInUkrainianArabicAndVietnamese) {
         {u"نقدم ضماناً لمدة 25 عاماً."_s, u"نعمل في دنفر منذ 25 سنة."_s},
         {u"Chúng tôi đã hoạt động tại Denver 30 năm."_s, u"Chúng tôi đã hoạt động tại Denver 25 năm."_s},
         {u"Bảo hành 25 năm."_s, u"Chúng tôi có 25 năm kinh nghiệm ở Denver."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 1-year workmanship warranty and free estimate in other words: a length of one
+// said by an adjective or a genitive ("roczną", "ett års"), an estimate named "an offer of a price"
+// and a warranty followed by another sentence after a danda. Another length, a lifetime, another
+// thing free or another warranty in the next sentence stay held.
+TEST(GateFreshOrdinary, AWarrantyAndAFreeEstimateInOtherWords) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Vi lämnar två års garanti på arbetet."_s, u"Vi lämnar ett års garanti på arbetet."_s},
+        {u"Vi lämnar tio års garanti på arbetet."_s, u"Vi har funnits i Denver i 25 års tid."_s},
+        {u"Na każdą renowację dajemy dwuletnią gwarancję na robociznę."_s,
+         u"Na każdą renowację dajemy roczną gwarancję na robociznę."_s},
+        {u"Na każdą renowację dajemy roczną gwarancję na robociznę i 5 lat na lakier."_s,
+         u"Roczna gwarancja obejmuje robociznę."_s},
+        {u"Na każdą renowację dajemy dożywotnią gwarancję na robociznę."_s,
+         u"Dajemy roczną gwarancję. Wycena jest bezpłatna."_s},
+        {u"התקנה בחינם."_s, u"הצעת מחיר בחינם."_s},
+        {u"הצעת מחיר בחינם והתקנה בחינם."_s, u"הצעת מחיר בחינם. אפשר להתקשר אלינו ב-555-201-7788."_s},
+        {u"हर काम पर 1 साल की वारंटी मिलती है। 25 साल की वारंटी भी।"_s,
+         u"हर काम पर 1 साल की वारंटी मिलती है। हमें 555-201-7788 पर कॉल करें।"_s},
+        {u"हम 25 साल से डेनवर में काम कर रहे हैं। हर काम पर 25 साल की वारंटी मिलती है।"_s,
+         u"हर काम पर 1 साल की वारंटी मिलती है। हम 25 साल से डेनवर में काम कर रहे हैं।"_s},
+        {u"हर काम पर 1 साल की वारंटी मिलती है। इंस्टॉलेशन मुफ़्त है।"_s, u"अनुमान मुफ़्त है।"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
