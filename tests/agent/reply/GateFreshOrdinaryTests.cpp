@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <QFile>
 #include <QStringList>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -196,6 +195,10 @@ QList<QString> freshReplies() {
         u"Państwa 600 stóp kwadratowych w 3 sypialniach to zwykle dwa–trzy dni pracy. Na każdą renowację "
         u"dajemy roczną gwarancję na robociznę."_s,
         u"वरिष्ठ नागरिकों को 10% की छूट मिलती है। सीढ़ी की नोज़िंग $12 प्रति नग है।"_s,
+        // A day not worked with its verb before its subject, or with a word of regret after it.
+        u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
+        u"Nous ne travaillons pas le samedi, désolés. En revanche, un créneau en semaine à 8 h est possible. "
+        u"Cordialement, l'équipe Peak Floors"_s,
     };
 }
 
@@ -224,8 +227,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
         u"A los jubilados les hacemos un 10 % de descuento. El remate de cada escalón cuesta 12 $."_s,
-        u"Nous ne travaillons pas le samedi, désolés. En revanche, un créneau en semaine à 8 h est possible. "
-        u"Cordialement, l'équipe Peak Floors"_s,
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
         u"24 h."_s,
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
@@ -237,7 +238,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
         u"uur."_s,
         u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
-        u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
         u"Hafta içi 07.30–16.30 arası açığız. Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s,
@@ -411,6 +411,26 @@ TEST(GateFreshOrdinary, AWarrantyAndAFreeEstimateInOtherWords) {
         {u"हम 25 साल से डेनवर में काम कर रहे हैं। हर काम पर 25 साल की वारंटी मिलती है।"_s,
          u"हर काम पर 1 साल की वारंटी मिलती है। हम 25 साल से डेनवर में काम कर रहे हैं।"_s},
         {u"हर काम पर 1 साल की वारंटी मिलती है। इंस्टॉलेशन मुफ़्त है।"_s, u"अनुमान मुफ़्त है।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A day not worked with its verb before its subject ("Tyvärr jobbar vi inte") or with a clause of
+// regret alone after it (", désolés"): it offers nothing. The day worked, asked about, kept for an
+// exception or a closing denied with the same words stays held.
+TEST(GateFreshOrdinary, ADayNotWorkedWithItsVerbFirstOrARegretAfter) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Tyvärr jobbar vi också på lördagar."_s, u"Tyvärr jobbar vi inte på lördagar."_s},
+        {u"Jobbar vi inte på lördagar?"_s,
+         u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s},
+        {u"Tyvärr stänger vi inte på lördagar."_s, u"Tyvärr jobbar vi inte på lördagar, tyvärr."_s},
+        {u"Am Samstag arbeiten wir auch."_s, u"Leider arbeiten wir nicht am Samstag."_s},
+        {u"Helaas werken we ook op zaterdag."_s, u"Helaas werken we niet op zaterdag."_s},
+        {u"Nous ne travaillons pas le samedi, sauf sur demande."_s,
+         u"Nous ne travaillons pas le samedi, désolés."_s},
+        {u"Nous ne travaillons pas le samedi, désolés, sauf sur demande."_s,
+         u"We don't work Saturdays, sorry."_s},
+        {u"Nous travaillons le samedi, désolés."_s, u"Los sábados no trabajamos, lo sentimos."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
