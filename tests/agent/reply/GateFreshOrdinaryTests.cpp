@@ -199,6 +199,8 @@ QList<QString> freshReplies() {
         u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
         u"Nous ne travaillons pas le samedi, désolés. En revanche, un créneau en semaine à 8 h est possible. "
         u"Cordialement, l'équipe Peak Floors"_s,
+        // The customer's house and the samples in German.
+        u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
     };
 }
 
@@ -232,7 +234,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
-        u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
         u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
         u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
         u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
@@ -431,6 +432,21 @@ TEST(GateFreshOrdinary, ADayNotWorkedWithItsVerbFirstOrARegretAfter) {
         {u"Nous ne travaillons pas le samedi, désolés, sauf sur demande."_s,
          u"We don't work Saturdays, sorry."_s},
         {u"Nous travaillons le samedi, désolés."_s, u"Los sábados no trabajamos, lo sentimos."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's house of 1998 and the business's 5 samples in German: another year, a price
+// from the same figure, another count or another thing counted stays held.
+TEST(GateFreshOrdinary, TheHousesYearAndTheSamplesInGerman) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Ihr Haus von 1985 hat bestimmt schöne Dielen."_s,
+         u"Ihr Haus von 1998 hat bestimmt schöne Dielen."_s},
+        {u"Ihr Haus aus dem Jahr 1975 hat bestimmt schöne Dielen."_s,
+         u"Ihr Haus aus dem Jahr 1998 hat bestimmt schöne Dielen."_s},
+        {u"Das kostet von 1998 bis 2500 Euro."_s, u"Wir bringen fünf Farbmuster mit."_s},
+        {u"Wir bringen sechs Farbmuster mit."_s, u"Wir bringen 5 Farbmuster mit."_s},
+        {u"Wir bringen fünf Farbeimer mit."_s, u"Wir bringen fünf Farbmuster mit. Viele Grüße!"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
