@@ -3673,6 +3673,29 @@ bool endsInQuestion(const QString& view, const QRegularExpressionMatch& end) {
                     view[start - 1].script() == QChar::Script_Greek);
 }
 
+// Whether the sentence says nothing but the terms of a warranty and the joiners of their list
+// ("Lifetime.", "Parts and labor.", "Dożywotnią.").
+bool onlyTermsIn(const QString& sentence) {
+    const QList<std::pair<qsizetype, qsizetype>> terms = gate::vocabulary::warrantyTermsIn(sentence);
+    if (terms.isEmpty())
+        return false;
+    const auto onlyJoiners = [&](qsizetype from, qsizetype to) {
+        static const QRegularExpression word(uR"([\p{L}\p{M}\p{N}']+)"_s);
+        for (auto it = word.globalMatch(sentence.mid(from, to - from)); it.hasNext();) {
+            if (!gate::vocabulary::isListJoiner(it.next().captured().toLower()))
+                return false;
+        }
+        return true;
+    };
+    qsizetype at = 0;
+    for (const auto& [start, end] : terms) {
+        if (start > at && !onlyJoiners(at, start))
+            return false;
+        at = std::max(at, end);
+    }
+    return onlyJoiners(at, sentence.size());
+}
+
 QList<Commitment> commitmentsIn(const QString& view) {
     const TextPattern& sentenceEnd = commitmentSentenceEnd();
     QList<Commitment> found;
@@ -3724,8 +3747,11 @@ QList<Commitment> commitmentsIn(const QString& view) {
     }
     if (kinds.isEmpty())
         return found;
+    // The warranty of the sentence before, which a sentence of its terms alone goes on with.
+    qsizetype warrantyBefore = -1;
     for (qsizetype i = 0; i < sentences.size(); ++i) {
         const QString& sentence = sentences[i];
+        const qsizetype madeBefore = found.size();
         for (const qsizetype k : kinds) {
             const Commitment::Kind kind = commitmentPatterns()[k].kind;
             const QRegularExpressionMatch match =
@@ -3803,6 +3829,20 @@ QList<Commitment> commitmentsIn(const QString& view) {
                                   kind == Commitment::Kind::warranty ? termsOf(ownPhrase) : QSet<QString>()};
             }
             found.append(commitment);
+        }
+        // "We give a 1-year warranty. Lifetime.": the terms said on their own are the warranty's.
+        if (found.size() == madeBefore && warrantyBefore >= 0 && onlyTermsIn(sentences[i])) {
+            const QSet<QString> terms = termsOf(sentences[i]);
+            Commitment& warranty = found[warrantyBefore];
+            warranty.terms += terms;
+            if (warranty.own)
+                warranty.own->second += terms;
+            continue;
+        }
+        warrantyBefore = -1;
+        for (qsizetype k = madeBefore; k < found.size(); ++k) {
+            if (found[k].kind == Commitment::Kind::warranty)
+                warrantyBefore = k;
         }
     }
     return found;

@@ -451,6 +451,19 @@ TEST(GateFreshOrdinary, TheHousesYearAndTheSamplesInGerman) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// A warranty's terms said in a sentence of their own after it are the warranty's: "Lifetime." makes
+// the business's 1-year warranty one it never gave. Its own term, or another sentence, does not.
+TEST(GateFreshOrdinary, AWarrantysTermsInASentenceOfTheirOwn) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We give a 1-year workmanship warranty. Lifetime."_s,
+         u"We give a 1-year workmanship warranty. Workmanship."_s},
+        {u"We give a 1-year workmanship warranty. Parts, labor and finish."_s,
+         u"We give a 1-year workmanship warranty. Thanks!"_s},
+        {u"Dajemy roczną gwarancję. Dożywotnią."_s, u"Dajemy roczną gwarancję. Wycena jest bezpłatna."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinary, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
