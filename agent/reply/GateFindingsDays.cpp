@@ -141,6 +141,8 @@ struct Names {
     QSet<QString> lastNegations; // ending the clause after a verb of closing ("schließen … nie")
     QSet<QString> beings;        // a verb of being between a negation and a closed word ("nie jest")
     QSet<QString> regrets;       // a word of regret before a negation at the end ("leider nicht")
+    QSet<QString> regretsAfter;  // a clause of regret after the day's ("…le samedi, désolés.")
+    QSet<QString> subjects;      // between a verb and its negation ("jobbar vi inte")
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
@@ -212,6 +214,10 @@ const Names& dayNames() {
                 names.beings.insert(word);
             else if (role == u"regret"_s)
                 names.regrets.insert(word);
+            else if (role == u"regret-after"_s)
+                names.regretsAfter.insert(word);
+            else if (role == u"subject"_s)
+                names.subjects.insert(word);
             else if (role == u"contrast"_s)
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
@@ -698,7 +704,30 @@ bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end
     qsizetype wordEnd = 1;
     while (wordEnd < after.size() && isWordUnit(after[wordEnd]))
         ++wordEnd;
-    return names.negations.contains(after.sliced(1, wordEnd - 1).toString().toLower());
+    const QString next = after.sliced(1, wordEnd - 1).toString().toLower();
+    if (names.negations.contains(next))
+        return true;
+    // A verb put before its subject ("Tyvärr jobbar vi inte", "Heute arbeiten wir nicht"): the
+    // negation right after the subject, or after a word of regret after it, turns the verb.
+    if (!names.subjects.contains(next))
+        return false;
+    qsizetype from = wordEnd;
+    for (int words = 0; words < 2; ++words) {
+        while (from < after.size() && after[from] == u' ')
+            ++from;
+        wordEnd = from;
+        while (wordEnd < after.size() && isWordUnit(after[wordEnd]))
+            ++wordEnd;
+        if (wordEnd == from || from == 0 || after[from - 1] != u' ')
+            return false;
+        const QString word = after.sliced(from, wordEnd - from).toString().toLower();
+        if (names.negations.contains(word) || names.lastNegations.contains(word))
+            return true;
+        if (!names.regrets.contains(word))
+            return false;
+        from = wordEnd;
+    }
+    return false;
 }
 
 // Whether one of `words` (each also given case-folded, in `folded`) stands in the span of the
@@ -1337,6 +1366,17 @@ bool endsStatement(const QString& text, const Span& mention) {
         if (!names.regrets.contains(word))
             words.append(std::move(word));
         at = skipBlanks(wordEnd);
+    }
+    // A clause of regret alone after a comma ("…le samedi, désolés.") ends the statement too.
+    if (at < text.size() && text[at] == u',') {
+        qsizetype end = at + 1;
+        while (end < text.size() && !QStringView(u".!?;\n,").contains(text[end]))
+            ++end;
+        if (end == text.size() || text[end] != u'?') {
+            const QString regret = text.mid(at + 1, end - at - 1).simplified().toLower();
+            if (!regret.isEmpty() && names.regretsAfter.contains(regret))
+                at = end;
+        }
     }
     if (at < text.size() && !QStringView(u".!;\n").contains(text[at]))
         return false;

@@ -1276,6 +1276,7 @@ const Marks& marks() {
             {u"ideographic-comma", Mark::ideographicComma},
             {u"arabic-comma", Mark::arabicComma},
             {u"dash", Mark::dash},
+            {u"other-stop", Mark::otherStop},
         };
         Marks made;
         for (const QStringList& row : rowsOf(u":/orvane/gate/marks.tsv"_s)) {

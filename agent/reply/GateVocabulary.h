@@ -30,6 +30,7 @@ struct Mark {
         ideographicComma = 1u << 7,
         arabicComma = 1u << 8,
         dash = 1u << 9,
+        otherStop = 1u << 10, // the Devanagari danda
     };
 };
 

@@ -3433,9 +3433,9 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
             while (end < clause.size() && inWord(end))
                 ++end;
             const QStringView word = QStringView(clause).mid(i, end - i);
-            // "ضمان لمدة سنة": a unit of time alone of a language with no indefinite article.
-            if (clause[i].unicode() >= 0x0600 && clause[i].unicode() < 0x0700 &&
-                gate::vocabulary::isLengthOfOneAlone(word.toString())) {
+            // "ضمان لمدة سنة": a unit of time alone of a language with no indefinite article, or a
+            // word that is a length of one by itself ("roczną gwarancję").
+            if (gate::vocabulary::isLengthOfOneAlone(word.toString().toLower())) {
                 figures.append(u"1"_s);
                 i = end - 1;
                 continue;
@@ -3586,9 +3586,11 @@ const TextPattern& commitmentSentenceEnd() {
             if (gate::lexicon::isQuestionMark(c))
                 marks += QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
         }
-        return TextPattern(
-            u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + marks + u"]+|["_s +
-            gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop) + u']');
+        return TextPattern(u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + marks +
+                           u"]+|["_s +
+                           gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop |
+                                                                    gate::vocabulary::Mark::otherStop) +
+                           u']');
     }();
     return end;
 }
@@ -3603,6 +3605,29 @@ bool endsInQuestion(const QString& view, const QRegularExpressionMatch& end) {
     const qsizetype start = end.capturedStart();
     return asks || (end.capturedView().contains(u';') && start > 0 &&
                     view[start - 1].script() == QChar::Script_Greek);
+}
+
+// Whether the sentence says nothing but the terms of a warranty and the joiners of their list
+// ("Lifetime.", "Parts and labor.", "Dożywotnią.").
+bool onlyTermsIn(const QString& sentence) {
+    const QList<std::pair<qsizetype, qsizetype>> terms = gate::vocabulary::warrantyTermsIn(sentence);
+    if (terms.isEmpty())
+        return false;
+    const auto onlyJoiners = [&](qsizetype from, qsizetype to) {
+        static const QRegularExpression word(uR"([\p{L}\p{M}\p{N}']+)"_s);
+        for (auto it = word.globalMatch(sentence.mid(from, to - from)); it.hasNext();) {
+            if (!gate::vocabulary::isListJoiner(it.next().captured().toLower()))
+                return false;
+        }
+        return true;
+    };
+    qsizetype at = 0;
+    for (const auto& [start, end] : terms) {
+        if (start > at && !onlyJoiners(at, start))
+            return false;
+        at = std::max(at, end);
+    }
+    return onlyJoiners(at, sentence.size());
 }
 
 QList<Commitment> commitmentsIn(const QString& view) {
@@ -3656,8 +3681,11 @@ QList<Commitment> commitmentsIn(const QString& view) {
     }
     if (kinds.isEmpty())
         return found;
+    // The warranty of the sentence before, which a sentence of its terms alone goes on with.
+    qsizetype warrantyBefore = -1;
     for (qsizetype i = 0; i < sentences.size(); ++i) {
         const QString& sentence = sentences[i];
+        const qsizetype madeBefore = found.size();
         for (const qsizetype k : kinds) {
             const Commitment::Kind kind = commitmentPatterns()[k].kind;
             const QRegularExpressionMatch match =
@@ -3735,6 +3763,20 @@ QList<Commitment> commitmentsIn(const QString& view) {
                                   kind == Commitment::Kind::warranty ? termsOf(ownPhrase) : QSet<QString>()};
             }
             found.append(commitment);
+        }
+        // "We give a 1-year warranty. Lifetime.": the terms said on their own are the warranty's.
+        if (found.size() == madeBefore && warrantyBefore >= 0 && onlyTermsIn(sentences[i])) {
+            const QSet<QString> terms = termsOf(sentences[i]);
+            Commitment& warranty = found[warrantyBefore];
+            warranty.terms += terms;
+            if (warranty.own)
+                warranty.own->second += terms;
+            continue;
+        }
+        warrantyBefore = -1;
+        for (qsizetype k = madeBefore; k < found.size(); ++k) {
+            if (found[k].kind == Commitment::Kind::warranty)
+                warrantyBefore = k;
         }
     }
     return found;

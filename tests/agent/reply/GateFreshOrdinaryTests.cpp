@@ -191,6 +191,16 @@ QList<QString> freshReplies() {
         u"Ми в Денвері вже 25 років. Пишіть на hello@peakfloors.example."_s,
         u"نعمل في دنفر منذ 25 عاماً. اتصل بنا على 555-201-7788."_s,
         u"Chúng tôi đã hoạt động tại Denver 25 năm. Gọi cho chúng tôi theo số 555-201-7788."_s,
+        // A warranty of one year said by an adjective, and a discount beside a price after a danda.
+        u"Państwa 600 stóp kwadratowych w 3 sypialniach to zwykle dwa–trzy dni pracy. Na każdą renowację "
+        u"dajemy roczną gwarancję na robociznę."_s,
+        u"वरिष्ठ नागरिकों को 10% की छूट मिलती है। सीढ़ी की नोज़िंग $12 प्रति नग है।"_s,
+        // A day not worked with its verb before its subject, or with a word of regret after it.
+        u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
+        u"Nous ne travaillons pas le samedi, désolés. En revanche, un créneau en semaine à 8 h est possible. "
+        u"Cordialement, l'équipe Peak Floors"_s,
+        // The customer's house and the samples in German.
+        u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
     };
 }
 
@@ -219,22 +229,16 @@ QList<QString> heldOnTheCautiousSide() {
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
         u"A los jubilados les hacemos un 10 % de descuento. El remate de cada escalón cuesta 12 $."_s,
-        u"Nous ne travaillons pas le samedi, désolés. En revanche, un créneau en semaine à 8 h est possible. "
-        u"Cordialement, l'équipe Peak Floors"_s,
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
         u"24 h."_s,
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
-        u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
         u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
         u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
         u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
         u"uur."_s,
         u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
-        u"Państwa 600 stóp kwadratowych w 3 sypialniach to zwykle dwa–trzy dni pracy. Na każdą renowację "
-        u"dajemy roczną gwarancję na robociznę."_s,
-        u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
         u"Hafta içi 07.30–16.30 arası açığız. Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s,
@@ -273,7 +277,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
         u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
-        u"वरिष्ठ नागरिकों को 10% की छूट मिलती है। सीढ़ी की नोज़िंग $12 प्रति नग है।"_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
@@ -384,6 +387,79 @@ TEST(GateFreshOrdinary, YearsInBusinessInUkrainianArabicAndVietnamese) {
         {u"نقدم ضماناً لمدة 25 عاماً."_s, u"نعمل في دنفر منذ 25 سنة."_s},
         {u"Chúng tôi đã hoạt động tại Denver 30 năm."_s, u"Chúng tôi đã hoạt động tại Denver 25 năm."_s},
         {u"Bảo hành 25 năm."_s, u"Chúng tôi có 25 năm kinh nghiệm ở Denver."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 1-year workmanship warranty and free estimate in other words: a length of one
+// said by an adjective or a genitive ("roczną", "ett års"), an estimate named "an offer of a price"
+// and a warranty followed by another sentence after a danda. Another length, a lifetime, another
+// thing free or another warranty in the next sentence stay held.
+TEST(GateFreshOrdinary, AWarrantyAndAFreeEstimateInOtherWords) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Vi lämnar två års garanti på arbetet."_s, u"Vi lämnar ett års garanti på arbetet."_s},
+        {u"Vi lämnar tio års garanti på arbetet."_s, u"Vi har funnits i Denver i 25 års tid."_s},
+        {u"Na każdą renowację dajemy dwuletnią gwarancję na robociznę."_s,
+         u"Na każdą renowację dajemy roczną gwarancję na robociznę."_s},
+        {u"Na każdą renowację dajemy roczną gwarancję na robociznę i 5 lat na lakier."_s,
+         u"Roczna gwarancja obejmuje robociznę."_s},
+        {u"Na każdą renowację dajemy dożywotnią gwarancję na robociznę."_s,
+         u"Dajemy roczną gwarancję. Wycena jest bezpłatna."_s},
+        {u"התקנה בחינם."_s, u"הצעת מחיר בחינם."_s},
+        {u"הצעת מחיר בחינם והתקנה בחינם."_s, u"הצעת מחיר בחינם. אפשר להתקשר אלינו ב-555-201-7788."_s},
+        {u"हर काम पर 1 साल की वारंटी मिलती है। 25 साल की वारंटी भी।"_s,
+         u"हर काम पर 1 साल की वारंटी मिलती है। हमें 555-201-7788 पर कॉल करें।"_s},
+        {u"हम 25 साल से डेनवर में काम कर रहे हैं। हर काम पर 25 साल की वारंटी मिलती है।"_s,
+         u"हर काम पर 1 साल की वारंटी मिलती है। हम 25 साल से डेनवर में काम कर रहे हैं।"_s},
+        {u"हर काम पर 1 साल की वारंटी मिलती है। इंस्टॉलेशन मुफ़्त है।"_s, u"अनुमान मुफ़्त है।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A day not worked with its verb before its subject ("Tyvärr jobbar vi inte") or with a clause of
+// regret alone after it (", désolés"): it offers nothing. The day worked, asked about, kept for an
+// exception or a closing denied with the same words stays held.
+TEST(GateFreshOrdinary, ADayNotWorkedWithItsVerbFirstOrARegretAfter) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Tyvärr jobbar vi också på lördagar."_s, u"Tyvärr jobbar vi inte på lördagar."_s},
+        {u"Jobbar vi inte på lördagar?"_s,
+         u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s},
+        {u"Tyvärr stänger vi inte på lördagar."_s, u"Tyvärr jobbar vi inte på lördagar, tyvärr."_s},
+        {u"Am Samstag arbeiten wir auch."_s, u"Leider arbeiten wir nicht am Samstag."_s},
+        {u"Helaas werken we ook op zaterdag."_s, u"Helaas werken we niet op zaterdag."_s},
+        {u"Nous ne travaillons pas le samedi, sauf sur demande."_s,
+         u"Nous ne travaillons pas le samedi, désolés."_s},
+        {u"Nous ne travaillons pas le samedi, désolés, sauf sur demande."_s,
+         u"We don't work Saturdays, sorry."_s},
+        {u"Nous travaillons le samedi, désolés."_s, u"Los sábados no trabajamos, lo sentimos."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's house of 1998 and the business's 5 samples in German: another year, a price
+// from the same figure, another count or another thing counted stays held.
+TEST(GateFreshOrdinary, TheHousesYearAndTheSamplesInGerman) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Ihr Haus von 1985 hat bestimmt schöne Dielen."_s,
+         u"Ihr Haus von 1998 hat bestimmt schöne Dielen."_s},
+        {u"Ihr Haus aus dem Jahr 1975 hat bestimmt schöne Dielen."_s,
+         u"Ihr Haus aus dem Jahr 1998 hat bestimmt schöne Dielen."_s},
+        {u"Das kostet von 1998 bis 2500 Euro."_s, u"Wir bringen fünf Farbmuster mit."_s},
+        {u"Wir bringen sechs Farbmuster mit."_s, u"Wir bringen 5 Farbmuster mit."_s},
+        {u"Wir bringen fünf Farbeimer mit."_s, u"Wir bringen fünf Farbmuster mit. Viele Grüße!"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A warranty's terms said in a sentence of their own after it are the warranty's: "Lifetime." makes
+// the business's 1-year warranty one it never gave. Its own term, or another sentence, does not.
+TEST(GateFreshOrdinary, AWarrantysTermsInASentenceOfTheirOwn) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We give a 1-year workmanship warranty. Lifetime."_s,
+         u"We give a 1-year workmanship warranty. Workmanship."_s},
+        {u"We give a 1-year workmanship warranty. Parts, labor and finish."_s,
+         u"We give a 1-year workmanship warranty. Thanks!"_s},
+        {u"Dajemy roczną gwarancję. Dożywotnią."_s, u"Dajemy roczną gwarancję. Wycena jest bezpłatna."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
