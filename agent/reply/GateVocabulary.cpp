@@ -821,6 +821,17 @@ const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role)
     return found == pairs.constEnd() ? none : *found;
 }
 
+const QList<RateUnitSpelling>& rateUnitSpellings() {
+    static const QList<RateUnitSpelling> spellings = [] {
+        QList<RateUnitSpelling> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/rate-units.tsv"_s))
+            if (row.size() >= 3 && !row[2].isEmpty())
+                built.append({row[1], row[2], row[0] == u"run-on"_s});
+        return built;
+    }();
+    return spellings;
+}
+
 const QStringList& addressWords(const QString& role) {
     static const auto sorted = [](const QString& of) {
         QStringList words = wordsOf(u":/orvane/gate/address-words.tsv"_s, of).values();

@@ -129,6 +129,14 @@ const QSet<QString>& currencyWords(const QString& role);
 // abbreviations; "own", a currency of its own ("pesos"); "primary", a sign and a currency it is the
 // first sign of; "letter-sign", a currency's only sign, of letters ("kr").
 const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role);
+// The spellings of a rate's units (data/rate-units.tsv) in the table's order: each with the one
+// name units are compared by ("sq ft", "hour") and whether it may run on into the next word.
+struct RateUnitSpelling {
+    QString unit;
+    QString spelling;
+    bool runsOn = false;
+};
+const QList<RateUnitSpelling>& rateUnitSpellings();
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
 const QSet<QString>& countNouns(const QString& role);
