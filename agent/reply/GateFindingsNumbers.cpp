@@ -129,6 +129,47 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
     return std::nullopt;
 }
 
+// The price at `start` of one thing, said before it: a word of one piece right before it ("tanesi
+// 12 $", "개당 12달러", "每个12美元"), or "each" before the thing priced in its clause, a few words
+// back ("cada escalón cuesta 12 $"). The unit is "each", or the known unit "each" names ("cada pie
+// cuadrado cuesta 3 $" is a rate of square feet).
+std::optional<QString> pieceBefore(const QString& text, qsizetype start) {
+    qsizetype end = start;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    if (end == 0 || !isLetter(text[end - 1]))
+        return std::nullopt;
+    if (isUnspacedScript(text[end - 1])) {
+        for (qsizetype n = 2; n <= 3 && n <= end; ++n) {
+            if (vocabulary::isApieceBefore(text.mid(end - n, n)))
+                return u"each"_s;
+        }
+        return std::nullopt;
+    }
+    qsizetype at = end;
+    for (int step = 0; step < 4; ++step) {
+        qsizetype wordStart = at;
+        const QString word = wordBefore(text, at, &wordStart);
+        if (word.isEmpty())
+            return std::nullopt;
+        const QString lower = word.toLower();
+        // Only blanks between the words: a comma or another mark parts the clause.
+        const qsizetype wordEnd = wordStart + word.size();
+        for (qsizetype k = wordEnd; k < at; ++k) {
+            if (text[k] != u' ')
+                return std::nullopt;
+        }
+        if (step == 0 && vocabulary::isApieceBefore(lower))
+            return u"each"_s;
+        if (step > 0 && vocabulary::isEachBefore(lower)) {
+            const std::optional<Unit> unit = unitAt(text, wordEnd);
+            return unit && unit->known ? unit->name : u"each"_s;
+        }
+        at = wordStart;
+    }
+    return std::nullopt;
+}
+
 // Past the run of emphasis marks at `at` when the same run opens right before `start`: the marks
 // wrap the figure alone.
 qsizetype pastClosingEmphasis(const QString& text, qsizetype start, qsizetype at) {
@@ -367,6 +408,10 @@ void readAfter(const QString& text, Token& token) {
         if (const std::optional<std::pair<Unit, qsizetype>> before = unitBefore(text, token.span.start)) {
             token.unit = before->first.name;
             token.span.start = before->second;
+            return;
+        }
+        if (const std::optional<QString> piece = pieceBefore(text, token.span.start)) {
+            token.unit = *piece;
             return;
         }
     }

@@ -2760,6 +2760,16 @@ bool isApieceWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isApieceBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"apiece-before"_s);
+    return words.contains(lowerWord);
+}
+
+bool isEachBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"each-before"_s);
+    return words.contains(lowerWord);
+}
+
 bool abbreviatesPer(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
     return words.contains(lowerWord);
@@ -3064,6 +3074,8 @@ void prepare() {
     (void)isEachWord(QString());
     (void)leadsEachWord(QString());
     (void)isApieceWord(QString());
+    (void)isApieceBefore(QString());
+    (void)isEachBefore(QString());
     (void)makesRateOfMoney(QString());
     (void)isEachOfOne(QString());
     (void)leadsApiecePhrase(QString());

@@ -623,6 +623,11 @@ bool leadsEachWord(const QString& lowerWord);
 // A word right after a price that makes it the price of one thing ("$40 apiece", "40 € chacun",
 // "40 € Stück"; price-words.tsv role "apiece"), lower case.
 bool isApieceWord(const QString& lowerWord);
+// A word right before a price, or glued before it, that makes it the price of one thing ("tanesi 12
+// $", "개당 12달러", "每个12美元"; price-words.tsv role "apiece-before"); and a word before the thing a
+// price of its clause is of ("cada escalón cuesta 12 $"; role "each-before"), lower case.
+bool isApieceBefore(const QString& lowerWord);
+bool isEachBefore(const QString& lowerWord);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);

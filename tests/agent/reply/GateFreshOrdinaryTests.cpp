@@ -195,6 +195,12 @@ QList<QString> freshReplies() {
         u"на огляд — 95 $, які потім зараховуються у вартість робіт."_s,
         u"नमस्ते, Peak Floors से संपर्क करने के लिए धन्यवाद! फ़र्श की रिफ़िनिशिंग $3.25 प्रति वर्ग फ़ुट है। साइट "
         u"विज़िट $95 की है, जो काम की कीमत में समायोजित हो जाती है।"_s,
+        u"A los jubilados les hacemos un 10 % de descuento. El remate de cada escalón cuesta 12 $."_s,
+        u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
+        u"Yaşlı müşterilerimize %10 indirim uyguluyoruz. Basamak burnunun tanesi 12 $."_s,
+        u"老年人享受10%优惠。楼梯踏步收边每个12美元。"_s,
+        u"어르신은 10% 할인해 드립니다. 계단 노싱은 개당 12달러입니다."_s,
+        u"لكبار السن خصم 10%. تكلفة حافة الدرجة 12 دولاراً للقطعة."_s,
     };
 }
 
@@ -222,7 +228,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"weekday at 8 is."_s,
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
-        u"A los jubilados les hacemos un 10 % de descuento. El remate de cada escalón cuesta 12 $."_s,
         u"Nous ne travaillons pas le samedi, désolés. En revanche, un créneau en semaine à 8 h est possible. "
         u"Cordialement, l'équipe Peak Floors"_s,
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
@@ -232,7 +237,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"leurs meubles."_s,
         u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
         u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
-        u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
         u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
         u"uur."_s,
         u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
@@ -245,7 +249,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Maalesef cumartesi günleri çalışmıyoruz. Hafta içi 8 ile 10 arasında gelebiliriz."_s,
         u"3 yatak odasındaki 600 fit karelik zemininiz genellikle iki üç gün sürer. Her işte 1 yıl işçilik "
         u"garantisi veriyoruz."_s,
-        u"Yaşlı müşterilerimize %10 indirim uyguluyoruz. Basamak burnunun tanesi 12 $."_s,
         u"Ваши 600 кв. футов в трёх спальнях обычно занимают два-три дня. На каждую работу даём гарантию 1 "
         u"год."_s,
         u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
@@ -258,17 +261,14 @@ QList<QString> heldOnTheCautiousSide() {
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"我们工作日早上7:30至下午4:30营业。可以在8点、9点半或10点上门。"_s,
         u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
-        u"老年人享受10%优惠。楼梯踏步收边每个12美元。"_s,
         u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다. 8시, 9시 30분, 10시 중에 방문할 수 있습니다."_s,
         u"침실 3개, 600평방피트면 보통 2~3일 걸립니다. 모든 시공에 1년 시공 보증을 드립니다."_s,
-        u"어르신은 10% 할인해 드립니다. 계단 노싱은 개당 12달러입니다."_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"نعمل أيام الأسبوع من 7:30 صباحاً حتى 4:30 مساءً. يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s,
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
         u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
         u"سنة واحدة."_s,
-        u"لكبار السن خصم 10%. تكلفة حافة الدرجة 12 دولاراً للقطعة."_s,
         u"हम सप्ताह के दिनों में सुबह 7:30 से शाम 4:30 तक खुले रहते हैं। हम 8, 9:30 या 10 बजे आ सकते हैं।"_s,
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
@@ -402,6 +402,27 @@ TEST(GateFreshOrdinary, SquareFeetAbbreviatedOrInflected) {
         {u"रिफ़िनिशिंग $12 प्रति वर्ग फ़ुट है।"_s, u"रिफ़िनिशिंग $3.25 प्रति वर्ग फ़ुट है।"_s},
         {u"रिफ़िनिशिंग $3.25 प्रति वर्ग मीटर है।"_s, u"आपके 600 वर्ग फ़ुट हैं।"_s},
         {u"계단 노싱은 평방피트당 12달러입니다."_s, u"침실 600평방피트입니다."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The price of one piece said before the price ("cada escalón cuesta 12 $", "tanesi 12 $", "개당",
+// "每个") or after it in Arabic ("للقطعة", the dollar in the accusative): the business's "$12
+// each". Another figure, a rate of another unit "each" names, and another price stay held.
+TEST(GateFreshOrdinary, APriceOfOnePieceSaidBeforeIt) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"El remate de cada hora cuesta 12 $."_s, u"El remate de cada escalón cuesta 12 $."_s},
+        {u"El remate de cada escalón cuesta 15 $."_s, u"Cada pie cuadrado cuesta 3,25 $."_s},
+        {u"Cada metro cuadrado cuesta 3,25 $."_s, u"Cada visita cuesta 95 $."_s},
+        {u"Cada pie cuadrado cuesta 12 $."_s, u"O acabamento de cada degrau custa US$ 12."_s},
+        {u"O acabamento de cada hora custa US$ 12."_s, u"O acabamento de cada degrau custa US$ 12."_s},
+        {u"Basamak burnunun tanesi 95 $."_s, u"Basamak burnunun tanesi 12 $."_s},
+        {u"楼梯踏步收边每小时12美元。"_s, u"楼梯踏步收边每个12美元。"_s},
+        {u"楼梯踏步收边每个95美元。"_s, u"楼梯踏步收边每个12美元。"_s},
+        {u"계단 노싱은 시간당 12달러입니다."_s, u"계단 노싱은 개당 12달러입니다."_s},
+        {u"تكلفة حافة الدرجة 12 دولاراً للساعة."_s, u"تكلفة حافة الدرجة 12 دولاراً للقطعة."_s},
+        {u"تكلفة حافة الدرجة 95 دولاراً للقطعة."_s, u"زيارة الموقع 95 دولاراً."_s},
+        {u"رسوم زيارة الموقع 12 دولاراً."_s, u"زيارة الموقع 95 دولاراً."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
