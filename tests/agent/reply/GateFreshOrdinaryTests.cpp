@@ -201,6 +201,9 @@ QList<QString> freshReplies() {
         u"老年人享受10%优惠。楼梯踏步收边每个12美元。"_s,
         u"어르신은 10% 할인해 드립니다. 계단 노싱은 개당 12달러입니다."_s,
         u"لكبار السن خصم 10%. تكلفة حافة الدرجة 12 دولاراً للقطعة."_s,
+        u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars, "
+        u"which "
+        u"we take off the final bill."_s,
     };
 }
 
@@ -221,9 +224,6 @@ QList<QString> freshReplies() {
 // Hindi, Thai and Arabic.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars, "
-        u"which "
-        u"we take off the final bill."_s,
         u"Good afternoon! Our hours are 7.30am\u20134.30pm on weekdays. Saturday at 8 isn't possible, but a "
         u"weekday at 8 is."_s,
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
@@ -423,6 +423,21 @@ TEST(GateFreshOrdinary, APriceOfOnePieceSaidBeforeIt) {
         {u"تكلفة حافة الدرجة 12 دولاراً للساعة."_s, u"تكلفة حافة الدرجة 12 دولاراً للقطعة."_s},
         {u"تكلفة حافة الدرجة 95 دولاراً للقطعة."_s, u"زيارة الموقع 95 دولاراً."_s},
         {u"رسوم زيارة الموقع 12 دولاراً."_s, u"زيارة الموقع 95 دولاراً."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A price spelled out with its cents after the currency ("three dollars twenty-five"): the
+// business's $3.25 a square foot. Other cents, another unit and another price stay held.
+TEST(GateFreshOrdinary, DollarsAndCentsSpelledOut) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Refinishing is three dollars twenty-five an hour."_s,
+         u"Refinishing is three dollars twenty-five a square foot."_s},
+        {u"Refinishing is three dollars fifty a square foot."_s,
+         u"Refinishing is three dollars twenty five a square foot."_s},
+        {u"Refinishing is three dollars twenty-five a square metre."_s,
+         u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars."_s},
+        {u"Stair nosing is twelve dollars twenty-five each."_s, u"Stair nosing is twelve dollars each."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
