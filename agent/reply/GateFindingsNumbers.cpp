@@ -369,8 +369,8 @@ void readAfter(const QString& text, Token& token) {
         // Norwegian and Danish abbreviate "per" to "pr.": "$3.25 pr. kvadratfod".
         else if (vocabulary::abbreviatesPer(joiner) && afterWord < text.size() && text[afterWord] == u'.')
             unitStart = afterWord + 1;
-        // Arabic writes "per" glued to its unit: "للقدم المربع".
-        else if (joiner.startsWith(u'\u0644') && knownAt(rate))
+        // Arabic and Hebrew write "per" glued to its unit: "للقدم المربع", "לרגל מרובעת".
+        else if ((joiner.startsWith(u'\u0644') || joiner.startsWith(u'\u05DC')) && knownAt(rate))
             unitStart = rate;
         // So does Thai, "ต่อตารางฟุต", whose dictionary may part the two otherwise.
         else if (joiner.startsWith(u"\u0E15\u0E48\u0E2D"_s) && knownAt(rate + 3))

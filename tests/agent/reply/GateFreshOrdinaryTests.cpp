@@ -389,8 +389,8 @@ TEST(GateFreshOrdinary, YearsInBusinessInUkrainianArabicAndVietnamese) {
 }
 
 // Square feet as the customer's area and as a rate's unit, abbreviated or inflected ("кв. футов",
-// "квадратний фут", "वर्ग फ़ुट" with its nukta, "평방피트"): another unit, another figure of the
-// rate, and another area a verb of size gives the floor stay held.
+// "квадратний фут", "वर्ग फ़ुट" with its nukta, "평방피트", Hebrew "לרגל מרובעת"): another unit, another figure
+// of the rate, and another area a verb of size gives the floor stay held.
 TEST(GateFreshOrdinary, SquareFeetAbbreviatedOrInflected) {
     const QList<std::pair<QString, QString>> pairs{
         {u"Ваши 600 кв. метров в трёх спальнях."_s, u"Ваши 600 кв. футов в трёх спальнях."_s},
@@ -402,6 +402,8 @@ TEST(GateFreshOrdinary, SquareFeetAbbreviatedOrInflected) {
         {u"रिफ़िनिशिंग $12 प्रति वर्ग फ़ुट है।"_s, u"रिफ़िनिशिंग $3.25 प्रति वर्ग फ़ुट है।"_s},
         {u"रिफ़िनिशिंग $3.25 प्रति वर्ग मीटर है।"_s, u"आपके 600 वर्ग फ़ुट हैं।"_s},
         {u"계단 노싱은 평방피트당 12달러입니다."_s, u"침실 600평방피트입니다."_s},
+        {u"חידוש רצפה עולה $3.25 למטר מרובע."_s, u"חידוש רצפה עולה $3.25 לרגל מרובעת."_s},
+        {u"חידוש רצפה עולה $12 לרגל מרובעת."_s, u"יש לכם 600 רגל מרובעת."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
