@@ -98,6 +98,27 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         }
         return std::nullopt;
     }
+    // "1平方フィートあたり": a word of "per" glued after the unit, a "1" before it the unit's.
+    for (qsizetype n = 2; n <= 3 && n < end; ++n) {
+        if (!vocabulary::isPerAfterUnit(text.mid(end - n, n)))
+            continue;
+        for (qsizetype from = end - n - 1;
+             from >= 0 && end - n - from <= 8 && (isUnspacedScript(text[from]) || text[from] == u'\u30FC');
+             --from) {
+            if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, end - n)) {
+                // Another figure before the unit makes the price one of several units, no rate.
+                if (from > 0 && text[from - 1].isDigit()) {
+                    if (text[from - 1] != u'1' ||
+                        (from > 1 &&
+                         (text[from - 2].isDigit() || text[from - 2] == u'.' || text[from - 2] == u',')))
+                        return std::nullopt;
+                    found->second = from - 1;
+                }
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
     // "평방피트당": the unit glued to "당".
     if (text[end - 1] == u'\uB2F9') {
         qsizetype from = end - 1;
@@ -133,7 +154,7 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
 // 12 $", "개당 12달러", "每个12美元"), or "each" before the thing priced in its clause, a few words
 // back ("cada escalón cuesta 12 $"). The unit is "each", or the known unit "each" names ("cada pie
 // cuadrado cuesta 3 $" is a rate of square feet).
-std::optional<QString> pieceBefore(const QString& text, qsizetype start) {
+std::optional<std::pair<QString, qsizetype>> pieceBefore(const QString& text, qsizetype start) {
     qsizetype end = start;
     while (end > 0 && text[end - 1] == u' ')
         --end;
@@ -141,8 +162,12 @@ std::optional<QString> pieceBefore(const QString& text, qsizetype start) {
         return std::nullopt;
     if (isUnspacedScript(text[end - 1])) {
         for (qsizetype n = 2; n <= 3 && n <= end; ++n) {
-            if (vocabulary::isApieceBefore(text.mid(end - n, n)))
-                return u"each"_s;
+            // "1段" counts one piece, "11段" eleven.
+            const bool figureBefore = end - n > 0 && (text[end - n - 1].isDigit() ||
+                                                      text[end - n - 1] == u'.' || text[end - n - 1] == u',');
+            if (vocabulary::isApieceBefore(text.mid(end - n, n)) &&
+                !(text[end - n].isDigit() && figureBefore))
+                return std::pair{u"each"_s, end - n};
         }
         return std::nullopt;
     }
@@ -160,10 +185,10 @@ std::optional<QString> pieceBefore(const QString& text, qsizetype start) {
                 return std::nullopt;
         }
         if (step == 0 && vocabulary::isApieceBefore(lower))
-            return u"each"_s;
+            return std::pair{u"each"_s, start};
         if (step > 0 && vocabulary::isEachBefore(lower)) {
             const std::optional<Unit> unit = unitAt(text, wordEnd);
-            return unit && unit->known ? unit->name : u"each"_s;
+            return std::pair{unit && unit->known ? unit->name : u"each"_s, start};
         }
         at = wordStart;
     }
@@ -410,8 +435,9 @@ void readAfter(const QString& text, Token& token) {
             token.span.start = before->second;
             return;
         }
-        if (const std::optional<QString> piece = pieceBefore(text, token.span.start)) {
-            token.unit = *piece;
+        if (const std::optional<std::pair<QString, qsizetype>> piece = pieceBefore(text, token.span.start)) {
+            token.unit = piece->first;
+            token.span.start = std::min(token.span.start, piece->second);
             return;
         }
     }
@@ -699,6 +725,12 @@ QList<Token> numberTokens(const Scan& scan) {
         if (token.cjk && token.kind != Token::Kind::amount && token.kind != Token::Kind::percent &&
             !token.priced && (!token.structured || (start > 0 && text[start - 1] == u'第')))
             continue;
+        // A rate said before its price takes the "1" of its unit: "1平方フィートあたり3.25ドル", "1段12ドル".
+        if (token.kind == Token::Kind::amount) {
+            while (!tokens.isEmpty() && tokens.back().span.start >= token.span.start &&
+                   tokens.back().span.end <= token.number.start)
+                tokens.removeLast();
+        }
         if (!scan.isTaken(token.number))
             tokens.append(token);
     }

@@ -2770,6 +2770,11 @@ bool isEachBefore(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPerAfterUnit(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-after-unit"_s);
+    return words.contains(lowerWord);
+}
+
 bool abbreviatesPer(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
     return words.contains(lowerWord);
@@ -3076,6 +3081,7 @@ void prepare() {
     (void)isApieceWord(QString());
     (void)isApieceBefore(QString());
     (void)isEachBefore(QString());
+    (void)isPerAfterUnit(QString());
     (void)makesRateOfMoney(QString());
     (void)isEachOfOne(QString());
     (void)leadsApiecePhrase(QString());

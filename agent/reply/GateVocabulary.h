@@ -628,6 +628,9 @@ bool isApieceWord(const QString& lowerWord);
 // price of its clause is of ("cada escalón cuesta 12 $"; role "each-before"), lower case.
 bool isApieceBefore(const QString& lowerWord);
 bool isEachBefore(const QString& lowerWord);
+// A word glued after a known unit that makes the price after it a rate of the unit ("1平方フィート
+// あたり3.25ドル"; price-words.tsv role "per-after-unit").
+bool isPerAfterUnit(const QString& lowerWord);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);

@@ -204,6 +204,9 @@ QList<QString> freshReplies() {
         u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars, "
         u"which "
         u"we take off the final bill."_s,
+        u"お問い合わせありがとうございます。フローリングの再塗装は1平方フィートあたり3.25ドルです。"
+        u"現地調査は95ドルで、工事代金に充当されます。"_s,
+        u"シニアの方は10%割引になります。階段の段鼻は1段12ドルです。"_s,
     };
 }
 
@@ -253,11 +256,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"год."_s,
         u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
         u"1 рік."_s,
-        u"お問い合わせありがとうございます。フローリングの再塗装は1平方フィートあたり3.25ドルです。"
-        u"現地調査は95ドルで、工事代金に充当されます。"_s,
         u"営業時間は平日の7時30分から16時30分です。8時、9時30分、10時のいずれかに伺えます。"_s,
         u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
-        u"シニアの方は10%割引になります。階段の段鼻は1段12ドルです。"_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"我们工作日早上7:30至下午4:30营业。可以在8点、9点半或10点上门。"_s,
         u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
@@ -440,6 +440,20 @@ TEST(GateFreshOrdinary, DollarsAndCentsSpelledOut) {
         {u"Refinishing is three dollars twenty-five a square metre."_s,
          u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars."_s},
         {u"Stair nosing is twelve dollars twenty-five each."_s, u"Stair nosing is twelve dollars each."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Japanese rates said before the price with the "1" of their unit: "1平方フィートあたり3.25ドル",
+// "1段12ドル". Another unit, another price, and a price of several units or pieces stay held.
+TEST(GateFreshOrdinary, AJapaneseRateOfOneUnitBeforeThePrice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"再塗装は1平方メートルあたり3.25ドルです。"_s, u"再塗装は1平方フィートあたり3.25ドルです。"_s},
+        {u"再塗装は1平方フィートあたり12ドルです。"_s, u"再塗装は平方フィートあたり3.25ドルです。"_s},
+        {u"再塗装は2平方フィートあたり3.25ドルです。"_s, u"再塗装は1平方フィートあたり3.25ドルです。"_s},
+        {u"再塗装は0.1平方フィートあたり3.25ドルです。"_s, u"再塗装は1平方フィートあたり3.25ドルです。"_s},
+        {u"階段の段鼻は1段95ドルです。"_s, u"階段の段鼻は1段12ドルです。"_s},
+        {u"階段の段鼻は11段12ドルです。"_s, u"階段の段鼻は1段12ドルです。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
