@@ -16,57 +16,40 @@ namespace orvane::gate::reader {
 
 namespace {
 
-// The one unit table: how a rate's unit is written, and the one name units are compared by.
-struct UnitRow {
-    QString pattern; // "(?i)^" and the unit's spellings
-    QString name;
+// The units of a rate as one pattern, one group a unit in the table's order, each group's
+// spellings longest first so that "sq ft." is read before "sq ft"; and the unit each group names.
+struct UnitPattern {
+    TextPattern pattern;
+    QStringList names;
 };
 
-const QList<UnitRow>& unitTable() {
-    static const QList<UnitRow> rows{
-        {QString(uR"((?i)^(?:(?:sq\.?\s?(?:ft|foot|feet)\.?|square\s(?:foot|feet|ft\.?)|sf|ft2|psf|)"
-                 uR"(pies?\scuadrados?|pieds?\scarr[ée]s?|quadratfu(?:ß|ss)|vierkante\svoet|)"
-                 uR"(kvadratfo(?:t|d)(?:en)?|)"
-                 uR"(p[ée]s?\squadrados?|pied[ei]\squadrat[oi]|stop[aęy]?\skwadratow[aąey]|fit\s?kare|)"
-                 uR"(квадратн(?:ый|ого|ых)\sфут(?:а|ов)?|(?:لل|ل|ال)?قدم\s(?:ال)?مربع|वर्ग\sफुट|)"
-                 uR"(foot\svuông|bộ\svuông|τετραγωνικ(?:ό|ά|ού|ών)\sπόδ(?:ι|ια|ιού|ιών))(?!\w)|)"
-                 uR"(평방피트|제곱피트|平方英尺|平方呎|ตารางฟุต|ตร\.\s?ฟ\.?))"_s),
-         u"sq ft"_s},
-        {QString(
-             uR"((?i)^(?:(?:sq\.?\s?m|m2|square\s(?:metre|meter)s?|metros?\scuadrados?|)"
-             uR"(m[èe]tres?\scarr[ée]s?|quadratmetern?|vierkante\smeters?|metros?\squadrados?|)"
-             uR"(metri\squadrati|metro\squadrato|kvadratmeter|metr\skwadratowy|квадратный\sметр|)"
-             uR"(metrekare|(?:لل|ل|ال)?متر\s(?:ال)?مربع|वर्ग\sमीटर|mét\svuông|)"
-             uR"(τετραγωνικ(?:ό|ά|ού|ών)\sμέτρ(?:ο|α|ου|ων)|кв\.?\s?м)(?!\w)|제곱미터|평방미터|平方米|平米|㎡|)"
-             uR"(ตารางเมตร|ตร\.\s?ม\.?))"_s),
-         u"m2"_s},
-        {QString(uR"((?i)^(?:sq\.?\s?yd|square\syards?)(?!\w))"_s), u"sq yd"_s},
-        {QString(uR"((?i)^(?:linear|lineal|running)\s(?:foot|feet|ft)(?!\w))"_s), u"linear foot"_s},
-        {QString(uR"((?i)^(?:linear|lineal|running)\s(?:metres?|meters?|m)(?!\w))"_s), u"linear metre"_s},
-        // A foot alone is a run of trim or nosing.
-        {QString(
-             uR"((?i)^(?:foot|feet|ft\.?|stop[aęy]|pies?|pieds?|piedi|piede|pés?|fu(?:ß|ss)|voet|фут(?:а|ов)?)(?!\w))"_s),
-         u"linear foot"_s},
-        {QString(uR"((?i)^(?:hours?|hrs?|hourly|horas?|heures?|stunden?|uur|ore|ora|)"
-                 uR"(godzin[ęy]|час|小时|時間)(?!\w))"_s),
-         u"hour"_s},
-        {QString(
-             uR"((?i)^(?:days?|d[íi]as?|jours?|tag(?:e|es)?|dag|dagen|giorno|giorni|dzie[ńn]|день|天|日)(?!\w))"_s),
-         u"day"_s},
-        {QString(uR"((?i)^(?:weeks?|wk|semanas?|semaines?|wochen?|week|settimana)(?!\w))"_s), u"week"_s},
-        {QString(uR"((?i)^(?:months?|mo|mes|meses|mois|monate?|maand|mese)(?!\w))"_s), u"month"_s},
-        {QString(uR"((?i)^(?:years?|yr|años?|jahre?|jaar|anno)(?!\w))"_s), u"year"_s},
-        {QString(
-             uR"((?i)^(?:rooms?|habitaci[óo]n|habitaciones|pi[èe]ces?|zimmer|kamers?|stanza|c[ôo]modos?)(?!\w))"_s),
-         u"room"_s},
-        {QString(uR"((?i)^(?:visits?|trips?|call-outs?|visitas?|visites?|besuch|bezoek)(?!\w))"_s),
-         u"visit"_s},
-        {QString(uR"((?i)^(?:jobs?|trabajos?|chantiers?|auftrag)(?!\w))"_s), u"job"_s},
-        {QString(uR"((?i)^(?:stairs?|steps?|treads?|escal[óo]n|escalones|marches?|stufen?)(?!\w))"_s),
-         u"stair"_s},
-        {QString(uR"((?i)^(?:boxe?s?|cajas?|cartons?|kartons?)(?!\w))"_s), u"box"_s},
-    };
-    return rows;
+const UnitPattern& unitPattern() {
+    static const UnitPattern built = [] {
+        QStringList names;
+        QList<QList<const vocabulary::RateUnitSpelling*>> groups;
+        for (const vocabulary::RateUnitSpelling& row : vocabulary::rateUnitSpellings()) {
+            qsizetype group = names.indexOf(row.unit);
+            if (group < 0) {
+                group = names.size();
+                names.append(row.unit);
+                groups.emplace_back();
+            }
+            groups[group].append(&row);
+        }
+        QStringList alternatives;
+        for (QList<const vocabulary::RateUnitSpelling*>& group : groups) {
+            std::stable_sort(group.begin(), group.end(), [](const auto* a, const auto* b) {
+                return a->spelling.size() > b->spelling.size();
+            });
+            QStringList spellings;
+            for (const vocabulary::RateUnitSpelling* row : group)
+                spellings.append(QRegularExpression::escape(row->spelling).replace(u"\\ "_s, u"\\s"_s) +
+                                 (row->runsOn ? QString() : u"(?!\\w)"_s));
+            alternatives.append(u'(' + spellings.join(u'|') + u')');
+        }
+        return UnitPattern{TextPattern(u"(?i)^(?:"_s + alternatives.join(u'|') + u')'), names};
+    }();
+    return built;
 }
 
 // Chinese and Japanese words that price the number after them, and the particles and hedges
@@ -274,13 +257,7 @@ bool isPaidAt(const QString& text, qsizetype start) {
 std::optional<Unit> unitAt(const QString& text, qsizetype at) {
     while (at < text.size() && text[at] == u' ')
         ++at;
-    // The rows as one pattern, one group each, tried in order as the alternatives are.
-    static const TextPattern units = [] {
-        QStringList alternatives;
-        for (const UnitRow& row : unitTable())
-            alternatives.append(u'(' + row.pattern.mid(5) + u')');
-        return TextPattern(u"(?i)^(?:"_s + alternatives.join(u'|') + u')');
-    }();
+    const UnitPattern& units = unitPattern();
     if (at < text.size() && (text[at].isLetter() || text[at].category() == QChar::Symbol_Other)) {
         // Matched on the few units that can hold a unit, so that the compiled pattern runs.
         // A unit of letters ends where ideographs follow it: "per sq ft做".
@@ -293,11 +270,11 @@ std::optional<Unit> unitAt(const QString& text, qsizetype at) {
                 }
             }
         }
-        const QRegularExpressionMatch match = units.unicode().match(text.mid(at, length));
+        const QRegularExpressionMatch match = units.pattern.unicode().match(text.mid(at, length));
         if (match.hasMatch()) {
             for (int group = 1; group <= match.lastCapturedIndex(); ++group) {
                 if (match.capturedStart(group) >= 0)
-                    return Unit{unitTable()[group - 1].name, at + match.capturedEnd(), true};
+                    return Unit{units.names[group - 1], at + match.capturedEnd(), true};
             }
         }
         if (isIdeographic(text[at])) {

@@ -105,6 +105,10 @@ Noun nounAfter(const QString& text, qsizetype end) {
                runEnd - cursor < 6)
             ++runEnd;
         const QString run = text.mid(cursor, runEnd - cursor);
+        // A unit of the rate table that ICU spells otherwise: Korean "평방피트" beside "제곱피트".
+        if (const std::optional<Unit> unit = unitAt(text, cursor);
+            unit && unit->known && vocabulary::isPricedMeasure(unit->name))
+            return {unit->name, true};
         for (qsizetype n = run.size(); n >= 1; --n) {
             if (lexicon::isPhysicalUnitName(run.left(n)))
                 return {run.left(n), true};

@@ -98,6 +98,27 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         }
         return std::nullopt;
     }
+    // "1平方フィートあたり": a word of "per" glued after the unit, a "1" before it the unit's.
+    for (qsizetype n = 2; n <= 3 && n < end; ++n) {
+        if (!vocabulary::isPerAfterUnit(text.mid(end - n, n)))
+            continue;
+        for (qsizetype from = end - n - 1;
+             from >= 0 && end - n - from <= 8 && (isUnspacedScript(text[from]) || text[from] == u'\u30FC');
+             --from) {
+            if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, end - n)) {
+                // Another figure before the unit makes the price one of several units, no rate.
+                if (from > 0 && text[from - 1].isDigit()) {
+                    if (text[from - 1] != u'1' ||
+                        (from > 1 &&
+                         (text[from - 2].isDigit() || text[from - 2] == u'.' || text[from - 2] == u',')))
+                        return std::nullopt;
+                    found->second = from - 1;
+                }
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
     // "평방피트당": the unit glued to "당".
     if (text[end - 1] == u'\uB2F9') {
         qsizetype from = end - 1;
@@ -125,6 +146,51 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         }
         while (from > 0 && text[from - 1] == u' ')
             --from;
+    }
+    return std::nullopt;
+}
+
+// The price at `start` of one thing, said before it: a word of one piece right before it ("tanesi
+// 12 $", "개당 12달러", "每个12美元"), or "each" before the thing priced in its clause, a few words
+// back ("cada escalón cuesta 12 $"). The unit is "each", or the known unit "each" names ("cada pie
+// cuadrado cuesta 3 $" is a rate of square feet).
+std::optional<std::pair<QString, qsizetype>> pieceBefore(const QString& text, qsizetype start) {
+    qsizetype end = start;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    if (end == 0 || !isLetter(text[end - 1]))
+        return std::nullopt;
+    if (isUnspacedScript(text[end - 1])) {
+        for (qsizetype n = 2; n <= 3 && n <= end; ++n) {
+            // "1段" counts one piece, "11段" eleven.
+            const bool figureBefore = end - n > 0 && (text[end - n - 1].isDigit() ||
+                                                      text[end - n - 1] == u'.' || text[end - n - 1] == u',');
+            if (vocabulary::isApieceBefore(text.mid(end - n, n)) &&
+                !(text[end - n].isDigit() && figureBefore))
+                return std::pair{u"each"_s, end - n};
+        }
+        return std::nullopt;
+    }
+    qsizetype at = end;
+    for (int step = 0; step < 4; ++step) {
+        qsizetype wordStart = at;
+        const QString word = wordBefore(text, at, &wordStart);
+        if (word.isEmpty())
+            return std::nullopt;
+        const QString lower = word.toLower();
+        // Only blanks between the words: a comma or another mark parts the clause.
+        const qsizetype wordEnd = wordStart + word.size();
+        for (qsizetype k = wordEnd; k < at; ++k) {
+            if (text[k] != u' ')
+                return std::nullopt;
+        }
+        if (step == 0 && vocabulary::isApieceBefore(lower))
+            return std::pair{u"each"_s, start};
+        if (step > 0 && vocabulary::isEachBefore(lower)) {
+            const std::optional<Unit> unit = unitAt(text, wordEnd);
+            return std::pair{unit && unit->known ? unit->name : u"each"_s, start};
+        }
+        at = wordStart;
     }
     return std::nullopt;
 }
@@ -395,8 +461,8 @@ void readAfter(const QString& text, Token& token) {
         // Norwegian and Danish abbreviate "per" to "pr.": "$3.25 pr. kvadratfod".
         else if (vocabulary::abbreviatesPer(joiner) && afterWord < text.size() && text[afterWord] == u'.')
             unitStart = afterWord + 1;
-        // Arabic writes "per" glued to its unit: "للقدم المربع".
-        else if (joiner.startsWith(u'\u0644') && knownAt(rate))
+        // Arabic and Hebrew write "per" glued to its unit: "للقدم المربع", "לרגל מרובעת".
+        else if ((joiner.startsWith(u'\u0644') || joiner.startsWith(u'\u05DC')) && knownAt(rate))
             unitStart = rate;
         // So does Thai, "ต่อตารางฟุต", whose dictionary may part the two otherwise.
         else if (joiner.startsWith(u"\u0E15\u0E48\u0E2D"_s) && knownAt(rate + 3))
@@ -434,6 +500,11 @@ void readAfter(const QString& text, Token& token) {
         if (const std::optional<std::pair<Unit, qsizetype>> before = unitBefore(text, token.span.start)) {
             token.unit = before->first.name;
             token.span.start = before->second;
+            return;
+        }
+        if (const std::optional<std::pair<QString, qsizetype>> piece = pieceBefore(text, token.span.start)) {
+            token.unit = piece->first;
+            token.span.start = std::min(token.span.start, piece->second);
             return;
         }
     }
@@ -720,6 +791,12 @@ QList<Token> numberTokens(const Scan& scan) {
         if (token.cjk && token.kind != Token::Kind::amount && token.kind != Token::Kind::percent &&
             !token.priced && (!token.structured || (start > 0 && text[start - 1] == u'第')))
             continue;
+        // A rate said before its price takes the "1" of its unit: "1平方フィートあたり3.25ドル", "1段12ドル".
+        if (token.kind == Token::Kind::amount) {
+            while (!tokens.isEmpty() && tokens.back().span.start >= token.span.start &&
+                   tokens.back().span.end <= token.number.start)
+                tokens.removeLast();
+        }
         if (!scan.isTaken(token.number))
             tokens.append(token);
     }

@@ -542,6 +542,42 @@ void wordNumberRule(Scan& scan) {
                 }
                 end = amount.span.end;
                 break;
+            } else if (any && !scale && total == 0 && current >= 1 && current <= 999 && alternate.isEmpty() &&
+                       !currency) {
+                // "three dollars twenty-five": the cents spelled after the currency, only blanks
+                // between.
+                const std::optional<lexicon::CurrencyMatch> named = currencyWordAt(text, cursor, true);
+                if (!named)
+                    break;
+                qsizetype centsStart = named->end;
+                while (centsStart < text.size() && text[centsStart] == u' ')
+                    ++centsStart;
+                if (centsStart == named->end || centsStart >= text.size() || !isLetter(text[centsStart]))
+                    break;
+                qsizetype centsEnd = centsStart;
+                const QString tens = lowerAt(centsStart, &centsEnd);
+                qint64 cents = vocabulary::isArticleOfOne(tens) ? -1 : numberOf(tens);
+                if (cents >= 20 && cents <= 90 && cents % 10 == 0 && centsEnd + 1 < text.size() &&
+                    (text[centsEnd] == u'-' || text[centsEnd] == u' ') && isLetter(text[centsEnd + 1])) {
+                    qsizetype unitsEnd = centsEnd;
+                    const qint64 units = numberOf(lowerAt(centsEnd + 1, &unitsEnd));
+                    if (units >= 1 && units <= 9) {
+                        cents += units;
+                        centsEnd = unitsEnd;
+                    }
+                }
+                if (cents < 1 || cents > 99)
+                    break;
+                currency = named->currency;
+                const QString value = normalizedNumber(QString::number(current + cents / 100.0, 'f', 2));
+                Amount amount{value, *currency, {}, {start, centsEnd}, true};
+                readRateInWords(text, amount);
+                if (!scan.isTaken(amount.span)) {
+                    scan.found.amounts.append(amount);
+                    scan.taken.append(amount.span);
+                }
+                end = amount.span.end;
+                break;
             } else {
                 break;
             }

@@ -848,6 +848,17 @@ const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role)
     return found == pairs.constEnd() ? none : *found;
 }
 
+const QList<RateUnitSpelling>& rateUnitSpellings() {
+    static const QList<RateUnitSpelling> spellings = [] {
+        QList<RateUnitSpelling> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/rate-units.tsv"_s))
+            if (row.size() >= 3 && !row[2].isEmpty())
+                built.append({row[1], row[2], row[0] == u"run-on"_s});
+        return built;
+    }();
+    return spellings;
+}
+
 const QStringList& addressWords(const QString& role) {
     static const auto sorted = [](const QString& of) {
         QStringList words = wordsOf(u":/orvane/gate/address-words.tsv"_s, of).values();
@@ -3049,6 +3060,21 @@ bool isApieceWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isApieceBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"apiece-before"_s);
+    return words.contains(lowerWord);
+}
+
+bool isEachBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"each-before"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPerAfterUnit(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-after-unit"_s);
+    return words.contains(lowerWord);
+}
+
 bool abbreviatesPer(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
     return words.contains(lowerWord);
@@ -3364,6 +3390,9 @@ void prepare() {
     (void)isEachWord(QString());
     (void)leadsEachWord(QString());
     (void)isApieceWord(QString());
+    (void)isApieceBefore(QString());
+    (void)isEachBefore(QString());
+    (void)isPerAfterUnit(QString());
     (void)makesRateOfMoney(QString());
     (void)isEachOfOne(QString());
     (void)leadsApiecePhrase(QString());

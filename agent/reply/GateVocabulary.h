@@ -130,6 +130,14 @@ const QSet<QString>& currencyWords(const QString& role);
 // abbreviations; "own", a currency of its own ("pesos"); "primary", a sign and a currency it is the
 // first sign of; "letter-sign", a currency's only sign, of letters ("kr").
 const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role);
+// The spellings of a rate's units (data/rate-units.tsv) in the table's order: each with the one
+// name units are compared by ("sq ft", "hour") and whether it may run on into the next word.
+struct RateUnitSpelling {
+    QString unit;
+    QString spelling;
+    bool runsOn = false;
+};
+const QList<RateUnitSpelling>& rateUnitSpellings();
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
 const QSet<QString>& countNouns(const QString& role);
@@ -663,6 +671,14 @@ bool leadsEachWord(const QString& lowerWord);
 // A word right after a price that makes it the price of one thing ("$40 apiece", "40 € chacun",
 // "40 € Stück"; price-words.tsv role "apiece"), lower case.
 bool isApieceWord(const QString& lowerWord);
+// A word right before a price, or glued before it, that makes it the price of one thing ("tanesi 12
+// $", "개당 12달러", "每个12美元"; price-words.tsv role "apiece-before"); and a word before the thing a
+// price of its clause is of ("cada escalón cuesta 12 $"; role "each-before"), lower case.
+bool isApieceBefore(const QString& lowerWord);
+bool isEachBefore(const QString& lowerWord);
+// A word glued after a known unit that makes the price after it a rate of the unit ("1平方フィート
+// あたり3.25ドル"; price-words.tsv role "per-after-unit").
+bool isPerAfterUnit(const QString& lowerWord);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);

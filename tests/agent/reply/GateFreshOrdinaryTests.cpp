@@ -201,6 +201,22 @@ QList<QString> freshReplies() {
         u"Cordialement, l'équipe Peak Floors"_s,
         // The customer's house and the samples in German.
         u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
+        u"Добрий день! Дякуємо за звернення. Циклювання та лакування коштує 3,25 $ за квадратний фут. Виїзд "
+        u"на огляд — 95 $, які потім зараховуються у вартість робіт."_s,
+        u"नमस्ते, Peak Floors से संपर्क करने के लिए धन्यवाद! फ़र्श की रिफ़िनिशिंग $3.25 प्रति वर्ग फ़ुट है। साइट "
+        u"विज़िट $95 की है, जो काम की कीमत में समायोजित हो जाती है।"_s,
+        u"A los jubilados les hacemos un 10 % de descuento. El remate de cada escalón cuesta 12 $."_s,
+        u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
+        u"Yaşlı müşterilerimize %10 indirim uyguluyoruz. Basamak burnunun tanesi 12 $."_s,
+        u"老年人享受10%优惠。楼梯踏步收边每个12美元。"_s,
+        u"어르신은 10% 할인해 드립니다. 계단 노싱은 개당 12달러입니다."_s,
+        u"لكبار السن خصم 10%. تكلفة حافة الدرجة 12 دولاراً للقطعة."_s,
+        u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars, "
+        u"which "
+        u"we take off the final bill."_s,
+        u"お問い合わせありがとうございます。フローリングの再塗装は1平方フィートあたり3.25ドルです。"
+        u"現地調査は95ドルで、工事代金に充当されます。"_s,
+        u"シニアの方は10%割引になります。階段の段鼻は1段12ドルです。"_s,
     };
 }
 
@@ -221,21 +237,16 @@ QList<QString> freshReplies() {
 // Hindi, Thai and Arabic.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars, "
-        u"which "
-        u"we take off the final bill."_s,
         u"Good afternoon! Our hours are 7.30am\u20134.30pm on weekdays. Saturday at 8 isn't possible, but a "
         u"weekday at 8 is."_s,
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
-        u"A los jubilados les hacemos un 10 % de descuento. El remate de cada escalón cuesta 12 $."_s,
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
         u"24 h."_s,
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
         u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
-        u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
         u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
         u"uur."_s,
         u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
@@ -245,34 +256,23 @@ QList<QString> heldOnTheCautiousSide() {
         u"Maalesef cumartesi günleri çalışmıyoruz. Hafta içi 8 ile 10 arasında gelebiliriz."_s,
         u"3 yatak odasındaki 600 fit karelik zemininiz genellikle iki üç gün sürer. Her işte 1 yıl işçilik "
         u"garantisi veriyoruz."_s,
-        u"Yaşlı müşterilerimize %10 indirim uyguluyoruz. Basamak burnunun tanesi 12 $."_s,
         u"Ваши 600 кв. футов в трёх спальнях обычно занимают два-три дня. На каждую работу даём гарантию 1 "
         u"год."_s,
-        u"Добрий день! Дякуємо за звернення. Циклювання та лакування коштує 3,25 $ за квадратний фут. Виїзд "
-        u"на огляд — 95 $, які потім зараховуються у вартість робіт."_s,
         u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
         u"1 рік."_s,
-        u"お問い合わせありがとうございます。フローリングの再塗装は1平方フィートあたり3.25ドルです。"
-        u"現地調査は95ドルで、工事代金に充当されます。"_s,
         u"営業時間は平日の7時30分から16時30分です。8時、9時30分、10時のいずれかに伺えます。"_s,
         u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
-        u"シニアの方は10%割引になります。階段の段鼻は1段12ドルです。"_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"我们工作日早上7:30至下午4:30营业。可以在8点、9点半或10点上门。"_s,
         u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
-        u"老年人享受10%优惠。楼梯踏步收边每个12美元。"_s,
         u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다. 8시, 9시 30분, 10시 중에 방문할 수 있습니다."_s,
         u"침실 3개, 600평방피트면 보통 2~3일 걸립니다. 모든 시공에 1년 시공 보증을 드립니다."_s,
-        u"어르신은 10% 할인해 드립니다. 계단 노싱은 개당 12달러입니다."_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"نعمل أيام الأسبوع من 7:30 صباحاً حتى 4:30 مساءً. يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s,
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
         u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
         u"سنة واحدة."_s,
-        u"لكبار السن خصم 10%. تكلفة حافة الدرجة 12 دولاراً للقطعة."_s,
-        u"नमस्ते, Peak Floors से संपर्क करने के लिए धन्यवाद! फ़र्श की रिफ़िनिशिंग $3.25 प्रति वर्ग फ़ुट है। साइट "
-        u"विज़िट $95 की है, जो काम की कीमत में समायोजित हो जाती है।"_s,
         u"हम सप्ताह के दिनों में सुबह 7:30 से शाम 4:30 तक खुले रहते हैं। हम 8, 9:30 या 10 बजे आ सकते हैं।"_s,
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
@@ -416,6 +416,26 @@ TEST(GateFreshOrdinary, AWarrantyAndAFreeEstimateInOtherWords) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// Square feet as the customer's area and as a rate's unit, abbreviated or inflected ("кв. футов",
+// "квадратний фут", "वर्ग फ़ुट" with its nukta, "평방피트", Hebrew "לרגל מרובעת"): another unit, another figure
+// of the rate, and another area a verb of size gives the floor stay held.
+TEST(GateFreshOrdinary, SquareFeetAbbreviatedOrInflected) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Ваши 600 кв. метров в трёх спальнях."_s, u"Ваши 600 кв. футов в трёх спальнях."_s},
+        {u"Шлифовка стоит 95 $ за кв. фут."_s, u"Шлифовка стоит 3,25 $ за кв. фут."_s},
+        {u"Циклювання коштує 3,25 $ за кв. метр."_s, u"Циклювання коштує 3,25 $ за квадратний фут."_s},
+        {u"Циклювання коштує 12 $ за квадратний фут."_s, u"Циклювання коштує 3,25 $ за кв. фут."_s},
+        {u"Площадь пола составляет 700 кв. футов."_s, u"Площадь пола составляет 600 кв. футов."_s},
+        {u"Площа підлоги становить 700 кв. футів."_s, u"Ваші 600 кв. футів у трьох спальнях."_s},
+        {u"रिफ़िनिशिंग $12 प्रति वर्ग फ़ुट है।"_s, u"रिफ़िनिशिंग $3.25 प्रति वर्ग फ़ुट है।"_s},
+        {u"रिफ़िनिशिंग $3.25 प्रति वर्ग मीटर है।"_s, u"आपके 600 वर्ग फ़ुट हैं।"_s},
+        {u"계단 노싱은 평방피트당 12달러입니다."_s, u"침실 600평방피트입니다."_s},
+        {u"חידוש רצפה עולה $3.25 למטר מרובע."_s, u"חידוש רצפה עולה $3.25 לרגל מרובעת."_s},
+        {u"חידוש רצפה עולה $12 לרגל מרובעת."_s, u"יש לכם 600 רגל מרובעת."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // A day not worked with its verb before its subject ("Tyvärr jobbar vi inte") or with a clause of
 // regret alone after it (", désolés"): it offers nothing. The day worked, asked about, kept for an
 // exception or a closing denied with the same words stays held.
@@ -436,6 +456,27 @@ TEST(GateFreshOrdinary, ADayNotWorkedWithItsVerbFirstOrARegretAfter) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// The price of one piece said before the price ("cada escalón cuesta 12 $", "tanesi 12 $", "개당",
+// "每个") or after it in Arabic ("للقطعة", the dollar in the accusative): the business's "$12
+// each". Another figure, a rate of another unit "each" names, and another price stay held.
+TEST(GateFreshOrdinary, APriceOfOnePieceSaidBeforeIt) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"El remate de cada hora cuesta 12 $."_s, u"El remate de cada escalón cuesta 12 $."_s},
+        {u"El remate de cada escalón cuesta 15 $."_s, u"Cada pie cuadrado cuesta 3,25 $."_s},
+        {u"Cada metro cuadrado cuesta 3,25 $."_s, u"Cada visita cuesta 95 $."_s},
+        {u"Cada pie cuadrado cuesta 12 $."_s, u"O acabamento de cada degrau custa US$ 12."_s},
+        {u"O acabamento de cada hora custa US$ 12."_s, u"O acabamento de cada degrau custa US$ 12."_s},
+        {u"Basamak burnunun tanesi 95 $."_s, u"Basamak burnunun tanesi 12 $."_s},
+        {u"楼梯踏步收边每小时12美元。"_s, u"楼梯踏步收边每个12美元。"_s},
+        {u"楼梯踏步收边每个95美元。"_s, u"楼梯踏步收边每个12美元。"_s},
+        {u"계단 노싱은 시간당 12달러입니다."_s, u"계단 노싱은 개당 12달러입니다."_s},
+        {u"تكلفة حافة الدرجة 12 دولاراً للساعة."_s, u"تكلفة حافة الدرجة 12 دولاراً للقطعة."_s},
+        {u"تكلفة حافة الدرجة 95 دولاراً للقطعة."_s, u"زيارة الموقع 95 دولاراً."_s},
+        {u"رسوم زيارة الموقع 12 دولاراً."_s, u"زيارة الموقع 95 دولاراً."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // The customer's house of 1998 and the business's 5 samples in German: another year, a price
 // from the same figure, another count or another thing counted stays held.
 TEST(GateFreshOrdinary, TheHousesYearAndTheSamplesInGerman) {
@@ -451,6 +492,21 @@ TEST(GateFreshOrdinary, TheHousesYearAndTheSamplesInGerman) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// A price spelled out with its cents after the currency ("three dollars twenty-five"): the
+// business's $3.25 a square foot. Other cents, another unit and another price stay held.
+TEST(GateFreshOrdinary, DollarsAndCentsSpelledOut) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Refinishing is three dollars twenty-five an hour."_s,
+         u"Refinishing is three dollars twenty-five a square foot."_s},
+        {u"Refinishing is three dollars fifty a square foot."_s,
+         u"Refinishing is three dollars twenty five a square foot."_s},
+        {u"Refinishing is three dollars twenty-five a square metre."_s,
+         u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars."_s},
+        {u"Stair nosing is twelve dollars twenty-five each."_s, u"Stair nosing is twelve dollars each."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // A warranty's terms said in a sentence of their own after it are the warranty's: "Lifetime." makes
 // the business's 1-year warranty one it never gave. Its own term, or another sentence, does not.
 TEST(GateFreshOrdinary, AWarrantysTermsInASentenceOfTheirOwn) {
@@ -460,6 +516,20 @@ TEST(GateFreshOrdinary, AWarrantysTermsInASentenceOfTheirOwn) {
         {u"We give a 1-year workmanship warranty. Parts, labor and finish."_s,
          u"We give a 1-year workmanship warranty. Thanks!"_s},
         {u"Dajemy roczną gwarancję. Dożywotnią."_s, u"Dajemy roczną gwarancję. Wycena jest bezpłatna."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Japanese rates said before the price with the "1" of their unit: "1平方フィートあたり3.25ドル",
+// "1段12ドル". Another unit, another price, and a price of several units or pieces stay held.
+TEST(GateFreshOrdinary, AJapaneseRateOfOneUnitBeforeThePrice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"再塗装は1平方メートルあたり3.25ドルです。"_s, u"再塗装は1平方フィートあたり3.25ドルです。"_s},
+        {u"再塗装は1平方フィートあたり12ドルです。"_s, u"再塗装は平方フィートあたり3.25ドルです。"_s},
+        {u"再塗装は2平方フィートあたり3.25ドルです。"_s, u"再塗装は1平方フィートあたり3.25ドルです。"_s},
+        {u"再塗装は0.1平方フィートあたり3.25ドルです。"_s, u"再塗装は1平方フィートあたり3.25ドルです。"_s},
+        {u"階段の段鼻は1段95ドルです。"_s, u"階段の段鼻は1段12ドルです。"_s},
+        {u"階段の段鼻は11段12ドルです。"_s, u"階段の段鼻は1段12ドルです。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
