@@ -1493,6 +1493,22 @@ int minutesBeforeHour(const QString& lowerWord) {
     return words.value(lowerWord, -1);
 }
 
+HourCounterWord hourCounterWord(const QString& lowerWord) {
+    static const QHash<QString, HourCounterWord> words = [] {
+        QHash<QString, HourCounterWord> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"hour-counter"_s)
+                built[row[2]].hour = true;
+            else if (row.size() >= 3 && row[0] == u"minute-counter"_s)
+                built[row[2]].minutes = true;
+            else if (row.size() >= 4 && row[0] == u"hour-share"_s && !row[3].isEmpty())
+                built[row[3]].share = row[2].toInt();
+        }
+        return built;
+    }();
+    return words.value(lowerWord);
+}
+
 bool isLastingWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-length"_s);
     return words.contains(lowerWord);
@@ -2970,6 +2986,7 @@ void prepare() {
     (void)leadsSpanBetween(QString());
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
+    (void)hourCounterWord(QString());
     (void)leadsLengthOfHourLetter(QString());
     (void)standsForOneBeforeUnit(QString());
     (void)worksInTheDaytime(QString());

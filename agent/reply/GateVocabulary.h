@@ -343,6 +343,16 @@ bool isLastingWord(const QString& lowerWord);
 // (time-words.tsv role "hour-before": Hungarian "fél nyolckor", half past seven): the minutes,
 // or -1.
 int minutesBeforeHour(const QString& lowerWord);
+// The words of an hour written with its counter and the minutes after it ("9時30分", "9시 30분",
+// "9点半"; time-words.tsv roles "hour-counter", "minute-counter" and "hour-share"): whether the
+// word is the hour's counter or the minutes' one, and the minutes a share after the counter adds
+// (or -1).
+struct HourCounterWord {
+    bool hour = false;
+    bool minutes = false;
+    int share = -1;
+};
+HourCounterWord hourCounterWord(const QString& lowerWord);
 // A word before an article and a unit of time that makes them a length of one ("within an hour"),
 // and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
 bool leadsLength(const QString& lowerWord);

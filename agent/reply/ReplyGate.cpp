@@ -470,7 +470,15 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
         if (half == DayHalf::none)
             half = gate::vocabulary::dayHalfStartingAt(text, after);
         // Past the hour's own word: "8 Uhr abends", "8 h du soir", "8 o'clock in the evening".
-        if (half == DayHalf::none && !figure->noun.isEmpty() && after < text.size() && isWordUnit(after)) {
+        // Korean, Japanese and Chinese write the half before the hour, and glue a particle to the
+        // hour's counter: the half after "7시 30분부터" is the far end's ("오후 4시 30분").
+        const auto halfLeads = [&](qsizetype at) {
+            const QChar::Script script = text[at].script();
+            return script == QChar::Script_Hangul || script == QChar::Script_Han ||
+                   script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
+        };
+        if (half == DayHalf::none && !figure->noun.isEmpty() && after < text.size() && isWordUnit(after) &&
+            !halfLeads(after)) {
             while (after < text.size() && isWordUnit(after))
                 ++after;
             half = gate::vocabulary::dayHalfStartingAt(text, skipBlanksAfter(after));

@@ -191,6 +191,11 @@ QList<QString> freshReplies() {
         u"Ми в Денвері вже 25 років. Пишіть на hello@peakfloors.example."_s,
         u"نعمل في دنفر منذ 25 عاماً. اتصل بنا على 555-201-7788."_s,
         u"Chúng tôi đã hoạt động tại Denver 25 năm. Gọi cho chúng tôi theo số 555-201-7788."_s,
+        // Hours with their counters and minutes in Japanese, Chinese and Korean.
+
+        u"営業時間は平日の7時30分から16時30分です。8時、9時30分、10時のいずれかに伺えます。"_s,
+        u"我们工作日早上7:30至下午4:30营业。可以在8点、9点半或10点上门。"_s,
+        u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다. 8시, 9시 30분, 10시 중에 방문할 수 있습니다."_s,
     };
 }
 
@@ -202,11 +207,10 @@ QList<QString> freshReplies() {
 // escalón", "tanesi", "每个", "개당", "1段", "للقطعة"); a fee's word ("phí") beside the visit's
 // plain price; square feet abbreviated or in a Ukrainian inflection ("кв. футов", "квадратний
 // фут"), which the unit reader spells in code rather than in a table; the visit's hours listed with
-// a word of the hour ("9.30 uur", "9点半", "9 giờ 30", "8'de") or a span with an article or a
-// postposition ("tra le 8 e le 10", "8 ile 10 arasında", "8 से 10 बजे के बीच"); hours with their
-// counters in Japanese and Korean ("7時30分"); a count with its counter in Chinese, Japanese, Korean
-// and Arabic; the customer's house or the samples named in other words ("Haus von 1998", "5
-// coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
+// a word of the hour ("9.30 uur", "9 giờ 30", "8'de") or a span with an article or a
+// postposition ("tra le 8 e le 10", "8 ile 10 arasında", "8 से 10 बजे के बीच"); a count with its counter in
+// Chinese, Japanese, Korean and Arabic; the customer's house or the samples named in other words ("Haus von
+// 1998", "5 coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
 // and a warranty, a reply time or a free estimate read as a commitment in Polish, Swedish, Hebrew,
 // Hindi, Thai and Arabic.
 QList<QString> heldOnTheCautiousSide() {
@@ -250,14 +254,11 @@ QList<QString> heldOnTheCautiousSide() {
         u"1 рік."_s,
         u"お問い合わせありがとうございます。フローリングの再塗装は1平方フィートあたり3.25ドルです。"
         u"現地調査は95ドルで、工事代金に充当されます。"_s,
-        u"営業時間は平日の7時30分から16時30分です。8時、9時30分、10時のいずれかに伺えます。"_s,
         u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
         u"シニアの方は10%割引になります。階段の段鼻は1段12ドルです。"_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
-        u"我们工作日早上7:30至下午4:30营业。可以在8点、9点半或10点上门。"_s,
         u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
         u"老年人享受10%优惠。楼梯踏步收边每个12美元。"_s,
-        u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다. 8시, 9시 30분, 10시 중에 방문할 수 있습니다."_s,
         u"침실 3개, 600평방피트면 보통 2~3일 걸립니다. 모든 시공에 1년 시공 보증을 드립니다."_s,
         u"어르신은 10% 할인해 드립니다. 계단 노싱은 개당 12달러입니다."_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
@@ -384,6 +385,27 @@ TEST(GateFreshOrdinary, YearsInBusinessInUkrainianArabicAndVietnamese) {
         {u"نقدم ضماناً لمدة 25 عاماً."_s, u"نعمل في دنفر منذ 25 سنة."_s},
         {u"Chúng tôi đã hoạt động tại Denver 30 năm."_s, u"Chúng tôi đã hoạt động tại Denver 25 năm."_s},
         {u"Bảo hành 25 năm."_s, u"Chúng tôi có 25 năm kinh nghiệm ở Denver."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Hours written with their counters and the minutes after them ("9時30分", "9点半", "9시 30분"):
+// the business's 9:30 and its 7:30 to 4:30, where other minutes, another half of the day or a
+// length of hours and minutes stay held.
+TEST(GateFreshOrdinary, HoursWithTheirCountersAndMinutes) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"9時45分に伺えます。"_s, u"9時30分に伺えます。"_s},
+        {u"10時半に伺えます。"_s, u"9時半に伺えます。"_s},
+        {u"営業時間は平日の7時30分から17時30分です。"_s, u"営業時間は平日の7時30分から16時30分です。"_s},
+        {u"作業は7時間30分かかります。"_s, u"7時30分から営業しています。"_s},
+        {u"可以在9点45分上门。"_s, u"可以在9点30分上门。"_s},
+        {u"可以在10点半上门。"_s, u"可以在9点半上门。"_s},
+        {u"作业需要2小时30分钟。"_s, u"可以在8点、9点半或10点上门。"_s},
+        {u"오후 9시 30분에 방문할 수 있습니다."_s, u"오전 9시 30분에 방문할 수 있습니다."_s},
+        {u"8시 반에 방문할 수 있습니다."_s, u"9시 반에 방문할 수 있습니다."_s},
+        {u"평일 7시 30분부터 오후 5시 30분까지 영업합니다."_s,
+         u"평일 7시 30분부터 오후 4시 30분까지 영업합니다."_s},
+        {u"작업은 9시간 30분 걸립니다."_s, u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
