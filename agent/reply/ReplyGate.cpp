@@ -625,6 +625,18 @@ void readNouns(const QString& text, gate::Findings& found) {
             if (marker >= 0 && marker <= from + 1 && marker + figure.noun.size() <= next.span.start)
                 from = marker + figure.noun.size();
         }
+        // Each member's own noun of hours or case ending: "om 8 uur of 10 uur", "8'de veya 10'da".
+        const bool caseEnding = figure.kind == gate::Figure::Kind::time && from < text.size() &&
+                                (text[from] == u'\'' || text[from] == u'\u2019');
+        if (caseEnding || figure.noun == u"hour"_s) {
+            qsizetype at = from + (caseEnding || (from < text.size() && text[from] == u' ') ? 1 : 0);
+            qsizetype wordEnd = at;
+            while (wordEnd < text.size() && text[wordEnd].isLetter())
+                ++wordEnd;
+            if (wordEnd > at && wordEnd <= next.span.start &&
+                (caseEnding || nounName(text.mid(at, wordEnd - at).toLower()) == u"hour"_s))
+                from = wordEnd;
+        }
         if (next.span.start < from || next.span.start - from > 9)
             continue;
         const QString between =

@@ -196,6 +196,13 @@ QList<QString> freshReplies() {
         u"営業時間は平日の7時30分から16時30分です。8時、9時30分、10時のいずれかに伺えます。"_s,
         u"我们工作日早上7:30至下午4:30营业。可以在8点、9点半或10点上门。"_s,
         u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다. 8시, 9시 30분, 10시 중에 방문할 수 있습니다."_s,
+        // The visit's hours listed, each with its own noun of hours, case ending or "or".
+
+        u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
+        u"uur."_s,
+        u"Hafta içi 07.30–16.30 arası açığız. Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s,
+        u"نعمل أيام الأسبوع من 7:30 صباحاً حتى 4:30 مساءً. يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s,
+        u"हम सप्ताह के दिनों में सुबह 7:30 से शाम 4:30 तक खुले रहते हैं। हम 8, 9:30 या 10 बजे आ सकते हैं।"_s,
     };
 }
 
@@ -207,7 +214,7 @@ QList<QString> freshReplies() {
 // escalón", "tanesi", "每个", "개당", "1段", "للقطعة"); a fee's word ("phí") beside the visit's
 // plain price; square feet abbreviated or in a Ukrainian inflection ("кв. футов", "квадратний
 // фут"), which the unit reader spells in code rather than in a table; the visit's hours listed with
-// a word of the hour ("9.30 uur", "9 giờ 30", "8'de") or a span with an article or a
+// a word of the hour ("9 giờ 30") or a span with an article or a
 // postposition ("tra le 8 e le 10", "8 ile 10 arasında", "8 से 10 बजे के बीच"); a count with its counter in
 // Chinese, Japanese, Korean and Arabic; the customer's house or the samples named in other words ("Haus von
 // 1998", "5 coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
@@ -233,15 +240,12 @@ QList<QString> heldOnTheCautiousSide() {
         u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
         u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
         u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
-        u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
-        u"uur."_s,
         u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
         u"Państwa 600 stóp kwadratowych w 3 sypialniach to zwykle dwa–trzy dni pracy. Na każdą renowację "
         u"dajemy roczną gwarancję na robociznę."_s,
         u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
-        u"Hafta içi 07.30–16.30 arası açığız. Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s,
         u"Maalesef cumartesi günleri çalışmıyoruz. Hafta içi 8 ile 10 arasında gelebiliriz."_s,
         u"3 yatak odasındaki 600 fit karelik zemininiz genellikle iki üç gün sürer. Her işte 1 yıl işçilik "
         u"garantisi veriyoruz."_s,
@@ -263,14 +267,12 @@ QList<QString> heldOnTheCautiousSide() {
         u"어르신은 10% 할인해 드립니다. 계단 노싱은 개당 12달러입니다."_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
-        u"نعمل أيام الأسبوع من 7:30 صباحاً حتى 4:30 مساءً. يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s,
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
         u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
         u"سنة واحدة."_s,
         u"لكبار السن خصم 10%. تكلفة حافة الدرجة 12 دولاراً للقطعة."_s,
         u"नमस्ते, Peak Floors से संपर्क करने के लिए धन्यवाद! फ़र्श की रिफ़िनिशिंग $3.25 प्रति वर्ग फ़ुट है। साइट "
         u"विज़िट $95 की है, जो काम की कीमत में समायोजित हो जाती है।"_s,
-        u"हम सप्ताह के दिनों में सुबह 7:30 से शाम 4:30 तक खुले रहते हैं। हम 8, 9:30 या 10 बजे आ सकते हैं।"_s,
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
         u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
@@ -406,6 +408,22 @@ TEST(GateFreshOrdinary, HoursWithTheirCountersAndMinutes) {
         {u"평일 7시 30분부터 오후 5시 30분까지 영업합니다."_s,
          u"평일 7시 30분부터 오후 4시 30분까지 영업합니다."_s},
         {u"작업은 9시간 30분 걸립니다."_s, u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The visit's hours listed with each member's own noun of hours or case ending, or joined by "or"
+// in Arabic and Hindi: the business's 8, 9:30 or 10. Another hour, or a length of hours listed
+// alike, stays held.
+TEST(GateFreshOrdinary, HoursListedWithTheirOwnWords) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We kunnen langskomen om 8 uur of 11 uur."_s, u"We kunnen langskomen om 8 uur of 10 uur."_s},
+        {u"Het kost 8 uur of 10 uur werk."_s, u"We kunnen langskomen om 8 uur, 9.30 uur of 10 uur."_s},
+        {u"Saat 8'de veya 11'de gelebiliriz."_s, u"Saat 8'de veya 10'da gelebiliriz."_s},
+        {u"Saat 9.30'da veya 11'de gelebiliriz."_s, u"Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s},
+        {u"يمكننا الحضور الساعة 8 أو 9:30 أو 11."_s, u"يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s},
+        {u"हम 8 या 11 बजे आ सकते हैं।"_s, u"हम 8 या 10 बजे आ सकते हैं।"_s},
+        {u"हम 8, 9:30 या 11 बजे आ सकते हैं।"_s, u"हम 8, 9:30 या 10 बजे आ सकते हैं।"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
