@@ -707,8 +707,12 @@ void readNouns(const QString& text, gate::Findings& found) {
             const auto [start, end] = wordBefore(text, figures[first]->span.start);
             const QString lead = text.mid(start, end - start).toLower();
             const auto led = gate::vocabulary::hourLeadOf(lead);
+            // "tussen 8 en 10 uur komen": the far end of a span "between" whose first end its
+            // sentence of coming by or opening already made an hour of the day.
+            const bool spanOfHours = first != index && figures[first]->kind == gate::Figure::Kind::time &&
+                                     gate::vocabulary::leadsSpanBetween(lead);
             if (gate::vocabulary::leadsHourOfNoun(lead) || led == gate::vocabulary::HourLead::always ||
-                led == gate::vocabulary::HourLead::alone)
+                led == gate::vocabulary::HourLead::alone || spanOfHours)
                 figure->noun = u"o'clock"_s;
         }
         // A counter or a case ending is no thing: the thing is the first one named later in the

@@ -203,6 +203,9 @@ QList<QString> freshReplies() {
         u"Hafta içi 07.30–16.30 arası açığız. Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s,
         u"نعمل أيام الأسبوع من 7:30 صباحاً حتى 4:30 مساءً. يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s,
         u"हम सप्ताह के दिनों में सुबह 7:30 से शाम 4:30 तक खुले रहते हैं। हम 8, 9:30 या 10 बजे आ सकते हैं।"_s,
+        // A span between two hours with the noun of hours after its far end.
+
+        u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
     };
 }
 
@@ -240,7 +243,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
         u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
         u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
-        u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
         u"Państwa 600 stóp kwadratowych w 3 sypialniach to zwykle dwa–trzy dni pracy. Na każdą renowację "
         u"dajemy roczną gwarancję na robociznę."_s,
         u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
@@ -424,6 +426,18 @@ TEST(GateFreshOrdinary, HoursListedWithTheirOwnWords) {
         {u"يمكننا الحضور الساعة 8 أو 9:30 أو 11."_s, u"يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s},
         {u"हम 8 या 11 बजे आ सकते हैं।"_s, u"हम 8 या 10 बजे आ सकते हैं।"_s},
         {u"हम 8, 9:30 या 11 बजे आ सकते हैं।"_s, u"हम 8, 9:30 या 10 बजे आ सकते हैं।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span "between" two hours with the noun of hours after its far end, in a sentence of coming
+// by: the business's between 8 and 10. Another hour, or a length between the same figures, stays held.
+TEST(GateFreshOrdinary, ASpanBetweenHoursWithTheNounOfHours) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Door de week kunnen we tussen 8 en 11 uur komen."_s,
+         u"Door de week kunnen we tussen 8 en 10 uur komen."_s},
+        {u"Het duurt tussen 8 en 10 uur."_s, u"We kunnen tussen 8 en 10 uur langskomen."_s},
+        {u"Het kost tussen 8 en 10 uur werk."_s, u"Tussen 8 en 10 uur komen we langs."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
