@@ -422,6 +422,12 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         vocabulary::isCaseEndingOfDigits(u'\'' + wordAfter(text, end + 1).toLower()) &&
         (isTimeCueHere(text, before, beforeStart) || isHourLedAt(text, token.span.start, end)))
         return figure(Figure::Kind::time);
+    // "7.30am", "4pm": the half of the day glued to its hour, as "10 am" is written apart below.
+    if (end + 1 < text.size() && isLetter(text[end]) && token.value.toDouble() < 13 &&
+        (!token.value.contains(u'.') || token.value.section(u'.', 1).toInt() < 60) &&
+        (!isPricedAt(text, token.span.start) || !isSentenceOfCosting(text, token.span.start)) &&
+        vocabulary::dayHalfStartingAt(text, end) != vocabulary::DayHalf::none)
+        return figure(Figure::Kind::time);
     // "7mm", "2nd", "12x15", "1990s", "5'", "6\""; a measure a payment word stands before may be
     // money ("pay 2m by Friday") and stays unknown.
     if (end < text.size() && (isLetter(text[end]) || text[end] == u'\'' || text[end] == u'"' ||

@@ -206,11 +206,15 @@ QList<QString> freshReplies() {
         // A span between two hours with the noun of hours after its far end.
 
         u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
+        // Dotted hours with their half of the day glued on.
+
+        u"Good afternoon! Our hours are 7.30am\u20134.30pm on weekdays. Saturday at 8 isn't possible, but a "
+        u"weekday at 8 is."_s,
     };
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side: a price spelled in words; hours written "7.30am"; a refusal of the
+// on the cautious side: a price spelled in words; a refusal of the
 // customer's own cut ("We can't take 600 off"), which a misread negation would turn into the cut; a
 // day not worked said with its verb before its subject ("Tyvärr jobbar vi inte", "لا نعمل") or with
 // a closing word after it (", désolés"); the price of one piece written before the price ("cada
@@ -228,8 +232,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Refinishing is three dollars twenty-five a square foot, and the visit is ninety-five dollars, "
         u"which "
         u"we take off the final bill."_s,
-        u"Good afternoon! Our hours are 7.30am\u20134.30pm on weekdays. Saturday at 8 isn't possible, but a "
-        u"weekday at 8 is."_s,
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
         u"A los jubilados les hacemos un 10 % de descuento. El remate de cada escalón cuesta 12 $."_s,
@@ -438,6 +440,20 @@ TEST(GateFreshOrdinary, ASpanBetweenHoursWithTheNounOfHours) {
          u"Door de week kunnen we tussen 8 en 10 uur komen."_s},
         {u"Het duurt tussen 8 en 10 uur."_s, u"We kunnen tussen 8 en 10 uur langskomen."_s},
         {u"Het kost tussen 8 en 10 uur werk."_s, u"Tussen 8 en 10 uur komen we langs."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Dotted hours with "am" or "pm" glued on ("7.30am"): the business's 7:30 to 4:30 and its 9:30.
+// Another hour, the other half of the day and a price written alike stay held.
+TEST(GateFreshOrdinary, DottedHoursWithTheirHalfGluedOn) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Our hours are 7.30am\u20135.30pm on weekdays."_s,
+         u"Our hours are 7.30am\u20134.30pm on weekdays."_s},
+        {u"Our hours are 7.30pm\u20134.30am on weekdays."_s, u"We can come at 9.30am."_s},
+        {u"We can come at 9.30pm."_s, u"We can come at 9.30a.m. on Tuesday."_s},
+        {u"It costs 7.30am."_s, u"We can come at 10am or 2pm."_s},
+        {u"We can come at 10am or 3pm."_s, u"We open at 7.30am and close at 4.30pm."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
