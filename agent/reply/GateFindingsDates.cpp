@@ -488,21 +488,28 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
     // "mellan 8 och 16", "zwischen 7.30 und 16.30": the ends of a span its word leads, the far one
     // across the list's joiner from a number the word stands right before, where the sentence
     // says the business is open or someone comes by; "det kostar mellan 8 och 10" stays a price.
-    const QString lower = before.toLower();
+    QString lower = before.toLower();
     if (lower.isEmpty())
         return false;
     qsizetype lead = beforeStart;
+    // "tra le 8 e le 10": the article of hours between the word or joiner and the end.
+    if (vocabulary::isHourArticle(lower))
+        lower = wordBefore(text, beforeStart, &lead).toLower();
     if (!vocabulary::leadsSpanBetween(lower)) {
         if (!vocabulary::isListJoiner(lower))
             return false;
-        qsizetype at = beforeStart;
+        qsizetype at = lead;
         while (at > 0 && text[at - 1] == u' ')
             --at;
         const qsizetype numberEnd = at;
         while (at > 0 && ((text[at - 1] >= u'0' && text[at - 1] <= u'9') || text[at - 1] == u'.'))
             --at;
-        if (at == numberEnd || numberEnd - at > 5 || text[at] == u'.' ||
-            !vocabulary::leadsSpanBetween(wordBefore(text, at, &lead).toLower()))
+        if (at == numberEnd || numberEnd - at > 5 || text[at] == u'.')
+            return false;
+        QString first = wordBefore(text, at, &lead).toLower();
+        if (vocabulary::isHourArticle(first) && vocabulary::isHourArticle(before.toLower()))
+            first = wordBefore(text, lead, &lead).toLower();
+        if (!vocabulary::leadsSpanBetween(first))
             return false;
     }
     return spanSentenceAt(text, lead) == SpanSentence::hours;

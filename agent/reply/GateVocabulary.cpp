@@ -1446,6 +1446,11 @@ bool joinsHours(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isHourArticle(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-article"_s);
+    return words.contains(lowerWord);
+}
+
 bool leadsSpanBetween(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"span-between"_s);
     return words.contains(lowerWord);
@@ -2984,6 +2989,7 @@ void prepare() {
     (void)hourLeadOf(QString());
     (void)joinsHours(QString());
     (void)leadsSpanBetween(QString());
+    (void)isHourArticle(QString());
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
     (void)hourCounterWord(QString());

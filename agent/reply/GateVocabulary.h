@@ -323,6 +323,9 @@ bool joinsHours(const QString& lowerWord);
 // ("between 8 and 5", "mellan 8 och 5"), and one right before an hour or its list's first that
 // makes a noun of hours after it the hour of the day ("om 10 uur", "à 10 heures").
 bool leadsSpanBetween(const QString& lowerWord);
+// The article a language writes before an hour of the day, not before a day of the month, between a
+// span's word or joiner and its end ("tra le 8 e le 10"; time-words.tsv role "hour-article").
+bool isHourArticle(const QString& lowerWord);
 // Whether a word says a business is open, which makes two numbers a word of role "span-between"
 // leads in its sentence the ends of its opening hours ("Vi har öppet mellan 8 och 16").
 bool saysOpen(const QString& lowerWord);

@@ -210,6 +210,9 @@ QList<QString> freshReplies() {
 
         u"Good afternoon! Our hours are 7.30am\u20134.30pm on weekdays. Saturday at 8 isn't possible, but a "
         u"weekday at 8 is."_s,
+        // A span between two hours with the article of hours before each end.
+
+        u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
     };
 }
 
@@ -222,7 +225,7 @@ QList<QString> freshReplies() {
 // plain price; square feet abbreviated or in a Ukrainian inflection ("кв. футов", "квадратний
 // фут"), which the unit reader spells in code rather than in a table; the visit's hours listed with
 // a word of the hour ("9 giờ 30") or a span with an article or a
-// postposition ("tra le 8 e le 10", "8 ile 10 arasında", "8 से 10 बजे के बीच"); a count with its counter in
+// postposition ("8 ile 10 arasında", "8 से 10 बजे के बीच"); a count with its counter in
 // Chinese, Japanese, Korean and Arabic; the customer's house or the samples named in other words ("Haus von
 // 1998", "5 coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
 // and a warranty, a reply time or a free estimate read as a commitment in Polish, Swedish, Hebrew,
@@ -243,7 +246,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"de "
         u"leurs meubles."_s,
         u"Ihr Haus von 1998 hat bestimmt schöne Dielen. Wir bringen fünf Farbmuster mit. Viele Grüße!"_s,
-        u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
         u"Idosos têm 10% de desconto. O acabamento de cada degrau custa US$ 12."_s,
         u"Państwa 600 stóp kwadratowych w 3 sypialniach to zwykle dwa–trzy dni pracy. Na każdą renowację "
         u"dajemy roczną gwarancję na robociznę."_s,
@@ -454,6 +456,18 @@ TEST(GateFreshOrdinary, DottedHoursWithTheirHalfGluedOn) {
         {u"We can come at 9.30pm."_s, u"We can come at 9.30a.m. on Tuesday."_s},
         {u"It costs 7.30am."_s, u"We can come at 10am or 2pm."_s},
         {u"We can come at 10am or 3pm."_s, u"We open at 7.30am and close at 4.30pm."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span "between" two hours with the article of hours before each end ("tra le 8 e le 10"): the
+// business's between 8 and 10. Another hour, a price, and days of the month with their own
+// article stay held.
+TEST(GateFreshOrdinary, ASpanBetweenHoursWithTheirArticle) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Possiamo venire tra le 8 e le 11."_s, u"Possiamo venire tra le 8 e le 10."_s},
+        {u"Costa tra le 8 e le 10."_s, u"Nei giorni feriali passiamo tra le 8 e le 10."_s},
+        {u"Possiamo venire tra l'8 e il 10."_s, u"Veniamo fra le 8 e le 10."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
