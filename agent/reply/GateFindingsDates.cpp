@@ -515,6 +515,45 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
     return spanSentenceAt(text, lead) == SpanSentence::hours;
 }
 
+bool endsSpanBetweenAfter(const QString& text, qsizetype start, qsizetype end) {
+    const auto isDigit = [&](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype next = end;
+    QString word = wordAfter(text, end, &next).toLower();
+    QString joiner;
+    if (next > end && end < text.size() && text[end] == u' ' &&
+        vocabulary::spanBetweenAfterOf(word).isEmpty()) {
+        // The first end: the joiner, the far end and the word of "between" after it.
+        joiner = word;
+        qsizetype at = next;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        const qsizetype digits = at;
+        while (at < text.size() && at - digits < 3 && isDigit(at))
+            ++at;
+        if (at == digits || (at < text.size() && !(text[at] == u' ')))
+            return false;
+        word = wordAfter(text, at).toLower();
+    } else {
+        // The far end: the joiner and the first end before it.
+        qsizetype at = start;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        qsizetype joinerStart = at;
+        joiner = wordBefore(text, at, &joinerStart).toLower();
+        at = joinerStart;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        const qsizetype digitsEnd = at;
+        while (at > 0 && digitsEnd - at < 3 && isDigit(at - 1))
+            --at;
+        if (at == digitsEnd)
+            return false;
+    }
+    const QStringList joiners = vocabulary::spanBetweenAfterOf(word);
+    return !joiner.isEmpty() && joiners.contains(joiner) &&
+           spanSentenceAt(text, start) == SpanSentence::hours;
+}
+
 bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     using vocabulary::HourLead;
     qsizetype at = start;

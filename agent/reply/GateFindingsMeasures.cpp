@@ -422,6 +422,9 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         vocabulary::isCaseEndingOfDigits(u'\'' + wordAfter(text, end + 1).toLower()) &&
         (isTimeCueHere(text, before, beforeStart) || isHourLedAt(text, token.span.start, end)))
         return figure(Figure::Kind::time);
+    // "8 ile 10 arasında gelebiliriz": the ends of a span of hours its word after them leads.
+    if (small && endsSpanBetweenAfter(text, token.span.start, end))
+        return figure(Figure::Kind::time);
     // "7.30am", "4pm": the half of the day glued to its hour, as "10 am" is written apart below.
     if (end + 1 < text.size() && isLetter(text[end]) && token.value.toDouble() < 13 &&
         (!token.value.contains(u'.') || token.value.section(u'.', 1).toInt() < 60) &&

@@ -1446,6 +1446,18 @@ bool joinsHours(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QStringList spanBetweenAfterOf(const QString& lowerWord) {
+    static const QHash<QString, QStringList> words = [] {
+        QHash<QString, QStringList> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"span-between-after"_s && !row[3].isEmpty())
+                built[row[3]].append(row[2]);
+        }
+        return built;
+    }();
+    return words.value(lowerWord);
+}
+
 bool isHourArticle(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-article"_s);
     return words.contains(lowerWord);
@@ -2990,6 +3002,7 @@ void prepare() {
     (void)joinsHours(QString());
     (void)leadsSpanBetween(QString());
     (void)isHourArticle(QString());
+    (void)spanBetweenAfterOf(QString());
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
     (void)hourCounterWord(QString());

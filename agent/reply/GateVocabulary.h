@@ -326,6 +326,9 @@ bool leadsSpanBetween(const QString& lowerWord);
 // The article a language writes before an hour of the day, not before a day of the month, between a
 // span's word or joiner and its end ("tra le 8 e le 10"; time-words.tsv role "hour-article").
 bool isHourArticle(const QString& lowerWord);
+// A word of "between" written after a span's far end ("8 ile 10 arasında"; time-words.tsv role
+// "span-between-after"): the joiners of the ends it takes, or none.
+QStringList spanBetweenAfterOf(const QString& lowerWord);
 // Whether a word says a business is open, which makes two numbers a word of role "span-between"
 // leads in its sentence the ends of its opening hours ("Vi har öppet mellan 8 och 16").
 bool saysOpen(const QString& lowerWord);

@@ -213,6 +213,9 @@ QList<QString> freshReplies() {
         // A span between two hours with the article of hours before each end.
 
         u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
+        // A span between two hours with its word of "between" after it.
+
+        u"Maalesef cumartesi günleri çalışmıyoruz. Hafta içi 8 ile 10 arasında gelebiliriz."_s,
     };
 }
 
@@ -225,7 +228,7 @@ QList<QString> freshReplies() {
 // plain price; square feet abbreviated or in a Ukrainian inflection ("кв. футов", "квадратний
 // фут"), which the unit reader spells in code rather than in a table; the visit's hours listed with
 // a word of the hour ("9 giờ 30") or a span with an article or a
-// postposition ("8 ile 10 arasında", "8 से 10 बजे के बीच"); a count with its counter in
+// postposition ("8 से 10 बजे के बीच"); a count with its counter in
 // Chinese, Japanese, Korean and Arabic; the customer's house or the samples named in other words ("Haus von
 // 1998", "5 coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
 // and a warranty, a reply time or a free estimate read as a commitment in Polish, Swedish, Hebrew,
@@ -252,7 +255,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Tyvärr jobbar vi inte på lördagar. På vardagar kan vi komma mellan 8 och 10."_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
-        u"Maalesef cumartesi günleri çalışmıyoruz. Hafta içi 8 ile 10 arasında gelebiliriz."_s,
         u"3 yatak odasındaki 600 fit karelik zemininiz genellikle iki üç gün sürer. Her işte 1 yıl işçilik "
         u"garantisi veriyoruz."_s,
         u"Yaşlı müşterilerimize %10 indirim uyguluyoruz. Basamak burnunun tanesi 12 $."_s,
@@ -468,6 +470,18 @@ TEST(GateFreshOrdinary, ASpanBetweenHoursWithTheirArticle) {
         {u"Possiamo venire tra le 8 e le 11."_s, u"Possiamo venire tra le 8 e le 10."_s},
         {u"Costa tra le 8 e le 10."_s, u"Nei giorni feriali passiamo tra le 8 e le 10."_s},
         {u"Possiamo venire tra l'8 e il 10."_s, u"Veniamo fra le 8 e le 10."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span of hours whose word of "between" follows its far end ("8 ile 10 arasında"), in a
+// sentence of coming by: the business's between 8 and 10. Another hour, a price or a count between
+// the same figures stay held.
+TEST(GateFreshOrdinary, ASpanBetweenHoursWithItsWordAfter) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Hafta içi 8 ile 11 arasında gelebiliriz."_s, u"Hafta içi 8 ile 10 arasında gelebiliriz."_s},
+        {u"Fiyat 8 ile 10 arasında."_s, u"Hafta içi 8 ve 10 arasında gelebiliriz."_s},
+        {u"8 ile 10 arasında oda boyarız."_s, u"8 ile 10 arasında uğrayabiliriz."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
