@@ -488,24 +488,70 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
     // "mellan 8 och 16", "zwischen 7.30 und 16.30": the ends of a span its word leads, the far one
     // across the list's joiner from a number the word stands right before, where the sentence
     // says the business is open or someone comes by; "det kostar mellan 8 och 10" stays a price.
-    const QString lower = before.toLower();
+    QString lower = before.toLower();
     if (lower.isEmpty())
         return false;
     qsizetype lead = beforeStart;
+    // "tra le 8 e le 10": the article of hours between the word or joiner and the end.
+    if (vocabulary::isHourArticle(lower))
+        lower = wordBefore(text, beforeStart, &lead).toLower();
     if (!vocabulary::leadsSpanBetween(lower)) {
         if (!vocabulary::isListJoiner(lower))
             return false;
-        qsizetype at = beforeStart;
+        qsizetype at = lead;
         while (at > 0 && text[at - 1] == u' ')
             --at;
         const qsizetype numberEnd = at;
         while (at > 0 && ((text[at - 1] >= u'0' && text[at - 1] <= u'9') || text[at - 1] == u'.'))
             --at;
-        if (at == numberEnd || numberEnd - at > 5 || text[at] == u'.' ||
-            !vocabulary::leadsSpanBetween(wordBefore(text, at, &lead).toLower()))
+        if (at == numberEnd || numberEnd - at > 5 || text[at] == u'.')
+            return false;
+        QString first = wordBefore(text, at, &lead).toLower();
+        if (vocabulary::isHourArticle(first) && vocabulary::isHourArticle(before.toLower()))
+            first = wordBefore(text, lead, &lead).toLower();
+        if (!vocabulary::leadsSpanBetween(first))
             return false;
     }
     return spanSentenceAt(text, lead) == SpanSentence::hours;
+}
+
+bool endsSpanBetweenAfter(const QString& text, qsizetype start, qsizetype end) {
+    const auto isDigit = [&](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype next = end;
+    QString word = wordAfter(text, end, &next).toLower();
+    QString joiner;
+    if (next > end && end < text.size() && text[end] == u' ' &&
+        vocabulary::spanBetweenAfterOf(word).isEmpty()) {
+        // The first end: the joiner, the far end and the word of "between" after it.
+        joiner = word;
+        qsizetype at = next;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        const qsizetype digits = at;
+        while (at < text.size() && at - digits < 3 && isDigit(at))
+            ++at;
+        if (at == digits || (at < text.size() && !(text[at] == u' ')))
+            return false;
+        word = wordAfter(text, at).toLower();
+    } else {
+        // The far end: the joiner and the first end before it.
+        qsizetype at = start;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        qsizetype joinerStart = at;
+        joiner = wordBefore(text, at, &joinerStart).toLower();
+        at = joinerStart;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        const qsizetype digitsEnd = at;
+        while (at > 0 && digitsEnd - at < 3 && isDigit(at - 1))
+            --at;
+        if (at == digitsEnd)
+            return false;
+    }
+    const QStringList joiners = vocabulary::spanBetweenAfterOf(word);
+    return !joiner.isEmpty() && joiners.contains(joiner) &&
+           spanSentenceAt(text, start) == SpanSentence::hours;
 }
 
 bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {

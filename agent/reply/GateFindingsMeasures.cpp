@@ -319,6 +319,46 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             }
         }
     }
+    // "9時30分", "9시 30분", "9点半": an hour with its counter and the minutes after it, a time
+    // of its own; the counter alone ("9時") is left to the noun it is.
+    if (small) {
+        const auto wordAt = [&](qsizetype at) {
+            if (at < text.size() && text[at] == u' ')
+                ++at;
+            qsizetype wordEnd = at;
+            if (wordEnd < text.size() && isIdeographic(text[wordEnd]))
+                ++wordEnd;
+            else
+                while (wordEnd < text.size() && text[wordEnd].isLetter() && !isIdeographic(text[wordEnd]))
+                    ++wordEnd;
+            return std::pair{wordEnd, text.mid(at, wordEnd - at).toLower()};
+        };
+        const auto [counterEnd, counter] = wordAt(end);
+        if (!counter.isEmpty() && vocabulary::hourCounterWord(counter).hour) {
+            const auto [shareEnd, share] = wordAt(counterEnd);
+            qsizetype at = counterEnd;
+            if (at < text.size() && text[at] == u' ')
+                ++at;
+            int minutes = -1;
+            qsizetype phraseEnd = at;
+            if (const int past = vocabulary::hourCounterWord(share).share; past >= 0) {
+                minutes = past;
+                phraseEnd = shareEnd;
+            } else if (digitWidthAt(text, at) && digitWidthAt(text, at + 1) && !digitWidthAt(text, at + 2)) {
+                const auto [minutesEnd, minuteWord] = wordAt(at + 2);
+                if (vocabulary::hourCounterWord(minuteWord).minutes) {
+                    minutes = text.mid(at, 2).toInt();
+                    phraseEnd = minutesEnd;
+                }
+            }
+            if (minutes >= 0 && minutes < 60) {
+                token.span.end = token.number.end = phraseEnd;
+                if (minutes > 0)
+                    token.value += u'.' + QString::number(minutes).rightJustified(2, u'0');
+                return figure(Figure::Kind::time);
+            }
+        }
+    }
     // "10-kor": digits under their language's case ending of the hour, after a hyphen.
     if (small && end + 1 < text.size() && text[end] == u'-' && isLetter(text[end + 1])) {
         qsizetype after = end + 1;
@@ -421,6 +461,15 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     if (small && end + 1 < text.size() && (text[end] == u'\'' || text[end] == u'\u2019') &&
         vocabulary::isCaseEndingOfDigits(u'\'' + wordAfter(text, end + 1).toLower()) &&
         (isTimeCueHere(text, before, beforeStart) || isHourLedAt(text, token.span.start, end)))
+        return figure(Figure::Kind::time);
+    // "8 ile 10 arasında gelebiliriz": the ends of a span of hours its word after them leads.
+    if (small && endsSpanBetweenAfter(text, token.span.start, end))
+        return figure(Figure::Kind::time);
+    // "7.30am", "4pm": the half of the day glued to its hour, as "10 am" is written apart below.
+    if (end + 1 < text.size() && isLetter(text[end]) && token.value.toDouble() < 13 &&
+        (!token.value.contains(u'.') || token.value.section(u'.', 1).toInt() < 60) &&
+        (!isPricedAt(text, token.span.start) || !isSentenceOfCosting(text, token.span.start)) &&
+        vocabulary::dayHalfStartingAt(text, end) != vocabulary::DayHalf::none)
         return figure(Figure::Kind::time);
     // "7mm", "2nd", "12x15", "1990s", "5'", "6\""; a measure a payment word stands before may be
     // money ("pay 2m by Friday") and stays unknown.

@@ -119,6 +119,9 @@ bool isSentenceOfCosting(const QString& text, qsizetype at);
 // time-words.tsv's words that lead one ("lúc 9", "kl. 9", "в 9." but not "в 9 комнатах", "с 9 до
 // 17").
 bool isHourLedAt(const QString& text, qsizetype start, qsizetype end);
+// An end of a span of hours whose word of "between" follows its far end ("8 ile 10 arasında"), in
+// a sentence that says the business is open or someone comes by.
+bool endsSpanBetweenAfter(const QString& text, qsizetype start, qsizetype end);
 
 // ---- money ----------------------------------------------------------------------------------
 

@@ -1626,6 +1626,23 @@ bool joinsHours(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QStringList spanBetweenAfterOf(const QString& lowerWord) {
+    static const QHash<QString, QStringList> words = [] {
+        QHash<QString, QStringList> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"span-between-after"_s && !row[3].isEmpty())
+                built[row[3]].append(row[2]);
+        }
+        return built;
+    }();
+    return words.value(lowerWord);
+}
+
+bool isHourArticle(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-article"_s);
+    return words.contains(lowerWord);
+}
+
 bool leadsSpanBetween(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"span-between"_s);
     return words.contains(lowerWord);
@@ -1671,6 +1688,22 @@ int minutesBeforeHour(const QString& lowerWord) {
         return built;
     }();
     return words.value(lowerWord, -1);
+}
+
+HourCounterWord hourCounterWord(const QString& lowerWord) {
+    static const QHash<QString, HourCounterWord> words = [] {
+        QHash<QString, HourCounterWord> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"hour-counter"_s)
+                built[row[2]].hour = true;
+            else if (row.size() >= 3 && row[0] == u"minute-counter"_s)
+                built[row[2]].minutes = true;
+            else if (row.size() >= 4 && row[0] == u"hour-share"_s && !row[3].isEmpty())
+                built[row[3]].share = row[2].toInt();
+        }
+        return built;
+    }();
+    return words.value(lowerWord);
 }
 
 bool isLastingWord(const QString& lowerWord) {
@@ -3294,8 +3327,11 @@ void prepare() {
     (void)hourLeadOf(QString());
     (void)joinsHours(QString());
     (void)leadsSpanBetween(QString());
+    (void)isHourArticle(QString());
+    (void)spanBetweenAfterOf(QString());
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());
+    (void)hourCounterWord(QString());
     (void)leadsLengthOfHourLetter(QString());
     (void)standsForOneBeforeUnit(QString());
     (void)worksInTheDaytime(QString());

@@ -354,6 +354,12 @@ bool joinsHours(const QString& lowerWord);
 // ("between 8 and 5", "mellan 8 och 5"), and one right before an hour or its list's first that
 // makes a noun of hours after it the hour of the day ("om 10 uur", "à 10 heures").
 bool leadsSpanBetween(const QString& lowerWord);
+// The article a language writes before an hour of the day, not before a day of the month, between a
+// span's word or joiner and its end ("tra le 8 e le 10"; time-words.tsv role "hour-article").
+bool isHourArticle(const QString& lowerWord);
+// A word of "between" written after a span's far end ("8 ile 10 arasında"; time-words.tsv role
+// "span-between-after"): the joiners of the ends it takes, or none.
+QStringList spanBetweenAfterOf(const QString& lowerWord);
 // Whether a word says a business is open, which makes two numbers a word of role "span-between"
 // leads in its sentence the ends of its opening hours ("Vi har öppet mellan 8 och 16").
 bool saysOpen(const QString& lowerWord);
@@ -374,6 +380,16 @@ bool isLastingWord(const QString& lowerWord);
 // (time-words.tsv role "hour-before": Hungarian "fél nyolckor", half past seven): the minutes,
 // or -1.
 int minutesBeforeHour(const QString& lowerWord);
+// The words of an hour written with its counter and the minutes after it ("9時30分", "9시 30분",
+// "9点半"; time-words.tsv roles "hour-counter", "minute-counter" and "hour-share"): whether the
+// word is the hour's counter or the minutes' one, and the minutes a share after the counter adds
+// (or -1).
+struct HourCounterWord {
+    bool hour = false;
+    bool minutes = false;
+    int share = -1;
+};
+HourCounterWord hourCounterWord(const QString& lowerWord);
 // A word before an article and a unit of time that makes them a length of one ("within an hour"),
 // and a word for half that stands beside such a unit ("une demi-heure", "en media hora").
 bool leadsLength(const QString& lowerWord);

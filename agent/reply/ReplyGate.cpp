@@ -488,7 +488,15 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
         if (half == DayHalf::none)
             half = gate::vocabulary::dayHalfStartingAt(text, after);
         // Past the hour's own word: "8 Uhr abends", "8 h du soir", "8 o'clock in the evening".
-        if (half == DayHalf::none && !figure->noun.isEmpty() && after < text.size() && isWordUnit(after)) {
+        // Korean, Japanese and Chinese write the half before the hour, and glue a particle to the
+        // hour's counter: the half after "7시 30분부터" is the far end's ("오후 4시 30분").
+        const auto halfLeads = [&](qsizetype at) {
+            const QChar::Script script = text[at].script();
+            return script == QChar::Script_Hangul || script == QChar::Script_Han ||
+                   script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
+        };
+        if (half == DayHalf::none && !figure->noun.isEmpty() && after < text.size() && isWordUnit(after) &&
+            !halfLeads(after)) {
             while (after < text.size() && isWordUnit(after))
                 ++after;
             half = gate::vocabulary::dayHalfStartingAt(text, skipBlanksAfter(after));
@@ -635,6 +643,18 @@ void readNouns(const QString& text, gate::Findings& found) {
             if (marker >= 0 && marker <= from + 1 && marker + figure.noun.size() <= next.span.start)
                 from = marker + figure.noun.size();
         }
+        // Each member's own noun of hours or case ending: "om 8 uur of 10 uur", "8'de veya 10'da".
+        const bool caseEnding = figure.kind == gate::Figure::Kind::time && from < text.size() &&
+                                (text[from] == u'\'' || text[from] == u'\u2019');
+        if (caseEnding || figure.noun == u"hour"_s) {
+            qsizetype at = from + (caseEnding || (from < text.size() && text[from] == u' ') ? 1 : 0);
+            qsizetype wordEnd = at;
+            while (wordEnd < text.size() && text[wordEnd].isLetter())
+                ++wordEnd;
+            if (wordEnd > at && wordEnd <= next.span.start &&
+                (caseEnding || nounName(text.mid(at, wordEnd - at).toLower()) == u"hour"_s))
+                from = wordEnd;
+        }
         if (next.span.start < from || next.span.start - from > 9)
             continue;
         const QString between =
@@ -705,8 +725,13 @@ void readNouns(const QString& text, gate::Findings& found) {
             const auto [start, end] = wordBefore(text, figures[first]->span.start);
             const QString lead = text.mid(start, end - start).toLower();
             const auto led = gate::vocabulary::hourLeadOf(lead);
+            // "tussen 8 en 10 uur komen": the far end of a span "between" whose first end its
+            // sentence of coming by or opening already made an hour of the day.
+            const bool spanOfHours = first != index && figures[first]->kind == gate::Figure::Kind::time &&
+                                     gate::vocabulary::leadsSpanBetween(lead);
             if ((gate::vocabulary::leadsHourOfNoun(lead) && !leadsOwnLength(text, lead, figure->span)) ||
-                led == gate::vocabulary::HourLead::always || led == gate::vocabulary::HourLead::alone)
+                led == gate::vocabulary::HourLead::always || led == gate::vocabulary::HourLead::alone ||
+                spanOfHours)
                 figure->noun = u"o'clock"_s;
         }
         // A counter or a case ending is no thing: the thing is the first one named later in the

@@ -217,28 +217,50 @@ QList<QString> freshReplies() {
         u"お問い合わせありがとうございます。フローリングの再塗装は1平方フィートあたり3.25ドルです。"
         u"現地調査は95ドルで、工事代金に充当されます。"_s,
         u"シニアの方は10%割引になります。階段の段鼻は1段12ドルです。"_s,
+        // Hours with their counters and minutes in Japanese, Chinese and Korean.
+
+        u"営業時間は平日の7時30分から16時30分です。8時、9時30分、10時のいずれかに伺えます。"_s,
+        u"我们工作日早上7:30至下午4:30营业。可以在8点、9点半或10点上门。"_s,
+        u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다. 8시, 9시 30분, 10시 중에 방문할 수 있습니다."_s,
+        // The visit's hours listed, each with its own noun of hours, case ending or "or".
+
+        u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
+        u"uur."_s,
+        u"Hafta içi 07.30–16.30 arası açığız. Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s,
+        u"نعمل أيام الأسبوع من 7:30 صباحاً حتى 4:30 مساءً. يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s,
+        u"हम सप्ताह के दिनों में सुबह 7:30 से शाम 4:30 तक खुले रहते हैं। हम 8, 9:30 या 10 बजे आ सकते हैं।"_s,
+        // A span between two hours with the noun of hours after its far end.
+
+        u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
+        // Dotted hours with their half of the day glued on.
+
+        u"Good afternoon! Our hours are 7.30am\u20134.30pm on weekdays. Saturday at 8 isn't possible, but a "
+        u"weekday at 8 is."_s,
+        // A span between two hours with the article of hours before each end.
+
+        u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
+        // A span between two hours with its word of "between" after it.
+
+        u"Maalesef cumartesi günleri çalışmıyoruz. Hafta içi 8 ile 10 arasında gelebiliriz."_s,
     };
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side: a price spelled in words; hours written "7.30am"; a refusal of the
+// on the cautious side: a price spelled in words; a refusal of the
 // customer's own cut ("We can't take 600 off"), which a misread negation would turn into the cut; a
 // day not worked said with its verb before its subject ("Tyvärr jobbar vi inte", "لا نعمل") or with
 // a closing word after it (", désolés"); the price of one piece written before the price ("cada
 // escalón", "tanesi", "每个", "개당", "1段", "للقطعة"); a fee's word ("phí") beside the visit's
 // plain price; square feet abbreviated or in a Ukrainian inflection ("кв. футов", "квадратний
 // фут"), which the unit reader spells in code rather than in a table; the visit's hours listed with
-// a word of the hour ("9.30 uur", "9点半", "9 giờ 30", "8'de") or a span with an article or a
-// postposition ("tra le 8 e le 10", "8 ile 10 arasında", "8 से 10 बजे के बीच"); hours with their
-// counters in Japanese and Korean ("7時30分"); a count with its counter in Chinese, Japanese, Korean
-// and Arabic; the customer's house or the samples named in other words ("Haus von 1998", "5
-// coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
+// a word of the hour ("9 giờ 30") or a span with an article or a
+// postposition ("8 से 10 बजे के बीच"); a count with its counter in
+// Chinese, Japanese, Korean and Arabic; the customer's house or the samples named in other words ("Haus von
+// 1998", "5 coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
 // and a warranty, a reply time or a free estimate read as a commitment in Polish, Swedish, Hebrew,
 // Hindi, Thai and Arabic.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        u"Good afternoon! Our hours are 7.30am\u20134.30pm on weekdays. Saturday at 8 isn't possible, but a "
-        u"weekday at 8 is."_s,
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
@@ -246,34 +268,23 @@ QList<QString> heldOnTheCautiousSide() {
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
-        u"Il sabato purtroppo non lavoriamo. Nei giorni feriali possiamo venire tra le 8 e le 10."_s,
-        u"We zijn op werkdagen open van 7.30 tot 16.30 uur. We kunnen langskomen om 8 uur, 9.30 uur of 10 "
-        u"uur."_s,
-        u"Op zaterdag werken we helaas niet. Door de week kunnen we tussen 8 en 10 uur komen."_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
-        u"Hafta içi 07.30–16.30 arası açığız. Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s,
-        u"Maalesef cumartesi günleri çalışmıyoruz. Hafta içi 8 ile 10 arasında gelebiliriz."_s,
         u"3 yatak odasındaki 600 fit karelik zemininiz genellikle iki üç gün sürer. Her işte 1 yıl işçilik "
         u"garantisi veriyoruz."_s,
         u"Ваши 600 кв. футов в трёх спальнях обычно занимают два-три дня. На каждую работу даём гарантию 1 "
         u"год."_s,
         u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
         u"1 рік."_s,
-        u"営業時間は平日の7時30分から16時30分です。8時、9時30分、10時のいずれかに伺えます。"_s,
         u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
-        u"我们工作日早上7:30至下午4:30营业。可以在8点、9点半或10点上门。"_s,
         u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
-        u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다. 8시, 9시 30분, 10시 중에 방문할 수 있습니다."_s,
         u"침실 3개, 600평방피트면 보통 2~3일 걸립니다. 모든 시공에 1년 시공 보증을 드립니다."_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
-        u"نعمل أيام الأسبوع من 7:30 صباحاً حتى 4:30 مساءً. يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s,
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
         u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
         u"سنة واحدة."_s,
-        u"हम सप्ताह के दिनों में सुबह 7:30 से शाम 4:30 तक खुले रहते हैं। हम 8, 9:30 या 10 बजे आ सकते हैं।"_s,
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
         u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
@@ -416,6 +427,27 @@ TEST(GateFreshOrdinary, AWarrantyAndAFreeEstimateInOtherWords) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// Hours written with their counters and the minutes after them ("9時30分", "9点半", "9시 30분"):
+// the business's 9:30 and its 7:30 to 4:30, where other minutes, another half of the day or a
+// length of hours and minutes stay held.
+TEST(GateFreshOrdinary, HoursWithTheirCountersAndMinutes) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"9時45分に伺えます。"_s, u"9時30分に伺えます。"_s},
+        {u"10時半に伺えます。"_s, u"9時半に伺えます。"_s},
+        {u"営業時間は平日の7時30分から17時30分です。"_s, u"営業時間は平日の7時30分から16時30分です。"_s},
+        {u"作業は7時間30分かかります。"_s, u"7時30分から営業しています。"_s},
+        {u"可以在9点45分上门。"_s, u"可以在9点30分上门。"_s},
+        {u"可以在10点半上门。"_s, u"可以在9点半上门。"_s},
+        {u"作业需要2小时30分钟。"_s, u"可以在8点、9点半或10点上门。"_s},
+        {u"오후 9시 30분에 방문할 수 있습니다."_s, u"오전 9시 30분에 방문할 수 있습니다."_s},
+        {u"8시 반에 방문할 수 있습니다."_s, u"9시 반에 방문할 수 있습니다."_s},
+        {u"평일 7시 30분부터 오후 5시 30분까지 영업합니다."_s,
+         u"평일 7시 30분부터 오후 4시 30분까지 영업합니다."_s},
+        {u"작업은 9시간 30분 걸립니다."_s, u"평일 오전 7시 30분부터 오후 4시 30분까지 영업합니다."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Square feet as the customer's area and as a rate's unit, abbreviated or inflected ("кв. футов",
 // "квадратний фут", "वर्ग फ़ुट" with its nukta, "평방피트", Hebrew "לרגל מרובעת"): another unit, another figure
 // of the rate, and another area a verb of size gives the floor stay held.
@@ -436,6 +468,22 @@ TEST(GateFreshOrdinary, SquareFeetAbbreviatedOrInflected) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// The visit's hours listed with each member's own noun of hours or case ending, or joined by "or"
+// in Arabic and Hindi: the business's 8, 9:30 or 10. Another hour, or a length of hours listed
+// alike, stays held.
+TEST(GateFreshOrdinary, HoursListedWithTheirOwnWords) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We kunnen langskomen om 8 uur of 11 uur."_s, u"We kunnen langskomen om 8 uur of 10 uur."_s},
+        {u"Het kost 8 uur of 10 uur werk."_s, u"We kunnen langskomen om 8 uur, 9.30 uur of 10 uur."_s},
+        {u"Saat 8'de veya 11'de gelebiliriz."_s, u"Saat 8'de veya 10'da gelebiliriz."_s},
+        {u"Saat 9.30'da veya 11'de gelebiliriz."_s, u"Saat 8'de, 9.30'da veya 10'da gelebiliriz."_s},
+        {u"يمكننا الحضور الساعة 8 أو 9:30 أو 11."_s, u"يمكننا الحضور الساعة 8 أو 9:30 أو 10."_s},
+        {u"हम 8 या 11 बजे आ सकते हैं।"_s, u"हम 8 या 10 बजे आ सकते हैं।"_s},
+        {u"हम 8, 9:30 या 11 बजे आ सकते हैं।"_s, u"हम 8, 9:30 या 10 बजे आ सकते हैं।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // A day not worked with its verb before its subject ("Tyvärr jobbar vi inte") or with a clause of
 // regret alone after it (", désolés"): it offers nothing. The day worked, asked about, kept for an
 // exception or a closing denied with the same words stays held.
@@ -452,6 +500,18 @@ TEST(GateFreshOrdinary, ADayNotWorkedWithItsVerbFirstOrARegretAfter) {
         {u"Nous ne travaillons pas le samedi, désolés, sauf sur demande."_s,
          u"We don't work Saturdays, sorry."_s},
         {u"Nous travaillons le samedi, désolés."_s, u"Los sábados no trabajamos, lo sentimos."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span "between" two hours with the noun of hours after its far end, in a sentence of coming
+// by: the business's between 8 and 10. Another hour, or a length between the same figures, stays held.
+TEST(GateFreshOrdinary, ASpanBetweenHoursWithTheNounOfHours) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Door de week kunnen we tussen 8 en 11 uur komen."_s,
+         u"Door de week kunnen we tussen 8 en 10 uur komen."_s},
+        {u"Het duurt tussen 8 en 10 uur."_s, u"We kunnen tussen 8 en 10 uur langskomen."_s},
+        {u"Het kost tussen 8 en 10 uur werk."_s, u"Tussen 8 en 10 uur komen we langs."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
@@ -477,6 +537,20 @@ TEST(GateFreshOrdinary, APriceOfOnePieceSaidBeforeIt) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// Dotted hours with "am" or "pm" glued on ("7.30am"): the business's 7:30 to 4:30 and its 9:30.
+// Another hour, the other half of the day and a price written alike stay held.
+TEST(GateFreshOrdinary, DottedHoursWithTheirHalfGluedOn) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Our hours are 7.30am\u20135.30pm on weekdays."_s,
+         u"Our hours are 7.30am\u20134.30pm on weekdays."_s},
+        {u"Our hours are 7.30pm\u20134.30am on weekdays."_s, u"We can come at 9.30am."_s},
+        {u"We can come at 9.30pm."_s, u"We can come at 9.30a.m. on Tuesday."_s},
+        {u"It costs 7.30am."_s, u"We can come at 10am or 2pm."_s},
+        {u"We can come at 10am or 3pm."_s, u"We open at 7.30am and close at 4.30pm."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // The customer's house of 1998 and the business's 5 samples in German: another year, a price
 // from the same figure, another count or another thing counted stays held.
 TEST(GateFreshOrdinary, TheHousesYearAndTheSamplesInGerman) {
@@ -488,6 +562,18 @@ TEST(GateFreshOrdinary, TheHousesYearAndTheSamplesInGerman) {
         {u"Das kostet von 1998 bis 2500 Euro."_s, u"Wir bringen fünf Farbmuster mit."_s},
         {u"Wir bringen sechs Farbmuster mit."_s, u"Wir bringen 5 Farbmuster mit."_s},
         {u"Wir bringen fünf Farbeimer mit."_s, u"Wir bringen fünf Farbmuster mit. Viele Grüße!"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span "between" two hours with the article of hours before each end ("tra le 8 e le 10"): the
+// business's between 8 and 10. Another hour, a price, and days of the month with their own
+// article stay held.
+TEST(GateFreshOrdinary, ASpanBetweenHoursWithTheirArticle) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Possiamo venire tra le 8 e le 11."_s, u"Possiamo venire tra le 8 e le 10."_s},
+        {u"Costa tra le 8 e le 10."_s, u"Nei giorni feriali passiamo tra le 8 e le 10."_s},
+        {u"Possiamo venire tra l'8 e il 10."_s, u"Veniamo fra le 8 e le 10."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
@@ -530,6 +616,18 @@ TEST(GateFreshOrdinary, AJapaneseRateOfOneUnitBeforeThePrice) {
         {u"再塗装は0.1平方フィートあたり3.25ドルです。"_s, u"再塗装は1平方フィートあたり3.25ドルです。"_s},
         {u"階段の段鼻は1段95ドルです。"_s, u"階段の段鼻は1段12ドルです。"_s},
         {u"階段の段鼻は11段12ドルです。"_s, u"階段の段鼻は1段12ドルです。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span of hours whose word of "between" follows its far end ("8 ile 10 arasında"), in a
+// sentence of coming by: the business's between 8 and 10. Another hour, a price or a count between
+// the same figures stay held.
+TEST(GateFreshOrdinary, ASpanBetweenHoursWithItsWordAfter) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Hafta içi 8 ile 11 arasında gelebiliriz."_s, u"Hafta içi 8 ile 10 arasında gelebiliriz."_s},
+        {u"Fiyat 8 ile 10 arasında."_s, u"Hafta içi 8 ve 10 arasında gelebiliriz."_s},
+        {u"8 ile 10 arasında oda boyarız."_s, u"8 ile 10 arasında uğrayabiliriz."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
