@@ -242,29 +242,24 @@ QList<QString> freshReplies() {
         // A span between two hours with its word of "between" after it.
 
         u"Maalesef cumartesi günleri çalışmıyoruz. Hafta içi 8 ile 10 arasında gelebiliriz."_s,
+        // A reply time in hours after its lead, written with the letter of hours.
+        u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
+        u"24 h."_s,
     };
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side: a price spelled in words; a refusal of the
-// customer's own cut ("We can't take 600 off"), which a misread negation would turn into the cut; a
-// day not worked said with its verb before its subject ("Tyvärr jobbar vi inte", "لا نعمل") or with
-// a closing word after it (", désolés"); the price of one piece written before the price ("cada
-// escalón", "tanesi", "每个", "개당", "1段", "للقطعة"); a fee's word ("phí") beside the visit's
-// plain price; square feet abbreviated or in a Ukrainian inflection ("кв. футов", "квадратний
-// фут"), which the unit reader spells in code rather than in a table; the visit's hours listed with
-// a word of the hour ("9 giờ 30") or a span with an article or a
-// postposition ("8 से 10 बजे के बीच"); a count with its counter in
-// Chinese, Japanese, Korean and Arabic; the customer's house or the samples named in other words ("Haus von
-// 1998", "5 coloris"); a reply time written "24 h", where reading "h" as hours would make "à 8 h" a length;
-// and a warranty, a reply time or a free estimate read as a commitment in Polish, Swedish, Hebrew,
-// Hindi, Thai and Arabic.
+// on the cautious side: a refusal of the customer's own cut ("We can't take 600 off"), which a
+// misread negation would turn into the cut; the customer's counts with a counter or a word of their
+// language the reader does not tie to them ("3 sovrum", "3间卧室", "침실 3개", "3 غرف نوم", "2、3枚",
+// "5 coloris"); spans spelled in words ("iki üç", "два-три"); a fee's word beside the visit's plain
+// price ("上门勘察费", "رسوم", "phí"); the days and weekdays of Arabic, Hindi and Hebrew; hours with
+// "giờ" in Vietnamese; the reply time in Hebrew and Hindi; and a warranty read as a commitment in
+// Thai, where the sentence runs on without a mark.
 QList<QString> heldOnTheCautiousSide() {
     return {
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
-        u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
-        u"24 h."_s,
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
