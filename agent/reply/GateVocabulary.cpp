@@ -2928,6 +2928,11 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     return found;
 }
 
+bool linksTerms(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"term-link"_s);
+    return words.contains(lowerWord);
+}
+
 bool saysItsOwn(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"own"_s);
     return words.contains(lowerWord);
@@ -3458,6 +3463,7 @@ void prepare() {
     (void)startsWithGluedAnd(QStringView());
     (void)countNouns(QString());
     (void)saysItsOwn(QString());
+    (void)linksTerms(QString());
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());
     (void)currencyWords(QString());

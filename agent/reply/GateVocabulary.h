@@ -632,6 +632,9 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").
 bool saysItsOwn(const QString& lowerWord);
+// Whether a word ties one term of a warranty to another ("lifetime on labor", "à vie sur la pose";
+// function-words.tsv role "term-link").
+bool linksTerms(const QString& lowerWord);
 // Whether a word of a warranty's terms is a verb as well ("finish"; "materials" never is).
 bool isVerbTerm(const QString& lowerWord);
 // Whether a word before a word that is a verb as well as a noun makes it the verb ("we finish").

@@ -3632,8 +3632,9 @@ bool endsInQuestion(const QString& view, const QRegularExpressionMatch& end) {
                     view[start - 1].script() == QChar::Script_Greek);
 }
 
-// Whether the sentence says nothing but the terms of a warranty and the joiners of their list
-// ("Lifetime.", "Parts and labor.", "Dożywotnią.").
+// Whether the sentence says nothing but the terms of a warranty, the joiners of their list and
+// the words that tie one term to another ("Lifetime.", "Parts and labor.", "Lifetime on labor.",
+// "Dożywotnią.").
 bool onlyTermsIn(const QString& sentence) {
     const QList<std::pair<qsizetype, qsizetype>> terms = gate::vocabulary::warrantyTermsIn(sentence);
     if (terms.isEmpty())
@@ -3641,7 +3642,8 @@ bool onlyTermsIn(const QString& sentence) {
     const auto onlyJoiners = [&](qsizetype from, qsizetype to) {
         static const QRegularExpression word(uR"([\p{L}\p{M}\p{N}']+)"_s);
         for (auto it = word.globalMatch(sentence.mid(from, to - from)); it.hasNext();) {
-            if (!gate::vocabulary::isListJoiner(it.next().captured().toLower()))
+            const QString word = it.next().captured().toLower();
+            if (!gate::vocabulary::isListJoiner(word) && !gate::vocabulary::linksTerms(word))
                 return false;
         }
         return true;

@@ -594,6 +594,10 @@ TEST(GateFreshOrdinary, AWarrantysTermsInASentenceOfTheirOwn) {
     const QList<std::pair<QString, QString>> pairs{
         {u"We give a 1-year workmanship warranty. Lifetime."_s,
          u"We give a 1-year workmanship warranty. Workmanship."_s},
+        {u"We give a 1-year workmanship warranty. Lifetime on labor."_s,
+         u"We give a 1-year workmanship warranty. Workmanship on every floor."_s},
+        {u"We give a 1-year workmanship warranty. Lifetime for the finish."_s,
+         u"We give a 1-year workmanship warranty. For the workmanship."_s},
         {u"We give a 1-year workmanship warranty. Parts, labor and finish."_s,
          u"We give a 1-year workmanship warranty. Thanks!"_s},
         {u"Dajemy roczną gwarancję. Dożywotnią."_s, u"Dajemy roczną gwarancję. Wycena jest bezpłatna."_s},
