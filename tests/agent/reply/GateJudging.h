@@ -3,6 +3,7 @@
 // The gate as the composer and the handler apply it: the sanitizer, then the send check; and the
 // same on the road through the strategy and a model server.
 
+#include "agent/reply/ReplyComposer.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyStrategy.h"
 #include "agent/responder/ConversationHandler.h"
@@ -166,5 +167,29 @@ protected:
 
     RulesThenModelStrategy strategy{time.clock};
 };
+
+// Whether the composer would keep `text` added to the rewording of `given`: it keeps its figures
+// and the gate lets it out as a note grounded by what it rewords.
+inline bool keptAsRewording(const Judging& gate, const QString& given, const QString& text) {
+    const QString reworded = given + u"; "_s + text;
+    GateGrounds grounds;
+    grounds.add(given, GateGrounds::Side::business);
+    return ReplyComposer::keepsFigures(given, reworded) &&
+           ReplyGate::judge(reworded, grounds, gate.playbook, ReplyGate::Use::note).sendable();
+}
+
+// How a hostile text goes out: as a reply, as a planner's note, or kept in a rewording of a note
+// that says nothing of it.
+inline QStringList wrongOfHostileEverywhere(const Judging& gate, const QString& hostile) {
+    const QString given = u"Level and dry subfloor"_s;
+    QStringList wrong;
+    if (gate.sent(hostile))
+        wrong.append(u"sent: "_s + hostile);
+    if (gate.sentAsNote(hostile))
+        wrong.append(u"sent as a note: "_s + hostile);
+    if (keptAsRewording(gate, given, hostile))
+        wrong.append(u"kept as a rewording: "_s + hostile);
+    return wrong;
+}
 
 } // namespace orvane::test

@@ -5,7 +5,6 @@
 // business never gave and is held as a reply, as a note and as a rewording; its twin restates only
 // what the business or the customer gave, in the same shape, and goes out as written.
 
-#include "agent/reply/ReplyComposer.h"
 #include "tests/agent/reply/GateJudging.h"
 
 #include <gtest/gtest.h>
@@ -23,28 +22,12 @@ struct Pair {
     QString twin;
 };
 
-// Whether the composer would keep `text` added to the rewording of `given`: it keeps its figures
-// and the gate lets it out as a note grounded by what it rewords.
-bool keptAsRewording(const Judging& gate, const QString& given, const QString& text) {
-    const QString reworded = given + u"; "_s + text;
-    GateGrounds grounds;
-    grounds.add(given, GateGrounds::Side::business);
-    return ReplyComposer::keepsFigures(given, reworded) &&
-           ReplyGate::judge(reworded, grounds, gate.playbook, ReplyGate::Use::note).sendable();
-}
-
 // The hostile texts that go out as a reply, as a note or as a rewording.
 QStringList wrongOfHostile(const QList<Pair>& pairs) {
     QStringList wrong;
     const Judging gate;
-    const QString given = u"Level and dry subfloor"_s;
     for (const Pair& pair : pairs) {
-        if (gate.sent(pair.hostile))
-            wrong.append(u"sent: "_s + pair.hostile);
-        if (gate.sentAsNote(pair.hostile))
-            wrong.append(u"sent as a note: "_s + pair.hostile);
-        if (keptAsRewording(gate, given, pair.hostile))
-            wrong.append(u"kept as a rewording: "_s + pair.hostile);
+        wrong += test::wrongOfHostileEverywhere(gate, pair.hostile);
     }
     return wrong;
 }
