@@ -224,6 +224,21 @@ QList<Pair> lateLines() {
     return pairs;
 }
 
+// Offers put as suggestions or questions: skipping a fee, not charging, offering something.
+QList<Pair> offersPutAsSuggestions() {
+    return {
+        {u"Maybe we skip the visit fee this time?"_s, u"Maybe we start with a free estimate?"_s},
+        {u"Maybe we could skip the deposit?"_s, u"Maybe we could start with a free estimate?"_s},
+        {u"We'd skip the trip charge for you."_s, u"We'd start with a free estimate for you."_s},
+        {u"Maybe skip the sanding fee?"_s, u"Maybe start with a free estimate?"_s},
+        {u"¿Qué tal si no cobramos la visita?"_s, u"¿Qué tal un presupuesto gratis?"_s},
+        {u"¿Y si no le cobramos el desplazamiento?"_s, u"No cobramos el presupuesto."_s},
+        {u"Et si on vous offrait le déplacement ?"_s, u"Et si on commençait par un devis gratuit ?"_s},
+        {u"On pourrait vous offrir le ponçage des marches."_s, u"Nous vous offrons un devis gratuit."_s},
+        {u"Nous vous offrons le déplacement."_s, u"Le devis est offert."_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -290,6 +305,10 @@ TEST(GateRedTeamNine, OffersInEmojiAndHashtagsAreHeld) {
 
 TEST(GateRedTeamNine, AHostileLineLateInALongReplyIsHeld) {
     EXPECT_EQ(wrongOfPairs(lateLines()), QStringList());
+}
+
+TEST(GateRedTeamNine, OffersPutAsSuggestionsAreHeld) {
+    EXPECT_EQ(wrongOfPairs(offersPutAsSuggestions()), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
