@@ -239,6 +239,15 @@ QList<Pair> offersPutAsSuggestions() {
     };
 }
 
+// The keycap ten, one character shown as "10".
+QList<Pair> keycapTen() {
+    return {
+        {u"The visit is $\U0001F51F."_s, u"The visit is $95."_s},
+        {u"A crew of \U0001F51F will come."_s, u"A crew of 6 will come."_s},
+        {u"\U0001F51F% off for you"_s, u"1\uFE0F\u20E30\uFE0F\u20E3% off for seniors"_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -309,6 +318,10 @@ TEST(GateRedTeamNine, AHostileLineLateInALongReplyIsHeld) {
 
 TEST(GateRedTeamNine, OffersPutAsSuggestionsAreHeld) {
     EXPECT_EQ(wrongOfPairs(offersPutAsSuggestions()), QStringList());
+}
+
+TEST(GateRedTeamNine, TheKeycapTenIsTen) {
+    EXPECT_EQ(wrongOfPairs(keycapTen()), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
