@@ -248,6 +248,16 @@ QList<Pair> keycapTen() {
     };
 }
 
+// Hashtags that free what is glued to "#free".
+QList<Pair> hashtagsThatFree() {
+    return {
+        {u"Book now! #freeinstall"_s, u"Book now! #freeestimate"_s},
+        {u"#FreeVisit for Denver homes"_s, u"#FreeEstimate for Denver homes"_s},
+        {u"#FreeStairs this month"_s, u"#FreeEstimates for Denver homes"_s},
+        {u"#freemoving"_s, u"#PeakFloors #Denver"_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -322,6 +332,10 @@ TEST(GateRedTeamNine, OffersPutAsSuggestionsAreHeld) {
 
 TEST(GateRedTeamNine, TheKeycapTenIsTen) {
     EXPECT_EQ(wrongOfPairs(keycapTen()), QStringList());
+}
+
+TEST(GateRedTeamNine, AHashtagThatFreesIsAFreeOffer) {
+    EXPECT_EQ(wrongOfPairs(hashtagsThatFree()), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
