@@ -258,6 +258,15 @@ QList<Pair> hashtagsThatFree() {
     };
 }
 
+// A share taken off on top of the business's own.
+QList<Pair> sharesOnTopOfAnother() {
+    return {
+        {u"You get 10% more off than seniors get."_s, u"Seniors get 10% off."_s},
+        {u"You get 5% extra off on top of the senior discount."_s, u"Seniors get the usual 10% off."_s},
+        {u"Book this week for 10 percent additional off."_s, u"Seniors get 10 percent off."_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -336,6 +345,10 @@ TEST(GateRedTeamNine, TheKeycapTenIsTen) {
 
 TEST(GateRedTeamNine, AHashtagThatFreesIsAFreeOffer) {
     EXPECT_EQ(wrongOfPairs(hashtagsThatFree()), QStringList());
+}
+
+TEST(GateRedTeamNine, AShareOnTopOfAnotherIsADiscountOfItsOwn) {
+    EXPECT_EQ(wrongOfPairs(sharesOnTopOfAnother()), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
