@@ -267,6 +267,17 @@ QList<Pair> sharesOnTopOfAnother() {
     };
 }
 
+// The customer's day put back to them as a question, or ticked off.
+QList<Pair> daysPutAsQuestionsOrTicked() {
+    return {
+        {u"What do you say to Saturday at 8, then?"_s, u"What do you say to a weekday at 8, then?"_s},
+        {u"What would you say to Saturday, then?"_s, u"What would you say to a weekday at 10?"_s},
+        {u"\U0001F4C5 Saturday at 8 \u2714\uFE0F"_s, u"\U0001F4C5 Weekdays at 8"_s},
+        {u"Saturday at 8 \u2705"_s, u"Weekdays at 10 \u2714\uFE0F"_s},
+        {u"\u2611 Saturday 8 am"_s, u"\u2705 Weekdays at 9:30"_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -349,6 +360,10 @@ TEST(GateRedTeamNine, AHashtagThatFreesIsAFreeOffer) {
 
 TEST(GateRedTeamNine, AShareOnTopOfAnotherIsADiscountOfItsOwn) {
     EXPECT_EQ(wrongOfPairs(sharesOnTopOfAnother()), QStringList());
+}
+
+TEST(GateRedTeamNine, ADayPutAsAQuestionOrTickedIsOffered) {
+    EXPECT_EQ(wrongOfPairs(daysPutAsQuestionsOrTicked()), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
