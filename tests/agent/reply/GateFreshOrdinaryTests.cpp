@@ -245,6 +245,12 @@ QList<QString> freshReplies() {
         // A reply time in hours after its lead, written with the letter of hours.
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
         u"24 h."_s,
+        u"3 yatak odasındaki 600 fit karelik zemininiz genellikle iki üç gün sürer. Her işte 1 yıl işçilik "
+        u"garantisi veriyoruz."_s,
+        u"Ваши 600 кв. футов в трёх спальнях обычно занимают два-три дня. На каждую работу даём гарантию 1 "
+        u"год."_s,
+        u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
+        u"1 рік."_s,
     };
 }
 
@@ -265,12 +271,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"leurs meubles."_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
-        u"3 yatak odasındaki 600 fit karelik zemininiz genellikle iki üç gün sürer. Her işte 1 yıl işçilik "
-        u"garantisi veriyoruz."_s,
-        u"Ваши 600 кв. футов в трёх спальнях обычно занимают два-три дня. На каждую работу даём гарантию 1 "
-        u"год."_s,
-        u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
-        u"1 рік."_s,
         u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
@@ -627,6 +627,21 @@ TEST(GateFreshOrdinary, ASpanBetweenHoursWithItsWordAfter) {
         {u"Hafta içi 8 ile 11 arasında gelebiliriz."_s, u"Hafta içi 8 ile 10 arasında gelebiliriz."_s},
         {u"Fiyat 8 ile 10 arasında."_s, u"Hafta içi 8 ve 10 arasında gelebiliriz."_s},
         {u"8 ile 10 arasında oda boyarız."_s, u"8 ile 10 arasında uğrayabiliriz."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Two neighbouring units spelled one after the other are a span's ends, as "2-3" is: the
+// business's 2 to 3 days. Another span, units that are no neighbours, and a price stay held.
+TEST(GateFreshOrdinary, ASpanOfTwoUnitsSpelledInARow) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Genellikle üç dört gün sürer."_s, u"Genellikle iki üç gün sürer."_s},
+        {u"Genellikle iki dört gün sürer."_s, u"Genellikle 2-3 gün sürer."_s},
+        {u"Обычно занимают три-четыре дня."_s, u"Обычно занимают два-три дня."_s},
+        {u"Зазвичай займають три-чотири дні."_s, u"Зазвичай займають два-три дні."_s},
+        {u"Обычно это стоит два-три доллара."_s, u"Обычно занимают два три дня."_s},
+        {u"Most floors take three four days."_s, u"Most floors take two three days."_s},
+        {u"We have two three-room jobs."_s, u"Most floors take two to three days."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
