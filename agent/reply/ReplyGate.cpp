@@ -765,6 +765,17 @@ void readNouns(const QString& text, gate::Findings& found) {
                     ++at;
                 }
             }
+            // With none named later, the noun right before the figure is its thing, as Korean
+            // writes a count after it ("침실 3개"): only a word of the glued scripts the data knows.
+            const auto [beforeStart, beforeEnd] = wordBefore(text, figure->span.start);
+            if (figure->noun.isEmpty() && beforeEnd < figure->span.start && beforeStart < beforeEnd &&
+                isIdeographOrHangul(text[beforeStart])) {
+                bool known = false;
+                const QString name =
+                    nounName(text.mid(beforeStart, beforeEnd - beforeStart).toLower(), &known);
+                if (known && name != u"particle"_s)
+                    figure->noun = name;
+            }
         }
         // A length of time goes as far as the words of its own stretch say: from its clause's
         // start, or from itself where an earlier figure stands in the clause, to the next figure

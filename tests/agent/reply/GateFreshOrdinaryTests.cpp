@@ -251,6 +251,8 @@ QList<QString> freshReplies() {
         u"год."_s,
         u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
         u"1 рік."_s,
+        u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
+        u"침실 3개, 600평방피트면 보통 2~3일 걸립니다. 모든 시공에 1년 시공 보증을 드립니다."_s,
     };
 }
 
@@ -273,8 +275,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"arbetet."_s,
         u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
-        u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
-        u"침실 3개, 600평방피트면 보통 2~3일 걸립니다. 모든 시공에 1년 시공 보증을 드립니다."_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
@@ -642,6 +642,20 @@ TEST(GateFreshOrdinary, ASpanOfTwoUnitsSpelledInARow) {
         {u"Обычно это стоит два-три доллара."_s, u"Обычно занимают два три дня."_s},
         {u"Most floors take three four days."_s, u"Most floors take two three days."_s},
         {u"We have two three-room jobs."_s, u"Most floors take two to three days."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A count written with its counter: the counter of rooms before the thing in Chinese ("3间卧室"),
+// the count after the thing in Korean ("침실 3개"), each the customer's 3 bedrooms. Another count,
+// another thing or a thing the data does not know stays held.
+TEST(GateFreshOrdinary, ACountWithItsCounterIsOfItsThing) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"您4间卧室共600平方英尺。"_s, u"您3间卧室共600平方英尺。"_s},
+        {u"您3间浴室共600平方英尺。"_s, u"침실 3개, 600평방피트면 보통 2~3일 걸립니다."_s},
+        {u"침실 4개, 600평방피트면."_s, u"각 방의 사진 3개면 됩니다."_s},
+        {u"욕실 3개, 600평방피트면."_s, u"침실 3개, 600평방피트면."_s},
+        {u"바닥 3개를 시공했습니다."_s, u"您3间卧室，一般需要两到三天。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
