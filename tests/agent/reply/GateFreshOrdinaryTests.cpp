@@ -256,6 +256,7 @@ QList<QString> freshReplies() {
         u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
         u"سنة واحدة."_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
+        u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
     };
 }
 
@@ -276,7 +277,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"leurs meubles."_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
-        u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
@@ -668,6 +668,18 @@ TEST(GateFreshOrdinary, BedroomsInHindiAndArabic) {
         {u"आपके 3 बाथरूम के 600 वर्ग फ़ुट में।"_s, u"हम 3 बेडरूम देखने आ सकते हैं।"_s},
         {u"مساحتك البالغة 600 قدم مربع في 4 غرف نوم."_s, u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم."_s},
         {u"مساحتك البالغة 600 قدم مربع في 3 حمامات."_s, u"يمكننا إخلاء 2 غرف من الأثاث."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Two neighbouring counts glued to the ideographic comma are a choice of either ("2、3枚"), as
+// "2 or 3 photos" is. Counts that are no neighbours, and another count, stay held.
+TEST(GateFreshOrdinary, NeighbouringCountsAroundTheIdeographicComma) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"各部屋の写真を3、4枚お送りください。"_s, u"各部屋の写真を2、3枚お送りください。"_s},
+        {u"各部屋の写真を2、4枚お送りください。"_s, u"作業は2、3日かかります。"_s},
+        {u"作業は3、4日かかります。"_s, u"请发送每个房间2、3张照片。"_s},
+        {u"各部屋の写真を2、3、4枚お送りください。"_s, u"各部屋の写真を2〜3枚お送りください。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
