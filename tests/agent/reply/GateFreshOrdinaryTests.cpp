@@ -257,6 +257,8 @@ QList<QString> freshReplies() {
         u"سنة واحدة."_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
         u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
+        u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
+        u"arbetet."_s,
     };
 }
 
@@ -275,8 +277,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
-        u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
-        u"arbetet."_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
@@ -680,6 +680,16 @@ TEST(GateFreshOrdinary, NeighbouringCountsAroundTheIdeographicComma) {
         {u"各部屋の写真を2、4枚お送りください。"_s, u"作業は2、3日かかります。"_s},
         {u"作業は3、4日かかります。"_s, u"请发送每个房间2、3张照片。"_s},
         {u"各部屋の写真を2、3、4枚お送りください。"_s, u"各部屋の写真を2〜3枚お送りください。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Swedish bedrooms counted after "på" ("fördelade på 3 sovrum"), the customer's 3 bedrooms.
+// Another count of them, or the same count of bathrooms, stays held.
+TEST(GateFreshOrdinary, SwedishBedroomsCountedAfterAPreposition) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Vi tittar på 4 sovrum."_s, u"Vi tittar på 3 sovrum."_s},
+        {u"Vi tittar på 3 badrum."_s, u"Dina 600 sq ft fördelade på 3 sovrum."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
