@@ -259,6 +259,9 @@ QList<QString> freshReplies() {
         u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
         u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
         u"arbetet."_s,
+        u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
+        u"de "
+        u"leurs meubles."_s,
     };
 }
 
@@ -274,9 +277,6 @@ QList<QString> heldOnTheCautiousSide() {
     return {
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
-        u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
-        u"de "
-        u"leurs meubles."_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
@@ -690,6 +690,17 @@ TEST(GateFreshOrdinary, SwedishBedroomsCountedAfterAPreposition) {
     const QList<std::pair<QString, QString>> pairs{
         {u"Vi tittar på 4 sovrum."_s, u"Vi tittar på 3 sovrum."_s},
         {u"Vi tittar på 3 badrum."_s, u"Dina 600 sq ft fördelade på 3 sovrum."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 5 sample colours in French ("5 coloris d'échantillon", "5 couleurs"). Another
+// count of them, and boxes of samples or colouring pages it never counted, stay held.
+TEST(GateFreshOrdinary, TheSampleColoursInFrench) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Nous apportons 6 coloris d'échantillon."_s, u"Nous apportons 5 coloris d'échantillon."_s},
+        {u"Nous apportons 5 boîtes d'échantillons."_s, u"Nous apportons 5 couleurs."_s},
+        {u"Nous apportons 5 coloriages."_s, u"Nous apportons 5 coloris."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
