@@ -267,12 +267,10 @@ QList<QString> freshReplies() {
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
 // on the cautious side: a refusal of the customer's own cut ("We can't take 600 off"), which a
-// misread negation would turn into the cut; the customer's counts with a counter or a word of their
-// language the reader does not tie to them ("3 sovrum", "3间卧室", "침실 3개", "3 غرف نوم", "2、3枚",
-// "5 coloris"); spans spelled in words ("iki üç", "два-три"); a fee's word beside the visit's plain
-// price ("上门勘察费", "رسوم", "phí"); the days and weekdays of Arabic, Hindi and Hebrew; hours with
-// "giờ" in Vietnamese; the reply time in Hebrew and Hindi; and a warranty read as a commitment in
-// Thai, where the sentence runs on without a mark.
+// misread negation would turn into the cut; a fee's word beside the visit's plain price ("上门勘察费",
+// "رسوم", "phí"); the days and weekdays of Arabic, Hindi and Hebrew; hours with "giờ" in Vietnamese; the
+// reply time in Hebrew and Hindi; and a warranty read as a commitment in Thai, where the sentence runs on
+// without a mark.
 QList<QString> heldOnTheCautiousSide() {
     return {
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
