@@ -262,6 +262,8 @@ QList<QString> freshReplies() {
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
+        u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
+        u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
     };
 }
 
@@ -280,7 +282,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
-        u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
@@ -289,7 +290,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"khoảng 8 đến 10 giờ."_s,
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
-        u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
         u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
@@ -699,6 +699,19 @@ TEST(GateFreshOrdinary, TheSampleColoursInFrench) {
         {u"Nous apportons 6 coloris d'échantillon."_s, u"Nous apportons 5 coloris d'échantillon."_s},
         {u"Nous apportons 5 boîtes d'échantillons."_s, u"Nous apportons 5 couleurs."_s},
         {u"Nous apportons 5 coloriages."_s, u"Nous apportons 5 coloris."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 2 or 3 photos in Vietnamese and Hindi ("2 hoặc 3 ảnh", "2-3 फ़ोटो"). Another
+// count of them, the same count of videos, and an hour it never gave stay held.
+TEST(GateFreshOrdinary, PhotosInVietnameseAndHindi) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Anh/chị gửi 3 hoặc 4 ảnh mỗi phòng."_s, u"Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng."_s},
+        {u"Anh/chị gửi 3 video."_s, u"Anh/chị gửi 3 ảnh."_s},
+        {u"हर कमरे की 3-4 फ़ोटो भेजें।"_s, u"हर कमरे की 2-3 फ़ोटो भेजें।"_s},
+        {u"हर कमरे की 3 वीडियो भेजें।"_s, u"Chúng tôi có thể đến lúc 8 hoặc 10 giờ."_s},
+        {u"Chúng tôi có thể đến lúc 8 hoặc 11 giờ."_s, u"Anh/chị gửi 2 hoặc 3 ảnh."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
