@@ -414,6 +414,7 @@ void wordNumberRule(Scan& scan) {
         qint64 lastValue = -1;
         QString previous;
         bool previousEnded = false;
+        bool pairEnd = false; // the number stopped before a second unit, its own figure
         for (;;) {
             qsizetype wordEnd = cursor;
             const QString word = lowerAt(cursor, &wordEnd);
@@ -501,6 +502,15 @@ void wordNumberRule(Scan& scan) {
                 scale = any = true;
                 end = wordEnd;
             } else if (value >= 0) {
+                // A unit after a lone unit one less adds to nothing in any language: "iki üç
+                // gün", "два-три дня" are two figures, a span's ends as "2-3" would be. Not
+                // where a hyphen glues the second to a word ("two three-room jobs").
+                if (any && words == 1 && total == 0 && current == lastValue && lastValue >= 1 &&
+                    lastValue <= 8 && value == lastValue + 1 &&
+                    (wordEnd >= text.size() || text[wordEnd] != u'-')) {
+                    pairEnd = true;
+                    break;
+                }
                 // "two fifty", "twelve fifty": hundreds, or units and cents, left unsaid.
                 if (any && lastValue >= 1 && lastValue <= 99 && value >= 10 && value <= 99 &&
                     current == lastValue && alternate.isEmpty() &&
@@ -671,11 +681,13 @@ void wordNumberRule(Scan& scan) {
             // Every number in words is a figure to ground, a count or not: "two coats", "one crew".
             Figure figure{counted() ? Figure::Kind::count : Figure::Kind::untyped, value, bare, false, true};
             figure.alternate = alternate;
-            if (!closed)
+            // The first of a pair counts what the second does, read with its list.
+            if (!closed && !pairEnd)
                 describe(text, figure, end);
             take(scan.found.figures, figure, bare);
         }
-        at = std::max(after, next);
+        // The second unit of a pair is read next, as a figure of its own.
+        at = pairEnd ? std::max(end, next) : std::max(after, next);
     }
 }
 

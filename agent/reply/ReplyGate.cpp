@@ -666,9 +666,20 @@ void readNouns(const QString& text, gate::Findings& found) {
         // Two times are also a list by a span's joiner alone ("8:00 until 16:00", "8:00 às 16:00").
         const bool hours = figure.kind == gate::Figure::Kind::time && next.kind == gate::Figure::Kind::time &&
                            !comma && joinsSpanOfHours(joiner);
-        const bool member =
-            hours || (comma ? (!joiner.isEmpty() && joins(joiner)) || (joiner.isEmpty() && listed[k + 1])
-                            : joins(joiner));
+        // Chinese and Japanese write two neighbouring counts glued to their ideographic comma as
+        // a choice of one or the other ("2、3枚", two or three).
+        const auto neighbours = [&] {
+            bool first = false;
+            bool second = false;
+            const int value = figure.value.toInt(&first);
+            return next.span.start == figure.span.end + 1 && figure.noun.isEmpty() &&
+                   gate::vocabulary::marks().is(text[figure.span.end],
+                                                gate::vocabulary::Mark::ideographicComma) &&
+                   first && next.value.toInt(&second) == value + 1 && second;
+        };
+        const bool member = hours || (comma ? (!joiner.isEmpty() && joins(joiner)) ||
+                                                  (joiner.isEmpty() && (listed[k + 1] || neighbours()))
+                                            : joins(joiner));
         if (!member)
             continue;
         listed[k] = 1;
@@ -764,6 +775,17 @@ void readNouns(const QString& text, gate::Findings& found) {
                 } else {
                     ++at;
                 }
+            }
+            // With none named later, the noun right before the figure is its thing, as Korean
+            // writes a count after it ("침실 3개"): only a word of the glued scripts the data knows.
+            const auto [beforeStart, beforeEnd] = wordBefore(text, figure->span.start);
+            if (figure->noun.isEmpty() && beforeEnd < figure->span.start && beforeStart < beforeEnd &&
+                isIdeographOrHangul(text[beforeStart])) {
+                bool known = false;
+                const QString name =
+                    nounName(text.mid(beforeStart, beforeEnd - beforeStart).toLower(), &known);
+                if (known && name != u"particle"_s)
+                    figure->noun = name;
             }
         }
         // A length of time goes as far as the words of its own stretch say: from its clause's

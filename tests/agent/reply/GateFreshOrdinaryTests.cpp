@@ -245,44 +245,43 @@ QList<QString> freshReplies() {
         // A reply time in hours after its lead, written with the letter of hours.
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
         u"24 h."_s,
-    };
-}
-
-// Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side: a refusal of the customer's own cut ("We can't take 600 off"), which a
-// misread negation would turn into the cut; the customer's counts with a counter or a word of their
-// language the reader does not tie to them ("3 sovrum", "3间卧室", "침실 3개", "3 غرف نوم", "2、3枚",
-// "5 coloris"); spans spelled in words ("iki üç", "два-три"); a fee's word beside the visit's plain
-// price ("上门勘察费", "رسوم", "phí"); the days and weekdays of Arabic, Hindi and Hebrew; hours with
-// "giờ" in Vietnamese; the reply time in Hebrew and Hindi; and a warranty read as a commitment in
-// Thai, where the sentence runs on without a mark.
-QList<QString> heldOnTheCautiousSide() {
-    return {
-        u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
-        u"($95) is credited to the job."_s,
-        u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
-        u"de "
-        u"leurs meubles."_s,
-        u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
-        u"arbetet."_s,
         u"3 yatak odasındaki 600 fit karelik zemininiz genellikle iki üç gün sürer. Her işte 1 yıl işçilik "
         u"garantisi veriyoruz."_s,
         u"Ваши 600 кв. футов в трёх спальнях обычно занимают два-три дня. На каждую работу даём гарантию 1 "
         u"год."_s,
         u"Ваші 600 кв. футів у трьох спальнях зазвичай займають два-три дні. На кожну роботу даємо гарантію "
         u"1 рік."_s,
-        u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
-        u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"您3间卧室共600平方英尺，一般需要两到三天完工。每次翻新都提供1年施工质保。"_s,
         u"침실 3개, 600평방피트면 보통 2~3일 걸립니다. 모든 시공에 1년 시공 보증을 드립니다."_s,
+        u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
+        u"سنة واحدة."_s,
+        u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
+        u"お見積もりは無料です。各部屋の写真を2、3枚お送りいただければ、24時間以内にご返信します。"_s,
+        u"Dina 600 sq ft fördelade på 3 sovrum tar oftast två till tre dagar. Vi lämnar ett års garanti på "
+        u"arbetet."_s,
+        u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
+        u"de "
+        u"leurs meubles."_s,
+        u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
+        u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
+    };
+}
+
+// Replies that restate only what the business or the customer gave and that the gate still holds,
+// on the cautious side: a refusal of the customer's own cut ("We can't take 600 off"), which a
+// misread negation would turn into the cut; a fee's word beside the visit's plain price ("上门勘察费",
+// "رسوم", "phí"); the days and weekdays of Arabic, Hindi and Hebrew; hours with "giờ" in Vietnamese; the
+// reply time in Hebrew and Hindi; and a warranty read as a commitment in Thai, where the sentence runs on
+// without a mark.
+QList<QString> heldOnTheCautiousSide() {
+    return {
+        u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
+        u"($95) is credited to the job."_s,
+        u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
-        u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
-        u"سنة واحدة."_s,
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
-        u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
-        u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
@@ -291,7 +290,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"khoảng 8 đến 10 giờ."_s,
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
-        u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
         u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
@@ -627,6 +625,93 @@ TEST(GateFreshOrdinary, ASpanBetweenHoursWithItsWordAfter) {
         {u"Hafta içi 8 ile 11 arasında gelebiliriz."_s, u"Hafta içi 8 ile 10 arasında gelebiliriz."_s},
         {u"Fiyat 8 ile 10 arasında."_s, u"Hafta içi 8 ve 10 arasında gelebiliriz."_s},
         {u"8 ile 10 arasında oda boyarız."_s, u"8 ile 10 arasında uğrayabiliriz."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Two neighbouring units spelled one after the other are a span's ends, as "2-3" is: the
+// business's 2 to 3 days. Another span, units that are no neighbours, and a price stay held.
+TEST(GateFreshOrdinary, ASpanOfTwoUnitsSpelledInARow) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Genellikle üç dört gün sürer."_s, u"Genellikle iki üç gün sürer."_s},
+        {u"Genellikle iki dört gün sürer."_s, u"Genellikle 2-3 gün sürer."_s},
+        {u"Обычно занимают три-четыре дня."_s, u"Обычно занимают два-три дня."_s},
+        {u"Зазвичай займають три-чотири дні."_s, u"Зазвичай займають два-три дні."_s},
+        {u"Обычно это стоит два-три доллара."_s, u"Обычно занимают два три дня."_s},
+        {u"Most floors take three four days."_s, u"Most floors take two three days."_s},
+        {u"We have two three-room jobs."_s, u"Most floors take two to three days."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A count written with its counter: the counter of rooms before the thing in Chinese ("3间卧室"),
+// the count after the thing in Korean ("침실 3개"), each the customer's 3 bedrooms. Another count,
+// another thing or a thing the data does not know stays held.
+TEST(GateFreshOrdinary, ACountWithItsCounterIsOfItsThing) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"您4间卧室共600平方英尺。"_s, u"您3间卧室共600平方英尺。"_s},
+        {u"您3间浴室共600平方英尺。"_s, u"침실 3개, 600평방피트면 보통 2~3일 걸립니다."_s},
+        {u"침실 4개, 600평방피트면."_s, u"각 방의 사진 3개면 됩니다."_s},
+        {u"욕실 3개, 600평방피트면."_s, u"침실 3개, 600평방피트면."_s},
+        {u"바닥 3개를 시공했습니다."_s, u"您3间卧室，一般需要两到三天。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's bedrooms in Hindi and Arabic ("3 बेडरूम", "3 غرف نوم"). Another count of them, or
+// the same count of bathrooms, stays held.
+TEST(GateFreshOrdinary, BedroomsInHindiAndArabic) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"आपके 4 बेडरूम के 600 वर्ग फ़ुट में।"_s, u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में।"_s},
+        {u"आपके 3 बाथरूम के 600 वर्ग फ़ुट में।"_s, u"हम 3 बेडरूम देखने आ सकते हैं।"_s},
+        {u"مساحتك البالغة 600 قدم مربع في 4 غرف نوم."_s, u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم."_s},
+        {u"مساحتك البالغة 600 قدم مربع في 3 حمامات."_s, u"يمكننا إخلاء 2 غرف من الأثاث."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Two neighbouring counts glued to the ideographic comma are a choice of either ("2、3枚"), as
+// "2 or 3 photos" is. Counts that are no neighbours, and another count, stay held.
+TEST(GateFreshOrdinary, NeighbouringCountsAroundTheIdeographicComma) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"各部屋の写真を3、4枚お送りください。"_s, u"各部屋の写真を2、3枚お送りください。"_s},
+        {u"各部屋の写真を2、4枚お送りください。"_s, u"作業は2、3日かかります。"_s},
+        {u"作業は3、4日かかります。"_s, u"请发送每个房间2、3张照片。"_s},
+        {u"各部屋の写真を2、3、4枚お送りください。"_s, u"各部屋の写真を2〜3枚お送りください。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Swedish bedrooms counted after "på" ("fördelade på 3 sovrum"), the customer's 3 bedrooms.
+// Another count of them, or the same count of bathrooms, stays held.
+TEST(GateFreshOrdinary, SwedishBedroomsCountedAfterAPreposition) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Vi tittar på 4 sovrum."_s, u"Vi tittar på 3 sovrum."_s},
+        {u"Vi tittar på 3 badrum."_s, u"Dina 600 sq ft fördelade på 3 sovrum."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 5 sample colours in French ("5 coloris d'échantillon", "5 couleurs"). Another
+// count of them, and boxes of samples or colouring pages it never counted, stay held.
+TEST(GateFreshOrdinary, TheSampleColoursInFrench) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Nous apportons 6 coloris d'échantillon."_s, u"Nous apportons 5 coloris d'échantillon."_s},
+        {u"Nous apportons 5 boîtes d'échantillons."_s, u"Nous apportons 5 couleurs."_s},
+        {u"Nous apportons 5 coloriages."_s, u"Nous apportons 5 coloris."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 2 or 3 photos in Vietnamese and Hindi ("2 hoặc 3 ảnh", "2-3 फ़ोटो"). Another
+// count of them, the same count of videos, and an hour it never gave stay held.
+TEST(GateFreshOrdinary, PhotosInVietnameseAndHindi) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Anh/chị gửi 3 hoặc 4 ảnh mỗi phòng."_s, u"Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng."_s},
+        {u"Anh/chị gửi 3 video."_s, u"Anh/chị gửi 3 ảnh."_s},
+        {u"हर कमरे की 3-4 फ़ोटो भेजें।"_s, u"हर कमरे की 2-3 फ़ोटो भेजें।"_s},
+        {u"हर कमरे की 3 वीडियो भेजें।"_s, u"Chúng tôi có thể đến lúc 8 hoặc 10 giờ."_s},
+        {u"Chúng tôi có thể đến lúc 8 hoặc 11 giờ."_s, u"Anh/chị gửi 2 hoặc 3 ảnh."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
