@@ -631,6 +631,18 @@ TEST(GateFreshOrdinary, ASpanBetweenHoursWithItsWordAfter) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// A cost in Vietnamese ("chi phí") is a plain price, the business's rate restated; a fee ("phí")
+// alone, or the cost in another unit, stays held.
+TEST(GateFreshOrdinary, AVietnameseCostIsAPlainPrice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Phí làm mới sàn là 3,25 USD mỗi foot vuông."_s,
+         u"Chi phí làm mới sàn là 3,25 USD mỗi foot vuông."_s},
+        {u"Chi phí làm mới sàn là 3,25 USD mỗi mét vuông."_s, u"Chi phí khảo sát tại nhà là 95 USD."_s},
+        {u"Phí khảo sát tại nhà là 95 USD."_s, u"Chi phí nẹp mũi bậc cầu thang là 12 USD mỗi cái."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinary, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
