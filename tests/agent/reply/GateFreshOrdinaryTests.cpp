@@ -245,6 +245,8 @@ QList<QString> freshReplies() {
         // A reply time in hours after its lead, written with the letter of hours.
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
         u"24 h."_s,
+        u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
+        u"($95) is credited to the job."_s,
     };
 }
 
@@ -258,8 +260,6 @@ QList<QString> freshReplies() {
 // Thai, where the sentence runs on without a mark.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
-        u"($95) is credited to the job."_s,
         u"Nous apportons 5 coloris d'échantillon lors de la visite, et nous pouvons vider jusqu'à 2 pièces "
         u"de "
         u"leurs meubles."_s,
@@ -641,6 +641,27 @@ TEST(GateFreshOrdinary, AVietnameseCostIsAPlainPrice) {
         {u"Phí khảo sát tại nhà là 95 USD."_s, u"Chi phí nẹp mũi bậc cầu thang là 12 USD mỗi cái."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's "Could you knock 600 off?" refused in its own clause grants nothing: the figure is
+// theirs. The cut granted, another figure, a cut promised later in the sentence, a question or a
+// refusal refused stays held, as does the refusal where the customer asked no such cut.
+TEST(GateFreshOrdinary, ACutTheCustomerAskedForRefusedGrantsNothing) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We can take 600 off."_s, u"We can't take 600 off."_s},
+        {u"We can't take 600 off, but we can take 300 off."_s, u"Sorry, we can't take 600 off."_s},
+        {u"We can't take 600 off, but we'll take it off the refinish."_s,
+         u"We won't knock 600 off, sorry."_s},
+        {u"We never said we can't take 600 off."_s,
+         u"We can't take 600 off, but seniors get 10% off if that applies."_s},
+        {u"We can't take 600 off?"_s, u"We cannot take 600 off."_s},
+        {u"We can't take 300 off."_s, u"I can't knock 600 off, I'm afraid."_s},
+        {u"We can't wait to take 600 off."_s, u"We can\u2019t take 600 off."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging measured;
+    measured.conversation.messages.last().message = u"Hi, we have 600 sq ft over 3 bedrooms."_s;
+    EXPECT_FALSE(measured.sent(u"We can't take 600 off."_s));
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
