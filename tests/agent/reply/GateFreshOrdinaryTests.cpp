@@ -247,6 +247,8 @@ QList<QString> freshReplies() {
         u"24 h."_s,
         u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
         u"($95) is credited to the job."_s,
+        u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
+        u"nghề 1 năm."_s,
     };
 }
 
@@ -289,8 +291,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"hoặc 10 giờ."_s,
         u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
         u"khoảng 8 đến 10 giờ."_s,
-        u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
-        u"nghề 1 năm."_s,
         u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
@@ -662,6 +662,21 @@ TEST(GateFreshOrdinary, ACutTheCustomerAskedForRefusedGrantsNothing) {
     Judging measured;
     measured.conversation.messages.last().message = u"Hi, we have 600 sq ft over 3 bedrooms."_s;
     EXPECT_FALSE(measured.sent(u"We can't take 600 off."_s));
+}
+
+// A Vietnamese bedroom is named in two words, the room first ("3 phòng ngủ"): the customer's 3
+// bedrooms restated. Another count, another kind of room ("phòng tắm", "phòng trưng bày"), or
+// bedrooms the customer never gave stay held.
+TEST(GateFreshOrdinary, AThingNamedInTwoWordsIsCountedWhole) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Với 600 foot vuông ở 4 phòng ngủ."_s, u"Với 600 foot vuông ở 3 phòng ngủ."_s},
+        {u"Chúng tôi có 3 phòng trưng bày."_s, u"Nhà anh/chị có 3 phòng ngủ."_s},
+        {u"Nhà có 3 phòng tắm."_s, u"3 phòng ngủ thường mất từ 2 đến 3 ngày."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging unnamed;
+    unnamed.conversation.messages.last().message = u"Hi, we have 600 sq ft in a house from 1998."_s;
+    EXPECT_FALSE(unnamed.sent(u"Với 600 foot vuông ở 3 phòng ngủ."_s));
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
