@@ -679,6 +679,19 @@ TEST(GateFreshOrdinary, AThingNamedInTwoWordsIsCountedWhole) {
     EXPECT_FALSE(unnamed.sent(u"Với 600 foot vuông ở 3 phòng ngủ."_s));
 }
 
+// Thai days counted ("3 วัน") and a range of them ("2 ถึง 3 วัน", "2 หรือ 3 วัน"): the business's
+// "2 to 3 days". Another count, weeks for days, or a reply time in days stays held.
+TEST(GateFreshOrdinary, ThaiDaysAndTheirRanges) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"ปกติใช้เวลา 2 ถึง 4 วัน"_s, u"ปกติใช้เวลา 2 ถึง 3 วัน"_s},
+        {u"ปกติใช้เวลา 2 ถึง 3 สัปดาห์"_s, u"ปกติใช้เวลา 2 หรือ 3 วันครับ"_s},
+        {u"ปกติใช้เวลา 5 วัน"_s, u"งานส่วนใหญ่ใช้เวลา 3 วัน"_s},
+        {u"เราตอบกลับภายใน 2 วัน"_s, u"ปกติใช้เวลา 2-3 วัน"_s},
+        {u"ใช้เวลาสี่วัน"_s, u"ใช้เวลาสามวัน"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinary, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
