@@ -3611,11 +3611,13 @@ const TextPattern& commitmentSentenceEnd() {
             if (gate::lexicon::isQuestionMark(c))
                 marks += QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
         }
+        // Thai ends a sentence with a blank between its letters ("…ทุกงาน ปกติใช้เวลา…"), and
+        // writes none inside one but beside digits and other scripts.
         return TextPattern(u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + marks +
                            u"]+|["_s +
                            gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop |
                                                                     gate::vocabulary::Mark::otherStop) +
-                           u']');
+                           u"]|(?<=\\p{Thai}) (?=\\p{Thai})"_s);
     }();
     return end;
 }

@@ -249,6 +249,7 @@ QList<QString> freshReplies() {
         u"($95) is credited to the job."_s,
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
+        u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
     };
 }
 
@@ -294,7 +295,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
-        u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
     };
 }
 
@@ -688,6 +688,19 @@ TEST(GateFreshOrdinary, ThaiDaysAndTheirRanges) {
         {u"ปกติใช้เวลา 5 วัน"_s, u"งานส่วนใหญ่ใช้เวลา 3 วัน"_s},
         {u"เราตอบกลับภายใน 2 วัน"_s, u"ปกติใช้เวลา 2-3 วัน"_s},
         {u"ใช้เวลาสี่วัน"_s, u"ใช้เวลาสามวัน"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Thai ends a sentence with a blank between its letters: the business's 1-year warranty and its "2
+// to 3 days" are two sentences, the figures of one no figures of the other's promise. Another
+// length of the warranty, another count of days, or a term the business never gave in the next
+// sentence stays held.
+TEST(GateFreshOrdinary, AThaiSentenceEndsWithABlankBetweenLetters) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"เรารับประกันฝีมือ 5 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s, u"ปกติใช้เวลา 2 ถึง 3 วัน เรารับประกันฝีมือ 1 ปีทุกงาน"_s},
+        {u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 4 วัน"_s, u"เรารับประกันฝีมือ 1 ปีทุกงาน ครับ"_s},
+        {u"เรารับประกันฝีมือ 1 ปี ตลอดชีพ"_s, u"เรารับประกันฝีมือ 1 ปี ทุกงาน"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
