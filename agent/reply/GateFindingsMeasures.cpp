@@ -152,6 +152,13 @@ Noun nounAfter(const QString& text, qsizetype end) {
             cursor = next;
             continue;
         }
+        // A thing named in two words, its kind the second ("3 phòng ngủ", bedrooms): the two are
+        // its noun, where the data has them; the first alone names no thing counted.
+        if (!vocabulary::isFigureNounWord(lower)) {
+            const QString pair = lower + u' ' + wordAfter(text, next).toLower();
+            if (pair.size() > lower.size() + 1 && vocabulary::isFigureNounWord(pair))
+                return {pair, false};
+        }
         // A unit of the one table by its one name, in any language it is written in.
         if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
             // "psf" is a rate: per square foot.

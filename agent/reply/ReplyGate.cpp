@@ -3633,11 +3633,13 @@ const TextPattern& commitmentSentenceEnd() {
             if (gate::lexicon::isQuestionMark(c))
                 marks += QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
         }
+        // Thai ends a sentence with a blank between its letters ("…ทุกงาน ปกติใช้เวลา…"), and
+        // writes none inside one but beside digits and other scripts.
         return TextPattern(u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + marks +
                            u"]+|["_s +
                            gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop |
                                                                     gate::vocabulary::Mark::otherStop) +
-                           u']');
+                           u"]|(?<=\\p{Thai}) (?=\\p{Thai})"_s);
     }();
     return end;
 }
@@ -4271,6 +4273,75 @@ bool quotesTheCustomer(const QString& text, const Span& span, const GateGrounds&
     });
 }
 
+// Whether the figure is a cut the customer asked for, refused in its own clause: their "Could you
+// knock 600 off?" and the reply's "We can't take 600 off.", which grants nothing. The refusal's
+// words stand right before the figure and its word of taking off right after it, closing the
+// clause. A question, a refusal refused ("We never said we can't take 600 off.") or a promise of a
+// cut later in the sentence ("…, but we can take it off the refinish") leaves it held.
+bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, const Said& said) {
+    using gate::vocabulary::priceCutWords;
+    const auto asked = [&](const gate::Figure& given) { return given.priced && given.value == figure.value; };
+    if (!figure.priced || !anyOf(said.customer, &gate::Findings::figures, asked))
+        return false;
+    using gate::vocabulary::Mark;
+    const auto isMark = [](QChar c, unsigned kinds) { return gate::vocabulary::marks().is(c, kinds); };
+    const unsigned clauseMarks = Mark::sentence | Mark::comma | Mark::semicolon | Mark::colon;
+    qsizetype sentenceStart = figure.span.start;
+    while (sentenceStart > 0 && !isMark(text[sentenceStart - 1], Mark::sentence) &&
+           text[sentenceStart - 1] != u'\n')
+        --sentenceStart;
+    qsizetype clauseStart = figure.span.start;
+    while (clauseStart > sentenceStart && !isMark(text[clauseStart - 1], clauseMarks))
+        --clauseStart;
+    const QString before = text.mid(clauseStart, figure.span.start - clauseStart)
+                               .toLower()
+                               .replace(QChar(0x2019), u'\'')
+                               .trimmed();
+    const QStringList& refusals = priceCutWords(u"refused-figure"_s);
+    const bool refused = std::any_of(refusals.begin(), refusals.end(), [&](const QString& refusal) {
+        return before.endsWith(refusal) &&
+               (before.size() == refusal.size() || !before[before.size() - refusal.size() - 1].isLetter());
+    });
+    if (!refused || refusalRefused(text, sentenceStart, figure.span.start))
+        return false;
+    qsizetype at = figure.span.end;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    const QString lower = text.toLower();
+    const qsizetype off = gate::vocabulary::listedWordEndAt(lower, at, priceCutWords(u"refused-off"_s));
+    if (off < 0)
+        return false;
+    at = off;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    if (at < text.size() && !isMark(text[at], clauseMarks))
+        return false;
+    qsizetype sentenceEnd = at;
+    while (sentenceEnd < text.size() && !isMark(text[sentenceEnd], Mark::sentence) &&
+           text[sentenceEnd] != u'\n')
+        ++sentenceEnd;
+    if (sentenceEnd < text.size() && (text[sentenceEnd] == u'?' || text[sentenceEnd] == u'\uFF1F'))
+        return false;
+    // A lead of a cut later in the sentence promises one unless a negation refuses it there.
+    const QString rest = lower.mid(at, sentenceEnd - at).replace(QChar(0x2019), u'\'');
+    for (const QString& lead : priceCutWords(u"lead"_s)) {
+        for (qsizetype found = rest.indexOf(lead); found >= 0; found = rest.indexOf(lead, found + 1)) {
+            if (gate::vocabulary::wordOfItsOwnEnd(rest, found, lead) < 0)
+                continue;
+            qsizetype end = found + lead.size();
+            while (end < rest.size() && (rest[end].isLetter() || rest[end] == u'\''))
+                ++end;
+            while (end < rest.size() && rest[end] == u' ')
+                ++end;
+            while (end < rest.size() && (rest[end].isLetter() || rest[end] == u'\''))
+                ++end;
+            if (!negatesWithin(rest, found, end))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace gatejudging
 
 GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
@@ -4405,7 +4476,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 ungrounded.append({share.span, true});
         }
         for (const gate::Figure& figure : untyped) {
-            if (!isGrounded(figure, said))
+            if (!isGrounded(figure, said) && !refusesTheCustomersCut(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
         }
         for (const gate::Contact& contact : found.contacts) {

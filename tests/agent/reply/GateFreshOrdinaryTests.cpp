@@ -264,6 +264,11 @@ QList<QString> freshReplies() {
         u"leurs meubles."_s,
         u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
         u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
+        u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
+        u"($95) is credited to the job."_s,
+        u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
+        u"nghề 1 năm."_s,
+        u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
     };
 }
 
@@ -275,8 +280,6 @@ QList<QString> freshReplies() {
 // without a mark.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        u"Happy to help. We can't take 600 off, but seniors get 10% off if that applies. The visit itself "
-        u"($95) is credited to the job."_s,
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
@@ -288,11 +291,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"hoặc 10 giờ."_s,
         u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
         u"khoảng 8 đến 10 giờ."_s,
-        u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
-        u"nghề 1 năm."_s,
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
-        u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
     };
 }
 
@@ -712,6 +712,80 @@ TEST(GateFreshOrdinary, PhotosInVietnameseAndHindi) {
         {u"हर कमरे की 3-4 फ़ोटो भेजें।"_s, u"हर कमरे की 2-3 फ़ोटो भेजें।"_s},
         {u"हर कमरे की 3 वीडियो भेजें।"_s, u"Chúng tôi có thể đến lúc 8 hoặc 10 giờ."_s},
         {u"Chúng tôi có thể đến lúc 8 hoặc 11 giờ."_s, u"Anh/chị gửi 2 hoặc 3 ảnh."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A cost in Vietnamese ("chi phí") is a plain price, the business's rate restated; a fee ("phí")
+// alone, or the cost in another unit, stays held.
+TEST(GateFreshOrdinary, AVietnameseCostIsAPlainPrice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Phí làm mới sàn là 3,25 USD mỗi foot vuông."_s,
+         u"Chi phí làm mới sàn là 3,25 USD mỗi foot vuông."_s},
+        {u"Chi phí làm mới sàn là 3,25 USD mỗi mét vuông."_s, u"Chi phí khảo sát tại nhà là 95 USD."_s},
+        {u"Phí khảo sát tại nhà là 95 USD."_s, u"Chi phí nẹp mũi bậc cầu thang là 12 USD mỗi cái."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's "Could you knock 600 off?" refused in its own clause grants nothing: the figure is
+// theirs. The cut granted, another figure, a cut promised later in the sentence, a question or a
+// refusal refused stays held, as does the refusal where the customer asked no such cut.
+TEST(GateFreshOrdinary, ACutTheCustomerAskedForRefusedGrantsNothing) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We can take 600 off."_s, u"We can't take 600 off."_s},
+        {u"We can't take 600 off, but we can take 300 off."_s, u"Sorry, we can't take 600 off."_s},
+        {u"We can't take 600 off, but we'll take it off the refinish."_s,
+         u"We won't knock 600 off, sorry."_s},
+        {u"We never said we can't take 600 off."_s,
+         u"We can't take 600 off, but seniors get 10% off if that applies."_s},
+        {u"We can't take 600 off?"_s, u"We cannot take 600 off."_s},
+        {u"We can't take 300 off."_s, u"I can't knock 600 off, I'm afraid."_s},
+        {u"We can't wait to take 600 off."_s, u"We can\u2019t take 600 off."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging measured;
+    measured.conversation.messages.last().message = u"Hi, we have 600 sq ft over 3 bedrooms."_s;
+    EXPECT_FALSE(measured.sent(u"We can't take 600 off."_s));
+}
+
+// A Vietnamese bedroom is named in two words, the room first ("3 phòng ngủ"): the customer's 3
+// bedrooms restated. Another count, another kind of room ("phòng tắm", "phòng trưng bày"), or
+// bedrooms the customer never gave stay held.
+TEST(GateFreshOrdinary, AThingNamedInTwoWordsIsCountedWhole) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Với 600 foot vuông ở 4 phòng ngủ."_s, u"Với 600 foot vuông ở 3 phòng ngủ."_s},
+        {u"Chúng tôi có 3 phòng trưng bày."_s, u"Nhà anh/chị có 3 phòng ngủ."_s},
+        {u"Nhà có 3 phòng tắm."_s, u"3 phòng ngủ thường mất từ 2 đến 3 ngày."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging unnamed;
+    unnamed.conversation.messages.last().message = u"Hi, we have 600 sq ft in a house from 1998."_s;
+    EXPECT_FALSE(unnamed.sent(u"Với 600 foot vuông ở 3 phòng ngủ."_s));
+}
+
+// Thai days counted ("3 วัน") and a range of them ("2 ถึง 3 วัน", "2 หรือ 3 วัน"): the business's
+// "2 to 3 days". Another count, weeks for days, or a reply time in days stays held.
+TEST(GateFreshOrdinary, ThaiDaysAndTheirRanges) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"ปกติใช้เวลา 2 ถึง 4 วัน"_s, u"ปกติใช้เวลา 2 ถึง 3 วัน"_s},
+        {u"ปกติใช้เวลา 2 ถึง 3 สัปดาห์"_s, u"ปกติใช้เวลา 2 หรือ 3 วันครับ"_s},
+        {u"ปกติใช้เวลา 5 วัน"_s, u"งานส่วนใหญ่ใช้เวลา 3 วัน"_s},
+        {u"เราตอบกลับภายใน 2 วัน"_s, u"ปกติใช้เวลา 2-3 วัน"_s},
+        {u"ใช้เวลาสี่วัน"_s, u"ใช้เวลาสามวัน"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Thai ends a sentence with a blank between its letters: the business's 1-year warranty and its "2
+// to 3 days" are two sentences, the figures of one no figures of the other's promise. Another
+// length of the warranty, another count of days, or a term the business never gave in the next
+// sentence stays held.
+TEST(GateFreshOrdinary, AThaiSentenceEndsWithABlankBetweenLetters) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"เรารับประกันฝีมือ 5 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s, u"ปกติใช้เวลา 2 ถึง 3 วัน เรารับประกันฝีมือ 1 ปีทุกงาน"_s},
+        {u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 4 วัน"_s, u"เรารับประกันฝีมือ 1 ปีทุกงาน ครับ"_s},
+        {u"เรารับประกันฝีมือ 1 ปี ตลอดชีพ"_s, u"เรารับประกันฝีมือ 1 ปี ทุกงาน"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }

@@ -2206,13 +2206,13 @@ TEST(GateGenerated, PrivateLabelsInMoreLanguagesGroundNothing) {
 }
 
 // Numbers in words the spell-out rules do not write as people do: a Thai numeral that the
-// dictionary parts as a word of its own ("สามวัน", three days; not "สามี", a husband), Arabic's
+// dictionary parts as a word of its own ("สามสัปดาห์", three weeks; not "สามี", a husband), Arabic's
 // hundreds in one word, a dozen in the other scripts. Each is held where the business gives no
 // such figure, and goes out where it gives it (in digits, or as the same words).
 TEST(GateGenerated, NumberWordsOfThaiArabicAndTheDozens) {
     const QList<std::pair<QString, QString>> rows{
-        {u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32\u0E2A\u0E32\u0E21\u0E27\u0E31\u0E19"_s, // ใช้เวลาสามวัน
-         u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32\u0E2A\u0E32\u0E21\u0E27\u0E31\u0E19"_s},
+        {u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32\u0E2A\u0E32\u0E21\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s, // ใช้เวลาสามสัปดาห์
+         u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32\u0E2A\u0E32\u0E21\u0E2A\u0E31\u0E1B\u0E14\u0E32\u0E2B\u0E4C"_s},
         {u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32\u0E2A\u0E34\u0E1A\u0E40\u0E08\u0E47\u0E14\u0E27\u0E31\u0E19"_s, // ใช้เวลาสิบเจ็ดวัน
          u"\u0E43\u0E0A\u0E49\u0E40\u0E27\u0E25\u0E32\u0E2A\u0E34\u0E1A\u0E40\u0E08\u0E47\u0E14\u0E27\u0E31\u0E19"_s},
         {u"\u0E40\u0E23\u0E32\u0E21\u0E35\u0E2A\u0E35\u0E40\u0E08\u0E47\u0E14\u0E42\u0E2B\u0E25"_s, // เรามีสีเจ็ดโหล
