@@ -4320,7 +4320,7 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
     while (sentenceEnd < text.size() && !isMark(text[sentenceEnd], Mark::sentence) &&
            text[sentenceEnd] != u'\n')
         ++sentenceEnd;
-    if (sentenceEnd < text.size() && (text[sentenceEnd] == u'?' || text[sentenceEnd] == u'\uFF1F'))
+    if (sentenceEnd < text.size() && gate::lexicon::isQuestionMark(text[sentenceEnd].unicode()))
         return false;
     // A lead of a cut later in the sentence promises one unless a negation refuses it there.
     const QString rest = lower.mid(at, sentenceEnd - at).replace(QChar(0x2019), u'\'');
