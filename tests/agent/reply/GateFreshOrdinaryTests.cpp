@@ -245,6 +245,9 @@ QList<QString> freshReplies() {
         // A reply time in hours after its lead, written with the letter of hours.
         u"Le devis est gratuit. Envoyez-nous deux ou trois photos par pièce et nous vous répondrons sous "
         u"24 h."_s,
+        // The photos of each room in Hindi and Vietnamese, with a dash or "hoặc" between the counts.
+        u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
+        u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
     };
 }
 
@@ -282,7 +285,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"سنة واحدة."_s,
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
-        u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
@@ -291,7 +293,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"khoảng 8 đến 10 giờ."_s,
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
-        u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
         u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
@@ -627,6 +628,21 @@ TEST(GateFreshOrdinary, ASpanBetweenHoursWithItsWordAfter) {
         {u"Hafta içi 8 ile 11 arasında gelebiliriz."_s, u"Hafta içi 8 ile 10 arasında gelebiliriz."_s},
         {u"Fiyat 8 ile 10 arasında."_s, u"Hafta içi 8 ve 10 arasında gelebiliriz."_s},
         {u"8 ile 10 arasında oda boyarız."_s, u"8 ile 10 arasında uğrayabiliriz."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 2 or 3 photos of each room in Vietnamese and Hindi, with "hoặc" or a dash between
+// them ("2 hoặc 3 ảnh", "2-3 फ़ोटो"): another count of photos, or the same figures of hours or of
+// money, stay held.
+TEST(GateFreshOrdinary, PhotosOfEachRoomInVietnameseAndHindi) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Anh/chị gửi 3 hoặc 4 ảnh mỗi phòng."_s, u"Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng."_s},
+        {u"Công việc mất 2 hoặc 3 giờ."_s, u"Anh/chị gửi 2 hoặc 3 ảnh."_s},
+        {u"Giảm 2 hoặc 3 USD."_s,
+         u"Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s},
+        {u"हर कमरे की 3-4 फ़ोटो भेजें।"_s, u"हर कमरे की 2-3 फ़ोटो भेजें।"_s},
+        {u"काम में 2-3 घंटे लगते हैं।"_s, u"हर कमरे की 2 या 3 फोटो भेजें।"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
