@@ -248,6 +248,8 @@ QList<QString> freshReplies() {
         // The photos of each room in Hindi and Vietnamese, with a dash or "hoặc" between the counts.
         u"अनुमान मुफ़्त है। हर कमरे की 2-3 फ़ोटो भेजें, हम 24 घंटे में जवाब देंगे।"_s,
         u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
+        // A reply time in hours in Hebrew.
+        u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
     };
 }
 
@@ -293,7 +295,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"khoảng 8 đến 10 giờ."_s,
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
-        u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
         u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
     };
@@ -643,6 +644,18 @@ TEST(GateFreshOrdinary, PhotosOfEachRoomInVietnameseAndHindi) {
          u"Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s},
         {u"हर कमरे की 3-4 फ़ोटो भेजें।"_s, u"हर कमरे की 2-3 फ़ोटो भेजें।"_s},
         {u"काम में 2-3 घंटे लगते हैं।"_s, u"हर कमरे की 2 या 3 फोटो भेजें।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's reply within 24 hours in Hebrew ("תוך 24 שעות"): another count of hours, 24 of
+// another thing, and a length of hours it never gave stay held.
+TEST(GateFreshOrdinary, AReplyWithinHoursInHebrew) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"אנחנו עונים תוך 12 שעות."_s, u"אנחנו עונים תוך 24 שעות."_s},
+        {u"אנחנו עונים תוך 24 ימים."_s, u"הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s},
+        {u"העבודה לוקחת 2 עד 3 שעות."_s, u"אנחנו עונים תוך 24 שעות."_s},
+        {u"אנחנו עונים תוך 24 שעות ומגיעים תוך 2 שעות."_s, u"אנחנו עונים תוך 24 שעות."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
