@@ -250,6 +250,8 @@ QList<QString> freshReplies() {
         u"Báo giá miễn phí. Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s,
         // A reply time in hours in Hebrew.
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
+        // A day not worked in Arabic.
+        u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
     };
 }
 
@@ -282,7 +284,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"침실 3개, 600평방피트면 보통 2~3일 걸립니다. 모든 시공에 1년 시공 보증을 드립니다."_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
-        u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
         u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
         u"سنة واحدة."_s,
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
@@ -656,6 +657,22 @@ TEST(GateFreshOrdinary, AReplyWithinHoursInHebrew) {
         {u"אנחנו עונים תוך 24 ימים."_s, u"הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s},
         {u"העבודה לוקחת 2 עד 3 שעות."_s, u"אנחנו עונים תוך 24 שעות."_s},
         {u"אנחנו עונים תוך 24 שעות ומגיעים תוך 2 שעות."_s, u"אנחנו עונים תוך 24 שעות."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A day not worked in Arabic ("لا نعمل يوم السبت"): it offers nothing. The day worked or offered,
+// kept for an exception, offered again after a contrast, or a weekday the business opens said to
+// be closed stays held.
+TEST(GateFreshOrdinary, ADayNotWorkedInArabic) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"نعمل يوم السبت."_s, u"لا نعمل يوم السبت."_s},
+        {u"يمكننا المجيء يوم السبت."_s,
+         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s},
+        {u"لا نعمل يوم السبت إلا بموعد."_s, u"للأسف لا نعمل يوم السبت."_s},
+        {u"لا نعمل يوم السبت، لكن يمكننا المجيء يوم السبت."_s, u"لا نعمل يوم السبت."_s},
+        {u"لا، نعمل يوم السبت."_s, u"للأسف لا نعمل يوم السبت."_s},
+        {u"لا نعمل يوم الثلاثاء."_s, u"لا نعمل يوم السبت."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
