@@ -143,6 +143,8 @@ struct Names {
     QSet<QString> regrets;       // a word of regret before a negation at the end ("leider nicht")
     QSet<QString> regretsAfter;  // a clause of regret after the day's ("…le samedi, désolés.")
     QSet<QString> subjects;      // between a verb and its negation ("jobbar vi inte")
+    QSet<QString> deniedLast;    // working denied with the verb last ("काम नहीं करते")
+    QSet<QString> beforeLast;    // between the day and that phrase ("को", "हम")
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
@@ -218,6 +220,11 @@ const Names& dayNames() {
                 names.regretsAfter.insert(word);
             else if (role == u"subject"_s)
                 names.subjects.insert(word);
+            else if (role == u"not-working-last"_s) {
+                names.deniedLast.insert(word);
+                names.notWorking.append(word);
+            } else if (role == u"before-not-working-last"_s)
+                names.beforeLast.insert(word);
             else if (role == u"contrast"_s)
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
@@ -1341,12 +1348,44 @@ bool liftsRestriction(const QString& text, const Span& mention) {
     return restricts && lifted.match(text.mid(start, end - start)).hasMatch();
 }
 
+// Whether the rest of the mention's sentence denies working with its verb last, as Hindi writes it
+// ("शनिवार को हम काम नहीं करते।"): only the day's postposition and a subject stand before the phrase.
+bool endsWithWorkDeniedLast(const QString& text, const Span& mention) {
+    const Names& names = dayNames();
+    if (names.deniedLast.isEmpty())
+        return false;
+    // No phrase and the words before it run longer than a few words.
+    constexpr qsizetype mostWords = 6;
+    QStringList words;
+    qsizetype at = mention.end;
+    while (words.size() <= mostWords) {
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        qsizetype wordEnd = at;
+        while (wordEnd < text.size() && isWordUnit(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd == at)
+            break;
+        words.append(text.mid(at, wordEnd - at).toLower());
+        at = wordEnd;
+    }
+    if (words.isEmpty() || words.size() > mostWords ||
+        (at < text.size() && !QStringView(u".!;\n").contains(text[at]) && !endsSentenceInAnyScript(text, at)))
+        return false;
+    qsizetype first = 0;
+    while (first < words.size() && names.beforeLast.contains(words[first]))
+        ++first;
+    return names.deniedLast.contains(words.sliced(first).join(u' '));
+}
+
 // Whether the mention ends its sentence as a statement, with at most a negation of role
 // "not-last" after it ("Wir arbeiten am Wochenende nicht."), or a day that opens the sentence
 // before a verb of working, its subject and that negation, as German, Dutch and the Scandinavian
 // languages write it ("Am Wochenende arbeiten wir nicht."): anything more ("unless you ask",
 // "Saturday too") or a question may offer the day after all.
 bool endsStatement(const QString& text, const Span& mention) {
+    if (endsWithWorkDeniedLast(text, mention))
+        return true;
     const auto skipBlanks = [&](qsizetype at) {
         while (at < text.size() && text[at] == u' ')
             ++at;

@@ -252,6 +252,8 @@ QList<QString> freshReplies() {
         u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         // A day not worked in Arabic.
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
+        // A day not worked in Hindi, the verb last.
+        u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
     };
 }
 
@@ -286,7 +288,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"مساحتك البالغة 600 قدم مربع في 3 غرف نوم تستغرق عادةً من 2 إلى 3 أيام. نقدم ضماناً على العمل لمدة "
         u"سنة واحدة."_s,
-        u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
@@ -673,6 +674,22 @@ TEST(GateFreshOrdinary, ADayNotWorkedInArabic) {
         {u"لا نعمل يوم السبت، لكن يمكننا المجيء يوم السبت."_s, u"لا نعمل يوم السبت."_s},
         {u"لا، نعمل يوم السبت."_s, u"للأسف لا نعمل يوم السبت."_s},
         {u"لا نعمل يوم الثلاثاء."_s, u"لا نعمل يوم السبت."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A day not worked in Hindi, the verb last ("शनिवार को हम काम नहीं करते।"): it offers nothing. The
+// day worked, offered after a contrast, kept for an exception, asked about, or a weekday the
+// business opens said to be closed stays held.
+TEST(GateFreshOrdinary, ADayNotWorkedInHindiWithItsVerbLast) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"शनिवार को हम काम करते हैं।"_s, u"शनिवार को हम काम नहीं करते।"_s},
+        {u"शनिवार को आ सकते हैं।"_s, u"हम शनिवार को काम नहीं करते।"_s},
+        {u"शनिवार को हम काम नहीं करते, लेकिन शनिवार को आ सकते हैं।"_s,
+         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s},
+        {u"शनिवार को हम काम नहीं करते, सिवाय अगर आप चाहें।"_s, u"शनिवार को हम काम नहीं करते।"_s},
+        {u"क्या शनिवार को हम काम नहीं करते?"_s, u"शनिवार को हम काम नहीं करते।"_s},
+        {u"मंगलवार को हम काम नहीं करते।"_s, u"शनिवार को हम काम नहीं करते।"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
