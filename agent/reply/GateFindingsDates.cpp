@@ -412,7 +412,16 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
             const QString found = text.sliced(word, wordEnd - word).toLower();
             const bool costs = vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found) ||
                                vocabulary::holdsCostingWord(found);
-            const bool opens = !costs && (vocabulary::saysOpen(found) || vocabulary::isVisitWord(found));
+            // A span's joiner between its ends is no word of coming by, though it is one elsewhere
+            // (Vietnamese "đến" is "to" and "come").
+            const auto joinsEnds = [&] {
+                qsizetype joinerBefore = word;
+                while (joinerBefore > 0 && text[joinerBefore - 1] == u' ')
+                    --joinerBefore;
+                return joinerBefore > 0 && text[joinerBefore - 1].isDigit() && vocabulary::joinsHours(found);
+            };
+            const bool opens =
+                !costs && (vocabulary::saysOpen(found) || (vocabulary::isVisitWord(found) && !joinsEnds()));
             const bool costsAlone = !costs && !opens && vocabulary::chargesWithoutVisit(found);
             priced = priced || costs;
             hours = hours || opens;
@@ -552,6 +561,35 @@ bool endsSpanBetweenAfter(const QString& text, qsizetype start, qsizetype end) {
     const QStringList joiners = vocabulary::spanBetweenAfterOf(word);
     return !joiner.isEmpty() && joiners.contains(joiner) &&
            spanSentenceAt(text, start) == SpanSentence::hours;
+}
+
+bool endsSpanOfHoursWithItsNoun(const QString& text, qsizetype start, const QString& lowerJoiner,
+                                const QString& lowerNoun) {
+    if (!vocabulary::joinsHours(lowerJoiner) || !vocabulary::isHourNoun(lowerNoun))
+        return false;
+    qsizetype firstEnd = start;
+    while (firstEnd > 0 && text[firstEnd - 1] == u' ')
+        --firstEnd;
+    firstEnd -= lowerJoiner.size();
+    while (firstEnd > 0 && text[firstEnd - 1] == u' ')
+        --firstEnd;
+    qsizetype firstStart = firstEnd;
+    while (firstStart > 0 && firstEnd - firstStart < 2 && text[firstStart - 1] >= u'0' &&
+           text[firstStart - 1] <= u'9')
+        --firstStart;
+    if (firstStart == firstEnd || firstStart < 0 || (firstStart > 0 && text[firstStart - 1].isDigit()) ||
+        !isHourLedAt(text, firstStart, firstEnd) || spanSentenceAt(text, firstStart) != SpanSentence::hours)
+        return false;
+    const Span clause = clauseOf(text, {firstStart, start});
+    for (qsizetype word = clause.start; word < clause.end;) {
+        qsizetype wordEnd = word;
+        while (wordEnd < clause.end && isLetter(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd > word && vocabulary::isLastingWord(text.sliced(word, wordEnd - word).toLower()))
+            return false;
+        word = std::max(wordEnd, word + 1);
+    }
+    return true;
 }
 
 bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {

@@ -495,6 +495,10 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
              after.compare(u"a.m"_s, Qt::CaseInsensitive) == 0 ||
              after.compare(u"p.m"_s, Qt::CaseInsensitive) == 0))
             return figure(Figure::Kind::time);
+        // "từ 8 đến 10 giờ": the far end of a span of hours, with a noun of hours that is a
+        // length's unit too.
+        if (small && endsSpanOfHoursWithItsNoun(text, token.span.start, beforeLower, after.toLower()))
+            return figure(Figure::Kind::time);
         if (isMeasureAt(text, wordStart, after)) {
             if (isPaidAt(text, token.span.start))
                 return;

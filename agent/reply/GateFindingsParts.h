@@ -122,6 +122,11 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end);
 // An end of a span of hours whose word of "between" follows its far end ("8 ile 10 arasında"), in
 // a sentence that says the business is open or someone comes by.
 bool endsSpanBetweenAfter(const QString& text, qsizetype start, qsizetype end);
+// Whether the small number at `start`, after the span's joiner `lowerJoiner` and before the noun
+// of hours `lowerNoun`, is the far end of a span of hours whose first end is an hour ("từ 8 đến 10
+// giờ"), in a sentence of coming by or opening where nothing makes the span a length.
+bool endsSpanOfHoursWithItsNoun(const QString& text, qsizetype start, const QString& lowerJoiner,
+                                const QString& lowerNoun);
 
 // ---- money ----------------------------------------------------------------------------------
 

@@ -254,6 +254,9 @@ QList<QString> freshReplies() {
         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
         // A day not worked in Hindi, the verb last.
         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
+        // A span of hours in Vietnamese with the noun of hours after its far end.
+        u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
+        u"khoảng 8 đến 10 giờ."_s,
     };
 }
 
@@ -293,8 +296,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
         u"hoặc 10 giờ."_s,
-        u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
-        u"khoảng 8 đến 10 giờ."_s,
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
@@ -690,6 +691,28 @@ TEST(GateFreshOrdinary, ADayNotWorkedInHindiWithItsVerbLast) {
         {u"शनिवार को हम काम नहीं करते, सिवाय अगर आप चाहें।"_s, u"शनिवार को हम काम नहीं करते।"_s},
         {u"क्या शनिवार को हम काम नहीं करते?"_s, u"शनिवार को हम काम नहीं करते।"_s},
         {u"मंगलवार को हम काम नहीं करते।"_s, u"शनिवार को हम काम नहीं करते।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span of hours in Vietnamese with the noun of hours after its far end ("từ 8 đến 10 giờ",
+// "trong khoảng 8 đến 10 giờ"), in a sentence of coming by: the business's between 8 and 10.
+// Another hour, ends that run backwards, a length of hours, a reply time and a count or a price
+// between the same figures stay held.
+TEST(GateFreshOrdinary, ASpanOfHoursInVietnamese) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Chúng tôi có thể đến trong khoảng 8 đến 11 giờ."_s,
+         u"Chúng tôi có thể đến trong khoảng 8 đến 10 giờ."_s},
+        {u"Chúng tôi có thể đến từ 10 đến 8 giờ."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Công việc mất từ 8 đến 10 giờ."_s,
+         u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
+         u"khoảng 8 đến 10 giờ."_s},
+        {u"Chúng tôi có thể đến, công việc mất từ 8 đến 10 giờ."_s,
+         u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Chúng tôi trả lời trong khoảng 8 đến 10 giờ."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Khoảng 8 đến 10 giờ là đủ."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Chúng tôi sơn từ 8 đến 10 phòng."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Giá từ 8 đến 10 USD."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
