@@ -592,6 +592,69 @@ bool endsSpanOfHoursWithItsNoun(const QString& text, qsizetype start, const QStr
     return true;
 }
 
+bool isListedAfterLedHour(const QString& text, qsizetype start) {
+    const auto isDigit = [&](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    const auto skipBack = [&](qsizetype at) {
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        return at;
+    };
+    const auto digitsBefore = [&](qsizetype at) {
+        qsizetype from = at;
+        while (from > 0 && at - from < 2 && isDigit(from - 1))
+            --from;
+        return from < at && (from == 0 || !isDigit(from - 1)) ? from : -1;
+    };
+    qsizetype at = start;
+    // A list of hours runs a few members at most.
+    for (int members = 0; members < 4; ++members) {
+        at = skipBack(at);
+        bool joined = false;
+        qsizetype joinerStart = at;
+        const QString joiner = wordBefore(text, at, &joinerStart).toLower();
+        if (!joiner.isEmpty() && (vocabulary::joinsRange(joiner) || vocabulary::isListJoiner(joiner))) {
+            at = skipBack(joinerStart);
+            joined = true;
+        }
+        if (at > 0 && text[at - 1] == u',') {
+            at = skipBack(at - 1);
+            joined = true;
+        }
+        if (!joined || at == 0)
+            return false;
+        // The member before: "9:30", "8 giờ", "9 giờ 30" or a bare "8".
+        qsizetype member = -1;
+        if (isDigit(at - 1)) {
+            const qsizetype digits = digitsBefore(at);
+            if (digits < 0)
+                return false;
+            qsizetype nounStart = digits;
+            if (digits > 0 && text[digits - 1] == u':') {
+                member = digitsBefore(digits - 1);
+            } else if (const QString noun = wordBefore(text, skipBack(digits), &nounStart).toLower();
+                       !noun.isEmpty() && vocabulary::isHourNoun(noun)) {
+                member = digitsBefore(skipBack(nounStart));
+            } else {
+                member = digits;
+            }
+        } else {
+            qsizetype nounStart = at;
+            if (!vocabulary::isHourNoun(wordBefore(text, at, &nounStart).toLower()))
+                return false;
+            member = digitsBefore(skipBack(nounStart));
+        }
+        if (member < 0)
+            return false;
+        const QString lead = wordBefore(text, member).toLower();
+        const vocabulary::HourLead led = vocabulary::hourLeadOf(lead);
+        if (led == vocabulary::HourLead::always || led == vocabulary::HourLead::alone ||
+            vocabulary::leadsHourOfNoun(lead))
+            return true;
+        at = member;
+    }
+    return false;
+}
+
 bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     using vocabulary::HourLead;
     qsizetype at = start;

@@ -257,6 +257,9 @@ QList<QString> freshReplies() {
         // A span of hours in Vietnamese with the noun of hours after its far end.
         u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
         u"khoảng 8 đến 10 giờ."_s,
+        // Vietnamese hours with "giờ", each member of their list with its own, the minutes bare.
+        u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
+        u"hoặc 10 giờ."_s,
     };
 }
 
@@ -294,8 +297,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"आपके 3 बेडरूम के 600 वर्ग फ़ुट में आमतौर पर 2 से 3 दिन लगते हैं। हर काम पर 1 साल की वारंटी मिलती है।"_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
-        u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
-        u"hoặc 10 giờ."_s,
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
@@ -713,6 +714,26 @@ TEST(GateFreshOrdinary, ASpanOfHoursInVietnamese) {
         {u"Khoảng 8 đến 10 giờ là đủ."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
         {u"Chúng tôi sơn từ 8 đến 10 phòng."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
         {u"Giá từ 8 đến 10 USD."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Vietnamese hours with "giờ" after "lúc", each member of their list with its own, and the
+// minutes bare after it ("lúc 8 giờ, 9 giờ 30 hoặc 10 giờ"): the business's 8, 9:30 or 10.
+// Other minutes or another hour, a length of hours and minutes, and a length after the visit's
+// hour stay held.
+TEST(GateFreshOrdinary, HoursWithGioInVietnamese) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Chúng tôi có thể đến lúc 9 giờ 45."_s, u"Chúng tôi có thể đến lúc 9 giờ 30."_s},
+        {u"Chúng tôi có thể đến lúc 8 giờ hoặc 11 giờ."_s, u"Chúng tôi có thể đến lúc 8 giờ hoặc 10 giờ."_s},
+        {u"Chúng tôi có thể đến lúc 8 giờ, 9 giờ 45 hoặc 10 giờ."_s,
+         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ "
+         u"30 "
+         u"hoặc 10 giờ."_s},
+        {u"Chúng tôi có thể đến lúc 10 giờ 30."_s, u"Chúng tôi có thể đến lúc 8 giờ, 9:30 hoặc 10 giờ."_s},
+        {u"Công việc mất 2 giờ 30."_s, u"Chúng tôi có thể đến lúc 8 giờ, 10 giờ."_s},
+        {u"Công việc mất 8 giờ hoặc 10 giờ."_s, u"Chúng tôi có thể đến lúc 10 giờ."_s},
+        {u"Chúng tôi có thể đến lúc 8 giờ, công việc mất 10 giờ."_s, u"Chúng tôi có thể đến lúc 8 giờ."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
