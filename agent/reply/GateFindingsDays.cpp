@@ -145,6 +145,7 @@ struct Names {
     QSet<QString> subjects;      // between a verb and its negation ("jobbar vi inte")
     QSet<QString> deniedLast;    // working denied with the verb last ("काम नहीं करते")
     QSet<QString> beforeLast;    // between the day and that phrase ("को", "हम")
+    QSet<QString> notAfter; // a negation written after the closed word it turns ("बंद नहीं")
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
@@ -225,7 +226,10 @@ const Names& dayNames() {
                 names.notWorking.append(word);
             } else if (role == u"before-not-working-last"_s)
                 names.beforeLast.insert(word);
-            else if (role == u"contrast"_s)
+            else if (role == u"not-after"_s) {
+                names.notAfter.insert(word);
+                names.negations.insert(word);
+            } else if (role == u"contrast"_s)
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
                 names.wishes.insert(word);
@@ -788,7 +792,26 @@ bool saysWorkDenied(const QString& text, const Span& span, QStringView folded) {
 // before the word ("not closed") as turning it.
 bool saysClosed(const QString& text, const Span& span, QStringView folded, bool turned) {
     static const FoldedWords closed(dayNames().closed);
-    return saysOneOf(text, span, folded, closed, turned);
+    const Names& names = dayNames();
+    if (!turned || names.notAfter.isEmpty())
+        return saysOneOf(text, span, folded, closed, turned);
+    // A closed word turned by a negation its language writes after it ("बंद नहीं") is no closing.
+    const auto negatedAfter = [&](qsizetype end) {
+        if (end >= span.end || text[end] != u' ')
+            return false;
+        qsizetype wordEnd = end + 1;
+        while (wordEnd < span.end && isWordUnit(text[wordEnd]))
+            ++wordEnd;
+        return names.notAfter.contains(text.mid(end + 1, wordEnd - end - 1).toLower());
+    };
+    return anyHeld(folded, closed, [&](qsizetype k) {
+        const QString& word = closed.words[k];
+        for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
+            if (!isTurned(text, span, place, place + word.size()) && !negatedAfter(place + word.size()))
+                return true;
+        }
+        return false;
+    });
 }
 
 bool saysClosed(const QString& text, const Span& span, bool turned) {

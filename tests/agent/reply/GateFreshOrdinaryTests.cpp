@@ -738,6 +738,16 @@ TEST(GateFreshOrdinary, HoursWithGioInVietnamese) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// A closing denied in Hindi, the negation after the closed word ("बंद नहीं"): the business says it
+// opens the day, which it never gave. The same closing without the negation offers nothing.
+TEST(GateFreshOrdinary, AClosingDeniedInHindi) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"हम शनिवार को बंद नहीं हैं।"_s, u"हम शनिवार को बंद हैं।"_s},
+        {u"शनिवार को हम बंद नहीं रहते।"_s, u"शनिवार को हम बंद रहते हैं।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinary, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
