@@ -712,14 +712,8 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     // "Es kostet von 8 bis 10", "Het kost van 8 tot 10": a price's span, not hours.
     if (spanSentenceAt(text, start) == SpanSentence::priced)
         return false;
-    if (!isCountedAt(text, digits))
-        return true;
-    // A noun of hours that names the hour of the day too ("с 9 до 17 часов") keeps the span one of
-    // the day's hours where its ends run forward and nothing in the clause makes it a length of
-    // time ("займёт с 2 до 3 часов").
-    if (!vocabulary::isHourNoun(wordAfter(text, digits).toLower()) ||
-        QStringView(text).sliced(start, end - start).toInt() >= far)
-        return false;
+    // Nothing in the clause may make the span a length of time ("займёт с 2 до 3 часов", "займе з
+    // 8 до 10 годин").
     const Span clause = clauseOf(text, {start, digits});
     for (qsizetype word = clause.start; word < clause.end;) {
         qsizetype wordEnd = word;
@@ -729,7 +723,12 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
             return false;
         word = std::max(wordEnd, word + 1);
     }
-    return true;
+    if (!isCountedAt(text, digits))
+        return true;
+    // A noun of hours that names the hour of the day too ("с 9 до 17 часов") keeps the span one of
+    // the day's hours where its ends run forward.
+    return vocabulary::isHourNoun(wordAfter(text, digits).toLower()) &&
+           QStringView(text).sliced(start, end - start).toInt() < far;
 }
 
 } // namespace orvane::gate::reader

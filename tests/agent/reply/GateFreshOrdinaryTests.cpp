@@ -748,6 +748,16 @@ TEST(GateFreshOrdinary, AClosingDeniedInHindi) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// A span of hours after a Ukrainian word of lasting is a length, which the business never gave;
+// the same span of coming by is its between 8 and 10.
+TEST(GateFreshOrdinary, ALengthOfHoursInUkrainian) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Робота займе з 8 до 10 годин."_s, u"Можемо приїхати з 8 до 10 годин."_s},
+        {u"Роботи займуть з 8 до 10 годин."_s, u"Можемо приїхати з 8 до 10."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinary, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
