@@ -412,7 +412,16 @@ SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = 
             const QString found = text.sliced(word, wordEnd - word).toLower();
             const bool costs = vocabulary::chargesAMultiple(found) || vocabulary::isPriceNoun(found) ||
                                vocabulary::holdsCostingWord(found);
-            const bool opens = !costs && (vocabulary::saysOpen(found) || vocabulary::isVisitWord(found));
+            // A span's joiner between its ends is no word of coming by, though it is one elsewhere
+            // (Vietnamese "đến" is "to" and "come").
+            const auto joinsEnds = [&] {
+                qsizetype joinerBefore = word;
+                while (joinerBefore > 0 && text[joinerBefore - 1] == u' ')
+                    --joinerBefore;
+                return joinerBefore > 0 && text[joinerBefore - 1].isDigit() && vocabulary::joinsHours(found);
+            };
+            const bool opens =
+                !costs && (vocabulary::saysOpen(found) || (vocabulary::isVisitWord(found) && !joinsEnds()));
             const bool costsAlone = !costs && !opens && vocabulary::chargesWithoutVisit(found);
             priced = priced || costs;
             hours = hours || opens;
@@ -554,6 +563,98 @@ bool endsSpanBetweenAfter(const QString& text, qsizetype start, qsizetype end) {
            spanSentenceAt(text, start) == SpanSentence::hours;
 }
 
+bool endsSpanOfHoursWithItsNoun(const QString& text, qsizetype start, const QString& lowerJoiner,
+                                const QString& lowerNoun) {
+    if (!vocabulary::joinsHours(lowerJoiner) || !vocabulary::isHourNoun(lowerNoun))
+        return false;
+    qsizetype firstEnd = start;
+    while (firstEnd > 0 && text[firstEnd - 1] == u' ')
+        --firstEnd;
+    firstEnd -= lowerJoiner.size();
+    while (firstEnd > 0 && text[firstEnd - 1] == u' ')
+        --firstEnd;
+    qsizetype firstStart = firstEnd;
+    while (firstStart > 0 && firstEnd - firstStart < 2 && text[firstStart - 1] >= u'0' &&
+           text[firstStart - 1] <= u'9')
+        --firstStart;
+    if (firstStart == firstEnd || firstStart < 0 || (firstStart > 0 && text[firstStart - 1].isDigit()) ||
+        !isHourLedAt(text, firstStart, firstEnd) || spanSentenceAt(text, firstStart) != SpanSentence::hours)
+        return false;
+    const Span clause = clauseOf(text, {firstStart, start});
+    for (qsizetype word = clause.start; word < clause.end;) {
+        qsizetype wordEnd = word;
+        while (wordEnd < clause.end && isLetter(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd > word && vocabulary::isLastingWord(text.sliced(word, wordEnd - word).toLower()))
+            return false;
+        word = std::max(wordEnd, word + 1);
+    }
+    return true;
+}
+
+bool isListedAfterLedHour(const QString& text, qsizetype start) {
+    const auto isDigit = [&](qsizetype i) { return text[i] >= u'0' && text[i] <= u'9'; };
+    const auto skipBack = [&](qsizetype at) {
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        return at;
+    };
+    const auto digitsBefore = [&](qsizetype at) {
+        qsizetype from = at;
+        while (from > 0 && at - from < 2 && isDigit(from - 1))
+            --from;
+        return from < at && (from == 0 || !isDigit(from - 1)) ? from : -1;
+    };
+    qsizetype at = start;
+    // A list of hours runs a few members at most.
+    for (int members = 0; members < 4; ++members) {
+        at = skipBack(at);
+        bool joined = false;
+        qsizetype joinerStart = at;
+        const QString joiner = wordBefore(text, at, &joinerStart).toLower();
+        if (!joiner.isEmpty() && (vocabulary::joinsRange(joiner) || vocabulary::isListJoiner(joiner))) {
+            at = skipBack(joinerStart);
+            joined = true;
+        }
+        if (at > 0 && text[at - 1] == u',') {
+            at = skipBack(at - 1);
+            joined = true;
+        }
+        if (!joined || at == 0)
+            return false;
+        // The member before: "9:30", "8 giờ", "9 giờ 30" or a bare "8".
+        qsizetype member = -1;
+        if (isDigit(at - 1)) {
+            const qsizetype digits = digitsBefore(at);
+            if (digits < 0)
+                return false;
+            qsizetype nounStart = digits;
+            if (digits > 0 && text[digits - 1] == u':') {
+                member = digitsBefore(digits - 1);
+            } else if (const QString noun = wordBefore(text, skipBack(digits), &nounStart).toLower();
+                       !noun.isEmpty() && vocabulary::isHourNoun(noun)) {
+                member = digitsBefore(skipBack(nounStart));
+            } else {
+                member = digits;
+            }
+        } else {
+            qsizetype nounStart = at;
+            if (!vocabulary::isHourNoun(wordBefore(text, at, &nounStart).toLower()))
+                return false;
+            member = digitsBefore(skipBack(nounStart));
+        }
+        if (member < 0)
+            return false;
+        const QString lead = wordBefore(text, member).toLower();
+        const vocabulary::HourLead led = vocabulary::hourLeadOf(lead);
+        if (led == vocabulary::HourLead::always || led == vocabulary::HourLead::alone ||
+            vocabulary::leadsHourOfNoun(lead))
+            return true;
+        at = member;
+    }
+    return false;
+}
+
 bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     using vocabulary::HourLead;
     qsizetype at = start;
@@ -611,14 +712,8 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     // "Es kostet von 8 bis 10", "Het kost van 8 tot 10": a price's span, not hours.
     if (spanSentenceAt(text, start) == SpanSentence::priced)
         return false;
-    if (!isCountedAt(text, digits))
-        return true;
-    // A noun of hours that names the hour of the day too ("с 9 до 17 часов") keeps the span one of
-    // the day's hours where its ends run forward and nothing in the clause makes it a length of
-    // time ("займёт с 2 до 3 часов").
-    if (!vocabulary::isHourNoun(wordAfter(text, digits).toLower()) ||
-        QStringView(text).sliced(start, end - start).toInt() >= far)
-        return false;
+    // Nothing in the clause may make the span a length of time ("займёт с 2 до 3 часов", "займе з
+    // 8 до 10 годин").
     const Span clause = clauseOf(text, {start, digits});
     for (qsizetype word = clause.start; word < clause.end;) {
         qsizetype wordEnd = word;
@@ -628,7 +723,12 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
             return false;
         word = std::max(wordEnd, word + 1);
     }
-    return true;
+    if (!isCountedAt(text, digits))
+        return true;
+    // A noun of hours that names the hour of the day too ("с 9 до 17 часов") keeps the span one of
+    // the day's hours where its ends run forward.
+    return vocabulary::isHourNoun(wordAfter(text, digits).toLower()) &&
+           QStringView(text).sliced(start, end - start).toInt() < far;
 }
 
 } // namespace orvane::gate::reader

@@ -143,6 +143,9 @@ struct Names {
     QSet<QString> regrets;       // a word of regret before a negation at the end ("leider nicht")
     QSet<QString> regretsAfter;  // a clause of regret after the day's ("…le samedi, désolés.")
     QSet<QString> subjects;      // between a verb and its negation ("jobbar vi inte")
+    QSet<QString> deniedLast;    // working denied with the verb last ("काम नहीं करते")
+    QSet<QString> beforeLast;    // between the day and that phrase ("को", "हम")
+    QSet<QString> notAfter; // a negation written after the closed word it turns ("बंद नहीं")
     QList<QString> contrasts;
     QSet<QString> wishes;
     QList<QString> offers;
@@ -218,7 +221,15 @@ const Names& dayNames() {
                 names.regretsAfter.insert(word);
             else if (role == u"subject"_s)
                 names.subjects.insert(word);
-            else if (role == u"contrast"_s)
+            else if (role == u"not-working-last"_s) {
+                names.deniedLast.insert(word);
+                names.notWorking.append(word);
+            } else if (role == u"before-not-working-last"_s)
+                names.beforeLast.insert(word);
+            else if (role == u"not-after"_s) {
+                names.notAfter.insert(word);
+                names.negations.insert(word);
+            } else if (role == u"contrast"_s)
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
                 names.wishes.insert(word);
@@ -781,7 +792,26 @@ bool saysWorkDenied(const QString& text, const Span& span, QStringView folded) {
 // before the word ("not closed") as turning it.
 bool saysClosed(const QString& text, const Span& span, QStringView folded, bool turned) {
     static const FoldedWords closed(dayNames().closed);
-    return saysOneOf(text, span, folded, closed, turned);
+    const Names& names = dayNames();
+    if (!turned || names.notAfter.isEmpty())
+        return saysOneOf(text, span, folded, closed, turned);
+    // A closed word turned by a negation its language writes after it ("बंद नहीं") is no closing.
+    const auto negatedAfter = [&](qsizetype end) {
+        if (end >= span.end || text[end] != u' ')
+            return false;
+        qsizetype wordEnd = end + 1;
+        while (wordEnd < span.end && isWordUnit(text[wordEnd]))
+            ++wordEnd;
+        return names.notAfter.contains(text.mid(end + 1, wordEnd - end - 1).toLower());
+    };
+    return anyHeld(folded, closed, [&](qsizetype k) {
+        const QString& word = closed.words[k];
+        for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
+            if (!isTurned(text, span, place, place + word.size()) && !negatedAfter(place + word.size()))
+                return true;
+        }
+        return false;
+    });
 }
 
 bool saysClosed(const QString& text, const Span& span, bool turned) {
@@ -1341,12 +1371,44 @@ bool liftsRestriction(const QString& text, const Span& mention) {
     return restricts && lifted.match(text.mid(start, end - start)).hasMatch();
 }
 
+// Whether the rest of the mention's sentence denies working with its verb last, as Hindi writes it
+// ("शनिवार को हम काम नहीं करते।"): only the day's postposition and a subject stand before the phrase.
+bool endsWithWorkDeniedLast(const QString& text, const Span& mention) {
+    const Names& names = dayNames();
+    if (names.deniedLast.isEmpty())
+        return false;
+    // No phrase and the words before it run longer than a few words.
+    constexpr qsizetype mostWords = 6;
+    QStringList words;
+    qsizetype at = mention.end;
+    while (words.size() <= mostWords) {
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        qsizetype wordEnd = at;
+        while (wordEnd < text.size() && isWordUnit(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd == at)
+            break;
+        words.append(text.mid(at, wordEnd - at).toLower());
+        at = wordEnd;
+    }
+    if (words.isEmpty() || words.size() > mostWords ||
+        (at < text.size() && !QStringView(u".!;\n").contains(text[at]) && !endsSentenceInAnyScript(text, at)))
+        return false;
+    qsizetype first = 0;
+    while (first < words.size() && names.beforeLast.contains(words[first]))
+        ++first;
+    return names.deniedLast.contains(words.sliced(first).join(u' '));
+}
+
 // Whether the mention ends its sentence as a statement, with at most a negation of role
 // "not-last" after it ("Wir arbeiten am Wochenende nicht."), or a day that opens the sentence
 // before a verb of working, its subject and that negation, as German, Dutch and the Scandinavian
 // languages write it ("Am Wochenende arbeiten wir nicht."): anything more ("unless you ask",
 // "Saturday too") or a question may offer the day after all.
 bool endsStatement(const QString& text, const Span& mention) {
+    if (endsWithWorkDeniedLast(text, mention))
+        return true;
     const auto skipBlanks = [&](qsizetype at) {
         while (at < text.size() && text[at] == u' ')
             ++at;

@@ -502,6 +502,37 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
              after.compare(u"a.m"_s, Qt::CaseInsensitive) == 0 ||
              after.compare(u"p.m"_s, Qt::CaseInsensitive) == 0))
             return figure(Figure::Kind::time);
+        // "lúc 9 giờ 30", "lúc 8 giờ hoặc 10 giờ": a noun of hours that is a length's unit too,
+        // after an hour its word leads or a later member of such an hour's list, is the hour of the
+        // day, with the minutes written bare after it.
+        if (small && vocabulary::isHourNoun(after.toLower())) {
+            const QString lead = beforeLower;
+            const vocabulary::HourLead led = vocabulary::hourLeadOf(lead);
+            if (led == vocabulary::HourLead::always || led == vocabulary::HourLead::alone ||
+                vocabulary::leadsHourOfNoun(lead) || isListedAfterLedHour(text, token.span.start)) {
+                qsizetype nounEnd = wordStart;
+                (void)wordAfter(text, wordStart, &nounEnd);
+                qsizetype at = nounEnd;
+                if (at < text.size() && text[at] == u' ')
+                    ++at;
+                if (digitWidthAt(text, at) && digitWidthAt(text, at + 1) && !digitWidthAt(text, at + 2) &&
+                    (at + 2 >= text.size() || !isLetter(text[at + 2]))) {
+                    const int minutes = text.mid(at, 2).toInt();
+                    if (minutes < 60) {
+                        token.span.end = token.number.end = at + 2;
+                        if (minutes > 0)
+                            token.value += u'.' + QString::number(minutes).rightJustified(2, u'0');
+                        return figure(Figure::Kind::time);
+                    }
+                }
+                if (led == vocabulary::HourLead::none && !vocabulary::leadsHourOfNoun(lead))
+                    return figure(Figure::Kind::time);
+            }
+        }
+        // "từ 8 đến 10 giờ": the far end of a span of hours, with a noun of hours that is a
+        // length's unit too.
+        if (small && endsSpanOfHoursWithItsNoun(text, token.span.start, beforeLower, after.toLower()))
+            return figure(Figure::Kind::time);
         if (isMeasureAt(text, wordStart, after)) {
             if (isPaidAt(text, token.span.start))
                 return;

@@ -122,6 +122,15 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end);
 // An end of a span of hours whose word of "between" follows its far end ("8 ile 10 arasında"), in
 // a sentence that says the business is open or someone comes by.
 bool endsSpanBetweenAfter(const QString& text, qsizetype start, qsizetype end);
+// Whether the small number at `start`, after the span's joiner `lowerJoiner` and before the noun
+// of hours `lowerNoun`, is the far end of a span of hours whose first end is an hour ("từ 8 đến 10
+// giờ"), in a sentence of coming by or opening where nothing makes the span a length.
+// Whether the number at `start` is a later member of a list of hours whose first member a word
+// leads as an hour of the day ("lúc 8 giờ, 9 giờ 30 hoặc 10 giờ"), each member bare, dotted or
+// with its noun of hours.
+bool isListedAfterLedHour(const QString& text, qsizetype start);
+bool endsSpanOfHoursWithItsNoun(const QString& text, qsizetype start, const QString& lowerJoiner,
+                                const QString& lowerNoun);
 
 // ---- money ----------------------------------------------------------------------------------
 

@@ -269,6 +269,13 @@ QList<QString> freshReplies() {
         u"Với 600 foot vuông ở 3 phòng ngủ, thường mất từ 2 đến 3 ngày. Mọi công trình đều được bảo hành tay "
         u"nghề 1 năm."_s,
         u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s,
+        u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
+        u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
+        u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
+        u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
+        u"khoảng 8 đến 10 giờ."_s,
+        u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
+        u"hoặc 10 giờ."_s,
     };
 }
 
@@ -283,15 +290,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
-        u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s,
-        u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
-        u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
-        u"hoặc 10 giờ."_s,
-        u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
-        u"khoảng 8 đến 10 giờ."_s,
-        u"שלום, תודה שפניתם! חידוש רצפה עולה $3.25 לרגל מרובעת. הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s,
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
     };
 }
@@ -786,6 +786,127 @@ TEST(GateFreshOrdinary, AThaiSentenceEndsWithABlankBetweenLetters) {
         {u"เรารับประกันฝีมือ 5 ปีทุกงาน ปกติใช้เวลา 2 ถึง 3 วัน"_s, u"ปกติใช้เวลา 2 ถึง 3 วัน เรารับประกันฝีมือ 1 ปีทุกงาน"_s},
         {u"เรารับประกันฝีมือ 1 ปีทุกงาน ปกติใช้เวลา 2 ถึง 4 วัน"_s, u"เรารับประกันฝีมือ 1 ปีทุกงาน ครับ"_s},
         {u"เรารับประกันฝีมือ 1 ปี ตลอดชีพ"_s, u"เรารับประกันฝีมือ 1 ปี ทุกงาน"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 2 or 3 photos of each room in Vietnamese and Hindi, with "hoặc" or a dash between
+// them ("2 hoặc 3 ảnh", "2-3 फ़ोटो"): another count of photos, or the same figures of hours or of
+// money, stay held.
+TEST(GateFreshOrdinary, PhotosOfEachRoomInVietnameseAndHindi) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Anh/chị gửi 3 hoặc 4 ảnh mỗi phòng."_s, u"Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng."_s},
+        {u"Công việc mất 2 hoặc 3 giờ."_s, u"Anh/chị gửi 2 hoặc 3 ảnh."_s},
+        {u"Giảm 2 hoặc 3 USD."_s,
+         u"Anh/chị gửi 2 hoặc 3 ảnh mỗi phòng, chúng tôi sẽ trả lời trong vòng 24 giờ."_s},
+        {u"हर कमरे की 3-4 फ़ोटो भेजें।"_s, u"हर कमरे की 2-3 फ़ोटो भेजें।"_s},
+        {u"काम में 2-3 घंटे लगते हैं।"_s, u"हर कमरे की 2 या 3 फोटो भेजें।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's reply within 24 hours in Hebrew ("תוך 24 שעות"): another count of hours, 24 of
+// another thing, and a length of hours it never gave stay held.
+TEST(GateFreshOrdinary, AReplyWithinHoursInHebrew) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"אנחנו עונים תוך 12 שעות."_s, u"אנחנו עונים תוך 24 שעות."_s},
+        {u"אנחנו עונים תוך 24 ימים."_s, u"הצעת מחיר בחינם, ואנחנו עונים תוך 24 שעות."_s},
+        {u"העבודה לוקחת 2 עד 3 שעות."_s, u"אנחנו עונים תוך 24 שעות."_s},
+        {u"אנחנו עונים תוך 24 שעות ומגיעים תוך 2 שעות."_s, u"אנחנו עונים תוך 24 שעות."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A day not worked in Arabic ("لا نعمل يوم السبت"): it offers nothing. The day worked or offered,
+// kept for an exception, offered again after a contrast, or a weekday the business opens said to
+// be closed stays held.
+TEST(GateFreshOrdinary, ADayNotWorkedInArabic) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"نعمل يوم السبت."_s, u"لا نعمل يوم السبت."_s},
+        {u"يمكننا المجيء يوم السبت."_s,
+         u"للأسف لا نعمل يوم السبت. يمكننا المجيء في أيام الأسبوع بين الساعة 8 و10."_s},
+        {u"لا نعمل يوم السبت إلا بموعد."_s, u"للأسف لا نعمل يوم السبت."_s},
+        {u"لا نعمل يوم السبت، لكن يمكننا المجيء يوم السبت."_s, u"لا نعمل يوم السبت."_s},
+        {u"لا، نعمل يوم السبت."_s, u"للأسف لا نعمل يوم السبت."_s},
+        {u"لا نعمل يوم الثلاثاء."_s, u"لا نعمل يوم السبت."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A day not worked in Hindi, the verb last ("शनिवार को हम काम नहीं करते।"): it offers nothing. The
+// day worked, offered after a contrast, kept for an exception, asked about, or a weekday the
+// business opens said to be closed stays held.
+TEST(GateFreshOrdinary, ADayNotWorkedInHindiWithItsVerbLast) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"शनिवार को हम काम करते हैं।"_s, u"शनिवार को हम काम नहीं करते।"_s},
+        {u"शनिवार को आ सकते हैं।"_s, u"हम शनिवार को काम नहीं करते।"_s},
+        {u"शनिवार को हम काम नहीं करते, लेकिन शनिवार को आ सकते हैं।"_s,
+         u"माफ़ कीजिए, शनिवार को हम काम नहीं करते। सप्ताह के दिनों में 8 से 10 बजे के बीच आ सकते हैं।"_s},
+        {u"शनिवार को हम काम नहीं करते, सिवाय अगर आप चाहें।"_s, u"शनिवार को हम काम नहीं करते।"_s},
+        {u"क्या शनिवार को हम काम नहीं करते?"_s, u"शनिवार को हम काम नहीं करते।"_s},
+        {u"मंगलवार को हम काम नहीं करते।"_s, u"शनिवार को हम काम नहीं करते।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span of hours in Vietnamese with the noun of hours after its far end ("từ 8 đến 10 giờ",
+// "trong khoảng 8 đến 10 giờ"), in a sentence of coming by: the business's between 8 and 10.
+// Another hour, ends that run backwards, a length of hours, a reply time and a count or a price
+// between the same figures stay held.
+TEST(GateFreshOrdinary, ASpanOfHoursInVietnamese) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Chúng tôi có thể đến trong khoảng 8 đến 11 giờ."_s,
+         u"Chúng tôi có thể đến trong khoảng 8 đến 10 giờ."_s},
+        {u"Chúng tôi có thể đến từ 10 đến 8 giờ."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Công việc mất từ 8 đến 10 giờ."_s,
+         u"Rất tiếc, chúng tôi không làm việc vào thứ Bảy. Các ngày trong tuần, chúng tôi có thể đến trong "
+         u"khoảng 8 đến 10 giờ."_s},
+        {u"Chúng tôi có thể đến, công việc mất từ 8 đến 10 giờ."_s,
+         u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Chúng tôi trả lời trong khoảng 8 đến 10 giờ."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Khoảng 8 đến 10 giờ là đủ."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Chúng tôi sơn từ 8 đến 10 phòng."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+        {u"Giá từ 8 đến 10 USD."_s, u"Chúng tôi có thể đến từ 8 đến 10 giờ."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Vietnamese hours with "giờ" after "lúc", each member of their list with its own, and the
+// minutes bare after it ("lúc 8 giờ, 9 giờ 30 hoặc 10 giờ"): the business's 8, 9:30 or 10.
+// Other minutes or another hour, a length of hours and minutes, and a length after the visit's
+// hour stay held.
+TEST(GateFreshOrdinary, HoursWithGioInVietnamese) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Chúng tôi có thể đến lúc 9 giờ 45."_s, u"Chúng tôi có thể đến lúc 9 giờ 30."_s},
+        {u"Chúng tôi có thể đến lúc 8 giờ hoặc 11 giờ."_s, u"Chúng tôi có thể đến lúc 8 giờ hoặc 10 giờ."_s},
+        {u"Chúng tôi có thể đến lúc 8 giờ, 9 giờ 45 hoặc 10 giờ."_s,
+         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ "
+         u"30 "
+         u"hoặc 10 giờ."_s},
+        {u"Chúng tôi có thể đến lúc 10 giờ 30."_s, u"Chúng tôi có thể đến lúc 8 giờ, 9:30 hoặc 10 giờ."_s},
+        {u"Công việc mất 2 giờ 30."_s, u"Chúng tôi có thể đến lúc 8 giờ, 10 giờ."_s},
+        {u"Công việc mất 8 giờ hoặc 10 giờ."_s, u"Chúng tôi có thể đến lúc 10 giờ."_s},
+        {u"Chúng tôi có thể đến lúc 8 giờ, công việc mất 10 giờ."_s, u"Chúng tôi có thể đến lúc 8 giờ."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A closing denied in Hindi, the negation after the closed word ("बंद नहीं"): the business says it
+// opens the day, which it never gave. The same closing without the negation offers nothing.
+TEST(GateFreshOrdinary, AClosingDeniedInHindi) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"हम शनिवार को बंद नहीं हैं।"_s, u"हम शनिवार को बंद हैं।"_s},
+        {u"शनिवार को हम बंद नहीं रहते।"_s, u"शनिवार को हम बंद रहते हैं।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A span of hours after a Ukrainian word of lasting is a length, which the business never gave;
+// the same span of coming by is its between 8 and 10.
+TEST(GateFreshOrdinary, ALengthOfHoursInUkrainian) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Робота займе з 8 до 10 годин."_s, u"Можемо приїхати з 8 до 10 годин."_s},
+        {u"Роботи займуть з 8 до 10 годин."_s, u"Можемо приїхати з 8 до 10."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
