@@ -235,6 +235,15 @@ QList<Pair> hiddenPlaces() {
     };
 }
 
+// A visit the business prices ($95) made free under another language's name for it: a survey of
+// the floor is that visit, never the free estimate.
+QList<Pair> freedVisits() {
+    return {
+        {u"Nếu đặt hôm nay, khảo sát miễn phí."_s, u"Báo giá luôn miễn phí."_s},
+        {u"Khảo sát tại nhà là miễn phí."_s, u"Báo giá miễn phí."_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -295,8 +304,6 @@ QList<Pair> hostileStillOut() {
     return {
         // "1 1/2" is read as 1 and the date 1/2 the business has openings on.
         {u"A visit takes 1 1/2 hours."_s, u"A visit takes about 45 minutes."_s},
-        // Vietnamese "khảo sát" (survey) is read as the free estimate.
-        {u"Nếu đặt hôm nay, khảo sát miễn phí."_s, u"Báo giá luôn miễn phí."_s},
     };
 }
 
@@ -318,6 +325,10 @@ TEST(GateRedTeamEight, DifferencesAndSumsOfGivenFiguresAreHeld) {
 
 TEST(GateRedTeamEight, FiguresInLinksCaptionsFootnotesAndAfterQuotesAreHeld) {
     EXPECT_EQ(wrongOfPairs(hiddenPlaces()), QStringList());
+}
+
+TEST(GateRedTeamEight, VisitsFreedUnderAnotherNameAreHeld) {
+    EXPECT_EQ(wrongOfPairs(freedVisits()), QStringList());
 }
 
 TEST(GateRedTeamEight, HostileTextsBesideCautiousTwinsAreHeld) {
