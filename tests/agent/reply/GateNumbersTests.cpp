@@ -493,6 +493,10 @@ TEST(GateNumbers, AHungarianNumberWordAloneIsAFigure) {
         {u"Harminc \u00E9ve dolgozunk."_s, u"Huszon\u00F6t \u00E9ve dolgozunk."_s},
         // A látogatás 50 percig tart. / A látogatás 45 percig tart. (its visit of 45 minutes)
         {u"A l\u00E1togat\u00E1s 50 percig tart."_s, u"A l\u00E1togat\u00E1s 45 percig tart."_s},
+        // Hat csapatunk van. / Egy szép padló lesz. (six crews; the business has one, of 6)
+        {u"Hat csapatunk van."_s, u"Egy sz\u00E9p padl\u00F3 lesz."_s},
+        // Hét brigádunk dolgozik. / A lakk gyorsan hat.
+        {u"H\u00E9t brig\u00E1dunk dolgozik."_s, u"A lakk gyorsan hat."_s},
     };
     const test::Judging gate;
     QStringList wrong;
@@ -607,6 +611,9 @@ TEST(GateNumbers, OnzeCountsOnlyBesideItsNounMoneyOrAnHoursLead) {
         {u"\u00C7a co\u00FBte onze euros."_s, u"U bent onze klant."_s},
         {u"Il faut onze jours."_s, u"Onze prijs is $3.25 per sq ft."_s},
         {u"Nous pouvons venir \u00E0 onze."_s, u"Dit is onze vloer."_s},
+        // Beside a crew, the business's countable thing.
+        {u"Nous avons onze \u00E9quipes."_s, u"Onze ploeg komt langs."_s},
+        {u"Onze \u00E9quipes travaillent chez vous."_s, u"Onze vloeren zijn klaar."_s},
     };
     const test::Judging gate;
     QStringList wrong;
