@@ -1717,6 +1717,11 @@ bool leadsLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsLengths(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-joined"_s);
+    return words.contains(lowerWord);
+}
+
 bool addsLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-added"_s);
     return words.contains(lowerWord);
@@ -3378,6 +3383,7 @@ void prepare() {
     (void)leadsLength(QString());
     (void)followsLength(QString());
     (void)addsLength(QString());
+    (void)joinsLengths(QString());
     (void)leadsLengthBeforeArticle(u"x"_s, QString());
     (void)ownLengthUnit(u"x"_s, QString());
     (void)isOwnLengthUnitWord(QString());

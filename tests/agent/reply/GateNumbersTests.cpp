@@ -558,6 +558,36 @@ TEST(GateNumbers, ALengthAddedWithPlusIsASum) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Two lengths joined by "and" are one sum ("a year and a month" is 13 months), held as one added
+// with "plus" is; two warranties each with their own thing are two lengths, and "and" after a
+// length that joins no other leaves it as it stands.
+TEST(GateNumbers, LengthsJoinedWithAndAreASum) {
+    using Row = TimedRow;
+    const QList<Row> rows{
+        {u"We give a 1-year warranty."_s,
+         {},
+         {u"The warranty is a year."_s, u"The warranty lasts a year and covers every refinish."_s,
+          u"La garant\u00EDa es de un a\u00F1o."_s},
+         {u"The warranty is a year and a month."_s, u"The warranty is 1 year and a month."_s,
+          u"La garant\u00EDa es de un a\u00F1o y un mes."_s, u"La garantie est d'un an et un mois."_s,
+          u"Die Garantie gilt ein Jahr und einen Monat."_s}},
+        {u"We give a 1-year warranty. Touch-ups are free for a month."_s,
+         {},
+         {u"Touch-ups are free for a month."_s},
+         {u"The warranty is a year and a month."_s}},
+        {u"Our warranty runs a year and a month."_s,
+         {},
+         {u"The warranty is a year and a month."_s},
+         {u"The warranty is a year and a week."_s}},
+        {u"We give a year on labor and a month on materials."_s,
+         {},
+         {u"You get a year on labor and a month on materials."_s},
+         {u"You get a year and a month on materials."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A length with a comparative after it, or after its unit, is a difference ("a year longer than
 // usual" is a two-year warranty): grounded only by a difference the business states, never by its
 // length of the same figure. A comparative that opens another clause says nothing of the length.
