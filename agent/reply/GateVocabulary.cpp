@@ -2816,6 +2816,11 @@ bool isYearCue(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isYearOfStanding(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-standing"_s);
+    return words.contains(lowerWords);
+}
+
 bool isYearNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-noun"_s);
     return words.contains(lowerWord);
@@ -3401,6 +3406,7 @@ void prepare() {
     (void)isMonthName(QString());
     (void)isYearCue(QString());
     (void)isYearNoun(QString());
+    (void)isYearOfStanding(QString());
     (void)isTimeCue(QString());
     (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());

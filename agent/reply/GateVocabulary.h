@@ -606,6 +606,9 @@ bool joinsMonth(const QString& lowerWord);
 bool isYearCue(const QString& lowerWord);
 // A word after a year that makes it the year of a thing ("prices", "season", "bungalow").
 bool isYearNoun(const QString& lowerWord);
+// A word or two right before a year that make it the year the business has stood since ("since",
+// "founded in"; date-words.tsv role "year-standing"), one blank apart.
+bool isYearOfStanding(const QString& lowerWords);
 // A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
 bool isTimeCue(const QString& lowerWord);
 // A time cue that also bounds a price on its own side ("costs from 8", "kostet bis 10").
