@@ -1256,6 +1256,11 @@ bool agreedBeside(const QString& text, const Span& clause, const Span& mention) 
         const std::optional<QString> after = wordsOf(text, mention.end, clause.end);
         return after && dayNames().echoes.contains(*after);
     };
+    // The day and only an agreement after it, in one clause ("Cumartesi harika.", Saturday is
+    // great, where Turkish needs no verb).
+    if (noLetterIn(text, clause.start, mention.start) && !noLetterIn(text, mention.end, clause.end) &&
+        onlyAgrees(text, mention.end, clause.end))
+        return true;
     if (clause.end + 1 < text.size() && noLetterIn(text, clause.start, mention.start) && aloneAfter()) {
         const Span after = clauseOf(text, {clause.end + 1, clause.end + 1});
         if (onlyAgrees(text, after.start, after.end))
