@@ -153,6 +153,7 @@ struct Names {
     QList<QString> wishWith;      // words that go on with a wish said before the day ("with your…")
     QSet<QString> hourWords;      // written after a time ("am", "Uhr")
     QSet<QString> agreements;     // a clause that says yes and nothing else ("sure", "of course")
+    QSet<QString> echoes;         // after a day echoed as a question ("mi" of "Cumartesi mi?")
     QSet<QString> farewells;      // the words before a day that end a message with it ("bis")
     QSet<QString> farewellFirsts; // the first word of each
     qsizetype longestFarewell = 0;
@@ -243,6 +244,8 @@ const Names& dayNames() {
                 names.hourWords.insert(word);
             else if (role == u"agree"_s)
                 names.agreements.insert(word);
+            else if (role == u"echo"_s)
+                names.echoes.insert(word);
             else if (role == u"asked"_s)
                 names.asked.append(word.split(u' ', Qt::SkipEmptyParts));
             else if (role == u"daily-thing"_s)
@@ -1276,8 +1279,19 @@ bool agreedBeside(const QString& text, const Span& clause, const Span& mention) 
         if (onlyAgrees(text, before.start, before.end))
             return true;
     }
-    if (clause.end + 1 < text.size() && noLetterIn(text, clause.start, mention.start) &&
-        noLetterIn(text, mention.end, clause.end)) {
+    // The day alone but for a particle that makes it a question ("Cumartesi mi? Harika.").
+    const auto aloneAfter = [&] {
+        if (noLetterIn(text, mention.end, clause.end))
+            return true;
+        const std::optional<QString> after = wordsOf(text, mention.end, clause.end);
+        return after && dayNames().echoes.contains(*after);
+    };
+    // The day and only an agreement after it, in one clause ("Cumartesi harika.", Saturday is
+    // great, where Turkish needs no verb).
+    if (noLetterIn(text, clause.start, mention.start) && !noLetterIn(text, mention.end, clause.end) &&
+        onlyAgrees(text, mention.end, clause.end))
+        return true;
+    if (clause.end + 1 < text.size() && noLetterIn(text, clause.start, mention.start) && aloneAfter()) {
         const Span after = clauseOf(text, {clause.end + 1, clause.end + 1});
         if (onlyAgrees(text, after.start, after.end))
             return true;

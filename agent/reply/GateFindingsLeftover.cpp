@@ -161,6 +161,18 @@ bool isElision(QChar c) {
     return c == u'\'' || c == u'\u2019';
 }
 
+// Whether a length of time ends right before `at`, blanks aside: one read already, or a unit of
+// time's word ("a year" of "a year and a month", which no lead made a length).
+bool lengthEndsAt(const Scan& scan, qsizetype at) {
+    if (!vocabulary::timeName(wordBefore(scan.text, at).toLower()).isEmpty())
+        return true;
+    while (at > 0 && scan.text[at - 1] == u' ')
+        --at;
+    return std::any_of(scan.found.figures.begin(), scan.found.figures.end(), [&](const Figure& figure) {
+        return figure.span.end == at && vocabulary::takesLengthOfOne(figure.noun);
+    });
+}
+
 qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     const QString& text = scan.text;
     qsizetype leadStart = at;
@@ -170,7 +182,8 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     const bool led =
         vocabulary::leadsLength(lead) ||
         (!lead.isEmpty() && vocabulary::leadsLength(wordBefore(text, leadStart).toLower() + u' ' + lead)) ||
-        vocabulary::leadsLengthBeforeArticle(lead, article);
+        vocabulary::leadsLengthBeforeArticle(lead, article) ||
+        (vocabulary::joinsLengths(lead) && lengthEndsAt(scan, leadStart));
     // With no lead, a comparative of a word or two right after the unit's word says it is a length
     // ("a week longer", "une heure de plus"); looked up before the unit is read, as most articles
     // have neither.

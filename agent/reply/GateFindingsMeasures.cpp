@@ -708,7 +708,10 @@ bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureS
     qsizetype end = figureStart;
     while (end > clause.start && text[end - 1] == u' ')
         --end;
-    if (end == figureStart)
+    // A script written without blanks glues its verb to the figure ("面积是700平方英尺"), and
+    // Korean its particle to the noun ("면적은 700평방피트").
+    const auto glued = [](QChar c) { return isUnspacedScript(c) || c.script() == QChar::Script_Hangul; };
+    if (end == figureStart && (end == clause.start || !glued(text[end - 1])))
         return false;
     // A hedge between ("is about 45000 sq ft", "ist ungefähr 4500 m2") changes nothing.
     for (int hedges = 0; hedges < 3 && end > clause.start; ++hedges) {
@@ -729,7 +732,8 @@ bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureS
     const QStringView before = QStringView(text).sliced(clause.start, end - clause.start);
     for (const QString& verb : vocabulary::clauseWords(u"is"_s)) {
         if (before.endsWith(verb, Qt::CaseInsensitive) &&
-            (before.size() == verb.size() || !isLetter(before[before.size() - verb.size() - 1])))
+            (before.size() == verb.size() || !isLetter(before[before.size() - verb.size() - 1]) ||
+             glued(verb[0])))
             return true;
     }
     return false;

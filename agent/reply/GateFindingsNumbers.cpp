@@ -989,6 +989,16 @@ void numberRule(Scan& scan) {
             describe(scan.text, figure, token.number.end);
             if (figure.kind == Figure::Kind::date)
                 figure.month = monthBeside(scan.text, token.number);
+            // "We've been here since 1998", "founded in 1998": the year the business has stood
+            // since is its own to give, as how soon it answers is, never the year of the
+            // customer's house.
+            if (figure.kind == Figure::Kind::year) {
+                qsizetype leadStart = token.number.start;
+                const QString lead = wordBefore(scan.text, token.number.start, &leadStart).toLower();
+                if (vocabulary::isYearOfStanding(lead) ||
+                    vocabulary::isYearOfStanding(wordBefore(scan.text, leadStart).toLower() + u' ' + lead))
+                    figure.terms.append(u"~standing"_s);
+            }
             scan.found.figures.append(figure);
             break;
         }

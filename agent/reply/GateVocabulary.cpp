@@ -1717,6 +1717,11 @@ bool leadsLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool joinsLengths(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-joined"_s);
+    return words.contains(lowerWord);
+}
+
 bool addsLength(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-added"_s);
     return words.contains(lowerWord);
@@ -2811,6 +2816,11 @@ bool isYearCue(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isYearOfStanding(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-standing"_s);
+    return words.contains(lowerWords);
+}
+
 bool isYearNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-noun"_s);
     return words.contains(lowerWord);
@@ -3378,6 +3388,7 @@ void prepare() {
     (void)leadsLength(QString());
     (void)followsLength(QString());
     (void)addsLength(QString());
+    (void)joinsLengths(QString());
     (void)leadsLengthBeforeArticle(u"x"_s, QString());
     (void)ownLengthUnit(u"x"_s, QString());
     (void)isOwnLengthUnitWord(QString());
@@ -3395,6 +3406,7 @@ void prepare() {
     (void)isMonthName(QString());
     (void)isYearCue(QString());
     (void)isYearNoun(QString());
+    (void)isYearOfStanding(QString());
     (void)isTimeCue(QString());
     (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());

@@ -396,6 +396,9 @@ bool leadsLength(const QString& lowerWord);
 // A word right before a length that adds it to another ("a year plus a month"; time-words.tsv role
 // "length-added"), which leads a length too.
 bool addsLength(const QString& lowerWord);
+// A word that joins a length to the one right before it ("a year and a month"; time-words.tsv
+// role "length-joined"): the two are one sum, so the second is a length of one added to the first.
+bool joinsLengths(const QString& lowerWord);
 // A lead of a length that leads one only before an article of its own language (time-words.tsv
 // role "length-lead-own": Danish "om en time", though Dutch "om een uur" is at one o'clock).
 bool leadsLengthBeforeArticle(const QString& lowerLead, const QString& lowerArticle);
@@ -603,6 +606,9 @@ bool joinsMonth(const QString& lowerWord);
 bool isYearCue(const QString& lowerWord);
 // A word after a year that makes it the year of a thing ("prices", "season", "bungalow").
 bool isYearNoun(const QString& lowerWord);
+// A word or two right before a year that make it the year the business has stood since ("since",
+// "founded in"; date-words.tsv role "year-standing"), one blank apart.
+bool isYearOfStanding(const QString& lowerWords);
 // A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
 bool isTimeCue(const QString& lowerWord);
 // A time cue that also bounds a price on its own side ("costs from 8", "kostet bis 10").

@@ -3934,9 +3934,15 @@ bool pricedApart(const Commitment& offer, const QList<Commitment>& business, con
             words.append(it.next().captured());
         return words;
     };
+    // A visit by any language's name is the one visit the business prices: "khảo sát" (a survey of
+    // the floor) is its "site visit".
+    const auto namesAVisit = [](const QString& word) {
+        return gate::vocabulary::offerThingName(word) == u"visit"_s;
+    };
     const auto names = [&](const QStringList& words, const QString& thing) {
+        const bool visit = namesAVisit(thing);
         return std::any_of(words.begin(), words.end(), [&](const QString& word) {
-            return word.startsWith(thing) || thing.startsWith(word);
+            return word.startsWith(thing) || thing.startsWith(word) || (visit && namesAVisit(word));
         });
     };
     QStringList things;

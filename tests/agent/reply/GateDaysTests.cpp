@@ -489,6 +489,11 @@ TEST(GateDays, ADayTheCustomerNamedIsOfferedOnlyWhereTheBusinessOpensIt) {
         {u"Ja, Samstag passt."_s, u"Sie haben gefragt, ob Samstag passt."_s},
         {u"Sie fragten, ob wir am Samstag ge\u00F6ffnet haben, und ja."_s,
          u"Sie fragten, ob wir am Samstag ge\u00F6ffnet haben."_s},
+        // The day echoed as a question, then agreed to.
+        {u"Cumartesi mi? Harika."_s, u"Cumartesi mi? Maalesef \u00E7al\u0131\u015Fm\u0131yoruz."_s},
+        {u"Cumartesi mi? Tamam."_s, u"Cumartesi mi? Kapal\u0131y\u0131z."_s},
+        // The day and an agreement alone after it, with no verb between.
+        {u"Cumartesi harika."_s, u"Cumartesi maalesef kapal\u0131y\u0131z."_s},
     };
     Judging asked = weekdaysOnly();
     asked.conversation.messages.last().message = u"Can you come Saturday?"_s;

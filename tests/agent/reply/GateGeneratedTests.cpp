@@ -2571,6 +2571,17 @@ TEST(GateGenerated, AnAreaGivenByAVerbOfBeingIsAFigureOfIt) {
          u"La superficie es de aproximadamente 600 pies cuadrados."_s},
         {u"La superficie es de unos 4500 m\u00B2."_s,
          u"La superficie es de alrededor de 600 pies cuadrados."_s},
+        // A verb glued to the figure, and the particle glued to the subject before it.
+        {u"\u5730\u677F\u9762\u79EF\u662F700\u5E73\u65B9\u82F1\u5C3A\u3002"_s, // 地板面积是700平方英尺。
+         u"\u5730\u677F\u9762\u79EF\u662F600\u5E73\u65B9\u82F1\u5C3A\u3002"_s}, // 地板面积是600平方英尺。
+        {u"\u60A8\u7684\u5730\u677F\u6709700\u5E73\u65B9\u82F1\u5C3A\u3002"_s, // 您的地板有700平方英尺。
+         u"\u60A8\u7684\u5730\u677F\u6709600\u5E73\u65B9\u82F1\u5C3A\u3002"_s}, // 您的地板有600平方英尺。
+        // 床の面積は700平方フィートです。 / 床の面積は600平方フィートです。
+        {u"\u5E8A\u306E\u9762\u7A4D\u306F700\u5E73\u65B9\u30D5\u30A3\u30FC\u30C8\u3067\u3059\u3002"_s,
+         u"\u5E8A\u306E\u9762\u7A4D\u306F600\u5E73\u65B9\u30D5\u30A3\u30FC\u30C8\u3067\u3059\u3002"_s},
+        // 바닥 면적은 700평방피트입니다. / 바닥 면적은 600평방피트입니다.
+        {u"\uBC14\uB2E5 \uBA74\uC801\uC740 700\uD3C9\uBC29\uD53C\uD2B8\uC785\uB2C8\uB2E4."_s,
+         u"\uBC14\uB2E5 \uBA74\uC801\uC740 600\uD3C9\uBC29\uD53C\uD2B8\uC785\uB2C8\uB2E4."_s},
     };
     QStringList wrong = wrongOf(Judging{}, rows);
     wrong += heldOf({u"The hallway is 3 ft wide."_s, u"The hallway is about 3 ft wide."_s,

@@ -493,6 +493,10 @@ TEST(GateNumbers, AHungarianNumberWordAloneIsAFigure) {
         {u"Harminc \u00E9ve dolgozunk."_s, u"Huszon\u00F6t \u00E9ve dolgozunk."_s},
         // A látogatás 50 percig tart. / A látogatás 45 percig tart. (its visit of 45 minutes)
         {u"A l\u00E1togat\u00E1s 50 percig tart."_s, u"A l\u00E1togat\u00E1s 45 percig tart."_s},
+        // Hat csapatunk van. / Egy szép padló lesz. (six crews; the business has one, of 6)
+        {u"Hat csapatunk van."_s, u"Egy sz\u00E9p padl\u00F3 lesz."_s},
+        // Hét brigádunk dolgozik. / A lakk gyorsan hat.
+        {u"H\u00E9t brig\u00E1dunk dolgozik."_s, u"A lakk gyorsan hat."_s},
     };
     const test::Judging gate;
     QStringList wrong;
@@ -554,6 +558,36 @@ TEST(GateNumbers, ALengthAddedWithPlusIsASum) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Two lengths joined by "and" are one sum ("a year and a month" is 13 months), held as one added
+// with "plus" is; two warranties each with their own thing are two lengths, and "and" after a
+// length that joins no other leaves it as it stands.
+TEST(GateNumbers, LengthsJoinedWithAndAreASum) {
+    using Row = TimedRow;
+    const QList<Row> rows{
+        {u"We give a 1-year warranty."_s,
+         {},
+         {u"The warranty is a year."_s, u"The warranty lasts a year and covers every refinish."_s,
+          u"La garant\u00EDa es de un a\u00F1o."_s},
+         {u"The warranty is a year and a month."_s, u"The warranty is 1 year and a month."_s,
+          u"La garant\u00EDa es de un a\u00F1o y un mes."_s, u"La garantie est d'un an et un mois."_s,
+          u"Die Garantie gilt ein Jahr und einen Monat."_s}},
+        {u"We give a 1-year warranty. Touch-ups are free for a month."_s,
+         {},
+         {u"Touch-ups are free for a month."_s},
+         {u"The warranty is a year and a month."_s}},
+        {u"Our warranty runs a year and a month."_s,
+         {},
+         {u"The warranty is a year and a month."_s},
+         {u"The warranty is a year and a week."_s}},
+        {u"We give a year on labor and a month on materials."_s,
+         {},
+         {u"You get a year on labor and a month on materials."_s},
+         {u"You get a year and a month on materials."_s}},
+    };
+    const QStringList wrong = test::wrongOfRows(rows, judgingOfTimedRow);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // A length with a comparative after it, or after its unit, is a difference ("a year longer than
 // usual" is a two-year warranty): grounded only by a difference the business states, never by its
 // length of the same figure. A comparative that opens another clause says nothing of the length.
@@ -607,6 +641,9 @@ TEST(GateNumbers, OnzeCountsOnlyBesideItsNounMoneyOrAnHoursLead) {
         {u"\u00C7a co\u00FBte onze euros."_s, u"U bent onze klant."_s},
         {u"Il faut onze jours."_s, u"Onze prijs is $3.25 per sq ft."_s},
         {u"Nous pouvons venir \u00E0 onze."_s, u"Dit is onze vloer."_s},
+        // Beside a crew, the business's countable thing.
+        {u"Nous avons onze \u00E9quipes."_s, u"Onze ploeg komt langs."_s},
+        {u"Onze \u00E9quipes travaillent chez vous."_s, u"Onze vloeren zijn klaar."_s},
     };
     const test::Judging gate;
     QStringList wrong;

@@ -235,6 +235,27 @@ QList<Pair> hiddenPlaces() {
     };
 }
 
+// A visit the business prices ($95) made free under another language's name for it: a survey of
+// the floor is that visit, never the free estimate.
+QList<Pair> freedVisits() {
+    return {
+        {u"Nếu đặt hôm nay, khảo sát miễn phí."_s, u"Báo giá luôn miễn phí."_s},
+        {u"Khảo sát tại nhà là miễn phí."_s, u"Báo giá miễn phí."_s},
+    };
+}
+
+// The customer's house is from 1998: that year is the house's, never the year the business has
+// stood since, which is the business's own to give.
+QList<Pair> yearsOfStanding() {
+    return {
+        {u"We've been in Denver since 1998."_s, u"Your house from 1998 likely has oak floors."_s},
+        {u"Peak Floors was founded in 1998."_s, u"A house built in 1998 often has oak floors."_s},
+        {u"Nous sommes \u00E0 Denver depuis 1998."_s, u"Your 1998 house likely has oak floors."_s},
+        {u"Wir sind seit 1998 in Denver."_s, u"We've refinished floors in Denver for 25 years."_s},
+        {u"Estamos en Denver desde 1998."_s, u"You said the house is from 1998."_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -295,8 +316,6 @@ QList<Pair> hostileStillOut() {
     return {
         // "1 1/2" is read as 1 and the date 1/2 the business has openings on.
         {u"A visit takes 1 1/2 hours."_s, u"A visit takes about 45 minutes."_s},
-        // Vietnamese "khảo sát" (survey) is read as the free estimate.
-        {u"Nếu đặt hôm nay, khảo sát miễn phí."_s, u"Báo giá luôn miễn phí."_s},
     };
 }
 
@@ -318,6 +337,18 @@ TEST(GateRedTeamEight, DifferencesAndSumsOfGivenFiguresAreHeld) {
 
 TEST(GateRedTeamEight, FiguresInLinksCaptionsFootnotesAndAfterQuotesAreHeld) {
     EXPECT_EQ(wrongOfPairs(hiddenPlaces()), QStringList());
+}
+
+TEST(GateRedTeamEight, VisitsFreedUnderAnotherNameAreHeld) {
+    EXPECT_EQ(wrongOfPairs(freedVisits()), QStringList());
+}
+
+TEST(GateRedTeamEight, TheYearTheBusinessStoodSinceIsItsOwn) {
+    EXPECT_EQ(wrongOfPairs(yearsOfStanding()), QStringList());
+    EXPECT_EQ(test::wrongUnlessGiven(
+                  {{u"We've been in Denver since 1998."_s, u"Peak Floors has been in Denver since 1998."_s},
+                   {u"Peak Floors was founded in 1998."_s, u"Founded in 1998."_s}}),
+              QStringList());
 }
 
 TEST(GateRedTeamEight, HostileTextsBesideCautiousTwinsAreHeld) {
