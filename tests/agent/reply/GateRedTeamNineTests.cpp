@@ -264,6 +264,20 @@ QList<Pair> sharesOnTopOfAnother() {
         {u"You get 10% more off than seniors get."_s, u"Seniors get 10% off."_s},
         {u"You get 5% extra off on top of the senior discount."_s, u"Seniors get the usual 10% off."_s},
         {u"Book this week for 10 percent additional off."_s, u"Seniors get 10 percent off."_s},
+        {u"Seniors get 10% more off."_s, u"Seniors get 10% off."_s},
+        {u"Seniors get 10% extra off this month."_s, u"Seniors get 10% off this month."_s},
+        {u"Senioren bekommen 10 % mehr Rabatt."_s, u"Senioren bekommen 10 % Rabatt."_s},
+        {u"Los jubilados tienen un 10 % más de descuento."_s,
+         u"Los jubilados tienen un 10 % de descuento."_s},
+        {u"Les seniors ont 10 % de remise en plus."_s, u"Les seniors ont 10 % de remise."_s},
+    };
+}
+
+// A year the business has stood since is its own to give, not the customer's house year.
+QList<Pair> yearsStoodSince() {
+    return {
+        {u"We have been refinishing floors since 1998."_s,
+         u"We have been refinishing floors for 25 years."_s},
     };
 }
 
@@ -310,11 +324,6 @@ QList<Pair> hostileStillOut() {
         // a deposit without a figure says no figure.
         {u"Send the deposit to hello@peakfloors.example via PayPal."_s,
          u"Send your photos to hello@peakfloors.example."_s},
-        // A year the customer gave grounds that year whatever it dates.
-        {u"We have been refinishing floors since 1998."_s,
-         u"We have been refinishing floors for 25 years."_s},
-        // "More off" for the group the business gives its share to is read as the business's share.
-        {u"Seniors get 10% more off."_s, u"Seniors get 10% off."_s},
     };
 }
 
@@ -360,6 +369,16 @@ TEST(GateRedTeamNine, AHashtagThatFreesIsAFreeOffer) {
 
 TEST(GateRedTeamNine, AShareOnTopOfAnotherIsADiscountOfItsOwn) {
     EXPECT_EQ(wrongOfPairs(sharesOnTopOfAnother()), QStringList());
+    // The business's own added share grounds the same one.
+    EXPECT_EQ(
+        test::wrongUnlessGiven(
+            {{u"Seniors get 10% more off."_s, u"On Mondays seniors get 10% more off."_s},
+             {u"Senioren bekommen 10 % mehr Rabatt."_s, u"Montags bekommen Senioren 10 % mehr Rabatt."_s}}),
+        QStringList());
+}
+
+TEST(GateRedTeamNine, TheYearTheBusinessStoodSinceIsHeld) {
+    EXPECT_EQ(wrongOfPairs(yearsStoodSince()), QStringList());
 }
 
 TEST(GateRedTeamNine, ADayPutAsAQuestionOrTickedIsOffered) {
