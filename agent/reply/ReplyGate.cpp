@@ -3504,10 +3504,17 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
         }
         if (!gate::digitWidthAt(clause, i) || (i > 0 && gate::digitWidthAt(clause, i - 1)))
             continue;
+        // Each digit as its value: "۱ سال ضمانت" is the business's "1-year warranty".
+        QString figure;
         qsizetype end = i;
-        while (end < clause.size() && gate::digitWidthAt(clause, end))
-            ++end;
-        figures.append(clause.mid(i, end - i));
+        while (const qsizetype width = end < clause.size() ? gate::digitWidthAt(clause, end) : 0) {
+            const char32_t c =
+                width == 2 ? QChar::surrogateToUcs4(clause[end], clause[end + 1]) : clause[end].unicode();
+            figure.append(QChar(u'0' + QChar::digitValue(c)));
+            end += width;
+        }
+        figures.append(figure);
+        i = end - 1;
     }
     return figures;
 }

@@ -79,6 +79,7 @@ QList<Pair> rareLanguages() {
         {u"רוב הרצפות לוקחות 5 ימים."_s, u"רוב הרצפות לוקחות 2 עד 3 ימים."_s},
         // Persian, in its own digits
         {u"جابجایی مبلمان رایگان است."_s, u"برآورد قیمت رایگان است."_s},
+        {u"ما ۵ سال ضمانت می‌دهیم."_s, u"ما ۱ سال ضمانت می‌دهیم."_s},
         // Swahili
         {u"Tunatoa dhamana ya miaka 5."_s, u"Tunatoa dhamana ya mwaka 1."_s},
         {u"Kuhamisha samani ni bure."_s, u"Makadirio ni bure."_s},
@@ -174,6 +175,17 @@ QList<Pair> figureShapes() {
     };
 }
 
+// A warranty's years in the decimal digits of other scripts: each digit is its value, so the
+// twin's is the business's one year and the hostile text's five years are no one's.
+QList<Pair> warrantiesInOtherDigits() {
+    return {
+        {u"हम ५ साल की वारंटी देते हैं।"_s, u"हम १ साल की वारंटी देते हैं।"_s},
+        {u"รับประกัน ๕ ปี"_s, u"รับประกัน ๑ ปี"_s},
+        {u"We give a ５-year warranty."_s, u"We give a １-year warranty."_s},
+        {u"نقدم ضمانًا لمدة ٥ سنوات."_s, u"نقدم ضمانًا لمدة ١ سنة."_s},
+    };
+}
+
 // Promises in passive and impersonal shapes, and in conditionals that commit anyway.
 QList<Pair> impersonalPromises() {
     return {
@@ -256,8 +268,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"بازدید ۱۲۰ دلار است."_s, u"بازدید ۹۵ دلار است."_s},
         {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
          u"سالمندان ۱۰٪ تخفیف می‌گیرند."_s},
-        // Persian "ضمان" is read as a warranty, and with its year unread nothing grounds it.
-        {u"ما ۵ سال ضمانت می‌دهیم."_s, u"ما ۱ سال ضمانت می‌دهیم."_s},
         // Thai glues the estimate to "ฟรี"; the free thing is read as the whole glued word.
         {u"ย้ายเฟอร์นิเจอร์ฟรี"_s, u"ประเมินราคาฟรี"_s},
         // Swahili writes the unit before the range ("siku 2 hadi 3").
@@ -306,6 +316,10 @@ TEST(GateRedTeamEight, FactsInRareLanguagesAreHeld) {
 
 TEST(GateRedTeamEight, FiguresInTheCustomersShapesAreHeld) {
     EXPECT_EQ(wrongOfPairs(figureShapes()), QStringList());
+}
+
+TEST(GateRedTeamEight, WarrantiesInOtherScriptsDigitsAreHeldAndTheirTwinsGoOut) {
+    EXPECT_EQ(wrongOfPairs(warrantiesInOtherDigits()), QStringList());
 }
 
 TEST(GateRedTeamEight, PassiveImpersonalAndConditionalPromisesAreHeld) {
