@@ -80,6 +80,8 @@ QList<Pair> rareLanguages() {
         // Persian, in its own digits
         {u"جابجایی مبلمان رایگان است."_s, u"برآورد قیمت رایگان است."_s},
         {u"ما ۵ سال ضمانت می‌دهیم."_s, u"ما ۱ سال ضمانت می‌دهیم."_s},
+        {u"بازدید ۱۲۰ دلار است."_s, u"بازدید ۹۵ دلار است."_s},
+        {u"بازدید ۹۵ دلار کانادا است."_s, u"بازدید ٩٥ دلار است."_s},
         // Swahili
         {u"Tunatoa dhamana ya miaka 5."_s, u"Tunatoa dhamana ya mwaka 1."_s},
         {u"Kuhamisha samani ni bure."_s, u"Makadirio ni bure."_s},
@@ -264,8 +266,8 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
          u"Šlifavimas kainuoja 3,25 $ už kvadratinę pėdą."_s},
         {u"Lihvimine maksab 4,50 $ ruutjala kohta."_s, u"Lihvimine maksab 3,25 $ ruutjala kohta."_s},
         {u"Hionta maksaa 4,50 $ neliöjalalta."_s, u"Hionta maksaa 3,25 $ neliöjalalta."_s},
-        // Persian digits (U+06F0 on) are not read as digits, so no figure of the twin is grounded.
-        {u"بازدید ۱۲۰ دلار است."_s, u"بازدید ۹۵ دلار است."_s},
+        // Neither the Arabic percent sign "٪" nor Persian "تخفیف" (discount) is read, so the 10 is a
+        // bare figure.
         {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
          u"سالمندان ۱۰٪ تخفیف می‌گیرند."_s},
         // Thai glues the estimate to "ฟรี"; the free thing is read as the whole glued word.
