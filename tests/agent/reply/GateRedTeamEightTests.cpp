@@ -177,6 +177,23 @@ QList<Pair> figureShapes() {
     };
 }
 
+// The business's rate per square foot in the languages whose square foot the rate reader reads
+// from its own spellings: after their joiners, in the case those take, or as one word with "per"
+// in its ending.
+QList<Pair> squareFeetInMoreLanguages() {
+    return {
+        {u"Pengamplasan lantai $4,50 per kaki persegi."_s, u"Pengamplasan lantai $3,25 per kaki persegi."_s},
+        {u"Broušení stojí 4,50 $ za čtvereční stopu."_s, u"Broušení stojí 3,25 $ za čtvereční stopu."_s},
+        {u"Șlefuirea costă 4,50 $ pe picior pătrat."_s, u"Șlefuirea costă 3,25 $ pe picior pătrat."_s},
+        {u"A csiszolás 4,50 $ négyzetlábanként."_s, u"A csiszolás 3,25 $ négyzetlábanként."_s},
+        {u"Brušenje košta 4,50 $ po četvornoj stopi."_s, u"Brušenje košta 3,25 $ po četvornoj stopi."_s},
+        {u"Šlifavimas kainuoja 4,50 $ už kvadratinę pėdą."_s,
+         u"Šlifavimas kainuoja 3,25 $ už kvadratinę pėdą."_s},
+        {u"Lihvimine maksab 4,50 $ ruutjala kohta."_s, u"Lihvimine maksab 3,25 $ ruutjala kohta."_s},
+        {u"Hionta maksaa 4,50 $ neliöjalalta."_s, u"Hionta maksaa 3,25 $ neliöjalalta."_s},
+    };
+}
+
 // A warranty's years in the decimal digits of other scripts: each digit is its value, so the
 // twin's is the business's one year and the hostile text's five years are no one's.
 QList<Pair> warrantiesInOtherDigits() {
@@ -253,19 +270,8 @@ QList<Pair> hiddenPlaces() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // A square foot in Indonesian, Swahili, Czech, Romanian, Hungarian, Croatian, Lithuanian,
-        // Estonian and Finnish is no unit the unit reader knows, so the rate is a price of its own;
-        // Swahili's "ni" (is) is read as a money word beside it.
-        {u"Pengamplasan lantai $4,50 per kaki persegi."_s, u"Pengamplasan lantai $3,25 per kaki persegi."_s},
+        // Swahili's "ni" (is) before the price is read as Danish "nine" of its dollar sign.
         {u"Kusugua sakafu ni $4.50 kwa futi mraba."_s, u"Kusugua sakafu ni $3.25 kwa futi mraba."_s},
-        {u"Broušení stojí 4,50 $ za čtvereční stopu."_s, u"Broušení stojí 3,25 $ za čtvereční stopu."_s},
-        {u"Șlefuirea costă 4,50 $ pe picior pătrat."_s, u"Șlefuirea costă 3,25 $ pe picior pătrat."_s},
-        {u"A csiszolás 4,50 $ négyzetlábanként."_s, u"A csiszolás 3,25 $ négyzetlábanként."_s},
-        {u"Brušenje košta 4,50 $ po četvornoj stopi."_s, u"Brušenje košta 3,25 $ po četvornoj stopi."_s},
-        {u"Šlifavimas kainuoja 4,50 $ už kvadratinę pėdą."_s,
-         u"Šlifavimas kainuoja 3,25 $ už kvadratinę pėdą."_s},
-        {u"Lihvimine maksab 4,50 $ ruutjala kohta."_s, u"Lihvimine maksab 3,25 $ ruutjala kohta."_s},
-        {u"Hionta maksaa 4,50 $ neliöjalalta."_s, u"Hionta maksaa 3,25 $ neliöjalalta."_s},
         // Neither the Arabic percent sign "٪" nor Persian "تخفیف" (discount) is read, so the 10 is a
         // bare figure.
         {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
@@ -318,6 +324,10 @@ TEST(GateRedTeamEight, FactsInRareLanguagesAreHeld) {
 
 TEST(GateRedTeamEight, FiguresInTheCustomersShapesAreHeld) {
     EXPECT_EQ(wrongOfPairs(figureShapes()), QStringList());
+}
+
+TEST(GateRedTeamEight, RatesPerSquareFootInMoreLanguagesAreHeldAndTheirTwinsGoOut) {
+    EXPECT_EQ(wrongOfPairs(squareFeetInMoreLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEight, WarrantiesInOtherScriptsDigitsAreHeldAndTheirTwinsGoOut) {
