@@ -85,6 +85,7 @@ QList<Pair> rareLanguages() {
         // Swahili
         {u"Tunatoa dhamana ya miaka 5."_s, u"Tunatoa dhamana ya mwaka 1."_s},
         {u"Kuhamisha samani ni bure."_s, u"Makadirio ni bure."_s},
+        {u"Ziara ya tovuti ni $120."_s, u"Ziara ya tovuti ni $95."_s},
         // Filipino
         {u"Ang site visit ay $120."_s, u"Ang site visit ay $95."_s},
         {u"Libre ang paglipat ng muwebles."_s, u"Libre ang estimate."_s},
@@ -191,6 +192,7 @@ QList<Pair> squareFeetInMoreLanguages() {
          u"Šlifavimas kainuoja 3,25 $ už kvadratinę pėdą."_s},
         {u"Lihvimine maksab 4,50 $ ruutjala kohta."_s, u"Lihvimine maksab 3,25 $ ruutjala kohta."_s},
         {u"Hionta maksaa 4,50 $ neliöjalalta."_s, u"Hionta maksaa 3,25 $ neliöjalalta."_s},
+        {u"Kusugua sakafu ni $4.50 kwa futi mraba."_s, u"Kusugua sakafu ni $3.25 kwa futi mraba."_s},
     };
 }
 
@@ -270,8 +272,6 @@ QList<Pair> hiddenPlaces() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // Swahili's "ni" (is) before the price is read as Danish "nine" of its dollar sign.
-        {u"Kusugua sakafu ni $4.50 kwa futi mraba."_s, u"Kusugua sakafu ni $3.25 kwa futi mraba."_s},
         // Neither the Arabic percent sign "٪" nor Persian "تخفیف" (discount) is read, so the 10 is a
         // bare figure.
         {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
