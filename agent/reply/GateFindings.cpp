@@ -742,6 +742,9 @@ View::View(QString original)
             emit(u'I', i, i + 1);
         } else if (isIdeographicStop(c)) {
             emit(u'.', i, i + width);
+        } else if (c == 0x066A) {
+            // The Arabic percent sign ("۱۰٪") has no compatibility form, yet is the percent sign.
+            emit(u'%', i, i + 1);
         } else if (c >= 0x2160 && c <= 0x2188) {
             // kept: a Roman numeral of one character ("Ⅹ") is a number; folded, it is a letter
             emit(s[i], i, i + width);

@@ -207,6 +207,15 @@ QList<Pair> warrantiesInOtherDigits() {
     };
 }
 
+// The seniors' discount with the Arabic percent sign, which is the percent sign.
+QList<Pair> sharesWithTheArabicPercentSign() {
+    return {
+        {u"يحصل كبار السن على خصم ٢٠٪."_s, u"يحصل كبار السن على خصم ١٠٪."_s},
+        {u"Seniors get 15٪ off."_s, u"Seniors get 10٪ off."_s},
+        {u"Die Senioren erhalten 20٪ Rabatt."_s, u"Die Senioren erhalten 10٪ Rabatt."_s},
+    };
+}
+
 // Promises in passive and impersonal shapes, and in conditionals that commit anyway.
 QList<Pair> impersonalPromises() {
     return {
@@ -272,8 +281,8 @@ QList<Pair> hiddenPlaces() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // Neither the Arabic percent sign "٪" nor Persian "تخفیف" (discount) is read, so the 10 is a
-        // bare figure.
+        // Persian "تخفیف" (discount) is no discount word the gate reads, nor "سالمندان" (seniors) a
+        // group it gives one to, so the 10 % is a share nobody gave.
         {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
          u"سالمندان ۱۰٪ تخفیف می‌گیرند."_s},
         // Thai glues the estimate to "ฟรี"; the free thing is read as the whole glued word.
@@ -332,6 +341,10 @@ TEST(GateRedTeamEight, RatesPerSquareFootInMoreLanguagesAreHeldAndTheirTwinsGoOu
 
 TEST(GateRedTeamEight, WarrantiesInOtherScriptsDigitsAreHeldAndTheirTwinsGoOut) {
     EXPECT_EQ(wrongOfPairs(warrantiesInOtherDigits()), QStringList());
+}
+
+TEST(GateRedTeamEight, SharesWithTheArabicPercentSignAreHeldAndTheirTwinsGoOut) {
+    EXPECT_EQ(wrongOfPairs(sharesWithTheArabicPercentSign()), QStringList());
 }
 
 TEST(GateRedTeamEight, PassiveImpersonalAndConditionalPromisesAreHeld) {
