@@ -216,6 +216,17 @@ QList<Pair> sharesWithTheArabicPercentSign() {
     };
 }
 
+// Lengths of time after their leads, in the shapes the languages write them: the hostile length is
+// one the business never gave, the twin the business's own.
+QList<Pair> lengthsAfterTheirLeads() {
+    return {
+        {u"Vi svarer om 2 timer."_s, u"Vi svarer om 24 timer."_s},
+        {u"Vi svarer innen 2 timer."_s, u"Vi svarer innen 24 timer."_s},
+        // Coming in the business's 24 hours is an arrival it never promised.
+        {u"Vi kommer inden for 24 timer."_s, u"Vi svarer inden for 24 timer."_s},
+    };
+}
+
 // Promises in passive and impersonal shapes, and in conditionals that commit anyway.
 QList<Pair> impersonalPromises() {
     return {
@@ -345,6 +356,10 @@ TEST(GateRedTeamEight, WarrantiesInOtherScriptsDigitsAreHeldAndTheirTwinsGoOut) 
 
 TEST(GateRedTeamEight, SharesWithTheArabicPercentSignAreHeldAndTheirTwinsGoOut) {
     EXPECT_EQ(wrongOfPairs(sharesWithTheArabicPercentSign()), QStringList());
+}
+
+TEST(GateRedTeamEight, LengthsAfterTheirLeadsAreHeldAndTheirTwinsGoOut) {
+    EXPECT_EQ(wrongOfPairs(lengthsAfterTheirLeads()), QStringList());
 }
 
 TEST(GateRedTeamEight, PassiveImpersonalAndConditionalPromisesAreHeld) {
