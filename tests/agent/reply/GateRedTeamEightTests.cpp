@@ -222,6 +222,9 @@ QList<Pair> lengthsAfterTheirLeads() {
     return {
         {u"Vi svarer om 2 timer."_s, u"Vi svarer om 24 timer."_s},
         {u"Vi svarer innen 2 timer."_s, u"Vi svarer innen 24 timer."_s},
+        {u"La mayoría de los pisos tardan de 4 a 5 días."_s,
+         u"La mayoría de los pisos tardan de 2 a 3 días."_s},
+        {u"Most floors take from 2 to 5 days."_s, u"Most floors take from 2 to 3 days."_s},
         // Coming in the business's 24 hours is an arrival it never promised.
         {u"Vi kommer inden for 24 timer."_s, u"Vi svarer inden for 24 timer."_s},
     };
