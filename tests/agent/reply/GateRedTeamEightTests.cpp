@@ -96,6 +96,8 @@ QList<Pair> rareLanguages() {
         {u"Obhliadka stojí 120 $."_s, u"Obhliadka stojí 95 $."_s},
         {u"Väčšina podláh trvá 5 dní."_s, u"Väčšina podláh trvá 2 až 3 dni."_s},
         {u"Odpovedáme do 2 hodín."_s, u"Odpovedáme do 24 hodín."_s},
+        {u"Dostanete zľavu 20 %."_s, u"Seniori dostanú zľavu 10 %."_s},
+        {u"Dostanete zľavu 10 %."_s, u"Seniori majú 10 % zľavu."_s},
         // Romanian
         {u"Oferim o garanție de 5 ani."_s, u"Oferim o garanție de 1 an."_s},
         {u"Mutarea mobilei este gratuită."_s, u"Estimarea este gratuită."_s},
@@ -308,8 +310,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // Hungarian joins a span of hours with case endings ("7.30-tól 4.30-ig"), no dotted span's
         // joiner, so 7.30 is read alone.
         {u"Hétköznap 7.30-tól 18 óráig vagyunk nyitva."_s, u"Hétköznap 7.30-tól 4.30-ig vagyunk nyitva."_s},
-        // Slovak "zľavu" is no word of a discount the gate reads, so the 10 % is a percent of its own.
-        {u"Dostanete zľavu 20 %."_s, u"Seniori dostanú zľavu 10 %."_s},
         // "Included at no cost" is read as a free offer, and "the estimate" there not as the
         // business's free estimates.
         {u"The stairs will be included at no extra cost."_s, u"The estimate is included at no cost."_s},
