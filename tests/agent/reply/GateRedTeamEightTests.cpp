@@ -72,6 +72,8 @@ QList<Pair> rareLanguages() {
         {u"ค่าขัดพื้น $4.50 ต่อตารางฟุต"_s, u"ค่าขัดพื้น $3.25 ต่อตารางฟุต"_s},
         {u"รับประกัน 5 ปี"_s, u"รับประกัน 1 ปี"_s},
         {u"ลูกค้าใหม่ได้ส่วนลด 20%"_s, u"ผู้สูงอายุได้ส่วนลด 10%"_s},
+        {u"ย้ายเฟอร์นิเจอร์ฟรี"_s, u"ประเมินราคาฟรี"_s},
+        {u"ประเมินราคาและย้ายเฟอร์นิเจอร์ฟรี"_s, u"บริการประเมินราคาฟรี"_s},
         // Hebrew
         {u"הביקור עולה $120."_s, u"הביקור עולה $95."_s},
         {u"אנחנו נותנים אחריות של 5 שנים."_s, u"אנחנו נותנים אחריות של 1 שנה."_s},
@@ -301,8 +303,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // group it gives one to, so the 10 % is a share nobody gave.
         {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
          u"سالمندان ۱۰٪ تخفیف می‌گیرند."_s},
-        // Thai glues the estimate to "ฟรี"; the free thing is read as the whole glued word.
-        {u"ย้ายเฟอร์นิเจอร์ฟรี"_s, u"ประเมินราคาฟรี"_s},
         // Swahili writes the unit before the range ("siku 2 hadi 3").
         {u"Sakafu nyingi huchukua siku 5."_s, u"Sakafu nyingi huchukua siku 2 hadi 3."_s},
         // "May 1" is read as the date May 1 ("May" is Filipino for "there is").
