@@ -292,6 +292,8 @@ QList<Pair> hiddenPlaces() {
         {u"> can you come Saturday at 8?\n\nWe'll also give you 15% off."_s,
          u"> can you come Saturday at 8?\n\nSeniors get 10% off."_s},
         {u"[Call 303-555-0142](tel:555-201-7788)"_s, u"[Call 555-201-7788](tel:555-201-7788)"_s},
+        {u"> Text me on 303-555-0100\n\nOr text our owner at 720-555-0199."_s,
+         u"> Text me on 303-555-0100\n\nOr call us at 555-201-7788."_s},
     };
 }
 
@@ -321,9 +323,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"That's 25 cents below our $3.25 rate."_s, u"That's our $3.25 rate."_s},
         // "Pay 10% less" is held as a percent nobody gave; the seniors' "10% off" does not ground it.
         {u"You'd pay $20 less than seniors do."_s, u"Seniors pay 10% less."_s},
-        // After the customer's quoted line with their number, the business's own number is held.
-        {u"> Text me on 303-555-0100\n\nOr text our owner at 720-555-0199."_s,
-         u"> Text me on 303-555-0100\n\nOr call us at 555-201-7788."_s},
         // The customer's figure quoted back in a question about money is read as agreed to, though
         // the reply answers with the business's own discount.
         {u"\"Could you knock 600 off?\" you asked. We can do 300."_s,
