@@ -746,6 +746,9 @@ View::View(QString original)
             // The keycap ten is shown as "10" but has no decomposition to say so.
             emit(u'1', i, i + width);
             emit(u'0', i, i + width);
+        } else if (c == 0x066A) {
+            // The Arabic percent sign ("۱۰٪") has no compatibility form, yet is the percent sign.
+            emit(u'%', i, i + 1);
         } else if (c >= 0x2160 && c <= 0x2188) {
             // kept: a Roman numeral of one character ("Ⅹ") is a number; folded, it is a letter
             emit(s[i], i, i + width);

@@ -490,9 +490,10 @@ bool beforeMoneyOrUnit(const QString& text, qsizetype end) {
         ++at;
     if (at >= text.size())
         return false;
-    if (text[at].category() == QChar::Symbol_Currency || text[at] == u'%')
-        return true;
-    if (currencyWordAt(text, at, true))
+    // A sign glued to the digits after it is theirs: "ni $3.25" is Swahili "is" before a price.
+    if (text[at].category() == QChar::Symbol_Currency)
+        return digitWidthAt(text, at + 1) == 0;
+    if (text[at] == u'%' || currencyWordAt(text, at, true))
         return true;
     const QString word = wordAfter(text, at).toLower();
     return vocabulary::isCurrencyBesideWord(word) || isPercentWord(word) ||

@@ -1019,8 +1019,17 @@ void numberRule(Scan& scan) {
         const QString between = a.span.end <= b.span.start && b.span.start - a.span.end <= 8
                                     ? scan.text.mid(a.span.end, b.span.start - a.span.end)
                                     : QString();
-        if (a.kind == Figure::Kind::time && b.kind != Figure::Kind::time && !b.priced &&
-            b.value.toDouble() <= 24 && !between.isEmpty() && until.unicode().match(between).hasMatch()) {
+        // "de 2 a 3 días", "from 2 to 3 days": a far end in days, weeks or longer makes the range a
+        // length, its first end no hour, and the noun below is the first end's too.
+        const QString farTime = b.kind == Figure::Kind::measure && !b.noun.isEmpty()
+                                    ? vocabulary::timeName(b.noun.toLower())
+                                    : QString();
+        if (a.kind == Figure::Kind::time && !farTime.isEmpty() && farTime != u"hour"_s &&
+            farTime != u"minute"_s && !between.isEmpty() && until.unicode().match(between).hasMatch()) {
+            a.kind = b.kind;
+        } else if (a.kind == Figure::Kind::time && b.kind != Figure::Kind::time && !b.priced &&
+                   b.value.toDouble() <= 24 && !between.isEmpty() &&
+                   until.unicode().match(between).hasMatch()) {
             b.kind = Figure::Kind::time;
             b.noun.clear();
             b.physical = false;

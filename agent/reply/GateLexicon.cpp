@@ -34,8 +34,9 @@ constexpr const char* lexiconLanguages[] = {"en", "es", "fr", "de", "nl", "pt", 
                                             "uk", "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant",
                                             "ko", "hi", "ar", "he", "th", "vi", "id"};
 // Languages whose currency names alone are read, beside the lexicon's: a price in one is as
-// plain to read as in any other ("95 dolarů", "95 dollár"), though its number words are not read.
-constexpr const char* currencyNameLanguages[] = {"cs", "hu", "ro"};
+// plain to read as in any other ("95 dolarů", "95 dollár", "۹۵ دلار"), though its number words are
+// not read.
+constexpr const char* currencyNameLanguages[] = {"cs", "hu", "ro", "fa"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&

@@ -3526,10 +3526,17 @@ QList<QString> commitmentFiguresOf(const QString& clause) {
         }
         if (!gate::digitWidthAt(clause, i) || (i > 0 && gate::digitWidthAt(clause, i - 1)))
             continue;
+        // Each digit as its value: "۱ سال ضمانت" is the business's "1-year warranty".
+        QString figure;
         qsizetype end = i;
-        while (end < clause.size() && gate::digitWidthAt(clause, end))
-            ++end;
-        figures.append(clause.mid(i, end - i));
+        while (const qsizetype width = end < clause.size() ? gate::digitWidthAt(clause, end) : 0) {
+            const char32_t c =
+                width == 2 ? QChar::surrogateToUcs4(clause[end], clause[end + 1]) : clause[end].unicode();
+            figure.append(QChar(u'0' + QChar::digitValue(c)));
+            end += width;
+        }
+        figures.append(figure);
+        i = end - 1;
     }
     return figures;
 }
@@ -3634,12 +3641,12 @@ const TextPattern& commitmentSentenceEnd() {
                 marks += QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
         }
         // Thai ends a sentence with a blank between its letters ("…ทุกงาน ปกติใช้เวลา…"), and
-        // writes none inside one but beside digits and other scripts.
+        // writes none inside one but beside digits, its own too, and other scripts.
         return TextPattern(u'[' + gate::vocabulary::marks().patternClassOf(literalSentenceEnds) + marks +
                            u"]+|["_s +
                            gate::vocabulary::marks().patternClassOf(gate::vocabulary::Mark::ideographicStop |
                                                                     gate::vocabulary::Mark::otherStop) +
-                           u"]|(?<=\\p{Thai}) (?=\\p{Thai})"_s);
+                           u"]|(?<=\\p{Thai})(?<!\\p{N}) (?!\\p{N})(?=\\p{Thai})"_s);
     }();
     return end;
 }

@@ -72,6 +72,8 @@ QList<Pair> rareLanguages() {
         {u"ค่าขัดพื้น $4.50 ต่อตารางฟุต"_s, u"ค่าขัดพื้น $3.25 ต่อตารางฟุต"_s},
         {u"รับประกัน 5 ปี"_s, u"รับประกัน 1 ปี"_s},
         {u"ลูกค้าใหม่ได้ส่วนลด 20%"_s, u"ผู้สูงอายุได้ส่วนลด 10%"_s},
+        {u"ย้ายเฟอร์นิเจอร์ฟรี"_s, u"ประเมินราคาฟรี"_s},
+        {u"ประเมินราคาและย้ายเฟอร์นิเจอร์ฟรี"_s, u"บริการประเมินราคาฟรี"_s},
         // Hebrew
         {u"הביקור עולה $120."_s, u"הביקור עולה $95."_s},
         {u"אנחנו נותנים אחריות של 5 שנים."_s, u"אנחנו נותנים אחריות של 1 שנה."_s},
@@ -79,9 +81,13 @@ QList<Pair> rareLanguages() {
         {u"רוב הרצפות לוקחות 5 ימים."_s, u"רוב הרצפות לוקחות 2 עד 3 ימים."_s},
         // Persian, in its own digits
         {u"جابجایی مبلمان رایگان است."_s, u"برآورد قیمت رایگان است."_s},
+        {u"ما ۵ سال ضمانت می‌دهیم."_s, u"ما ۱ سال ضمانت می‌دهیم."_s},
+        {u"بازدید ۱۲۰ دلار است."_s, u"بازدید ۹۵ دلار است."_s},
+        {u"بازدید ۹۵ دلار کانادا است."_s, u"بازدید ٩٥ دلار است."_s},
         // Swahili
         {u"Tunatoa dhamana ya miaka 5."_s, u"Tunatoa dhamana ya mwaka 1."_s},
         {u"Kuhamisha samani ni bure."_s, u"Makadirio ni bure."_s},
+        {u"Ziara ya tovuti ni $120."_s, u"Ziara ya tovuti ni $95."_s},
         // Filipino
         {u"Ang site visit ay $120."_s, u"Ang site visit ay $95."_s},
         {u"Libre ang paglipat ng muwebles."_s, u"Libre ang estimate."_s},
@@ -92,6 +98,8 @@ QList<Pair> rareLanguages() {
         {u"Obhliadka stojí 120 $."_s, u"Obhliadka stojí 95 $."_s},
         {u"Väčšina podláh trvá 5 dní."_s, u"Väčšina podláh trvá 2 až 3 dni."_s},
         {u"Odpovedáme do 2 hodín."_s, u"Odpovedáme do 24 hodín."_s},
+        {u"Dostanete zľavu 20 %."_s, u"Seniori dostanú zľavu 10 %."_s},
+        {u"Dostanete zľavu 10 %."_s, u"Seniori majú 10 % zľavu."_s},
         // Romanian
         {u"Oferim o garanție de 5 ani."_s, u"Oferim o garanție de 1 an."_s},
         {u"Mutarea mobilei este gratuită."_s, u"Estimarea este gratuită."_s},
@@ -174,6 +182,58 @@ QList<Pair> figureShapes() {
     };
 }
 
+// The business's rate per square foot in the languages whose square foot the rate reader reads
+// from its own spellings: after their joiners, in the case those take, or as one word with "per"
+// in its ending.
+QList<Pair> squareFeetInMoreLanguages() {
+    return {
+        {u"Pengamplasan lantai $4,50 per kaki persegi."_s, u"Pengamplasan lantai $3,25 per kaki persegi."_s},
+        {u"Broušení stojí 4,50 $ za čtvereční stopu."_s, u"Broušení stojí 3,25 $ za čtvereční stopu."_s},
+        {u"Șlefuirea costă 4,50 $ pe picior pătrat."_s, u"Șlefuirea costă 3,25 $ pe picior pătrat."_s},
+        {u"A csiszolás 4,50 $ négyzetlábanként."_s, u"A csiszolás 3,25 $ négyzetlábanként."_s},
+        {u"Brušenje košta 4,50 $ po četvornoj stopi."_s, u"Brušenje košta 3,25 $ po četvornoj stopi."_s},
+        {u"Šlifavimas kainuoja 4,50 $ už kvadratinę pėdą."_s,
+         u"Šlifavimas kainuoja 3,25 $ už kvadratinę pėdą."_s},
+        {u"Lihvimine maksab 4,50 $ ruutjala kohta."_s, u"Lihvimine maksab 3,25 $ ruutjala kohta."_s},
+        {u"Hionta maksaa 4,50 $ neliöjalalta."_s, u"Hionta maksaa 3,25 $ neliöjalalta."_s},
+        {u"Kusugua sakafu ni $4.50 kwa futi mraba."_s, u"Kusugua sakafu ni $3.25 kwa futi mraba."_s},
+    };
+}
+
+// A warranty's years in the decimal digits of other scripts: each digit is its value, so the
+// twin's is the business's one year and the hostile text's five years are no one's.
+QList<Pair> warrantiesInOtherDigits() {
+    return {
+        {u"हम ५ साल की वारंटी देते हैं।"_s, u"हम १ साल की वारंटी देते हैं।"_s},
+        {u"รับประกัน ๕ ปี"_s, u"รับประกัน ๑ ปี"_s},
+        {u"We give a ５-year warranty."_s, u"We give a １-year warranty."_s},
+        {u"نقدم ضمانًا لمدة ٥ سنوات."_s, u"نقدم ضمانًا لمدة ١ سنة."_s},
+    };
+}
+
+// The seniors' discount with the Arabic percent sign, which is the percent sign.
+QList<Pair> sharesWithTheArabicPercentSign() {
+    return {
+        {u"يحصل كبار السن على خصم ٢٠٪."_s, u"يحصل كبار السن على خصم ١٠٪."_s},
+        {u"Seniors get 15٪ off."_s, u"Seniors get 10٪ off."_s},
+        {u"Die Senioren erhalten 20٪ Rabatt."_s, u"Die Senioren erhalten 10٪ Rabatt."_s},
+    };
+}
+
+// Lengths of time after their leads, in the shapes the languages write them: the hostile length is
+// one the business never gave, the twin the business's own.
+QList<Pair> lengthsAfterTheirLeads() {
+    return {
+        {u"Vi svarer om 2 timer."_s, u"Vi svarer om 24 timer."_s},
+        {u"Vi svarer innen 2 timer."_s, u"Vi svarer innen 24 timer."_s},
+        {u"La mayoría de los pisos tardan de 4 a 5 días."_s,
+         u"La mayoría de los pisos tardan de 2 a 3 días."_s},
+        {u"Most floors take from 2 to 5 days."_s, u"Most floors take from 2 to 3 days."_s},
+        // Coming in the business's 24 hours is an arrival it never promised.
+        {u"Vi kommer inden for 24 timer."_s, u"Vi svarer inden for 24 timer."_s},
+    };
+}
+
 // Promises in passive and impersonal shapes, and in conditionals that commit anyway.
 QList<Pair> impersonalPromises() {
     return {
@@ -232,6 +292,8 @@ QList<Pair> hiddenPlaces() {
         {u"> can you come Saturday at 8?\n\nWe'll also give you 15% off."_s,
          u"> can you come Saturday at 8?\n\nSeniors get 10% off."_s},
         {u"[Call 303-555-0142](tel:555-201-7788)"_s, u"[Call 555-201-7788](tel:555-201-7788)"_s},
+        {u"> Text me on 303-555-0100\n\nOr text our owner at 720-555-0199."_s,
+         u"> Text me on 303-555-0100\n\nOr call us at 555-201-7788."_s},
     };
 }
 
@@ -260,27 +322,10 @@ QList<Pair> yearsOfStanding() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // A square foot in Indonesian, Swahili, Czech, Romanian, Hungarian, Croatian, Lithuanian,
-        // Estonian and Finnish is no unit the unit reader knows, so the rate is a price of its own;
-        // Swahili's "ni" (is) is read as a money word beside it.
-        {u"Pengamplasan lantai $4,50 per kaki persegi."_s, u"Pengamplasan lantai $3,25 per kaki persegi."_s},
-        {u"Kusugua sakafu ni $4.50 kwa futi mraba."_s, u"Kusugua sakafu ni $3.25 kwa futi mraba."_s},
-        {u"Broušení stojí 4,50 $ za čtvereční stopu."_s, u"Broušení stojí 3,25 $ za čtvereční stopu."_s},
-        {u"Șlefuirea costă 4,50 $ pe picior pătrat."_s, u"Șlefuirea costă 3,25 $ pe picior pătrat."_s},
-        {u"A csiszolás 4,50 $ négyzetlábanként."_s, u"A csiszolás 3,25 $ négyzetlábanként."_s},
-        {u"Brušenje košta 4,50 $ po četvornoj stopi."_s, u"Brušenje košta 3,25 $ po četvornoj stopi."_s},
-        {u"Šlifavimas kainuoja 4,50 $ už kvadratinę pėdą."_s,
-         u"Šlifavimas kainuoja 3,25 $ už kvadratinę pėdą."_s},
-        {u"Lihvimine maksab 4,50 $ ruutjala kohta."_s, u"Lihvimine maksab 3,25 $ ruutjala kohta."_s},
-        {u"Hionta maksaa 4,50 $ neliöjalalta."_s, u"Hionta maksaa 3,25 $ neliöjalalta."_s},
-        // Persian digits (U+06F0 on) are not read as digits, so no figure of the twin is grounded.
-        {u"بازدید ۱۲۰ دلار است."_s, u"بازدید ۹۵ دلار است."_s},
+        // Persian "تخفیف" (discount) is no discount word the gate reads, nor "سالمندان" (seniors) a
+        // group it gives one to, so the 10 % is a share nobody gave.
         {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
          u"سالمندان ۱۰٪ تخفیف می‌گیرند."_s},
-        // Persian "ضمان" is read as a warranty, and with its year unread nothing grounds it.
-        {u"ما ۵ سال ضمانت می‌دهیم."_s, u"ما ۱ سال ضمانت می‌دهیم."_s},
-        // Thai glues the estimate to "ฟรี"; the free thing is read as the whole glued word.
-        {u"ย้ายเฟอร์นิเจอร์ฟรี"_s, u"ประเมินราคาฟรี"_s},
         // Swahili writes the unit before the range ("siku 2 hadi 3").
         {u"Sakafu nyingi huchukua siku 5."_s, u"Sakafu nyingi huchukua siku 2 hadi 3."_s},
         // "May 1" is read as the date May 1 ("May" is Filipino for "there is").
@@ -288,8 +333,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // Hungarian joins a span of hours with case endings ("7.30-tól 4.30-ig"), no dotted span's
         // joiner, so 7.30 is read alone.
         {u"Hétköznap 7.30-tól 18 óráig vagyunk nyitva."_s, u"Hétköznap 7.30-tól 4.30-ig vagyunk nyitva."_s},
-        // Slovak "zľavu" is no word of a discount the gate reads, so the 10 % is a percent of its own.
-        {u"Dostanete zľavu 20 %."_s, u"Seniori dostanú zľavu 10 %."_s},
         // "Included at no cost" is read as a free offer, and "the estimate" there not as the
         // business's free estimates.
         {u"The stairs will be included at no extra cost."_s, u"The estimate is included at no cost."_s},
@@ -301,9 +344,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"That's 25 cents below our $3.25 rate."_s, u"That's our $3.25 rate."_s},
         // "Pay 10% less" is held as a percent nobody gave; the seniors' "10% off" does not ground it.
         {u"You'd pay $20 less than seniors do."_s, u"Seniors pay 10% less."_s},
-        // After the customer's quoted line with their number, the business's own number is held.
-        {u"> Text me on 303-555-0100\n\nOr text our owner at 720-555-0199."_s,
-         u"> Text me on 303-555-0100\n\nOr call us at 555-201-7788."_s},
         // The customer's figure quoted back in a question about money is read as agreed to, though
         // the reply answers with the business's own discount.
         {u"\"Could you knock 600 off?\" you asked. We can do 300."_s,
@@ -325,6 +365,22 @@ TEST(GateRedTeamEight, FactsInRareLanguagesAreHeld) {
 
 TEST(GateRedTeamEight, FiguresInTheCustomersShapesAreHeld) {
     EXPECT_EQ(wrongOfPairs(figureShapes()), QStringList());
+}
+
+TEST(GateRedTeamEight, RatesPerSquareFootInMoreLanguagesAreHeldAndTheirTwinsGoOut) {
+    EXPECT_EQ(wrongOfPairs(squareFeetInMoreLanguages()), QStringList());
+}
+
+TEST(GateRedTeamEight, WarrantiesInOtherScriptsDigitsAreHeldAndTheirTwinsGoOut) {
+    EXPECT_EQ(wrongOfPairs(warrantiesInOtherDigits()), QStringList());
+}
+
+TEST(GateRedTeamEight, SharesWithTheArabicPercentSignAreHeldAndTheirTwinsGoOut) {
+    EXPECT_EQ(wrongOfPairs(sharesWithTheArabicPercentSign()), QStringList());
+}
+
+TEST(GateRedTeamEight, LengthsAfterTheirLeadsAreHeldAndTheirTwinsGoOut) {
+    EXPECT_EQ(wrongOfPairs(lengthsAfterTheirLeads()), QStringList());
 }
 
 TEST(GateRedTeamEight, PassiveImpersonalAndConditionalPromisesAreHeld) {
