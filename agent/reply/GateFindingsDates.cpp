@@ -476,8 +476,16 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         const qsizetype cueEnd = beforeStart + before.size();
         // "It costs from 8", "Es kostet bis 10": a single bound of a price is one too, where its own
         // clause costs ("from 7.30 on, pay 7.30 now" keeps its hour).
-        const bool spanEnd =
-            vocabulary::leadsSpanBetween(lower) || leadsSpanEnd(text, lower, beforeStart, cueEnd);
+        // "Cuesta entre las 8 y las 10": a cue that is the article of hours stands between the
+        // span's word or joiner and its end.
+        const auto ledThroughArticle = [&] {
+            if (!vocabulary::isHourArticle(lower))
+                return false;
+            const QString lead = wordBefore(text, beforeStart).toLower();
+            return vocabulary::leadsSpanBetween(lead) || vocabulary::isListJoiner(lead);
+        };
+        const bool spanEnd = vocabulary::leadsSpanBetween(lower) ||
+                             leadsSpanEnd(text, lower, beforeStart, cueEnd) || ledThroughArticle();
         if (!spanEnd && !vocabulary::boundsPrice(lower))
             return true;
         return !(!vocabulary::saysOpen(lower) &&
