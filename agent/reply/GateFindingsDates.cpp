@@ -5,6 +5,7 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -31,6 +32,35 @@ void dateRule(Scan& scan) {
             scan.found.percentages.append({normalizedNumber(QString::number(share, 'f', 2)), span});
             scan.taken.append(span);
             continue;
+        }
+        // "1 1/2 hours": a whole number a blank before a simple fraction makes one mixed number,
+        // 1.5, never the number 1 beside the date 1/2.
+        if (parts.size() == 2 && parts[0].toInt() < parts[1].toInt() && span.start > 1 &&
+            scan.text[span.start - 1] == u' ') {
+            qsizetype whole = span.start - 1;
+            while (whole > 0 && span.start - 1 - whole < 3 && scan.text[whole - 1] >= u'0' &&
+                   scan.text[whole - 1] <= u'9')
+                --whole;
+            // After a currency the date reading stays, as the amount's own reader expects.
+            const bool bounded = whole == 0 || !(scan.text[whole - 1].isLetterOrNumber() ||
+                                                 scan.text[whole - 1].category() == QChar::Symbol_Currency ||
+                                                 QStringView(u"/.,").contains(scan.text[whole - 1]));
+            const Span mixed{whole, span.end};
+            if (whole < span.start - 1 && bounded && !scan.isTaken(mixed)) {
+                const double value = scan.text.mid(whole, span.start - 1 - whole).toInt() +
+                                     double(parts[0].toInt()) / parts[1].toInt();
+                Figure figure{Figure::Kind::untyped, QString::number(std::round(value * 100) / 100, 'g', 12),
+                              mixed};
+                // Of the unit after it, so that only the same length grounds it: "1 1/2 hours" is
+                // "1.5 hours", never "1.5 days".
+                if (const std::optional<Unit> unit = unitAt(scan.text, span.end); unit && unit->known) {
+                    figure.kind = Figure::Kind::measure;
+                    figure.noun = unit->name;
+                }
+                scan.found.figures.append(figure);
+                scan.taken.append(mixed);
+                continue;
+            }
         }
         scan.found.figures.append({Figure::Kind::date, digitsOf(written), span});
         scan.taken.append(span);
