@@ -496,6 +496,11 @@ bool isSentenceOfCosting(const QString& text, qsizetype at) {
 // Whether the word before a number, starting at `beforeStart`, cues a time of day; "looking at
 // 17", "priced at 20" are prices.
 bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart) {
+    // "entre o 8 e o 10": Portuguese "o" is no Polish "o" (at) there but a day's article.
+    if (const QString article = before.toLower();
+        vocabulary::isDefiniteArticle(article) &&
+        vocabulary::isDayArticle(article, wordBefore(text, beforeStart).toLower()))
+        return false;
     if (isTimeCue(before)) {
         if (before.compare(u"at"_s, Qt::CaseInsensitive) == 0)
             return !vocabulary::pricesAfterAt(wordBefore(text, beforeStart).toLower());
@@ -509,10 +514,7 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         // "Cuesta entre las 8 y las 10": a cue that is the article of hours stands between the
         // span's word or joiner and its end.
         const auto ledThroughArticle = [&] {
-            if (!vocabulary::isHourArticle(lower))
-                return false;
-            const QString lead = wordBefore(text, beforeStart).toLower();
-            return vocabulary::leadsSpanBetween(lead) || vocabulary::isListJoiner(lead);
+            return vocabulary::isHourArticle(lower, wordBefore(text, beforeStart).toLower());
         };
         const bool spanEnd = vocabulary::leadsSpanBetween(lower) ||
                              leadsSpanEnd(text, lower, beforeStart, cueEnd) || ledThroughArticle();
@@ -531,8 +533,15 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         return false;
     qsizetype lead = beforeStart;
     // "tra le 8 e le 10": the article of hours between the word or joiner and the end.
-    if (vocabulary::isHourArticle(lower))
-        lower = wordBefore(text, beforeStart, &lead).toLower();
+    // In its own language only: French "entre le 8 et le 10" names days of the month.
+    {
+        qsizetype ahead = beforeStart;
+        const QString spanWord = wordBefore(text, beforeStart, &ahead).toLower();
+        if (vocabulary::isHourArticle(lower, spanWord)) {
+            lower = spanWord;
+            lead = ahead;
+        }
+    }
     if (!vocabulary::leadsSpanBetween(lower)) {
         if (!vocabulary::isListJoiner(lower))
             return false;
@@ -545,8 +554,14 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         if (at == numberEnd || numberEnd - at > 5 || text[at] == u'.')
             return false;
         QString first = wordBefore(text, at, &lead).toLower();
-        if (vocabulary::isHourArticle(first) && vocabulary::isHourArticle(before.toLower()))
-            first = wordBefore(text, lead, &lead).toLower();
+        if (vocabulary::isHourArticle(before.toLower(), lower)) {
+            qsizetype ahead = lead;
+            const QString spanWord = wordBefore(text, lead, &ahead).toLower();
+            if (vocabulary::isHourArticle(first, spanWord)) {
+                first = spanWord;
+                lead = ahead;
+            }
+        }
         if (!vocabulary::leadsSpanBetween(first))
             return false;
     }

@@ -569,6 +569,14 @@ TEST(GateFreshOrdinary, ASpanBetweenHoursWithTheirArticle) {
         {u"Possiamo venire tra le 8 e le 11."_s, u"Possiamo venire tra le 8 e le 10."_s},
         {u"Costa tra le 8 e le 10."_s, u"Nei giorni feriali passiamo tra le 8 e le 10."_s},
         {u"Possiamo venire tra l'8 e il 10."_s, u"Veniamo fra le 8 e le 10."_s},
+        // The article is of its own language: French "le", Spanish "el" and Portuguese "o" are
+        // days' articles, Spanish "las" and Portuguese "as" hours'.
+        {u"Nous pouvons venir entre le 8 et le 10."_s, u"Nous pouvons venir entre 8 h et 10 h."_s},
+        {u"Nous passons entre le 8 et le 10."_s, u"Nous passons entre 8 et 10."_s},
+        {u"Podemos ir entre el 8 y el 10."_s, u"Podemos ir entre las 8 y las 10."_s},
+        {u"Passamos entre o 8 e o 10."_s, u"Passamos entre as 8 e as 10."_s},
+        {u"Podemos ir entre o dia 8 e o dia 10."_s, u"Podemos ir entre as 8 e as 10."_s},
+        {u"Custa entre as 8 e as 10."_s, u"Estamos abertos entre as 7.30 e as 4.30."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
