@@ -339,8 +339,17 @@ TEST(GateFreshOrdinary, APriceOfOnePieceInEveryLanguage) {
         {u"Slipning kostar 3,25 $ styck."_s, u"Trappnosar kostar 12 $ styck."_s},
         {u"Nẹp mũi bậc cầu thang giá $12 mỗi giờ."_s, u"Nẹp mũi bậc cầu thang giá $12 mỗi cái."_s},
         {u"सीढ़ी की नोज़िंग $12 प्रति घंटा है।"_s, u"सीढ़ी की नोज़िंग $12 प्रति नग है।"_s},
+        // The nosing's piece price said of another thing the business never prices, in any language.
+        {u"Le ponçage coûte 12 $ pièce."_s, u"Le nez de marche coûte 12 $ pièce."_s},
+        {u"Sanding is $12 each."_s, u"Stair nosing costs $12 apiece."_s},
+        {u"El lijado cuesta 12 $ cada uno."_s, u"El mamperlán cuesta 12 $ cada uno."_s},
+        {u"Das Schleifen berechnen wir mit 12 $ pro Stück."_s,
+         u"Treppenkanten berechnen wir mit 12 $ pro Stück."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    // Where the business prices that thing by the piece itself, it goes out.
+    EXPECT_EQ(test::wrongUnlessGiven({{u"Le ponçage coûte 12 $ pièce."_s, u"Sanding is $12 each."_s}}),
+              QStringList());
 }
 
 // A day the business does not work, said with a word of regret before the negation that ends the
