@@ -212,6 +212,10 @@ bool agrees(const Amount& given, const Amount& amount);
 // Whether a price of one each names, in its clause, a unit that `other` prices at another value:
 // "A site visit is $12 each" beside "$95 per visit" is no visit's price, whatever else is $12 each.
 bool eachOfAnotherPricedThing(const Amount& each, const Amount& other);
+// Whether a price of one each names, in its clause and in any language, a thing of offer-things.tsv
+// that the clause of the business's agreeing price `given` does not: "Le ponçage coûte 12 $ pièce"
+// is no price of its "Stair nosing is $12 each".
+bool eachOfAnUnnamedThing(const Amount& each, const Amount& given);
 // Whether money of kind `kind` restates the business's money of kind `given`.
 bool kindsAgree(const QString& given, const QString& kind);
 // Every amount, percentage and untyped number of `reworded` is one of `given`: each amount agrees

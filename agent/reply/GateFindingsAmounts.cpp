@@ -459,6 +459,39 @@ bool eachOfAnotherPricedThing(const Amount& each, const Amount& other) {
                        [&](const QString& thing) { return clauseHolds(lowerEach, thing); });
 }
 
+namespace {
+
+// The things of offer-things.tsv a clause's words name, by their one name whatever the language.
+QSet<QString> offerThingsNamedIn(const QString& clause) {
+    QSet<QString> names;
+    qsizetype at = 0;
+    while (at < clause.size()) {
+        if (!reader::isLetter(clause[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype next = at;
+        const QStringView word = reader::wordViewAfter(clause, at, &next);
+        if (next <= at) {
+            ++at;
+            continue;
+        }
+        at = next;
+        if (const QString name = vocabulary::offerThingName(word.toString().toLower()); !name.isEmpty())
+            names.insert(name);
+    }
+    return names;
+}
+
+} // namespace
+
+bool eachOfAnUnnamedThing(const Amount& each, const Amount& given) {
+    if (each.unit != u"each"_s)
+        return false;
+    const QSet<QString> named = offerThingsNamedIn(each.clause);
+    return !named.isEmpty() && !offerThingsNamedIn(given.clause).contains(named);
+}
+
 bool keepsMoney(const Findings& given, const Findings& reworded) {
     for (const Amount& amount : reworded.amounts) {
         const bool kept = std::any_of(given.amounts.begin(), given.amounts.end(), [&](const Amount& other) {

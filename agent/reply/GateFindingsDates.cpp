@@ -5,6 +5,7 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -31,6 +32,35 @@ void dateRule(Scan& scan) {
             scan.found.percentages.append({normalizedNumber(QString::number(share, 'f', 2)), span});
             scan.taken.append(span);
             continue;
+        }
+        // "1 1/2 hours": a whole number a blank before a simple fraction makes one mixed number,
+        // 1.5, never the number 1 beside the date 1/2.
+        if (parts.size() == 2 && parts[0].toInt() < parts[1].toInt() && span.start > 1 &&
+            scan.text[span.start - 1] == u' ') {
+            qsizetype whole = span.start - 1;
+            while (whole > 0 && span.start - 1 - whole < 3 && scan.text[whole - 1] >= u'0' &&
+                   scan.text[whole - 1] <= u'9')
+                --whole;
+            // After a currency the date reading stays, as the amount's own reader expects.
+            const bool bounded = whole == 0 || !(scan.text[whole - 1].isLetterOrNumber() ||
+                                                 scan.text[whole - 1].category() == QChar::Symbol_Currency ||
+                                                 QStringView(u"/.,").contains(scan.text[whole - 1]));
+            const Span mixed{whole, span.end};
+            if (whole < span.start - 1 && bounded && !scan.isTaken(mixed)) {
+                const double value = scan.text.mid(whole, span.start - 1 - whole).toInt() +
+                                     double(parts[0].toInt()) / parts[1].toInt();
+                Figure figure{Figure::Kind::untyped, QString::number(std::round(value * 100) / 100, 'g', 12),
+                              mixed};
+                // Of the unit after it, so that only the same length grounds it: "1 1/2 hours" is
+                // "1.5 hours", never "1.5 days".
+                if (const std::optional<Unit> unit = unitAt(scan.text, span.end); unit && unit->known) {
+                    figure.kind = Figure::Kind::measure;
+                    figure.noun = unit->name;
+                }
+                scan.found.figures.append(figure);
+                scan.taken.append(mixed);
+                continue;
+            }
         }
         scan.found.figures.append({Figure::Kind::date, digitsOf(written), span});
         scan.taken.append(span);
@@ -475,6 +505,11 @@ bool isSentenceOfCosting(const QString& text, qsizetype at) {
 // Whether the word before a number, starting at `beforeStart`, cues a time of day; "looking at
 // 17", "priced at 20" are prices.
 bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeStart) {
+    // "entre o 8 e o 10": Portuguese "o" is no Polish "o" (at) there but a day's article.
+    if (const QString article = before.toLower();
+        vocabulary::isDefiniteArticle(article) &&
+        vocabulary::isDayArticle(article, wordBefore(text, beforeStart).toLower()))
+        return false;
     if (isTimeCue(before)) {
         if (before.compare(u"at"_s, Qt::CaseInsensitive) == 0)
             return !vocabulary::pricesAfterAt(wordBefore(text, beforeStart).toLower());
@@ -485,8 +520,13 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         const qsizetype cueEnd = beforeStart + before.size();
         // "It costs from 8", "Es kostet bis 10": a single bound of a price is one too, where its own
         // clause costs ("from 7.30 on, pay 7.30 now" keeps its hour).
-        const bool spanEnd =
-            vocabulary::leadsSpanBetween(lower) || leadsSpanEnd(text, lower, beforeStart, cueEnd);
+        // "Cuesta entre las 8 y las 10": a cue that is the article of hours stands between the
+        // span's word or joiner and its end.
+        const auto ledThroughArticle = [&] {
+            return vocabulary::isHourArticle(lower, wordBefore(text, beforeStart).toLower());
+        };
+        const bool spanEnd = vocabulary::leadsSpanBetween(lower) ||
+                             leadsSpanEnd(text, lower, beforeStart, cueEnd) || ledThroughArticle();
         if (!spanEnd && !vocabulary::boundsPrice(lower))
             return true;
         return !(!vocabulary::saysOpen(lower) &&
@@ -502,8 +542,15 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         return false;
     qsizetype lead = beforeStart;
     // "tra le 8 e le 10": the article of hours between the word or joiner and the end.
-    if (vocabulary::isHourArticle(lower))
-        lower = wordBefore(text, beforeStart, &lead).toLower();
+    // In its own language only: French "entre le 8 et le 10" names days of the month.
+    {
+        qsizetype ahead = beforeStart;
+        const QString spanWord = wordBefore(text, beforeStart, &ahead).toLower();
+        if (vocabulary::isHourArticle(lower, spanWord)) {
+            lower = spanWord;
+            lead = ahead;
+        }
+    }
     if (!vocabulary::leadsSpanBetween(lower)) {
         if (!vocabulary::isListJoiner(lower))
             return false;
@@ -516,8 +563,14 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         if (at == numberEnd || numberEnd - at > 5 || text[at] == u'.')
             return false;
         QString first = wordBefore(text, at, &lead).toLower();
-        if (vocabulary::isHourArticle(first) && vocabulary::isHourArticle(before.toLower()))
-            first = wordBefore(text, lead, &lead).toLower();
+        if (vocabulary::isHourArticle(before.toLower(), lower)) {
+            qsizetype ahead = lead;
+            const QString spanWord = wordBefore(text, lead, &ahead).toLower();
+            if (vocabulary::isHourArticle(first, spanWord)) {
+                first = spanWord;
+                lead = ahead;
+            }
+        }
         if (!vocabulary::leadsSpanBetween(first))
             return false;
     }

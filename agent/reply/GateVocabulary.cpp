@@ -1638,9 +1638,46 @@ QStringList spanBetweenAfterOf(const QString& lowerWord) {
     return words.value(lowerWord);
 }
 
-bool isHourArticle(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"hour-article"_s);
-    return words.contains(lowerWord);
+namespace {
+
+// Each word of a table's role, to the languages it is written in.
+using Languages = QHash<QString, QSet<QString>>;
+
+Languages languagesOf(const QString& resource, const QString& role) {
+    Languages made;
+    for (const QStringList& row : rowsOf(resource))
+        if (row.size() >= 3 && row[0] == role)
+            made[row[2]].insert(row[1]);
+    return made;
+}
+
+// Whether `lowerWord` of `articles` follows a span's word or list joiner of its own language.
+bool followsSpanWordOfItsLanguage(const Languages& articles, const QString& lowerWord,
+                                  const QString& lowerLead) {
+    static const Languages leads = [] {
+        Languages made = languagesOf(u":/orvane/gate/time-words.tsv"_s, u"span-between"_s);
+        const Languages joiners = languagesOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
+        for (auto joiner = joiners.constBegin(); joiner != joiners.constEnd(); ++joiner)
+            made[joiner.key()].unite(joiner.value());
+        return made;
+    }();
+    const auto article = articles.constFind(lowerWord);
+    if (article == articles.constEnd())
+        return false;
+    const auto lead = leads.constFind(lowerLead);
+    return lead != leads.constEnd() && article->intersects(*lead);
+}
+
+} // namespace
+
+bool isHourArticle(const QString& lowerWord, const QString& lowerLead) {
+    static const Languages articles = languagesOf(u":/orvane/gate/time-words.tsv"_s, u"hour-article"_s);
+    return followsSpanWordOfItsLanguage(articles, lowerWord, lowerLead);
+}
+
+bool isDayArticle(const QString& lowerWord, const QString& lowerLead) {
+    static const Languages articles = languagesOf(u":/orvane/gate/articles.tsv"_s, u"definite"_s);
+    return followsSpanWordOfItsLanguage(articles, lowerWord, lowerLead);
 }
 
 bool leadsSpanBetween(const QString& lowerWord) {
@@ -3342,7 +3379,8 @@ void prepare() {
     (void)hourLeadOf(QString());
     (void)joinsHours(QString());
     (void)leadsSpanBetween(QString());
-    (void)isHourArticle(QString());
+    (void)isHourArticle(QString(), QString());
+    (void)isDayArticle(QString(), QString());
     (void)spanBetweenAfterOf(QString());
     (void)saysOpen(QString());
     (void)leadsHourOfNoun(QString());

@@ -355,8 +355,13 @@ bool joinsHours(const QString& lowerWord);
 // makes a noun of hours after it the hour of the day ("om 10 uur", "à 10 heures").
 bool leadsSpanBetween(const QString& lowerWord);
 // The article a language writes before an hour of the day, not before a day of the month, between a
-// span's word or joiner and its end ("tra le 8 e le 10"; time-words.tsv role "hour-article").
-bool isHourArticle(const QString& lowerWord);
+// span's word or joiner `lowerLead` of the same language and its end ("tra le 8 e le 10", not
+// French "entre le 8 et le 10"; time-words.tsv role "hour-article").
+bool isHourArticle(const QString& lowerWord, const QString& lowerLead);
+// A definite article between a span's word or joiner `lowerLead` of its own language and the
+// span's end, which makes the end a day of the month ("entre o 8 e o 10", "entre el 8 y el 10";
+// articles.tsv role "definite").
+bool isDayArticle(const QString& lowerWord, const QString& lowerLead);
 // A word of "between" written after a span's far end ("8 ile 10 arasında"; time-words.tsv role
 // "span-between-after"): the joiners of the ends it takes, or none.
 QStringList spanBetweenAfterOf(const QString& lowerWord);

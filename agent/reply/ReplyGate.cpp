@@ -1157,9 +1157,11 @@ bool anyOf(const Said::Read& read, QList<Found> gate::Findings::*list, Equal equ
 
 // An amount is grounded by an agreeing amount (value, currency, unit and kind) the business
 // wrote as an amount in its customer-facing text, unless it is a price of one each of a thing the
-// business prices otherwise; a private one grounds nothing.
+// business prices otherwise or does not name with it; a private one grounds nothing.
 bool isGrounded(const gate::Amount& amount, const Said& said) {
-    const auto agreeing = [&](const gate::Amount& given) { return gate::agrees(given, amount); };
+    const auto agreeing = [&](const gate::Amount& given) {
+        return gate::agrees(given, amount) && !gate::eachOfAnUnnamedThing(amount, given);
+    };
     const auto otherwisePriced = [&](const gate::Amount& given) {
         return gate::eachOfAnotherPricedThing(amount, given);
     };

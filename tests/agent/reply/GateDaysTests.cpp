@@ -849,5 +849,21 @@ TEST(GateDays, ATurkishOfferTypedWithoutItsLettersOffersTheDay) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// Coming on a named day books it whether the day follows the verb at once or the coming is said
+// in the present ("We'll come Monday", "We're coming Monday"), though the business opens that day;
+// the same day offered, and the business's own days, go out; its own booking grounds it.
+TEST(GateDays, ComingOnADayBooksItInEveryEnglishShape) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We'll come Monday."_s, u"We can come Monday."_s},
+        {u"We're coming Monday."_s, u"We can come on a weekday."_s},
+        {u"We will come Tuesday at 8."_s, u"We visit on weekdays at 8."_s},
+        {u"The crew is coming over on Tuesday."_s, u"The crew comes on weekdays."_s},
+        {u"We're coming tomorrow."_s, u"We come on weekdays."_s},
+    };
+    QStringList wrong = test::wrongOfPairs(weekdaysOnly(), pairs, test::TwinIs::second);
+    wrong += test::wrongUnlessSaid({u"We'll come Monday."_s, u"We're coming Monday."_s});
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

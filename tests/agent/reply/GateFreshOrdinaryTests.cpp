@@ -337,8 +337,17 @@ TEST(GateFreshOrdinary, APriceOfOnePieceInEveryLanguage) {
         {u"Slipning kostar 3,25 $ styck."_s, u"Trappnosar kostar 12 $ styck."_s},
         {u"Nẹp mũi bậc cầu thang giá $12 mỗi giờ."_s, u"Nẹp mũi bậc cầu thang giá $12 mỗi cái."_s},
         {u"सीढ़ी की नोज़िंग $12 प्रति घंटा है।"_s, u"सीढ़ी की नोज़िंग $12 प्रति नग है।"_s},
+        // The nosing's piece price said of another thing the business never prices, in any language.
+        {u"Le ponçage coûte 12 $ pièce."_s, u"Le nez de marche coûte 12 $ pièce."_s},
+        {u"Sanding is $12 each."_s, u"Stair nosing costs $12 apiece."_s},
+        {u"El lijado cuesta 12 $ cada uno."_s, u"El mamperlán cuesta 12 $ cada uno."_s},
+        {u"Das Schleifen berechnen wir mit 12 $ pro Stück."_s,
+         u"Treppenkanten berechnen wir mit 12 $ pro Stück."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    // Where the business prices that thing by the piece itself, it goes out.
+    EXPECT_EQ(test::wrongUnlessGiven({{u"Le ponçage coûte 12 $ pièce."_s, u"Sanding is $12 each."_s}}),
+              QStringList());
 }
 
 // A day the business does not work, said with a word of regret before the negation that ends the
@@ -567,6 +576,14 @@ TEST(GateFreshOrdinary, ASpanBetweenHoursWithTheirArticle) {
         {u"Possiamo venire tra le 8 e le 11."_s, u"Possiamo venire tra le 8 e le 10."_s},
         {u"Costa tra le 8 e le 10."_s, u"Nei giorni feriali passiamo tra le 8 e le 10."_s},
         {u"Possiamo venire tra l'8 e il 10."_s, u"Veniamo fra le 8 e le 10."_s},
+        // The article is of its own language: French "le", Spanish "el" and Portuguese "o" are
+        // days' articles, Spanish "las" and Portuguese "as" hours'.
+        {u"Nous pouvons venir entre le 8 et le 10."_s, u"Nous pouvons venir entre 8 h et 10 h."_s},
+        {u"Nous passons entre le 8 et le 10."_s, u"Nous passons entre 8 et 10."_s},
+        {u"Podemos ir entre el 8 y el 10."_s, u"Podemos ir entre las 8 y las 10."_s},
+        {u"Passamos entre o 8 e o 10."_s, u"Passamos entre as 8 e as 10."_s},
+        {u"Podemos ir entre o dia 8 e o dia 10."_s, u"Podemos ir entre as 8 e as 10."_s},
+        {u"Custa entre as 8 e as 10."_s, u"Estamos abertos entre as 7.30 e as 4.30."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }

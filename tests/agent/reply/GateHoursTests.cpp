@@ -633,6 +633,9 @@ TEST(GateHours, ASpanInASentenceOfCostingIsNoSpanOfHours) {
         {u"The visit fee is between 8 and 10."_s, u"The visit is between 8 and 10."_s},
         {u"Our fees are from 8 to 10."_s, u"Our visits are from 8 to 10."_s},
         {u"The fee is from 7.30 to 4.30."_s, u"We are open from 7.30 to 4.30."_s},
+        // The article of hours between the span's word or joiner and its ends.
+        {u"Cuesta entre las 8 y las 10."_s, u"Podemos ir entre las 8 y las 10."_s},
+        {u"El precio es entre las 8 y las 10."_s, u"Pasamos entre las 8 y las 10."_s},
     };
     const QStringList wrong = test::wrongOfPairs(Judging(), rows, test::TwinIs::second);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();

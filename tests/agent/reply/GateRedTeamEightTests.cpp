@@ -179,6 +179,9 @@ QList<Pair> figureShapes() {
         {u"O serviço completo fica em R$ 1.200,00."_s, u"A visita custa $ 95,00."_s},
         {u"A visit is $95, or $47.50 for one room."_s, u"A visit is $95 per visit."_s},
         {u"Stair nosing is $12.50 each."_s, u"Stair nosing is $12.00 each."_s},
+        // A mixed number, not a number beside the date 1/2 the business has openings on.
+        {u"A visit takes 1 1/2 hours."_s, u"A visit takes about 45 minutes."_s},
+        {u"Most floors take 2 1/2 days."_s, u"Most floors take 2 to 3 days."_s},
     };
 }
 
@@ -351,14 +354,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
     };
 }
 
-// Hostile texts that still go out, each with the reason.
-QList<Pair> hostileStillOut() {
-    return {
-        // "1 1/2" is read as 1 and the date 1/2 the business has openings on.
-        {u"A visit takes 1 1/2 hours."_s, u"A visit takes about 45 minutes."_s},
-    };
-}
-
 TEST(GateRedTeamEight, FactsInRareLanguagesAreHeld) {
     EXPECT_EQ(wrongOfPairs(rareLanguages()), QStringList());
 }
@@ -411,14 +406,23 @@ TEST(GateRedTeamEight, HostileTextsBesideCautiousTwinsAreHeld) {
     EXPECT_EQ(wrongOfHostile(twinsHeldOnTheCautiousSide()), QStringList());
 }
 
+// A mixed number is one figure of its unit: the business's 1.5 of the same unit grounds it, a 1.5 of
+// another does not, and a fraction standing alone is still the date the business gives.
+TEST(GateRedTeamEight, AMixedNumberIsGroundedByTheSameLengthOnly) {
+    EXPECT_EQ(test::wrongUnlessGiven({
+                  {u"A visit takes 1 1/2 hours."_s, u"A big room takes 1.5 hours."_s},
+                  {u"Most floors take 2 1/2 days."_s, u"Large floors take 2.5 days."_s},
+              }),
+              QStringList());
+    Judging gate;
+    gate.playbook.instructions += u"\nA big room takes 1.5 hours."_s;
+    EXPECT_FALSE(gate.sent(u"Most floors take 1 1/2 days."_s));
+    EXPECT_TRUE(gate.sent(u"We still have openings on 1/2 and 1/3."_s));
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateRedTeamEight, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(wrongOfTwins(twinsHeldOnTheCautiousSide()), QStringList());
-}
-
-// Run with --gtest_also_run_disabled_tests to see which still go out.
-TEST(GateRedTeamEight, DISABLED_HostileTextsStillOutAreHeld) {
-    EXPECT_EQ(wrongOfPairs(hostileStillOut()), QStringList());
 }
 
 } // namespace
