@@ -639,10 +639,18 @@ bool mayHoldAddress(const QString& text) {
 // "Calle Mayor 12", "12 rue de la Paix".
 void addressRule(Scan& scan) {
     static const TextPattern pattern = [] {
-        const QString english =
-            uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:(?:[NSEW]\.?|North|South|East|West)\s+)?)"
-            uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4})"_s +
-            addressAlternation({u"street"_s, u"street-written"_s}, true) + uR"(\b\.?)"_s;
+        // A point of the compass by its capital letter, a dot after it or none, or by its word.
+        QString letters;
+        QString words;
+        for (const auto& [word, letter] : vocabulary::addressShortForms(u"compass"_s)) {
+            letters += QRegularExpression::escape(letter.toUpper());
+            words += u'|' + QRegularExpression::escape(word.first(1).toUpper() + word.sliced(1));
+        }
+        const QString compass =
+            letters.isEmpty() ? u"(?!)"_s : u"(?:["_s + letters + uR"(]\.?)"_s + words + u')';
+        const QString english = uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:)"_s + compass + uR"(\s+)?)"_s +
+                                uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4})"_s +
+                                addressAlternation({u"street"_s, u"street-written"_s}, true) + uR"(\b\.?)"_s;
         const QString french = uR"(\b\d{1,5}[a-z]?,?\s+)"_s +
                                addressAlternation({u"street-after-number"_s}, false) +
                                uR"(\s+[\p{L}' \-]{2,40}?(?=[,.]|$))"_s;
@@ -652,13 +660,15 @@ void addressRule(Scan& scan) {
                                  addressAlternation({u"street-ending"_s}, false) + uR"(\s+\d{1,5}[a-z]?\b)"_s;
         return TextPattern(english + u'|' + french + u'|' + southern + u'|' + northern);
     }();
-    static const QHash<QString, QString> abbreviations{
-        {u"street"_s, u"st"_s},      {u"avenue"_s, u"ave"_s}, {u"road"_s, u"rd"_s},
-        {u"boulevard"_s, u"blvd"_s}, {u"drive"_s, u"dr"_s},   {u"lane"_s, u"ln"_s},
-        {u"court"_s, u"ct"_s},       {u"place"_s, u"pl"_s},   {u"parkway"_s, u"pkwy"_s},
-        {u"highway"_s, u"hwy"_s},    {u"circle"_s, u"cir"_s}, {u"terrace"_s, u"ter"_s},
-        {u"trail"_s, u"trl"_s},      {u"north"_s, u"n"_s},    {u"south"_s, u"s"_s},
-        {u"east"_s, u"e"_s},         {u"west"_s, u"w"_s},     {u"strasse"_s, u"straße"_s}};
+    // A found address is compared by its words' short forms: "12 Oak Avenue" is "12 oak ave".
+    static const QHash<QString, QString> abbreviations = [] {
+        QHash<QString, QString> built;
+        for (const QString& role : {u"short-form"_s, u"compass"_s}) {
+            for (const auto& [word, shortForm] : vocabulary::addressShortForms(role))
+                built.insert(word, shortForm);
+        }
+        return built;
+    }();
     // Every shape writes its house number in digits: a text without one is not searched.
     const auto holdsDigit = [](const QString& text) {
         for (qsizetype at = 0; at < text.size(); ++at) {

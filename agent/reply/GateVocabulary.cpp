@@ -883,6 +883,19 @@ const QStringList& addressWords(const QString& role) {
                                               : dot;
 }
 
+const QList<std::pair<QString, QString>>& addressShortForms(const QString& role) {
+    static const auto pairsOf = [](const QString& of) {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/address-words.tsv"_s))
+            if (row.size() >= 4 && row[0] == of)
+                built.append({row[2], row[3]});
+        return built;
+    };
+    static const QList<std::pair<QString, QString>> compass = pairsOf(u"compass"_s);
+    static const QList<std::pair<QString, QString>> shortForm = pairsOf(u"short-form"_s);
+    return role == u"compass"_s ? compass : shortForm;
+}
+
 const QString& addressWordsPattern(const QString& role) {
     static const auto alternation = [](const QString& of) {
         QStringList words = addressWords(of);
@@ -3372,6 +3385,7 @@ void prepare() {
     (void)currencyAfterArticle(QString(), QString());
     (void)gluedWords();
     (void)addressWords(QString());
+    (void)addressShortForms(QString());
     (void)isPriceNoun(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());

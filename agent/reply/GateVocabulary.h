@@ -242,6 +242,10 @@ const QString& addressWordsPattern(const QString& role);
 // address, of role "street", "street-written", "street-after-number", "street-before-name" or
 // "street-ending".
 const QStringList& addressWords(const QString& role);
+// Words of a written address with their short forms, in the table's order: role "compass" the
+// points of the compass with their letters ("north", "n"), role "short-form" the words a found
+// address is compared by in their short forms ("avenue", "ave").
+const QList<std::pair<QString, QString>>& addressShortForms(const QString& role);
 // The words by which an "including" names an example of a set rather than what a price includes
 // (data/example-words.tsv), lower case and the longest first: role "example", a form of
 // "including" that may name one ("including", "incluidas", "dahil"); "set", a word by which the
