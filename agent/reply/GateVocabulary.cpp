@@ -1301,6 +1301,9 @@ const Marks& marks() {
             {u"arabic-comma", Mark::arabicComma},
             {u"dash", Mark::dash},
             {u"other-stop", Mark::otherStop},
+            {u"full-stop", Mark::fullStop},
+            {u"exclamation", Mark::exclamation},
+            {u"question", Mark::question},
         };
         Marks made;
         for (const QStringList& row : rowsOf(u":/orvane/gate/marks.tsv"_s)) {

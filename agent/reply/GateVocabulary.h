@@ -31,6 +31,9 @@ struct Mark {
         arabicComma = 1u << 8,
         dash = 1u << 9,
         otherStop = 1u << 10, // the Devanagari danda
+        fullStop = 1u << 11,  // "." alone of the sentence's stops
+        exclamation = 1u << 12,
+        question = 1u << 13,
     };
 };
 
