@@ -1304,6 +1304,9 @@ const Marks& marks() {
             {u"full-stop", Mark::fullStop},
             {u"exclamation", Mark::exclamation},
             {u"question", Mark::question},
+            {u"trailing", Mark::trailing},
+            {u"closing", Mark::closing},
+            {u"fullwidth-stop", Mark::fullwidthStop},
         };
         Marks made;
         for (const QStringList& row : rowsOf(u":/orvane/gate/marks.tsv"_s)) {
@@ -2144,7 +2147,9 @@ std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
         return c.isLetterOrNumber() || c.isMark();
     };
     const auto inWord = [&](qsizetype at) { return at >= 0 && at < text.size() && isWordUnit(text[at]); };
-    const auto isEnd = [](QChar c) { return QStringView(u".,;:!?\n").contains(c); };
+    const auto isEnd = [](QChar c) {
+        return marks().is(c, Mark::sentence | Mark::comma | Mark::semicolon | Mark::colon | Mark::line);
+    };
     // Whether a word of coming by (of the language `own`, where one is named) stands within four
     // words on `step`'s side of `at`, in its clause.
     const auto visitBeside = [&](qsizetype at, int step, const QString& own) {

@@ -34,6 +34,9 @@ struct Mark {
         fullStop = 1u << 11,  // "." alone of the sentence's stops
         exclamation = 1u << 12,
         question = 1u << 13,
+        trailing = 1u << 14, // after a link or a handle, not of it
+        closing = 1u << 15,  // a bracket, a quote or an emphasis after a sentence's stop
+        fullwidthStop = 1u << 16,
     };
 };
 

@@ -177,7 +177,8 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
     for (auto it = pattern.globalMatch(kept); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         qsizetype end = match.capturedEnd();
-        while (end > match.capturedStart() && QStringView(u".,;:!?'\"\u2026").contains(kept[end - 1]))
+        while (end > match.capturedStart() &&
+               gate::vocabulary::marks().is(kept[end - 1], gate::vocabulary::Mark::trailing))
             --end;
         const QString link = kept.mid(match.capturedStart(), end - match.capturedStart());
         if (!allowed(link))
@@ -4160,7 +4161,10 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);
         QString written = out.mid(original.start, original.end - original.start).trimmed();
-        while (written.size() > 1 && QStringView(u".,;:!?").contains(written.back()))
+        using gate::vocabulary::Mark;
+        while (written.size() > 1 &&
+               gate::vocabulary::marks().is(written.back(),
+                                            Mark::sentence | Mark::comma | Mark::semicolon | Mark::colon))
             written.chop(1);
         return written;
     };
