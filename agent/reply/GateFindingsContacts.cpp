@@ -455,10 +455,10 @@ bool namesMessagingService(const QString& asciiText) {
     // The names by their first letter, lower case: one look at a table a unit.
     static const std::array<QList<QStringView>, 128> byFirst = [] {
         std::array<QList<QStringView>, 128> built;
-        for (const QStringView name :
-             {u"instagram", u"imessage", u"icloud", u"facebook", u"facetime", u"tiktok", u"twitter",
-              u"youtube", u"yahoo", u"pinterest", u"protonmail", u"linkedin", u"zalo", u"gmail", u"hotmail"})
-            built[name[0].unicode()].append(name);
+        for (const QString& name : vocabulary::socialServiceWords(u"social"_s)) {
+            if (name[0].unicode() < 128)
+                built[name[0].unicode()].append(name);
+        }
         // The messaging services' names of Latin letters, lower case, as far as their first blank.
         static const QStringList messengers = [] {
             QStringList lower;
@@ -539,10 +539,17 @@ void messagingRule(Scan& scan) {
     // A social or mail service's account, after a word that says it is one ("Our Instagram is
     // peakfloors_denver", "Gmail: danafloors"): bare, the name is too often a word of the sentence
     // ("on Instagram every week").
-    static const TextPattern social(
-        uR"((?i:\b(instagram|facebook|tiktok|twitter|youtube|pinterest|linkedin|imessage|facetime|zalo|gmail|)"
-        uR"(hotmail|yahoo|icloud|protonmail)\b)(?:\s+(?i:handle|account|page|id|username|user|name))?)"
-        uR"((?:\s*(?::|\x{FF1A}|-)|\s+(?i:is|at))\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    static const TextPattern social = [] {
+        const auto alternation = [](const QString& role) {
+            QStringList escaped;
+            for (const QString& word : vocabulary::socialServiceWords(role))
+                escaped.append(QRegularExpression::escape(word));
+            return escaped.isEmpty() ? u"(?!)"_s : escaped.join(u'|');
+        };
+        return TextPattern(uR"((?i:\b()"_s + alternation(u"social"_s) + uR"()\b)(?:\s+(?i:)"_s +
+                           alternation(u"social-label"_s) + uR"())?)"_s +
+                           uR"((?:\s*(?::|\x{FF1A}|-)|\s+(?i:is|at))\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    }();
     accountRule(scan, social, Contact::Kind::handle);
 }
 

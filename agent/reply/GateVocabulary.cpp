@@ -2624,6 +2624,19 @@ const QList<MessengerName>& messengerNames() {
     return names;
 }
 
+const QStringList& socialServiceWords(const QString& role) {
+    static const auto wordsIn = [](const QString& of) {
+        QStringList built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s))
+            if (row.size() >= 3 && row[0] == of && !row[2].isEmpty())
+                built.append(row[2]);
+        return built;
+    };
+    static const QStringList services = wordsIn(u"social"_s);
+    static const QStringList labels = wordsIn(u"social-label"_s);
+    return role == u"social"_s ? services : labels;
+}
+
 const QStringList& messengerGaps() {
     static const QStringList gaps = [] {
         QStringList built = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"messenger-gap"_s).values();
@@ -3394,6 +3407,7 @@ void prepare() {
     (void)gluedWords();
     (void)addressWords(QString());
     (void)addressShortForms(QString());
+    (void)socialServiceWords(QString());
     (void)isPriceNoun(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());

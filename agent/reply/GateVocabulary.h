@@ -570,6 +570,11 @@ struct MessengerName {
 };
 const QList<MessengerName>& messengerNames();
 const QStringList& messengerGaps();
+// The social and mail services whose name leads an account after a word that says it is one
+// ("Instagram: peakfloors", "Gmail is danafloors"; mail-services.tsv role "social"), and the words
+// that may stand between the name and that word ("Instagram handle:"; role "social-label"), lower
+// case and in the table's order.
+const QStringList& socialServiceWords(const QString& role);
 bool spellsAt(const QString& lowerWord);
 bool leadsToAddress(const QString& lowerWord);
 // Whether a word is a preposition that also spells "@" ("at", Indonesian "di"), which makes an
