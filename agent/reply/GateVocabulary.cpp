@@ -3306,6 +3306,20 @@ bool mayNameMoney(QStringView word) {
     return listed.mayHold(word);
 }
 
+const QList<QString>& cjkPriceWords(const QString& role) {
+    static const auto wordsIn = [](const QString& of) {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == of && !row[2].isEmpty())
+                built.append(row[2]);
+        return built;
+    };
+    static const QList<QString> pricing = wordsIn(u"cjk-pricing"_s);
+    static const QList<QString> link = wordsIn(u"cjk-link"_s);
+    static const QList<QString> priced = wordsIn(u"cjk-priced"_s);
+    return role == u"cjk-pricing"_s ? pricing : role == u"cjk-link"_s ? link : priced;
+}
+
 bool pricesNumberAfter(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"pricing"_s);
     return words.contains(lowerWord);
@@ -3408,6 +3422,7 @@ void prepare() {
     (void)addressWords(QString());
     (void)addressShortForms(QString());
     (void)socialServiceWords(QString());
+    (void)cjkPriceWords(QString());
     (void)isPriceNoun(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());

@@ -787,6 +787,11 @@ bool mayNameMoney(QStringView word);
 // A word that prices the number right after it ("for 900", "costs 900", "за 900"; price-words.tsv
 // role "pricing"), lower case.
 bool pricesNumberAfter(const QString& lowerWord);
+// The Chinese and Japanese words of price-words.tsv of role "cjk-pricing" (a word that prices the
+// number after it: "费用", "合計"), "cjk-link" (a particle or hedge between it and the number: "是",
+// "は", "约") or "cjk-priced" (a money word right after the number: "定金", "手付金"), in the
+// table's order.
+const QList<QString>& cjkPriceWords(const QString& role);
 // A word after a number that makes it a measure, a length of time or a count, not money ("600 sq
 // ft", "3 days", "2 coats"; measure-words.tsv role "after"), lower case.
 bool isMeasureAfter(const QString& lowerWord);
