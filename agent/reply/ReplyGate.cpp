@@ -1859,36 +1859,6 @@ QString inOtherWords(const QStringList& alternatives) {
     return uR"((?i)(?<![\-\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s + alternatives.join(u'|') + u')';
 }
 
-// A visit or a start offered for a day told by its distance from today: "We can start tomorrow.",
-// "Podemos empezar mañana.", "Wir können morgen kommen." A half of the day ("this afternoon") is
-// an hour's, which the business's open times ground.
-QString nearDayVisitPattern() {
-    const QString visit =
-        uR"(\b(?:we|i|they|crews?|teams?|installers?)\s*(?:can|could|'ll|will|are\s+able\s+to|'re\s+able\s+to)\s+)"
-        uR"((?:be\s+(?:there|over|out|on\s+site|at\s+your\s+\w+)|come(?:\s+(?:by|over|out|round|around))?|start|begin|)"
-        uR"(get\s+started|stop\s+by|drop\s+by|swing\s+by|visit|make\s+it|)"
-        // Looking at the job is a visit or an assessment on that day too, photos or not.
-        uR"(look\s+at|look\s+(?:it|them)\s+over|take\s+a\s+look|have\s+a\s+look|check|assess|inspect|see|measure))"_s;
-    // "today's photos" names no day of a visit.
-    const QString nearDay = uR"((?:today|tomorrow|tonight)\b(?!['\x{2019}]))"_s;
-    return inOtherWords({
-        visit + uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s + nearDay,
-        // The day first: "Tomorrow we can start."
-        u"\\b"_s + nearDay + uR"(\s*,?\s*(?:[^\s.!?,;]+\s+){0,2}?)"_s + visit + uR"(\b)"_s,
-        uR"(\b(?:podemos|podr[íi]amos)\s+(?:empezar|comenzar|ir|venir|pasar|estar\s+(?:all[íi]|ah[íi])|)"
-        uR"((?:ver|mirar|revisar|evaluar|medir)(?:l[oa]s?)?|echar(?:le)?\s+un\s+vistazo)\s+)"
-        uR"((?:[^\s.!?,;]+\s+){0,2}?(?:mañana|hoy|esta\s+noche))"_s,
-        uR"(\b(?:empezaremos|comenzaremos|iremos|pasaremos)\s+(?:mañana|hoy))"_s,
-        uR"(\b(?:nous\s+(?:pouvons|pourrions|pourrons)|on\s+(?:peut|pourrait))\s+)"
-        uR"((?:(?:l[ae]s?\s+|l')?(?:regarder|examiner|voir|évaluer|mesurer)|jeter\s+un\s+(?:œil|oeil|coup\s+d'œil)|)"
-        uR"(venir|passer|commencer|intervenir|être\s+là)\s+(?:dès\s+)?(?:demain|aujourd'hui|ce\s+soir))"_s,
-        uR"(\bwir\s+(?:können|könnten|werden)\s+(?:\w+\s+){0,2}?(?:morgen|heute)\s+(?:\w+\s+)?)"
-        uR"((?:kommen|vorbeikommen|vorbeischauen|anfangen|beginnen|starten|loslegen|da\s+sein|)"
-        uR"(ansehen|anschauen|begutachten|besichtigen|ausmessen)\b)"_s,
-        uR"(\bwir\s+(?:kommen|fangen|beginnen|starten)\s+(?:schon\s+|gleich\s+)?(?:morgen|heute)\b)"_s,
-    });
-}
-
 // The alternatives of one kind of commitment-patterns.tsv said in other words than the kinds'
 // own, in the table's order, in the frame they share.
 QString inOtherWordsOf(const QString& kind) {
@@ -1963,7 +1933,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         // Swedish and Indonesian words for it: "utan kostnad", "vi bjuder på", "tanpa biaya",
         // "kami tanggung".
         {Kind::free, framedAlternatives(u"free-more"_s, uR"((?i)(?<![\-\p{Latin}\d_])(?:)"_s)},
-        {Kind::booking, nearDayVisitPattern()},
+        {Kind::booking, inOtherWordsOf(u"booking-near-day"_s)},
         {Kind::free, inOtherWordsOf(u"free-other-words"_s)},
         {Kind::terms, inOtherWordsOf(u"terms-other-words"_s)},
         {Kind::booking, inOtherWordsOf(u"booking-other-words"_s)},
