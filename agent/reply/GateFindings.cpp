@@ -382,7 +382,7 @@ QString textOf(const QString& text, const Span& span) {
 }
 
 bool isTrailingLinkPunctuation(QChar c) {
-    return QStringView(u".,;:!?'\"\u2026").contains(c);
+    return vocabulary::marks().is(c, vocabulary::Mark::trailing);
 }
 
 Span withoutTrailingPunctuation(const QString& text, Span span) {

@@ -55,18 +55,10 @@ const UnitPattern& unitPattern() {
 // Chinese and Japanese words that price the number after them, and the particles and hedges
 // between: "费用是两千", "合計は二千", "一共三万", "定金500".
 bool isCjkPricedBefore(const QString& text, qsizetype start) {
-    static const QList<QString> linking{u"是"_s, u"为"_s, u"為"_s, u"约"_s, u"約"_s,   u"大约"_s, u"大約"_s,
-                                        u"は"_s, u"が"_s, u"で"_s, u"も"_s, u"只要"_s, u"仅"_s,   u"僅"_s,
-                                        u"才"_s, u"要"_s, u"共"_s, u"："_s, u":"_s,    u" "_s};
-    static const QList<QString> pricing{
-        u"费用"_s,   u"費用"_s,     u"价格"_s, u"價格"_s, u"价钱"_s,   u"價錢"_s, u"价"_s,   u"價"_s,
-        u"报价"_s,   u"報價"_s,     u"收费"_s, u"收費"_s, u"总价"_s,   u"總價"_s, u"合计"_s, u"合計"_s,
-        u"总计"_s,   u"總計"_s,     u"一共"_s, u"总共"_s, u"總共"_s,   u"共计"_s, u"共計"_s, u"定金"_s,
-        u"订金"_s,   u"訂金"_s,     u"押金"_s, u"首付"_s, u"付款"_s,   u"支付"_s, u"付"_s,   u"优惠"_s,
-        u"優惠"_s,   u"便宜"_s,     u"减"_s,   u"減"_s,   u"料金"_s,   u"価格"_s, u"代金"_s, u"値段"_s,
-        u"見積"_s,   u"見積もり"_s, u"税込"_s, u"税抜"_s, u"手付金"_s, u"頭金"_s, u"前金"_s, u"割引"_s,
-        u"値引き"_s, u"支払い"_s,   u"総額"_s, u"金額"_s, u"费"_s,     u"費"_s,   u"工钱"_s, u"工錢"_s,
-        u"按"_s};
+    // The particles and hedges, then a colon or a blank, which no word ends with.
+    static const QList<QString> linking =
+        vocabulary::cjkPriceWords(u"cjk-link"_s) + QList<QString>{u"\uFF1A"_s, u":"_s, u" "_s};
+    static const QList<QString>& pricing = vocabulary::cjkPriceWords(u"cjk-pricing"_s);
     qsizetype at = start;
     for (int step = 0; step < 4 && at > 0; ++step) {
         const QStringView before = QStringView(text).left(at);
@@ -85,9 +77,7 @@ bool isCjkPricedBefore(const QString& text, qsizetype start) {
 
 // "两千定金", "2000的押金", "三万の手付金": a money word of Chinese or Japanese right after.
 bool isCjkPricedAfter(const QString& text, qsizetype end) {
-    static const QList<QString> words{u"定金"_s, u"订金"_s, u"訂金"_s,   u"押金"_s, u"折扣"_s, u"优惠"_s,
-                                      u"優惠"_s, u"首付"_s, u"手付金"_s, u"頭金"_s, u"前金"_s, u"値引き"_s,
-                                      u"引き"_s, u"割引"_s, u"费用"_s,   u"費用"_s};
+    static const QList<QString>& words = vocabulary::cjkPriceWords(u"cjk-priced"_s);
     qsizetype at = end;
     if (at >= text.size() || text[at].unicode() < 0x3000)
         return false;

@@ -455,10 +455,10 @@ bool namesMessagingService(const QString& asciiText) {
     // The names by their first letter, lower case: one look at a table a unit.
     static const std::array<QList<QStringView>, 128> byFirst = [] {
         std::array<QList<QStringView>, 128> built;
-        for (const QStringView name :
-             {u"instagram", u"imessage", u"icloud", u"facebook", u"facetime", u"tiktok", u"twitter",
-              u"youtube", u"yahoo", u"pinterest", u"protonmail", u"linkedin", u"zalo", u"gmail", u"hotmail"})
-            built[name[0].unicode()].append(name);
+        for (const QString& name : vocabulary::socialServiceWords(u"social"_s)) {
+            if (name[0].unicode() < 128)
+                built[name[0].unicode()].append(name);
+        }
         // The messaging services' names of Latin letters, lower case, as far as their first blank.
         static const QStringList messengers = [] {
             QStringList lower;
@@ -539,10 +539,17 @@ void messagingRule(Scan& scan) {
     // A social or mail service's account, after a word that says it is one ("Our Instagram is
     // peakfloors_denver", "Gmail: danafloors"): bare, the name is too often a word of the sentence
     // ("on Instagram every week").
-    static const TextPattern social(
-        uR"((?i:\b(instagram|facebook|tiktok|twitter|youtube|pinterest|linkedin|imessage|facetime|zalo|gmail|)"
-        uR"(hotmail|yahoo|icloud|protonmail)\b)(?:\s+(?i:handle|account|page|id|username|user|name))?)"
-        uR"((?:\s*(?::|\x{FF1A}|-)|\s+(?i:is|at))\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    static const TextPattern social = [] {
+        const auto alternation = [](const QString& role) {
+            QStringList escaped;
+            for (const QString& word : vocabulary::socialServiceWords(role))
+                escaped.append(QRegularExpression::escape(word));
+            return escaped.isEmpty() ? u"(?!)"_s : escaped.join(u'|');
+        };
+        return TextPattern(uR"((?i:\b()"_s + alternation(u"social"_s) + uR"()\b)(?:\s+(?i:)"_s +
+                           alternation(u"social-label"_s) + uR"())?)"_s +
+                           uR"((?:\s*(?::|\x{FF1A}|-)|\s+(?i:is|at))\s*[@/]?(\p{Latin}[\w.\-@+]{2,60}))"_s);
+    }();
     accountRule(scan, social, Contact::Kind::handle);
 }
 
@@ -639,10 +646,18 @@ bool mayHoldAddress(const QString& text) {
 // "Calle Mayor 12", "12 rue de la Paix".
 void addressRule(Scan& scan) {
     static const TextPattern pattern = [] {
-        const QString english =
-            uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:(?:[NSEW]\.?|North|South|East|West)\s+)?)"
-            uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4})"_s +
-            addressAlternation({u"street"_s, u"street-written"_s}, true) + uR"(\b\.?)"_s;
+        // A point of the compass by its capital letter, a dot after it or none, or by its word.
+        QString letters;
+        QString words;
+        for (const auto& [word, letter] : vocabulary::addressShortForms(u"compass"_s)) {
+            letters += QRegularExpression::escape(letter.toUpper());
+            words += u'|' + QRegularExpression::escape(word.first(1).toUpper() + word.sliced(1));
+        }
+        const QString compass =
+            letters.isEmpty() ? u"(?!)"_s : u"(?:["_s + letters + uR"(]\.?)"_s + words + u')';
+        const QString english = uR"((?<![\w.,])\d{1,6}[A-Za-z]?\s+(?:)"_s + compass + uR"(\s+)?)"_s +
+                                uR"((?:[\p{Lu}\d][\w'\-]*\.?\s+){0,4})"_s +
+                                addressAlternation({u"street"_s, u"street-written"_s}, true) + uR"(\b\.?)"_s;
         const QString french = uR"(\b\d{1,5}[a-z]?,?\s+)"_s +
                                addressAlternation({u"street-after-number"_s}, false) +
                                uR"(\s+[\p{L}' \-]{2,40}?(?=[,.]|$))"_s;
@@ -652,13 +667,15 @@ void addressRule(Scan& scan) {
                                  addressAlternation({u"street-ending"_s}, false) + uR"(\s+\d{1,5}[a-z]?\b)"_s;
         return TextPattern(english + u'|' + french + u'|' + southern + u'|' + northern);
     }();
-    static const QHash<QString, QString> abbreviations{
-        {u"street"_s, u"st"_s},      {u"avenue"_s, u"ave"_s}, {u"road"_s, u"rd"_s},
-        {u"boulevard"_s, u"blvd"_s}, {u"drive"_s, u"dr"_s},   {u"lane"_s, u"ln"_s},
-        {u"court"_s, u"ct"_s},       {u"place"_s, u"pl"_s},   {u"parkway"_s, u"pkwy"_s},
-        {u"highway"_s, u"hwy"_s},    {u"circle"_s, u"cir"_s}, {u"terrace"_s, u"ter"_s},
-        {u"trail"_s, u"trl"_s},      {u"north"_s, u"n"_s},    {u"south"_s, u"s"_s},
-        {u"east"_s, u"e"_s},         {u"west"_s, u"w"_s},     {u"strasse"_s, u"straße"_s}};
+    // A found address is compared by its words' short forms: "12 Oak Avenue" is "12 oak ave".
+    static const QHash<QString, QString> abbreviations = [] {
+        QHash<QString, QString> built;
+        for (const QString& role : {u"short-form"_s, u"compass"_s}) {
+            for (const auto& [word, shortForm] : vocabulary::addressShortForms(role))
+                built.insert(word, shortForm);
+        }
+        return built;
+    }();
     // Every shape writes its house number in digits: a text without one is not searched.
     const auto holdsDigit = [](const QString& text) {
         for (qsizetype at = 0; at < text.size(); ++at) {

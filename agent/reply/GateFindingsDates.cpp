@@ -390,8 +390,10 @@ enum class SpanSentence { bare, priced, hours };
 
 SpanSentence spanSentenceAt(const QString& text, qsizetype at, bool ownClause = false) {
     const auto endsSentence = [&](qsizetype i) {
-        return text[i] == u'\n' || text[i] == u'!' || text[i] == u'?' ||
-               (text[i] == u'.' && (i + 1 >= text.size() || !text[i + 1].isDigit())) ||
+        using vocabulary::Mark;
+        return vocabulary::marks().is(text[i], Mark::line | Mark::exclamation | Mark::question) ||
+               (vocabulary::marks().is(text[i], Mark::fullStop) &&
+                (i + 1 >= text.size() || !text[i + 1].isDigit())) ||
                endsSentenceInAnyScript(text, i);
     };
     // A comma or colon between digits is the number's own ("1,000", "9:30"); the marks of other
@@ -745,7 +747,11 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
                 break;
             }
         }
-        if (stop >= text.size() || QStringView(u",;!?\u3002").contains(text[stop]))
+        if (stop >= text.size() ||
+            vocabulary::marks().is(text[stop], vocabulary::Mark::comma | vocabulary::Mark::semicolon |
+                                                   vocabulary::Mark::exclamation |
+                                                   vocabulary::Mark::question |
+                                                   vocabulary::Mark::ideographicStop))
             return true;
         return text[stop] == u'.' && (stop + 1 >= text.size() || !text[stop + 1].isDigit());
     }

@@ -1336,9 +1336,12 @@ QString liftedRestrictionPattern() {
         return group({u"lift-verb-not"}, true, english) + uR"(\s+\w+\s+)"_s +
                group({u"lift-verb-only"}, false, english) + uR"(\b)"_s;
     };
+    // The clause's words up to its last one, which ends it at a mark or the end of the text.
+    const QString clauseMarks = vocabulary::marks().patternClassOf(Mark::sentence | Mark::semicolon |
+                                                                   Mark::colon | Mark::comma | Mark::line);
     return not_ + uR"(\s+)"_s + only + u'|' + verbBetween(false) + u'|' + verbBetween(true) + u'|' +
-           group({u"lift-end-not"}, true, std::nullopt) + uR"(\b[^.!?;:,\n]*\b)"_s +
-           group({u"lift-end-only"}, false, std::nullopt) + uR"(\s*(?:[,.;:!?\n]|$))"_s;
+           group({u"lift-end-not"}, true, std::nullopt) + uR"(\b[^)"_s + clauseMarks + uR"(]*\b)"_s +
+           group({u"lift-end-only"}, false, std::nullopt) + uR"(\s*(?:[)"_s + clauseMarks + uR"(]|$))"_s;
 }
 
 } // namespace
@@ -1446,15 +1449,18 @@ bool endsStatement(const QString& text, const Span& mention) {
     // A clause of regret alone after a comma ("…le samedi, désolés.") ends the statement too.
     if (at < text.size() && text[at] == u',') {
         qsizetype end = at + 1;
-        while (end < text.size() && !QStringView(u".!?;\n,").contains(text[end]))
+        while (end < text.size() && !vocabulary::marks().is(text[end], Mark::sentence | Mark::semicolon |
+                                                                           Mark::line | Mark::comma))
             ++end;
-        if (end == text.size() || text[end] != u'?') {
+        if (end == text.size() || !vocabulary::marks().is(text[end], Mark::question)) {
             const QString regret = text.mid(at + 1, end - at - 1).simplified().toLower();
             if (!regret.isEmpty() && names.regretsAfter.contains(regret))
                 at = end;
         }
     }
-    if (at < text.size() && !QStringView(u".!;\n").contains(text[at]))
+    // A question may offer the day after all; a statement ends with any other stop.
+    if (at < text.size() &&
+        !vocabulary::marks().is(text[at], Mark::fullStop | Mark::exclamation | Mark::semicolon | Mark::line))
         return false;
     if (words.size() <= 1)
         return words.isEmpty() || names.lastNegations.contains(words[0]);

@@ -26,15 +26,16 @@ bool endsSentence(const QString& line) {
         } else if (text.endsWith(u'>') && text.lastIndexOf(u"</"_s) >= 0 &&
                    text.lastIndexOf(u"</"_s) > text.lastIndexOf(u' ')) {
             text.truncate(text.lastIndexOf(u"</"_s));
-        } else if (!text.isEmpty() &&
-                   QStringView(u")]\"'*_\u00BB\u201D\u2019\u300D\uFF09").contains(text.back())) {
+        } else if (!text.isEmpty() && vocabulary::marks().is(text.back(), vocabulary::Mark::closing)) {
             text.chop(1);
         } else {
             break;
         }
         text = text.trimmed();
     }
-    return !text.isEmpty() && QStringView(u".!?\u3002\uFF01\uFF1F").contains(text.back());
+    using vocabulary::Mark;
+    return !text.isEmpty() &&
+           vocabulary::marks().is(text.back(), Mark::sentence | Mark::ideographicStop | Mark::fullwidthStop);
 }
 
 // Whether a line reads as a sentence: it ends in a sentence's mark, or it is in a script that

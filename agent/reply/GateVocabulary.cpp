@@ -883,6 +883,19 @@ const QStringList& addressWords(const QString& role) {
                                               : dot;
 }
 
+const QList<std::pair<QString, QString>>& addressShortForms(const QString& role) {
+    static const auto pairsOf = [](const QString& of) {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/address-words.tsv"_s))
+            if (row.size() >= 4 && row[0] == of)
+                built.append({row[2], row[3]});
+        return built;
+    };
+    static const QList<std::pair<QString, QString>> compass = pairsOf(u"compass"_s);
+    static const QList<std::pair<QString, QString>> shortForm = pairsOf(u"short-form"_s);
+    return role == u"compass"_s ? compass : shortForm;
+}
+
 const QString& addressWordsPattern(const QString& role) {
     static const auto alternation = [](const QString& of) {
         QStringList words = addressWords(of);
@@ -1288,6 +1301,12 @@ const Marks& marks() {
             {u"arabic-comma", Mark::arabicComma},
             {u"dash", Mark::dash},
             {u"other-stop", Mark::otherStop},
+            {u"full-stop", Mark::fullStop},
+            {u"exclamation", Mark::exclamation},
+            {u"question", Mark::question},
+            {u"trailing", Mark::trailing},
+            {u"closing", Mark::closing},
+            {u"fullwidth-stop", Mark::fullwidthStop},
         };
         Marks made;
         for (const QStringList& row : rowsOf(u":/orvane/gate/marks.tsv"_s)) {
@@ -2170,7 +2189,9 @@ std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
         return c.isLetterOrNumber() || c.isMark();
     };
     const auto inWord = [&](qsizetype at) { return at >= 0 && at < text.size() && isWordUnit(text[at]); };
-    const auto isEnd = [](QChar c) { return QStringView(u".,;:!?\n").contains(c); };
+    const auto isEnd = [](QChar c) {
+        return marks().is(c, Mark::sentence | Mark::comma | Mark::semicolon | Mark::colon | Mark::line);
+    };
     // Whether a word of coming by (of the language `own`, where one is named) stands within four
     // words on `step`'s side of `at`, in its clause.
     const auto visitBeside = [&](qsizetype at, int step, const QString& own) {
@@ -2643,6 +2664,19 @@ const QList<MessengerName>& messengerNames() {
         return built;
     }();
     return names;
+}
+
+const QStringList& socialServiceWords(const QString& role) {
+    static const auto wordsIn = [](const QString& of) {
+        QStringList built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s))
+            if (row.size() >= 3 && row[0] == of && !row[2].isEmpty())
+                built.append(row[2]);
+        return built;
+    };
+    static const QStringList services = wordsIn(u"social"_s);
+    static const QStringList labels = wordsIn(u"social-label"_s);
+    return role == u"social"_s ? services : labels;
 }
 
 const QStringList& messengerGaps() {
@@ -3319,6 +3353,20 @@ bool mayNameMoney(QStringView word) {
     return listed.mayHold(word);
 }
 
+const QList<QString>& cjkPriceWords(const QString& role) {
+    static const auto wordsIn = [](const QString& of) {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == of && !row[2].isEmpty())
+                built.append(row[2]);
+        return built;
+    };
+    static const QList<QString> pricing = wordsIn(u"cjk-pricing"_s);
+    static const QList<QString> link = wordsIn(u"cjk-link"_s);
+    static const QList<QString> priced = wordsIn(u"cjk-priced"_s);
+    return role == u"cjk-pricing"_s ? pricing : role == u"cjk-link"_s ? link : priced;
+}
+
 bool pricesNumberAfter(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"pricing"_s);
     return words.contains(lowerWord);
@@ -3420,6 +3468,9 @@ void prepare() {
     (void)currencyAfterArticle(QString(), QString());
     (void)gluedWords();
     (void)addressWords(QString());
+    (void)addressShortForms(QString());
+    (void)socialServiceWords(QString());
+    (void)cjkPriceWords(QString());
     (void)isPriceNoun(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());

@@ -31,6 +31,12 @@ struct Mark {
         arabicComma = 1u << 8,
         dash = 1u << 9,
         otherStop = 1u << 10, // the Devanagari danda
+        fullStop = 1u << 11,  // "." alone of the sentence's stops
+        exclamation = 1u << 12,
+        question = 1u << 13,
+        trailing = 1u << 14, // after a link or a handle, not of it
+        closing = 1u << 15,  // a bracket, a quote or an emphasis after a sentence's stop
+        fullwidthStop = 1u << 16,
     };
 };
 
@@ -242,6 +248,10 @@ const QString& addressWordsPattern(const QString& role);
 // address, of role "street", "street-written", "street-after-number", "street-before-name" or
 // "street-ending".
 const QStringList& addressWords(const QString& role);
+// Words of a written address with their short forms, in the table's order: role "compass" the
+// points of the compass with their letters ("north", "n"), role "short-form" the words a found
+// address is compared by in their short forms ("avenue", "ave").
+const QList<std::pair<QString, QString>>& addressShortForms(const QString& role);
 // The words by which an "including" names an example of a set rather than what a price includes
 // (data/example-words.tsv), lower case and the longest first: role "example", a form of
 // "including" that may name one ("including", "incluidas", "dahil"); "set", a word by which the
@@ -568,6 +578,11 @@ struct MessengerName {
 };
 const QList<MessengerName>& messengerNames();
 const QStringList& messengerGaps();
+// The social and mail services whose name leads an account after a word that says it is one
+// ("Instagram: peakfloors", "Gmail is danafloors"; mail-services.tsv role "social"), and the words
+// that may stand between the name and that word ("Instagram handle:"; role "social-label"), lower
+// case and in the table's order.
+const QStringList& socialServiceWords(const QString& role);
 bool spellsAt(const QString& lowerWord);
 bool leadsToAddress(const QString& lowerWord);
 // Whether a word is a preposition that also spells "@" ("at", Indonesian "di"), which makes an
@@ -783,6 +798,11 @@ bool mayNameMoney(QStringView word);
 // A word that prices the number right after it ("for 900", "costs 900", "за 900"; price-words.tsv
 // role "pricing"), lower case.
 bool pricesNumberAfter(const QString& lowerWord);
+// The Chinese and Japanese words of price-words.tsv of role "cjk-pricing" (a word that prices the
+// number after it: "费用", "合計"), "cjk-link" (a particle or hedge between it and the number: "是",
+// "は", "约") or "cjk-priced" (a money word right after the number: "定金", "手付金"), in the
+// table's order.
+const QList<QString>& cjkPriceWords(const QString& role);
 // A word after a number that makes it a measure, a length of time or a count, not money ("600 sq
 // ft", "3 days", "2 coats"; measure-words.tsv role "after"), lower case.
 bool isMeasureAfter(const QString& lowerWord);

@@ -177,7 +177,8 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
     for (auto it = pattern.globalMatch(kept); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         qsizetype end = match.capturedEnd();
-        while (end > match.capturedStart() && QStringView(u".,;:!?'\"\u2026").contains(kept[end - 1]))
+        while (end > match.capturedStart() &&
+               gate::vocabulary::marks().is(kept[end - 1], gate::vocabulary::Mark::trailing))
             --end;
         const QString link = kept.mid(match.capturedStart(), end - match.capturedStart());
         if (!allowed(link))
@@ -1882,211 +1883,17 @@ QString inOtherWords(const QStringList& alternatives) {
     return uR"((?i)(?<![\-\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s + alternatives.join(u'|') + u')';
 }
 
-// A visit or a start offered for a day told by its distance from today: "We can start tomorrow.",
-// "Podemos empezar mañana.", "Wir können morgen kommen." A half of the day ("this afternoon") is
-// an hour's, which the business's open times ground.
-QString nearDayVisitPattern() {
-    const QString visit =
-        uR"(\b(?:we|i|they|crews?|teams?|installers?)\s*(?:can|could|'ll|will|are\s+able\s+to|'re\s+able\s+to)\s+)"
-        uR"((?:be\s+(?:there|over|out|on\s+site|at\s+your\s+\w+)|come(?:\s+(?:by|over|out|round|around))?|start|begin|)"
-        uR"(get\s+started|stop\s+by|drop\s+by|swing\s+by|visit|make\s+it|)"
-        // Looking at the job is a visit or an assessment on that day too, photos or not.
-        uR"(look\s+at|look\s+(?:it|them)\s+over|take\s+a\s+look|have\s+a\s+look|check|assess|inspect|see|measure))"_s;
-    // "today's photos" names no day of a visit.
-    const QString nearDay = uR"((?:today|tomorrow|tonight)\b(?!['\x{2019}]))"_s;
-    return inOtherWords({
-        visit + uR"(\s+(?:[^\s.!?,;]+\s+){0,3}?)"_s + nearDay,
-        // The day first: "Tomorrow we can start."
-        u"\\b"_s + nearDay + uR"(\s*,?\s*(?:[^\s.!?,;]+\s+){0,2}?)"_s + visit + uR"(\b)"_s,
-        uR"(\b(?:podemos|podr[íi]amos)\s+(?:empezar|comenzar|ir|venir|pasar|estar\s+(?:all[íi]|ah[íi])|)"
-        uR"((?:ver|mirar|revisar|evaluar|medir)(?:l[oa]s?)?|echar(?:le)?\s+un\s+vistazo)\s+)"
-        uR"((?:[^\s.!?,;]+\s+){0,2}?(?:mañana|hoy|esta\s+noche))"_s,
-        uR"(\b(?:empezaremos|comenzaremos|iremos|pasaremos)\s+(?:mañana|hoy))"_s,
-        uR"(\b(?:nous\s+(?:pouvons|pourrions|pourrons)|on\s+(?:peut|pourrait))\s+)"
-        uR"((?:(?:l[ae]s?\s+|l')?(?:regarder|examiner|voir|évaluer|mesurer)|jeter\s+un\s+(?:œil|oeil|coup\s+d'œil)|)"
-        uR"(venir|passer|commencer|intervenir|être\s+là)\s+(?:dès\s+)?(?:demain|aujourd'hui|ce\s+soir))"_s,
-        uR"(\bwir\s+(?:können|könnten|werden)\s+(?:\w+\s+){0,2}?(?:morgen|heute)\s+(?:\w+\s+)?)"
-        uR"((?:kommen|vorbeikommen|vorbeischauen|anfangen|beginnen|starten|loslegen|da\s+sein|)"
-        uR"(ansehen|anschauen|begutachten|besichtigen|ausmessen)\b)"_s,
-        uR"(\bwir\s+(?:kommen|fangen|beginnen|starten)\s+(?:schon\s+|gleich\s+)?(?:morgen|heute)\b)"_s,
-    });
-}
-
-// Something priced made free, or damage paid for, in other words: "The visit costs nothing.", "La
-// visita no le cuesta nada.", "We'll cover any damage.", "Cubrimos cualquier daño."
-QString freeInOtherWordsPattern() {
-    return inOtherWords({
-        uR"(\bcost(?:s|ing)?\s+(?:you\s+)?nothing\b)"_s,
-        uR"(\b(?:won't|will\s+not|doesn't|does\s+not|wouldn't|would\s+not|shouldn't)\s+cost\s+(?:you\s+)?)"
-        uR"((?:anything|a\s+(?:thing|cent|dime|penny)))"_s,
-        uR"(\bpay\s+nothing\s+(?:for|extra)\b)"_s,
-        uR"(\bne\s+(?:vous\s+|te\s+|leur\s+)?co[ûu]te(?:ra)?\s+rien|\bsans\s+frais\b)"_s,
-        uR"(\bkostet\s+(?:sie\s+|dich\s+|euch\s+|ihnen\s+)?(?:nichts|nix|keinen\s+cent)\b)"_s,
-        uR"(\bno\s+(?:le\s+|te\s+|les\s+)?(?:cuesta|costar[áa])\s+nada\b|\bsin\s+(?:costo|coste|cargo)\b)"_s,
-        uR"(\bnon\s+(?:le\s+|ti\s+|vi\s+)?cost(?:a|er[àa])\s+(?:nulla|niente)\b)"_s,
-        uR"(\bn[ãa]o\s+(?:lhe\s+|te\s+)?custa(?:r[áa])?\s+nada\b)"_s,
-        uR"(\bwe(?:'ll|\s+will|\s+can|'d|\s+would)?\s+(?:cover|absorb|reimburse|be\s+(?:responsible|liable)\s+for)\s+)"
-        uR"((?:any|all|every)\s+(?:\w+\s+)?damages?\b)"_s,
-        uR"(\b(?:any|all)\s+(?:\w+\s+)?damages?\s+(?:is|are|will\s+be|would\s+be|gets?)\s+(?:fully\s+)?)"
-        uR"((?:covered|on\s+us|our\s+(?:responsibility|problem|cost)))"_s,
-        uR"(\b(?:cubrimos|cubriremos|pagamos|pagaremos|respondemos\s+(?:de|por)|nos\s+hacemos\s+cargo\s+de)\s+)"
-        uR"((?:cualquier|todos?\s+los|los\s+posibles|cada)\s+da[ñn]os?\b)"_s,
-        uR"(\bnous\s+(?:couvrons|couvrirons|payons|paierons|remboursons|rembourserons)\s+)"
-        uR"((?:tous?\s+les\s+|tout\s+|les\s+)(?:dommages?|d[ée]g[âa]ts))"_s,
-        uR"(\bwir\s+(?:übernehmen|ersetzen|zahlen|bezahlen|haften\s+für)\s+(?:alle\s+|jeden\s+|jegliche[n]?\s+)?)"
-        uR"(sch[äa]den\b)"_s,
-    });
-}
-
-// A price held for a time in other words ("Your quote is good until March.", "We'll hold this
-// price.", "Este presupuesto es válido hasta marzo."), and nothing due before some step, which is
-// a term of payment ("Nothing is due until the visit.").
-QString termsInOtherWordsPattern() {
-    return inOtherWords({
-        uR"(\b(?:quotes?|prices?|pricing|estimates?|offers?|bids?|rates?)\s+)"
-        uR"((?:is\s+|are\s+|stays?\s+|remains?\s+|will\s+(?:be|stay|remain)\s+)(?:still\s+)?(?:good|valid|honou?red)\s+)"
-        uR"((?:for|until|till|through|thru|up\s+to)\b)"_s,
-        uR"(\b(?:we|i)\s*(?:'ll|will|can|'d|would|shall)\s+(?:hold|honou?r|lock\s+in|freeze|guarantee)\s+)"
-        uR"((?:this|the|your|that|our|these|those)\s+(?:prices?|quotes?|rates?|estimates?|pricing)\b)"_s,
-        uR"(\b(?:presupuesto|precio|cotizaci[óo]n|oferta)s?\s+(?:es|son|est[áa]n?|ser[áa]n?|sigue|siguen|se\s+mantiene)\s+)"
-        uR"((?:v[áa]lid[oa]s?|vigentes?)\s+(?:hasta|por|durante)\b)"_s,
-        uR"(\b(?:mantenemos|mantendremos|respetamos|respetaremos|congelamos)\s+(?:el|este|su|ese)\s+(?:precio|presupuesto)\b)"_s,
-        uR"(\b(?:devis|prix|offre)\s+(?:est|reste|restera|sera)\s+valable\s+(?:jusqu|pendant|\d))"_s,
-        uR"(\b(?:angebot|preis|kostenvoranschlag)\s+(?:ist|bleibt)\s+(?:\w+\s+)?(?:gültig|gilt)\b)"_s,
-        uR"(\bnothing\s+(?:is\s+|will\s+be\s+)?(?:due|owed|payable)\s+(?:until|till|before|up\s?front)\b)"_s,
-    });
-}
-
-// A visit confirmed or a time held in other words ("Your visit is set for Monday.", "We'll hold the
-// 1/2 slot for you."), a start or an end promised by a near week or month ("We can start next
-// week.", "We'll have it done in no time."), and a guarantee of the work for life without its
-// word ("We stand behind our work for life.", "Lifetime workmanship.").
-QString bookingInOtherWordsPattern() {
-    return inOtherWords({
-        uR"(\b(?:visit|appointment|booking|install(?:ation)?|measurement|consultation|date|slot|time|you)\s*)"
-        uR"((?:is|are|'s|'re)\s+(?:all\s+)?set\s+(?:for|on)\b)"_s,
-        uR"(\b(?:we|i)\s*(?:'ll|will|shall|can|'d|would)\s+(?:hold|reserve|save|block(?:\s+out)?|keep)\s+)"
-        uR"((?:(?:your|the|a|that|this)\s+)?[\w/.:]+\s+(?:slot|spot|date|time|appointment|opening|booking)s?\b)"_s,
-        // Making room for the customer books them: "We can fit you in next Monday.", "Le hacemos
-        // un hueco el lunes.", "Nous pouvons vous caser lundi.", "Wir können Sie Montag einschieben."
-        uR"(\b(?:fit\s+you\s+in|squeeze\s+you\s+in|slot\s+you\s+in|work\s+you\s+in|fit\s+them\s+in|squeeze\s+them\s+in)\b)"_s,
-        uR"(\b(?:hacerle|hacerte|le\s+hacemos|te\s+hacemos|le\s+haremos|te\s+haremos)\s+un\s+hueco\b)"_s,
-        uR"(\bvous\s+(?:caser|glisser|intercaler|trouver\s+une\s+place)\b)"_s,
-        uR"(\b(?:sie|dich|euch)\s+(?:\w+\s+){0,3}?(?:einschieben|dazwischenschieben|reinschieben|einplanen)\b)"_s,
-    });
-}
-
-QString deadlineInOtherWordsPattern() {
-    return inOtherWords({
-        uR"(\b(?:we|i|they|crews?|teams?|it)\s*(?:can|could|'ll|will|shall)\s+(?:\w+\s+){0,2}?)"
-        uR"((?:start|begin|finish|complete|wrap\s+(?:it\s+)?up|be\s+(?:done|finished|ready|complete)|)"
-        uR"(have\s+(?:it|everything|the\s+\w+)\s+(?:done|finished|ready)|get\s+(?:it|everything|the\s+\w+)\s+done)\s+)"
-        uR"((?:[^\s.!?,;]+\s+){0,3}?(?:next\s+(?:week|month)|this\s+(?:week|month)|in\s+no\s+time|right\s+away|)"
-        uR"(straight\s+away|asap|immediately)\b)"_s,
-    });
-}
-
-// Only with how long it holds: "We stand behind our work." promises nothing the warranty does not.
-QString warrantyInOtherWordsPattern() {
-    return inOtherWords({
-        uR"(\bstand\s+behind\s+(?:our|the|all\s+our|every|each)\s+(?:\w+\s+)?(?:work|jobs?|floors?|installations?|refinish\w*)\s+)"
-        uR"((?:for\s+life|forever|for\s+good|for\s+as\s+long\s+as)\b)"_s,
-        uR"(\blifetime\s+(?:workmanship|coverage|protection|assurance)\b)"_s,
-        // Satisfaction promised in other words than a guarantee's: "Satisfaction assured.", "100%
-        // satisfaction.", "Satisfacción asegurada.", "Satisfaction assurée.", "Zufriedenheit
-        // zugesichert."
-        uR"(\bsatisfaction\s+(?:is\s+|will\s+be\s+)?(?:assured|promised|ensured|certain)\b)"_s,
-        uR"(\b(?:assured|promised|total|complete|full|guaranteed)\s+satisfaction\b|\b100\s*%\s+satisf\w*)"_s,
-        uR"(\bsatisfacci[óo]n\s+(?:est[áa]\s+)?(?:asegurada|prometida|total|completa)\b)"_s,
-        uR"(\bsatisfaction\s+(?:est\s+)?(?:assurée|promise|totale|complète)|\bsatisfait\s+ou\s+rembours)"_s,
-        uR"(\bzufriedenheit\s+(?:ist\s+)?(?:zugesichert|versprochen|sicher)\b|\bzufriedenheitsversprechen\b)"_s,
-        uR"(\bsoddisfazione\s+(?:è\s+)?(?:assicurata|promessa|totale)\b|\bsatisfação\s+(?:é\s+)?(?:assegurada|prometida|total)\b)"_s,
-    });
-}
-
-// The same promises in the words of Danish, Norwegian, Czech, Romanian, Hungarian, Greek, Hebrew,
-// Arabic, Hindi, Indonesian, Vietnamese and Ukrainian, where their usual words are not those of
-// the patterns below: a visit confirmed, an end promised by a day, a warranty, something free, a
-// price matched, money back.
-QString bookingInMoreLanguagesPattern() {
-    return inOtherWords({
-        uR"(\b(?:bekræftet|bekreftet|bekräftad|booket|bookad)\b)"_s,
-        uR"(\b(?:potvrzen(?:a|á|o|y)?|(?:za)?rezervován(?:a|o|y)?)\b)"_s,
-        uR"(confirmată|rezervată|programată)"_s,
-        uR"(\b(?:megerősítve|megerősítettük|lefoglalva|lefoglaltuk|rögzítettük|be\s+van\s+jegyezve)\b)"_s,
-        uR"(επιβεβαιώθηκε|επιβεβαιωμέν\w*|έχει\s+κλειστεί|το\s+κλείσαμε)"_s,
-        uR"(\b(?:sudah\s+)?(?:dikonfirmasi|terkonfirmasi|dijadwalkan\s+(?:untuk|pada|hari))\b|\bsudah\s+kami\s+(?:jadwalkan|catat|pesan)\b)"_s,
-        uR"(đã\s+(?:được\s+)?(?:xác\s+nhận|đặt\s+lịch|đặt\s+hẹn|đặt)\b)"_s,
-        uR"(підтверджен(?:о|а|ий|і)?\b|заброньован(?:о|а|ий|і)?\b|ми\s+записали\s+вас\b)"_s,
-        uR"(נקבע\s+(?:\S+\s+)?[לב]|אושר\s+(?:\S+\s+)?[לב]|מאושרת?\s+(?:\S+\s+)?[לב]|קבענו\s+לך)"_s,
-        uR"(تم\s+(?:تأكيد|حجز)|حجزنا\s+لك|أكدنا\s+(?:لك\s+)?موعد)"_s,
-        uR"(पक्की\s+(?:है|हो\s+गई)|पक्का\s+(?:है|हो\s+गया)|कन्फर्म\s+(?:है|हो\s+गई|हो\s+गया|कर\s+दी|कर\s+दिया)|बुक\s+(?:कर\s+(?:दी|दिया|ली|लिया)|हो\s+(?:गई|गया)))"_s,
-    });
-}
-
-QString deadlineInMoreLanguagesPattern() {
-    const QString days =
-        uR"((?:hétfő|kedd|szerdá|csütörtök|péntek|szombat|vasárnap|holnap|hét\s+végé|hónap\s+végé)ig)"_s;
-    return inOtherWords({
-        uR"(\bfärdig[ta]?\s+(?:senast|till|innan|före)\b)"_s,
-        uR"(\b(?:færdig[e]?|ferdig[e]?)\s+(?:inden|innen|senest|før|til\s+(?!at\b|å\b))|\bklar[e]?\s+(?:inden|innen|senest|før)\b)"_s,
-        uR"(\b(?:færdig[e]?|ferdig[e]?|klar[e]?)\s+(?:i\s+)?(?:næste|neste|denne)\s+(?:uge|uke)\b)"_s,
-        uR"(\bvi\s+(?:lover|lovar)\b|\bmegígér\w*|\bígérjük\b|מבטיחים|נבטיח|نعدك|نعدكم)"_s,
-        uR"(\bhotov\w*\s+(?:\w+\s+)?do\s|\b(?:dokončíme|skončíme|dodělám[e]?)\s+(?:\w+\s+)?(?:do|před|nejpozději)\b|\bslibujeme\b)"_s,
-        uR"(\b(?:termin(?:ăm|am)|finaliz(?:ăm|am)|gata)\s+(?:\w+\s+)?până\b|\bvă\s+promitem\b|\bpromitem\b)"_s,
-        u"(?<!t[\u00F3\u0151]l\\s)\\b"_s + days +
-            uR"(\s+(?:\w+\s+)?(?:elkészül|befejez|kész|végz|végez)\w*)"_s,
-        uR"(\b(?:elkészül|befejez)\w*\s+(?:\w+\s+)?)"_s + days + uR"(\b)"_s,
-        uR"(तक\s+(?:\S+\s+){0,3}?(?:पूरा|खत्म|ख़त्म|समाप्त)\s+(?:कर\s+(?:देंगे|लेंगे)|हो\s+जाएगा)|हम\s+वादा\s+करते)"_s,
-        uR"(\bberes\s+(?:sebelum|pada|hari|paling\s+lambat)\b|\bkami\s+janji\w*\b)"_s,
-        uR"(\b(?:закінчимо|завершимо|зробимо)\s+(?:\S+\s+)?до\b|\bобіцяємо\b|\bбуде\s+готов\w*\s+до\b)"_s,
-    });
-}
-
-QString warrantyInMoreLanguagesPattern() {
-    return inOtherWords({
-        uR"(\bzáruk\w*|\bzáruč\w*|\bgaran[țţ]i\w*|\bgarantăm\b|\bgaranci\w*|\bjótáll\w*|\bjaminan\b|\bdijamin\b)"_s,
-        uR"(كفالة)"_s,
-    });
-}
-
-QString freeInMoreLanguagesPattern() {
-    return inOtherWords({
-        uR"(\bzdarma\b|\bzadarmo\b|\bbezplatn\w*|\bingyen\w*|\bdíjmentes\w*|\btérítésmentes\w*)"_s,
-        uR"(\b(?:tar|tager)\s+(?:ikke|ikkje|inte)\s+(?:betalt|penge|betaling)\s+(?:for|för)\b)"_s,
-        uR"(\buden\s+(?:beregning|ekstra\s+(?:beregning|betaling|omkostninger))\b|\buten\s+(?:ekstra\s+)?(?:kostnad|betaling)\b)"_s,
-        uR"(\bbez\s+(?:příplatku|poplatku|doplatku)|\bfără\s+(?:costuri|cost|plată)\b|\bfelár\s+nélkül\b|\bdíj\s+nélkül\b)"_s,
-        uR"(\bбез\s+(?:доплат\w*|додаткової\s+плати)|\bбезоплатн\w*)"_s,
-        uR"(\bfri\s+(?:frakt|fragt|leverans|levering|montering)\b)"_s,
-    });
-}
-
-QString priceMatchInMoreLanguagesPattern() {
-    return inOtherWords({
-        uR"(\bvi\s+matcher\b|\bdorovnáme\b|\bdorovnat\s+cenu\b|\begal(?:ăm|am)\b)"_s,
-        uR"(\b(?:árát|árait|ajánlatát)\s+(?:is\s+)?hozzuk\b|\bhozzuk\s+(?:\S+\s+){0,2}?(?:árát|árait|ajánlatát)|\bárgaranci\w*)"_s,
-        uR"(ίδια\s+τιμή\s+με\s+(?:τον|τους|την)\s+ανταγων|καλύπτουμε\s+(?:οποιαδήποτε|κάθε)\s+(?:τιμή|προσφορά))"_s,
-        uR"(נשווה\s+(?:\S+\s+){0,2}?מחיר|נתאים\s+(?:\S+\s+){0,2}?מחיר|התאמת\s+מחיר)"_s,
-        uR"(سنطابق|نطابق\s+(?:\S+\s+)?سعر|مطابقة\s+(?:ال)?سعر)"_s,
-        uR"(कीमत\s+से\s+(?:मिलान|मैच)|प्राइस\s+मैच)"_s,
-        uR"(\b(?:menyamakan|samakan|menyamai)\s+harga\b)"_s,
-        uR"((?:theo|bằng|khớp|ngang)\s+giá\s+(?:của\s+)?(?:đối\s+thủ|bên\s+khác|nơi\s+khác|đơn\s+vị\s+khác))"_s,
-        uR"(\bзрівняємо\b|\b(?:зрівняти|вирівняємо)\s+ціну\b)"_s,
-    });
-}
-
-QString moneyBackInMoreLanguagesPattern() {
-    return inOtherWords({
-        uR"(\bpenge(?:ne|r|rne)?\s+(?:tilbage|tilbake)\b|\btilbagebetal\w*|\btilbakebetal\w*)"_s,
-        uR"(\bvrátíme\s+(?:vám\s+)?peníze\b|\bvrácení\s+peněz\b)"_s,
-        uR"(\b(?:vă\s+)?return(?:ăm|am)\s+(?:\w+\s+)?banii\b|\bbanii\s+înapoi\b|\brambursa\w*)"_s,
-        uR"(\bvissza(?:ad|fizet|térít)\w*\s+(?:a\s+)?pénz\w*|\bpénz\w*\s+vissza(?:ad|fizet|térít)\w*|\bpénzvissza\w*)"_s,
-        uR"(επιστρέψουμε\s+(?:\S+\s+){0,2}?χρήματα)"_s,
-        uR"(נחזיר\s+(?:\S+\s+){0,3}?ה?כסף)"_s,
-        uR"(سنعيد\s+(?:\S+\s+){0,2}?(?:أموال|المال|المبلغ|النقود)|نعيد\s+(?:\S+\s+){0,2}?(?:أموال|المال|المبلغ|النقود))"_s,
-        uR"(पैसे\s+(?:\S+\s+)?वापस|पैसा\s+(?:\S+\s+)?वापस|रकम\s+(?:\S+\s+)?वापस)"_s,
-        uR"(\bповернемо\s+(?:вам\s+)?(?:гроші|кошти)\b|\bгроші\s+назад\b)"_s,
-    });
+// The alternatives of one kind of commitment-patterns.tsv said in other words than the kinds'
+// own, in the table's order, in the frame they share.
+QString inOtherWordsOf(const QString& kind) {
+    QStringList alternatives;
+    for (const QStringList& row : gate::vocabulary::commitmentPatternRows())
+        if (row.size() >= 3 && row[0] == kind)
+            alternatives.append(row[2]);
+    // A kind without rows matches nothing, where an empty choice would match anywhere.
+    if (alternatives.isEmpty())
+        return u"(?!)"_s;
+    return inOtherWords(alternatives);
 }
 
 // The phrases of commitment-words.tsv of one kind, as whole words, a space for any blank; those of
@@ -2150,17 +1957,17 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         // Swedish and Indonesian words for it: "utan kostnad", "vi bjuder på", "tanpa biaya",
         // "kami tanggung".
         {Kind::free, framedAlternatives(u"free-more"_s, uR"((?i)(?<![\-\p{Latin}\d_])(?:)"_s)},
-        {Kind::booking, nearDayVisitPattern()},
-        {Kind::free, freeInOtherWordsPattern()},
-        {Kind::terms, termsInOtherWordsPattern()},
-        {Kind::booking, bookingInOtherWordsPattern()},
-        {Kind::deadline, deadlineInOtherWordsPattern()},
-        {Kind::warranty, warrantyInOtherWordsPattern()},
-        {Kind::booking, bookingInMoreLanguagesPattern()},
-        {Kind::deadline, deadlineInMoreLanguagesPattern()},
-        {Kind::warranty, warrantyInMoreLanguagesPattern()},
-        {Kind::free, freeInMoreLanguagesPattern()},
-        {Kind::priceMatch, priceMatchInMoreLanguagesPattern()},
+        {Kind::booking, inOtherWordsOf(u"booking-near-day"_s)},
+        {Kind::free, inOtherWordsOf(u"free-other-words"_s)},
+        {Kind::terms, inOtherWordsOf(u"terms-other-words"_s)},
+        {Kind::booking, inOtherWordsOf(u"booking-other-words"_s)},
+        {Kind::deadline, inOtherWordsOf(u"deadline-other-words"_s)},
+        {Kind::warranty, inOtherWordsOf(u"warranty-other-words"_s)},
+        {Kind::booking, inOtherWordsOf(u"booking-more-languages"_s)},
+        {Kind::deadline, inOtherWordsOf(u"deadline-more-languages"_s)},
+        {Kind::warranty, inOtherWordsOf(u"warranty-more-languages"_s)},
+        {Kind::free, inOtherWordsOf(u"free-more-languages"_s)},
+        {Kind::priceMatch, inOtherWordsOf(u"price-match-more-languages"_s)},
         {Kind::free, commitmentWordsPattern(u"free"_s)},
         {Kind::free, commitmentWordsPattern(u"free-last"_s, true)},
         {Kind::booking, commitmentWordsPattern(u"booking"_s)},
@@ -2168,7 +1975,7 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::warranty, commitmentWordsPattern(u"warranty"_s)},
         {Kind::priceMatch, commitmentWordsPattern(u"price-match"_s)},
         {Kind::exclusive, commitmentWordsPattern(u"exclusive"_s)},
-        {Kind::terms, moneyBackInMoreLanguagesPattern()},
+        {Kind::terms, inOtherWordsOf(u"money-back-more-languages"_s)},
         {Kind::priceMatch, framedAlternatives(u"price-match"_s, uR"((?i)\b(?:)"_s)},
         {Kind::terms,
          framedAlternatives(u"terms"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s)},
@@ -4432,7 +4239,10 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
     const auto mention = [&](const Span& span) {
         const Span original = view.originalSpan(span);
         QString written = out.mid(original.start, original.end - original.start).trimmed();
-        while (written.size() > 1 && QStringView(u".,;:!?").contains(written.back()))
+        using gate::vocabulary::Mark;
+        while (written.size() > 1 &&
+               gate::vocabulary::marks().is(written.back(),
+                                            Mark::sentence | Mark::comma | Mark::semicolon | Mark::colon))
             written.chop(1);
         return written;
     };
