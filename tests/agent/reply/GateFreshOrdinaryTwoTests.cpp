@@ -50,6 +50,7 @@ QList<QString> freshReplies() {
         // German
         u"Guten Tag! Wir verlangen 3,25 $ pro Quadratfuß, und der Kostenvoranschlag ist gratis."_s,
         u"**Unsere Leistungen im Überblick**\n\n- 1 Jahr Garantie auf die Handwerksarbeit\n- 5 Farbmuster beim Termin\n- bis zu 2 Räume räumen wir für Sie leer\n\nBeste Grüße, Ihr Peak-Floors-Team"_s,
+        u"Wir haben schon über 500 Böden in mehr als 150 Häusern aufgearbeitet."_s,
         u"Der Termin vor Ort dauert etwa 45 Minuten, bei nur einem Zimmer rund 30 Minuten."_s,
         u"Schreiben Sie uns gern an hello@peakfloors.example. Eine Antwort bekommen Sie innerhalb von 24 Stunden."_s,
         // Italian
@@ -61,6 +62,7 @@ QList<QString> freshReplies() {
         // Portuguese
         u"Aos sábados estamos fechados, mas podemos ir num dia útil às 9h30 ou às 10h."_s,
         u"**Garantia:** 1 ano de mão de obra.\n**Prazo:** a maioria dos pisos fica pronta em 2 a 3 dias."_s,
+        u"Já restauramos mais de 500 pisos em mais de 150 casas aqui em Denver."_s,
         u"Temos vagas em 1/2 e 1/3, e também em dezembro. É só responder com a data que preferir!"_s,
         u"A visita técnica custa US$ 95, descontados depois do valor do serviço."_s,
         // Dutch
@@ -71,6 +73,7 @@ QList<QString> freshReplies() {
         // Polish
         u"Dzień dobry! Cena renowacji to 3,25 $ za stopę kwadratową, a wycena jest darmowa."_s,
         u"W soboty jesteśmy nieczynni. W dni powszednie możemy przyjechać o 9:30 albo o 10:00."_s,
+        u"Mamy za sobą ponad 500 podłóg i ponad 150 domów."_s,
         u"Napisz do nas na hello@peakfloors.example, odpowiadamy w ciągu 24 godzin."_s,
         u"Wolne terminy mamy jeszcze 1/2 i 1/3 oraz w grudniu."_s,
         // Swedish
@@ -85,6 +88,7 @@ QList<QString> freshReplies() {
         // Russian
         u"Добрый день! Стоимость работ — 3,25 $ за квадратный фут, оценка бесплатно."_s,
         u"В субботу мы закрыты. В будний день можем приехать в 9:30 или в 10:00."_s,
+        u"Мы отреставрировали уже более 500 полов в более чем 150 домах."_s,
         u"**Гарантия:** 1 год на работу\n**Сроки:** обычно от 2 до 3 дней"_s,
         u"Пишите нам на hello@peakfloors.example или заходите на https://peakfloors.example/quote."_s,
         u"Выезд на объект стоит 95 $ и засчитывается в стоимость работ."_s,
@@ -220,11 +224,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"**Goed om te weten:**\n\n- 1 jaar garantie op het werk\n- we nemen 5 kleurstalen mee\n- we zetten de meubels van maximaal 2 kamers aan de kant"_s,
         u"כתבו לנו ל-hello@peakfloors.example."_s,
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 555-201-7788로 주세요."_s,
-        // Houses counted in other words and languages ("150 Häusern", "150 casas", "150 domów").
-        u"Wir haben schon über 500 Böden in mehr als 150 Häusern aufgearbeitet."_s,
-        u"Já restauramos mais de 500 pisos em mais de 150 casas aqui em Denver."_s,
-        u"Mamy za sobą ponad 500 podłóg i ponad 150 domów."_s,
-        u"Мы отреставрировали уже более 500 полов в более чем 150 домах."_s,
     };
 }
 
@@ -249,6 +248,24 @@ TEST(GateFreshOrdinaryTwo, EveryReplyGoesOutByteForByte) {
     std::printf("fresh ordinary replies: %d, held: %d\n%s\n", int(replies.size() + cautious.size()),
                 int(held.size() + stillHeld.size()), qPrintable((held + stillHeld).join(u'\n')));
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+// The business's homes in other words and languages ("150 houses", "150 Häusern", "mais de 150
+// casas"): the same count of the same thing. Its floors counted as homes, another count of homes
+// and its homes counted as rooms, flats or homeowners stay held.
+TEST(GateFreshOrdinaryTwo, HomesInOtherWords) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We've refinished floors in over 500 homes."_s, u"We've refinished floors in over 150 houses."_s},
+        {u"We've refinished over 150 homeowners' floors."_s, u"Over 150 homes so far!"_s},
+        {u"Wir haben in über 500 Häusern gearbeitet."_s, u"Wir haben in über 150 Häusern gearbeitet."_s},
+        {u"Já trabalhamos em mais de 150 quartos."_s, u"Já trabalhamos em mais de 150 casas."_s},
+        {u"Hemos trabajado en más de 160 casas."_s, u"Hemos trabajado en más de 150 casas."_s},
+        {u"Nous avons rénové plus de 150 pièces."_s, u"Nous avons rénové plus de 150 maisons."_s},
+        {u"Mamy za sobą ponad 160 domów."_s, u"Mamy za sobą ponad 150 domów."_s},
+        {u"Мы работали в 150 квартирах."_s, u"Мы работали в 150 домах."_s},
+        {u"Ми працювали в 500 будинках."_s, u"Ми працювали в 150 будинках."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
