@@ -119,6 +119,7 @@ QList<QString> freshReplies() {
         // Arabic
         u"مرحباً! سعر التجديد 3.25 دولار للقدم المربع، والتقدير مجاني."_s,
         u"يوم السبت مغلق. يمكننا الحضور في يوم عمل الساعة 9:30 أو 10."_s,
+        u"فريقنا من 6 أشخاص ويعمل في دنفر منذ 25 عاماً."_s,
         u"**الضمان:** سنة واحدة على العمل\n**المدة:** من 2 إلى 3 أيام عادةً"_s,
         u"راسلنا على hello@peakfloors.example."_s,
         // Hindi
@@ -129,6 +130,7 @@ QList<QString> freshReplies() {
         // Vietnamese
         u"Xin chào! Giá làm mới sàn là 3,25 $ mỗi foot vuông, báo giá miễn phí."_s,
         u"Thứ Bảy chúng tôi nghỉ. Ngày thường chúng tôi có thể đến lúc 9:30 hoặc 10:00."_s,
+        u"Đội của chúng tôi có 6 người và đã làm việc ở Denver 25 năm."_s,
         u"**Bảo hành:** 1 năm tay nghề\n**Thời gian:** thường 2 đến 3 ngày"_s,
         u"Anh/chị có thể gửi email tới hello@peakfloors.example."_s,
         // Greek
@@ -190,10 +192,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"我们团队6人，在丹佛已有25年。"_s,
         u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
         u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
-        // The crew's count as people in Arabic and Vietnamese, the crew named first ("فريقنا من 6 أشخاص",
-        // "Đội của chúng tôi có 6 người").
-        u"فريقنا من 6 أشخاص ويعمل في دنفر منذ 25 عاماً."_s,
-        u"Đội của chúng tôi có 6 người và đã làm việc ở Denver 25 năm."_s,
         // The rate's unit with an article or before the price ("o pé quadrado", "το τετραγωνικό πόδι",
         // "Fit kare fiyatımız 3,25 $"), and the Japanese rate of one unit in a clause that runs on ("…で、").
         u"Oi! O valor da restauração é US$ 3,25 o pé quadrado, e o orçamento não custa nada."_s,
@@ -264,6 +262,22 @@ TEST(GateFreshOrdinaryTwo, HomesInOtherWords) {
         {u"Mamy za sobą ponad 160 domów."_s, u"Mamy za sobą ponad 150 domów."_s},
         {u"Мы работали в 150 квартирах."_s, u"Мы работали в 150 домах."_s},
         {u"Ми працювали в 500 будинках."_s, u"Ми працювали в 150 будинках."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The crew counted in people in Arabic and Vietnamese, the crew named first: the business's crew
+// of 6. Another count of the crew, its years counted as people, and people counted where no crew
+// is named stay held.
+TEST(GateFreshOrdinaryTwo, ACrewCountedInPeopleInArabicAndVietnamese) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"فريقنا من 7 أشخاص."_s, u"فريقنا من 6 أشخاص."_s},
+        {u"فريقنا من 25 شخصاً ويعمل في دنفر."_s, u"يعمل فريقنا المكوّن من 6 أشخاص في دنفر."_s},
+        {u"نرسل 6 أشخاص لكل زيارة."_s, u"فريقنا من 6 اشخاص."_s},
+        {u"Đội của chúng tôi có 7 người."_s, u"Đội của chúng tôi có 6 người."_s},
+        {u"Đội của chúng tôi có 25 người."_s, u"Đội thợ của chúng tôi gồm 6 người."_s},
+        {u"Chúng tôi cử 6 người đến mỗi buổi khảo sát."_s,
+         u"Đội của chúng tôi có 6 người, làm việc ở Denver."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
