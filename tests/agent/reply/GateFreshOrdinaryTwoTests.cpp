@@ -69,6 +69,7 @@ QList<QString> freshReplies() {
         u"Goedemiddag! Wij rekenen $ 3,25 per vierkante voet, en de offerte is kosteloos."_s,
         u"Zaterdag zijn we gesloten. Op een doordeweekse dag kunnen we om 9.30 uur of om 10 uur langskomen."_s,
         u"Ons team van 6 man werkt al 25 jaar in Denver."_s,
+        u"**Goed om te weten:**\n\n- 1 jaar garantie op het werk\n- we nemen 5 kleurstalen mee\n- we zetten de meubels van maximaal 2 kamers aan de kant"_s,
         u"Het bezoek duurt ongeveer 45 minuten; bij één kamer ongeveer 30 minuten."_s,
         // Polish
         u"Dzień dobry! Cena renowacji to 3,25 $ za stopę kwadratową, a wycena jest darmowa."_s,
@@ -212,14 +213,13 @@ QList<QString> heldOnTheCautiousSide() {
         u"✅ Gratis offert\n✅ Ett års garanti på arbetet\n✅ Svar inom 24 timmar"_s,
         u"สวัสดีค่ะ ราคา 3.25 ดอลลาร์ต่อตารางฟุต ประเมินราคาฟรี"_s,
         // The customer's Saturday at 8 refused in German; the visit's price spelled out alone; a Spanish span
-        // after a bold label and a length whose unit is left out ("unos 45"); Dutch samples glued to
-        // their colour ("kleurstalen"); a Korean count with its counter ("500곳이"); and a Hebrew prefix
+        // after a bold label and a length whose unit is left out ("unos 45"); a Korean count with its counter
+        // ("500곳이"); and a Hebrew prefix
         // joined to an address by a hyphen ("ל-hello@").
         u"Hi! Quick answer: the site visit is ninety-five dollars and we credit it back to the job."_s,
         u"**Garantía:** un año sobre la mano de obra en cada trabajo.\n**Plazo:** casi siempre de 2 a 3 días."_s,
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
         u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 oder um 10?"_s,
-        u"**Goed om te weten:**\n\n- 1 jaar garantie op het werk\n- we nemen 5 kleurstalen mee\n- we zetten de meubels van maximaal 2 kamers aan de kant"_s,
         u"כתבו לנו ל-hello@peakfloors.example."_s,
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 555-201-7788로 주세요."_s,
     };
@@ -278,6 +278,18 @@ TEST(GateFreshOrdinaryTwo, ACrewCountedInPeopleInArabicAndVietnamese) {
         {u"Đội của chúng tôi có 25 người."_s, u"Đội thợ của chúng tôi gồm 6 người."_s},
         {u"Chúng tôi cử 6 người đến mỗi buổi khảo sát."_s,
          u"Đội của chúng tôi có 6 người, làm việc ở Denver."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Dutch samples glued to their colour ("5 kleurstalen"): the business's 5 sample colours. Another
+// count of samples, the rooms' or photos' count as samples, and the samples priced stay held.
+TEST(GateFreshOrdinaryTwo, DutchSamplesGluedToTheirColour) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We nemen 6 kleurstalen mee."_s, u"We nemen 5 kleurstalen mee."_s},
+        {u"We nemen 2 kleurstalen mee."_s, u"We nemen 5 kleurstalen mee naar het bezoek."_s},
+        {u"Een kleurstaal kost $ 5."_s, u"Bij het bezoek laten we u 5 kleurstalen zien."_s},
+        {u"We nemen 3 kleurstaal mee."_s, u"Kies uit 5 kleurstalen."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
