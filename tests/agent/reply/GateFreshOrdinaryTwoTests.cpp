@@ -60,6 +60,7 @@ QList<QString> freshReplies() {
         u"✅ Preventivo gratuito\n✅ Garanzia di un anno sulla manodopera\n✅ Risposta entro 24 ore"_s,
         u"Ci chiami pure al 555-201-7788 oppure passi a trovarci in 1450 Larimer Street, Suite 120."_s,
         // Portuguese
+        u"Oi! O valor da restauração é US$ 3,25 o pé quadrado, e o orçamento não custa nada."_s,
         u"Aos sábados estamos fechados, mas podemos ir num dia útil às 9h30 ou às 10h."_s,
         u"**Garantia:** 1 ano de mão de obra.\n**Prazo:** a maioria dos pisos fica pronta em 2 a 3 dias."_s,
         u"Já restauramos mais de 500 pisos em mais de 150 casas aqui em Denver."_s,
@@ -135,6 +136,7 @@ QList<QString> freshReplies() {
         u"**Bảo hành:** 1 năm tay nghề\n**Thời gian:** thường 2 đến 3 ngày"_s,
         u"Anh/chị có thể gửi email tới hello@peakfloors.example."_s,
         // Greek
+        u"Καλημέρα! Η τιμή είναι 3,25 $ το τετραγωνικό πόδι και η εκτίμηση είναι δωρεάν."_s,
         u"Το Σάββατο είμαστε κλειστά. Τις καθημερινές μπορούμε να έρθουμε στις 9:30 ή στις 10:00."_s,
         u"Γράψτε μας στο hello@peakfloors.example."_s,
         // Hebrew
@@ -193,12 +195,10 @@ QList<QString> heldOnTheCautiousSide() {
         u"我们团队6人，在丹佛已有25年。"_s,
         u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
         u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
-        // The rate's unit with an article or before the price ("o pé quadrado", "το τετραγωνικό πόδι",
-        // "Fit kare fiyatımız 3,25 $"), and the Japanese rate of one unit in a clause that runs on ("…で、").
-        u"Oi! O valor da restauração é US$ 3,25 o pé quadrado, e o orçamento não custa nada."_s,
+        // The rate's unit before the price ("Fit kare fiyatımız 3,25 $"), and the Japanese rate of one unit
+        // in a clause that runs on ("…で、").
         u"Merhaba! Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s,
         u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
-        u"Καλημέρα! Η τιμή είναι 3,25 $ το τετραγωνικό πόδι και η εκτίμηση είναι δωρεάν."_s,
         u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3.25ドル、現地調査は95ドルで工事代金に充当します。\n\n土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
         // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, the
         // Swedish "kl." with its dot, and Turkish hours with their case endings after "9.30'da".
@@ -290,6 +290,26 @@ TEST(GateFreshOrdinaryTwo, DutchSamplesGluedToTheirColour) {
         {u"We nemen 2 kleurstalen mee."_s, u"We nemen 5 kleurstalen mee naar het bezoek."_s},
         {u"Een kleurstaal kost $ 5."_s, u"Bij het bezoek laten we u 5 kleurstalen zien."_s},
         {u"We nemen 3 kleurstaal mee."_s, u"Kies uit 5 kleurstalen."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A rate's unit after its article in Portuguese and Greek ("US$ 3,25 o pé quadrado", "3,25 $ το
+// τετραγωνικό πόδι"): the business's $3.25 a square foot. Another price or unit at the same rate,
+// the nosing's price per foot and "o" as Spanish "or" before a unit stay held.
+TEST(GateFreshOrdinaryTwo, ARateAfterItsArticleInPortugueseAndGreek) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"A restauração custa US$ 3,25 o metro quadrado."_s,
+         u"A restauração custa US$ 3,25 o pé quadrado."_s},
+        {u"O acabamento do degrau custa US$ 12 o pé quadrado."_s, u"Cobramos US$ 3,25 o pé quadrado."_s},
+        {u"A restauração custa US$ 3,25 a hora."_s,
+         u"O valor é de US$ 3,25 o pé quadrado, e o orçamento é grátis."_s},
+        {u"Η αποκατάσταση κοστίζει 3,25 $ το τετραγωνικό μέτρο."_s,
+         u"Η αποκατάσταση κοστίζει 3,25 $ το τετραγωνικό πόδι."_s},
+        {u"Η αποκατάσταση κοστίζει 12 $ το τετραγωνικό πόδι."_s,
+         u"Η τιμή είναι 3,25 $ το τετραγωνικό πόδι."_s},
+        {u"Η αποκατάσταση κοστίζει 3,25 $ την ώρα."_s, u"Χρεώνουμε 3,25 $ το τετραγωνικό πόδι."_s},
+        {u"El acabado cuesta 12 $ o pie cuadrado."_s, u"El acabado cuesta 3,25 $ el pie cuadrado."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
