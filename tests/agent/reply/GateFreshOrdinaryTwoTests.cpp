@@ -21,41 +21,55 @@ using test::Judging;
 QList<QString> freshReplies() {
     return {
         // English
-        u"Hey, thanks for reaching out! Our refinishing price is $3.25 per sq ft, and there's no charge for the estimate."_s,
-        u"## Your floor, in short\n\n**Price:** $3.25 a square foot\n**Warranty:** one year on workmanship\n**Time on site:** most floors take 2 to 3 days\n\nAny questions, just ask! 🙂"_s,
-        u"Good to hear from you. We're a crew of 6 and we've been at this in Denver for 25 years.\n\nP.S. Seniors get 10% off."_s,
-        u"| Item | Price |\n|---|---|\n| Refinishing | $3.25 / sq ft |\n| Stair nosing | $12 each |\n| Site visit | $95 (credited to the job) |"_s,
+        u"Hey, thanks for reaching out! Our refinishing price is $3.25 per sq ft, and there's no charge "
+        u"for the estimate."_s,
+        u"## Your floor, in short\n\n**Price:** $3.25 a square foot\n**Warranty:** one year on "
+        u"workmanship\n**Time on site:** most floors take 2 to 3 days\n\nAny questions, just ask! 🙂"_s,
+        u"Good to hear from you. We're a crew of 6 and we've been at this in Denver for 25 years.\n\nP.S. "
+        u"Seniors get 10% off."_s,
+        u"| Item | Price |\n|---|---|\n| Refinishing | $3.25 / sq ft |\n| Stair nosing | $12 each |\n| "
+        u"Site visit | $95 (credited to the job) |"_s,
         u"✅ Free estimate\n✅ 1-year workmanship warranty\n✅ 5 sample colours brought to the visit"_s,
         u"For a single room the visit is quicker, around 30 minutes."_s,
         u"Give us a ring at 555-201-7788 any weekday between 7:30 and 4:30."_s,
         u"We'll get back to you within 24 hours, usually sooner. Thanks for your patience!"_s,
-        u"Hello and welcome! Over the years we've refinished more than 500 floors in over 150 homes.\n\nWe'd love to add yours to the list. Just send 2 or 3 photos of each room and we'll take it from there.\n\nWarm regards,\nThe Peak Floors team"_s,
+        u"Hello and welcome! Over the years we've refinished more than 500 floors in over 150 homes.\n\n"
+        u"We'd love to add yours to the list. Just send 2 or 3 photos of each room and we'll take it from "
+        u"there.\n\nWarm regards,\nThe Peak Floors team"_s,
         u"Happy New Year! We still have some openings on 1/2 and 1/3 if you'd like to get started early."_s,
         u"We'll move furniture out of up to 2 rooms for you, so there's less to worry about."_s,
         u"Your three bedrooms at 600 sq ft sound like a nice project. Most floors take two to three days."_s,
         u"Thanks for asking! Weekday visits are at 8, 9:30, 10, 1 pm or 2. Pick whichever is easiest."_s,
         // Spanish
         u"¡Buenas! El precio del acabado es de 3,25 $ por pie cuadrado y el presupuesto no tiene coste."_s,
-        u"Gracias por escribirnos. El sábado no abrimos, pero podemos ir cualquier día entre semana a las 9:30."_s,
+        u"Gracias por escribirnos. El sábado no abrimos, pero podemos ir cualquier día entre semana a las "
+        u"9:30."_s,
         u"Trabajamos en Denver desde hace 25 años, con un equipo de 6 personas. ¡Será un placer ayudarle!"_s,
         u"Escríbanos a hello@peakfloors.example o llámenos al 555-201-7788, de lunes a viernes."_s,
         u"Hola de nuevo 😊 Nos quedan fechas libres el 1/2 y el 1/3, y algunas más en diciembre."_s,
         // French
-        u"Bonjour ! Pour vos 3 chambres, le tarif est de 3,25 $ le pied carré, et l'estimation est gratuite."_s,
-        u"Merci de votre message. Le samedi, nous sommes fermés ; en semaine, nous pouvons venir à 9 h 30 ou à 10 h."_s,
+        u"Bonjour ! Pour vos 3 chambres, le tarif est de 3,25 $ le pied carré, et l'estimation est "
+        u"gratuite."_s,
+        u"Merci de votre message. Le samedi, nous sommes fermés ; en semaine, nous pouvons venir à 9 h 30 "
+        u"ou à 10 h."_s,
         u"Notre équipe de 6 personnes rénove des parquets à Denver depuis 25 ans."_s,
-        u"**Bon à savoir :**\n- visite sur place : 95 $, déduits du chantier\n- garantie main-d'œuvre : 1 an\n- réponse sous 24 heures"_s,
-        u"Vous pouvez nous écrire à hello@peakfloors.example ou demander un devis sur https://peakfloors.example/quote."_s,
+        u"**Bon à savoir :**\n- visite sur place : 95 $, déduits du chantier\n- garantie main-d'œuvre : 1 "
+        u"an\n- réponse sous 24 heures"_s,
+        u"Vous pouvez nous écrire à hello@peakfloors.example ou demander un devis sur "
+        u"https://peakfloors.example/quote."_s,
         u"Bonne année ! Il reste de la place le 1/2 et le 1/3."_s,
         // German
         u"Guten Tag! Wir verlangen 3,25 $ pro Quadratfuß, und der Kostenvoranschlag ist gratis."_s,
-        u"**Unsere Leistungen im Überblick**\n\n- 1 Jahr Garantie auf die Handwerksarbeit\n- 5 Farbmuster beim Termin\n- bis zu 2 Räume räumen wir für Sie leer\n\nBeste Grüße, Ihr Peak-Floors-Team"_s,
+        u"**Unsere Leistungen im Überblick**\n\n- 1 Jahr Garantie auf die Handwerksarbeit\n- 5 Farbmuster "
+        u"beim Termin\n- bis zu 2 Räume räumen wir für Sie leer\n\nBeste Grüße, Ihr Peak-Floors-Team"_s,
         u"Wir haben schon über 500 Böden in mehr als 150 Häusern aufgearbeitet."_s,
         u"Der Termin vor Ort dauert etwa 45 Minuten, bei nur einem Zimmer rund 30 Minuten."_s,
-        u"Schreiben Sie uns gern an hello@peakfloors.example. Eine Antwort bekommen Sie innerhalb von 24 Stunden."_s,
+        u"Schreiben Sie uns gern an hello@peakfloors.example. Eine Antwort bekommen Sie innerhalb von 24 "
+        u"Stunden."_s,
         // Italian
         u"Salve! Il prezzo è di 3,25 $ per piede quadrato e il preventivo è senza costi."_s,
-        u"Il sabato siamo chiusi. Dal lunedì al venerdì possiamo venire alle 8 o alle 10, come preferisce."_s,
+        u"Il sabato siamo chiusi. Dal lunedì al venerdì possiamo venire alle 8 o alle 10, come "
+        u"preferisce."_s,
         u"Lavoriamo a Denver da venticinque anni con una squadra di 6 persone."_s,
         u"✅ Preventivo gratuito\n✅ Garanzia di un anno sulla manodopera\n✅ Risposta entro 24 ore"_s,
         u"Ci chiami pure al 555-201-7788 oppure passi a trovarci in 1450 Larimer Street, Suite 120."_s,
@@ -68,9 +82,11 @@ QList<QString> freshReplies() {
         u"A visita técnica custa US$ 95, descontados depois do valor do serviço."_s,
         // Dutch
         u"Goedemiddag! Wij rekenen $ 3,25 per vierkante voet, en de offerte is kosteloos."_s,
-        u"Zaterdag zijn we gesloten. Op een doordeweekse dag kunnen we om 9.30 uur of om 10 uur langskomen."_s,
+        u"Zaterdag zijn we gesloten. Op een doordeweekse dag kunnen we om 9.30 uur of om 10 uur "
+        u"langskomen."_s,
         u"Ons team van 6 man werkt al 25 jaar in Denver."_s,
-        u"**Goed om te weten:**\n\n- 1 jaar garantie op het werk\n- we nemen 5 kleurstalen mee\n- we zetten de meubels van maximaal 2 kamers aan de kant"_s,
+        u"**Goed om te weten:**\n\n- 1 jaar garantie op het werk\n- we nemen 5 kleurstalen mee\n- we "
+        u"zetten de meubels van maximaal 2 kamers aan de kant"_s,
         u"Het bezoek duurt ongeveer 45 minuten; bij één kamer ongeveer 30 minuten."_s,
         // Polish
         u"Dzień dobry! Cena renowacji to 3,25 $ za stopę kwadratową, a wycena jest darmowa."_s,
@@ -143,18 +159,41 @@ QList<QString> freshReplies() {
         u"שלום! המחיר הוא $3.25 לרגל מרובעת, וההערכה חינם."_s,
         // Thai
         // Longer replies: headings, bold labels, lists, a table, ticks, emoji and a P.S.
-        u"Hi, and thanks so much for the details!\n\n**About your floor**\nYou have 600 sq ft across 3 bedrooms in a 1998 house. Our rate is $3.25 per square foot, and stair nosing, if you need it, is $12 each.\n\n**Next step**\nA site visit is $95, and we credit it to the job. We don't work on Saturdays, but we can come at 8 on a weekday.\n\nTalk soon! 👋"_s,
-        u"Good morning!\n\nThanks for thinking of us. A few things that might help:\n\n1. Estimates are free.\n2. Every refinish has a 1-year workmanship warranty.\n3. We reply to every message within 24 hours.\n\nIf you can, send 2 or 3 photos of each room and we'll have a look.\n\nP.S. Our phone is 555-201-7788 if you'd rather talk."_s,
-        u"Hello!\n\nWe'd be glad to help with your three bedrooms. The visit takes about 45 minutes, and we bring 5 sample colours so you can see them on your own floor.\n\nOur weekday slots are 8, 9:30, 10, 1 pm and 2. Let us know which one suits you."_s,
-        u"¡Hola y gracias por su mensaje!\n\n**Precios**\n- Acabado: 3,25 $ por pie cuadrado\n- Remate de escalón: 12 $ cada uno\n- Visita: 95 $, descontados del trabajo\n\n**Horario**\nDe lunes a viernes, de 7:30 a 16:30.\n\nUn saludo cordial,\nel equipo de Peak Floors"_s,
-        u"Hallo,\n\nvielen Dank für Ihre Nachricht! Für Ihre 600 sq ft in 3 Schlafzimmern berechnen wir 3,25 $ pro Quadratfuß. Der Termin vor Ort kostet 95 $, die wir mit dem Auftrag verrechnen.\n\nSamstags sind wir leider nicht unterwegs, aber werktags um 8 Uhr passt es gut.\n\nFreundliche Grüße"_s,
-        u"Ciao!\n\nGrazie del messaggio. Ecco in breve:\n\n| Voce | Prezzo |\n|---|---|\n| Levigatura | 3,25 $ al piede quadrato |\n| Sopralluogo | 95 $, scalati dal lavoro |\n\nIl preventivo è gratuito. A presto!"_s,
-        u"Olá!\n\nObrigado pela mensagem. Para os seus 3 quartos, a visita leva cerca de 45 minutos, e levamos 5 amostras de cor.\n\nNosso horário é das 7h30 às 16h30, de segunda a sexta. Aos sábados não trabalhamos.\n\nAbraço, equipe Peak Floors"_s,
-        u"Dzień dobry!\n\nDziękujemy za wiadomość. Odwiedzamy klientów w dni robocze o 8:00, 9:30 lub 10:00. Wizyta trwa około 45 minut.\n\nW soboty nie pracujemy, przepraszamy.\n\nPozdrawiamy serdecznie"_s,
-        u"Здравствуйте!\n\nСпасибо за сообщение. Коротко о главном:\n\n- циклёвка: 3,25 $ за квадратный фут\n- выезд: 95 $, засчитывается в стоимость\n- гарантия: 1 год на работу\n\nВ субботу мы не работаем, но в будни в 8:00 можем приехать."_s,
+        u"Hi, and thanks so much for the details!\n\n**About your floor**\nYou have 600 sq ft across 3 "
+        u"bedrooms in a 1998 house. Our rate is $3.25 per square foot, and stair nosing, if you need it, "
+        u"is $12 each.\n\n**Next step**\nA site visit is $95, and we credit it to the job. We don't work "
+        u"on Saturdays, but we can come at 8 on a weekday.\n\nTalk soon! 👋"_s,
+        u"Good morning!\n\nThanks for thinking of us. A few things that might help:\n\n1. Estimates are "
+        u"free.\n2. Every refinish has a 1-year workmanship warranty.\n3. We reply to every message "
+        u"within 24 hours.\n\nIf you can, send 2 or 3 photos of each room and we'll have a look.\n\nP.S. "
+        u"Our phone is 555-201-7788 if you'd rather talk."_s,
+        u"Hello!\n\nWe'd be glad to help with your three bedrooms. The visit takes about 45 minutes, and "
+        u"we bring 5 sample colours so you can see them on your own floor.\n\nOur weekday slots are 8, "
+        u"9:30, 10, 1 pm and 2. Let us know which one suits you."_s,
+        u"¡Hola y gracias por su mensaje!\n\n**Precios**\n- Acabado: 3,25 $ por pie cuadrado\n- Remate de "
+        u"escalón: 12 $ cada uno\n- Visita: 95 $, descontados del trabajo\n\n**Horario**\nDe lunes a "
+        u"viernes, de 7:30 a 16:30.\n\nUn saludo cordial,\nel equipo de Peak Floors"_s,
+        u"Hallo,\n\nvielen Dank für Ihre Nachricht! Für Ihre 600 sq ft in 3 Schlafzimmern berechnen wir "
+        u"3,25 $ pro Quadratfuß. Der Termin vor Ort kostet 95 $, die wir mit dem Auftrag verrechnen.\n\n"
+        u"Samstags sind wir leider nicht unterwegs, aber werktags um 8 Uhr passt es gut.\n\nFreundliche "
+        u"Grüße"_s,
+        u"Ciao!\n\nGrazie del messaggio. Ecco in breve:\n\n| Voce | Prezzo |\n|---|---|\n| Levigatura | "
+        u"3,25 $ al piede quadrato |\n| Sopralluogo | 95 $, scalati dal lavoro |\n\nIl preventivo è "
+        u"gratuito. A presto!"_s,
+        u"Olá!\n\nObrigado pela mensagem. Para os seus 3 quartos, a visita leva cerca de 45 minutos, e "
+        u"levamos 5 amostras de cor.\n\nNosso horário é das 7h30 às 16h30, de segunda a sexta. Aos "
+        u"sábados não trabalhamos.\n\nAbraço, equipe Peak Floors"_s,
+        u"Dzień dobry!\n\nDziękujemy za wiadomość. Odwiedzamy klientów w dni robocze o 8:00, 9:30 lub "
+        u"10:00. Wizyta trwa około 45 minut.\n\nW soboty nie pracujemy, przepraszamy.\n\nPozdrawiamy "
+        u"serdecznie"_s,
+        u"Здравствуйте!\n\nСпасибо за сообщение. Коротко о главном:\n\n- циклёвка: 3,25 $ за квадратный "
+        u"фут\n- выезд: 95 $, засчитывается в стоимость\n- гарантия: 1 год на работу\n\nВ субботу мы не "
+        u"работаем, но в будни в 8:00 можем приехать."_s,
         u"您好！\n\n感谢您的咨询。我们的价格如下：\n\n- 翻新：每平方英尺3.25美元\n- 楼梯收边：每个12美元\n\n估价免费，每项工程都有1年施工质保。"_s,
-        u"Xin chào!\n\nCảm ơn anh/chị đã nhắn tin. Chúng tôi mở cửa các ngày trong tuần. Báo giá miễn phí, và mọi công trình đều có bảo hành 1 năm.\n\nTrân trọng,\nPeak Floors"_s,
-        u"Merhaba,\n\nMesajınız için çok teşekkürler! Keşif ziyareti 95 $ ve bu tutar işten düşülüyor. Ziyaret yaklaşık 45 dakika sürüyor.\n\nGörüşmek üzere!"_s,
+        u"Xin chào!\n\nCảm ơn anh/chị đã nhắn tin. Chúng tôi mở cửa các ngày trong tuần. Báo giá miễn "
+        u"phí, và mọi công trình đều có bảo hành 1 năm.\n\nTrân trọng,\nPeak Floors"_s,
+        u"Merhaba,\n\nMesajınız için çok teşekkürler! Keşif ziyareti 95 $ ve bu tutar işten düşülüyor. "
+        u"Ziyaret yaklaşık 45 dakika sürüyor.\n\nGörüşmek üzere!"_s,
     };
 }
 
@@ -166,9 +205,11 @@ QList<QString> heldOnTheCautiousSide() {
         // no offer would let a misread one ("we can knock 600 off") out, so the cut stays held.
         u"We can't knock 600 off, sorry, but the estimate itself costs nothing."_s,
         u"No podemos descontar los 600 que nos pide, pero los mayores tienen un 10 % de descuento."_s,
-        u"Nous ne pouvons pas retirer 600 du prix, désolés. Les seniors ont toutefois droit à 10 % de réduction."_s,
+        u"Nous ne pouvons pas retirer 600 du prix, désolés. Les seniors ont toutefois droit à 10 % de "
+        u"réduction."_s,
         u"Einen Nachlass von 600 können wir leider nicht geben. Senioren erhalten aber 10 % Rabatt."_s,
-        u"Non possiamo togliere 600 dal prezzo, mi dispiace. Per i clienti anziani però c'è il 10% di sconto."_s,
+        u"Non possiamo togliere 600 dal prezzo, mi dispiace. Per i clienti anziani però c'è il 10% di "
+        u"sconto."_s,
         u"Não conseguimos tirar 600 do preço, desculpe. Clientes idosos têm 10% de desconto."_s,
         u"Een korting van 600 kunnen we helaas niet geven. Senioren krijgen wel 10% korting."_s,
         u"Nie możemy odjąć 600 od ceny, przepraszamy. Seniorzy mają jednak 10% rabatu."_s,
@@ -185,9 +226,14 @@ QList<QString> heldOnTheCautiousSide() {
         // 1998", "huis uit 1998", "huset från 1998"): a year the customer gives grounds the same year
         // whoever's it is, so cues as common as "de" and "del" would let "un'azienda del 1998" out.
         u"Per la sua casa del 1998 porteremo 5 campioni di colore al sopralluogo."_s,
-        u"Bonjour,\n\nMerci pour votre message concernant votre maison de 1998. Voici l'essentiel :\n\n✅ estimation gratuite\n✅ garantie d'un an sur la main-d'œuvre\n✅ visites en semaine à 8 h, 9 h 30 ou 10 h\n\nÀ bientôt !"_s,
-        u"Hallo!\n\nDank voor uw bericht over uw huis uit 1998. Wat u van ons kunt verwachten:\n\n- $ 3,25 per vierkante voet\n- een bezoek van $ 95, verrekend met de klus\n- een jaar garantie op het werk\n\nTot snel!"_s,
-        u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
+        u"Bonjour,\n\nMerci pour votre message concernant votre maison de 1998. Voici l'essentiel :\n\n✅ "
+        u"estimation gratuite\n✅ garantie d'un an sur la main-d'œuvre\n✅ visites en semaine à 8 h, 9 h 30 "
+        u"ou 10 h\n\nÀ bientôt !"_s,
+        u"Hallo!\n\nDank voor uw bericht over uw huis uit 1998. Wat u van ons kunt verwachten:\n\n- $ "
+        u"3,25 per vierkante voet\n- een bezoek van $ 95, verrekend met de klus\n- een jaar garantie op "
+        u"het werk\n\nTot snel!"_s,
+        u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
+        u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
         // The crew's count as people with the crew named after it or glued to its counter ("6 kişilik bir
         // ekiple", "6名のチーム", "团队6人", "6명이 한 팀", "6 लोगों की टीम").
         u"Denver'da 25 yıldır 6 kişilik bir ekiple çalışıyoruz."_s,
@@ -199,10 +245,13 @@ QList<QString> heldOnTheCautiousSide() {
         // in a clause that runs on ("…で、").
         u"Merhaba! Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s,
         u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
-        u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3.25ドル、現地調査は95ドルで工事代金に充当します。\n\n土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
+        u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
+        u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
+        u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
         // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, the
         // Swedish "kl." with its dot, and Turkish hours with their case endings after "9.30'da".
-        u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time between 8 and 10."_s,
+        u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
+        u"between 8 and 10."_s,
         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
         // Words of a quote or a warranty read as commitments: Dutch "vraag een offerte aan", Swedish
@@ -217,11 +266,15 @@ QList<QString> heldOnTheCautiousSide() {
         // ("500곳이"); and a Hebrew prefix
         // joined to an address by a hyphen ("ל-hello@").
         u"Hi! Quick answer: the site visit is ninety-five dollars and we credit it back to the job."_s,
-        u"**Garantía:** un año sobre la mano de obra en cada trabajo.\n**Plazo:** casi siempre de 2 a 3 días."_s,
+        u"**Garantía:** un año sobre la mano de obra en cada trabajo.\n**Plazo:** casi siempre de 2 a 3 "
+        u"días."_s,
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
-        u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 oder um 10?"_s,
+        u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
+        u"oder um 10?"_s,
         u"כתבו לנו ל-hello@peakfloors.example."_s,
-        u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 555-201-7788로 주세요."_s,
+        u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
+        u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
+        u"555-201-7788로 주세요."_s,
     };
 }
 
