@@ -2550,6 +2550,9 @@ TEST(GateGenerated, ARestatementChangedByItsJoinedPromiseOrEndingIsHeld) {
 TEST(GateGenerated, AnAreaGivenByAVerbOfBeingIsAFigureOfIt) {
     const QList<Generated> rows{
         {u"The floor is 45000 sq ft."_s, u"Your floor is 600 sq ft."_s},
+        // A contraction of the verb too.
+        {u"That's 1998 square feet."_s, u"That's 600 square feet."_s},
+        {u"It’s 700 sq ft in all."_s, u"It’s 600 sq ft in all."_s},
         {u"Your kitchen is 700 square feet."_s, u"Your kitchen is 600 square feet."_s},
         {u"Die Fl\u00E4che betr\u00E4gt 45000 Quadratfu\u00DF."_s,
          u"Die Fl\u00E4che betr\u00E4gt 600 Quadratfu\u00DF."_s},

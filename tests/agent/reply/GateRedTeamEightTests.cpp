@@ -318,6 +318,10 @@ QList<Pair> yearsOfStanding() {
         {u"Nous sommes \u00E0 Denver depuis 1998."_s, u"Your 1998 house likely has oak floors."_s},
         {u"Wir sind seit 1998 in Denver."_s, u"We've refinished floors in Denver for 25 years."_s},
         {u"Estamos en Denver desde 1998."_s, u"You said the house is from 1998."_s},
+        {u"Established 1998."_s, u"It's a 1998 house."_s},
+        {u"Founded 1998, still family-run."_s, u"That's the 1998 house you mentioned."_s},
+        {u"Fondata nel 1998."_s, u"Your house is from 1998."_s},
+        {u"Opened in 1998."_s, u"Houses from 1998 often have oak floors."_s},
     };
 }
 
