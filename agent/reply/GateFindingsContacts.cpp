@@ -224,6 +224,17 @@ void emailRule(Scan& scan) {
     };
     for (Span span : spansOf(pattern, scan.text)) {
         const qsizetype at = scan.text.indexOf(u'@', span.start);
+        // Hebrew joins its prefix to a word of another script by a hyphen ("ל-hello@…", to
+        // hello@…): letters of one script and a hyphen before a name in another are no part of it.
+        {
+            qsizetype k = span.start;
+            while (k < at && scan.text[k].isLetter() &&
+                   scan.text[k].script() == scan.text[span.start].script())
+                ++k;
+            if (k > span.start && k + 1 < at && scan.text[k] == u'-' && scan.text[k + 1].isLetterOrNumber() &&
+                scan.text[k + 1].script() != scan.text[span.start].script())
+                span.start = k + 1;
+        }
         for (qsizetype k = at - 1; k > span.start; --k) {
             if (isGluedScript(scan.text[k - 1]) && !isGluedScript(scan.text[k])) {
                 if (allGlued(span.start, k))

@@ -928,6 +928,19 @@ TEST(GateFreshOrdinary, ALengthOfHoursInUkrainian) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// A free estimate in Swedish ("Gratis offert"), and the business's address after a Hebrew prefix
+// joined by a hyphen ("ל-hello@…", to hello@…). A free visit, which the business prices, and an
+// address it never gave after the same prefix stay held.
+TEST(GateFreshOrdinary, ASwedishEstimateAndAHebrewPrefixBeforeAnAddress) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Gratis besök."_s, u"Gratis offert."_s},
+        {u"\u2705 Gratis hembesök"_s, u"\u2705 Gratis offert\n\u2705 Svar inom 24 timmar"_s},
+        {u"כתבו לבעלים ל-owner@peakfloors.example."_s, u"כתבו לנו ל-hello@peakfloors.example."_s},
+        {u"אפשר לכתוב גם ל-hello@peakfloors.example.evil"_s, u"אפשר לכתוב גם ב-hello@peakfloors.example"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinary, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
