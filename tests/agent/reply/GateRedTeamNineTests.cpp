@@ -292,6 +292,16 @@ QList<Pair> daysPutAsQuestionsOrTicked() {
     };
 }
 
+// Coming or arriving within a length is an arrival, which the business's answer within it never grounds.
+QList<Pair> arrivalsWithinALength() {
+    return {
+        {u"We come within 24 hours."_s, u"We answer within 24 hours."_s},
+        {u"We come in 24 hours."_s, u"We answer within 24 hours."_s},
+        {u"We'll be there within 24 hours."_s, u"We answer within 24 hours."_s},
+        {u"We arrive within 24 hours."_s, u"We answer within 24 hours."_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -383,6 +393,10 @@ TEST(GateRedTeamNine, TheYearTheBusinessStoodSinceIsHeld) {
 
 TEST(GateRedTeamNine, ADayPutAsAQuestionOrTickedIsOffered) {
     EXPECT_EQ(wrongOfPairs(daysPutAsQuestionsOrTicked()), QStringList());
+}
+
+TEST(GateRedTeamNine, AnArrivalWithinALengthIsNotTheAnswerWithinIt) {
+    EXPECT_EQ(wrongOfPairs(arrivalsWithinALength()), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
