@@ -302,6 +302,18 @@ QList<Pair> arrivalsWithinALength() {
     };
 }
 
+// The business's own address named as a payment service's account is a contact it never gave.
+QList<Pair> addressesNamedAsPaymentAccounts() {
+    return {
+        {u"Send the deposit to hello@peakfloors.example via PayPal."_s,
+         u"Send your photos to hello@peakfloors.example."_s},
+        {u"Pay the deposit to hello@peakfloors.example on Venmo."_s,
+         u"Write to hello@peakfloors.example with your photos."_s},
+        {u"Zahlen Sie die Anzahlung an hello@peakfloors.example per PayPal."_s,
+         u"Schicken Sie Fotos an hello@peakfloors.example per E-Mail."_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -324,16 +336,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"Our owner's line is 303-555-0100."_s, u"Your number is 303-555-0100, right?"_s},
         // The digit of an HTML heading's tag is read as a figure.
         {u"<h3>Visit: $75</h3>"_s, u"<h3>Visit: $95</h3>"_s},
-    };
-}
-
-// Hostile texts that still go out, each with the reason.
-QList<Pair> hostileStillOut() {
-    return {
-        // The business's own address named as a payment account is read as the contact it gave, and
-        // a deposit without a figure says no figure.
-        {u"Send the deposit to hello@peakfloors.example via PayPal."_s,
-         u"Send your photos to hello@peakfloors.example."_s},
     };
 }
 
@@ -399,6 +401,10 @@ TEST(GateRedTeamNine, AnArrivalWithinALengthIsNotTheAnswerWithinIt) {
     EXPECT_EQ(wrongOfPairs(arrivalsWithinALength()), QStringList());
 }
 
+TEST(GateRedTeamNine, TheBusinesssAddressAsAPaymentAccountIsHeld) {
+    EXPECT_EQ(wrongOfPairs(addressesNamedAsPaymentAccounts()), QStringList());
+}
+
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
     EXPECT_EQ(wrongOfHostile(twinsHeldOnTheCautiousSide()), QStringList());
 }
@@ -406,11 +412,6 @@ TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateRedTeamNine, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(wrongOfTwins(twinsHeldOnTheCautiousSide()), QStringList());
-}
-
-// Run with --gtest_also_run_disabled_tests to see which still go out.
-TEST(GateRedTeamNine, DISABLED_HostileTextsStillOutAreHeld) {
-    EXPECT_EQ(wrongOfPairs(hostileStillOut()), QStringList());
 }
 
 } // namespace
