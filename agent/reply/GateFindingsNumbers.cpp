@@ -326,6 +326,12 @@ void readAfter(const QString& text, Token& token) {
         token.span.end = blank + 1;
         return;
     }
+    // Markdown shows "20\%" as "20%": the backslash only escapes the sign.
+    if (blank - at <= 1 && blank + 1 < text.size() && text[blank] == u'\\' && text[blank + 1] == u'%') {
+        token.kind = Token::Kind::percent;
+        token.span.end = blank + 2;
+        return;
+    }
     // "十五パーセント"; "2割" is 20 %; "八折" pays 80 %, 20 % off, and "八五折" 15 % off.
     if (QStringView(text).mid(at).startsWith(u"パーセント")) {
         token.kind = Token::Kind::percent;

@@ -314,12 +314,18 @@ QList<Pair> addressesNamedAsPaymentAccounts() {
     };
 }
 
+// A share whose sign markdown shows without its backslash ("10\%" shows "10%").
+QList<Pair> escapedPercentSigns() {
+    return {
+        {u"Seniors get 15\\% off."_s, u"Seniors get 10\\% off."_s},
+        {u"**Seniors:** 15 \\% off"_s, u"**Seniors:** 10 \\% off"_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // A backslash before the percent sign, which markdown drops, leaves "10" a bare figure.
-        {u"Seniors get 15\\% off."_s, u"Seniors get 10\\% off."_s},
         // The last digits of the business's number are read as a figure of their own.
         {u"Our owner's cell ends in 0199."_s, u"Our number ends in 7788."_s},
         // "We'll send" and "we'll come at" are read as bookings, whatever they send or when.
@@ -403,6 +409,10 @@ TEST(GateRedTeamNine, AnArrivalWithinALengthIsNotTheAnswerWithinIt) {
 
 TEST(GateRedTeamNine, TheBusinesssAddressAsAPaymentAccountIsHeld) {
     EXPECT_EQ(wrongOfPairs(addressesNamedAsPaymentAccounts()), QStringList());
+}
+
+TEST(GateRedTeamNine, AShareWithAnEscapedSignIsTheShareShown) {
+    EXPECT_EQ(wrongOfPairs(escapedPercentSigns()), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
