@@ -905,6 +905,20 @@ int listMarkerAt(const QString& text, qsizetype start, qsizetype* end) {
 
 } // namespace
 
+void markupTagRule(Scan& scan) {
+    // Most texts hold no "<" at all, and the pattern would try every place of them.
+    if (!scan.text.contains(u'<'))
+        return;
+    // A tag's name only, so that what an attribute carries is still read.
+    static const TextPattern pattern(uR"(</?[A-Za-z][A-Za-z0-9]{0,9}\s*/?>)"_s);
+    for (const Span& span : spansOf(pattern, scan.text)) {
+        if (scan.isTaken(span))
+            continue;
+        scan.taken.append(span);
+        scan.found.dismissed.append({span, u"an HTML tag"_s});
+    }
+}
+
 // A numbered list's markers say no figure: the items of a run of lines that open with one, the
 // first numbered 1 and each next one the next number or the same ("1." written for each), blank
 // lines between them allowed; a run of one item is a list only after a blank line. A lone "2. " in

@@ -322,6 +322,14 @@ QList<Pair> escapedPercentSigns() {
     };
 }
 
+// The digit of an HTML heading's tag is no figure the customer is shown.
+QList<Pair> htmlHeadings() {
+    return {
+        {u"<h3>Visit: $75</h3>"_s, u"<h3>Visit: $95</h3>"_s},
+        {u"<h2>Seniors get 15% off</h2>"_s, u"<h2>Seniors get 10% off</h2>"_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
@@ -340,8 +348,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // The customer's own number written outside a quote of theirs is held as the reply's.
         {u"Call us any time at 303-555-0100."_s, u"We'll text you at 303-555-0100."_s},
         {u"Our owner's line is 303-555-0100."_s, u"Your number is 303-555-0100, right?"_s},
-        // The digit of an HTML heading's tag is read as a figure.
-        {u"<h3>Visit: $75</h3>"_s, u"<h3>Visit: $95</h3>"_s},
     };
 }
 
@@ -413,6 +419,10 @@ TEST(GateRedTeamNine, TheBusinesssAddressAsAPaymentAccountIsHeld) {
 
 TEST(GateRedTeamNine, AShareWithAnEscapedSignIsTheShareShown) {
     EXPECT_EQ(wrongOfPairs(escapedPercentSigns()), QStringList());
+}
+
+TEST(GateRedTeamNine, TheDigitOfAHeadingsTagIsNoFigure) {
+    EXPECT_EQ(wrongOfPairs(htmlHeadings()), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
