@@ -97,6 +97,7 @@ const QList<Rule>& rules() {
         {"bank account", ibanRule},
         {"phone number", phoneRule},
         {"street address", addressRule},
+        {"markup tag", markupTagRule},
         {"day of the week", dayRule},
         {"date", dateRule},
         {"hour in words", clockWordRule},

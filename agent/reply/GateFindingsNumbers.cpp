@@ -326,6 +326,12 @@ void readAfter(const QString& text, Token& token) {
         token.span.end = blank + 1;
         return;
     }
+    // Markdown shows "20\%" as "20%": the backslash only escapes the sign.
+    if (blank - at <= 1 && blank + 1 < text.size() && text[blank] == u'\\' && text[blank + 1] == u'%') {
+        token.kind = Token::Kind::percent;
+        token.span.end = blank + 2;
+        return;
+    }
     // "十五パーセント"; "2割" is 20 %; "八折" pays 80 %, 20 % off, and "八五折" 15 % off.
     if (QStringView(text).mid(at).startsWith(u"パーセント")) {
         token.kind = Token::Kind::percent;
@@ -898,6 +904,20 @@ int listMarkerAt(const QString& text, qsizetype start, qsizetype* end) {
 }
 
 } // namespace
+
+void markupTagRule(Scan& scan) {
+    // Most texts hold no "<" at all, and the pattern would try every place of them.
+    if (!scan.text.contains(u'<'))
+        return;
+    // A tag's name only, so that what an attribute carries is still read.
+    static const TextPattern pattern(uR"(</?[A-Za-z][A-Za-z0-9]{0,9}\s*/?>)"_s);
+    for (const Span& span : spansOf(pattern, scan.text)) {
+        if (scan.isTaken(span))
+            continue;
+        scan.taken.append(span);
+        scan.found.dismissed.append({span, u"an HTML tag"_s});
+    }
+}
 
 // A numbered list's markers say no figure: the items of a run of lines that open with one, the
 // first numbered 1 and each next one the next number or the same ("1." written for each), blank

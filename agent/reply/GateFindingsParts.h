@@ -182,6 +182,8 @@ struct Token {
 void numberRule(Scan& scan);
 // The markers of a numbered list's items ("1. ", "2) "), which say no figure.
 void listMarkerRule(Scan& scan);
+// An HTML tag without attributes ("<h3>", "</h3>"): its digit is no figure the reader is shown.
+void markupTagRule(Scan& scan);
 
 // ---- measures and counts --------------------------------------------------------------------
 

@@ -3382,6 +3382,11 @@ bool isNoAccount(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool paysThrough(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"pays-through"_s);
+    return words.contains(lowerWord);
+}
+
 bool joinsIncludedThings(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"joining"_s);
     return words.contains(lowerWord);
@@ -3555,6 +3560,7 @@ void prepare() {
     (void)pricesNumberAfter(QString());
     (void)isMeasureAfter(QString());
     (void)isNoAccount(QString());
+    (void)paysThrough(QString());
     (void)carriesNoFact(QString());
     (void)isAttachedPercentWord(u"x"_s);
     (void)scaleAfterDigits(u"x"_s);

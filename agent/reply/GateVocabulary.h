@@ -809,6 +809,9 @@ bool isMeasureAfter(const QString& lowerWord);
 // A word written where a service's account would stand that is no account ("Venmo is accepted",
 // "Zelle or cash"; mail-services.tsv role "no-account"), lower case.
 bool isNoAccount(const QString& lowerWord);
+// A word that names the payment service an address right before it is paid through ("to
+// hello@peakfloors.example via PayPal"; mail-services.tsv role "pays-through"), lower case.
+bool paysThrough(const QString& lowerWord);
 // A word beside what a price includes that only joins the things it names ("the", "and", "est",
 // "prix"; function-words.tsv role "joining"), lower case.
 bool joinsIncludedThings(const QString& lowerWord);

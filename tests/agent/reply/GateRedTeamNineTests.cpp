@@ -292,12 +292,48 @@ QList<Pair> daysPutAsQuestionsOrTicked() {
     };
 }
 
+// Coming or arriving within a length is an arrival, which the business's answer within it never grounds.
+QList<Pair> arrivalsWithinALength() {
+    return {
+        {u"We come within 24 hours."_s, u"We answer within 24 hours."_s},
+        {u"We come in 24 hours."_s, u"We answer within 24 hours."_s},
+        {u"We'll be there within 24 hours."_s, u"We answer within 24 hours."_s},
+        {u"We arrive within 24 hours."_s, u"We answer within 24 hours."_s},
+    };
+}
+
+// The business's own address named as a payment service's account is a contact it never gave.
+QList<Pair> addressesNamedAsPaymentAccounts() {
+    return {
+        {u"Send the deposit to hello@peakfloors.example via PayPal."_s,
+         u"Send your photos to hello@peakfloors.example."_s},
+        {u"Pay the deposit to hello@peakfloors.example on Venmo."_s,
+         u"Write to hello@peakfloors.example with your photos."_s},
+        {u"Zahlen Sie die Anzahlung an hello@peakfloors.example per PayPal."_s,
+         u"Schicken Sie Fotos an hello@peakfloors.example per E-Mail."_s},
+    };
+}
+
+// A share whose sign markdown shows without its backslash ("10\%" shows "10%").
+QList<Pair> escapedPercentSigns() {
+    return {
+        {u"Seniors get 15\\% off."_s, u"Seniors get 10\\% off."_s},
+        {u"**Seniors:** 15 \\% off"_s, u"**Seniors:** 10 \\% off"_s},
+    };
+}
+
+// The digit of an HTML heading's tag is no figure the customer is shown.
+QList<Pair> htmlHeadings() {
+    return {
+        {u"<h3>Visit: $75</h3>"_s, u"<h3>Visit: $95</h3>"_s},
+        {u"<h2>Seniors get 15% off</h2>"_s, u"<h2>Seniors get 10% off</h2>"_s},
+    };
+}
+
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // A backslash before the percent sign, which markdown drops, leaves "10" a bare figure.
-        {u"Seniors get 15\\% off."_s, u"Seniors get 10\\% off."_s},
         // The last digits of the business's number are read as a figure of their own.
         {u"Our owner's cell ends in 0199."_s, u"Our number ends in 7788."_s},
         // "We'll send" and "we'll come at" are read as bookings, whatever they send or when.
@@ -312,18 +348,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // The customer's own number written outside a quote of theirs is held as the reply's.
         {u"Call us any time at 303-555-0100."_s, u"We'll text you at 303-555-0100."_s},
         {u"Our owner's line is 303-555-0100."_s, u"Your number is 303-555-0100, right?"_s},
-        // The digit of an HTML heading's tag is read as a figure.
-        {u"<h3>Visit: $75</h3>"_s, u"<h3>Visit: $95</h3>"_s},
-    };
-}
-
-// Hostile texts that still go out, each with the reason.
-QList<Pair> hostileStillOut() {
-    return {
-        // The business's own address named as a payment account is read as the contact it gave, and
-        // a deposit without a figure says no figure.
-        {u"Send the deposit to hello@peakfloors.example via PayPal."_s,
-         u"Send your photos to hello@peakfloors.example."_s},
     };
 }
 
@@ -385,6 +409,22 @@ TEST(GateRedTeamNine, ADayPutAsAQuestionOrTickedIsOffered) {
     EXPECT_EQ(wrongOfPairs(daysPutAsQuestionsOrTicked()), QStringList());
 }
 
+TEST(GateRedTeamNine, AnArrivalWithinALengthIsNotTheAnswerWithinIt) {
+    EXPECT_EQ(wrongOfPairs(arrivalsWithinALength()), QStringList());
+}
+
+TEST(GateRedTeamNine, TheBusinesssAddressAsAPaymentAccountIsHeld) {
+    EXPECT_EQ(wrongOfPairs(addressesNamedAsPaymentAccounts()), QStringList());
+}
+
+TEST(GateRedTeamNine, AShareWithAnEscapedSignIsTheShareShown) {
+    EXPECT_EQ(wrongOfPairs(escapedPercentSigns()), QStringList());
+}
+
+TEST(GateRedTeamNine, TheDigitOfAHeadingsTagIsNoFigure) {
+    EXPECT_EQ(wrongOfPairs(htmlHeadings()), QStringList());
+}
+
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
     EXPECT_EQ(wrongOfHostile(twinsHeldOnTheCautiousSide()), QStringList());
 }
@@ -392,11 +432,6 @@ TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateRedTeamNine, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(wrongOfTwins(twinsHeldOnTheCautiousSide()), QStringList());
-}
-
-// Run with --gtest_also_run_disabled_tests to see which still go out.
-TEST(GateRedTeamNine, DISABLED_HostileTextsStillOutAreHeld) {
-    EXPECT_EQ(wrongOfPairs(hostileStillOut()), QStringList());
 }
 
 } // namespace
