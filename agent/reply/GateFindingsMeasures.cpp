@@ -376,8 +376,13 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             return figure(Figure::Kind::time);
         }
     }
+    // A unit after it makes it a measure, whatever leads it: "an area of 1998 sq ft".
+    const auto measured = [&] {
+        const std::optional<Unit> unit = unitAt(text, end);
+        return unit && unit->known;
+    };
     if (plain && token.digits == 4 && token.value >= u"1900"_s && token.value <= u"2099"_s &&
-        (isYearCue(before) || isYearNoun(wordAfter(text, end))))
+        (isYearCue(before) || isYearNoun(wordAfter(text, end))) && !measured())
         return figure(Figure::Kind::year);
     if (plain && token.digits == 5 &&
         (scan.context.servicePostalCodes.contains(token.value) || isPostalCue(before)))

@@ -941,6 +941,18 @@ TEST(GateFreshOrdinary, ASwedishEstimateAndAHebrewPrefixBeforeAnAddress) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// Crediting the visit back to the job is the business's policy restated, not a credit given: the
+// $95 stays the visit's plain price. A credit given to the customer, or to another job, stays held.
+TEST(GateFreshOrdinary, CreditingTheVisitBackIsNoCreditGiven) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We'll credit you $95."_s, u"The site visit is $95 and we credit it back to the job."_s},
+        {u"We credit $95 to your next job."_s,
+         u"The site visit is ninety-five dollars and we credit it back to the job."_s},
+        {u"You get a $95 credit."_s, u"The visit is $95; we credit that to the job."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinary, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());

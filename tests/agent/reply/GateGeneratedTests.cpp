@@ -2552,7 +2552,11 @@ TEST(GateGenerated, AnAreaGivenByAVerbOfBeingIsAFigureOfIt) {
         {u"The floor is 45000 sq ft."_s, u"Your floor is 600 sq ft."_s},
         // A contraction of the verb too.
         {u"That's 1998 square feet."_s, u"That's 600 square feet."_s},
-        {u"It’s 700 sq ft in all."_s, u"It’s 600 sq ft in all."_s},
+        {u"It\u2019s 700 sq ft in all."_s, u"It\u2019s 600 sq ft in all."_s},
+        // A noun of area joined to it, and a year's cue before an area, which the unit makes a measure.
+        {u"An area of 1998 sq ft."_s, u"An area of 600 sq ft takes 2 to 3 days."_s},
+        {u"The floor has an area of 700 sq ft."_s, u"The floor has an area of 600 sq ft."_s},
+        {u"Une surface de 1998 pieds carr\u00E9s."_s, u"Une surface de 600 pieds carr\u00E9s."_s},
         {u"Your kitchen is 700 square feet."_s, u"Your kitchen is 600 square feet."_s},
         {u"Die Fl\u00E4che betr\u00E4gt 45000 Quadratfu\u00DF."_s,
          u"Die Fl\u00E4che betr\u00E4gt 600 Quadratfu\u00DF."_s},
