@@ -1337,27 +1337,43 @@ const Marks& marks() {
     return built;
 }
 
+namespace {
+
+// Each group of the rows in their order, with the pattern that finds a word of it: its "word" rows
+// between word bounds, then its "glued" rows anywhere.
+QList<std::pair<QString, QString>> groupPatternsOf(const QList<QStringList>& rows) {
+    QStringList groups;
+    QHash<QString, QStringList> words;
+    QHash<QString, QStringList> glued;
+    for (const QStringList& row : rows) {
+        if (row.size() < 3 || (row[0] != u"word"_s && row[0] != u"glued"_s))
+            continue;
+        if (!groups.contains(row[1]))
+            groups.append(row[1]);
+        (row[0] == u"word"_s ? words : glued)[row[1]].append(row[2]);
+    }
+    QList<std::pair<QString, QString>> built;
+    for (const QString& group : std::as_const(groups)) {
+        QString pattern = u"(?i)\\b(?:"_s + words.value(group).join(u'|') + u")\\b"_s;
+        for (const QString& word : glued.value(group))
+            pattern += u'|' + word;
+        built.append({group, pattern});
+    }
+    return built;
+}
+
+} // namespace
+
 const QList<std::pair<QString, QString>>& offerGroupPatterns() {
-    static const QList<std::pair<QString, QString>> patterns = [] {
-        QStringList groups;
-        QHash<QString, QStringList> words;
-        QHash<QString, QStringList> glued;
-        for (const QStringList& row : rowsOf(u":/orvane/gate/offer-groups.tsv"_s)) {
-            if (row.size() < 3 || (row[0] != u"word"_s && row[0] != u"glued"_s))
-                continue;
-            if (!groups.contains(row[1]))
-                groups.append(row[1]);
-            (row[0] == u"word"_s ? words : glued)[row[1]].append(row[2]);
-        }
-        QList<std::pair<QString, QString>> built;
-        for (const QString& group : std::as_const(groups)) {
-            QString pattern = u"(?i)\\b(?:"_s + words.value(group).join(u'|') + u")\\b"_s;
-            for (const QString& word : glued.value(group))
-                pattern += u'|' + word;
-            built.append({group, pattern});
-        }
-        return built;
-    }();
+    static const QList<std::pair<QString, QString>> patterns =
+        groupPatternsOf(rowsOf(u":/orvane/gate/offer-groups.tsv"_s));
+    return patterns;
+}
+
+const QList<std::pair<QString, QString>>& discountGroupPatterns() {
+    // As written: a pattern names the very characters it matches, which NFKC would change.
+    static const QList<std::pair<QString, QString>> patterns =
+        groupPatternsOf(readRowsOf(u":/orvane/gate/discount-groups.tsv"_s, false));
     return patterns;
 }
 
@@ -3573,6 +3589,7 @@ void prepare() {
     (void)joinsIncludedThings(QString());
     (void)endsTwoWordReaching(u"x"_s);
     (void)offerGroupPatterns();
+    (void)discountGroupPatterns();
     (void)marks();
 }
 

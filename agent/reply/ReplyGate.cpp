@@ -2327,57 +2327,12 @@ QString termsSubject(const QString& sentence) {
 // very sentence's own.
 // With `negatedToo` false, a group named after a negation is left out.
 QStringList discountSubjects(const QString& sentence, bool negatedToo = true) {
-    static const QList<std::pair<QString, TextPattern>> groups{
-        {u"senior"_s,
-         TextPattern(
-             uR"((?i)\b(?:seniors?|elderly|retirees?|pensioners?|over\s+(?:sixty|seventy)\w*|jubilad\w*|mayores|tercera\s+edad|)"
-             uR"(retraité\w*|âgée?s|senioren|rentner\w*|anzian\w*|pensionat\w*|idos[oa]s|aposentad\w*|ouderen|gepensioneerd\w*|)"
-             uR"(senior\w*|senioř\w*|pensionär\w*|pensionist\w*|pensjonist\w*|pensionar\w*|nyugdíjas\w*|lansia|emeryt\w*|пенсионер\w*|пенсіонер\w*|пожил\w*|emekli\w*|yaşl[ıi]\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
-             uR"()\b|[ולהבמש]?(?:פנסיונר|קשיש|גיל\s+הזהב)|シニア|高齢者|敬老|老人|长者|長者|老年人|어르신|시니어|경로|노인|كبار\s+السن|)"
-             uR"(المتقاعدين|वरिष्ठ|बुजुर्ग|ผู้สูงอายุ)"_s)},
-        {u"military"_s,
-         TextPattern(
-             uR"((?i)\b(?:military|veterans?|vets|service\s+members?|troops|soldiers|militar\w*|veteran\w*|anciens\s+combattants|)"
-             uR"(soldat\w*|bundeswehr|wojskow\w*|weteran\w*|военн\w*|ветеран\w*|asker\w*|gazi\w*|quân\s+nhân|cựu\s+chiến\s+binh|)"
-             uR"(στρατιωτικ\w*|βετεράν\w*)\b|[ולהבמש]?(?:חיילים|חיילות|מילואים)|軍人|自衛官|退役军人|军人|군인|보훈|العسكري\w*|المحاربين|सैनिक|सैन्य|ทหาร)"_s)},
-        {u"returning"_s,
-         TextPattern(
-             uR"((?i)\b(?:returning|repeat|loyal\w*|existing\s+customers?|past\s+customers?|habituales|fieles|fidélité|fidèles|)"
-             uR"(stammkunden|treue\w*|abituali|fedeltà|fedeli|fiéis|fidelidade|vaste\s+klanten|trouwe|stał\w*\s+klient\w*|)"
-             uR"(постоянн\w*|sadık|daimi|thân\s+thiết|πιστ\w*|τακτικ\w*|קבועים|חוזרים)\b|リピーター|常連|老客户|老顾客|回头客|단골|재구매|)"
-             uR"(الدائمين|नियमित|ลูกค้าเก่า|ลูกค้าประจำ)"_s)},
-        {u"cash"_s,
-         TextPattern(
-             uR"((?i)\b(?:cash|efectivo|espèces|comptant|bar(?:zahlung)?|contanti|à\s+vista|contant\w*|gotówk\w*|наличн\w*|nakit|)"
-             uR"(tiền\s+mặt|μετρητ\w*)\b|[ולהבמש]?מזומן|現金|现金|현금|نقد\w*|नकद|เงินสด)"_s)},
-        {u"referral"_s,
-         TextPattern(
-             uR"((?i)\b(?:referr\w*|refer|recomendaci\w*|recomienda\w*|parrainage|empfehlung\w*|weiterempfehl\w*|segnalazion\w*|)"
-             uR"(passaparola|indicaç\w*|indica\w*|doorverwijz\w*|aanbreng\w*|poleceni\w*|polec\w*|рекомендаци\w*|приведи\w*|tavsiye\w*|)"
-             uR"(referans\w*|giới\s+thiệu|σύστασ\w*|הפניה|חבר\s+מביא\s+חבר)\b|紹介|推荐|介绍|추천|소개|إحالة|रेफ़रल|रेफरल|แนะนำ)"_s)},
-        {u"student"_s,
-         TextPattern(
-             uR"((?i)\b(?:students?|estudiant\w*|estudant\w*|étudiant\w*|student\w*|studenci|студент\w*|öğrenci\w*|sinh\s+viên|φοιτητ\w*)"
-             uR"()\b|[ולהבמש]?סטודנט|学生|학생|طلاب|طلبة|छात्र|นักศึกษา)"_s)},
-        {u"first time"_s,
-         TextPattern(
-             uR"((?i)\b(?:first[\s-]time\w*|first\s+(?:order|job|visit|project)|new\s+customers?|new\s+clients?|primera\s+vez|)"
-             uR"(nuevos\s+clientes|nouveaux\s+clients|premi(?:er|ère)\s+commande|neukunden|nuovi\s+clienti|novos\s+clientes|)"
-             uR"(nieuwe\s+klanten|now\w*\s+klient\w*|нов\w*\s+клиент\w*|yeni\s+müşteri\w*|khách\s+hàng\s+mới|νέ\w*\s+πελάτ\w*)"
-             uR"()\b|[ולהבמש]?לקוחות\s+חדשים|初回|新規|首次|新客户|新顾客|첫\s*고객|신규|العملاء\s+الجدد|नए\s+ग्राहक|ลูกค้าใหม่)"_s)},
-        {u"bulk"_s,
-         TextPattern(
-             uR"((?i)\b(?:bulk|multiple\s+rooms|several\s+rooms|whole[\s-]house|more\s+rooms|(?:two|three|2|3)\s+or\s+more|)"
-             uR"(varias\s+habitaciones|plusieurs\s+pièces|mehrere\s+(?:räume|zimmer)|più\s+stanze|vários\s+cômodos|meerdere\s+kamers|)"
-             uR"(kilka\s+pokoi|несколько\s+комнат|birden\s+fazla|nhiều\s+phòng|πολλά\s+δωμάτια|כמה\s+חדרים)\b|複数|多个房间|多間|여러|)"
-             uR"(عدة\s+غرف|कई\s+कमरे|หลายห้อง)"_s)},
-        {u"teacher"_s,
-         TextPattern(
-             uR"((?i)\b(?:teachers?|educators?|docentes|maestros|enseignants|lehrer\w*|insegnanti|professores|leraren)\b)"_s)},
-        {u"first responder"_s,
-         TextPattern(
-             uR"((?i)\b(?:first\s+responders?|nurses?|firefighters?|police|healthcare\s+workers?|bomberos|pompiers|feuerwehr\w*)\b)"_s)},
-    };
+    static const QList<std::pair<QString, TextPattern>> groups = [] {
+        QList<std::pair<QString, TextPattern>> built;
+        for (const auto& [group, pattern] : gate::vocabulary::discountGroupPatterns())
+            built.append({group, TextPattern(pattern)});
+        return built;
+    }();
     // A group named after a negation is not whom a discount offered is for: "no need to be a
     // senior", "not just seniors", "even if you're not a senior" give it to anyone; in a refusal it
     // is whom the refusal names ("We don't give seniors a discount.").
