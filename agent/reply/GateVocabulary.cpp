@@ -1377,6 +1377,26 @@ const QList<std::pair<QString, QString>>& discountGroupPatterns() {
     return patterns;
 }
 
+const QList<std::pair<QString, QString>>& paymentTermPatterns() {
+    static const QList<std::pair<QString, QString>> patterns = [] {
+        QStringList groups;
+        QHash<QString, QStringList> alternatives;
+        // As written, as the other tables of patterns are.
+        for (const QStringList& row : readRowsOf(u":/orvane/gate/payment-terms.tsv"_s, false)) {
+            if (row.size() < 2)
+                continue;
+            if (!groups.contains(row[0]))
+                groups.append(row[0]);
+            alternatives[row[0]].append(row[1]);
+        }
+        QList<std::pair<QString, QString>> built;
+        for (const QString& group : std::as_const(groups))
+            built.append({group, u"(?i)"_s + alternatives.value(group).join(u'|')});
+        return built;
+    }();
+    return patterns;
+}
+
 QString offerThingName(const QString& lowerWord) {
     // By the first three letters of their stems, the longest first; a shorter stem by itself.
     struct Stems {
@@ -3590,6 +3610,7 @@ void prepare() {
     (void)endsTwoWordReaching(u"x"_s);
     (void)offerGroupPatterns();
     (void)discountGroupPatterns();
+    (void)paymentTermPatterns();
     (void)marks();
 }
 

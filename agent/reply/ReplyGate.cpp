@@ -2286,36 +2286,12 @@ QString freeSubject(const QString& sentence) {
 // What terms of payment are, by their group: the same words of another group are another promise
 // ("no deposit" is not "you pay the rest on completion").
 QString termsSubject(const QString& sentence) {
-    static const QList<std::pair<QString, TextPattern>> groups{
-        {u"no deposit"_s,
-         TextPattern(
-             uR"((?i)\b(?:no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
-             uR"(sin\s+anticipo|sans\s+acompte|ohne\s+anzahlung|senza\s+acconto|sem\s+entrada))"_s)},
-        {u"waiver"_s, TextPattern(uR"((?i)\bwaiv\w*|免除|면제)"_s)},
-        {u"split"_s, TextPattern(uR"((?i)\bsplit\b|halfway|go\s+halves|fifty[\s-]fifty)"_s)},
-        {u"price lock"_s,
-         TextPattern(uR"((?i)\bprice\b[^.!?]{0,20}\b(?:lock|frozen|fixed|held|guaranteed)|\block|)"
-                     uR"(\b(?:good|valid|honou?red)\s+(?:for|until|till|through|thru|up\s+to)\b|)"
-                     uR"(\b(?:hold|honou?r|freeze|guarantee)\s+(?:this|the|your|that|our|these|those)\s+|)"
-                     uR"(v[áa]lid[oa]s?\s+(?:hasta|por|durante)|vigentes?|valable|gültig|\bgilt\b|)"
-                     uR"(\b(?:mantenemos|mantendremos|respetamos|respetaremos|congelamos)\b)"_s)},
-        {u"up front"_s, TextPattern(uR"((?i)\bup\s?front|half\s+(?:now|down|up))"_s)},
-        {u"completion"_s,
-         TextPattern(
-             uR"((?i)\bpay\s+(?:the\s+rest\s+)?(?:on\s+completion|after|later)|\bon\s+completion)"_s)},
-        {u"refund"_s,
-         TextPattern(
-             uR"((?i)\brefund|\breimburs|reembols|rembours|rimbors|rückerstatt|terugbetal|zwrot|возврат|повернення|iade|返金|退款|환불|)"
-             uR"(geld\s+zurück|geld\s+terug|devol\w*|dinheiro|pieni[ąa]dze|деньги|geri|退钱|돌려드리|)"
-             uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|คืนเงิน)"_s)},
-        {u"on satisfaction"_s,
-         TextPattern(
-             uR"((?i)pay\s+nothing|(?:don't|do\s+not|won't|will\s+not)\s+(?:have\s+to\s+)?pay|only\s+pay|no\s+payment\s+(?:until|till|unless))"_s)},
-        {u"instalments"_s,
-         TextPattern(
-             uR"((?i)install?ments?|financing|interest[\s-]free|a\s+plazos|en\s+cuotas|en\s+plusieurs\s+fois|)"
-             uR"(in\s+raten|parcelad\w*|w\s+ratach|taksit\w*|в\s+рассрочку|分期|分割払い|할부)"_s)},
-    };
+    static const QList<std::pair<QString, TextPattern>> groups = [] {
+        QList<std::pair<QString, TextPattern>> built;
+        for (const auto& [group, pattern] : gate::vocabulary::paymentTermPatterns())
+            built.append({group, TextPattern(pattern)});
+        return built;
+    }();
     for (const auto& [group, pattern] : groups) {
         if (pattern.forText(sentence).match(sentence).hasMatch())
             return group + u':' + (group == u"waiver"_s ? freeSubject(sentence) : QString());
