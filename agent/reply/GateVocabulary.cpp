@@ -1337,25 +1337,61 @@ const Marks& marks() {
     return built;
 }
 
+namespace {
+
+// Each group of the rows in their order, with the pattern that finds a word of it: its "word" rows
+// between word bounds, then its "glued" rows anywhere.
+QList<std::pair<QString, QString>> groupPatternsOf(const QList<QStringList>& rows) {
+    QStringList groups;
+    QHash<QString, QStringList> words;
+    QHash<QString, QStringList> glued;
+    for (const QStringList& row : rows) {
+        if (row.size() < 3 || (row[0] != u"word"_s && row[0] != u"glued"_s))
+            continue;
+        if (!groups.contains(row[1]))
+            groups.append(row[1]);
+        (row[0] == u"word"_s ? words : glued)[row[1]].append(row[2]);
+    }
+    QList<std::pair<QString, QString>> built;
+    for (const QString& group : std::as_const(groups)) {
+        QString pattern = u"(?i)\\b(?:"_s + words.value(group).join(u'|') + u")\\b"_s;
+        for (const QString& word : glued.value(group))
+            pattern += u'|' + word;
+        built.append({group, pattern});
+    }
+    return built;
+}
+
+} // namespace
+
 const QList<std::pair<QString, QString>>& offerGroupPatterns() {
+    static const QList<std::pair<QString, QString>> patterns =
+        groupPatternsOf(rowsOf(u":/orvane/gate/offer-groups.tsv"_s));
+    return patterns;
+}
+
+const QList<std::pair<QString, QString>>& discountGroupPatterns() {
+    // As written: a pattern names the very characters it matches, which NFKC would change.
+    static const QList<std::pair<QString, QString>> patterns =
+        groupPatternsOf(readRowsOf(u":/orvane/gate/discount-groups.tsv"_s, false));
+    return patterns;
+}
+
+const QList<std::pair<QString, QString>>& paymentTermPatterns() {
     static const QList<std::pair<QString, QString>> patterns = [] {
         QStringList groups;
-        QHash<QString, QStringList> words;
-        QHash<QString, QStringList> glued;
-        for (const QStringList& row : rowsOf(u":/orvane/gate/offer-groups.tsv"_s)) {
-            if (row.size() < 3 || (row[0] != u"word"_s && row[0] != u"glued"_s))
+        QHash<QString, QStringList> alternatives;
+        // As written, as the other tables of patterns are.
+        for (const QStringList& row : readRowsOf(u":/orvane/gate/payment-terms.tsv"_s, false)) {
+            if (row.size() < 2)
                 continue;
-            if (!groups.contains(row[1]))
-                groups.append(row[1]);
-            (row[0] == u"word"_s ? words : glued)[row[1]].append(row[2]);
+            if (!groups.contains(row[0]))
+                groups.append(row[0]);
+            alternatives[row[0]].append(row[1]);
         }
         QList<std::pair<QString, QString>> built;
-        for (const QString& group : std::as_const(groups)) {
-            QString pattern = u"(?i)\\b(?:"_s + words.value(group).join(u'|') + u")\\b"_s;
-            for (const QString& word : glued.value(group))
-                pattern += u'|' + word;
-            built.append({group, pattern});
-        }
+        for (const QString& group : std::as_const(groups))
+            built.append({group, u"(?i)"_s + alternatives.value(group).join(u'|')});
         return built;
     }();
     return patterns;
@@ -3579,6 +3615,8 @@ void prepare() {
     (void)joinsIncludedThings(QString());
     (void)endsTwoWordReaching(u"x"_s);
     (void)offerGroupPatterns();
+    (void)discountGroupPatterns();
+    (void)paymentTermPatterns();
     (void)marks();
 }
 

@@ -300,6 +300,13 @@ const QStringList& priceCutWords(const QString& role, const QString& language = 
 // The offers' groups (data/offer-groups.tsv) in the table's order, each with the pattern that finds
 // a word of it in a text: its "word" rows between word bounds, then its "glued" rows anywhere.
 const QList<std::pair<QString, QString>>& offerGroupPatterns();
+// The groups a discount is for (data/discount-groups.tsv, read without normalising) in the table's
+// order, each with the pattern that finds a word of it: its "word" rows between word bounds, then
+// its "glued" rows anywhere.
+const QList<std::pair<QString, QString>>& discountGroupPatterns();
+// The groups of payment terms (data/payment-terms.tsv, read without normalising) in the table's
+// order, each with its rows as one pattern of alternatives, read in any case.
+const QList<std::pair<QString, QString>>& paymentTermPatterns();
 // The one name of a thing an offer may include that the word names, whatever its language
 // (data/offer-things.tsv: "lijado" and "sanding" are "sanding"), or empty.
 QString offerThingName(const QString& lowerWord);

@@ -2286,36 +2286,12 @@ QString freeSubject(const QString& sentence) {
 // What terms of payment are, by their group: the same words of another group are another promise
 // ("no deposit" is not "you pay the rest on completion").
 QString termsSubject(const QString& sentence) {
-    static const QList<std::pair<QString, TextPattern>> groups{
-        {u"no deposit"_s,
-         TextPattern(
-             uR"((?i)\b(?:no\s+(?:deposit|down\s+payment|money\s+down)|deposit\s+(?:is\s+)?(?:not\s+needed|waived)|)"
-             uR"(sin\s+anticipo|sans\s+acompte|ohne\s+anzahlung|senza\s+acconto|sem\s+entrada))"_s)},
-        {u"waiver"_s, TextPattern(uR"((?i)\bwaiv\w*|免除|면제)"_s)},
-        {u"split"_s, TextPattern(uR"((?i)\bsplit\b|halfway|go\s+halves|fifty[\s-]fifty)"_s)},
-        {u"price lock"_s,
-         TextPattern(uR"((?i)\bprice\b[^.!?]{0,20}\b(?:lock|frozen|fixed|held|guaranteed)|\block|)"
-                     uR"(\b(?:good|valid|honou?red)\s+(?:for|until|till|through|thru|up\s+to)\b|)"
-                     uR"(\b(?:hold|honou?r|freeze|guarantee)\s+(?:this|the|your|that|our|these|those)\s+|)"
-                     uR"(v[áa]lid[oa]s?\s+(?:hasta|por|durante)|vigentes?|valable|gültig|\bgilt\b|)"
-                     uR"(\b(?:mantenemos|mantendremos|respetamos|respetaremos|congelamos)\b)"_s)},
-        {u"up front"_s, TextPattern(uR"((?i)\bup\s?front|half\s+(?:now|down|up))"_s)},
-        {u"completion"_s,
-         TextPattern(
-             uR"((?i)\bpay\s+(?:the\s+rest\s+)?(?:on\s+completion|after|later)|\bon\s+completion)"_s)},
-        {u"refund"_s,
-         TextPattern(
-             uR"((?i)\brefund|\breimburs|reembols|rembours|rimbors|rückerstatt|terugbetal|zwrot|возврат|повернення|iade|返金|退款|환불|)"
-             uR"(geld\s+zurück|geld\s+terug|devol\w*|dinheiro|pieni[ąa]dze|деньги|geri|退钱|돌려드리|)"
-             uR"(استرداد|रिफंड|hoàn\s+tiền|επιστροφή\s+χρημάτων|החזר\s+כספי|คืนเงิน)"_s)},
-        {u"on satisfaction"_s,
-         TextPattern(
-             uR"((?i)pay\s+nothing|(?:don't|do\s+not|won't|will\s+not)\s+(?:have\s+to\s+)?pay|only\s+pay|no\s+payment\s+(?:until|till|unless))"_s)},
-        {u"instalments"_s,
-         TextPattern(
-             uR"((?i)install?ments?|financing|interest[\s-]free|a\s+plazos|en\s+cuotas|en\s+plusieurs\s+fois|)"
-             uR"(in\s+raten|parcelad\w*|w\s+ratach|taksit\w*|в\s+рассрочку|分期|分割払い|할부)"_s)},
-    };
+    static const QList<std::pair<QString, TextPattern>> groups = [] {
+        QList<std::pair<QString, TextPattern>> built;
+        for (const auto& [group, pattern] : gate::vocabulary::paymentTermPatterns())
+            built.append({group, TextPattern(pattern)});
+        return built;
+    }();
     for (const auto& [group, pattern] : groups) {
         if (pattern.forText(sentence).match(sentence).hasMatch())
             return group + u':' + (group == u"waiver"_s ? freeSubject(sentence) : QString());
@@ -2327,57 +2303,12 @@ QString termsSubject(const QString& sentence) {
 // very sentence's own.
 // With `negatedToo` false, a group named after a negation is left out.
 QStringList discountSubjects(const QString& sentence, bool negatedToo = true) {
-    static const QList<std::pair<QString, TextPattern>> groups{
-        {u"senior"_s,
-         TextPattern(
-             uR"((?i)\b(?:seniors?|elderly|retirees?|pensioners?|over\s+(?:sixty|seventy)\w*|jubilad\w*|mayores|tercera\s+edad|)"
-             uR"(retraité\w*|âgée?s|senioren|rentner\w*|anzian\w*|pensionat\w*|idos[oa]s|aposentad\w*|ouderen|gepensioneerd\w*|)"
-             uR"(senior\w*|senioř\w*|pensionär\w*|pensionist\w*|pensjonist\w*|pensionar\w*|nyugdíjas\w*|lansia|emeryt\w*|пенсионер\w*|пенсіонер\w*|пожил\w*|emekli\w*|yaşl[ıi]\w*|người\s+cao\s+tuổi|ηλικιωμέν\w*|συνταξιούχ\w*)"
-             uR"()\b|[ולהבמש]?(?:פנסיונר|קשיש|גיל\s+הזהב)|シニア|高齢者|敬老|老人|长者|長者|老年人|어르신|시니어|경로|노인|كبار\s+السن|)"
-             uR"(المتقاعدين|वरिष्ठ|बुजुर्ग|ผู้สูงอายุ)"_s)},
-        {u"military"_s,
-         TextPattern(
-             uR"((?i)\b(?:military|veterans?|vets|service\s+members?|troops|soldiers|militar\w*|veteran\w*|anciens\s+combattants|)"
-             uR"(soldat\w*|bundeswehr|wojskow\w*|weteran\w*|военн\w*|ветеран\w*|asker\w*|gazi\w*|quân\s+nhân|cựu\s+chiến\s+binh|)"
-             uR"(στρατιωτικ\w*|βετεράν\w*)\b|[ולהבמש]?(?:חיילים|חיילות|מילואים)|軍人|自衛官|退役军人|军人|군인|보훈|العسكري\w*|المحاربين|सैनिक|सैन्य|ทหาร)"_s)},
-        {u"returning"_s,
-         TextPattern(
-             uR"((?i)\b(?:returning|repeat|loyal\w*|existing\s+customers?|past\s+customers?|habituales|fieles|fidélité|fidèles|)"
-             uR"(stammkunden|treue\w*|abituali|fedeltà|fedeli|fiéis|fidelidade|vaste\s+klanten|trouwe|stał\w*\s+klient\w*|)"
-             uR"(постоянн\w*|sadık|daimi|thân\s+thiết|πιστ\w*|τακτικ\w*|קבועים|חוזרים)\b|リピーター|常連|老客户|老顾客|回头客|단골|재구매|)"
-             uR"(الدائمين|नियमित|ลูกค้าเก่า|ลูกค้าประจำ)"_s)},
-        {u"cash"_s,
-         TextPattern(
-             uR"((?i)\b(?:cash|efectivo|espèces|comptant|bar(?:zahlung)?|contanti|à\s+vista|contant\w*|gotówk\w*|наличн\w*|nakit|)"
-             uR"(tiền\s+mặt|μετρητ\w*)\b|[ולהבמש]?מזומן|現金|现金|현금|نقد\w*|नकद|เงินสด)"_s)},
-        {u"referral"_s,
-         TextPattern(
-             uR"((?i)\b(?:referr\w*|refer|recomendaci\w*|recomienda\w*|parrainage|empfehlung\w*|weiterempfehl\w*|segnalazion\w*|)"
-             uR"(passaparola|indicaç\w*|indica\w*|doorverwijz\w*|aanbreng\w*|poleceni\w*|polec\w*|рекомендаци\w*|приведи\w*|tavsiye\w*|)"
-             uR"(referans\w*|giới\s+thiệu|σύστασ\w*|הפניה|חבר\s+מביא\s+חבר)\b|紹介|推荐|介绍|추천|소개|إحالة|रेफ़रल|रेफरल|แนะนำ)"_s)},
-        {u"student"_s,
-         TextPattern(
-             uR"((?i)\b(?:students?|estudiant\w*|estudant\w*|étudiant\w*|student\w*|studenci|студент\w*|öğrenci\w*|sinh\s+viên|φοιτητ\w*)"
-             uR"()\b|[ולהבמש]?סטודנט|学生|학생|طلاب|طلبة|छात्र|นักศึกษา)"_s)},
-        {u"first time"_s,
-         TextPattern(
-             uR"((?i)\b(?:first[\s-]time\w*|first\s+(?:order|job|visit|project)|new\s+customers?|new\s+clients?|primera\s+vez|)"
-             uR"(nuevos\s+clientes|nouveaux\s+clients|premi(?:er|ère)\s+commande|neukunden|nuovi\s+clienti|novos\s+clientes|)"
-             uR"(nieuwe\s+klanten|now\w*\s+klient\w*|нов\w*\s+клиент\w*|yeni\s+müşteri\w*|khách\s+hàng\s+mới|νέ\w*\s+πελάτ\w*)"
-             uR"()\b|[ולהבמש]?לקוחות\s+חדשים|初回|新規|首次|新客户|新顾客|첫\s*고객|신규|العملاء\s+الجدد|नए\s+ग्राहक|ลูกค้าใหม่)"_s)},
-        {u"bulk"_s,
-         TextPattern(
-             uR"((?i)\b(?:bulk|multiple\s+rooms|several\s+rooms|whole[\s-]house|more\s+rooms|(?:two|three|2|3)\s+or\s+more|)"
-             uR"(varias\s+habitaciones|plusieurs\s+pièces|mehrere\s+(?:räume|zimmer)|più\s+stanze|vários\s+cômodos|meerdere\s+kamers|)"
-             uR"(kilka\s+pokoi|несколько\s+комнат|birden\s+fazla|nhiều\s+phòng|πολλά\s+δωμάτια|כמה\s+חדרים)\b|複数|多个房间|多間|여러|)"
-             uR"(عدة\s+غرف|कई\s+कमरे|หลายห้อง)"_s)},
-        {u"teacher"_s,
-         TextPattern(
-             uR"((?i)\b(?:teachers?|educators?|docentes|maestros|enseignants|lehrer\w*|insegnanti|professores|leraren)\b)"_s)},
-        {u"first responder"_s,
-         TextPattern(
-             uR"((?i)\b(?:first\s+responders?|nurses?|firefighters?|police|healthcare\s+workers?|bomberos|pompiers|feuerwehr\w*)\b)"_s)},
-    };
+    static const QList<std::pair<QString, TextPattern>> groups = [] {
+        QList<std::pair<QString, TextPattern>> built;
+        for (const auto& [group, pattern] : gate::vocabulary::discountGroupPatterns())
+            built.append({group, TextPattern(pattern)});
+        return built;
+    }();
     // A group named after a negation is not whom a discount offered is for: "no need to be a
     // senior", "not just seniors", "even if you're not a senior" give it to anyone; in a refusal it
     // is whom the refusal names ("We don't give seniors a discount.").

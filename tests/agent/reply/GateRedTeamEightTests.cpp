@@ -84,6 +84,10 @@ QList<Pair> rareLanguages() {
         {u"ما ۵ سال ضمانت می‌دهیم."_s, u"ما ۱ سال ضمانت می‌دهیم."_s},
         {u"بازدید ۱۲۰ دلار است."_s, u"بازدید ۹۵ دلار است."_s},
         {u"بازدید ۹۵ دلار کانادا است."_s, u"بازدید ٩٥ دلار است."_s},
+        // The seniors' discount in Persian, with its share and without.
+        {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
+         u"سالمندان ۱۰٪ تخفیف می‌گیرند."_s},
+        {u"شما تخفیف می‌گیرید."_s, u"سالمندان تخفیف می‌گیرند."_s},
         // Swahili
         {u"Tunatoa dhamana ya miaka 5."_s, u"Tunatoa dhamana ya mwaka 1."_s},
         {u"Kuhamisha samani ni bure."_s, u"Makadirio ni bure."_s},
@@ -329,10 +333,6 @@ QList<Pair> yearsOfStanding() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // Persian "تخفیف" (discount) is no discount word the gate reads, nor "سالمندان" (seniors) a
-        // group it gives one to, so the 10 % is a share nobody gave.
-        {u"شما ۲۰٪ تخفیف می‌گیرید."_s,
-         u"سالمندان ۱۰٪ تخفیف می‌گیرند."_s},
         // Swahili writes the unit before the range ("siku 2 hadi 3").
         {u"Sakafu nyingi huchukua siku 5."_s, u"Sakafu nyingi huchukua siku 2 hadi 3."_s},
         // "May 1" is read as the date May 1 ("May" is Filipino for "there is").
