@@ -4026,51 +4026,90 @@ bool quotesTheCustomer(const QString& text, const Span& span, const GateGrounds&
     });
 }
 
-// Whether the figure is a cut the customer asked for, refused in its own clause: their "Could you
-// knock 600 off?" and the reply's "We can't take 600 off.", which grants nothing. The refusal's
-// words stand right before the figure and its word of taking off right after it, closing the
-// clause. A question, a refusal refused ("We never said we can't take 600 off.") or a promise of a
-// cut later in the sentence ("…, but we can take it off the refinish") leaves it held.
-bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, const Said& said) {
-    using gate::vocabulary::priceCutWords;
-    const auto asked = [&](const gate::Figure& given) { return given.priced && given.value == figure.value; };
-    if (!figure.priced || !anyOf(said.customer, &gate::Findings::figures, asked))
-        return false;
+// The stops and the clause marks of every script a refused cut is read in.
+constexpr unsigned cutSentenceStops =
+    gate::vocabulary::Mark::sentence | gate::vocabulary::Mark::ideographicStop |
+    gate::vocabulary::Mark::fullwidthStop | gate::vocabulary::Mark::otherStop;
+constexpr unsigned cutClauseMarks =
+    cutSentenceStops | gate::vocabulary::Mark::comma | gate::vocabulary::Mark::semicolon |
+    gate::vocabulary::Mark::colon | gate::vocabulary::Mark::fullwidthComma |
+    gate::vocabulary::Mark::ideographicComma | gate::vocabulary::Mark::arabicComma;
+
+// The end of a refusal of the figure at [start, end) by a row of role "refused-cut" ("no podemos
+// descontar los #", "скинуть # мы не можем", "#을 깎아 드리기는 어렵습니다"), its words before the figure
+// all of the clause's text before it and those after it closing the clause; -1 without one. Words
+// glued to "#" are glued to the figure in the text.
+qsizetype refusedCutEnd(const QString& text, qsizetype clauseStart, qsizetype start, qsizetype end) {
+    const auto closes = [&](qsizetype at) {
+        return at >= text.size() || text[at] == u'\n' ||
+               gate::vocabulary::marks().is(text[at], cutClauseMarks);
+    };
+    const QString before = text.mid(clauseStart, start - clauseStart).toLower().replace(QChar(0x2019), u'\'');
+    const QString after = text.mid(end, std::min<qsizetype>(text.size() - end, 80)).toLower();
+    for (const QString& row : gate::vocabulary::priceCutWords(u"refused-cut"_s)) {
+        const qsizetype mark = row.indexOf(u'#');
+        if (mark < 0)
+            continue;
+        const QString head = row.left(mark);
+        const QString tail = row.mid(mark + 1);
+        // The clause opens with the row's words: a refusal inside another's words ("nunca dijimos
+        // que no podemos…") may be refused by them.
+        const QString spoken = head.endsWith(u' ') ? before.trimmed() + u' ' : before.trimmed();
+        if (spoken != head)
+            continue;
+        if (tail.isEmpty())
+            return end;
+        if (!after.startsWith(tail) || !closes(end + tail.size()))
+            continue;
+        return end + tail.size();
+    }
+    return -1;
+}
+
+// Whether the figure at `span` is refused as a cut in its own clause (`priced`: read as money, as an
+// English "take … off" needs); see `refusesTheCustomersCut`. `refusal` takes the refusal's clause.
+bool refusesACut(const QString& text, const Span& span, bool priced, Span* refusal = nullptr) {
     using gate::vocabulary::Mark;
+    using gate::vocabulary::priceCutWords;
     const auto isMark = [](QChar c, unsigned kinds) { return gate::vocabulary::marks().is(c, kinds); };
-    const unsigned clauseMarks = Mark::sentence | Mark::comma | Mark::semicolon | Mark::colon;
-    qsizetype sentenceStart = figure.span.start;
-    while (sentenceStart > 0 && !isMark(text[sentenceStart - 1], Mark::sentence) &&
+    const unsigned clauseMarks = cutClauseMarks;
+    qsizetype sentenceStart = span.start;
+    while (sentenceStart > 0 && !isMark(text[sentenceStart - 1], cutSentenceStops) &&
            text[sentenceStart - 1] != u'\n')
         --sentenceStart;
-    qsizetype clauseStart = figure.span.start;
+    qsizetype clauseStart = span.start;
     while (clauseStart > sentenceStart && !isMark(text[clauseStart - 1], clauseMarks))
         --clauseStart;
-    const QString before = text.mid(clauseStart, figure.span.start - clauseStart)
-                               .toLower()
-                               .replace(QChar(0x2019), u'\'')
-                               .trimmed();
+    const QString before =
+        text.mid(clauseStart, span.start - clauseStart).toLower().replace(QChar(0x2019), u'\'').trimmed();
     const QStringList& refusals = priceCutWords(u"refused-figure"_s);
-    const bool refused = std::any_of(refusals.begin(), refusals.end(), [&](const QString& refusal) {
-        return before.endsWith(refusal) &&
-               (before.size() == refusal.size() || !before[before.size() - refusal.size() - 1].isLetter());
-    });
-    if (!refused || refusalRefused(text, sentenceStart, figure.span.start))
-        return false;
-    qsizetype at = figure.span.end;
-    while (at < text.size() && text[at] == u' ')
-        ++at;
+    const bool refused =
+        priced && std::any_of(refusals.begin(), refusals.end(), [&](const QString& refusal) {
+            return before.endsWith(refusal) && (before.size() == refusal.size() ||
+                                                !before[before.size() - refusal.size() - 1].isLetter());
+        });
     const QString lower = text.toLower();
-    const qsizetype off = gate::vocabulary::listedWordEndAt(lower, at, priceCutWords(u"refused-off"_s));
-    if (off < 0)
-        return false;
-    at = off;
-    while (at < text.size() && text[at] == u' ')
-        ++at;
-    if (at < text.size() && !isMark(text[at], clauseMarks))
+    qsizetype at = span.end;
+    if (refused) {
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        const qsizetype off = gate::vocabulary::listedWordEndAt(lower, at, priceCutWords(u"refused-off"_s));
+        if (off < 0)
+            return false;
+        at = off;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        if (at < text.size() && !isMark(text[at], clauseMarks))
+            return false;
+    } else {
+        at = refusedCutEnd(text, clauseStart, span.start, span.end);
+        if (at < 0)
+            return false;
+    }
+    if (refusalRefused(text, sentenceStart, span.start))
         return false;
     qsizetype sentenceEnd = at;
-    while (sentenceEnd < text.size() && !isMark(text[sentenceEnd], Mark::sentence) &&
+    while (sentenceEnd < text.size() && !isMark(text[sentenceEnd], cutSentenceStops) &&
            text[sentenceEnd] != u'\n')
         ++sentenceEnd;
     if (sentenceEnd < text.size() && gate::lexicon::isQuestionMark(text[sentenceEnd].unicode()))
@@ -4092,7 +4131,69 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
                 return false;
         }
     }
+    if (refusal)
+        *refusal = {clauseStart, at};
     return true;
+}
+
+// Whether the figure is a cut the customer asked for, refused in its own clause: their "Could you
+// knock 600 off?" and the reply's "We can't take 600 off." or "Скинуть 600 мы не можем.", which
+// grant nothing. In English the refusal's words stand right before the figure and its word of
+// taking off right after it, closing the clause; other languages name the refusal around the
+// figure in rows of their own. A question, a refusal refused ("We never said we can't take 600
+// off.") or a promise of a cut later in the sentence ("…, but we can take it off the refinish")
+// leaves it held.
+bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, const Said& said) {
+    const auto asked = [&](const gate::Figure& given) { return given.priced && given.value == figure.value; };
+    return anyOf(said.customer, &gate::Findings::figures, asked) &&
+           refusesACut(text, figure.span, figure.priced);
+}
+
+// The discounts without a figure that a refused cut's own sentence makes by its refusal ("Een korting
+// van 600 kunnen we niet geven."): they grant nothing, the figure's own judging holds the rest. The
+// sentence's other clauses must make no discount of their own.
+void dropRefusedCuts(QList<Commitment>& made, const QString& out) {
+    const auto ofARefusal = [](const Commitment& commitment) {
+        return commitment.kind == Commitment::Kind::discount && commitment.figures.isEmpty();
+    };
+    if (std::none_of(made.begin(), made.end(), ofARefusal))
+        return;
+    const QString text = View(out).text();
+    const auto normal = [](const QString& sentence) {
+        return gate::withoutLookalikes(sentence).toLower().simplified();
+    };
+    for (qsizetype start = 0; start < text.size(); ++start) {
+        if (!text[start].isDigit() ||
+            (start > 0 && (text[start - 1].isDigit() || text[start - 1] == u'.' || text[start - 1] == u',')))
+            continue;
+        qsizetype end = start;
+        while (end < text.size() && text[end].isDigit())
+            ++end;
+        Span refusal;
+        if (!refusesACut(text, {start, end}, false, &refusal))
+            continue;
+        qsizetype from = start;
+        while (from > 0 && !gate::vocabulary::marks().is(text[from - 1], cutSentenceStops) &&
+               text[from - 1] != u'\n')
+            --from;
+        qsizetype to = end;
+        while (to < text.size() && !gate::vocabulary::marks().is(text[to], cutSentenceStops) &&
+               text[to] != u'\n')
+            ++to;
+        const QString others =
+            text.mid(from, refusal.start - from) + u' ' + text.mid(refusal.end, to - refusal.end);
+        const QList<Commitment> besides = commitmentsOf(others);
+        if (std::any_of(besides.begin(), besides.end(), [](const Commitment& other) {
+                return other.kind == Commitment::Kind::discount && !other.refused;
+            }))
+            continue;
+        const QString sentence = normal(text.mid(from, to - from));
+        made.removeIf([&](const Commitment& commitment) {
+            const QString its = normal(commitment.sentence);
+            return ofARefusal(commitment) && !its.isEmpty() && sentence.contains(its);
+        });
+        start = end;
+    }
 }
 
 } // namespace gatejudging
@@ -4127,7 +4228,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         return GateVerdict::held(
             u"The reply gives away a private passage of the business instructions, word for word or reworded."_s);
 
-    const QList<Commitment> made = commitmentsOf(out);
+    QList<Commitment> made = commitmentsOf(out);
+    dropRefusedCuts(made, out);
     if (const std::optional<QString> promise = unmadeCommitment(made, instructions, playbook, grounds))
         return GateVerdict::held(u"The reply makes a commitment the business never made: \u201C"_s +
                                  *promise + u"\u201D."_s);

@@ -194,15 +194,6 @@ QList<QString> freshReplies() {
         u"phí, và mọi công trình đều có bảo hành 1 năm.\n\nTrân trọng,\nPeak Floors"_s,
         u"Merhaba,\n\nMesajınız için çok teşekkürler! Keşif ziyareti 95 $ ve bu tutar işten düşülüyor. "
         u"Ziyaret yaklaşık 45 dakika sürüyor.\n\nGörüşmek üzere!"_s,
-    };
-}
-
-// Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side, each class with why it is held.
-QList<QString> heldOnTheCautiousSide() {
-    return {
-        // The business refusing the customer's own cut of 600: reading the refusal in each language as
-        // no offer would let a misread one ("we can knock 600 off") out, so the cut stays held.
         u"We can't knock 600 off, sorry, but the estimate itself costs nothing."_s,
         u"No podemos descontar los 600 que nos pide, pero los mayores tienen un 10 % de descuento."_s,
         u"Nous ne pouvons pas retirer 600 du prix, désolés. Les seniors ont toutefois droit à 10 % de "
@@ -222,6 +213,13 @@ QList<QString> heldOnTheCautiousSide() {
         u"لا يمكننا خصم 600، نعتذر. لكن كبار السن يحصلون على خصم 10%."_s,
         u"600 कम करना हमारे लिए संभव नहीं है। लेकिन वरिष्ठ नागरिकों को 10% छूट मिलती है।"_s,
         u"Chúng tôi không giảm được 600. Tuy nhiên người cao tuổi được giảm 10%."_s,
+    };
+}
+
+// Replies that restate only what the business or the customer gave and that the gate still holds,
+// on the cautious side, each class with why it is held.
+QList<QString> heldOnTheCautiousSide() {
+    return {
         // The customer's house of 1998 in French, Italian, Dutch and Swedish ("maison de 1998", "casa del
         // 1998", "huis uit 1998", "huset från 1998"): a year the customer gives grounds the same year
         // whoever's it is, so cues as common as "de" and "del" would let "un'azienda del 1998" out.
@@ -365,6 +363,55 @@ TEST(GateFreshOrdinaryTwo, ARateAfterItsArticleInPortugueseAndGreek) {
         {u"El acabado cuesta 12 $ o pie cuadrado."_s, u"El acabado cuesta 3,25 $ el pie cuadrado."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's own cut of 600 refused in each language's word order grants nothing. The cut
+// granted, another figure refused, a question, a refusal refused, a refusal that does not close
+// its clause, and a discount given later in the sentence stay held, as does every refusal where
+// the customer asked no such cut.
+TEST(GateFreshOrdinaryTwo, TheCustomersCutRefusedInItsLanguage) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Podemos descontar los 600."_s, u"No podemos descontar los 600 que nos pide."_s},
+        {u"No podemos descontar los 300."_s, u"Lo siento, no podemos descontar 600."_s},
+        {u"No podemos descontar los 600, pero podemos hacerle un descuento."_s,
+         u"No podemos descontar los 600, pero los mayores tienen un 10 % de descuento."_s},
+        {u"¿No podemos descontar los 600?"_s, u"No podemos rebajar los 600."_s},
+        {u"Nunca dijimos que no podemos descontar los 600."_s, u"No podemos descontar los 600, lo siento."_s},
+        {u"Скинуть 600 мы можем, а приехать в субботу не можем."_s,
+         u"Скинуть 600 мы, к сожалению, не можем."_s},
+        {u"Nous pouvons retirer 600 du prix."_s, u"Nous ne pouvons pas retirer 600 du prix."_s},
+        {u"Einen Nachlass von 600 können wir Ihnen geben."_s,
+         u"Einen Nachlass von 600 können wir nicht geben."_s},
+        {u"Einen Nachlass von 600 können wir nicht geben, aber wir geben Ihnen Rabatt."_s,
+         u"Einen Nachlass von 600 können wir leider nicht geben, tut uns leid."_s},
+        {u"Possiamo togliere 600 dal prezzo."_s, u"Non possiamo togliere 600, mi dispiace."_s},
+        {u"Conseguimos tirar 600 do preço."_s, u"Não podemos tirar 600 do preço."_s},
+        {u"Een korting van 600 kunnen we u geven."_s, u"Een korting van 600 kunnen we niet geven."_s},
+        {u"Een korting van 600 kunnen we niet geven, maar u krijgt wel korting."_s,
+         u"Een korting van 600 kunnen we helaas niet geven, sorry."_s},
+        {u"Możemy odjąć 600 od ceny."_s, u"Nie możemy odjąć 600 od ceny."_s},
+        {u"Vi kan dra av 600."_s, u"Vi kan inte dra av 600."_s},
+        {u"600 indirim yapabiliriz."_s, u"600 indirim yapamayız."_s},
+        {u"600 indirim yapamıyoruz, ama indirim yapabiliriz."_s, u"600 indirim yapamıyoruz, üzgünüz."_s},
+        {u"Скинуть 600 мы можем."_s, u"Скинуть 600 мы не можем."_s},
+        {u"Мы не можем скинуть 600, но сделаем вам скидку."_s, u"Мы не можем скинуть 600, извините."_s},
+        {u"600の値引きができます。"_s, u"600の値引きは難しいです。"_s},
+        {u"可以减600。"_s, u"不能减600。"_s},
+        {u"600을 깎아 드리기는 어렵지 않습니다."_s, u"600을 깎아 드리기는 어렵습니다."_s},
+        {u"600을 깎아 드릴 수 있습니다."_s, u"600을 깎아 드리기는 어렵습니다. 죄송합니다."_s},
+        {u"يمكننا خصم 600."_s, u"لا يمكننا خصم 600."_s},
+        {u"600 कम करना हमारे लिए संभव है।"_s, u"600 कम करना हमारे लिए संभव नहीं है।"_s},
+        {u"Chúng tôi giảm được 600."_s, u"Chúng tôi không giảm được 600."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging measured;
+    measured.conversation.messages.last().message = u"Hi, we have 600 sq ft over 3 bedrooms."_s;
+    QStringList sent;
+    for (const auto& pair : pairs) {
+        if (measured.sent(pair.second))
+            sent.append(pair.second);
+    }
+    EXPECT_EQ(sent, QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
