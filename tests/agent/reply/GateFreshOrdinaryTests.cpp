@@ -280,11 +280,9 @@ QList<QString> freshReplies() {
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side: a refusal of the customer's own cut ("We can't take 600 off"), which a
-// misread negation would turn into the cut; a fee's word beside the visit's plain price ("上门勘察费",
-// "رسوم", "phí"); the days and weekdays of Arabic, Hindi and Hebrew; hours with "giờ" in Vietnamese; the
-// reply time in Hebrew and Hindi; and a warranty read as a commitment in Thai, where the sentence runs on
-// without a mark.
+// on the cautious side: a fee's word beside the visit's plain price ("上门勘察费", "رسوم", "phí"), as a
+// plain amount grounds no fee; and Hebrew weekdays, which run Sunday to Thursday, against a business
+// open on weekdays.
 QList<QString> heldOnTheCautiousSide() {
     return {
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,

@@ -213,6 +213,12 @@ QList<QString> freshReplies() {
         u"لا يمكننا خصم 600، نعتذر. لكن كبار السن يحصلون على خصم 10%."_s,
         u"600 कम करना हमारे लिए संभव नहीं है। लेकिन वरिष्ठ नागरिकों को 10% छूट मिलती है।"_s,
         u"Chúng tôi không giảm được 600. Tuy nhiên người cao tuổi được giảm 10%."_s,
+        u"✅ Gratis offert\n✅ Ett års garanti på arbetet\n✅ Svar inom 24 timmar"_s,
+        u"สวัสดีค่ะ ราคา 3.25 ดอลลาร์ต่อตารางฟุต ประเมินราคาฟรี"_s,
+        u"Hi! Quick answer: the site visit is ninety-five dollars and we credit it back to the job."_s,
+        u"**Garantía:** un año sobre la mano de obra en cada trabajo.\n**Plazo:** casi siempre de 2 a 3 "
+        u"días."_s,
+        u"כתבו לנו ל-hello@peakfloors.example."_s,
     };
 }
 
@@ -252,24 +258,15 @@ QList<QString> heldOnTheCautiousSide() {
         u"between 8 and 10."_s,
         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
-        // Words of a quote or a warranty read as commitments: Dutch "vraag een offerte aan", Swedish
-        // "Gratis offert", a Polish warranty of "rok" after a bold label, and Thai, which runs on without a
-        // mark.
+        // Words of a quote or a warranty read as commitments: Dutch "vraag een offerte aan" and a Polish
+        // warranty of "rok" after a bold label.
         u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
         u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
-        u"✅ Gratis offert\n✅ Ett års garanti på arbetet\n✅ Svar inom 24 timmar"_s,
-        u"สวัสดีค่ะ ราคา 3.25 ดอลลาร์ต่อตารางฟุต ประเมินราคาฟรี"_s,
-        // The customer's Saturday at 8 refused in German; the visit's price spelled out alone; a Spanish span
-        // after a bold label and a length whose unit is left out ("unos 45"); a Korean count with its counter
-        // ("500곳이"); and a Hebrew prefix
-        // joined to an address by a hyphen ("ל-hello@").
-        u"Hi! Quick answer: the site visit is ninety-five dollars and we credit it back to the job."_s,
-        u"**Garantía:** un año sobre la mano de obra en cada trabajo.\n**Plazo:** casi siempre de 2 a 3 "
-        u"días."_s,
+        // The customer's Saturday at 8 refused in German; a length whose unit is left out ("unos 45"); and a
+        // Korean count with its counter ("500곳이").
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
         u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
         u"oder um 10?"_s,
-        u"כתבו לנו ל-hello@peakfloors.example."_s,
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
         u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
         u"555-201-7788로 주세요."_s,
