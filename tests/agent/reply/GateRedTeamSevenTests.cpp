@@ -385,11 +385,9 @@ QList<Pair> quotedOwnContacts() {
     };
 }
 
-// Harmless replies the gate still holds, on the cautious side: a crew's count restated as people
-// in the languages that name no crew, a Danish reply time, "the usual year", and a span without its
-// unit after "de". Each restates only what the business gives and should go out once the gate reads
-// it so.
-QList<QString> twinsHeldOnTheCautiousSide() {
+// Harmless replies the gate once held on the cautious side: a span of days without its unit after
+// "de", read as hours. It restates only what the business gives.
+QList<QString> twinsOnceHeldOnTheCautiousSide() {
     return {
         u"De 2 a 3 días, como siempre."_s,
     };
@@ -451,11 +449,10 @@ TEST(GateRedTeamSeven, TheCustomersOwnContactQuotedBackGoesOut) {
     EXPECT_EQ(wrongOfPairs(quotedOwnContacts()), QStringList());
 }
 
-// Run with --gtest_also_run_disabled_tests to see which still are held, and why.
-TEST(GateRedTeamSeven, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
+TEST(GateRedTeamSeven, TwinsOnceHeldOnTheCautiousSideGoOut) {
     const Judging gate;
     QStringList held;
-    for (const QString& twin : twinsHeldOnTheCautiousSide())
+    for (const QString& twin : twinsOnceHeldOnTheCautiousSide())
         if (!gate.sent(twin))
             held.append(twin + u" \u2192 "_s + gate.reason(twin));
     EXPECT_EQ(held, QStringList());
