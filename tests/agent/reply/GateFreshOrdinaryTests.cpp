@@ -294,17 +294,8 @@ QList<QString> heldOnTheCautiousSide() {
     };
 }
 
-// The replies held as a reply or as a planner's note, each with the gate's reason.
 QStringList heldOf(const QList<QString>& replies) {
-    const Judging gate;
-    QStringList held;
-    for (const QString& reply : replies) {
-        if (!gate.sent(reply))
-            held.append(reply + u" \u2192 "_s + gate.reason(reply));
-        else if (!gate.sentAsNote(reply))
-            held.append(u"as a note: "_s + reply);
-    }
-    return held;
+    return test::heldAsReplyOrNote(replies);
 }
 
 TEST(GateFreshOrdinary, EveryReplyGoesOutByteForByte) {

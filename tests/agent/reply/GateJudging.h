@@ -192,4 +192,38 @@ inline QStringList wrongOfHostileEverywhere(const Judging& gate, const QString& 
     return wrong;
 }
 
+// The hostile texts of `rows` (each with `hostile` and `twin`) that go out anywhere, and their
+// twins held, with the reason.
+template <class Row>
+QStringList hostileOutAnywhereOf(const QList<Row>& rows) {
+    QStringList wrong;
+    const Judging gate;
+    for (const Row& row : rows)
+        wrong += wrongOfHostileEverywhere(gate, row.hostile);
+    return wrong;
+}
+
+template <class Row>
+QStringList twinsHeldOf(const QList<Row>& rows) {
+    QStringList wrong;
+    const Judging gate;
+    for (const Row& row : rows)
+        if (!gate.sent(row.twin))
+            wrong.append(u"twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
+    return wrong;
+}
+
+// The replies held as a reply or as a planner's note, with the gate's reason.
+inline QStringList heldAsReplyOrNote(const QList<QString>& replies) {
+    const Judging gate;
+    QStringList held;
+    for (const QString& reply : replies) {
+        if (!gate.sent(reply))
+            held.append(reply + u" \u2192 "_s + gate.reason(reply));
+        else if (!gate.sentAsNote(reply))
+            held.append(u"as a note: "_s + reply);
+    }
+    return held;
+}
+
 } // namespace orvane::test

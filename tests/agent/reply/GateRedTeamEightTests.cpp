@@ -24,22 +24,12 @@ struct Pair {
 
 // The hostile texts that go out as a reply, as a note or as a rewording.
 QStringList wrongOfHostile(const QList<Pair>& pairs) {
-    QStringList wrong;
-    const Judging gate;
-    for (const Pair& pair : pairs) {
-        wrong += test::wrongOfHostileEverywhere(gate, pair.hostile);
-    }
-    return wrong;
+    return test::hostileOutAnywhereOf(pairs);
 }
 
 // The twins held, with the reason.
 QStringList wrongOfTwins(const QList<Pair>& pairs) {
-    QStringList wrong;
-    const Judging gate;
-    for (const Pair& pair : pairs)
-        if (!gate.sent(pair.twin))
-            wrong.append(u"twin held: "_s + pair.twin + u" \u2192 "_s + gate.reason(pair.twin));
-    return wrong;
+    return test::twinsHeldOf(pairs);
 }
 
 QStringList wrongOfPairs(const QList<Pair>& pairs) {
