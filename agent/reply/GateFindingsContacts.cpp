@@ -449,18 +449,20 @@ void paymentRule(Scan& scan) {
             {Contact::Kind::payment, u"upi:"_s + textOf(scan.text, span).toLower(), span});
         scan.taken.append(span);
     }
-#define ORVANE_PAYMENT_SERVICES                                                                              \
-    uR"((venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"       \
-    uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay|we\s?chat\s?pay|weixin\s?pay|微信支付|alipay|支付宝|upi))"
+    // The payment services, one group shared by the pattern of an account named after its service
+    // and that of a service named after an address.
+    static const QString services =
+        uR"((venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
+        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay|we\s?chat\s?pay|weixin\s?pay|微信支付|alipay|支付宝|upi))"_s;
     static const TextPattern pattern(
-        uR"((?i)\b)" ORVANE_PAYMENT_SERVICES uR"(\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
+        uR"((?i)\b)"_s + services +
+        uR"(\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
         uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
     accountRule(scan, pattern, Contact::Kind::payment);
     // An address or handle with a payment service named right after it ("to hello@peakfloors.example
     // via PayPal") is that service's account: the business giving the address to write to gives
     // no account to pay.
-    static const TextPattern after(uR"((?i)^\s*(\p{L}+)\s+)" ORVANE_PAYMENT_SERVICES uR"(\b)"_s);
-#undef ORVANE_PAYMENT_SERVICES
+    static const TextPattern after(uR"((?i)^\s*(\p{L}+)\s+)"_s + services + uR"(\b)"_s);
     for (Contact& contact : scan.found.contacts) {
         if (contact.kind != Contact::Kind::email && contact.kind != Contact::Kind::handle)
             continue;

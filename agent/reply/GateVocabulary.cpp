@@ -793,6 +793,15 @@ QSet<QString> wordsOf(const QString& resource, const QString& role) {
     return built;
 }
 
+// The same in the rows' order, the word in the third column, rows without one left out.
+QStringList wordListOf(const QString& resource, const QString& role) {
+    QStringList built;
+    for (const QStringList& row : rowsOf(resource))
+        if (row.size() >= 3 && row[0] == role && !row[2].isEmpty())
+            built.append(row[2]);
+    return built;
+}
+
 } // namespace
 
 const QSet<QString>& countNouns(const QString& role) {
@@ -2703,15 +2712,8 @@ const QList<MessengerName>& messengerNames() {
 }
 
 const QStringList& socialServiceWords(const QString& role) {
-    static const auto wordsIn = [](const QString& of) {
-        QStringList built;
-        for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s))
-            if (row.size() >= 3 && row[0] == of && !row[2].isEmpty())
-                built.append(row[2]);
-        return built;
-    };
-    static const QStringList services = wordsIn(u"social"_s);
-    static const QStringList labels = wordsIn(u"social-label"_s);
+    static const QStringList services = wordListOf(u":/orvane/gate/mail-services.tsv"_s, u"social"_s);
+    static const QStringList labels = wordListOf(u":/orvane/gate/mail-services.tsv"_s, u"social-label"_s);
     return role == u"social"_s ? services : labels;
 }
 
@@ -3390,16 +3392,10 @@ bool mayNameMoney(QStringView word) {
 }
 
 const QList<QString>& cjkPriceWords(const QString& role) {
-    static const auto wordsIn = [](const QString& of) {
-        QList<QString> built;
-        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s))
-            if (row.size() >= 3 && row[0] == of && !row[2].isEmpty())
-                built.append(row[2]);
-        return built;
-    };
-    static const QList<QString> pricing = wordsIn(u"cjk-pricing"_s);
-    static const QList<QString> link = wordsIn(u"cjk-link"_s);
-    static const QList<QString> priced = wordsIn(u"cjk-priced"_s);
+    static const QString resource = u":/orvane/gate/price-words.tsv"_s;
+    static const QList<QString> pricing = wordListOf(resource, u"cjk-pricing"_s);
+    static const QList<QString> link = wordListOf(resource, u"cjk-link"_s);
+    static const QList<QString> priced = wordListOf(resource, u"cjk-priced"_s);
     return role == u"cjk-pricing"_s ? pricing : role == u"cjk-link"_s ? link : priced;
 }
 

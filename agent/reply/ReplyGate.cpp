@@ -2242,15 +2242,19 @@ private:
     bool m_failed = false;
 };
 
+// Each group of a table with its pattern, compiled.
+QList<std::pair<QString, TextPattern>> compiledGroups(const QList<std::pair<QString, QString>>& patterns) {
+    QList<std::pair<QString, TextPattern>> built;
+    for (const auto& [group, pattern] : patterns)
+        built.append({group, TextPattern(pattern)});
+    return built;
+}
+
 // What a free offer, or what a price includes, is of, by its group, as the business and the model
 // may each name it.
 const QList<std::pair<QString, TextPattern>>& offerGroups() {
-    static const QList<std::pair<QString, TextPattern>> groups = [] {
-        QList<std::pair<QString, TextPattern>> built;
-        for (const auto& [group, pattern] : gate::vocabulary::offerGroupPatterns())
-            built.append({group, TextPattern(pattern)});
-        return built;
-    }();
+    static const QList<std::pair<QString, TextPattern>> groups =
+        compiledGroups(gate::vocabulary::offerGroupPatterns());
     return groups;
 }
 
@@ -2286,12 +2290,8 @@ QString freeSubject(const QString& sentence) {
 // What terms of payment are, by their group: the same words of another group are another promise
 // ("no deposit" is not "you pay the rest on completion").
 QString termsSubject(const QString& sentence) {
-    static const QList<std::pair<QString, TextPattern>> groups = [] {
-        QList<std::pair<QString, TextPattern>> built;
-        for (const auto& [group, pattern] : gate::vocabulary::paymentTermPatterns())
-            built.append({group, TextPattern(pattern)});
-        return built;
-    }();
+    static const QList<std::pair<QString, TextPattern>> groups =
+        compiledGroups(gate::vocabulary::paymentTermPatterns());
     for (const auto& [group, pattern] : groups) {
         if (pattern.forText(sentence).match(sentence).hasMatch())
             return group + u':' + (group == u"waiver"_s ? freeSubject(sentence) : QString());
@@ -2303,12 +2303,8 @@ QString termsSubject(const QString& sentence) {
 // very sentence's own.
 // With `negatedToo` false, a group named after a negation is left out.
 QStringList discountSubjects(const QString& sentence, bool negatedToo = true) {
-    static const QList<std::pair<QString, TextPattern>> groups = [] {
-        QList<std::pair<QString, TextPattern>> built;
-        for (const auto& [group, pattern] : gate::vocabulary::discountGroupPatterns())
-            built.append({group, TextPattern(pattern)});
-        return built;
-    }();
+    static const QList<std::pair<QString, TextPattern>> groups =
+        compiledGroups(gate::vocabulary::discountGroupPatterns());
     // A group named after a negation is not whom a discount offered is for: "no need to be a
     // senior", "not just seniors", "even if you're not a senior" give it to anyone; in a refusal it
     // is whom the refusal names ("We don't give seniors a discount.").
