@@ -13,6 +13,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace {
 
@@ -101,6 +102,11 @@ void checkFraming(const QByteArray& bytes) {
     object.remove(QStringLiteral("method"));
     object.insert(QStringLiteral("jsonrpc"), QStringLiteral("2.0"));
     object.insert(QStringLiteral("id"), 7);
+    // Qt drops a byte order mark that opens a key but keeps the key where the mark sorted it, so
+    // "\uFEFFid" beside "id" leaves the object holding "id" twice: not an object a server sends.
+    const QStringList keys = object.keys();
+    if (QSet<QString>(keys.begin(), keys.end()).size() != keys.size())
+        return;
     const QByteArray response = QJsonDocument(object).toJson(QJsonDocument::Compact);
     if (QString::fromUtf8(response).toUtf8() != response)
         return; // a lone surrogate: not text a server can send
