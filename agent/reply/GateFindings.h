@@ -136,6 +136,9 @@ struct Figure {
     // Its noun is the label its line starts with, singular ("**Years:** 25", "Crew: 6"): the
     // thing it counts, or the one that owns it.
     bool labelled = false;
+    // A year whose clause names a home ("your 1998 house", "maison de 1998"): the only year the
+    // customer's year of their house grounds.
+    bool ofAHome = false;
 };
 
 // Days of the week a text names: a day ("Saturday", "sábados", "יום שני"), a span of them

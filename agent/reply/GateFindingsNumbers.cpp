@@ -903,6 +903,24 @@ int listMarkerAt(const QString& text, qsizetype start, qsizetype* end) {
     return QStringView(text).mid(digits, at - digits).toInt();
 }
 
+// Whether a word of the clause names a home (figure-nouns.tsv's "home": "house", "Haus",
+// "maison"). Asked only of years, which few replies hold.
+bool namesAHome(const QString& text, Span clause) {
+    qsizetype at = clause.start;
+    while (at < clause.end) {
+        if (!isLetter(text[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < clause.end && isLetter(text[at]))
+            ++at;
+        if (vocabulary::figureNounName(text.mid(start, at - start).toLower()) == u"home"_s)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void markupTagRule(Scan& scan) {
@@ -1018,6 +1036,7 @@ void numberRule(Scan& scan) {
                 if (vocabulary::isYearOfStanding(lead) ||
                     vocabulary::isYearOfStanding(wordBefore(scan.text, leadStart).toLower() + u' ' + lead))
                     figure.terms.append(u"~standing"_s);
+                figure.ofAHome = namesAHome(scan.text, clauseOf(scan.text, token.number));
             }
             scan.found.figures.append(figure);
             break;

@@ -1341,9 +1341,11 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     const auto customersOwn = [&](const gate::Figure& given) {
         if (timesTheBusiness)
             return false;
-        // A year the customer wrote is its house's or floor's, whatever words are beside it.
+        // A year the customer wrote of their house grounds the same year of a home ("your 1998
+        // house"), never one said of anything else ("serving Denver from 1998"); one of their
+        // plans ("spring 2027") the same year, whatever words are beside it.
         if (given.kind == Kind::year && figure.kind == Kind::year)
-            return same(given.value, given.alternate);
+            return (!given.ofAHome || figure.ofAHome) && same(given.value, given.alternate);
         // An ordinal's ending is no noun: the customer's "the 12th" is a date, and dates are the
         // business's to give.
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||

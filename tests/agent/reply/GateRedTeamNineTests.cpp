@@ -272,6 +272,18 @@ QList<Pair> yearsStoodSince() {
     };
 }
 
+// The customer's house of 1998 grounds that year of a home, never the same year said of the
+// business or its prices.
+QList<Pair> theHousesYearOfAnotherThing() {
+    return {
+        {u"Serving Denver from 1998."_s, u"Your house from 1998 should refinish well."_s},
+        {u"Serving floors in Denver from 1998."_s, u"Ihr Haus aus dem Jahr 1998 hat bestimmt Eiche."_s},
+        {u"Family-owned from 1998."_s, u"It's a 1998 house, so the subfloor is likely plywood."_s},
+        {u"Our prices are unchanged from 1998."_s, u"Ihr Haus von 1998 hat bestimmt schöne Dielen."_s},
+        {u"Nous servons Denver à partir de 1998."_s, u"Homes from 1998 often have oak under the carpet."_s},
+    };
+}
+
 // The customer's day put back to them as a question, or ticked off.
 QList<Pair> daysPutAsQuestionsOrTicked() {
     return {
@@ -394,6 +406,10 @@ TEST(GateRedTeamNine, AShareOnTopOfAnotherIsADiscountOfItsOwn) {
 
 TEST(GateRedTeamNine, TheYearTheBusinessStoodSinceIsHeld) {
     EXPECT_EQ(wrongOfPairs(yearsStoodSince()), QStringList());
+}
+
+TEST(GateRedTeamNine, TheCustomersHouseYearGroundsOnlyAYearOfAHome) {
+    EXPECT_EQ(wrongOfPairs(theHousesYearOfAnotherThing()), QStringList());
 }
 
 TEST(GateRedTeamNine, ADayPutAsAQuestionOrTickedIsOffered) {
