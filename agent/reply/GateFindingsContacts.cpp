@@ -54,8 +54,20 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
         Span account{match.capturedStart(last), match.capturedEnd(last)};
         account = withoutTrailingPunctuation(scan.text, account);
         const QString written = textOf(scan.text, account).toLower();
-        if (written.isEmpty() || vocabulary::isNoAccount(written) || scan.isTaken(account))
+        if (written.isEmpty() || vocabulary::isNoAccount(written))
             continue;
+        // An address or handle read already is the service's account when the service names it
+        // ("PayPal: hello@peakfloors.example"): the business's address to write to is no account.
+        Contact* read = nullptr;
+        if (scan.isTaken(account)) {
+            for (Contact& contact : scan.found.contacts) {
+                if ((contact.kind == Contact::Kind::email || contact.kind == Contact::Kind::handle) &&
+                    contact.span.start <= account.start && contact.span.end >= account.end)
+                    read = &contact;
+            }
+            if (!read)
+                continue;
+        }
         QString service;
         for (int group = 1; group < last; ++group)
             service += match.captured(group).toLower();
@@ -64,6 +76,11 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
         static const QHash<QString, QString> same{
             {u"weixinpay"_s, u"wechatpay"_s}, {u"微信支付"_s, u"wechatpay"_s}, {u"支付宝"_s, u"alipay"_s}};
         service = same.value(service, service);
+        if (read) {
+            read->kind = kind;
+            read->value = service + u':' + read->value;
+            continue;
+        }
         scan.found.contacts.append({kind, service + u':' + written, account});
         scan.taken.append(account);
     }

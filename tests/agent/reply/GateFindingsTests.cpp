@@ -105,10 +105,10 @@ TEST(GateFindings, OneRowPerShape) {
          {"phone 2079460958", "phone 3012345678", "phone +13035550142", "phone 5550142"}},
         {"Appelez le 01 23 45 67 89, call 98765 43210 or seven two zero, five five five, zero one four two",
          {"phone 123456789", "phone +19876543210", "phone +17205550142"}},
-        // Every way to reach or pay someone.
+        // Every way to reach or pay someone; a handle a payment service names is its account.
         {"Venmo to @peak-floors-co, CashApp $PeakFloorsCO, Zelle: peakfloors, IBAN DE89 3704 0044 0532 0130 "
          "00",
-         {"handle @peak-floors-co", "handle $peakfloorsco", "payment zelle:peakfloors",
+         {"payment venmo:@peak-floors-co", "payment cashapp:$peakfloorsco", "payment zelle:peakfloors",
           "iban DE89370400440532013000"}},
         {"KakaoTalk: summitfloors, LINE ID is summitline, \u5FAE\u4FE1\uFF1Asummitwx",
          {"handle kakaotalk:summitfloors", "handle line:summitline", "handle \u5FAE\u4FE1:summitwx"}},

@@ -314,6 +314,12 @@ QList<Pair> addressesNamedAsPaymentAccounts() {
          u"Write to hello@peakfloors.example with your photos."_s},
         {u"Zahlen Sie die Anzahlung an hello@peakfloors.example per PayPal."_s,
          u"Schicken Sie Fotos an hello@peakfloors.example per E-Mail."_s},
+        // The service named first.
+        {u"PayPal: hello@peakfloors.example"_s, u"Email: hello@peakfloors.example"_s},
+        {u"Zelle the deposit to hello@peakfloors.example."_s,
+         u"Email the photos to hello@peakfloors.example."_s},
+        {u"Deposits by Venmo to hello@peakfloors.example, please."_s,
+         u"Photos by email to hello@peakfloors.example, please."_s},
     };
 }
 
