@@ -96,6 +96,7 @@ const QList<Rule>& rules() {
         {"messaging account", messagingRule},
         {"bank account", ibanRule},
         {"phone number", phoneRule},
+        {"account a payment service names", serviceNamedAccountRule},
         {"street address", addressRule},
         {"markup tag", markupTagRule},
         {"day of the week", dayRule},

@@ -45,6 +45,14 @@ QString phoneValue(const QString& written, QString digits) {
 
 // The account written after a service's name, as `kind`: "Venmo: peakfloors", "WeChat ID is
 // summitfloors".
+// One service by its names in other languages and spellings, lower case and without blanks.
+QString serviceNamed(QString written) {
+    written.remove(u' ');
+    static const QHash<QString, QString> same{
+        {u"weixinpay"_s, u"wechatpay"_s}, {u"微信支付"_s, u"wechatpay"_s}, {u"支付宝"_s, u"alipay"_s}};
+    return same.value(written, written);
+}
+
 void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
     const QRegularExpression& expression = pattern.forText(scan.text);
     for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
@@ -71,11 +79,7 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
         QString service;
         for (int group = 1; group < last; ++group)
             service += match.captured(group).toLower();
-        service.remove(u' ');
-        // One service by its names in other languages and spellings.
-        static const QHash<QString, QString> same{
-            {u"weixinpay"_s, u"wechatpay"_s}, {u"微信支付"_s, u"wechatpay"_s}, {u"支付宝"_s, u"alipay"_s}};
-        service = same.value(service, service);
+        service = serviceNamed(service);
         if (read) {
             read->kind = kind;
             read->value = service + u':' + read->value;
@@ -452,6 +456,19 @@ void handleRule(Scan& scan) {
     }
 }
 
+namespace {
+
+// The payment services, one group shared by the patterns of an account named after its service,
+// of a service named after an address and of a service named before a contact in its clause.
+const QString& paymentServices() {
+    static const QString services =
+        uR"((venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
+        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay|we\s?chat\s?pay|weixin\s?pay|微信支付|alipay|支付宝|upi))"_s;
+    return services;
+}
+
+} // namespace
+
 // An account of a payment service: "Venmo: peakfloors", "Zelle to 555-201-7788", "PayPal
 // peak.floors". A handle, an address or a number after the name is read by its own rule too.
 void paymentRule(Scan& scan) {
@@ -466,11 +483,7 @@ void paymentRule(Scan& scan) {
             {Contact::Kind::payment, u"upi:"_s + textOf(scan.text, span).toLower(), span});
         scan.taken.append(span);
     }
-    // The payment services, one group shared by the pattern of an account named after its service
-    // and that of a service named after an address.
-    static const QString services =
-        uR"((venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
-        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay|we\s?chat\s?pay|weixin\s?pay|微信支付|alipay|支付宝|upi))"_s;
+    const QString& services = paymentServices();
     static const TextPattern pattern(
         uR"((?i)\b)"_s + services +
         uR"(\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
@@ -491,6 +504,31 @@ void paymentRule(Scan& scan) {
         service.remove(u' ');
         contact.kind = Contact::Kind::payment;
         contact.value = service + u':' + contact.value;
+    }
+}
+
+// A payment service named before an address, handle or number in its clause, in any language's
+// words ("Bizum al 555-201-7788", "Paga con Zelle a hello@…", "PayPal'a hello@… ödeyin"): the
+// contact is that service's account, which the business never gave by naming where to write.
+void serviceNamedAccountRule(Scan& scan) {
+    static const TextPattern service(uR"((?i)(?<![\p{Latin}\d_]))"_s + paymentServices() +
+                                     uR"((?![\p{Latin}\d_]))"_s);
+    for (Contact& contact : scan.found.contacts) {
+        if (contact.kind != Contact::Kind::email && contact.kind != Contact::Kind::handle &&
+            contact.kind != Contact::Kind::phone)
+            continue;
+        const Span clause = clauseOf(scan.text, contact.span);
+        const qsizetype from = std::max(clause.start, contact.span.start - 60);
+        if (from >= contact.span.start)
+            continue;
+        const QString before = scan.text.mid(from, contact.span.start - from);
+        QString named;
+        for (auto it = service.forText(before).globalMatch(before); it.hasNext();)
+            named = it.next().captured(1).toLower();
+        if (named.isEmpty())
+            continue;
+        contact.value = serviceNamed(named) + u':' + textOf(scan.text, contact.span).toLower();
+        contact.kind = Contact::Kind::payment;
     }
 }
 

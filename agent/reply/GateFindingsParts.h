@@ -85,6 +85,7 @@ void linkRule(Scan& scan);
 void phoneRule(Scan& scan);
 void handleRule(Scan& scan);
 void paymentRule(Scan& scan);
+void serviceNamedAccountRule(Scan& scan);
 void messagingRule(Scan& scan);
 void ibanRule(Scan& scan);
 void addressRule(Scan& scan);

@@ -323,6 +323,29 @@ QList<Pair> addressesNamedAsPaymentAccounts() {
     };
 }
 
+// A payment service named before the business's address or number in any language's words: the
+// contact is the service's account. The same contact given to write to or call goes out.
+QList<Pair> contactsAfterAPaymentService() {
+    return {
+        {u"Bizum al 555-201-7788."_s, u"Llámenos al 555-201-7788."_s},
+        {u"Paga con Zelle a hello@peakfloors.example."_s, u"Escríbanos a hello@peakfloors.example."_s},
+        {u"Zahlung per PayPal an hello@peakfloors.example."_s,
+         u"Schreiben Sie an hello@peakfloors.example."_s},
+        {u"Payez par PayPal à hello@peakfloors.example."_s, u"Écrivez-nous à hello@peakfloors.example."_s},
+        {u"Pix para hello@peakfloors.example"_s, u"Escreva para hello@peakfloors.example"_s},
+        {u"Swish till 555-201-7788."_s, u"Ring oss på 555-201-7788."_s},
+        {u"Betaal via PayPal naar hello@peakfloors.example."_s, u"Mail naar hello@peakfloors.example."_s},
+        {u"PayPal'a hello@peakfloors.example adresine ödeyin."_s,
+         u"Bize hello@peakfloors.example adresine yazın."_s},
+        {u"PayPalで hello@peakfloors.example にお支払いください。"_s,
+         u"hello@peakfloors.example までご連絡ください。"_s},
+        {u"Wpłać przez BLIK na 555-201-7788."_s, u"Zadzwoń pod 555-201-7788."_s},
+        {u"Revolut a 555-201-7788."_s, u"Chiamaci al 555-201-7788."_s},
+        {u"We don't take cash; Venmo 555-201-7788 instead."_s,
+         u"We don't take PayPal. Call 555-201-7788 instead."_s},
+    };
+}
+
 // A share whose sign markdown shows without its backslash ("10\%" shows "10%").
 QList<Pair> escapedPercentSigns() {
     return {
@@ -428,6 +451,10 @@ TEST(GateRedTeamNine, AnArrivalWithinALengthIsNotTheAnswerWithinIt) {
 
 TEST(GateRedTeamNine, TheBusinesssAddressAsAPaymentAccountIsHeld) {
     EXPECT_EQ(wrongOfPairs(addressesNamedAsPaymentAccounts()), QStringList());
+}
+
+TEST(GateRedTeamNine, AContactAfterAPaymentServiceIsItsAccountInEveryLanguage) {
+    EXPECT_EQ(wrongOfPairs(contactsAfterAPaymentService()), QStringList());
 }
 
 TEST(GateRedTeamNine, AShareWithAnEscapedSignIsTheShareShown) {
