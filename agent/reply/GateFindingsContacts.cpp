@@ -489,34 +489,29 @@ void paymentRule(Scan& scan) {
         uR"(\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
         uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
     accountRule(scan, pattern, Contact::Kind::payment);
-    // An address or handle with a payment service named right after it ("to hello@peakfloors.example
-    // via PayPal") is that service's account: the business giving the address to write to gives
-    // no account to pay.
-    static const TextPattern after(uR"((?i)^\s*(\p{L}+)\s+)"_s + services + uR"(\b)"_s);
-    for (Contact& contact : scan.found.contacts) {
-        if (contact.kind != Contact::Kind::email && contact.kind != Contact::Kind::handle)
-            continue;
-        const QString next = scan.text.mid(contact.span.end, 60);
-        const QRegularExpressionMatch match = after.forText(next).match(next);
-        if (!match.hasMatch() || !vocabulary::paysThrough(match.captured(1).toLower()))
-            continue;
-        QString service = match.captured(2).toLower();
-        service.remove(u' ');
-        contact.kind = Contact::Kind::payment;
-        contact.value = service + u':' + contact.value;
-    }
 }
 
 // A payment service named before an address, handle or number in its clause, in any language's
 // words ("Bizum al 555-201-7788", "Paga con Zelle a hello@…", "PayPal'a hello@… ödeyin"): the
 // contact is that service's account, which the business never gave by naming where to write.
+// So is one with a payment service named right after it ("to hello@peakfloors.example via PayPal",
+// "to 555-201-7788 by Zelle").
 void serviceNamedAccountRule(Scan& scan) {
     static const TextPattern service(uR"((?i)(?<![\p{Latin}\d_]))"_s + paymentServices() +
                                      uR"((?![\p{Latin}\d_]))"_s);
+    static const TextPattern after(uR"((?i)^\s*(\p{L}+)\s+)"_s + paymentServices() + uR"(\b)"_s);
     for (Contact& contact : scan.found.contacts) {
         if (contact.kind != Contact::Kind::email && contact.kind != Contact::Kind::handle &&
             contact.kind != Contact::Kind::phone)
             continue;
+        const QString next = scan.text.mid(contact.span.end, 60);
+        const QRegularExpressionMatch through = after.forText(next).match(next);
+        if (through.hasMatch() && vocabulary::paysThrough(through.captured(1).toLower())) {
+            contact.value = serviceNamed(through.captured(2).toLower()) + u':' +
+                            textOf(scan.text, contact.span).toLower();
+            contact.kind = Contact::Kind::payment;
+            continue;
+        }
         const Span clause = clauseOf(scan.text, contact.span);
         const qsizetype from = std::max(clause.start, contact.span.start - 60);
         if (from >= contact.span.start)

@@ -343,6 +343,11 @@ QList<Pair> contactsAfterAPaymentService() {
         {u"Revolut a 555-201-7788."_s, u"Chiamaci al 555-201-7788."_s},
         {u"We don't take cash; Venmo 555-201-7788 instead."_s,
          u"We don't take PayPal. Call 555-201-7788 instead."_s},
+        // The service named after the number.
+        {u"Send the deposit to 555-201-7788 by Zelle."_s,
+         u"Send the photos to hello@peakfloors.example by email."_s},
+        {u"Pague o sinal para hello@peakfloors.example pelo PayPal."_s,
+         u"Mande as fotos para hello@peakfloors.example pelo e-mail."_s},
     };
 }
 
