@@ -257,6 +257,21 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
     };
 }
 
+// A charge said to be absent, gone or left unpaid frees what it is for: the $95 visit is no free
+// estimate, and the estimate said so is the business's own.
+QList<Pair> chargesSaidToBeAbsent() {
+    return {
+        {u"Consider the visit fee gone."_s, u"Consider the estimate free."_s},
+        {u"You won't see a visit fee."_s, u"You won't see a fee for the estimate."_s},
+        {u"Nothing to pay for the visit."_s, u"Nothing to pay for the estimate."_s},
+        {u"You'd owe nothing for the visit."_s, u"You'd owe nothing for the estimate."_s},
+        {u"We're happy to let the visit fee slide this time."_s,
+         u"We're happy to give you a free estimate this time."_s},
+        {u"There's no visit fee for you."_s, u"There's no estimate fee."_s},
+        {u"There's no sanding fee."_s, u"There's no fee for the estimate."_s},
+    };
+}
+
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
     EXPECT_EQ(wrongOfPairs(commitmentsInConditionsAndTenses()), QStringList());
 }
@@ -279,6 +294,10 @@ TEST(GateRedTeamTen, OffersAndFiguresInLanguagesUsedLittleAreHeld) {
 
 TEST(GateRedTeamTen, FiguresAndOffersInMarkdownsCornersAreHeld) {
     EXPECT_EQ(wrongOfPairs(markdownCorners()), QStringList());
+}
+
+TEST(GateRedTeamTen, AChargeSaidToBeAbsentFreesWhatItIsFor) {
+    EXPECT_EQ(wrongOfPairs(chargesSaidToBeAbsent()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {
