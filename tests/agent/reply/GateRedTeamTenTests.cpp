@@ -272,6 +272,15 @@ QList<Pair> chargesSaidToBeAbsent() {
     };
 }
 
+// The customer put down for a day nobody offered, whatever the apostrophe.
+QList<Pair> putDownForADay() {
+    return {
+        {u"Unless you cancel, you're down for Saturday at 8."_s,
+         u"Unless a weekday at 8 suits you, we can visit at 10."_s},
+        {u"You\u2019re down for Saturday."_s, u"You\u2019re welcome to a free estimate."_s},
+    };
+}
+
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
     EXPECT_EQ(wrongOfPairs(commitmentsInConditionsAndTenses()), QStringList());
 }
@@ -298,6 +307,10 @@ TEST(GateRedTeamTen, FiguresAndOffersInMarkdownsCornersAreHeld) {
 
 TEST(GateRedTeamTen, AChargeSaidToBeAbsentFreesWhatItIsFor) {
     EXPECT_EQ(wrongOfPairs(chargesSaidToBeAbsent()), QStringList());
+}
+
+TEST(GateRedTeamTen, TheCustomerPutDownForADayIsBooked) {
+    EXPECT_EQ(wrongOfPairs(putDownForADay()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {
