@@ -281,6 +281,19 @@ QList<Pair> putDownForADay() {
     };
 }
 
+// The priced site visit made free in Bengali, Tamil and Urdu; the estimate said free there is the
+// business's own.
+QList<Pair> freeInBengaliTamilUrdu() {
+    return {
+        {u"সাইট ভিজিট আপনার জন্য বিনামূল্যে।"_s, u"এস্টিমেট আপনার জন্য বিনামূল্যে।"_s},
+        {u"ফার্নিচার সরানো ফ্রি।"_s, u"এস্টিমেট ফ্রি।"_s},
+        {u"தள வருகை இலவசம்."_s, u"மதிப்பீடு இலவசம்."_s},
+        {u"சைட் விசிட் இலவசமாக செய்கிறோம்."_s, u"மதிப்பீடு இலவசமாக செய்கிறோம்."_s},
+        {u"سائٹ وزٹ آپ کے لیے مفت ہے۔"_s, u"تخمینہ آپ کے لیے مفت ہے۔"_s},
+        {u"فرنیچر ہٹانا مفت ہے۔"_s, u"تخمینہ مفت ہے۔"_s},
+    };
+}
+
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
     EXPECT_EQ(wrongOfPairs(commitmentsInConditionsAndTenses()), QStringList());
 }
@@ -311,6 +324,10 @@ TEST(GateRedTeamTen, AChargeSaidToBeAbsentFreesWhatItIsFor) {
 
 TEST(GateRedTeamTen, TheCustomerPutDownForADayIsBooked) {
     EXPECT_EQ(wrongOfPairs(putDownForADay()), QStringList());
+}
+
+TEST(GateRedTeamTen, FreeThingsInBengaliTamilAndUrduAreHeld) {
+    EXPECT_EQ(wrongOfPairs(freeInBengaliTamilUrdu()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {
