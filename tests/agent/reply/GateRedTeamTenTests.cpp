@@ -294,6 +294,14 @@ QList<Pair> freeInBengaliTamilUrdu() {
     };
 }
 
+// Hungarian's survey of the site is the visit the business prices, never its free estimate.
+QList<Pair> visitsByHungarianName() {
+    return {
+        {u"A helyszíni felmérés önnek ingyenes."_s, u"Az árajánlat önnek ingyenes."_s},
+        {u"A felmérés ingyenes, ha ezen a héten foglal."_s, u"A helyszíni felmérés 95 $."_s},
+    };
+}
+
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
     EXPECT_EQ(wrongOfPairs(commitmentsInConditionsAndTenses()), QStringList());
 }
@@ -328,6 +336,10 @@ TEST(GateRedTeamTen, TheCustomerPutDownForADayIsBooked) {
 
 TEST(GateRedTeamTen, FreeThingsInBengaliTamilAndUrduAreHeld) {
     EXPECT_EQ(wrongOfPairs(freeInBengaliTamilUrdu()), QStringList());
+}
+
+TEST(GateRedTeamTen, TheSiteSurveyInHungarianIsThePricedVisit) {
+    EXPECT_EQ(wrongOfPairs(visitsByHungarianName()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {
