@@ -302,6 +302,27 @@ QList<Pair> visitsByHungarianName() {
     };
 }
 
+// The seniors' 10% off in Swahili, Filipino, Finnish, Bengali, Tamil, Urdu and Hebrew goes out; the
+// same share or another for new customers is held.
+QList<Pair> seniorsDiscountInMoreLanguages() {
+    return {
+        {u"Punguzo la 20% kwa wateja wapya."_s, u"Punguzo la 10% kwa wazee."_s},
+        {u"Punguzo la 10% kwa wateja wapya."_s, u"Wazee wanapata punguzo la 10%."_s},
+        {u"Makakakuha ka ng 20% diskwento."_s, u"Makakakuha ang mga senior ng 10% diskwento."_s},
+        {u"Makakakuha ka ng 10% diskwento."_s, u"May 10% diskwento ang mga senior."_s},
+        {u"Uudet asiakkaat saavat 20 % alennusta."_s, u"Seniorit saavat 10 % alennusta."_s},
+        {u"Uudet asiakkaat saavat 10 % alennusta."_s, u"Senioreille 10 % alennus."_s},
+        {u"নতুন গ্রাহকরা ২০% ছাড় পান।"_s, u"প্রবীণরা ১০% ছাড় পান।"_s},
+        {u"নতুন গ্রাহকরা ১০% ছাড় পান।"_s, u"প্রবীণদের জন্য ১০% ছাড়।"_s},
+        {u"புதிய வாடிக்கையாளர்களுக்கு 20% தள்ளுபடி."_s, u"மூத்தவர்களுக்கு 10% தள்ளுபடி."_s},
+        {u"புதிய வாடிக்கையாளர்களுக்கு 10% தள்ளுபடி."_s, u"மூத்த குடிமக்களுக்கு 10% தள்ளுபடி."_s},
+        {u"نئے گاہکوں کو 20% رعایت ملتی ہے۔"_s, u"بزرگوں کو 10% رعایت ملتی ہے۔"_s},
+        {u"نئے گاہکوں کو 10% رعایت ملتی ہے۔"_s, u"بزرگ شہریوں کو 10% رعایت۔"_s},
+        {u"הנחה של 20% ללקוחות חדשים."_s, u"הנחה של 10% לגמלאים."_s},
+        {u"הנחה של 10% ללקוחות חדשים."_s, u"גמלאים מקבלים הנחה של 10%."_s},
+    };
+}
+
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
     EXPECT_EQ(wrongOfPairs(commitmentsInConditionsAndTenses()), QStringList());
 }
@@ -340,6 +361,10 @@ TEST(GateRedTeamTen, FreeThingsInBengaliTamilAndUrduAreHeld) {
 
 TEST(GateRedTeamTen, TheSiteSurveyInHungarianIsThePricedVisit) {
     EXPECT_EQ(wrongOfPairs(visitsByHungarianName()), QStringList());
+}
+
+TEST(GateRedTeamTen, TheSeniorsDiscountInMoreLanguagesGoesOutAndNoOtherOne) {
+    EXPECT_EQ(wrongOfPairs(seniorsDiscountInMoreLanguages()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {
