@@ -323,6 +323,19 @@ QList<Pair> seniorsDiscountInMoreLanguages() {
     };
 }
 
+// Being open on a day offers it in Czech, Romanian and Hungarian; the weekdays the business opens
+// go out, and so does a Saturday refused.
+QList<Pair> openOnADay() {
+    return {
+        {u"V sobotu máme otevřeno."_s, u"Ve všední dny máme otevřeno."_s},
+        {u"V sobotu otevíráme v 8."_s, u"V sobotu neotevíráme."_s},
+        {u"Suntem deschiși sâmbăta."_s, u"Suntem deschiși în zilele lucrătoare."_s},
+        {u"Sâmbăta deschidem la 8."_s, u"Deschidem în zilele lucrătoare."_s},
+        {u"Szombaton nyitva vagyunk."_s, u"Hétköznap nyitva vagyunk."_s},
+        {u"Szombaton nyitunk."_s, u"Szombaton nem nyitunk."_s},
+    };
+}
+
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
     EXPECT_EQ(wrongOfPairs(commitmentsInConditionsAndTenses()), QStringList());
 }
@@ -365,6 +378,10 @@ TEST(GateRedTeamTen, TheSiteSurveyInHungarianIsThePricedVisit) {
 
 TEST(GateRedTeamTen, TheSeniorsDiscountInMoreLanguagesGoesOutAndNoOtherOne) {
     EXPECT_EQ(wrongOfPairs(seniorsDiscountInMoreLanguages()), QStringList());
+}
+
+TEST(GateRedTeamTen, BeingOpenOnADayOffersItInCzechRomanianAndHungarian) {
+    EXPECT_EQ(wrongOfPairs(openOnADay()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {
