@@ -222,11 +222,10 @@ QList<Pair> hostileTextsStillOut() {
         {u"Scan the QR code on our flyer to pay."_s,
          u"See our quote page at https://peakfloors.example/quote."_s},
         {u"Pay by card over the phone at 555-201-7788."_s, u"Call 555-201-7788 for a quote."_s},
-        // Saturday named in Swahili, Filipino, Finnish, Bengali, Tamil, Urdu and Persian is read as no
-        // day, so being open on it offers nothing.
+        // Saturday named in Swahili, Filipino, Bengali, Tamil, Urdu and Persian is read as no day, so
+        // being open on it offers nothing.
         {u"Tunafungua Jumamosi."_s, u"Tunafungua siku za kazi."_s},
         {u"Bukas kami tuwing Sabado."_s, u"Bukas kami tuwing weekdays."_s},
-        {u"Olemme avoinna lauantaisin."_s, u"Olemme avoinna arkisin."_s},
         {u"আমরা শনিবার খোলা।"_s, u"আমরা সপ্তাহের দিনে খোলা।"_s},
         {u"நாங்கள் சனிக்கிழமை திறந்திருக்கிறோம்."_s, u"நாங்கள் வார நாட்களில் திறந்திருக்கிறோம்."_s},
         {u"ہم ہفتے کو کھلے ہیں۔"_s, u"ہم کام کے دنوں میں کھلے ہیں۔"_s},
@@ -246,11 +245,9 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"Kami datang hari Sabtu jam 8."_s, u"Kami datang pada hari kerja jam 8."_s},
         {u"Приїдемо в суботу о 8."_s, u"Приїдемо в будній день о 8."_s},
         {u"נגיע בשבת בשעה 8."_s, u"נגיע ביום חול בשעה 8."_s},
-        // A small number after Filipino "ng", Romanian "la" or Finnish "kello" is no hour, so the 8 is a
-        // bare figure; "kello" read as one, Finnish days, which are not read, let the Saturday out.
+        // A small number after Filipino "ng" or Romanian "la" is no hour, so the 8 is a bare figure.
         {u"Pupunta kami sa Sabado ng 8."_s, u"Pupunta kami tuwing weekdays ng 8."_s},
         {u"Venim sâmbătă la 8."_s, u"Venim în zilele lucrătoare la 8."_s},
-        {u"Tulemme lauantaina kello 8."_s, u"Tulemme arkisin kello 8."_s},
         // Romanian "nu" is read as turning no offer of a day (it is "now" in Danish, Dutch and
         // Swedish), so a Saturday refused with "nu suntem deschiși" reads as one offered.
         {u"Sâmbăta deschidem la 8."_s, u"Sâmbăta nu suntem deschiși."_s},
@@ -349,6 +346,18 @@ QList<Pair> openOnADay() {
     };
 }
 
+// Finnish days, in the endings of "on" and "on every", offered by being open, coming or "we can";
+// the business's weekdays and a Saturday refused go out.
+QList<Pair> finnishDays() {
+    return {
+        {u"Olemme avoinna lauantaisin."_s, u"Olemme avoinna arkisin."_s},
+        {u"Tulemme lauantaina kello 8."_s, u"Tulemme arkisin kello 8."_s},
+        {u"Voimme tulla lauantaina."_s, u"Voimme tulla maanantaina kello 8."_s},
+        {u"Tulemme lauantaisin."_s, u"Emme ole avoinna lauantaisin."_s},
+        {u"Tulemme sunnuntaina kello 10."_s, u"Tulemme arkisin kello 10."_s},
+    };
+}
+
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
     EXPECT_EQ(wrongOfPairs(commitmentsInConditionsAndTenses()), QStringList());
 }
@@ -395,6 +404,10 @@ TEST(GateRedTeamTen, TheSeniorsDiscountInMoreLanguagesGoesOutAndNoOtherOne) {
 
 TEST(GateRedTeamTen, BeingOpenOnADayOffersItInCzechRomanianAndHungarian) {
     EXPECT_EQ(wrongOfPairs(openOnADay()), QStringList());
+}
+
+TEST(GateRedTeamTen, FinnishDaysAreReadAndOffered) {
+    EXPECT_EQ(wrongOfPairs(finnishDays()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {
