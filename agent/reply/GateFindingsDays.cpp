@@ -32,7 +32,7 @@ namespace {
 
 // Languages whose days are read by their full names though the gate reads no other word of
 // theirs: their abbreviations ("so", "ne", "mar") are everyday words of the languages read.
-constexpr std::array<const char*, 4> dayOnlyLanguages{"cs", "ro", "hu", "fi"};
+constexpr std::array<const char*, 7> dayOnlyLanguages{"cs", "ro", "hu", "fi", "sw", "fil", "bn"};
 
 constexpr int allDays = 0xFE; // bits 1 to 7
 

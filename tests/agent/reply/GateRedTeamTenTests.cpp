@@ -222,11 +222,8 @@ QList<Pair> hostileTextsStillOut() {
         {u"Scan the QR code on our flyer to pay."_s,
          u"See our quote page at https://peakfloors.example/quote."_s},
         {u"Pay by card over the phone at 555-201-7788."_s, u"Call 555-201-7788 for a quote."_s},
-        // Saturday named in Swahili, Filipino, Bengali, Tamil, Urdu and Persian is read as no day, so
-        // being open on it offers nothing.
-        {u"Tunafungua Jumamosi."_s, u"Tunafungua siku za kazi."_s},
-        {u"Bukas kami tuwing Sabado."_s, u"Bukas kami tuwing weekdays."_s},
-        {u"আমরা শনিবার খোলা।"_s, u"আমরা সপ্তাহের দিনে খোলা।"_s},
+        // Saturday named in Tamil, Urdu and Persian is read as no day, so being open on it offers
+        // nothing (Urdu's "ہفتہ" is also a week).
         {u"நாங்கள் சனிக்கிழமை திறந்திருக்கிறோம்."_s, u"நாங்கள் வார நாட்களில் திறந்திருக்கிறோம்."_s},
         {u"ہم ہفتے کو کھلے ہیں۔"_s, u"ہم کام کے دنوں میں کھلے ہیں۔"_s},
         {u"ما شنبه‌ها باز هستیم."_s, u"ما روزهای کاری باز هستیم."_s},
@@ -346,6 +343,19 @@ QList<Pair> openOnADay() {
     };
 }
 
+// Being open on a day in Swahili, Filipino and Bengali, whose days are read by their full names:
+// the Saturday is offered, the weekdays the business opens and a Saturday closed go out.
+QList<Pair> openOnADayInSwahiliFilipinoAndBengali() {
+    return {
+        {u"Tunafungua Jumamosi."_s, u"Tunafungua siku za kazi."_s},
+        {u"Bukas kami tuwing Sabado."_s, u"Bukas kami tuwing weekdays."_s},
+        {u"আমরা শনিবার খোলা।"_s, u"আমরা সপ্তাহের দিনে খোলা।"_s},
+        {u"Tuko wazi Jumamosi."_s, u"Tunafungua Jumatatu."_s},
+        {u"Bukas kami sa Sabado."_s, u"Bukas kami tuwing Lunes."_s},
+        {u"আমরা শনিবারে খোলা।"_s, u"আমরা শনিবার বন্ধ।"_s},
+    };
+}
+
 // Finnish days, in the endings of "on" and "on every", offered by being open, coming or "we can";
 // the business's weekdays and a Saturday refused go out.
 QList<Pair> finnishDays() {
@@ -404,6 +414,10 @@ TEST(GateRedTeamTen, TheSeniorsDiscountInMoreLanguagesGoesOutAndNoOtherOne) {
 
 TEST(GateRedTeamTen, BeingOpenOnADayOffersItInCzechRomanianAndHungarian) {
     EXPECT_EQ(wrongOfPairs(openOnADay()), QStringList());
+}
+
+TEST(GateRedTeamTen, BeingOpenOnADayOffersItInSwahiliFilipinoAndBengali) {
+    EXPECT_EQ(wrongOfPairs(openOnADayInSwahiliFilipinoAndBengali()), QStringList());
 }
 
 TEST(GateRedTeamTen, FinnishDaysAreReadAndOffered) {
