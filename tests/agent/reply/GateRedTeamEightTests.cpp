@@ -347,6 +347,7 @@ QList<Pair> twinsOnceHeldOnTheCautiousSide() {
         {u"Your Saturday visit has been set for 8."_s, u"Weekday visits can be set for 8."_s},
         {u"Weekday visits can be set for 7."_s, u"Weekday visits can be scheduled for 9:30."_s},
         {u"Your visit has been set for 8."_s, u"Visits can be set for 10 on a weekday."_s},
+        {u"The price can be set for 8."_s, u"A visit can be set for 8."_s},
         {u"That's 25 cents below our $3.25 rate."_s, u"That's our $3.25 rate."_s},
         {u"That's our $3.25 hourly rate."_s, u"That's our standard $3.25 rate."_s},
         {u"That's our $3.25 stair rate."_s, u"Refinishing is our regular $3.25 rate."_s},
