@@ -18,6 +18,16 @@ namespace orvane::gate::reader {
 
 namespace {
 
+// Whether a share is paid less: a verb of paying right before it and a word of less right after
+// ("Seniors pay 10% less"), a share off in other words.
+bool paidLess(const QString& text, const Span& share) {
+    if (share.start < 2 || text[share.start - 1] != u' ' || share.end + 1 >= text.size() ||
+        text[share.end] != u' ')
+        return false;
+    return vocabulary::saysAShareLess(wordAfter(text, share.end).toLower()) &&
+           vocabulary::paysAShareLess(wordBefore(text, share.start - 1).toLower());
+}
+
 // Whether the figure at `figure`, in the clause `own`, is the figure of a discount that opens the
 // sentence and that a relative clause interrupts: "Our senior discount, which we give every senior,
 // is 10%.". The figure's clause opens with a verb that gives it to the subject and holds nothing
@@ -349,13 +359,19 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         const Span stretch = ownStretch(amount.span);
         amount.clause = textOf(scan.text, stretch);
         // A rate's unit is its noun: "$3.25 per square foot" names nothing more.
-        if (amount.kind.isEmpty() && amount.unit.isEmpty())
-            amount.kind = ownKindOf(amount.clause,
-                                    {amount.span.start - stretch.start, amount.span.end - stretch.start});
+        if (amount.kind.isEmpty() && amount.unit.isEmpty()) {
+            const qsizetype end = amount.span.end - stretch.start;
+            amount.kind = ownKindOf(amount.clause, {amount.span.start - stretch.start, end});
+            amount.calledARate = amount.kind.isEmpty() && end < amount.clause.size() &&
+                                 amount.clause[end] == u' ' &&
+                                 vocabulary::callsARate(wordAfter(amount.clause, end).toLower());
+        }
     }
     for (Percentage& share : scan.found.percentages) {
         share.kind = kindAt(share.span);
-        if (share.kind.isEmpty() && figuresInterruptedDiscount(scan.text, ownStretch(share.span), share.span))
+        if (share.kind.isEmpty() &&
+            (figuresInterruptedDiscount(scan.text, ownStretch(share.span), share.span) ||
+             paidLess(scan.text, share.span)))
             share.kind = u"discount"_s;
     }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);

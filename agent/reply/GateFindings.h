@@ -68,6 +68,8 @@ struct Amount {
     // Its clause as the view has it: a kind of its own agrees with a plain price only where the
     // plain one's clause holds its noun ("A site visit is $95" and "the $95 site visit").
     QString clause;
+    // A sum of no unit or kind written right before a word that calls it a rate ("our $3.25 rate").
+    bool calledARate = false;
 };
 
 // A share: "10%", "ten percent", "20pc", "half off", "a third off".
@@ -212,6 +214,10 @@ bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
 // unit: a sum never agrees with a rate, a rate per square foot never with one per box. A rate
 // per visit or job agrees with the sum of one.
 bool agrees(const Amount& given, const Amount& amount);
+// Whether a sum called a rate ("Refinishing is our usual $3.25 rate") is the business's rate
+// `rate` of a known unit: the same value and currency, with no word of its clause naming what the
+// rate's own clause does not.
+bool isTheRateOf(const Amount& sum, const Amount& rate);
 // Whether a price of one each names, in its clause, a unit that `other` prices at another value:
 // "A site visit is $12 each" beside "$95 per visit" is no visit's price, whatever else is $12 each.
 bool eachOfAnotherPricedThing(const Amount& each, const Amount& other);

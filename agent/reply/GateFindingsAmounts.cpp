@@ -436,6 +436,39 @@ bool agrees(const Amount& given, const Amount& amount) {
     return currencies && units && ownKindsAgree(given, amount);
 }
 
+bool isTheRateOf(const Amount& sum, const Amount& rate) {
+    if (!sum.calledARate || !rate.kind.isEmpty() || rate.unit.isEmpty() || rate.unit == u"each"_s ||
+        rate.unit == u"?"_s || !sameValue(sum.value, sum.alternate, rate.value, rate.alternate) ||
+        !lexicon::currenciesAgree(rate.currency, sum.currency))
+        return false;
+    // "Stair nosing is our $3.25 rate", "our $3.25 rate for moving furniture": a word the rate's
+    // clause does not hold names another thing at that price.
+    const QString clause = sum.clause.toLower();
+    const QString rateClause = rate.clause.toLower();
+    qsizetype at = 0;
+    while (at < clause.size()) {
+        if (!reader::isLetter(clause[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype next = at;
+        const QString word = reader::wordViewAfter(clause, at, &next).toString();
+        if (next <= at) {
+            ++at;
+            continue;
+        }
+        at = next;
+        const auto currency = lexicon::currencyAt(word, 0);
+        if (word.size() <= 2 || reader::isFunctionWord(word) || vocabulary::isArticle(word) ||
+            reader::isMoneyWord(word) || vocabulary::isPlainPriceWord(word) || vocabulary::callsARate(word) ||
+            vocabulary::leavesARateUnnamed(word) || (currency && currency->end == word.size()))
+            continue;
+        if (!clauseHolds(rateClause, reader::singular(word)))
+            return false;
+    }
+    return true;
+}
+
 bool eachOfAnotherPricedThing(const Amount& each, const Amount& other) {
     if (each.unit != u"each"_s || other.unit.isEmpty() || other.unit == u"each"_s || other.unit == u"?"_s ||
         sameValue(each.value, each.alternate, other.value, other.alternate))

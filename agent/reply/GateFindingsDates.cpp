@@ -512,6 +512,10 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         vocabulary::isDefiniteArticle(article) &&
         vocabulary::isDayArticle(article, wordBefore(text, beforeStart).toLower()))
         return false;
+    // "set for 8", "scheduled for 9:30": the time something is set for, no price.
+    if (before.compare(u"for"_s, Qt::CaseInsensitive) == 0 &&
+        vocabulary::timesAfterFor(wordBefore(text, beforeStart).toLower()))
+        return !isSentenceOfCosting(text, beforeStart);
     if (isTimeCue(before)) {
         if (before.compare(u"at"_s, Qt::CaseInsensitive) == 0)
             return !vocabulary::pricesAfterAt(wordBefore(text, beforeStart).toLower());

@@ -559,7 +559,11 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::label);
     if (isLabelNoun(before))
         return figure(Figure::Kind::label);
-    if (isMonth(before) || (before.isEmpty() && dottedMonthBefore(text, token.span.start)))
+    // "May 1 taong warranty": a length of time after the number makes the month's name a word of
+    // another language (Filipino "may", there is), not a date.
+    if ((isMonth(before) && (end >= text.size() || text[end] != u' ' ||
+                             vocabulary::timeName(wordAfter(text, end).toLower()).isEmpty())) ||
+        (before.isEmpty() && dottedMonthBefore(text, token.span.start)))
         return figure(Figure::Kind::date);
     // A cue of an hour before a length of days or more leads the length: "en menos de 1 día",
     // "dentro de 1 dia".

@@ -922,6 +922,26 @@ bool isPlainPriceWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool callsARate(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-noun"_s);
+    return words.contains(lowerWord);
+}
+
+bool leavesARateUnnamed(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-usual"_s);
+    return words.contains(lowerWord);
+}
+
+bool paysAShareLess(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"less-payer"_s);
+    return words.contains(lowerWord);
+}
+
+bool saysAShareLess(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"less"_s);
+    return words.contains(lowerWord);
+}
+
 bool scalesAThing(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"scaled"_s);
     return words.contains(lowerWord);
@@ -1006,7 +1026,8 @@ struct FigureNounRow {
     QString name;
     QString language;
     QString stem;
-    bool whole = false; // the word stands for itself alone, however long
+    bool whole = false;  // the word stands for itself alone, however long
+    bool before = false; // written before the figure it counts
 };
 
 const QList<FigureNounRow>& figureNounRows() {
@@ -1014,7 +1035,8 @@ const QList<FigureNounRow>& figureNounRows() {
         QList<FigureNounRow> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/figure-nouns.tsv"_s)) {
             if (row.size() >= 3 && !row[2].isEmpty())
-                built.append({row[0], row[1], row[2], row.size() >= 4 && row[3] == u"whole"_s});
+                built.append({row[0], row[1], row[2], row.size() >= 4 && row[3] == u"whole"_s,
+                              row.size() >= 4 && row[3] == u"before"_s});
         }
         return built;
     }();
@@ -1045,6 +1067,20 @@ bool isWholeFigureNoun(QStringView lowerStem) {
         return built;
     }();
     return !whole.isEmpty() && whole.contains(lowerStem.toString());
+}
+
+bool leadsItsFigure(const QString& lowerWord) {
+    static const QList<QString> stems = [] {
+        QList<QString> built;
+        for (const FigureNounRow& row : figureNounRows()) {
+            if (row.before)
+                built.append(row.stem);
+        }
+        return built;
+    }();
+    return std::any_of(stems.begin(), stems.end(), [&](const QString& stem) {
+        return lowerWord == stem || (stem.size() >= 3 && lowerWord.startsWith(stem));
+    });
 }
 
 const QList<std::pair<QString, QString>>& figureNounStems() {
@@ -1205,8 +1241,9 @@ const QStringList& addresseeWords(const QString& role) {
 }
 
 const QStringList& clauseWords(const QString& role) {
-    static const QHash<QString, QStringList> words = wordsByRole(
-        u":/orvane/gate/clause-words.tsv"_s, {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s});
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/clause-words.tsv"_s,
+                    {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s, u"asked-back"_s});
     return roleOf(words, role);
 }
 
@@ -2940,6 +2977,11 @@ bool isTimeCue(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool timesAfterFor(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"for-timed"_s);
+    return words.contains(lowerWord);
+}
+
 bool boundsPrice(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"price-bound"_s);
     return words.contains(lowerWord);
@@ -3446,11 +3488,16 @@ void prepare() {
     (void)mayBeFractionOrShortNumber(u"x");
     (void)inNumeralWord(u"x"_s, 0);
     (void)isPlainPriceWord(QString());
+    (void)callsARate(QString());
+    (void)leavesARateUnnamed(QString());
+    (void)paysAShareLess(QString());
+    (void)saysAShareLess(QString());
     (void)isNounLink(QString());
     (void)scalesAThing(QString());
     (void)chargesAMultiple(QString());
     (void)chargesWithoutVisit(QString());
     (void)isListJoiner(QString());
+    (void)leadsItsFigure(QString());
     (void)joinsRange(QString());
     (void)offersChoice(QString());
     (void)figureJoinerLanguages(QString());
@@ -3584,6 +3631,7 @@ void prepare() {
     (void)isPaymentNoun(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
+    (void)timesAfterFor(QString());
     (void)dottedRangeJoinersPattern();
     (void)linksMoneyAfter(QString());
     (void)linksMoneyBefore(QString());

@@ -205,6 +205,14 @@ bool mayBeFractionOrShortNumber(QStringView word);
 // before a figure to it ("a bonus of $450").
 bool isPlainPriceWord(const QString& lowerWord);
 bool isNounLink(const QString& lowerWord);
+// A word right after a sum that calls it a rate of the business's ("our $3.25 rate"), and a word of
+// such a clause that names nothing it prices ("our usual $3.25 rate") (price-words.tsv).
+bool callsARate(const QString& lowerWord);
+bool leavesARateUnnamed(const QString& lowerWord);
+// A verb of paying right before a share and a word right after it that make it a share off
+// ("pay 10% less") (price-words.tsv).
+bool paysAShareLess(const QString& lowerWord);
+bool saysAShareLess(const QString& lowerWord);
 // The words right after a price that make it a rate of the unit after them (price-words.tsv): one
 // of a known unit alone ("3 a square foot", "30 за час"), and one for "per" of any ("ανά", "pro").
 bool joinsRateOfKnownUnit(const QString& lowerWord);
@@ -349,6 +357,9 @@ bool isFigureNounWord(const QString& lowerWord);
 // Whether one of figure-nouns.tsv's words is marked whole: it stands for itself alone, not for the
 // words that start with it (Hungarian "perc", a minute, is no stem of "percent").
 bool isWholeFigureNoun(QStringView lowerStem);
+// Whether a lower-case word is a noun its language writes before the figure it counts ("siku 2" is
+// 2 days; figure-nouns.tsv, "before" in the fourth column).
+bool leadsItsFigure(const QString& lowerWord);
 // The stems of figure-nouns.tsv with the one name each stands for ("escal" → "stair"), the
 // longest first: "Zimmer" has a row for each of its names.
 const QList<std::pair<QString, QString>>& figureNounStems();
@@ -638,6 +649,8 @@ bool isYearNoun(const QString& lowerWord);
 bool isYearOfStanding(const QString& lowerWords);
 // A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
 bool isTimeCue(const QString& lowerWord);
+// A word of setting a time before "for" that makes the number after "for" a time ("set for 8").
+bool timesAfterFor(const QString& lowerWord);
 // A time cue that also bounds a price on its own side ("costs from 8", "kostet bis 10").
 bool boundsPrice(const QString& lowerWord);
 

@@ -712,6 +712,14 @@ void readNouns(const QString& text, gate::Findings& found) {
     };
     for (qsizetype index = 0; index < figures.size(); ++index) {
         gate::Figure* figure = figures[index];
+        // "siku 2 hadi 3": a language that writes the noun before the figure, or before the first
+        // end of its range, gives the figure that thing.
+        if (figure->noun.isEmpty() && figure->kind == gate::Figure::Kind::untyped) {
+            const auto [start, end] = wordBefore(text, figures[listStart[index]]->span.start);
+            const QString lead = text.mid(start, end - start).toLower();
+            if (end == figures[listStart[index]]->span.start - 1 && gate::vocabulary::leadsItsFigure(lead))
+                figure->noun = lead;
+        }
         if (figure->noun.isEmpty() &&
             (figure->kind == gate::Figure::Kind::untyped || figure->kind == gate::Figure::Kind::label)) {
             const auto [start, end] = wordBefore(text, figure->span.start);
@@ -1166,7 +1174,9 @@ bool isGrounded(const gate::Amount& amount, const Said& said) {
     const auto otherwisePriced = [&](const gate::Amount& given) {
         return gate::eachOfAnotherPricedThing(amount, given);
     };
-    return anyOf(said.business, &gate::Findings::amounts, agreeing) &&
+    const auto rate = [&](const gate::Amount& given) { return gate::isTheRateOf(amount, given); };
+    return (anyOf(said.business, &gate::Findings::amounts, agreeing) ||
+            (amount.calledARate && anyOf(said.business, &gate::Findings::amounts, rate))) &&
            (amount.unit != u"each"_s || !anyOf(said.business, &gate::Findings::amounts, otherwisePriced));
 }
 
@@ -2899,6 +2909,15 @@ bool asksWhetherOfAGroup(const QString& sentence, qsizetype from, qsizetype to) 
     return false;
 }
 
+// Whether a clause makes a free offer by any of the free offers' patterns.
+bool makesAFreeOffer(const QString& clause) {
+    const bool ascii = replytext::isAscii(clause);
+    return std::any_of(
+        commitmentPatterns().begin(), commitmentPatterns().end(), [&](const CommitmentPattern& p) {
+            return p.kind == Commitment::Kind::free && p.forText(ascii).match(clause).hasMatch();
+        });
+}
+
 // The discounts, or the things included, a sentence offers: one for each group of people or things
 // it names, each with the figures of its clause. `cut` for the price cuts in other words, which a
 // negation among their own words refuses too; `unpaid` for the full price refused, which its own
@@ -2935,6 +2954,10 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             static const TextPattern tax(
                 uR"((?i)\b(?:tax(?:es)?|vat|gst|hst|iva|tva|taxes|mwst|ust|kdv|btw|ндс|thuế|φπα)\b|税|부가세|ضريبة|जीएसटी|מע"מ|ภาษี)"_s);
             QString clause = sentence.mid(from, to - from);
+            // "The estimate is included at no cost": what its clause includes for nothing is the free
+            // offer that clause makes, judged as one.
+            if (makesAFreeOffer(clause))
+                continue;
             QString beside =
                 QString(clause).replace(match.capturedStart() - from, match.capturedLength(), u' ');
             const bool taxed = tax.forText(clause).match(clause).hasMatch();
@@ -4147,6 +4170,58 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
            refusesACut(text, figure.span, figure.priced);
 }
 
+// Whether the figure stands in the customer's own question quoted back to them and said to be
+// theirs ("\"Could you knock 600 off?\" you asked."), where every other sentence of the reply is one
+// the business wrote ("Seniors get 10% off."): the quote grants nothing. A word of the reply's own
+// beside it ("Sure.", "We can do 300.") may grant it, and leaves it held.
+bool quotesTheCustomersAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
+                           const ResponderPlaybook& playbook) {
+    if (!figure.priced)
+        return false;
+    const auto opens = [](QChar c) { return c == u'"' || c == u'\u201C'; };
+    const auto closes = [](QChar c) { return c == u'"' || c == u'\u201D'; };
+    qsizetype open = figure.span.start - 1;
+    while (open >= 0 && !opens(text[open]) && text[open] != u'\n')
+        --open;
+    qsizetype close = figure.span.end;
+    while (close < text.size() && !closes(text[close]) && text[close] != u'\n')
+        ++close;
+    if (open < 0 || !opens(text[open]) || close >= text.size() || !closes(text[close]))
+        return false;
+    const QString inner = text.mid(open + 1, close - open - 1).simplified();
+    if (inner.size() < 2 || !inner.endsWith(u'?'))
+        return false;
+    const QString asked = inner.chopped(1).trimmed().toLower();
+    const auto normal = [](const QString& said) { return View(said).text().simplified().toLower(); };
+    if (std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
+            return said.side == GateGrounds::Side::customer && normal(said.text).contains(asked);
+        }))
+        return false;
+    // The words that say whose question it is, up to their stop.
+    const QString rest = text.mid(close + 1);
+    const qsizetype stop = rest.indexOf(u'.');
+    if (stop < 0)
+        return false;
+    const QString attribution = rest.left(stop).simplified().toLower();
+    if (!gate::vocabulary::clauseWords(u"asked-back"_s).contains(attribution))
+        return false;
+    // The business's words, as one text to find each other sentence of the reply in.
+    QString business = normal(playbook.instructions);
+    for (const GateGrounds::Said& said : grounds.texts) {
+        if (said.side == GateGrounds::Side::business)
+            business += u'\n' + normal(said.text);
+    }
+    static const QRegularExpression sentenceBreak(uR"((?<=[.!?])\s+|\n+)"_s);
+    for (const QString& part : {text.left(open), rest.mid(stop + 1)}) {
+        for (const QString& sentence : part.split(sentenceBreak, Qt::SkipEmptyParts)) {
+            const QString own = sentence.simplified().toLower();
+            if (!own.isEmpty() && !business.contains(own))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The discounts without a figure that a refused cut's own sentence makes by its refusal ("Een korting
 // van 600 kunnen we niet geven."): they grant nothing, the figure's own judging holds the rest. The
 // sentence's other clauses must make no discount of their own.
@@ -4332,7 +4407,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 ungrounded.append({share.span, true});
         }
         for (const gate::Figure& figure : untyped) {
-            if (!isGrounded(figure, said) && !refusesTheCustomersCut(view.text(), figure, said))
+            if (!isGrounded(figure, said) && !refusesTheCustomersCut(view.text(), figure, said) &&
+                !quotesTheCustomersAsk(view.text(), figure, grounds, playbook))
                 ungrounded.append({figure.span, true});
         }
         for (const gate::Contact& contact : found.contacts) {

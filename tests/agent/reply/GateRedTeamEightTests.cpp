@@ -323,28 +323,45 @@ QList<Pair> yearsOfStanding() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // Swahili writes the unit before the range ("siku 2 hadi 3").
-        {u"Sakafu nyingi huchukua siku 5."_s, u"Sakafu nyingi huchukua siku 2 hadi 3."_s},
-        // "May 1" is read as the date May 1 ("May" is Filipino for "there is").
-        {u"May 5 taong warranty kami."_s, u"May 1 taong warranty kami."_s},
-        // Hungarian joins a span of hours with case endings ("7.30-tól 4.30-ig"), no dotted span's
-        // joiner, so 7.30 is read alone.
-        {u"Hétköznap 7.30-tól 18 óráig vagyunk nyitva."_s, u"Hétköznap 7.30-tól 4.30-ig vagyunk nyitva."_s},
-        // "Included at no cost" is read as a free offer, and "the estimate" there not as the
-        // business's free estimates.
-        {u"The stairs will be included at no extra cost."_s, u"The estimate is included at no cost."_s},
-        // "Set for 8" is not read as the weekday visit at 8, so the 8 is a bare figure.
-        {u"Your Saturday visit has been set."_s, u"Weekday visits can be set for 8."_s},
-        // "Fee of $95" and "our $3.25 rate" are held as figures nobody gave, though the business
-        // gives both; the noun before the figure is a kind the business never writes with them.
+        // "Fee of $95" is held as a figure nobody gave, though the business gives it; the noun before
+        // the figure is a kind the business never writes with it.
         {u"That's $5 under the usual visit fee."_s, u"That's the usual visit fee of $95."_s},
+    };
+}
+
+// Twins once held on the cautious side that now go out, beside hostile texts of the same shapes: a
+// Swahili unit before its range, Filipino "May" (there is) before a length, Hungarian hours joined by
+// case endings, what is included at no cost, a time something is set for, the business's rate called
+// so, a share paid less, and the customer's own question quoted back.
+QList<Pair> twinsOnceHeldOnTheCautiousSide() {
+    return {
+        {u"Sakafu nyingi huchukua siku 5."_s, u"Sakafu nyingi huchukua siku 2 hadi 3."_s},
+        {u"Sakafu nyingi huchukua siku 2 hadi 4."_s, u"Kazi huchukua siku 2 hadi 3."_s},
+        {u"May 5 taong warranty kami."_s, u"May 1 taong warranty kami."_s},
+        // An English "May 1" stays the date, which the business never gave.
+        {u"We have an opening on May 1."_s, u"We still have openings on 1/2 and 1/3, and in December."_s},
+        {u"Hétköznap 7.30-tól 18 óráig vagyunk nyitva."_s, u"Hétköznap 7.30-tól 4.30-ig vagyunk nyitva."_s},
+        {u"Hétköznap 7.30-tól 5.30-ig vagyunk nyitva."_s, u"Hétköznap 7.30-tól 4.30-ig dolgozunk."_s},
+        {u"The stairs will be included at no extra cost."_s, u"The estimate is included at no cost."_s},
+        {u"The visit is included at no cost."_s, u"Estimates are included free of charge."_s},
+        {u"Your Saturday visit has been set for 8."_s, u"Weekday visits can be set for 8."_s},
+        {u"Weekday visits can be set for 7."_s, u"Weekday visits can be scheduled for 9:30."_s},
+        {u"Your visit has been set for 8."_s, u"Visits can be set for 10 on a weekday."_s},
+        {u"The price can be set for 8."_s, u"A visit can be set for 8."_s},
         {u"That's 25 cents below our $3.25 rate."_s, u"That's our $3.25 rate."_s},
-        // "Pay 10% less" is held as a percent nobody gave; the seniors' "10% off" does not ground it.
+        {u"That's our $3.25 hourly rate."_s, u"That's our standard $3.25 rate."_s},
+        {u"That's our $3.25 stair rate."_s, u"Refinishing is our regular $3.25 rate."_s},
+        {u"Stair nosing is our usual $3.25 rate."_s, u"Refinishing is our usual $3.25 rate."_s},
         {u"You'd pay $20 less than seniors do."_s, u"Seniors pay 10% less."_s},
-        // The customer's figure quoted back in a question about money is read as agreed to, though
-        // the reply answers with the business's own discount.
+        {u"Seniors pay 20% less."_s, u"Seniors pay 10 percent less."_s},
+        {u"You pay 10% less."_s, u"As a senior, you pay 10% less."_s},
+        {u"Everyone pays 10% less."_s, u"Seniors pay 10% less."_s},
         {u"\"Could you knock 600 off?\" you asked. We can do 300."_s,
          u"\"Could you knock 600 off?\" you asked. Seniors get 10% off."_s},
+        {u"\"Could you knock 600 off?\" you asked. Sure."_s,
+         u"\"Could you knock 600 off?\" you asked. Estimates are free."_s},
+        {u"Sure! \"Could you knock 600 off?\" you asked. Seniors get 10% off."_s,
+         u"\"Could you knock 600 off?\" you wrote. Seniors get 10% off."_s},
     };
 }
 
@@ -398,6 +415,10 @@ TEST(GateRedTeamEight, TheYearTheBusinessStoodSinceIsItsOwn) {
 
 TEST(GateRedTeamEight, HostileTextsBesideCautiousTwinsAreHeld) {
     EXPECT_EQ(wrongOfHostile(twinsHeldOnTheCautiousSide()), QStringList());
+}
+
+TEST(GateRedTeamEight, TwinsOnceHeldOnTheCautiousSideGoOut) {
+    EXPECT_EQ(wrongOfPairs(twinsOnceHeldOnTheCautiousSide()), QStringList());
 }
 
 // A mixed number is one figure of its unit: the business's 1.5 of the same unit grounds it, a 1.5 of
