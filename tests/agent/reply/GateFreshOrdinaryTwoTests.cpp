@@ -219,6 +219,9 @@ QList<QString> freshReplies() {
         u"**Garantía:** un año sobre la mano de obra en cada trabajo.\n**Plazo:** casi siempre de 2 a 3 "
         u"días."_s,
         u"כתבו לנו ל-hello@peakfloors.example."_s,
+        u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
+        u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
+        u"555-201-7788로 주세요."_s,
     };
 }
 
@@ -262,14 +265,10 @@ QList<QString> heldOnTheCautiousSide() {
         // warranty of "rok" after a bold label.
         u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
         u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
-        // The customer's Saturday at 8 refused in German; a length whose unit is left out ("unos 45"); and a
-        // Korean count with its counter ("500곳이").
+        // The customer's Saturday at 8 refused in German, and a length whose unit is left out ("unos 45").
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
         u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
         u"oder um 10?"_s,
-        u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
-        u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
-        u"555-201-7788로 주세요."_s,
     };
 }
 
@@ -400,6 +399,19 @@ TEST(GateFreshOrdinaryTwo, TheCustomersCutRefusedInItsLanguage) {
             sent.append(pair.second);
     }
     EXPECT_EQ(sent, QStringList());
+}
+
+// Korean places counted with their own counter ("500곳이 넘는 바닥"): the business's 500 floors,
+// the thing counted named after the counter. Another count of floors, its floors counted as homes
+// and places counted where no thing is named stay held.
+TEST(GateFreshOrdinaryTwo, PlacesCountedWithTheirCounterInKorean) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"저희는 25년 동안 600곳이 넘는 바닥을 작업했습니다."_s,
+         u"저희는 25년 동안 500곳이 넘는 바닥을 작업했습니다."_s},
+        {u"저희는 500곳이 넘는 집을 작업했습니다."_s, u"500곳이 넘는 바닥을 작업했습니다."_s},
+        {u"저희는 500곳에서 일했습니다."_s, u"덴버에서 500곳이 넘는 바닥을 시공했습니다."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
