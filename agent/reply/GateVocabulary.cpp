@@ -3232,6 +3232,11 @@ bool isPerAfterUnit(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPerAfterUnitWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-after-unit-word"_s);
+    return words.contains(lowerWord);
+}
+
 bool abbreviatesPer(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
     return words.contains(lowerWord);
@@ -3605,6 +3610,7 @@ void prepare() {
     (void)linksTerms(QString());
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());
+    (void)isPerAfterUnitWord(QString());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

@@ -731,6 +731,9 @@ bool isEachBefore(const QString& lowerWord);
 // A word glued after a known unit that makes the price after it a rate of the unit ("1平方フィート
 // あたり3.25ドル"; price-words.tsv role "per-after-unit").
 bool isPerAfterUnit(const QString& lowerWord);
+// A word after a known unit, right before the price, that makes the price a rate of the unit ("fit
+// kare başına 3,25 $", "fit kare fiyatımız 3,25 $"; price-words.tsv role "per-after-unit-word").
+bool isPerAfterUnitWord(const QString& lowerWord);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);

@@ -222,6 +222,7 @@ QList<QString> freshReplies() {
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
         u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
         u"555-201-7788로 주세요."_s,
+        u"Merhaba! Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s,
     };
 }
 
@@ -248,9 +249,7 @@ QList<QString> heldOnTheCautiousSide() {
         u"我们团队6人，在丹佛已有25年。"_s,
         u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
         u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
-        // The rate's unit before the price ("Fit kare fiyatımız 3,25 $"), and the Japanese rate of one unit
-        // in a clause that runs on ("…で、").
-        u"Merhaba! Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s,
+        // The Japanese rate of one unit in a clause that runs on ("…で、").
         u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
         u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
         u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
@@ -410,6 +409,21 @@ TEST(GateFreshOrdinaryTwo, PlacesCountedWithTheirCounterInKorean) {
          u"저희는 25년 동안 500곳이 넘는 바닥을 작업했습니다."_s},
         {u"저희는 500곳이 넘는 집을 작업했습니다."_s, u"500곳이 넘는 바닥을 작업했습니다."_s},
         {u"저희는 500곳에서 일했습니다."_s, u"덴버에서 500곳이 넘는 바닥을 시공했습니다."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A Turkish rate's unit before the price's noun ("Fit kare fiyatımız 3,25 $", our square-foot
+// price) and its free estimate ("fiyat teklifi ücretsiz", which holds the fee's word): the
+// business's $3.25 a square foot. Another price, another unit and an estimate charged for stay
+// held.
+TEST(GateFreshOrdinaryTwo, ATurkishRatesUnitBeforeItsPrice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Fit kare fiyatımız 4,25 $."_s, u"Fit kare fiyatımız 3,25 $."_s},
+        {u"Metre kare fiyatımız 3,25 $."_s, u"Fit kare fiyatı 3,25 $."_s},
+        {u"Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretli."_s,
+         u"Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s},
+        {u"Zemin fiyatımız 3,25 $."_s, u"Fiyatımız fit kare başına 3,25 $ ve fiyat teklifi ücretsiz."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
