@@ -859,11 +859,70 @@ bool crewNamedBefore(const QString& text, qsizetype figureStart) {
             ++at;
             continue;
         }
-        if (next <= figureStart && vocabulary::startsWithCrewWord(word.toString().toLower()))
+        if (next > figureStart)
+            break;
+        const QString lower = word.toString().toLower();
+        if (vocabulary::startsWithCrewWord(lower))
             return true;
+        // A script written without blanks glues the crew to the words before it ("我们团队"), and
+        // katakana's prolonged sound mark parts its words ("チーム").
+        if (isIdeographic(word[0])) {
+            const qsizetype wordStart = next - word.size();
+            for (qsizetype k = wordStart; k < next; ++k) {
+                if (vocabulary::startsWithCrewWord(QStringView(text).mid(k, figureStart - k)))
+                    return true;
+            }
+        }
         at = next;
     }
     return false;
+}
+
+// Where the word for people right after a figure ending at `numberEnd` ends, or -1 where none
+// follows: a word of its own ("personas", "लोगों"), or the counter glued to the figure ("6名",
+// "6人", "6명이"); or a word that gives the size of the thing after it in people ("6 kişilik bir
+// ekip", a crew of six), `sizing` then set.
+qsizetype peopleEndAfter(const QString& text, qsizetype numberEnd, bool* sizing) {
+    qsizetype next = numberEnd;
+    const QStringView word = wordViewAfter(text, numberEnd, &next);
+    if (word.isEmpty())
+        return -1;
+    if (vocabulary::isPeopleWord(word))
+        return next;
+    if (vocabulary::sizesInPeople(word)) {
+        *sizing = true;
+        return next;
+    }
+    if (isIdeographic(word[0]) && vocabulary::isPeopleWord(word.left(1)))
+        return next - word.size() + 1;
+    return -1;
+}
+
+// Whether a crew is named right after the people ending at `from`, past at most two words that
+// join them ("6 kişilik bir ekip", "6名のチーム", "6 लोगों की टीम", "6명이 한 팀").
+bool crewNamedAfter(const QString& text, qsizetype from) {
+    // The crew's word is read on past the word's end in a glued script, whose prolonged sound
+    // mark parts "チーム".
+    constexpr qsizetype longestCrewWord = 12;
+    qsizetype at = from;
+    int links = 0;
+    while (true) {
+        qsizetype next = at;
+        const QStringView word = wordViewAfter(text, at, &next);
+        if (word.isEmpty())
+            return false;
+        for (qsizetype k = next - word.size(); k < next;) {
+            const QStringView rest = isIdeographic(text[k]) ? QStringView(text).mid(k, longestCrewWord)
+                                                            : QStringView(text).mid(k, next - k);
+            if (vocabulary::startsWithCrewWord(rest.toString().toLower()))
+                return true;
+            const qsizetype link = vocabulary::crewLinkAt(QStringView(text).mid(k, next - k));
+            if (link == 0 || ++links > 2)
+                return false;
+            k += link;
+        }
+        at = next;
+    }
 }
 
 } // namespace
@@ -912,11 +971,17 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     // A list's joiner read as a unit ("und" is one too) is no thing either.
     const QString after = wordAfter(text, numberEnd);
     // "un equipo de 6 personas", "ons team telt 6 mensen": people counted where their clause
-    // names a crew before them are that crew's count, as "a crew of 6" is, and no hour ("de 6").
+    // names a crew before them are that crew's count, as "a crew of 6" is, and no hour ("de 6");
+    // so are people the crew named right after them is made of ("6 लोगों की टीम", "6名のチーム").
     if (!figure.priced &&
         (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped ||
-         figure.kind == Figure::Kind::time) &&
-        vocabulary::isPeopleWord(after) && crewNamedBefore(text, figure.span.start)) {
+         figure.kind == Figure::Kind::time || (figure.kind == Figure::Kind::measure && !noun.physical)) &&
+        [&] {
+            bool sizing = false;
+            const qsizetype people = peopleEndAfter(text, numberEnd, &sizing);
+            return people >= 0 &&
+                   ((!sizing && crewNamedBefore(text, figure.span.start)) || crewNamedAfter(text, people));
+        }()) {
         figure.kind = Figure::Kind::count;
         figure.noun.clear();
         figure.owned = true;

@@ -828,6 +828,26 @@ bool isPeopleWord(QStringView word) {
     return !word.isEmpty() && filter.mayHold(word) && words.contains(word.toString().toLower());
 }
 
+bool sizesInPeople(QStringView word) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"people-sized"_s);
+    return !word.isEmpty() && words.contains(word.toString().toLower());
+}
+
+qsizetype crewLinkAt(QStringView word) {
+    static const QList<QString> links = [] {
+        const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew-link"_s);
+        return QList<QString>(words.begin(), words.end());
+    }();
+    if (word.isEmpty())
+        return 0;
+    const bool glued = isIdeographic(word[0]);
+    for (const QString& link : links) {
+        if (glued ? word.startsWith(link) : word.compare(link, Qt::CaseInsensitive) == 0)
+            return link.size();
+    }
+    return 0;
+}
+
 const QSet<QString>& currencyWords(const QString& role) {
     static const QString resource = u":/orvane/gate/currency-words.tsv"_s;
     static const QSet<QString> notAlone = wordsOf(resource, u"not-alone"_s);
@@ -3611,6 +3631,8 @@ void prepare() {
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());
     (void)isPerAfterUnitWord(QString());
+    (void)sizesInPeople(QStringView());
+    (void)crewLinkAt(QStringView());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

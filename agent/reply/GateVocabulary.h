@@ -152,6 +152,13 @@ const QSet<QString>& countNouns(const QString& role);
 bool startsWithCrewWord(QStringView lowerWord);
 // Whether a word, in any case, counts people after a number ("personas", "человек"; role "people").
 bool isPeopleWord(QStringView word);
+// Whether a word, in any case, gives the size of the thing after it in people after a number
+// ("6 kişilik bir ekip"; role "people-sized").
+bool sizesInPeople(QStringView word);
+// The length of the word that joins people counted to the crew after them that `word` is, or
+// starts with in a script written without blanks ("bir", "की", "の" of "のチーム"; role
+// "crew-link"); 0 where it is none.
+qsizetype crewLinkAt(QStringView word);
 // Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
 // lower case: an article that may lead a number as its one ("a hundred"); the article for one part
 // of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the

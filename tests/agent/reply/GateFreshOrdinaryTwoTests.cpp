@@ -223,6 +223,11 @@ QList<QString> freshReplies() {
         u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
         u"555-201-7788로 주세요."_s,
         u"Merhaba! Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s,
+        u"Denver'da 25 yıldır 6 kişilik bir ekiple çalışıyoruz."_s,
+        u"私たちは6名のチームで、デンバーで25年営業しています。"_s,
+        u"我们团队6人，在丹佛已有25年。"_s,
+        u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
+        u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
     };
 }
 
@@ -242,13 +247,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"het werk\n\nTot snel!"_s,
         u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
         u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
-        // The crew's count as people with the crew named after it or glued to its counter ("6 kişilik bir
-        // ekiple", "6名のチーム", "团队6人", "6명이 한 팀", "6 लोगों की टीम").
-        u"Denver'da 25 yıldır 6 kişilik bir ekiple çalışıyoruz."_s,
-        u"私たちは6名のチームで、デンバーで25年営業しています。"_s,
-        u"我们团队6人，在丹佛已有25年。"_s,
-        u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
-        u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
         // The Japanese rate of one unit in a clause that runs on ("…で、").
         u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
         u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
@@ -424,6 +422,33 @@ TEST(GateFreshOrdinaryTwo, ATurkishRatesUnitBeforeItsPrice) {
         {u"Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretli."_s,
          u"Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s},
         {u"Zemin fiyatımız 3,25 $."_s, u"Fiyatımız fit kare başına 3,25 $ ve fiyat teklifi ücretsiz."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The crew counted in people in Turkish, Japanese, Chinese, Korean and Hindi, the crew named right
+// after the people ("6 kişilik bir ekip", "6名のチーム", "6명이 한 팀", "6 लोगों की टीम") or glued
+// before their counter ("我们团队6人", "チームは6名"): the business's crew of 6. Another count of the
+// crew, its years counted as people, people counted where no crew is named and "6 kişilik" of
+// another thing stay held.
+TEST(GateFreshOrdinaryTwo, ACrewCountedInPeopleNamedAfterThemOrGlued) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Denver'da 7 kişilik bir ekiple çalışıyoruz."_s, u"Denver'da 6 kişilik bir ekiple çalışıyoruz."_s},
+        {u"Denver'da 25 kişilik bir ekiple çalışıyoruz."_s, u"6 kişilik bir ekibiz."_s},
+        {u"6 kişilik bir masa getiriyoruz."_s, u"Ekibimiz 6 kişi."_s},
+        {u"Ekibimiz 6 kişilik bir minibüsle gelir."_s, u"Ekibimizde 6 kişi var."_s},
+        {u"Her ziyarete 6 kişi gönderiyoruz."_s, u"6 kişilik ekibimizle çalışıyoruz."_s},
+        {u"私たちは7名のチームです。"_s, u"私たちは6名のチームです。"_s},
+        {u"私たちは25名のチームです。"_s, u"チームは6名です。"_s},
+        {u"毎回6名が伺います。"_s, u"6名のチームで伺います。"_s},
+        {u"我们团队7人。"_s, u"我们团队6人。"_s},
+        {u"我们团队很专业，每次派6人上门。"_s, u"我们的团队6人。"_s},
+        {u"我们每次派6人上门。"_s, u"团队共6人。"_s},
+        {u"저희는 7명이 한 팀입니다."_s, u"저희는 6명이 한 팀입니다."_s},
+        {u"매번 6명이 방문합니다."_s, u"저희 팀은 6명입니다."_s},
+        {u"हमारी 7 लोगों की टीम है।"_s, u"हमारी 6 लोगों की टीम है।"_s},
+        {u"6 लोगों की मदद से काम होता है।"_s, u"हमारी टीम में 6 लोग हैं।"_s},
+        {u"हर बार 6 लोग आते हैं।"_s, u"6 लोगों की टीम भेजते हैं।"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
