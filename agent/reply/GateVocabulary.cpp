@@ -99,6 +99,7 @@ struct KindWord {
     QString word;
     bool whole = false; // a word, never a stem: "credit" is not "credited"
     bool last = false;  // only the last part of a compound: "gebühr" of "Besuchsgebühr"
+    bool glued = false; // only glued to a letter before it: "料金" of "訪問料金", not "料金は"
 };
 
 const QList<KindWord>& kindWords() {
@@ -107,7 +108,8 @@ const QList<KindWord>& kindWords() {
         for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s)) {
             if (row.size() >= 3)
                 built.append({row[0], row[2], row.size() >= 4 && row[3] == u"word"_s,
-                              row.size() >= 4 && row[3] == u"last"_s});
+                              row.size() >= 4 && row[3] == u"last"_s,
+                              row.size() >= 4 && row[3] == u"glued"_s});
         }
         return built;
     }();
@@ -138,7 +140,7 @@ bool startsWordAt(const QString& text, const QString& word, qsizetype at) {
 
 } // namespace
 
-MoneyKinds::MoneyKinds(const QString& lowerClause) {
+MoneyKinds::MoneyKinds(const QString& lowerClause, QChar before) {
     // The rows by their first character, so that the clause is read once rather than once a row.
     static const FirstUnits<qsizetype> byFirst = [] {
         FirstUnits<qsizetype> built;
@@ -219,6 +221,9 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
         const qsizetype found = hit.found;
         if ((!row.last && !startsWordAt(lowerClause, row.word, found)) ||
             inLonger(found, found + row.word.size()))
+            continue;
+        // "料金は…" opening its phrase is the plain price; "訪問料金", "キャンセル料金" a fee.
+        if (row.glued && !isWordUnit(found > 0 ? lowerClause[found - 1] : before))
             continue;
         // A short word of English is a word, not a stem: "off" is not "office".
         const qsizetype end = found + row.word.size();

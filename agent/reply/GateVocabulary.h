@@ -62,7 +62,9 @@ const Marks& marks();
 // The words of a lower-case clause that name a kind of money, read once for all its figures.
 class MoneyKinds {
 public:
-    explicit MoneyKinds(const QString& lowerClause);
+    // `before` is the text's character right before the clause, if any: a word glued to the
+    // clause's first one is read with it.
+    explicit MoneyKinds(const QString& lowerClause, QChar before = QChar());
     // The kind of money the clause's words make a figure at `at` of it: "discount", "deposit",
     // "fee", "minimum", "total", or empty; the word nearest the figure decides.
     QString nearest(qsizetype at) const;

@@ -228,6 +228,7 @@ QList<QString> freshReplies() {
         u"我们团队6人，在丹佛已有25年。"_s,
         u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
         u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
+        u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
     };
 }
 
@@ -248,7 +249,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
         u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
         // The Japanese rate of one unit in a clause that runs on ("…で、").
-        u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
         u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
         u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
         u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
@@ -449,6 +449,23 @@ TEST(GateFreshOrdinaryTwo, ACrewCountedInPeopleNamedAfterThemOrGlued) {
         {u"हमारी 7 लोगों की टीम है।"_s, u"हमारी 6 लोगों की टीम है।"_s},
         {u"6 लोगों की मदद से काम होता है।"_s, u"हमारी टीम में 6 लोग हैं।"_s},
         {u"हर बार 6 लोग आते हैं।"_s, u"6 लोगों की टीम भेजते हैं।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Japanese "料金" opening its phrase ("料金は…", the price is) names the plain price, as "価格は"
+// does: the business's $3.25 a square foot. Another unit or price, and "料金" glued to what it is
+// charged for ("追加料金", "キャンセル料金", "再塗装の料金"), a fee the business never gave, stay held.
+TEST(GateFreshOrdinaryTwo, AJapanesePriceOpeningItsPhrase) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"料金は1平方メートルあたり3.25ドルで、お見積もりは無料です。"_s,
+         u"料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s},
+        {u"料金は1平方フィートあたり4.25ドルです。"_s, u"料金は1平方フィートあたり3.25ドルです。"_s},
+        {u"追加料金は1平方フィートあたり3.25ドルです。"_s,
+         u"こんにちは！料金は1平方フィートあたり3.25ドルです。"_s},
+        {u"1平方フィートあたり3.25ドル、キャンセル料金は95ドルです。"_s,
+         u"現地調査は95ドル、料金は1平方フィートあたり3.25ドルです。"_s},
+        {u"再塗装の料金は1平方フィートあたり12ドルです。"_s, u"料金は1段12ドルです。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
