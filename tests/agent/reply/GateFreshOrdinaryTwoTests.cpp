@@ -229,6 +229,9 @@ QList<QString> freshReplies() {
         u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
         u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
         u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
+        u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
+        u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
+        u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
     };
 }
 
@@ -248,10 +251,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"het werk\n\nTot snel!"_s,
         u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
         u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
-        // The Japanese rate of one unit in a clause that runs on ("…で、").
-        u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
-        u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
-        u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
         // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, the
         // Swedish "kl." with its dot, and Turkish hours with their case endings after "9.30'da".
         u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
@@ -466,6 +465,19 @@ TEST(GateFreshOrdinaryTwo, AJapanesePriceOpeningItsPhrase) {
         {u"1平方フィートあたり3.25ドル、キャンセル料金は95ドルです。"_s,
          u"現地調査は95ドル、料金は1平方フィートあたり3.25ドルです。"_s},
         {u"再塗装の料金は1平方フィートあたり12ドルです。"_s, u"料金は1段12ドルです。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The visit applied to the job's price in Japanese ("工事代金に充当します") in a clause that runs on
+// from its price: the business's $95 visit credited to the job. Another price of the visit, the
+// job's price of that figure and a cut of it stay held.
+TEST(GateFreshOrdinaryTwo, AJapaneseVisitAppliedToTheJob) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"現地調査は120ドルで工事代金に充当します。"_s, u"現地調査は95ドルで工事代金に充当します。"_s},
+        {u"工事代金は95ドルです。"_s, u"現地調査は95ドルで代金に充当されます。"_s},
+        {u"現地調査は95ドルで工事代金から95ドル割引します。"_s,
+         u"料金は1平方フィートあたり3.25ドル、現地調査は95ドルで工事代金に充当します。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
