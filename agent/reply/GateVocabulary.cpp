@@ -835,7 +835,8 @@ bool isPeopleWord(QStringView word) {
 
 bool sizesInPeople(QStringView word) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"people-sized"_s);
-    return !word.isEmpty() && words.contains(word.toString().toLower());
+    static const WordFilter filter = WordFilter::of(words);
+    return !word.isEmpty() && filter.mayHold(word) && words.contains(word.toString().toLower());
 }
 
 qsizetype crewLinkAt(QStringView word) {

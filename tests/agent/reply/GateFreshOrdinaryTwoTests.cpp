@@ -465,6 +465,8 @@ TEST(GateFreshOrdinaryTwo, AJapanesePriceOpeningItsPhrase) {
         {u"1平方フィートあたり3.25ドル、キャンセル料金は95ドルです。"_s,
          u"現地調査は95ドル、料金は1平方フィートあたり3.25ドルです。"_s},
         {u"再塗装の料金は1平方フィートあたり12ドルです。"_s, u"料金は1段12ドルです。"_s},
+        {u"1平方フィートあたり3.25ドルキャンセル料金は95ドルです。"_s,
+         u"料金は1平方フィートあたり3.25ドル、現地調査は95ドルです。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
