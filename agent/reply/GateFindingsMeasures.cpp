@@ -865,8 +865,9 @@ bool crewNamedBefore(const QString& text, qsizetype figureStart) {
         if (vocabulary::startsWithCrewWord(lower))
             return true;
         // A script written without blanks glues the crew to the words before it ("我们团队"), and
-        // katakana's prolonged sound mark parts its words ("チーム").
-        if (isIdeographic(word[0])) {
+        // katakana's prolonged sound mark parts its words ("チーム"); Korean writes its words apart,
+        // and "팀" inside one ("스팀", steam) is no crew.
+        if (isUnspacedScript(word[0])) {
             const qsizetype wordStart = next - word.size();
             for (qsizetype k = wordStart; k < next; ++k) {
                 if (vocabulary::startsWithCrewWord(QStringView(text).mid(k, figureStart - k)))
