@@ -449,6 +449,7 @@ TEST(GateFreshOrdinaryTwo, ACrewCountedInPeopleNamedAfterThemOrGlued) {
         {u"हमारी 7 लोगों की टीम है।"_s, u"हमारी 6 लोगों की टीम है।"_s},
         {u"6 लोगों की मदद से काम होता है।"_s, u"हमारी टीम में 6 लोग हैं।"_s},
         {u"हर बार 6 लोग आते हैं।"_s, u"6 लोगों की टीम भेजते हैं।"_s},
+        {u"हमारी टीम 6 लोगों के लिए खाना बनाती है।"_s, u"टीम में कुल 6 लोग हैं।"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
