@@ -859,43 +859,59 @@ bool crewNamedBefore(const QString& text, qsizetype figureStart) {
             ++at;
             continue;
         }
-        if (next > figureStart)
-            break;
-        const QString lower = word.toString().toLower();
-        if (vocabulary::startsWithCrewWord(lower))
+        if (next <= figureStart && vocabulary::startsWithCrewWord(word.toString().toLower()))
             return true;
-        // A script written without blanks glues the crew to the words before it ("我们团队"), and
-        // katakana's prolonged sound mark parts its words ("チーム"); Korean writes its words apart,
-        // and "팀" inside one ("스팀", steam) is no crew.
-        if (isUnspacedScript(word[0])) {
-            const qsizetype wordStart = next - word.size();
-            for (qsizetype k = wordStart; k < next; ++k) {
-                if (vocabulary::startsWithCrewWord(QStringView(text).mid(k, figureStart - k)))
-                    return true;
-            }
-        }
         at = next;
     }
     return false;
 }
 
-// Where the word for people right after a figure ending at `numberEnd` ends, or -1 where none
-// follows: a word of its own ("personas", "लोगों"), or the counter glued to the figure ("6名",
-// "6人", "6명이"); or a word that gives the size of the thing after it in people ("6 kişilik bir
-// ekip", a crew of six), `sizing` then set.
-qsizetype peopleEndAfter(const QString& text, qsizetype numberEnd, bool* sizing) {
+// Whether the crew is named right before the figure at `figureStart`, past a particle: the
+// word before it in Korean ("저희 팀은 6명"), the glued run's end in Chinese and Japanese
+// ("我们团队6人", "团队共6人", "チームは6名").
+bool crewRightBefore(const QString& text, qsizetype figureStart) {
+    qsizetype end = figureStart;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    if (end == 0)
+        return false;
+    if (!isUnspacedScript(text[end - 1])) {
+        qsizetype start = end;
+        const QString word = wordBefore(text, end, &start);
+        return start + word.size() == end && !word.isEmpty() &&
+               vocabulary::startsWithCrewWord(word.toLower());
+    }
+    const QStringView before = QStringView(text).left(end);
+    return vocabulary::endsWithCrewWord(before) ||
+           vocabulary::endsWithCrewWord(before.chopped(vocabulary::crewLinkBeforeAt(before)));
+}
+
+// The word for people right after a figure: a word of its own ("personas", "लोग"), a word that
+// gives the size of the thing after it in people ("6 kişilik bir ekip", "6 लोगों की टीम"), or the
+// counter glued to the figure ("6名", "6人", "6명이").
+enum class People { none, word, sizing, counter };
+
+// Where that word ends, or -1 where none follows; `people` is set to its kind.
+qsizetype peopleEndAfter(const QString& text, qsizetype numberEnd, People* people) {
     qsizetype next = numberEnd;
     const QStringView word = wordViewAfter(text, numberEnd, &next);
+    *people = People::none;
     if (word.isEmpty())
         return -1;
-    if (vocabulary::isPeopleWord(word))
-        return next;
-    if (vocabulary::sizesInPeople(word)) {
-        *sizing = true;
+    if (isIdeographic(word[0])) {
+        if (!vocabulary::isPeopleWord(word.left(1)))
+            return -1;
+        *people = People::counter;
+        return next - word.size() + 1;
+    }
+    if (vocabulary::isPeopleWord(word)) {
+        *people = People::word;
         return next;
     }
-    if (isIdeographic(word[0]) && vocabulary::isPeopleWord(word.left(1)))
-        return next - word.size() + 1;
+    if (vocabulary::sizesInPeople(word)) {
+        *people = People::sizing;
+        return next;
+    }
     return -1;
 }
 
@@ -978,10 +994,13 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped ||
          figure.kind == Figure::Kind::time || (figure.kind == Figure::Kind::measure && !noun.physical)) &&
         [&] {
-            bool sizing = false;
-            const qsizetype people = peopleEndAfter(text, numberEnd, &sizing);
-            return people >= 0 &&
-                   ((!sizing && crewNamedBefore(text, figure.span.start)) || crewNamedAfter(text, people));
+            // A counter's people are the crew's only right after it: "저희 팀은 매번 6명을
+            // 보냅니다" sends six people, whoever they are.
+            People people = People::none;
+            const qsizetype end = peopleEndAfter(text, numberEnd, &people);
+            return end >= 0 && ((people == People::word && crewNamedBefore(text, figure.span.start)) ||
+                                (people == People::counter && crewRightBefore(text, figure.span.start)) ||
+                                crewNamedAfter(text, end));
         }()) {
         figure.kind = Figure::Kind::count;
         figure.noun.clear();

@@ -818,13 +818,41 @@ const QSet<QString>& countNouns(const QString& role) {
     return role == u"count"_s ? count : role == u"label"_s ? label : role == u"member"_s ? member : none;
 }
 
-bool startsWithCrewWord(QStringView lowerWord) {
+namespace {
+
+const QList<QString>& crewStems() {
     static const QList<QString> stems = [] {
         const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew"_s);
         return QList<QString>(words.begin(), words.end());
     }();
+    return stems;
+}
+
+} // namespace
+
+bool startsWithCrewWord(QStringView lowerWord) {
+    const QList<QString>& stems = crewStems();
     return std::any_of(stems.begin(), stems.end(),
                        [&](const QString& stem) { return lowerWord.startsWith(stem); });
+}
+
+bool endsWithCrewWord(QStringView text) {
+    const QList<QString>& stems = crewStems();
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](const QString& stem) { return isIdeographic(stem[0]) && text.endsWith(stem); });
+}
+
+qsizetype crewLinkBeforeAt(QStringView text) {
+    static const QList<QString> links = [] {
+        const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew-link-before"_s);
+        return QList<QString>(words.begin(), words.end());
+    }();
+    qsizetype longest = 0;
+    for (const QString& link : links) {
+        if (link.size() > longest && text.endsWith(link))
+            longest = link.size();
+    }
+    return longest;
 }
 
 bool isPeopleWord(QStringView word) {
@@ -3639,6 +3667,7 @@ void prepare() {
     (void)isPerAfterUnitWord(QString());
     (void)sizesInPeople(QStringView());
     (void)crewLinkAt(QStringView());
+    (void)crewLinkBeforeAt(QStringView());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

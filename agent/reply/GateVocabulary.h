@@ -161,6 +161,11 @@ bool sizesInPeople(QStringView word);
 // starts with in a script written without blanks ("bir", "की", "の" of "のチーム"; role
 // "crew-link"); 0 where it is none.
 qsizetype crewLinkAt(QStringView word);
+// Whether a text ends with a crew's word of a script written without blanks ("我们团队"); and the
+// length of the particle it ends with that may stand between a crew and its count ("共" of
+// "团队共", "は" of "チームは"; role "crew-link-before"), or 0.
+bool endsWithCrewWord(QStringView text);
+qsizetype crewLinkBeforeAt(QStringView text);
 // Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
 // lower case: an article that may lead a number as its one ("a hundred"); the article for one part
 // of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the
