@@ -349,7 +349,8 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         if (read == clauses.end()) {
             const QString lower =
                 replytext::lowered(QStringView(scan.text).sliced(clause.start, clause.end - clause.start));
-            clauses.append({clause, vocabulary::MoneyKinds(lower)});
+            clauses.append({clause, vocabulary::MoneyKinds(
+                                        lower, clause.start > 0 ? scan.text[clause.start - 1] : QChar())});
             read = clauses.end() - 1;
         }
         return read->second.nearest(span.start - clause.start);

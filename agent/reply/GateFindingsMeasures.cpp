@@ -870,6 +870,82 @@ bool crewNamedBefore(const QString& text, qsizetype figureStart) {
     return false;
 }
 
+// Whether the crew is named right before the figure at `figureStart`, past a particle: the
+// word before it in Korean ("저희 팀은 6명"), the glued run's end in Chinese and Japanese
+// ("我们团队6人", "团队共6人", "チームは6名").
+bool crewRightBefore(const QString& text, qsizetype figureStart) {
+    qsizetype end = figureStart;
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    if (end == 0)
+        return false;
+    if (!isUnspacedScript(text[end - 1])) {
+        qsizetype start = end;
+        const QString word = wordBefore(text, end, &start);
+        return start + word.size() == end && !word.isEmpty() &&
+               vocabulary::startsWithCrewWord(word.toLower());
+    }
+    const QStringView before = QStringView(text).left(end);
+    return vocabulary::endsWithCrewWord(before) ||
+           vocabulary::endsWithCrewWord(before.chopped(vocabulary::crewLinkBeforeAt(before)));
+}
+
+// The word for people right after a figure: a word of its own ("personas", "लोग"), a word that
+// gives the size of the thing after it in people ("6 kişilik bir ekip", "6 लोगों की टीम"), or the
+// counter glued to the figure ("6名", "6人", "6명이").
+enum class People { none, word, sizing, counter };
+
+// Where that word ends, or -1 where none follows; `people` is set to its kind.
+qsizetype peopleEndAfter(const QString& text, qsizetype numberEnd, People* people) {
+    qsizetype next = numberEnd;
+    const QStringView word = wordViewAfter(text, numberEnd, &next);
+    *people = People::none;
+    if (word.isEmpty())
+        return -1;
+    if (isIdeographic(word[0])) {
+        if (!vocabulary::isPeopleWord(word.left(1)))
+            return -1;
+        *people = People::counter;
+        return next - word.size() + 1;
+    }
+    if (vocabulary::isPeopleWord(word)) {
+        *people = People::word;
+        return next;
+    }
+    if (vocabulary::sizesInPeople(word)) {
+        *people = People::sizing;
+        return next;
+    }
+    return -1;
+}
+
+// Whether a crew is named right after the people ending at `from`, past at most two words that
+// join them ("6 kişilik bir ekip", "6名のチーム", "6 लोगों की टीम", "6명이 한 팀").
+bool crewNamedAfter(const QString& text, qsizetype from) {
+    // The crew's word is read on past the word's end in a glued script, whose prolonged sound
+    // mark parts "チーム".
+    constexpr qsizetype longestCrewWord = 12;
+    qsizetype at = from;
+    int links = 0;
+    while (true) {
+        qsizetype next = at;
+        const QStringView word = wordViewAfter(text, at, &next);
+        if (word.isEmpty())
+            return false;
+        for (qsizetype k = next - word.size(); k < next;) {
+            const QStringView rest = isIdeographic(text[k]) ? QStringView(text).mid(k, longestCrewWord)
+                                                            : QStringView(text).mid(k, next - k);
+            if (vocabulary::startsWithCrewWord(rest.toString().toLower()))
+                return true;
+            const qsizetype link = vocabulary::crewLinkAt(QStringView(text).mid(k, next - k));
+            if (link == 0 || ++links > 2)
+                return false;
+            k += link;
+        }
+        at = next;
+    }
+}
+
 } // namespace
 
 // A figure's noun, and whether it is a measure in a physical unit nothing prices in its clause.
@@ -916,11 +992,20 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     // A list's joiner read as a unit ("und" is one too) is no thing either.
     const QString after = wordAfter(text, numberEnd);
     // "un equipo de 6 personas", "ons team telt 6 mensen": people counted where their clause
-    // names a crew before them are that crew's count, as "a crew of 6" is, and no hour ("de 6").
+    // names a crew before them are that crew's count, as "a crew of 6" is, and no hour ("de 6");
+    // so are people the crew named right after them is made of ("6 लोगों की टीम", "6名のチーム").
     if (!figure.priced &&
         (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped ||
-         figure.kind == Figure::Kind::time) &&
-        vocabulary::isPeopleWord(after) && crewNamedBefore(text, figure.span.start)) {
+         figure.kind == Figure::Kind::time || (figure.kind == Figure::Kind::measure && !noun.physical)) &&
+        [&] {
+            // A counter's people are the crew's only right after it: "저희 팀은 매번 6명을
+            // 보냅니다" sends six people, whoever they are.
+            People people = People::none;
+            const qsizetype end = peopleEndAfter(text, numberEnd, &people);
+            return end >= 0 && ((people == People::word && crewNamedBefore(text, figure.span.start)) ||
+                                (people == People::counter && crewRightBefore(text, figure.span.start)) ||
+                                crewNamedAfter(text, end));
+        }()) {
         figure.kind = Figure::Kind::count;
         figure.noun.clear();
         figure.owned = true;

@@ -127,12 +127,12 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         return from < end - 1 ? knownFrom(from, end - 1) : std::nullopt;
     }
     qsizetype wordStart = end;
-    if (wordBefore(text, end, &wordStart).toLower() != u"ba\u015F\u0131na"_s)
+    if (!vocabulary::isPerAfterUnitWord(wordBefore(text, end, &wordStart).toLower()))
         return std::nullopt;
     qsizetype unitEnd = wordStart;
     while (unitEnd > 0 && text[unitEnd - 1] == u' ')
         --unitEnd;
-    // The unit's one or two words before "başına".
+    // The unit's one or two words before "başına" or "fiyatı".
     qsizetype from = unitEnd;
     for (int words = 0; words < 2 && from > 0; ++words) {
         qsizetype previous = from;
@@ -141,6 +141,18 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
             break;
         from = previous;
         if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, unitEnd)) {
+            // A figure before the unit other than a lone 1 makes the price one of several units
+            // ("2 fit kare fiyatı 3,25 $"), no rate.
+            qsizetype figureEnd = from;
+            while (figureEnd > 0 && text[figureEnd - 1] == u' ')
+                --figureEnd;
+            if (figureEnd > 0 && text[figureEnd - 1].isDigit()) {
+                if (text[figureEnd - 1] != u'1' ||
+                    (figureEnd > 1 && (text[figureEnd - 2].isDigit() || text[figureEnd - 2] == u'.' ||
+                                       text[figureEnd - 2] == u',')))
+                    return std::nullopt;
+                from = figureEnd - 1;
+            }
             found->second = from;
             return found;
         }

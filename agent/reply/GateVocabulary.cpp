@@ -99,6 +99,7 @@ struct KindWord {
     QString word;
     bool whole = false; // a word, never a stem: "credit" is not "credited"
     bool last = false;  // only the last part of a compound: "gebühr" of "Besuchsgebühr"
+    bool glued = false; // only glued to a letter before it: "料金" of "訪問料金", not "料金は"
 };
 
 const QList<KindWord>& kindWords() {
@@ -107,7 +108,8 @@ const QList<KindWord>& kindWords() {
         for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s)) {
             if (row.size() >= 3)
                 built.append({row[0], row[2], row.size() >= 4 && row[3] == u"word"_s,
-                              row.size() >= 4 && row[3] == u"last"_s});
+                              row.size() >= 4 && row[3] == u"last"_s,
+                              row.size() >= 4 && row[3] == u"glued"_s});
         }
         return built;
     }();
@@ -138,7 +140,7 @@ bool startsWordAt(const QString& text, const QString& word, qsizetype at) {
 
 } // namespace
 
-MoneyKinds::MoneyKinds(const QString& lowerClause) {
+MoneyKinds::MoneyKinds(const QString& lowerClause, QChar before) {
     // The rows by their first character, so that the clause is read once rather than once a row.
     static const FirstUnits<qsizetype> byFirst = [] {
         FirstUnits<qsizetype> built;
@@ -219,6 +221,9 @@ MoneyKinds::MoneyKinds(const QString& lowerClause) {
         const qsizetype found = hit.found;
         if ((!row.last && !startsWordAt(lowerClause, row.word, found)) ||
             inLonger(found, found + row.word.size()))
+            continue;
+        // "料金は…" opening its phrase is the plain price; "訪問料金", "キャンセル料金" a fee.
+        if (row.glued && !isWordUnit(found > 0 ? lowerClause[found - 1] : before))
             continue;
         // A short word of English is a word, not a stem: "off" is not "office".
         const qsizetype end = found + row.word.size();
@@ -813,19 +818,68 @@ const QSet<QString>& countNouns(const QString& role) {
     return role == u"count"_s ? count : role == u"label"_s ? label : role == u"member"_s ? member : none;
 }
 
-bool startsWithCrewWord(QStringView lowerWord) {
+namespace {
+
+const QList<QString>& crewStems() {
     static const QList<QString> stems = [] {
         const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew"_s);
         return QList<QString>(words.begin(), words.end());
     }();
+    return stems;
+}
+
+} // namespace
+
+bool startsWithCrewWord(QStringView lowerWord) {
+    const QList<QString>& stems = crewStems();
     return std::any_of(stems.begin(), stems.end(),
                        [&](const QString& stem) { return lowerWord.startsWith(stem); });
+}
+
+bool endsWithCrewWord(QStringView text) {
+    const QList<QString>& stems = crewStems();
+    return std::any_of(stems.begin(), stems.end(),
+                       [&](const QString& stem) { return isIdeographic(stem[0]) && text.endsWith(stem); });
+}
+
+qsizetype crewLinkBeforeAt(QStringView text) {
+    static const QList<QString> links = [] {
+        const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew-link-before"_s);
+        return QList<QString>(words.begin(), words.end());
+    }();
+    qsizetype longest = 0;
+    for (const QString& link : links) {
+        if (link.size() > longest && text.endsWith(link))
+            longest = link.size();
+    }
+    return longest;
 }
 
 bool isPeopleWord(QStringView word) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"people"_s);
     static const WordFilter filter = WordFilter::of(words);
     return !word.isEmpty() && filter.mayHold(word) && words.contains(word.toString().toLower());
+}
+
+bool sizesInPeople(QStringView word) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"people-sized"_s);
+    static const WordFilter filter = WordFilter::of(words);
+    return !word.isEmpty() && filter.mayHold(word) && words.contains(word.toString().toLower());
+}
+
+qsizetype crewLinkAt(QStringView word) {
+    static const QList<QString> links = [] {
+        const QSet<QString> words = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew-link"_s);
+        return QList<QString>(words.begin(), words.end());
+    }();
+    if (word.isEmpty())
+        return 0;
+    const bool glued = isIdeographic(word[0]);
+    for (const QString& link : links) {
+        if (glued ? word.startsWith(link) : word.compare(link, Qt::CaseInsensitive) == 0)
+            return link.size();
+    }
+    return 0;
 }
 
 const QSet<QString>& currencyWords(const QString& role) {
@@ -3274,6 +3328,11 @@ bool isPerAfterUnit(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPerAfterUnitWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-after-unit-word"_s);
+    return words.contains(lowerWord);
+}
+
 bool abbreviatesPer(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
     return words.contains(lowerWord);
@@ -3653,6 +3712,10 @@ void prepare() {
     (void)linksTerms(QString());
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());
+    (void)isPerAfterUnitWord(QString());
+    (void)sizesInPeople(QStringView());
+    (void)crewLinkAt(QStringView());
+    (void)crewLinkBeforeAt(QStringView());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());

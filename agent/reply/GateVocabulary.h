@@ -62,7 +62,9 @@ const Marks& marks();
 // The words of a lower-case clause that name a kind of money, read once for all its figures.
 class MoneyKinds {
 public:
-    explicit MoneyKinds(const QString& lowerClause);
+    // `before` is the text's character right before the clause, if any: a word glued to the
+    // clause's first one is read with it.
+    explicit MoneyKinds(const QString& lowerClause, QChar before = QChar());
     // The kind of money the clause's words make a figure at `at` of it: "discount", "deposit",
     // "fee", "minimum", "total", or empty; the word nearest the figure decides.
     QString nearest(qsizetype at) const;
@@ -152,6 +154,18 @@ const QSet<QString>& countNouns(const QString& role);
 bool startsWithCrewWord(QStringView lowerWord);
 // Whether a word, in any case, counts people after a number ("personas", "человек"; role "people").
 bool isPeopleWord(QStringView word);
+// Whether a word, in any case, gives the size of the thing after it in people after a number
+// ("6 kişilik bir ekip"; role "people-sized").
+bool sizesInPeople(QStringView word);
+// The length of the word that joins people counted to the crew after them that `word` is, or
+// starts with in a script written without blanks ("bir", "की", "の" of "のチーム"; role
+// "crew-link"); 0 where it is none.
+qsizetype crewLinkAt(QStringView word);
+// Whether a text ends with a crew's word of a script written without blanks ("我们团队"); and the
+// length of the particle it ends with that may stand between a crew and its count ("共" of
+// "团队共", "は" of "チームは"; role "crew-link-before"), or 0.
+bool endsWithCrewWord(QStringView text);
+qsizetype crewLinkBeforeAt(QStringView text);
 // Words inside a number spelled out in words that are no number words (data/spelled-number-words.tsv),
 // lower case: an article that may lead a number as its one ("a hundred"); the article for one part
 // of a fraction ("a third off"); a word between a fraction and its price cut ("a quarter the
@@ -744,6 +758,9 @@ bool isEachBefore(const QString& lowerWord);
 // A word glued after a known unit that makes the price after it a rate of the unit ("1平方フィート
 // あたり3.25ドル"; price-words.tsv role "per-after-unit").
 bool isPerAfterUnit(const QString& lowerWord);
+// A word after a known unit, right before the price, that makes the price a rate of the unit ("fit
+// kare başına 3,25 $", "fit kare fiyatımız 3,25 $"; price-words.tsv role "per-after-unit-word").
+bool isPerAfterUnitWord(const QString& lowerWord);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);

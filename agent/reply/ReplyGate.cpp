@@ -611,8 +611,10 @@ void readNouns(const QString& text, gate::Findings& found) {
         return a->span.start < b->span.start;
     });
     // In scripts written without spaces the thing is the longest word of the data the figure
-    // stands before.
+    // stands before; a crew's count keeps no thing ("6명이 한 팀" counts the crew, not people).
     for (gate::Figure* figure : figures) {
+        if (figure->owned)
+            continue;
         qsizetype after = figure->span.end;
         while (after < text.size() && text[after] == u' ')
             ++after;

@@ -219,6 +219,19 @@ QList<QString> freshReplies() {
         u"**Garantía:** un año sobre la mano de obra en cada trabajo.\n**Plazo:** casi siempre de 2 a 3 "
         u"días."_s,
         u"כתבו לנו ל-hello@peakfloors.example."_s,
+        u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
+        u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
+        u"555-201-7788로 주세요."_s,
+        u"Merhaba! Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s,
+        u"Denver'da 25 yıldır 6 kişilik bir ekiple çalışıyoruz."_s,
+        u"私たちは6名のチームで、デンバーで25年営業しています。"_s,
+        u"我们团队6人，在丹佛已有25年。"_s,
+        u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
+        u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
+        u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
+        u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
+        u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
+        u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
     };
 }
 
@@ -238,20 +251,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"het werk\n\nTot snel!"_s,
         u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
         u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
-        // The crew's count as people with the crew named after it or glued to its counter ("6 kişilik bir
-        // ekiple", "6名のチーム", "团队6人", "6명이 한 팀", "6 लोगों की टीम").
-        u"Denver'da 25 yıldır 6 kişilik bir ekiple çalışıyoruz."_s,
-        u"私たちは6名のチームで、デンバーで25年営業しています。"_s,
-        u"我们团队6人，在丹佛已有25年。"_s,
-        u"저희는 6명이 한 팀으로 덴버에서 25년째 일하고 있습니다."_s,
-        u"हमारी 6 लोगों की टीम 25 साल से डेनवर में काम कर रही है।"_s,
-        // The rate's unit before the price ("Fit kare fiyatımız 3,25 $"), and the Japanese rate of one unit
-        // in a clause that runs on ("…で、").
-        u"Merhaba! Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s,
-        u"こんにちは！料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s,
-        u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
-        u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
-        u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
         // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, the
         // Swedish "kl." with its dot, and Turkish hours with their case endings after "9.30'da".
         u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
@@ -262,14 +261,10 @@ QList<QString> heldOnTheCautiousSide() {
         // warranty of "rok" after a bold label.
         u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
         u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
-        // The customer's Saturday at 8 refused in German; a length whose unit is left out ("unos 45"); and a
-        // Korean count with its counter ("500곳이").
+        // The customer's Saturday at 8 refused in German, and a length whose unit is left out ("unos 45").
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
         u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
         u"oder um 10?"_s,
-        u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
-        u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
-        u"555-201-7788로 주세요."_s,
     };
 }
 
@@ -400,6 +395,98 @@ TEST(GateFreshOrdinaryTwo, TheCustomersCutRefusedInItsLanguage) {
             sent.append(pair.second);
     }
     EXPECT_EQ(sent, QStringList());
+}
+
+// Korean places counted with their own counter ("500곳이 넘는 바닥"): the business's 500 floors,
+// the thing counted named after the counter. Another count of floors, its floors counted as homes
+// and places counted where no thing is named stay held.
+TEST(GateFreshOrdinaryTwo, PlacesCountedWithTheirCounterInKorean) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"저희는 25년 동안 600곳이 넘는 바닥을 작업했습니다."_s,
+         u"저희는 25년 동안 500곳이 넘는 바닥을 작업했습니다."_s},
+        {u"저희는 500곳이 넘는 집을 작업했습니다."_s, u"500곳이 넘는 바닥을 작업했습니다."_s},
+        {u"저희는 500곳에서 일했습니다."_s, u"덴버에서 500곳이 넘는 바닥을 시공했습니다."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A Turkish rate's unit before the price's noun ("Fit kare fiyatımız 3,25 $", our square-foot
+// price) and its free estimate ("fiyat teklifi ücretsiz", which holds the fee's word): the
+// business's $3.25 a square foot. Another price, another unit and an estimate charged for stay
+// held.
+TEST(GateFreshOrdinaryTwo, ATurkishRatesUnitBeforeItsPrice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Fit kare fiyatımız 4,25 $."_s, u"Fit kare fiyatımız 3,25 $."_s},
+        {u"Metre kare fiyatımız 3,25 $."_s, u"Fit kare fiyatı 3,25 $."_s},
+        {u"Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretli."_s,
+         u"Fit kare fiyatımız 3,25 $ ve fiyat teklifi ücretsiz."_s},
+        {u"Zemin fiyatımız 3,25 $."_s, u"Fiyatımız fit kare başına 3,25 $ ve fiyat teklifi ücretsiz."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The crew counted in people in Turkish, Japanese, Chinese, Korean and Hindi, the crew named right
+// after the people ("6 kişilik bir ekip", "6名のチーム", "6명이 한 팀", "6 लोगों की टीम") or glued
+// before their counter ("我们团队6人", "チームは6名"): the business's crew of 6. Another count of the
+// crew, its years counted as people, people counted where no crew is named and "6 kişilik" of
+// another thing stay held.
+TEST(GateFreshOrdinaryTwo, ACrewCountedInPeopleNamedAfterThemOrGlued) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Denver'da 7 kişilik bir ekiple çalışıyoruz."_s, u"Denver'da 6 kişilik bir ekiple çalışıyoruz."_s},
+        {u"Denver'da 25 kişilik bir ekiple çalışıyoruz."_s, u"6 kişilik bir ekibiz."_s},
+        {u"6 kişilik bir masa getiriyoruz."_s, u"Ekibimiz 6 kişi."_s},
+        {u"Ekibimiz 6 kişilik bir minibüsle gelir."_s, u"Ekibimizde 6 kişi var."_s},
+        {u"Her ziyarete 6 kişi gönderiyoruz."_s, u"6 kişilik ekibimizle çalışıyoruz."_s},
+        {u"私たちは7名のチームです。"_s, u"私たちは6名のチームです。"_s},
+        {u"私たちは25名のチームです。"_s, u"チームは6名です。"_s},
+        {u"毎回6名が伺います。"_s, u"6名のチームで伺います。"_s},
+        {u"我们团队7人。"_s, u"我们团队6人。"_s},
+        {u"我们团队很专业，每次派6人上门。"_s, u"我们的团队6人。"_s},
+        {u"我们每次派6人上门。"_s, u"团队共6人。"_s},
+        {u"저희는 7명이 한 팀입니다."_s, u"저희는 6명이 한 팀입니다."_s},
+        {u"매번 6명이 방문합니다."_s, u"저희 팀은 6명입니다."_s},
+        {u"스팀 청소에 6명이 투입됩니다."_s, u"저희 팀원은 6명입니다."_s},
+        {u"저희 팀은 매번 6명을 보냅니다."_s, u"팀은 6명입니다."_s},
+        {u"チームから毎回6名が伺います。"_s, u"私たちのチームは6名です。"_s},
+        {u"我们团队每次派6人上门。"_s, u"我们团队共有6人。"_s},
+        {u"हमारी 7 लोगों की टीम है।"_s, u"हमारी 6 लोगों की टीम है।"_s},
+        {u"6 लोगों की मदद से काम होता है।"_s, u"हमारी टीम में 6 लोग हैं।"_s},
+        {u"हर बार 6 लोग आते हैं।"_s, u"6 लोगों की टीम भेजते हैं।"_s},
+        {u"हमारी टीम 6 लोगों के लिए खाना बनाती है।"_s, u"टीम में कुल 6 लोग हैं।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Japanese "料金" opening its phrase ("料金は…", the price is) names the plain price, as "価格は"
+// does: the business's $3.25 a square foot. Another unit or price, and "料金" glued to what it is
+// charged for ("追加料金", "キャンセル料金", "再塗装の料金"), a fee the business never gave, stay held.
+TEST(GateFreshOrdinaryTwo, AJapanesePriceOpeningItsPhrase) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"料金は1平方メートルあたり3.25ドルで、お見積もりは無料です。"_s,
+         u"料金は1平方フィートあたり3.25ドルで、お見積もりは無料です。"_s},
+        {u"料金は1平方フィートあたり4.25ドルです。"_s, u"料金は1平方フィートあたり3.25ドルです。"_s},
+        {u"追加料金は1平方フィートあたり3.25ドルです。"_s,
+         u"こんにちは！料金は1平方フィートあたり3.25ドルです。"_s},
+        {u"1平方フィートあたり3.25ドル、キャンセル料金は95ドルです。"_s,
+         u"現地調査は95ドル、料金は1平方フィートあたり3.25ドルです。"_s},
+        {u"再塗装の料金は1平方フィートあたり12ドルです。"_s, u"料金は1段12ドルです。"_s},
+        {u"1平方フィートあたり3.25ドルキャンセル料金は95ドルです。"_s,
+         u"料金は1平方フィートあたり3.25ドル、現地調査は95ドルです。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The visit applied to the job's price in Japanese ("工事代金に充当します") in a clause that runs on
+// from its price: the business's $95 visit credited to the job. Another price of the visit, the
+// job's price of that figure and a cut of it stay held.
+TEST(GateFreshOrdinaryTwo, AJapaneseVisitAppliedToTheJob) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"現地調査は120ドルで工事代金に充当します。"_s, u"現地調査は95ドルで工事代金に充当します。"_s},
+        {u"工事代金は95ドルです。"_s, u"現地調査は95ドルで代金に充当されます。"_s},
+        {u"現地調査は95ドルで工事代金から95ドル割引します。"_s,
+         u"料金は1平方フィートあたり3.25ドル、現地調査は95ドルで工事代金に充当します。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
