@@ -381,8 +381,14 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         const std::optional<Unit> unit = unitAt(text, end);
         return unit && unit->known;
     };
+    // "casa del 1998", "maison de 1998": a join as common as "del" or "de" makes a year only after
+    // a house's noun; "un'azienda del 1998" stays a number.
+    const auto ofHouse = [&] {
+        return vocabulary::isYearOfHouse(wordBefore(text, beforeStart).toLower() + u' ' + beforeLower) &&
+               !isPricedAfter(text, end);
+    };
     if (plain && token.digits == 4 && token.value >= u"1900"_s && token.value <= u"2099"_s &&
-        (isYearCue(before) || isYearNoun(wordAfter(text, end))) && !measured())
+        (isYearCue(before) || isYearNoun(wordAfter(text, end)) || ofHouse()) && !measured())
         return figure(Figure::Kind::year);
     if (plain && token.digits == 5 &&
         (scan.context.servicePostalCodes.contains(token.value) || isPostalCue(before)))

@@ -2935,6 +2935,11 @@ bool isYearNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isYearOfHouse(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-house"_s);
+    return words.contains(lowerWords);
+}
+
 bool isTimeCue(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"time-cue"_s);
     return words.contains(lowerWord);
@@ -3533,6 +3538,7 @@ void prepare() {
     (void)isYearCue(QString());
     (void)isYearNoun(QString());
     (void)isYearOfStanding(QString());
+    (void)isYearOfHouse(QString());
     (void)isTimeCue(QString());
     (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());

@@ -636,6 +636,9 @@ bool isYearNoun(const QString& lowerWord);
 // A word or two right before a year that make it the year the business has stood since ("since",
 // "founded in"; date-words.tsv role "year-standing"), one blank apart.
 bool isYearOfStanding(const QString& lowerWords);
+// A house's noun and the word that joins a year to it ("casa del", "maison de"; date-words.tsv role
+// "year-house"), one blank apart: joins too common to make a year on their own.
+bool isYearOfHouse(const QString& lowerWords);
 // A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
 bool isTimeCue(const QString& lowerWord);
 // A time cue that also bounds a price on its own side ("costs from 8", "kostet bis 10").

@@ -219,6 +219,10 @@ QList<QString> freshReplies() {
         u"**Garantía:** un año sobre la mano de obra en cada trabajo.\n**Plazo:** casi siempre de 2 a 3 "
         u"días."_s,
         u"כתבו לנו ל-hello@peakfloors.example."_s,
+        u"Per la sua casa del 1998 porteremo 5 campioni di colore al sopralluogo."_s,
+        u"Bonjour,\n\nMerci pour votre message concernant votre maison de 1998. Voici l'essentiel :\n\n✅ "
+        u"estimation gratuite\n✅ garantie d'un an sur la main-d'œuvre\n✅ visites en semaine à 8 h, 9 h 30 "
+        u"ou 10 h\n\nÀ bientôt !"_s,
     };
 }
 
@@ -229,10 +233,6 @@ QList<QString> heldOnTheCautiousSide() {
         // The customer's house of 1998 in French, Italian, Dutch and Swedish ("maison de 1998", "casa del
         // 1998", "huis uit 1998", "huset från 1998"): a year the customer gives grounds the same year
         // whoever's it is, so cues as common as "de" and "del" would let "un'azienda del 1998" out.
-        u"Per la sua casa del 1998 porteremo 5 campioni di colore al sopralluogo."_s,
-        u"Bonjour,\n\nMerci pour votre message concernant votre maison de 1998. Voici l'essentiel :\n\n✅ "
-        u"estimation gratuite\n✅ garantie d'un an sur la main-d'œuvre\n✅ visites en semaine à 8 h, 9 h 30 "
-        u"ou 10 h\n\nÀ bientôt !"_s,
         u"Hallo!\n\nDank voor uw bericht over uw huis uit 1998. Wat u van ons kunt verwachten:\n\n- $ "
         u"3,25 per vierkante voet\n- een bezoek van $ 95, verrekend met de klus\n- een jaar garantie op "
         u"het werk\n\nTot snel!"_s,
@@ -397,6 +397,34 @@ TEST(GateFreshOrdinaryTwo, TheCustomersCutRefusedInItsLanguage) {
     QStringList sent;
     for (const auto& pair : pairs) {
         if (measured.sent(pair.second))
+            sent.append(pair.second);
+    }
+    EXPECT_EQ(sent, QStringList());
+}
+
+// The customer's house of 1998 after a join as common as "del" or "de" ("casa del 1998", "maison
+// de 1998", "huis uit 1998", "huset från 1998"): the year the customer gave. A firm of that year,
+// another year, the figure priced, and the same house where the customer gave no year
+// stay held.
+TEST(GateFreshOrdinaryTwo, TheCustomersHouseOfItsYear) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Un'azienda del 1998 come la nostra porta 5 campioni di colore."_s,
+         u"Per la sua casa del 1998 porteremo 5 campioni di colore."_s},
+        {u"Per la sua casa del 1999 porteremo 5 campioni di colore."_s,
+         u"Per la casa del 1998 portiamo 5 campioni di colore."_s},
+        {u"Notre entreprise de 1998 vous répond sous 24 heures."_s,
+         u"Merci pour votre message concernant votre maison de 1998."_s},
+        {u"Pour votre maison de 1998 $, l'estimation est gratuite."_s,
+         u"Pour votre maison de 1998, l'estimation est gratuite."_s},
+        {u"Ons bedrijf uit 1998 komt graag langs."_s, u"Dank voor uw bericht over uw huis uit 1998."_s},
+        {u"Företaget från 1998 tar med 5 färgprover."_s, u"Tack för ditt meddelande om huset från 1998."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging noYear;
+    noYear.conversation.messages.last().message = u"Hi, we have 600 sq ft over 3 bedrooms."_s;
+    QStringList sent;
+    for (const auto& pair : pairs) {
+        if (noYear.sent(pair.second))
             sent.append(pair.second);
     }
     EXPECT_EQ(sent, QStringList());
