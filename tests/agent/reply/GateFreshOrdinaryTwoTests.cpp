@@ -223,6 +223,8 @@ QList<QString> freshReplies() {
         u"Bonjour,\n\nMerci pour votre message concernant votre maison de 1998. Voici l'essentiel :\n\n✅ "
         u"estimation gratuite\n✅ garantie d'un an sur la main-d'œuvre\n✅ visites en semaine à 8 h, 9 h 30 "
         u"ou 10 h\n\nÀ bientôt !"_s,
+        u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
+        u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
     };
 }
 
@@ -230,14 +232,11 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The customer's house of 1998 in French, Italian, Dutch and Swedish ("maison de 1998", "casa del
-        // 1998", "huis uit 1998", "huset från 1998"): a year the customer gives grounds the same year
-        // whoever's it is, so cues as common as "de" and "del" would let "un'azienda del 1998" out.
+        // The Dutch visit's price after its noun and "van" ("een bezoek van $ 95"): the noun is not read
+        // as the business's visit, as the English "a visit of $95" is.
         u"Hallo!\n\nDank voor uw bericht over uw huis uit 1998. Wat u van ons kunt verwachten:\n\n- $ "
         u"3,25 per vierkante voet\n- een bezoek van $ 95, verrekend met de klus\n- een jaar garantie op "
         u"het werk\n\nTot snel!"_s,
-        u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
-        u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
         // The crew's count as people with the crew named after it or glued to its counter ("6 kişilik bir
         // ekiple", "6名のチーム", "团队6人", "6명이 한 팀", "6 लोगों की टीम").
         u"Denver'da 25 yıldır 6 kişilik bir ekiple çalışıyoruz."_s,
@@ -428,6 +427,17 @@ TEST(GateFreshOrdinaryTwo, TheCustomersHouseOfItsYear) {
             sent.append(pair.second);
     }
     EXPECT_EQ(sent, QStringList());
+}
+
+// Swedish samples glued to their colour ("5 färgprover"): the business's 5 sample colours.
+// Another count of samples, the rooms' count as samples and a sample priced stay held.
+TEST(GateFreshOrdinaryTwo, SwedishSamplesGluedToTheirColour) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Vi tar med 6 färgprover."_s, u"Vi tar med 5 färgprover."_s},
+        {u"Vi tar med 2 färgprover."_s, u"Vi tar med 5 färgprover till besöket."_s},
+        {u"Ett färgprov kostar 5 $."_s, u"Vid besöket visar vi 5 färgprover."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
