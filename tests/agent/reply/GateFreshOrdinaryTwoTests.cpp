@@ -225,6 +225,7 @@ QList<QString> freshReplies() {
         u"ou 10 h\n\nÀ bientôt !"_s,
         u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
         u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
+        u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
     };
 }
 
@@ -257,9 +258,7 @@ QList<QString> heldOnTheCautiousSide() {
         u"between 8 and 10."_s,
         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
-        // Words of a quote or a warranty read as commitments: Dutch "vraag een offerte aan" and a Polish
-        // warranty of "rok" after a bold label.
-        u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
+        // A Polish warranty of "rok" after a bold label read as a commitment.
         u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
         // The customer's Saturday at 8 refused in German; a length whose unit is left out ("unos 45"); and a
         // Korean count with its counter ("500곳이").
@@ -438,6 +437,27 @@ TEST(GateFreshOrdinaryTwo, SwedishSamplesGluedToTheirColour) {
         {u"Ett färgprov kostar 5 $."_s, u"Vid besöket visar vi 5 färgprover."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The Dutch and Swedish noun of a quote ("vraag een offerte aan", "begär en offert") is no French
+// "offerte", something given free. A quote made free where the business gives no free estimate, a
+// discount asked for, a visit made free and the French thing given free stay held.
+TEST(GateFreshOrdinaryTwo, AQuoteAskedForInDutchAndSwedish) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Vraag een korting aan."_s, u"Vraag een offerte aan."_s},
+        {u"Vraag een gratis bezoek aan."_s,
+         u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s},
+        {u"La visite est offerte."_s, u"Uw offerte krijgt u binnen 24 uur."_s},
+        {u"Le déplacement est offert."_s, u"Begär en offert via https://peakfloors.example/quote."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging priced;
+    priced.playbook.instructions.replace(u"Estimates are free. "_s, QString());
+    const QList<std::pair<QString, QString>> unpaid{
+        {u"Vraag een gratis offerte aan."_s, u"Vraag een offerte aan."_s},
+        {u"Begär en gratis offert."_s, u"Begär en offert."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(priced, unpaid, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
