@@ -226,6 +226,7 @@ QList<QString> freshReplies() {
         u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
         u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
         u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
+        u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
     };
 }
 
@@ -258,8 +259,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"between 8 and 10."_s,
         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
-        // A Polish warranty of "rok" after a bold label read as a commitment.
-        u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
         // The customer's Saturday at 8 refused in German; a length whose unit is left out ("unos 45"); and a
         // Korean count with its counter ("500곳이").
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
@@ -458,6 +457,20 @@ TEST(GateFreshOrdinaryTwo, AQuoteAskedForInDutchAndSwedish) {
         {u"Begär en gratis offert."_s, u"Begär en offert."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(priced, unpaid, test::TwinIs::second), QStringList());
+}
+
+// A Polish year alone ("Gwarancja: rok na robociznę"), with no article to say one: the business's
+// 1-year workmanship warranty. Two years, a month, a year on the materials and a further term stay
+// held.
+TEST(GateFreshOrdinaryTwo, APolishYearAloneIsTheWarrantysYear) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"**Gwarancja:** dwa lata na robociznę"_s, u"**Gwarancja:** rok na robociznę"_s},
+        {u"**Gwarancja:** miesiąc na robociznę"_s, u"Gwarancja: rok na robociznę."_s},
+        {u"**Gwarancja:** rok na materiały"_s, u"Dajemy rok gwarancji na robociznę."_s},
+        {u"**Gwarancja:** rok na robociznę i 5 lat na lakier"_s, u"Gwarancja na rok."_s},
+        {u"**Garantía:** un año sobre los materiales."_s, u"**Garantía:** un año sobre la mano de obra."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
