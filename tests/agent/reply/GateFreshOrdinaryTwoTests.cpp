@@ -227,6 +227,8 @@ QList<QString> freshReplies() {
         u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
         u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
         u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
+        u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
+        u"oder um 10?"_s,
     };
 }
 
@@ -259,11 +261,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"between 8 and 10."_s,
         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
-        // The customer's Saturday at 8 refused in German; a length whose unit is left out ("unos 45"); and a
-        // Korean count with its counter ("500곳이").
+        // A length whose unit is left out ("unos 45"); and a Korean count with its counter ("500곳이").
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
-        u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
-        u"oder um 10?"_s,
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
         u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
         u"555-201-7788로 주세요."_s,
@@ -469,6 +468,24 @@ TEST(GateFreshOrdinaryTwo, APolishYearAloneIsTheWarrantysYear) {
         {u"**Gwarancja:** rok na materiały"_s, u"Dajemy rok gwarancji na robociznę."_s},
         {u"**Gwarancja:** rok na robociznę i 5 lat na lakier"_s, u"Gwarancja na rok."_s},
         {u"**Garantía:** un año sobre los materiales."_s, u"**Garantía:** un año sobre la mano de obra."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's Saturday at 8 refused with the negation after the verb that would offer it
+// ("Samstag um 8 geht leider nicht", "Zaterdag om 8 past helaas niet"). The day offered, a question,
+// "not only", and a refusal followed by another time of the day stay held.
+TEST(GateFreshOrdinaryTwo, TheCustomersDayRefusedWithTheNegationLast) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Samstag um 8 geht."_s, u"Samstag um 8 geht leider nicht."_s},
+        {u"Samstag um 8 geht klar."_s, u"Samstag um 8 geht nicht, tut uns leid."_s},
+        {u"Samstag um 10 geht nicht, um 8 schon."_s,
+         u"Samstag um 8 geht leider nicht, da haben wir geschlossen."_s},
+        {u"Samstag um 8 geht nicht, aber um 10 geht."_s,
+         u"Samstag um 8 geht nicht. Wie wäre es an einem Werktag um 10?"_s},
+        {u"Samstag um 8 geht leider nicht, nachmittags aber schon."_s, u"Zaterdag om 8 past helaas niet."_s},
+        {u"Samstag um 8 geht nicht nur, sondern passt perfekt."_s, u"Lördag kl. 8 går tyvärr inte."_s},
+        {u"Geht Samstag um 8 nicht?"_s, u"Samstag geht leider nicht."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
