@@ -2985,6 +2985,11 @@ bool isHedge(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+bool linksLengthTwins(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"twin-link"_s);
+    return words.contains(lowerWord);
+}
+
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     enum class How { word, stem, inside };
     struct Row {
@@ -3539,6 +3544,7 @@ void prepare() {
     (void)isYearNoun(QString());
     (void)isYearOfStanding(QString());
     (void)isYearOfHouse(QString());
+    (void)linksLengthTwins(QString());
     (void)isTimeCue(QString());
     (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());

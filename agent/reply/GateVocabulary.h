@@ -662,6 +662,10 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 bool qualifiesNoun(const QString& lowerWord);
 // Whether a word or two (lower case, one space between) only hedge the figure after them.
 bool isHedge(const QString& lowerWords);
+// A word that may stand between a length and a hedged number whose unit it leaves unsaid, with
+// what is timed ("para" and "el" of "unos 30 minutos; para el dormitorio, unos 45"; function-words.tsv
+// role "twin-link").
+bool linksLengthTwins(const QString& lowerWord);
 // The places of the words in a text that say how far a warranty goes (data/warranty-terms.tsv):
 // "lifetime", "labor", "scratches", "à vie", "終身"; left to right, none inside another.
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);

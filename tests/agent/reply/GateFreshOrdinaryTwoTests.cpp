@@ -229,6 +229,7 @@ QList<QString> freshReplies() {
         u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
         u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
         u"oder um 10?"_s,
+        u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
     };
 }
 
@@ -261,8 +262,7 @@ QList<QString> heldOnTheCautiousSide() {
         u"between 8 and 10."_s,
         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
-        // A length whose unit is left out ("unos 45"); and a Korean count with its counter ("500곳이").
-        u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
+        // A Korean count with its counter ("500곳이").
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
         u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
         u"555-201-7788로 주세요."_s,
@@ -486,6 +486,27 @@ TEST(GateFreshOrdinaryTwo, TheCustomersDayRefusedWithTheNegationLast) {
         {u"Samstag um 8 geht leider nicht, nachmittags aber schon."_s, u"Zaterdag om 8 past helaas niet."_s},
         {u"Samstag um 8 geht nicht nur, sondern passt perfekt."_s, u"Lördag kl. 8 går tyvärr inte."_s},
         {u"Geht Samstag um 8 nicht?"_s, u"Samstag geht leider nicht."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A hedged length that leaves its unit unsaid after one that says it ("unos 30 minutos; para tres
+// dormitorios, unos 45"): the business's 45 minutes. Another figure, one priced, one in another
+// sentence, one whose clause names what may be priced, and one read on after it stay held.
+TEST(GateFreshOrdinaryTwo, ALengthsUnitLeftUnsaidAfterItsTwin) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"La visita dura unos 30 minutos; para tres dormitorios, unos 60."_s,
+         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s},
+        {u"La visita dura unos 30 minutos; para tres dormitorios, unos 45 $."_s,
+         u"La visita dura unos 45 minutos; para una habitación, unos 30."_s},
+        {u"La visita dura unos 30 minutos. Para tres dormitorios, unos 45."_s,
+         u"For one room the visit takes about 30 minutes; for three bedrooms, about 45."_s},
+        {u"La visita dura unos 30 minutos; el presupuesto, unos 45."_s,
+         u"La visita dura unos 30 minutos; para los dormitorios, unos 45."_s},
+        {u"The visit takes about 30 minutes, about 45 for three rooms."_s,
+         u"The visit takes about 30 minutes; for the bedrooms, about 45."_s},
+        {u"La visita dura unos 45 minutos; para una habitación, unos 3."_s,
+         u"Le rendez-vous dure environ 30 minutes ; pour les chambres, environ 45."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
