@@ -444,7 +444,15 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     };
     if (!token.scaled && isDottedTime(text, token.span.start, end) &&
         (!isPricedAt(text, token.span.start) || opensOrCloses() || visitedAt())) {
-        const bool cued = isTimeCueHere(text, before, beforeStart);
+        // "kl. 9.30": a lead shortened with a dot leads the hour as "kl. 10" is led.
+        const auto ledPastDot = [&] {
+            qsizetype at = token.span.start;
+            while (at > 0 && text[at - 1] == u' ')
+                --at;
+            return at > 1 && text[at - 1] == u'.' && isLetter(text[at - 2]) &&
+                   isHourLedAt(text, token.span.start, end);
+        };
+        const bool cued = isTimeCueHere(text, before, beforeStart) || ledPastDot();
         const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
         const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);
         // "It costs from 7.30 to 9.30": a price's span, unless the business opens, closes or comes

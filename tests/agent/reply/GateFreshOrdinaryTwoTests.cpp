@@ -230,6 +230,7 @@ QList<QString> freshReplies() {
         u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
         u"oder um 10?"_s,
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
+        u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
     };
 }
 
@@ -256,11 +257,10 @@ QList<QString> heldOnTheCautiousSide() {
         u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
         u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
         u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
-        // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, the
-        // Swedish "kl." with its dot, and Turkish hours with their case endings after "9.30'da".
+        // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, and
+        // Turkish hours with their case endings after "9.30'da".
         u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
         u"between 8 and 10."_s,
-        u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
         // A Korean count with its counter ("500곳이").
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
@@ -507,6 +507,20 @@ TEST(GateFreshOrdinaryTwo, ALengthsUnitLeftUnsaidAfterItsTwin) {
          u"The visit takes about 30 minutes; for the bedrooms, about 45."_s},
         {u"La visita dura unos 45 minutos; para una habitación, unos 3."_s,
          u"Le rendez-vous dure environ 30 minutes ; pour les chambres, environ 45."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Hours after a lead shortened with a dot ("kl. 9.30"): the business's weekday hours. An hour it
+// never gives, and the customer's Saturday offered past the dot ("Lördag kl. 8 går bra.") stay held.
+TEST(GateFreshOrdinaryTwo, HoursAfterALeadShortenedWithADot) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"En vardag kl. 9.45 går bra."_s, u"En vardag kl. 9.30 går bra."_s},
+        {u"En vardag kl. 11.30 går bra."_s,
+         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s},
+        {u"Lördag kl. 8 går bra."_s, u"Lördag kl. 8 går tyvärr inte."_s},
+        {u"En lördag kl. 9.30 går bra."_s, u"Vi kommer en vardag kl. 9.30."_s},
+        {u"En lördag kl. 10 går bra."_s, u"En vardag kl. 10 går bra."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
