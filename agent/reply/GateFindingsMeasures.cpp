@@ -486,7 +486,8 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     // "Saat 9'da": an apostrophe and a case ending are the hour's, no unit of it.
     if (small && end + 1 < text.size() && (text[end] == u'\'' || text[end] == u'\u2019') &&
         vocabulary::isCaseEndingOfDigits(u'\'' + wordAfter(text, end + 1).toLower()) &&
-        (isTimeCueHere(text, before, beforeStart) || isHourLedAt(text, token.span.start, end)))
+        (isTimeCueHere(text, before, beforeStart) || isHourLedAt(text, token.span.start, end) ||
+         isListedAfterLedHour(text, token.span.start)))
         return figure(Figure::Kind::time);
     // "8 ile 10 arasında gelebiliriz": the ends of a span of hours its word after them leads.
     if (small && endsSpanBetweenAfter(text, token.span.start, end))

@@ -231,6 +231,7 @@ QList<QString> freshReplies() {
         u"oder um 10?"_s,
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
+        u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
     };
 }
 
@@ -257,11 +258,9 @@ QList<QString> heldOnTheCautiousSide() {
         u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
         u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
         u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
-        // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, and
-        // Turkish hours with their case endings after "9.30'da".
+        // An hour said with what the reader ties to another figure: "10 on a weekday" beside a span.
         u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
         u"between 8 and 10."_s,
-        u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
         // A Korean count with its counter ("500곳이").
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
         u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
@@ -521,6 +520,20 @@ TEST(GateFreshOrdinaryTwo, HoursAfterALeadShortenedWithADot) {
         {u"Lördag kl. 8 går bra."_s, u"Lördag kl. 8 går tyvärr inte."_s},
         {u"En lördag kl. 9.30 går bra."_s, u"Vi kommer en vardag kl. 9.30."_s},
         {u"En lördag kl. 10 går bra."_s, u"En vardag kl. 10 går bra."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Turkish hours listed with their case endings ("saat 9.30'da ya da 10'da"): the business's weekday
+// hours. An hour it never gives, the customer's Saturday offered and a price stay held.
+TEST(GateFreshOrdinaryTwo, TurkishHoursListedWithTheirCaseEndings) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Hafta içi saat 9.30'da ya da 11'de gelebiliriz."_s,
+         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s},
+        {u"Hafta içi saat 8'de ya da 3'te gelebiliriz."_s, u"Hafta içi saat 8'de ya da 10'da gelebiliriz."_s},
+        {u"Cumartesi saat 9.30'da ya da 10'da gelebiliriz."_s,
+         u"Hafta içi saat 9.30'da veya 10'da gelebiliriz."_s},
+        {u"Fiyat 9.30 ya da 10'dan başlıyor."_s, u"Hafta içi saat 8'de, 9.30'da ya da 10'da gelebiliriz."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
