@@ -1161,6 +1161,16 @@ bool isAsked(const QString& text, const Span& clause, const Span& part, const Sp
 
 } // namespace
 
+bool offersDayInClauseFrom(const QString& text, qsizetype from) {
+    const Span clause = clauseOf(text, {from, from});
+    const Span rest{from, clause.end};
+    return rest.start < rest.end && saysOffered(text, rest);
+}
+
+bool isDayContrast(const QString& lowerWord) {
+    return dayNames().contrasts.contains(lowerWord);
+}
+
 bool startsDayName(const QString& text, qsizetype at) {
     if (at < 0 || at >= text.size())
         return false;

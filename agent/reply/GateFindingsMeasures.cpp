@@ -420,9 +420,31 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             at = next;
             while (at < text.size() && text[at] == u' ')
                 ++at;
+            // "on a weekday": an article between.
+            qsizetype afterArticle = at;
+            if (vocabulary::isArticle(wordAfter(text, at, &afterArticle).toLower())) {
+                while (afterArticle < text.size() && text[afterArticle] == u' ')
+                    ++afterArticle;
+                if (startsDayName(text, afterArticle))
+                    return true;
+            }
         }
         return startsDayName(text, at);
     };
+    // "but 10 on a weekday would work": a small bare number that opens its clause, or its part after
+    // a contrast, right before the day it is the hour of, in a clause that offers that day.
+    const auto hourOfDayOffered = [&] {
+        if (!small || token.value.contains(u'.'))
+            return false;
+        qsizetype at = token.span.start;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        const bool opens =
+            at == 0 || clauseOf(text, {token.span.start, end}).start >= at || isDayContrast(beforeLower);
+        return opens && dayFollows() && offersDayInClauseFrom(text, end);
+    };
+    if (hourOfDayOffered() && !isPricedAfter(text, end))
+        return figure(Figure::Kind::time);
     const auto visitedAt = [&] {
         if (!vocabulary::isVisitRole(beforeLower, u"hour-visit-at"_s) ||
             (end < text.size() &&

@@ -232,6 +232,8 @@ QList<QString> freshReplies() {
         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
+        u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
+        u"between 8 and 10."_s,
     };
 }
 
@@ -258,9 +260,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
         u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
         u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
-        // An hour said with what the reader ties to another figure: "10 on a weekday" beside a span.
-        u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
-        u"between 8 and 10."_s,
         // A Korean count with its counter ("500곳이").
         u"안녕하세요!\n\n문의 감사합니다. 저희는 덴버에서 25년 동안 500곳이 넘는 바닥을 "
         u"작업했습니다.\n\n견적은 무료이고, 24시간 안에 답변드립니다. 전화는 "
@@ -534,6 +533,23 @@ TEST(GateFreshOrdinaryTwo, TurkishHoursListedWithTheirCaseEndings) {
         {u"Cumartesi saat 9.30'da ya da 10'da gelebiliriz."_s,
          u"Hafta içi saat 9.30'da veya 10'da gelebiliriz."_s},
         {u"Fiyat 9.30 ya da 10'dan başlıyor."_s, u"Hafta içi saat 8'de, 9.30'da ya da 10'da gelebiliriz."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A bare hour right before the weekday it is offered on ("but 10 on a weekday would work", "at 9.30
+// on a weekday"): the business's weekday hours. An hour it never gives, the customer's Saturday, the
+// offer refused, and a count or limit with no offer stay held.
+TEST(GateFreshOrdinaryTwo, ABareHourBeforeTheWeekdayItIsOfferedOn) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"But 11 on a weekday would work."_s,
+         u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
+         u"between 8 and 10."_s},
+        {u"But 10 on Saturday would work."_s, u"But 10 on a weekday would work."_s},
+        {u"But 10 on a weekday is our limit."_s, u"10 on a weekday would work."_s},
+        {u"But 10 on a weekday won't work."_s, u"We can come at 9.30 on a weekday."_s},
+        {u"We can come at 9.45 on a weekday."_s, u"We can come at 8 on a weekday."_s},
+        {u"We refinish 10 on a weekday."_s, u"Saturdays are off, but 2 on a weekday works."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
