@@ -947,6 +947,25 @@ bool isPerWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QStringList ownKindNounsLike(const QString& lowerNoun) {
+    struct Names {
+        QHash<QString, QString> nameOf;
+        QHash<QString, QStringList> wordsOf;
+    };
+    static const Names names = [] {
+        Names built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
+            if (row.size() < 4 || row[0] != u"own-kind-name"_s)
+                continue;
+            built.nameOf.insert(row[2], row[3]);
+            built.wordsOf[row[3]].append(row[2]);
+        }
+        return built;
+    }();
+    const auto name = names.nameOf.constFind(lowerNoun);
+    return name == names.nameOf.constEnd() ? QStringList() : names.wordsOf.value(*name);
+}
+
 bool isPriceNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced"_s);
     return words.contains(lowerWord);
@@ -3519,6 +3538,7 @@ void prepare() {
     (void)socialServiceWords(QString());
     (void)cjkPriceWords(QString());
     (void)isPriceNoun(QString());
+    (void)ownKindNounsLike(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());
     (void)leadsLength(QString());

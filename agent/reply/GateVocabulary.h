@@ -211,6 +211,10 @@ bool joinsRateOfKnownUnit(const QString& lowerWord);
 bool isPerWord(const QString& lowerWord);
 // A price noun whose clause makes a bare length in it a price ("Il prezzo è 45000 ft.").
 bool isPriceNoun(const QString& lowerWord);
+// The words of every language that name the same thing as a money's own noun ("bezoek", "Besuch"
+// and "visit"; price-words.tsv role "own-kind-name", the thing's name in a fourth column), the
+// noun's own among them; none for a noun of no row.
+QStringList ownKindNounsLike(const QString& lowerNoun);
 // A verb that gives a thing its size ("La obra mide 45000 ft."): a length in its clause is that
 // size, a figure the reply must ground (clause-words.tsv role "sized").
 bool givesASize(const QString& lowerWord);

@@ -234,6 +234,9 @@ QList<QString> freshReplies() {
         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
         u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
         u"between 8 and 10."_s,
+        u"Hallo!\n\nDank voor uw bericht over uw huis uit 1998. Wat u van ons kunt verwachten:\n\n- $ "
+        u"3,25 per vierkante voet\n- een bezoek van $ 95, verrekend met de klus\n- een jaar garantie op "
+        u"het werk\n\nTot snel!"_s,
     };
 }
 
@@ -241,11 +244,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The Dutch visit's price after its noun and "van" ("een bezoek van $ 95"): the noun is not read
-        // as the business's visit, as the English "a visit of $95" is.
-        u"Hallo!\n\nDank voor uw bericht over uw huis uit 1998. Wat u van ons kunt verwachten:\n\n- $ "
-        u"3,25 per vierkante voet\n- een bezoek van $ 95, verrekend met de klus\n- een jaar garantie op "
-        u"het werk\n\nTot snel!"_s,
         // The crew's count as people with the crew named after it or glued to its counter ("6 kişilik bir
         // ekiple", "6名のチーム", "团队6人", "6명이 한 팀", "6 लोगों की टीम").
         u"Denver'da 25 yıldır 6 kişilik bir ekiple çalışıyoruz."_s,
@@ -550,6 +548,19 @@ TEST(GateFreshOrdinaryTwo, ABareHourBeforeTheWeekdayItIsOfferedOn) {
         {u"But 10 on a weekday won't work."_s, u"We can come at 9.30 on a weekday."_s},
         {u"We can come at 9.45 on a weekday."_s, u"We can come at 8 on a weekday."_s},
         {u"We refinish 10 on a weekday."_s, u"Saturdays are off, but 2 on a weekday works."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The visit's price named by its noun in another language ("een bezoek van $ 95", "ein Besuch von
+// 95 $"): the business's $95 site visit. Another price of the visit, a bonus, a discount and the
+// visit priced by the hour stay held.
+TEST(GateFreshOrdinaryTwo, TheVisitsPriceByItsNounInAnotherLanguage) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Een bezoek van $ 12."_s, u"Een bezoek van $ 95, verrekend met de klus."_s},
+        {u"Een bonus van $ 95."_s, u"Ein Besuch von 95 $."_s},
+        {u"Een korting van $ 95."_s, u"Une visite de 95 $."_s},
+        {u"Een bezoek van $ 95 per uur."_s, u"Una visita de 95 $."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
