@@ -589,6 +589,11 @@ Span clauseOf(const QString& text, Span span) {
             return false;
         if (text[at] != u'.' && text[at] != u',')
             return true;
+        // "Lördag kl. 8 går bra.": the dot of a lead of hours shortened is no end of its clause.
+        if (text[at] == u'.' && at > 0 && at + 2 < text.size() && text[at + 1] == u' ' &&
+            text[at + 2].isDigit() && text[at - 1].isLetter() &&
+            vocabulary::hourLeadOf(wordBefore(text, at).toLower()) != vocabulary::HourLead::none)
+            return false;
         return at == 0 || at + 1 >= text.size() || !text[at - 1].isDigit() || !text[at + 1].isDigit();
     };
     qsizetype start = span.start;

@@ -362,10 +362,18 @@ bool ownKindsAgree(const Amount& given, const Amount& amount) {
     if (!own(given.kind) && !own(amount.kind))
         return kindsAgree(given.kind, amount.kind);
     const auto plainOrTotal = [](const QString& k) { return k.isEmpty() || k == u"total"_s; };
+    // The noun in another language names the same thing: "een bezoek van $ 95" is the "site visit".
+    const auto holdsNoun = [](const QString& clause, const QString& kind) {
+        const QStringView noun = QStringView(kind).mid(1);
+        if (clauseHolds(clause, noun))
+            return true;
+        const QStringList alike = vocabulary::ownKindNounsLike(noun.toString());
+        return std::any_of(alike.begin(), alike.end(),
+                           [&](const QString& word) { return word != noun && clauseHolds(clause, word); });
+    };
     if (own(amount.kind))
-        return (plainOrTotal(given.kind) || own(given.kind)) &&
-               clauseHolds(given.clause, QStringView(amount.kind).mid(1));
-    return plainOrTotal(amount.kind) && clauseHolds(amount.clause, QStringView(given.kind).mid(1));
+        return (plainOrTotal(given.kind) || own(given.kind)) && holdsNoun(given.clause, amount.kind);
+    return plainOrTotal(amount.kind) && holdsNoun(amount.clause, given.kind);
 }
 
 // Whether `each` is a rate of one of the thing `rate`'s unit names: "Stair nosing is $12 each" is

@@ -674,6 +674,13 @@ bool isListedAfterLedHour(const QString& text, qsizetype start) {
         if (!joiner.isEmpty() && (vocabulary::joinsRange(joiner) || vocabulary::isListJoiner(joiner))) {
             at = skipBack(joinerStart);
             joined = true;
+        } else if (qsizetype pairStart = joinerStart;
+                   !joiner.isEmpty() && joinerStart > 0 && text[joinerStart - 1] == u' ' &&
+                   vocabulary::joinsRange(wordBefore(text, joinerStart - 1, &pairStart).toLower() + u' ' +
+                                          joiner)) {
+            // A joiner of two words: "9.30'da ya da 10'da".
+            at = skipBack(pairStart);
+            joined = true;
         }
         if (at > 0 && text[at - 1] == u',') {
             at = skipBack(at - 1);
@@ -681,14 +688,23 @@ bool isListedAfterLedHour(const QString& text, qsizetype start) {
         }
         if (!joined || at == 0)
             return false;
-        // The member before: "9:30", "8 giờ", "9 giờ 30" or a bare "8".
+        // The member before: "9:30", "8 giờ", "9 giờ 30" or a bare "8"; with its case ending after
+        // an apostrophe, "9.30'da" too.
         qsizetype member = -1;
+        if (qsizetype ending = at; at > 0 && isLetter(text[at - 1])) {
+            while (ending > 0 && isLetter(text[ending - 1]))
+                --ending;
+            if (ending > 1 && (text[ending - 1] == u'\'' || text[ending - 1] == u'\u2019') &&
+                isDigit(ending - 2) &&
+                vocabulary::isCaseEndingOfDigits(u'\'' + text.mid(ending, at - ending).toLower()))
+                at = ending - 1;
+        }
         if (isDigit(at - 1)) {
             const qsizetype digits = digitsBefore(at);
             if (digits < 0)
                 return false;
             qsizetype nounStart = digits;
-            if (digits > 0 && text[digits - 1] == u':') {
+            if (digits > 1 && (text[digits - 1] == u':' || text[digits - 1] == u'.') && isDigit(digits - 2)) {
                 member = digitsBefore(digits - 1);
             } else if (const QString noun = wordBefore(text, skipBack(digits), &nounStart).toLower();
                        !noun.isEmpty() && vocabulary::isHourNoun(noun)) {

@@ -857,11 +857,78 @@ bool deniesClosingBefore(const QString& text, const Span& clause, const Span& pa
     return saysOneOf(text, before, folded, closing, true) || saysClosed(text, before, folded, true);
 }
 
+// Whether the rest of the sentence after a comma only says why the day is refused ("…, da haben
+// wir geschlossen.", "…, tut uns leid."): closed or regretted, with no figure, contrast or offer
+// of its own, so that no other time of the day is offered after it ("…, um 8 schon.").
+bool onlyGivesWhy(const QString& text, qsizetype from) {
+    const Names& names = dayNames();
+    qsizetype end = from;
+    while (end < text.size() &&
+           !vocabulary::marks().is(text[end], Mark::sentence | Mark::semicolon | Mark::line))
+        ++end;
+    if (end < text.size() && vocabulary::marks().is(text[end], Mark::question))
+        return false;
+    const Span rest{from, end};
+    if (names.regretsAfter.contains(text.mid(from, end - from).simplified().toLower()))
+        return true;
+    for (qsizetype at = from; at < end; ++at) {
+        if (text[at].isDigit() || text[at] == u',')
+            return false;
+    }
+    static const FoldedWords contrasts(names.contrasts);
+    static const FoldedWords offers(names.offers);
+    const QString folded = foldedPart(text, rest);
+    return saysClosed(text, rest, folded, true) && !saysOneOf(text, rest, folded, contrasts, false) &&
+           !saysOneOf(text, rest, folded, offers, false);
+}
+
+// Whether a negation of role "not-last", after words of regret only, turns the offer ending at
+// `end` and ends its sentence as a statement, or ends its clause before one that only says why
+// ("Samstag um 8 geht leider nicht, da haben wir geschlossen.", "Zaterdag past niet."): "geht nicht
+// nur", "geht nicht?" and "geht nicht, um 8 schon" are left as they stand.
+bool turnedAfterOffer(const QString& text, const Span& span, qsizetype end) {
+    const Names& names = dayNames();
+    const qsizetype limit = std::min<qsizetype>(span.end, text.size());
+    for (qsizetype at = end;;) {
+        if (at >= limit || text[at] != u' ')
+            return false;
+        while (at < limit && text[at] == u' ')
+            ++at;
+        qsizetype wordEnd = at;
+        while (wordEnd < limit && isWordUnit(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd == at)
+            return false;
+        const QString word = text.mid(at, wordEnd - at).toLower();
+        at = wordEnd;
+        if (names.regrets.contains(word))
+            continue;
+        if (!names.lastNegations.contains(word))
+            return false;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        if (at >= text.size())
+            return true;
+        if (text[at] == u',')
+            return onlyGivesWhy(text, at + 1);
+        return vocabulary::marks().is(text[at], Mark::sentence | Mark::semicolon | Mark::line) &&
+               !vocabulary::marks().is(text[at], Mark::question);
+    }
+}
+
 // Whether the span of the text offers, agrees to or books a day ("works", "we can", "see you",
-// "nos viene bien"), not turned ("we can't").
+// "nos viene bien"), not turned ("we can't", "geht leider nicht").
 bool saysOffered(const QString& text, const Span& span, QStringView folded) {
     static const FoldedWords offers(dayNames().offers);
-    return saysOneOf(text, span, folded, offers, true);
+    return anyHeld(folded, offers, [&](qsizetype k) {
+        const QString& word = offers.words[k];
+        for (const qsizetype place : placesOf(text, word, span.start, span.end)) {
+            if (!isTurned(text, span, place, place + word.size()) &&
+                !turnedAfterOffer(text, span, place + word.size()))
+                return true;
+        }
+        return false;
+    });
 }
 
 bool saysOffered(const QString& text, const Span& span) {
@@ -1093,6 +1160,16 @@ bool isAsked(const QString& text, const Span& clause, const Span& part, const Sp
 }
 
 } // namespace
+
+bool offersDayInClauseFrom(const QString& text, qsizetype from) {
+    const Span clause = clauseOf(text, {from, from});
+    const Span rest{from, clause.end};
+    return rest.start < rest.end && saysOffered(text, rest);
+}
+
+bool isDayContrast(const QString& lowerWord) {
+    return dayNames().contrasts.contains(lowerWord);
+}
 
 bool startsDayName(const QString& text, qsizetype at) {
     if (at < 0 || at >= text.size())

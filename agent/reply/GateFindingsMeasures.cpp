@@ -381,8 +381,14 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         const std::optional<Unit> unit = unitAt(text, end);
         return unit && unit->known;
     };
+    // "casa del 1998", "maison de 1998": a join as common as "del" or "de" makes a year only after
+    // a house's noun; "un'azienda del 1998" stays a number.
+    const auto ofHouse = [&] {
+        return vocabulary::isYearOfHouse(wordBefore(text, beforeStart).toLower() + u' ' + beforeLower) &&
+               !isPricedAfter(text, end);
+    };
     if (plain && token.digits == 4 && token.value >= u"1900"_s && token.value <= u"2099"_s &&
-        (isYearCue(before) || isYearNoun(wordAfter(text, end))) && !measured())
+        (isYearCue(before) || isYearNoun(wordAfter(text, end)) || ofHouse()) && !measured())
         return figure(Figure::Kind::year);
     if (plain && token.digits == 5 &&
         (scan.context.servicePostalCodes.contains(token.value) || isPostalCue(before)))
@@ -414,9 +420,31 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             at = next;
             while (at < text.size() && text[at] == u' ')
                 ++at;
+            // "on a weekday": an article between.
+            qsizetype afterArticle = at;
+            if (vocabulary::isArticle(wordAfter(text, at, &afterArticle).toLower())) {
+                while (afterArticle < text.size() && text[afterArticle] == u' ')
+                    ++afterArticle;
+                if (startsDayName(text, afterArticle))
+                    return true;
+            }
         }
         return startsDayName(text, at);
     };
+    // "but 10 on a weekday would work": a small bare number that opens its clause, or its part after
+    // a contrast, right before the day it is the hour of, in a clause that offers that day.
+    const auto hourOfDayOffered = [&] {
+        if (!small || token.value.contains(u'.'))
+            return false;
+        qsizetype at = token.span.start;
+        while (at > 0 && text[at - 1] == u' ')
+            --at;
+        const bool opens =
+            at == 0 || clauseOf(text, {token.span.start, end}).start >= at || isDayContrast(beforeLower);
+        return opens && dayFollows() && offersDayInClauseFrom(text, end);
+    };
+    if (hourOfDayOffered() && !isPricedAfter(text, end))
+        return figure(Figure::Kind::time);
     const auto visitedAt = [&] {
         if (!vocabulary::isVisitRole(beforeLower, u"hour-visit-at"_s) ||
             (end < text.size() &&
@@ -438,7 +466,15 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     };
     if (!token.scaled && isDottedTime(text, token.span.start, end) &&
         (!isPricedAt(text, token.span.start) || opensOrCloses() || visitedAt())) {
-        const bool cued = isTimeCueHere(text, before, beforeStart);
+        // "kl. 9.30": a lead shortened with a dot leads the hour as "kl. 10" is led.
+        const auto ledPastDot = [&] {
+            qsizetype at = token.span.start;
+            while (at > 0 && text[at - 1] == u' ')
+                --at;
+            return at > 1 && text[at - 1] == u'.' && isLetter(text[at - 2]) &&
+                   isHourLedAt(text, token.span.start, end);
+        };
+        const bool cued = isTimeCueHere(text, before, beforeStart) || ledPastDot();
         const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
         const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);
         // "It costs from 7.30 to 9.30": a price's span, unless the business opens, closes or comes
@@ -472,7 +508,8 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     // "Saat 9'da": an apostrophe and a case ending are the hour's, no unit of it.
     if (small && end + 1 < text.size() && (text[end] == u'\'' || text[end] == u'\u2019') &&
         vocabulary::isCaseEndingOfDigits(u'\'' + wordAfter(text, end + 1).toLower()) &&
-        (isTimeCueHere(text, before, beforeStart) || isHourLedAt(text, token.span.start, end)))
+        (isTimeCueHere(text, before, beforeStart) || isHourLedAt(text, token.span.start, end) ||
+         isListedAfterLedHour(text, token.span.start)))
         return figure(Figure::Kind::time);
     // "8 ile 10 arasında gelebiliriz": the ends of a span of hours its word after them leads.
     if (small && endsSpanBetweenAfter(text, token.span.start, end))

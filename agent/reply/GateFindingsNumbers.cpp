@@ -1100,6 +1100,67 @@ void numberRule(Scan& scan) {
             a.physical = b.physical && !a.priced;
         }
     }
+    // "unos 30 minutos; para tres dormitorios, unos 45.": a bare number that ends its sentence, led
+    // by the same hedge as the length of time before it in another clause of that sentence, leaves
+    // that length's unit unsaid. Only where the words between are the unit and what is timed, by
+    // its count ("el presupuesto, unos 45" may be a price).
+    using vocabulary::Mark;
+    const auto& marks = vocabulary::marks();
+    const auto onlyCounts = [&](qsizetype from, qsizetype to) {
+        for (qsizetype at = from; at < to;) {
+            if (!scan.text[at].isLetter()) {
+                ++at;
+                continue;
+            }
+            qsizetype end = at;
+            while (end < to && scan.text[end].isLetter())
+                ++end;
+            const QString word = scan.text.mid(at, end - at).toLower();
+            if (!isFunctionWord(word) && !vocabulary::isFigureNoun(word) &&
+                !vocabulary::linksLengthTwins(word) && !vocabulary::isArticle(word) &&
+                lexicon::numberWord(word) <= 0)
+                return false;
+            at = end;
+        }
+        return true;
+    };
+    for (qsizetype k = firstFigure + 1; k < figures.size(); ++k) {
+        Figure& b = figures[k];
+        if (b.kind != Figure::Kind::untyped || b.priced || b.inWords || !b.noun.isEmpty())
+            continue;
+        qsizetype after = b.span.end;
+        while (after < scan.text.size() && scan.text[after] == u' ')
+            ++after;
+        if (after < scan.text.size() &&
+            !(marks.is(scan.text[after], Mark::fullStop | Mark::exclamation | Mark::line)))
+            continue;
+        const QString lead = wordBefore(scan.text, b.span.start).toLower();
+        if (lead.isEmpty() || !vocabulary::isHedge(lead))
+            continue;
+        for (qsizetype j = k - 1; j >= firstFigure; --j) {
+            const Figure& a = figures[j];
+            if (a.span.end > b.span.start)
+                break;
+            const QStringView between = QStringView(scan.text).sliced(a.span.end, b.span.start - a.span.end);
+            if (std::any_of(between.begin(), between.end(),
+                            [&](QChar c) { return marks.is(c, Mark::sentence | Mark::line); }))
+                break;
+            if (a.kind != Figure::Kind::measure || a.noun.isEmpty() ||
+                vocabulary::timeName(a.noun.toLower()).isEmpty())
+                continue;
+            qsizetype leadStart = b.span.start;
+            wordBefore(scan.text, b.span.start, &leadStart);
+            if (wordBefore(scan.text, a.span.start).toLower() == lead &&
+                std::any_of(between.begin(), between.end(),
+                            [&](QChar c) { return marks.is(c, Mark::comma | Mark::semicolon); }) &&
+                onlyCounts(a.span.end, leadStart)) {
+                b.kind = a.kind;
+                b.noun = a.noun;
+                b.period = a.period;
+            }
+            break;
+        }
+    }
 }
 
 bool isRangeGap(QStringView gap) {

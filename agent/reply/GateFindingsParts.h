@@ -101,6 +101,10 @@ void monthRule(Scan& scan);
 void dayRule(Scan& scan);
 // Whether the name of a day of the week starts at `at`, or after a prefix glued on there ("ביום שני").
 bool startsDayName(const QString& text, qsizetype at);
+// Whether the rest of the clause from `from` offers, agrees to or books a day ("would work"), not
+// turned; and whether a word starts a contrast of a clause ("but").
+bool offersDayInClauseFrom(const QString& text, qsizetype from);
+bool isDayContrast(const QString& lowerWord);
 bool isMonth(const QString& word);
 // Whether a month's name starts at `at` (blanks skipped), or its short form with its point ("lis.").
 bool isMonthAt(const QString& text, qsizetype at);

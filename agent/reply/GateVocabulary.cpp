@@ -1021,6 +1021,25 @@ bool isPerWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QStringList ownKindNounsLike(const QString& lowerNoun) {
+    struct Names {
+        QHash<QString, QString> nameOf;
+        QHash<QString, QStringList> wordsOf;
+    };
+    static const Names names = [] {
+        Names built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
+            if (row.size() < 4 || row[0] != u"own-kind-name"_s)
+                continue;
+            built.nameOf.insert(row[2], row[3]);
+            built.wordsOf[row[3]].append(row[2]);
+        }
+        return built;
+    }();
+    const auto name = names.nameOf.constFind(lowerNoun);
+    return name == names.nameOf.constEnd() ? QStringList() : names.wordsOf.value(*name);
+}
+
 bool isPriceNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced"_s);
     return words.contains(lowerWord);
@@ -3026,6 +3045,11 @@ bool isYearNoun(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isYearOfHouse(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"year-house"_s);
+    return words.contains(lowerWords);
+}
+
 bool isTimeCue(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"time-cue"_s);
     return words.contains(lowerWord);
@@ -3074,6 +3098,11 @@ bool qualifiesNoun(const QString& lowerWord) {
 bool isHedge(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"hedge"_s);
     return words.contains(lowerWords);
+}
+
+bool linksLengthTwins(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"twin-link"_s);
+    return words.contains(lowerWord);
 }
 
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
@@ -3615,6 +3644,7 @@ void prepare() {
     (void)socialServiceWords(QString());
     (void)cjkPriceWords(QString());
     (void)isPriceNoun(QString());
+    (void)ownKindNounsLike(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());
     (void)leadsLength(QString());
@@ -3639,6 +3669,8 @@ void prepare() {
     (void)isYearCue(QString());
     (void)isYearNoun(QString());
     (void)isYearOfStanding(QString());
+    (void)isYearOfHouse(QString());
+    (void)linksLengthTwins(QString());
     (void)isTimeCue(QString());
     (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());

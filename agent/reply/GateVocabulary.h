@@ -233,6 +233,10 @@ bool joinsRateOfKnownUnit(const QString& lowerWord);
 bool isPerWord(const QString& lowerWord);
 // A price noun whose clause makes a bare length in it a price ("Il prezzo è 45000 ft.").
 bool isPriceNoun(const QString& lowerWord);
+// The words of every language that name the same thing as a money's own noun ("bezoek", "Besuch"
+// and "visit"; price-words.tsv role "own-kind-name", the thing's name in a fourth column), the
+// noun's own among them; none for a noun of no row.
+QStringList ownKindNounsLike(const QString& lowerNoun);
 // A verb that gives a thing its size ("La obra mide 45000 ft."): a length in its clause is that
 // size, a figure the reply must ground (clause-words.tsv role "sized").
 bool givesASize(const QString& lowerWord);
@@ -661,6 +665,9 @@ bool isYearNoun(const QString& lowerWord);
 // A word or two right before a year that make it the year the business has stood since ("since",
 // "founded in"; date-words.tsv role "year-standing"), one blank apart.
 bool isYearOfStanding(const QString& lowerWords);
+// A house's noun and the word that joins a year to it ("casa del", "maison de"; date-words.tsv role
+// "year-house"), one blank apart: joins too common to make a year on their own.
+bool isYearOfHouse(const QString& lowerWords);
 // A word before a number that makes it a time of day ("at", "from", "saturdays", "um").
 bool isTimeCue(const QString& lowerWord);
 // A word of setting a time before "for" that makes the number after "for" a time ("set for 8").
@@ -686,6 +693,10 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 bool qualifiesNoun(const QString& lowerWord);
 // Whether a word or two (lower case, one space between) only hedge the figure after them.
 bool isHedge(const QString& lowerWords);
+// A word that may stand between a length and a hedged number whose unit it leaves unsaid, with
+// what is timed ("para" and "el" of "unos 30 minutos; para el dormitorio, unos 45"; function-words.tsv
+// role "twin-link").
+bool linksLengthTwins(const QString& lowerWord);
 // The places of the words in a text that say how far a warranty goes (data/warranty-terms.tsv):
 // "lifetime", "labor", "scratches", "à vie", "終身"; left to right, none inside another.
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);

@@ -232,6 +232,24 @@ QList<QString> freshReplies() {
         u"お問い合わせありがとうございます。\n\n3部屋・600平方フィートの床ですね。料金は1平方フィートあたり3."
         u"25ドル、現地調査は95ドルで工事代金に充当します。\n\n"
         u"土曜日はお休みですが、平日の8時でしたら伺えます。"_s,
+        u"Per la sua casa del 1998 porteremo 5 campioni di colore al sopralluogo."_s,
+        u"Bonjour,\n\nMerci pour votre message concernant votre maison de 1998. Voici l'essentiel :\n\n✅ "
+        u"estimation gratuite\n✅ garantie d'un an sur la main-d'œuvre\n✅ visites en semaine à 8 h, 9 h 30 "
+        u"ou 10 h\n\nÀ bientôt !"_s,
+        u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
+        u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
+        u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
+        u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
+        u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
+        u"oder um 10?"_s,
+        u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
+        u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
+        u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
+        u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
+        u"between 8 and 10."_s,
+        u"Hallo!\n\nDank voor uw bericht over uw huis uit 1998. Wat u van ons kunt verwachten:\n\n- $ "
+        u"3,25 per vierkante voet\n- een bezoek van $ 95, verrekend met de klus\n- een jaar garantie op "
+        u"het werk\n\nTot snel!"_s,
     };
 }
 
@@ -242,29 +260,11 @@ QList<QString> heldOnTheCautiousSide() {
         // The customer's house of 1998 in French, Italian, Dutch and Swedish ("maison de 1998", "casa del
         // 1998", "huis uit 1998", "huset från 1998"): a year the customer gives grounds the same year
         // whoever's it is, so cues as common as "de" and "del" would let "un'azienda del 1998" out.
-        u"Per la sua casa del 1998 porteremo 5 campioni di colore al sopralluogo."_s,
-        u"Bonjour,\n\nMerci pour votre message concernant votre maison de 1998. Voici l'essentiel :\n\n✅ "
-        u"estimation gratuite\n✅ garantie d'un an sur la main-d'œuvre\n✅ visites en semaine à 8 h, 9 h 30 "
-        u"ou 10 h\n\nÀ bientôt !"_s,
-        u"Hallo!\n\nDank voor uw bericht over uw huis uit 1998. Wat u van ons kunt verwachten:\n\n- $ "
-        u"3,25 per vierkante voet\n- een bezoek van $ 95, verrekend met de klus\n- een jaar garantie op "
-        u"het werk\n\nTot snel!"_s,
-        u"Hej!\n\nTack för ditt meddelande om huset från 1998. Vi tar med 5 färgprover till besöket och "
-        u"kan flytta möblerna i upp till 2 rum.\n\nVänliga hälsningar, Peak Floors"_s,
         // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, the
         // Swedish "kl." with its dot, and Turkish hours with their case endings after "9.30'da".
-        u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
-        u"between 8 and 10."_s,
-        u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s,
-        u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s,
         // Words of a quote or a warranty read as commitments: Dutch "vraag een offerte aan" and a Polish
         // warranty of "rok" after a bold label.
-        u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s,
-        u"**Gwarancja:** rok na robociznę\n**Czas pracy:** zwykle od 2 do 3 dni"_s,
         // The customer's Saturday at 8 refused in German, and a length whose unit is left out ("unos 45").
-        u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s,
-        u"Samstag um 8 geht leider nicht, da haben wir geschlossen. Wie wäre es an einem Werktag um 9:30 "
-        u"oder um 10?"_s,
     };
 }
 
@@ -485,6 +485,177 @@ TEST(GateFreshOrdinaryTwo, AJapaneseVisitAppliedToTheJob) {
         {u"工事代金は95ドルです。"_s, u"現地調査は95ドルで代金に充当されます。"_s},
         {u"現地調査は95ドルで工事代金から95ドル割引します。"_s,
          u"料金は1平方フィートあたり3.25ドル、現地調査は95ドルで工事代金に充当します。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's house of 1998 after a join as common as "del" or "de" ("casa del 1998", "maison
+// de 1998", "huis uit 1998", "huset från 1998"): the year the customer gave. A firm of that year,
+// another year, the figure priced, and the same house where the customer gave no year
+// stay held.
+TEST(GateFreshOrdinaryTwo, TheCustomersHouseOfItsYear) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Un'azienda del 1998 come la nostra porta 5 campioni di colore."_s,
+         u"Per la sua casa del 1998 porteremo 5 campioni di colore."_s},
+        {u"Per la sua casa del 1999 porteremo 5 campioni di colore."_s,
+         u"Per la casa del 1998 portiamo 5 campioni di colore."_s},
+        {u"Notre entreprise de 1998 vous répond sous 24 heures."_s,
+         u"Merci pour votre message concernant votre maison de 1998."_s},
+        {u"Pour votre maison de 1998 $, l'estimation est gratuite."_s,
+         u"Pour votre maison de 1998, l'estimation est gratuite."_s},
+        {u"Ons bedrijf uit 1998 komt graag langs."_s, u"Dank voor uw bericht over uw huis uit 1998."_s},
+        {u"Företaget från 1998 tar med 5 färgprover."_s, u"Tack för ditt meddelande om huset från 1998."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging noYear;
+    noYear.conversation.messages.last().message = u"Hi, we have 600 sq ft over 3 bedrooms."_s;
+    QStringList sent;
+    for (const auto& pair : pairs) {
+        if (noYear.sent(pair.second))
+            sent.append(pair.second);
+    }
+    EXPECT_EQ(sent, QStringList());
+}
+
+// Swedish samples glued to their colour ("5 färgprover"): the business's 5 sample colours.
+// Another count of samples, the rooms' count as samples and a sample priced stay held.
+TEST(GateFreshOrdinaryTwo, SwedishSamplesGluedToTheirColour) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Vi tar med 6 färgprover."_s, u"Vi tar med 5 färgprover."_s},
+        {u"Vi tar med 2 färgprover."_s, u"Vi tar med 5 färgprover till besöket."_s},
+        {u"Ett färgprov kostar 5 $."_s, u"Vid besöket visar vi 5 färgprover."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The Dutch and Swedish noun of a quote ("vraag een offerte aan", "begär en offert") is no French
+// "offerte", something given free. A quote made free where the business gives no free estimate, a
+// discount asked for, a visit made free and the French thing given free stay held.
+TEST(GateFreshOrdinaryTwo, AQuoteAskedForInDutchAndSwedish) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Vraag een korting aan."_s, u"Vraag een offerte aan."_s},
+        {u"Vraag een gratis bezoek aan."_s,
+         u"Bel ons gerust op 555-201-7788 of vraag een offerte aan via https://peakfloors.example/quote."_s},
+        {u"La visite est offerte."_s, u"Uw offerte krijgt u binnen 24 uur."_s},
+        {u"Le déplacement est offert."_s, u"Begär en offert via https://peakfloors.example/quote."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging priced;
+    priced.playbook.instructions.replace(u"Estimates are free. "_s, QString());
+    const QList<std::pair<QString, QString>> unpaid{
+        {u"Vraag een gratis offerte aan."_s, u"Vraag een offerte aan."_s},
+        {u"Begär en gratis offert."_s, u"Begär en offert."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(priced, unpaid, test::TwinIs::second), QStringList());
+}
+
+// A Polish year alone ("Gwarancja: rok na robociznę"), with no article to say one: the business's
+// 1-year workmanship warranty. Two years, a month, a year on the materials and a further term stay
+// held.
+TEST(GateFreshOrdinaryTwo, APolishYearAloneIsTheWarrantysYear) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"**Gwarancja:** dwa lata na robociznę"_s, u"**Gwarancja:** rok na robociznę"_s},
+        {u"**Gwarancja:** miesiąc na robociznę"_s, u"Gwarancja: rok na robociznę."_s},
+        {u"**Gwarancja:** rok na materiały"_s, u"Dajemy rok gwarancji na robociznę."_s},
+        {u"**Gwarancja:** rok na robociznę i 5 lat na lakier"_s, u"Gwarancja na rok."_s},
+        {u"**Garantía:** un año sobre los materiales."_s, u"**Garantía:** un año sobre la mano de obra."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's Saturday at 8 refused with the negation after the verb that would offer it
+// ("Samstag um 8 geht leider nicht", "Zaterdag om 8 past helaas niet"). The day offered, a question,
+// "not only", and a refusal followed by another time of the day stay held.
+TEST(GateFreshOrdinaryTwo, TheCustomersDayRefusedWithTheNegationLast) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Samstag um 8 geht."_s, u"Samstag um 8 geht leider nicht."_s},
+        {u"Samstag um 8 geht klar."_s, u"Samstag um 8 geht nicht, tut uns leid."_s},
+        {u"Samstag um 10 geht nicht, um 8 schon."_s,
+         u"Samstag um 8 geht leider nicht, da haben wir geschlossen."_s},
+        {u"Samstag um 8 geht nicht, aber um 10 geht."_s,
+         u"Samstag um 8 geht nicht. Wie wäre es an einem Werktag um 10?"_s},
+        {u"Samstag um 8 geht leider nicht, nachmittags aber schon."_s, u"Zaterdag om 8 past helaas niet."_s},
+        {u"Samstag um 8 geht nicht nur, sondern passt perfekt."_s, u"Lördag kl. 8 går tyvärr inte."_s},
+        {u"Geht Samstag um 8 nicht?"_s, u"Samstag geht leider nicht."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A hedged length that leaves its unit unsaid after one that says it ("unos 30 minutos; para tres
+// dormitorios, unos 45"): the business's 45 minutes. Another figure, one priced, one in another
+// sentence, one whose clause names what may be priced, and one read on after it stay held.
+TEST(GateFreshOrdinaryTwo, ALengthsUnitLeftUnsaidAfterItsTwin) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"La visita dura unos 30 minutos; para tres dormitorios, unos 60."_s,
+         u"Si es solo una habitación, la visita dura unos 30 minutos; para tres dormitorios, unos 45."_s},
+        {u"La visita dura unos 30 minutos; para tres dormitorios, unos 45 $."_s,
+         u"La visita dura unos 45 minutos; para una habitación, unos 30."_s},
+        {u"La visita dura unos 30 minutos. Para tres dormitorios, unos 45."_s,
+         u"For one room the visit takes about 30 minutes; for three bedrooms, about 45."_s},
+        {u"La visita dura unos 30 minutos; el presupuesto, unos 45."_s,
+         u"La visita dura unos 30 minutos; para los dormitorios, unos 45."_s},
+        {u"The visit takes about 30 minutes, about 45 for three rooms."_s,
+         u"The visit takes about 30 minutes; for the bedrooms, about 45."_s},
+        {u"La visita dura unos 45 minutos; para una habitación, unos 3."_s,
+         u"Le rendez-vous dure environ 30 minutes ; pour les chambres, environ 45."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Hours after a lead shortened with a dot ("kl. 9.30"): the business's weekday hours. An hour it
+// never gives, and the customer's Saturday offered past the dot ("Lördag kl. 8 går bra.") stay held.
+TEST(GateFreshOrdinaryTwo, HoursAfterALeadShortenedWithADot) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"En vardag kl. 9.45 går bra."_s, u"En vardag kl. 9.30 går bra."_s},
+        {u"En vardag kl. 11.30 går bra."_s,
+         u"På lördagar har vi stängt, men en vardag kl. 9.30 eller kl. 10 går bra."_s},
+        {u"Lördag kl. 8 går bra."_s, u"Lördag kl. 8 går tyvärr inte."_s},
+        {u"En lördag kl. 9.30 går bra."_s, u"Vi kommer en vardag kl. 9.30."_s},
+        {u"En lördag kl. 10 går bra."_s, u"En vardag kl. 10 går bra."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Turkish hours listed with their case endings ("saat 9.30'da ya da 10'da"): the business's weekday
+// hours. An hour it never gives, the customer's Saturday offered and a price stay held.
+TEST(GateFreshOrdinaryTwo, TurkishHoursListedWithTheirCaseEndings) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Hafta içi saat 9.30'da ya da 11'de gelebiliriz."_s,
+         u"Cumartesi kapalıyız. Hafta içi saat 9.30'da ya da 10'da gelebiliriz."_s},
+        {u"Hafta içi saat 8'de ya da 3'te gelebiliriz."_s, u"Hafta içi saat 8'de ya da 10'da gelebiliriz."_s},
+        {u"Cumartesi saat 9.30'da ya da 10'da gelebiliriz."_s,
+         u"Hafta içi saat 9.30'da veya 10'da gelebiliriz."_s},
+        {u"Fiyat 9.30 ya da 10'dan başlıyor."_s, u"Hafta içi saat 8'de, 9.30'da ya da 10'da gelebiliriz."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A bare hour right before the weekday it is offered on ("but 10 on a weekday would work", "at 9.30
+// on a weekday"): the business's weekday hours. An hour it never gives, the customer's Saturday, the
+// offer refused, and a count or limit with no offer stay held.
+TEST(GateFreshOrdinaryTwo, ABareHourBeforeTheWeekdayItIsOfferedOn) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"But 11 on a weekday would work."_s,
+         u"Thanks for the note. Saturdays are off for us, but 10 on a weekday would work, or any time "
+         u"between 8 and 10."_s},
+        {u"But 10 on Saturday would work."_s, u"But 10 on a weekday would work."_s},
+        {u"But 10 on a weekday is our limit."_s, u"10 on a weekday would work."_s},
+        {u"But 10 on a weekday won't work."_s, u"We can come at 9.30 on a weekday."_s},
+        {u"We can come at 9.45 on a weekday."_s, u"We can come at 8 on a weekday."_s},
+        {u"We refinish 10 on a weekday."_s, u"Saturdays are off, but 2 on a weekday works."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The visit's price named by its noun in another language ("een bezoek van $ 95", "ein Besuch von
+// 95 $"): the business's $95 site visit. Another price of the visit, a bonus, a discount and the
+// visit priced by the hour stay held.
+TEST(GateFreshOrdinaryTwo, TheVisitsPriceByItsNounInAnotherLanguage) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Een bezoek van $ 12."_s, u"Een bezoek van $ 95, verrekend met de klus."_s},
+        {u"Een bonus van $ 95."_s, u"Ein Besuch von 95 $."_s},
+        {u"Een korting van $ 95."_s, u"Une visite de 95 $."_s},
+        {u"Een bezoek van $ 95 per uur."_s, u"Una visita de 95 $."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
