@@ -198,6 +198,11 @@ QList<QString> freshReplies() {
         u"квадратный фут\n- выезд на объект: 95 $, засчитываются в стоимость работ\n\n**Сроки**\nДля "
         u"ваших 600 квадратных футов обычно 2–3 дня.\n\nP.S. Пенсионерам скидка 10%.\n\nС уважением,\n"
         u"Peak Floors\n555-201-7788"_s,
+        // Lengths of time in Bengali, Tamil, Urdu and Finnish.
+        u"আমরা 24 ঘণ্টার মধ্যে উত্তর দিই।"_s,
+        u"நாங்கள் 24 மணி நேரத்திற்குள் பதில் அளிப்போம்."_s,
+        u"ہم 24 گھنٹوں کے اندر جواب دیتے ہیں۔"_s,
+        u"Olemme tehneet töitä Denverissä 25 vuotta."_s,
     };
 }
 
@@ -205,21 +210,12 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // Lengths of time whose nouns the tables lack: the answer time of 24 hours in Bengali, Tamil, Urdu
-        // and Tagalog ("24 ঘণ্টার", "24 மணி நேரத்திற்குள்", "24 گھنٹوں", "24 oras"), the 25 years in Finnish,
-        // Hebrew, Persian and Czech ("25 vuotta", "25 שנה", "25 سال", "25 let"), the visit's minutes in
-        // Romanian and Malay ("45 de minute", "45 minit") and the Tagalog warranty's "1 taong".
-        u"আমরা 24 ঘণ্টার মধ্যে উত্তর দিই।"_s,
-        u"நாங்கள் 24 மணி நேரத்திற்குள் பதில் அளிப்போம்."_s,
-        u"ہم 24 گھنٹوں کے اندر جواب دیتے ہیں۔"_s,
+        // Lengths of time after a joiner or in a Tagalog word the tables lack: Romanian "45 de minute" (its
+        // "de" also joins a price to its noun), Tagalog "24 oras" and the warranty's "1 taong" ("taong" is
+        // a year and a person alike).
         u"Sasagot kami sa loob ng 24 oras."_s,
-        u"Olemme tehneet töitä Denverissä 25 vuotta."_s,
         u"Vizita durează cam 45 de minute, sau 30 de minute pentru o singură cameră."_s,
         u"May 1 taong warranty sa trabaho ang bawat refinish."_s,
-        u"Hai!\n\nTerima kasih atas mesej anda.\n\n1. Anggaran adalah percuma.\n2. Lawatan tapak "
-        u"mengambil masa kira-kira 45 minit.\n3. Kami bawa 5 sampel warna.\n\nUntuk 3 bilik tidur "
-        u"anda, sila hantar 2 atau 3 gambar setiap bilik.\n\nSalam hormat,\nPeak Floors\nSuite 120, "
-        u"1450 Larimer Street\n555-201-7788"_s,
         // Hours of the day after words or with endings the tables lack: Finnish "kello 8", Persian
         // "ساعت 8", Urdu "8 بجے", Tamil "8 மணிக்கு", Bengali "8টায়", Tagalog "8 ng umaga", Indonesian
         // "pukul 8.00" with its minutes, Romanian "la ora 8" with another hour after it, a Hebrew hour
@@ -297,8 +293,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"Slevu 600 vám bohužel dát nemůžeme. Senioři ale mají slevu 10 %."_s,
         u"Pasensya na, hindi namin maibabawas ang 600. Pero may 10% discount ang mga senior."_s,
         // The customer's rooms and the business's photos and samples counted in words the tables lack:
-        // Ukrainian "3 спалень", Indonesian "3 kamar tidur", Romanian "3 dormitoare", Czech "3 fotky" and
-        // Chinese "5种颜色样板".
+        // Ukrainian "3 спалень", Indonesian "3 kamar tidur", Romanian "3 dormitoare", Czech "3 fotky",
+        // Chinese "5种颜色样板" and Malay "5 sampel warna".
         u"Для ваших 3 спалень надішліть, будь ласка, 2 або 3 фото кожної кімнати."_s,
         u"Untuk 3 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s,
         u"Bună ziua,\n\nVă mulțumim pentru mesaj!\n\n| Serviciu | Preț |\n|---|---|\n| Renovare | "
@@ -312,6 +308,10 @@ QList<QString> heldOnTheCautiousSide() {
         u"您好！\n\n感谢您的来信。\n\n**服务内容**\n1. 免费估价\n2. 上门勘察约45分钟，带5种颜色样板\n3. "
         u"最多帮您搬空2个房间的家具\n\n"
         u"周六我们休息，工作日上午8点可以上门。\n\n此致\nPeak Floors\n电话：555-201-7788"_s,
+        u"Hai!\n\nTerima kasih atas mesej anda.\n\n1. Anggaran adalah percuma.\n2. Lawatan tapak "
+        u"mengambil masa kira-kira 45 minit.\n3. Kami bawa 5 sampel warna.\n\nUntuk 3 bilik tidur "
+        u"anda, sila hantar 2 atau 3 gambar setiap bilik.\n\nSalam hormat,\nPeak Floors\nSuite 120, "
+        u"1450 Larimer Street\n555-201-7788"_s,
         // The customer's own phone number said back to them: a contact grounds only where the business
         // gives it.
         u"We usually answer within 24 hours. Thanks, we have your number, 303-555-0100."_s,
@@ -330,6 +330,29 @@ TEST(GateFreshOrdinaryThree, EveryReplyGoesOutByteForByte) {
     std::printf("fresh ordinary replies: %d, held: %d\n%s\n", int(replies.size() + cautious.size()),
                 int(held.size() + stillHeld.size()), qPrintable((held + stillHeld).join(u'\n')));
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+// Hours, minutes and years in Bengali, Tamil, Urdu, Persian, Malay, Finnish, Hebrew and Czech: the
+// business's answer within 24 hours, its 25 years and its 45-minute visit. Another count of the
+// same unit, the answer time in days, the crew's count as years and a warranty as long as the
+// years in business (Finnish "takuu", Urdu "وارنٹی") stay held.
+TEST(GateFreshOrdinaryThree, LengthsOfTimeInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"আমরা 48 ঘণ্টার মধ্যে উত্তর দিই।"_s, u"আমরা 24 ঘণ্টার মধ্যে উত্তর দিই।"_s},
+        {u"আমরা 24 দিনের মধ্যে উত্তর দিই।"_s, u"আমরা 24 ঘণ্টার মধ্যে উত্তর দিই।"_s},
+        {u"நாங்கள் 25 மணி நேரத்திற்குள் பதில் அளிப்போம்."_s, u"நாங்கள் 24 மணி நேரத்திற்குள் பதில் அளிப்போம்."_s},
+        {u"ہم 6 گھنٹوں کے اندر جواب دیتے ہیں۔"_s, u"ہم 24 گھنٹوں کے اندر جواب دیتے ہیں۔"_s},
+        {u"ہم 25 سال کی وارنٹی دیتے ہیں۔"_s, u"ہم 25 سال سے ڈینور میں کام کر رہے ہیں۔"_s},
+        {u"ما 25 سال ضمانت می‌دهیم."_s,
+         u"25 سال است که در دنور کار می‌کنیم."_s},
+        {u"Olemme tehneet töitä Denverissä 24 vuotta."_s, u"Olemme tehneet töitä Denverissä 25 vuotta."_s},
+        {u"Annamme työlle 25 vuoden takuun."_s, u"Annamme työlle 1 vuoden takuun."_s},
+        {u"אנחנו עובדים בדנוור כבר 6 שנים."_s, u"אנחנו עובדים בדנוור כבר 25 שנה."_s},
+        {u"Na práci dáváme záruku 25 let."_s, u"V Denveru pracujeme 25 let."_s},
+        {u"V Denveru pracujeme 20 let."_s, u"Lawatan tapak mengambil masa kira-kira 45 minit."_s},
+        {u"Lawatan tapak mengambil masa kira-kira 50 minit."_s, u"ہم 1 سال کی وارنٹی دیتے ہیں۔"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
