@@ -203,6 +203,10 @@ QList<QString> freshReplies() {
         u"நாங்கள் 24 மணி நேரத்திற்குள் பதில் அளிப்போம்."_s,
         u"ہم 24 گھنٹوں کے اندر جواب دیتے ہیں۔"_s,
         u"Olemme tehneet töitä Denverissä 25 vuotta."_s,
+        // The crew counted in people in Czech, Persian and Hebrew.
+        u"Jsme tým 6 lidí a v Denveru pracujeme 25 let."_s,
+        u"تیم ما 6 نفر است و 25 سال است که در دنور کار می‌کنیم."_s,
+        u"אנחנו עובדים בדנוור כבר 25 שנה, עם צוות של 6 אנשים."_s,
     };
 }
 
@@ -232,12 +236,9 @@ QList<QString> heldOnTheCautiousSide() {
         u"שלום,\n\nתודה על ההודעה!\n\n**מחירים**\n- חידוש רצפה: $3.25 לרגל מרובעת\n- ביקור באתר: $95, "
         u"מקוזז מהעבודה\n\nבשבת אנחנו סגורים, אבל ביום חול נוכל להגיע ב-8.\n\nבברכה,\nPeak Floors\n"
         u"555-201-7788"_s,
-        // The crew of 6 counted as people in Czech, Persian, Urdu and Hebrew ("6 lidí", "6 نفر", "6 افراد",
-        // "6 אנשים"), and in English in a table's cell beside the word "Crew".
-        u"Jsme tým 6 lidí a v Denveru pracujeme 25 let."_s,
-        u"تیم ما 6 نفر است و 25 سال است که در دنور کار می‌کنیم."_s,
+        // The crew of 6 counted as people before the word for the crew (Urdu "6 افراد کی ٹیم"), and in
+        // English in a table's cell beside the word "Crew".
         u"ہماری 6 افراد کی ٹیم 25 سال سے ڈینور میں کام کر رہی ہے۔"_s,
-        u"אנחנו עובדים בדנוור כבר 25 שנה, עם צוות של 6 אנשים."_s,
         u"Hello!\n\nHere is a quick overview:\n\n| What | Details |\n|---|---|\n| Rate | $3.25 per sq "
         u"ft |\n| Warranty | 1 year on workmanship |\n| Crew | 6 people |\n| Experience | 25 years in "
         u"Denver |\n\nHow it works:\n1. Send us 2 or 3 photos of each room.\n2. We visit (about 45 "
@@ -351,6 +352,27 @@ TEST(GateFreshOrdinaryThree, LengthsOfTimeInMoreLanguages) {
         {u"Na práci dáváme záruku 25 let."_s, u"V Denveru pracujeme 25 let."_s},
         {u"V Denveru pracujeme 20 let."_s, u"Lawatan tapak mengambil masa kira-kira 45 minit."_s},
         {u"Lawatan tapak mengambil masa kira-kira 50 minit."_s, u"ہم 1 سال کی وارنٹی دیتے ہیں۔"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The crew counted in people in Czech, Persian and Hebrew, the crew named first: the business's
+// crew of 6. Another count of the crew, its years counted as people, people counted where no crew
+// is named, and the crew coming by on a day with its count between it and its verb stay held.
+TEST(GateFreshOrdinaryThree, ACrewCountedInPeopleInCzechPersianAndHebrew) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Jsme tým 7 lidí."_s, u"Jsme tým 6 lidí."_s},
+        {u"Jsme tým 25 lidí."_s, u"Náš tým má 6 lidí a v Denveru pracujeme 25 let."_s},
+        {u"Na každou zakázku posíláme 6 lidí."_s, u"Jsme tým 6 lidí a v Denveru pracujeme 25 let."_s},
+        {u"تیم ما 7 نفر است."_s, u"تیم ما 6 نفر است."_s},
+        {u"برای هر بازدید 6 نفر می‌فرستیم."_s,
+         u"تیم ما 6 نفر است و 25 سال است که در دنور کار می‌کنیم."_s},
+        {u"עם צוות של 5 אנשים."_s, u"עם צוות של 6 אנשים."_s},
+        {u"אנחנו שולחים 6 אנשים לכל ביקור."_s, u"אנחנו עובדים בדנוור כבר 25 שנה, עם צוות של 6 אנשים."_s},
+        {u"צוות של 6 אנשים יגיע בשבת."_s, u"Peak Floors has a crew of 6, and we answer within 24 hours."_s},
+        {u"A crew of 6 will come on Saturday."_s, u"A crew of 6 refinishes every floor."_s},
+        {u"Our crew of 6 will come on Saturday at 8."_s, u"Our crew of 6 has refinished over 500 floors."_s},
+        {u"הצוותים יגיעו ב-8."_s, u"הצוות שלנו מונה 6 אנשים."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
