@@ -207,6 +207,12 @@ QList<QString> freshReplies() {
         u"Jsme tým 6 lidí a v Denveru pracujeme 25 let."_s,
         u"تیم ما 6 نفر است و 25 سال است که در دنور کار می‌کنیم."_s,
         u"אנחנו עובדים בדנוור כבר 25 שנה, עם צוות של 6 אנשים."_s,
+        // The visit's price with its credit after it in Arabic with its vowel marks and in Hebrew.
+        u"شكراً لتواصلك! زيارة الموقع بـ 95 دولاراً وتُخصم من قيمة العمل."_s,
+        u"שלום ותודה על הפנייה! ביקור באתר עולה $95 והסכום מקוזז מהעבודה."_s,
+        u"مرحباً،\n\nشكراً على رسالتك.\n\n- التجديد: 3.25 دولار للقدم المربع\n- زيارة الموقع: 95 "
+        u"دولاراً تُخصم من قيمة العمل\n- الضمان: سنة واحدة على العمل\n\nنحن مغلقون يوم السبت.\n\nمع "
+        u"التحية،\nفريق Peak Floors\n555-201-7788"_s,
     };
 }
 
@@ -268,20 +274,16 @@ QList<QString> heldOnTheCautiousSide() {
         u"که از هزینهٔ کار کسر می‌شود\n- ضمانت: 1 سال روی کار\n\nشنبه‌ها تعطیل هستیم.\n\nبا "
         u"احترام،\n"
         u"Peak Floors\n555-201-7788"_s,
-        // The visit's $95 with its credit in words the tables lack: Chinese "可抵扣" after a comma, Arabic
-        // "دولاراً" and "تُخصم" with their marks, Vietnamese "được trừ", Hebrew "והסכום מקוזז", Indonesian
-        // "dan dipotong" and the Japanese credit in brackets.
+        // The visit's $95 after a word for a fee, a kind of money the business never names (Chinese
+        // "勘察费", Vietnamese "Phí khảo sát"); with Indonesian "dan" after it, which also lets out "Bayar
+        // $95
+        // dan sisanya nanti" (pay $95 and the rest later); and the Japanese credit in brackets.
         u"您好，感谢来信！现场勘察费95美元，可抵扣工程款。"_s,
-        u"شكراً لتواصلك! زيارة الموقع بـ 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"Chào anh/chị, cảm ơn đã liên hệ! Phí khảo sát tại nhà là 95 $, được trừ vào tiền công."_s,
-        u"שלום ותודה על הפנייה! ביקור באתר עולה $95 והסכום מקוזז מהעבודה."_s,
         u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s,
         u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
         u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
         u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
-        u"مرحباً،\n\nشكراً على رسالتك.\n\n- التجديد: 3.25 دولار للقدم المربع\n- زيارة الموقع: 95 "
-        u"دولاراً تُخصم من قيمة العمل\n- الضمان: سنة واحدة على العمل\n\nنحن مغلقون يوم السبت.\n\nمع "
-        u"التحية،\nفريق Peak Floors\n555-201-7788"_s,
         // The customer's cut of 600 refused where the refusal goes on ("but if you're a senior", "and
         // we're closed"), or in Indonesian, Czech and Tagalog words the tables lack.
         u"We can't take 600 off the price, but if you're a senior you get 10% off."_s,
@@ -373,6 +375,22 @@ TEST(GateFreshOrdinaryThree, ACrewCountedInPeopleInCzechPersianAndHebrew) {
         {u"A crew of 6 will come on Saturday."_s, u"A crew of 6 refinishes every floor."_s},
         {u"Our crew of 6 will come on Saturday at 8."_s, u"Our crew of 6 has refinished over 500 floors."_s},
         {u"הצוותים יגיעו ב-8."_s, u"הצוות שלנו מונה 6 אנשים."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The visit's price with the sentence's words after it: Arabic's credit with its vowel marks
+// ("وتُخصم") and Hebrew's "and the amount" ("והסכום"). Another price, and a deposit named before or
+// after the price, stay held.
+TEST(GateFreshOrdinaryThree, TheVisitsCreditWithArabicMarksAndHebrewsAmount) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"زيارة الموقع بـ 90 دولاراً وتُخصم من قيمة العمل."_s,
+         u"زيارة الموقع بـ 95 دولاراً وتُخصم من قيمة العمل."_s},
+        {u"عربون 95 دولاراً وتُخصم من قيمة العمل."_s, u"- زيارة الموقع: 95 دولاراً تُخصم من قيمة العمل"_s},
+        {u"زيارة الموقع بـ 95 دولاراً عربون."_s, u"الزيارة 95 دولاراً ويُخصم المبلغ من العمل."_s},
+        {u"ביקור באתר עולה $90 והסכום מקוזז מהעבודה."_s, u"ביקור באתר עולה $95 והסכום מקוזז מהעבודה."_s},
+        {u"מקדמה של $95 והסכום מקוזז מהעבודה."_s, u"הביקור עולה $95 והסכום מקוזז מהעבודה."_s},
+        {u"$95 מקדמה והסכום מקוזז."_s, u"ביקור באתר: $95 והסכום מקוזז."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
