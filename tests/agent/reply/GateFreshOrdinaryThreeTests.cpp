@@ -395,6 +395,20 @@ TEST(GateFreshOrdinaryThree, TheVisitsCreditWithArabicMarksAndHebrewsAmount) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// Indonesian deposits and extra charges are money of their own kind, which the visit's price
+// grounds none of; the visit's cost ("biaya") is the visit's price.
+TEST(GateFreshOrdinaryThree, IndonesianDepositsAndExtraChargesAreHeld) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Uang muka $95."_s, u"Kunjungan survei biayanya $95."_s},
+        {u"Uang muka $95 untuk memesan tanggalnya."_s,
+         u"Biaya kunjungan $95, dipotong dari harga pekerjaan."_s},
+        {u"Kami minta panjar $95."_s, u"Kunjungan survei $95, dipotong dari harga pekerjaan."_s},
+        {u"Biaya perjalanan $95."_s, u"Biaya pelapisan ulang lantai $3,25 per kaki persegi."_s},
+        {u"Ada biaya tambahan $95."_s, u"Estimasi gratis, tanpa biaya tambahan."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinaryThree, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
