@@ -213,6 +213,10 @@ QList<QString> freshReplies() {
         u"مرحباً،\n\nشكراً على رسالتك.\n\n- التجديد: 3.25 دولار للقدم المربع\n- زيارة الموقع: 95 "
         u"دولاراً تُخصم من قيمة العمل\n- الضمان: سنة واحدة على العمل\n\nنحن مغلقون يوم السبت.\n\nمع "
         u"التحية،\nفريق Peak Floors\n555-201-7788"_s,
+        // A free estimate in Portuguese and Dutch by another of their words for it.
+        u"Olá! Cobramos US$ 3,25 por pé quadrado e a estimativa é gratuita."_s,
+        u"Hallo! Het opknappen van de vloer kost $ 3,25 per vierkante voet, en een schatting is "
+        u"gratis."_s,
     };
 }
 
@@ -252,8 +256,9 @@ QList<QString> heldOnTheCautiousSide() {
         u"work.\n\nP.S. Estimates are free.\n\nPeak Floors · 555-201-7788 · hello@peakfloors.example"_s,
         // Rates per square foot in words the tables lack: the unit before the price in Bengali, Tamil and
         // Persian ("প্রতি বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), and after it in
-        // Urdu, Malay and Tagalog ("فی مربع فٹ", "sekaki persegi", "kada square foot"); English "per square
-        // foot for refinishing"; and Portuguese and Dutch free estimates read as offers after a rate.
+        // Urdu, Malay and Tagalog ("فی مربع فٹ", "sekaki persegi", "kada square foot"); and English "We
+        // charge",
+        // whose "charge" reads as a fee of its own.
         u"নমস্কার! রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25, আর এস্টিমেট বিনামূল্যে।"_s,
         u"வணக்கம்! மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25, மதிப்பீடு இலவசம்."_s,
         u"سلام، ممنون از پیامتان! هزینهٔ بازسازی کف هر فوت مربع 3.25 دلار است و برآورد رایگان است."_s,
@@ -263,9 +268,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Kumusta! Ang refinishing ay $3.25 kada square foot, at libre ang estimate."_s,
         u"Thanks for the message! We charge $3.25 per square foot for refinishing, and the estimate "
         u"is free."_s,
-        u"Olá! Cobramos US$ 3,25 por pé quadrado e a estimativa é gratuita."_s,
-        u"Hallo! Het opknappen van de vloer kost $ 3,25 per vierkante voet, en een schatting is "
-        u"gratis."_s,
         u"Hello po!\n\nSalamat sa inyong mensahe.\n\n**Presyo**\n- Refinishing: $3.25 kada square "
         u"foot\n- Site visit: $95, ibabawas sa trabaho\n\n**Oras**\nBukas kami Lunes hanggang "
         u"Biyernes, 7:30 hanggang 4:30. Sarado kami tuwing Sabado.\n\nP.S. Libre ang estimate.\n\n"
@@ -405,6 +407,19 @@ TEST(GateFreshOrdinaryThree, IndonesianDepositsAndExtraChargesAreHeld) {
         {u"Kami minta panjar $95."_s, u"Kunjungan survei $95, dipotong dari harga pekerjaan."_s},
         {u"Biaya perjalanan $95."_s, u"Biaya pelapisan ulang lantai $3,25 per kaki persegi."_s},
         {u"Ada biaya tambahan $95."_s, u"Estimasi gratis, tanpa biaya tambahan."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A free estimate in Portuguese and Dutch by another of their words for it ("estimativa",
+// "schatting"): the business's free estimates. Another thing given free, and a second estimate
+// free beside it, stay held.
+TEST(GateFreshOrdinaryThree, AFreeEstimateInOtherPortugueseAndDutchWords) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"A instalação é gratuita."_s, u"A estimativa é gratuita."_s},
+        {u"A segunda estimativa é gratuita e a instalação também."_s, u"A estimativa é grátis."_s},
+        {u"De levering is gratis."_s, u"Een schatting is gratis."_s},
+        {u"Het plaatsen is gratis."_s, u"De schatting is gratis."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
