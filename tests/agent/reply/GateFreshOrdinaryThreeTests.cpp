@@ -217,6 +217,9 @@ QList<QString> freshReplies() {
         u"Olá! Cobramos US$ 3,25 por pé quadrado e a estimativa é gratuita."_s,
         u"Hallo! Het opknappen van de vloer kost $ 3,25 per vierkante voet, en een schatting is "
         u"gratis."_s,
+        // The price after "We charge".
+        u"Thanks for the message! We charge $3.25 per square foot for refinishing, and the estimate "
+        u"is free."_s,
     };
 }
 
@@ -256,9 +259,7 @@ QList<QString> heldOnTheCautiousSide() {
         u"work.\n\nP.S. Estimates are free.\n\nPeak Floors · 555-201-7788 · hello@peakfloors.example"_s,
         // Rates per square foot in words the tables lack: the unit before the price in Bengali, Tamil and
         // Persian ("প্রতি বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), and after it in
-        // Urdu, Malay and Tagalog ("فی مربع فٹ", "sekaki persegi", "kada square foot"); and English "We
-        // charge",
-        // whose "charge" reads as a fee of its own.
+        // Urdu, Malay and Tagalog ("فی مربع فٹ", "sekaki persegi", "kada square foot").
         u"নমস্কার! রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25, আর এস্টিমেট বিনামূল্যে।"_s,
         u"வணக்கம்! மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25, மதிப்பீடு இலவசம்."_s,
         u"سلام، ممنون از پیامتان! هزینهٔ بازسازی کف هر فوت مربع 3.25 دلار است و برآورد رایگان است."_s,
@@ -266,8 +267,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Hai, terima kasih kerana menghubungi kami! Harga kemasan semula lantai ialah $3.25 sekaki "
         u"persegi, dan anggaran adalah percuma."_s,
         u"Kumusta! Ang refinishing ay $3.25 kada square foot, at libre ang estimate."_s,
-        u"Thanks for the message! We charge $3.25 per square foot for refinishing, and the estimate "
-        u"is free."_s,
         u"Hello po!\n\nSalamat sa inyong mensahe.\n\n**Presyo**\n- Refinishing: $3.25 kada square "
         u"foot\n- Site visit: $95, ibabawas sa trabaho\n\n**Oras**\nBukas kami Lunes hanggang "
         u"Biyernes, 7:30 hanggang 4:30. Sarado kami tuwing Sabado.\n\nP.S. Libre ang estimate.\n\n"
@@ -420,6 +419,21 @@ TEST(GateFreshOrdinaryThree, AFreeEstimateInOtherPortugueseAndDutchWords) {
         {u"A segunda estimativa é gratuita e a instalação também."_s, u"A estimativa é grátis."_s},
         {u"De levering is gratis."_s, u"Een schatting is gratis."_s},
         {u"Het plaatsen is gratis."_s, u"De schatting is gratis."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// "We charge" is the verb of the business's own prices, no fee of its own. A surcharge, a deposit, a
+// trip charge, another unit and money to hold a date after it stay held.
+TEST(GateFreshOrdinaryThree, APriceAfterWeCharge) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We charge 10% extra on Saturdays."_s, u"We charge $3.25 per square foot."_s},
+        {u"We charge a 10% surcharge."_s, u"We charge $12 per stair for nosing."_s},
+        {u"We charge $95 as a deposit."_s, u"We charge $95 for the site visit, credited to the job."_s},
+        {u"We charge $3.25 per square foot plus a $95 trip charge."_s,
+         u"We charge $3.25 per square foot for refinishing, and the estimate is free."_s},
+        {u"We charge $12 per hour."_s, u"We charge $3.25 per square foot, and seniors get 10% off."_s},
+        {u"We charge $600 to hold the date."_s, u"For your 600 sq ft we charge $3.25 per square foot."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
