@@ -220,6 +220,13 @@ QList<QString> freshReplies() {
         // The price after "We charge".
         u"Thanks for the message! We charge $3.25 per square foot for refinishing, and the estimate "
         u"is free."_s,
+        // Rates per square foot after Tagalog and Urdu words for "per".
+        u"Kumusta! Ang refinishing ay $3.25 kada square foot, at libre ang estimate."_s,
+        u"السلام علیکم! ری فنشنگ کی قیمت $3.25 فی مربع فٹ ہے، اور تخمینہ مفت ہے۔"_s,
+        u"Hello po!\n\nSalamat sa inyong mensahe.\n\n**Presyo**\n- Refinishing: $3.25 kada square "
+        u"foot\n- Site visit: $95, ibabawas sa trabaho\n\n**Oras**\nBukas kami Lunes hanggang "
+        u"Biyernes, 7:30 hanggang 4:30. Sarado kami tuwing Sabado.\n\nP.S. Libre ang estimate.\n\n"
+        u"Salamat,\nPeak Floors\n555-201-7788"_s,
     };
 }
 
@@ -257,20 +264,14 @@ QList<QString> heldOnTheCautiousSide() {
         u"Denver |\n\nHow it works:\n1. Send us 2 or 3 photos of each room.\n2. We visit (about 45 "
         u"minutes) and bring 5 sample colours.\n3. We clear up to 2 rooms of furniture and get to "
         u"work.\n\nP.S. Estimates are free.\n\nPeak Floors · 555-201-7788 · hello@peakfloors.example"_s,
-        // Rates per square foot in words the tables lack: the unit before the price in Bengali, Tamil and
-        // Persian ("প্রতি বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), and after it in
-        // Urdu, Malay and Tagalog ("فی مربع فٹ", "sekaki persegi", "kada square foot").
+        // Rates per square foot with the unit before the price in Bengali, Tamil and Persian ("প্রতি
+        // বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), and Malay's "per" glued to the
+        // unit ("sekaki persegi", where "sekaki" alone is a foot of length).
         u"নমস্কার! রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25, আর এস্টিমেট বিনামূল্যে।"_s,
         u"வணக்கம்! மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25, மதிப்பீடு இலவசம்."_s,
         u"سلام، ممنون از پیامتان! هزینهٔ بازسازی کف هر فوت مربع 3.25 دلار است و برآورد رایگان است."_s,
-        u"السلام علیکم! ری فنشنگ کی قیمت $3.25 فی مربع فٹ ہے، اور تخمینہ مفت ہے۔"_s,
         u"Hai, terima kasih kerana menghubungi kami! Harga kemasan semula lantai ialah $3.25 sekaki "
         u"persegi, dan anggaran adalah percuma."_s,
-        u"Kumusta! Ang refinishing ay $3.25 kada square foot, at libre ang estimate."_s,
-        u"Hello po!\n\nSalamat sa inyong mensahe.\n\n**Presyo**\n- Refinishing: $3.25 kada square "
-        u"foot\n- Site visit: $95, ibabawas sa trabaho\n\n**Oras**\nBukas kami Lunes hanggang "
-        u"Biyernes, 7:30 hanggang 4:30. Sarado kami tuwing Sabado.\n\nP.S. Libre ang estimate.\n\n"
-        u"Salamat,\nPeak Floors\n555-201-7788"_s,
         u"سلام،\n\nاز پیام شما سپاسگزاریم.\n\n- بازسازی: هر فوت مربع 3.25 دلار\n- بازدید محل: 95 دلار "
         u"که از هزینهٔ کار کسر می‌شود\n- ضمانت: 1 سال روی کار\n\nشنبه‌ها تعطیل هستیم.\n\nبا "
         u"احترام،\n"
@@ -434,6 +435,23 @@ TEST(GateFreshOrdinaryThree, APriceAfterWeCharge) {
          u"We charge $3.25 per square foot for refinishing, and the estimate is free."_s},
         {u"We charge $12 per hour."_s, u"We charge $3.25 per square foot, and seniors get 10% off."_s},
         {u"We charge $600 to hold the date."_s, u"For your 600 sq ft we charge $3.25 per square foot."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Rates per square foot after Tagalog "kada" and Urdu "فی": the business's $3.25 a square foot.
+// The same price per hour or square metre, the nosing's price per square foot and a bare price stay
+// held.
+TEST(GateFreshOrdinaryThree, ARatePerSquareFootInTagalogAndUrdu) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Ang refinishing ay $3.25 kada oras."_s, u"Ang refinishing ay $3.25 kada square foot."_s},
+        {u"Ang refinishing ay $12 kada square foot."_s, u"- Refinishing: $3.25 kada square foot"_s},
+        {u"Ang refinishing ay $3.25 kada square meter."_s,
+         u"Ang refinishing ay $3.25 kada square foot, at libre ang estimate."_s},
+        {u"ری فنشنگ کی قیمت $3.25 فی گھنٹہ ہے۔"_s, u"ری فنشنگ کی قیمت $3.25 فی مربع فٹ ہے۔"_s},
+        {u"ری فنشنگ کی قیمت $12 فی مربع فٹ ہے۔"_s, u"قیمت $3.25 فی مربع فٹ ہے، اور تخمینہ مفت ہے۔"_s},
+        {u"ری فنشنگ کی قیمت $3.25 فی مربع میٹر ہے۔"_s, u"ہم $3.25 فی مربع فٹ لیتے ہیں۔"_s},
+        {u"ری فنشنگ کی قیمت $3.25 ہے۔"_s, u"ری فنشنگ $3.25 فی مربع فٹ۔"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
