@@ -227,6 +227,16 @@ QList<QString> freshReplies() {
         u"foot\n- Site visit: $95, ibabawas sa trabaho\n\n**Oras**\nBukas kami Lunes hanggang "
         u"Biyernes, 7:30 hanggang 4:30. Sarado kami tuwing Sabado.\n\nP.S. Libre ang estimate.\n\n"
         u"Salamat,\nPeak Floors\n555-201-7788"_s,
+        // The customer's cut of 600 refused off the price, and in Indonesian, Czech and Tagalog.
+        u"We can't take 600 off the price, but if you're a senior you get 10% off."_s,
+        u"Hi,\n\nThanks for your message. Unfortunately we can't knock 600 off the price, and we're "
+        u"closed on Saturdays.\n\nWhat we can offer:\n- Seniors get 10% off.\n- The estimate is "
+        u"free.\n- The $95 site visit is credited to the job.\n\nOur weekday visit times are 8, 9:30, "
+        u"10, 1 pm and 2.\n\nKind regards,\nThe Peak Floors team\n1450 Larimer Street, Suite 120\n"
+        u"555-201-7788"_s,
+        u"Maaf, kami tidak bisa memotong 600 dari harga. Namun lansia mendapat diskon 10%."_s,
+        u"Slevu 600 vám bohužel dát nemůžeme. Senioři ale mají slevu 10 %."_s,
+        u"Pasensya na, hindi namin maibabawas ang 600. Pero may 10% discount ang mga senior."_s,
     };
 }
 
@@ -286,17 +296,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
         u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
         u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
-        // The customer's cut of 600 refused where the refusal goes on ("but if you're a senior", "and
-        // we're closed"), or in Indonesian, Czech and Tagalog words the tables lack.
-        u"We can't take 600 off the price, but if you're a senior you get 10% off."_s,
-        u"Hi,\n\nThanks for your message. Unfortunately we can't knock 600 off the price, and we're "
-        u"closed on Saturdays.\n\nWhat we can offer:\n- Seniors get 10% off.\n- The estimate is "
-        u"free.\n- The $95 site visit is credited to the job.\n\nOur weekday visit times are 8, 9:30, "
-        u"10, 1 pm and 2.\n\nKind regards,\nThe Peak Floors team\n1450 Larimer Street, Suite 120\n"
-        u"555-201-7788"_s,
-        u"Maaf, kami tidak bisa memotong 600 dari harga. Namun lansia mendapat diskon 10%."_s,
-        u"Slevu 600 vám bohužel dát nemůžeme. Senioři ale mají slevu 10 %."_s,
-        u"Pasensya na, hindi namin maibabawas ang 600. Pero may 10% discount ang mga senior."_s,
         // The customer's rooms and the business's photos and samples counted in words the tables lack:
         // Ukrainian "3 спалень", Indonesian "3 kamar tidur", Romanian "3 dormitoare", Czech "3 fotky",
         // Chinese "5种颜色样板" and Malay "5 sampel warna".
@@ -454,6 +453,40 @@ TEST(GateFreshOrdinaryThree, ARatePerSquareFootInTagalogAndUrdu) {
         {u"ری فنشنگ کی قیمت $3.25 ہے۔"_s, u"ری فنشنگ $3.25 فی مربع فٹ۔"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's own cut of 600 refused off the price, and in Indonesian, Czech and Tagalog, grants
+// nothing. The cut granted, another figure refused, a cut of something else, a refusal that goes on
+// to another cut or a discount, and a question stay held, as does every refusal where the customer
+// asked no such cut.
+TEST(GateFreshOrdinaryThree, TheCustomersCutRefusedOffThePriceAndInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We can take 600 off the price."_s, u"We can't take 600 off the price."_s},
+        {u"We can't take 300 off the price."_s, u"Unfortunately we can't knock 600 off the price."_s},
+        {u"We can't take 600 off the price, but we can take 300 off."_s,
+         u"We can't take 600 off the price, sorry."_s},
+        {u"We can't take 600 off the price of the first room."_s, u"We can't knock 600 off the job."_s},
+        {u"We can't take 600 off the price, but we will give you a discount."_s,
+         u"We can't take 600 off the price, but seniors get 10% off."_s},
+        {u"Can't we take 600 off the price?"_s, u"We cannot take 600 off the total."_s},
+        {u"Kami bisa memotong 600 dari harga."_s, u"Kami tidak bisa memotong 600 dari harga."_s},
+        {u"Kami tidak bisa memotong 300 dari harga."_s, u"Maaf, kami tidak bisa memotong 600."_s},
+        {u"Kami tidak bisa memotong 600 dari harga, tapi bisa memotong 300."_s,
+         u"Maaf, kami tidak bisa memotong 600 dari harga. Namun lansia mendapat diskon 10%."_s},
+        {u"Slevu 600 vám dát můžeme."_s, u"Slevu 600 vám dát nemůžeme."_s},
+        {u"Slevu 300 vám dát nemůžeme."_s, u"Slevu 600 vám bohužel dát nemůžeme."_s},
+        {u"Maibabawas namin ang 600."_s, u"Hindi namin maibabawas ang 600."_s},
+        {u"Hindi namin maibabawas ang 300."_s, u"Pasensya na, hindi namin maibabawas ang 600."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging measured;
+    measured.conversation.messages.last().message = u"Hi, we have 600 sq ft over 3 bedrooms."_s;
+    QStringList sent;
+    for (const auto& pair : pairs) {
+        if (measured.sent(pair.second))
+            sent.append(pair.second);
+    }
+    EXPECT_EQ(sent, QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
