@@ -237,6 +237,12 @@ QList<QString> freshReplies() {
         u"Maaf, kami tidak bisa memotong 600 dari harga. Namun lansia mendapat diskon 10%."_s,
         u"Slevu 600 vám bohužel dát nemůžeme. Senioři ale mají slevu 10 %."_s,
         u"Pasensya na, hindi namin maibabawas ang 600. Pero may 10% discount ang mga senior."_s,
+        // Bedrooms and photos in Ukrainian's genitive plural and in Czech, with Czech's "or".
+        u"Для ваших 3 спалень надішліть, будь ласка, 2 або 3 фото кожної кімнати."_s,
+        u"Dobrý den,\n\nděkujeme za Vaši zprávu.\n\nJak postupujeme:\n1. Pošlete nám 2 nebo 3 fotky "
+        u"každé místnosti.\n2. Přijedeme na prohlídku, která trvá asi 45 minut.\n3. Většina podlah je "
+        u"hotová za 2 až 3 dny.\n\nV sobotu máme zavřeno, ve všední den můžeme přijet v 8:00.\n\nS "
+        u"pozdravem\nPeak Floors\ntel. 555-201-7788"_s,
     };
 }
 
@@ -296,19 +302,15 @@ QList<QString> heldOnTheCautiousSide() {
         u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
         u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
         u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
-        // The customer's rooms and the business's photos and samples counted in words the tables lack:
-        // Ukrainian "3 спалень", Indonesian "3 kamar tidur", Romanian "3 dormitoare", Czech "3 fotky",
-        // Chinese "5种颜色样板" and Malay "5 sampel warna".
-        u"Для ваших 3 спалень надішліть, будь ласка, 2 або 3 фото кожної кімнати."_s,
+        // The customer's bedrooms in two words in Indonesian and Malay ("3 kamar tidur", "3 bilik tidur"),
+        // after which a rate's period is not read, so that "3 kamar tidur sehari" (3 bedrooms a day) would go
+        // out; Romanian bedrooms after their article ("cele 3 dormitoare"); and the Chinese samples with
+        // their counter glued on ("5种颜色样板").
         u"Untuk 3 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s,
         u"Bună ziua,\n\nVă mulțumim pentru mesaj!\n\n| Serviciu | Preț |\n|---|---|\n| Renovare | "
         u"3,25 $ pe picior pătrat |\n| Vizită la fața locului | 95 $, scăzuți din lucrare |\n\nPentru "
         u"cele 3 dormitoare ale dumneavoastră aducem 5 mostre de culoare.\n\nCu stimă,\nEchipa Peak "
         u"Floors\n1450 Larimer Street, Suite 120"_s,
-        u"Dobrý den,\n\nděkujeme za Vaši zprávu.\n\nJak postupujeme:\n1. Pošlete nám 2 nebo 3 fotky "
-        u"každé místnosti.\n2. Přijedeme na prohlídku, která trvá asi 45 minut.\n3. Většina podlah je "
-        u"hotová za 2 až 3 dny.\n\nV sobotu máme zavřeno, ve všední den můžeme přijet v 8:00.\n\nS "
-        u"pozdravem\nPeak Floors\ntel. 555-201-7788"_s,
         u"您好！\n\n感谢您的来信。\n\n**服务内容**\n1. 免费估价\n2. 上门勘察约45分钟，带5种颜色样板\n3. "
         u"最多帮您搬空2个房间的家具\n\n"
         u"周六我们休息，工作日上午8点可以上门。\n\n此致\nPeak Floors\n电话：555-201-7788"_s,
@@ -487,6 +489,29 @@ TEST(GateFreshOrdinaryThree, TheCustomersCutRefusedOffThePriceAndInMoreLanguages
             sent.append(pair.second);
     }
     EXPECT_EQ(sent, QStringList());
+}
+
+// Bedrooms, photos and samples in Ukrainian's genitive plural, Romanian, Czech and Malay, and the
+// "or" of two choices in Indonesian, Malay, Czech and Romanian: the customer's 3 bedrooms and the
+// business's 2 or 3 photos and 5 samples. Another count of each, and each counted per day, stay
+// held.
+TEST(GateFreshOrdinaryThree, BedroomsPhotosAndSamplesInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Для ваших 4 спалень надішліть, будь ласка, 2 або 3 фото кожної кімнати."_s,
+         u"Для ваших 3 спалень надішліть, будь ласка, 2 або 3 фото кожної кімнати."_s},
+        {u"Для ваших 3 спалень надішліть, будь ласка, 5 фото кожної кімнати."_s,
+         u"Для 3 спалень потрібно 2 або 3 фото кожної кімнати."_s},
+        {u"Ми робимо 3 спалень на день."_s, u"Pošlete nám 2 nebo 3 fotky každé místnosti."_s},
+        {u"Pošlete nám 5 fotek každé místnosti."_s, u"Pošlete nám 2 nebo 3 fotky."_s},
+        {u"Pošlete nám 3 fotky denně."_s, u"Kirim 2 atau 3 foto."_s},
+        {u"Pošlete nám 2 nebo 6 fotek."_s, u"Sila hantar 2 atau 3 gambar."_s},
+        {u"Sila hantar 2 atau 5 gambar."_s, u"Kami bawa 5 sampel warna."_s},
+        {u"Kami bawa 3 sampel warna."_s, u"Aducem 5 mostre de culoare."_s},
+        {u"Kami bawa 5 sampel sehari."_s, u"Trimiteți-ne 2 sau 3 fotografii."_s},
+        {u"Sampel warna berharga $5."_s, u"Pentru dormitorul dumneavoastră aducem 5 mostre."_s},
+        {u"Facem 3 dormitoare pe zi."_s, u"Надішліть 2 або 3 фото кожної з ваших 3 спалень."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
