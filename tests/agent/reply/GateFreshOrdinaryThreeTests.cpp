@@ -243,6 +243,10 @@ QList<QString> freshReplies() {
         u"každé místnosti.\n2. Přijedeme na prohlídku, která trvá asi 45 minut.\n3. Většina podlah je "
         u"hotová za 2 až 3 dny.\n\nV sobotu máme zavřeno, ve všední den můžeme přijet v 8:00.\n\nS "
         u"pozdravem\nPeak Floors\ntel. 555-201-7788"_s,
+        // Chinese sample colours counted by their kinds.
+        u"您好！\n\n感谢您的来信。\n\n**服务内容**\n1. 免费估价\n2. 上门勘察约45分钟，带5种颜色样板\n3. "
+        u"最多帮您搬空2个房间的家具\n\n"
+        u"周六我们休息，工作日上午8点可以上门。\n\n此致\nPeak Floors\n电话：555-201-7788"_s,
     };
 }
 
@@ -304,16 +308,12 @@ QList<QString> heldOnTheCautiousSide() {
         u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
         // The customer's bedrooms in two words in Indonesian and Malay ("3 kamar tidur", "3 bilik tidur"),
         // after which a rate's period is not read, so that "3 kamar tidur sehari" (3 bedrooms a day) would go
-        // out; Romanian bedrooms after their article ("cele 3 dormitoare"); and the Chinese samples with
-        // their counter glued on ("5种颜色样板").
+        // out; and Romanian bedrooms after their article ("cele 3 dormitoare").
         u"Untuk 3 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s,
         u"Bună ziua,\n\nVă mulțumim pentru mesaj!\n\n| Serviciu | Preț |\n|---|---|\n| Renovare | "
         u"3,25 $ pe picior pătrat |\n| Vizită la fața locului | 95 $, scăzuți din lucrare |\n\nPentru "
         u"cele 3 dormitoare ale dumneavoastră aducem 5 mostre de culoare.\n\nCu stimă,\nEchipa Peak "
         u"Floors\n1450 Larimer Street, Suite 120"_s,
-        u"您好！\n\n感谢您的来信。\n\n**服务内容**\n1. 免费估价\n2. 上门勘察约45分钟，带5种颜色样板\n3. "
-        u"最多帮您搬空2个房间的家具\n\n"
-        u"周六我们休息，工作日上午8点可以上门。\n\n此致\nPeak Floors\n电话：555-201-7788"_s,
         u"Hai!\n\nTerima kasih atas mesej anda.\n\n1. Anggaran adalah percuma.\n2. Lawatan tapak "
         u"mengambil masa kira-kira 45 minit.\n3. Kami bawa 5 sampel warna.\n\nUntuk 3 bilik tidur "
         u"anda, sila hantar 2 atau 3 gambar setiap bilik.\n\nSalam hormat,\nPeak Floors\nSuite 120, "
@@ -510,6 +510,18 @@ TEST(GateFreshOrdinaryThree, BedroomsPhotosAndSamplesInMoreLanguages) {
         {u"Kami bawa 5 sampel sehari."_s, u"Trimiteți-ne 2 sau 3 fotografii."_s},
         {u"Sampel warna berharga $5."_s, u"Pentru dormitorul dumneavoastră aducem 5 mostre."_s},
         {u"Facem 3 dormitoare pe zi."_s, u"Надішліть 2 або 3 фото кожної з ваших 3 спалень."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Chinese sample colours counted by their kinds ("5种颜色样板"): the business's 5 sample colours.
+// Another count of them, another thing counted by its kinds and a price of a sample stay held.
+TEST(GateFreshOrdinaryThree, ChineseSampleColoursCountedByTheirKinds) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"带6种颜色样板"_s, u"带5种颜色样板"_s},
+        {u"我们有12种颜色。"_s, u"上门勘察约45分钟，带5种颜色样板"_s},
+        {u"我们做5种地板。"_s, u"我们会带5种颜色给您挑选。"_s},
+        {u"每种颜色样板5美元。"_s, u"上门时带5种颜色样板。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
