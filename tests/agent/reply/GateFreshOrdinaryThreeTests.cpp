@@ -307,8 +307,9 @@ QList<QString> heldOnTheCautiousSide() {
         u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
         u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
         // The customer's bedrooms in two words in Indonesian and Malay ("3 kamar tidur", "3 bilik tidur"),
-        // after which a rate's period is not read, so that "3 kamar tidur sehari" (3 bedrooms a day) would go
-        // out; and Romanian bedrooms after their article ("cele 3 dormitoare").
+        // and in Romanian's plural ("3 dormitoare"), after which a rate's period is not read, so that "3
+        // kamar
+        // tidur sehari" or "3 dormitoare pe zi" (3 bedrooms a day) would go out.
         u"Untuk 3 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s,
         u"Bună ziua,\n\nVă mulțumim pentru mesaj!\n\n| Serviciu | Preț |\n|---|---|\n| Renovare | "
         u"3,25 $ pe picior pătrat |\n| Vizită la fața locului | 95 $, scăzuți din lucrare |\n\nPentru "
