@@ -527,6 +527,30 @@ TEST(GateFreshOrdinaryThree, ChineseSampleColoursCountedByTheirKinds) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// The business answers within 24 hours; a job finished or an arrival within them is a promise of
+// another thing, in English and in the languages whose hours the tables read. The job's own 2 to 3
+// days said with the same words, and the answer time, go out.
+TEST(GateFreshOrdinaryThree, TheAnswerTimeTimesNoJobAndNoArrival) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We'll finish the floor within 24 hours."_s, u"We'll finish the floor in 2 to 3 days."_s},
+        {u"The floor will be finished within 24 hours."_s, u"Most floors are finished in 2 to 3 days."_s},
+        {u"Your floor will be ready in 24 hours."_s, u"Your floor will be ready in 2 to 3 days."_s},
+        {u"We'll complete the job within 24 hours."_s,
+         u"We answer within 24 hours and most floors are finished in 2 to 3 days."_s},
+        {u"আমরা 24 ঘণ্টার মধ্যে চলে আসব।"_s, u"আমরা 24 ঘণ্টার মধ্যে উত্তর দিই।"_s},
+        {u"আমরা 24 ঘণ্টার মধ্যে কাজ শেষ করব।"_s, u"আমরা 24 ঘণ্টার মধ্যে উত্তর দিই।"_s},
+        {u"நாங்கள் 24 மணி நேரத்திற்குள் வருவோம்."_s, u"நாங்கள் 24 மணி நேரத்திற்குள் பதில் அளிப்போம்."_s},
+        {u"நாங்கள் 24 மணி நேரத்திற்குள் வேலையை முடிப்போம்."_s, u"நாங்கள் 24 மணி நேரத்திற்குள் பதில் அளிப்போம்."_s},
+        {u"ہم 24 گھنٹوں کے اندر آ جائیں گے۔"_s, u"ہم 24 گھنٹوں کے اندر جواب دیتے ہیں۔"_s},
+        {u"ہم 24 گھنٹوں میں کام مکمل کر دیں گے۔"_s, u"ہم 24 گھنٹوں کے اندر جواب دیتے ہیں۔"_s},
+        {u"ما ظرف 24 ساعت کار را تمام می‌کنیم."_s,
+         u"ما ظرف 24 ساعت پاسخ می‌دهیم."_s},
+        {u"Tulemme 24 tunnin sisällä."_s, u"Olemme tehneet töitä Denverissä 25 vuotta."_s},
+        {u"Teemme lattian 24 tunnissa."_s, u"Useimmat lattiat valmistuvat 2–3 päivässä."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinaryThree, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
