@@ -254,16 +254,17 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // Lengths of time after a joiner or in a Tagalog word the tables lack: Romanian "45 de minute" (its
-        // "de" also joins a price to its noun), Tagalog "24 oras" and the warranty's "1 taong" ("taong" is
-        // a year and a person alike).
+        // Lengths of time the tables do not read: Romanian "cam 45 de minute" ("45 minute" goes out, and
+        // reading "cam" as a hedge frees nothing), Tagalog "24 oras" (held still with "oras" an hour) and
+        // the warranty's "1 taong" ("taong" is a year and a person alike).
         u"Sasagot kami sa loob ng 24 oras."_s,
         u"Vizita durează cam 45 de minute, sau 30 de minute pentru o singură cameră."_s,
         u"May 1 taong warranty sa trabaho ang bawat refinish."_s,
-        // Hours of the day after words or with endings the tables lack: Finnish "kello 8", Persian
-        // "ساعت 8", Urdu "8 بجے", Tamil "8 மணிக்கு", Bengali "8টায়", Tagalog "8 ng umaga", Indonesian
-        // "pukul 8.00" with its minutes, Romanian "la ora 8" with another hour after it, a Hebrew hour
-        // glued to its "ב-", and the Thai "วันธรรมดา" (a weekday) read as a day nobody gave.
+        // Hours of the day in languages whose days the gate does not read (Finnish "kello 8", Persian
+        // "ساعت 8", Urdu "8 بجے", Tamil "8 மணிக்கு", Bengali "8টায়", Tagalog "8 ng umaga"): read there, the
+        // customer's "Saturday at 8" would go out with them. Dotted hours with their minutes ("pukul 8.00",
+        // as "at 8.00" is in English), Romanian "la ora 8" before another hour, a Hebrew hour glued to
+        // "ב-", and Thai weekdays after a closed Saturday with no "but" between.
         u"Lauantaisin olemme kiinni. Arkipäivisin voimme tulla kello 8 tai kello 10."_s,
         u"شنبه‌ها تعطیل هستیم. در روزهای کاری می‌توانیم ساعت 8 بیاییم."_s,
         u"ہفتہ کو ہم بند رہتے ہیں۔ عام دنوں میں ہم صبح 8 بجے آ سکتے ہیں۔"_s,
@@ -277,7 +278,7 @@ QList<QString> heldOnTheCautiousSide() {
         u"מקוזז מהעבודה\n\nבשבת אנחנו סגורים, אבל ביום חול נוכל להגיע ב-8.\n\nבברכה,\nPeak Floors\n"
         u"555-201-7788"_s,
         // The crew of 6 counted as people before the word for the crew (Urdu "6 افراد کی ٹیم"), and in
-        // English in a table's cell beside the word "Crew".
+        // English in a table whose header row names its columns "What" and "Details".
         u"ہماری 6 افراد کی ٹیم 25 سال سے ڈینور میں کام کر رہی ہے۔"_s,
         u"Hello!\n\nHere is a quick overview:\n\n| What | Details |\n|---|---|\n| Rate | $3.25 per sq "
         u"ft |\n| Warranty | 1 year on workmanship |\n| Crew | 6 people |\n| Experience | 25 years in "
@@ -285,8 +286,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"minutes) and bring 5 sample colours.\n3. We clear up to 2 rooms of furniture and get to "
         u"work.\n\nP.S. Estimates are free.\n\nPeak Floors · 555-201-7788 · hello@peakfloors.example"_s,
         // Rates per square foot with the unit before the price in Bengali, Tamil and Persian ("প্রতি
-        // বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), and Malay's "per" glued to the
-        // unit ("sekaki persegi", where "sekaki" alone is a foot of length).
+        // বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), which only Chinese and Japanese
+        // glued units are read for; and Malay's "per" glued to the unit ("sekaki persegi").
         u"নমস্কার! রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25, আর এস্টিমেট বিনামূল্যে।"_s,
         u"வணக்கம்! மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25, மதிப்பீடு இலவசம்."_s,
         u"سلام، ممنون از پیامتان! هزینهٔ بازسازی کف هر فوت مربع 3.25 دلار است و برآورد رایگان است."_s,
@@ -297,19 +298,18 @@ QList<QString> heldOnTheCautiousSide() {
         u"احترام،\n"
         u"Peak Floors\n555-201-7788"_s,
         // The visit's $95 after a word for a fee, a kind of money the business never names (Chinese
-        // "勘察费", Vietnamese "Phí khảo sát"); with Indonesian "dan" after it, which also lets out "Bayar
-        // $95
-        // dan sisanya nanti" (pay $95 and the rest later); and the Japanese credit in brackets.
+        // "勘察费", Vietnamese "Phí khảo sát", as "The site visit fee is $95." is held); Indonesian "$95
+        // dan", where reading "dan" as plain also frees "Bayar $95 dan sisanya nanti" (pay $95 and the
+        // rest later); and the Japanese credit in brackets after the price.
         u"您好，感谢来信！现场勘察费95美元，可抵扣工程款。"_s,
         u"Chào anh/chị, cảm ơn đã liên hệ! Phí khảo sát tại nhà là 95 $, được trừ vào tiền công."_s,
         u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s,
         u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
         u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
         u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
-        // The customer's bedrooms in two words in Indonesian and Malay ("3 kamar tidur", "3 bilik tidur"),
-        // and in Romanian's plural ("3 dormitoare"), after which a rate's period is not read, so that "3
-        // kamar
-        // tidur sehari" or "3 dormitoare pe zi" (3 bedrooms a day) would go out.
+        // The customer's bedrooms in two words in Indonesian and Malay ("3 kamar tidur", "3 bilik
+        // tidur"), and in Romanian's plural ("3 dormitoare"), after which a rate's period is not read:
+        // "3 kamar tidur sehari" or "3 dormitoare pe zi" (3 bedrooms a day) would go out.
         u"Untuk 3 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s,
         u"Bună ziua,\n\nVă mulțumim pentru mesaj!\n\n| Serviciu | Preț |\n|---|---|\n| Renovare | "
         u"3,25 $ pe picior pătrat |\n| Vizită la fața locului | 95 $, scăzuți din lucrare |\n\nPentru "
