@@ -254,17 +254,9 @@ QList<QString> freshReplies() {
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side, each class with why it is held.
+// on the cautious side, each class with why it is held; none is left.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The customer's house of 1998 in French, Italian, Dutch and Swedish ("maison de 1998", "casa del
-        // 1998", "huis uit 1998", "huset från 1998"): a year the customer gives grounds the same year
-        // whoever's it is, so cues as common as "de" and "del" would let "un'azienda del 1998" out.
-        // Hours said with what the reader ties to another figure: "10 on a weekday" beside a span, the
-        // Swedish "kl." with its dot, and Turkish hours with their case endings after "9.30'da".
-        // Words of a quote or a warranty read as commitments: Dutch "vraag een offerte aan" and a Polish
-        // warranty of "rok" after a bold label.
-        // The customer's Saturday at 8 refused in German, and a length whose unit is left out ("unos 45").
     };
 }
 
