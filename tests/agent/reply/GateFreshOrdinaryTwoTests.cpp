@@ -256,8 +256,7 @@ QList<QString> freshReplies() {
 // Replies that restate only what the business or the customer gave and that the gate still holds,
 // on the cautious side, each class with why it is held; none is left.
 QList<QString> heldOnTheCautiousSide() {
-    return {
-    };
+    return {};
 }
 
 QStringList heldOf(const QList<QString>& replies) {
