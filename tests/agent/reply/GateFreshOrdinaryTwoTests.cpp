@@ -496,6 +496,8 @@ TEST(GateFreshOrdinaryTwo, TheCustomersHouseOfItsYear) {
          u"Pour votre maison de 1998, l'estimation est gratuite."_s},
         {u"Ons bedrijf uit 1998 komt graag langs."_s, u"Dank voor uw bericht over uw huis uit 1998."_s},
         {u"Företaget från 1998 tar med 5 färgprover."_s, u"Tack för ditt meddelande om huset från 1998."_s},
+        // "ha" (has) after the year is the verb, no hectare that needs no ground.
+        {u"La casa del 1997 ha bisogno di una visita."_s, u"La casa del 1998 ha bisogno di una visita."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
     Judging noYear;
