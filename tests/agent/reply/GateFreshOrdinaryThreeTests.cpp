@@ -536,6 +536,8 @@ TEST(GateFreshOrdinaryThree, TheAnswerTimeTimesNoJobAndNoArrival) {
         {u"We'll finish the floor within 24 hours."_s, u"We'll finish the floor in 2 to 3 days."_s},
         {u"The floor will be finished within 24 hours."_s, u"Most floors are finished in 2 to 3 days."_s},
         {u"Your floor will be ready in 24 hours."_s, u"Your floor will be ready in 2 to 3 days."_s},
+        {u"The floor is done in 24 hours."_s, u"Most floors are done in 2 to 3 days."_s},
+        {u"It's all done in 24 hours."_s, u"We have done 24 hours so far."_s},
         {u"We'll complete the job within 24 hours."_s,
          u"We answer within 24 hours and most floors are finished in 2 to 3 days."_s},
         {u"আমরা 24 ঘণ্টার মধ্যে চলে আসব।"_s, u"আমরা 24 ঘণ্টার মধ্যে উত্তর দিই।"_s},
