@@ -652,7 +652,10 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
             return;
         }
     }
-    if (count == 1 && read(2) && (vocabulary::mayBeTimeWord(words[0]) || vocabulary::mayBeTimeWord(words[1])))
+    // A noun of two words before the period ("5 sample colours a day") puts it third.
+    if (count == 1 && read(2) &&
+        (vocabulary::mayBeTimeWord(words[0]) || vocabulary::mayBeTimeWord(words[1]) ||
+         (read(3) && vocabulary::mayBeTimeWord(words[2]))))
         read(4);
     const auto phrase = [&](qsizetype from, qsizetype length) {
         QString joined;
@@ -667,7 +670,7 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
     // month, and a day or a week where the bare word is an everyday one, only in a whole phrase of
     // its own ("a month", "w miesiącu", "בחודש", "في اليوم"). After a figure
     // of ideographs a month's word is its date ("9月").
-    for (qsizetype from = 0; from < 2 && from < count; ++from) {
+    for (qsizetype from = 0; from < 3 && from < count; ++from) {
         if (!vocabulary::mayBeTimeWord(words[from]))
             continue;
         for (qsizetype length = 2; length >= 1; --length) {

@@ -294,7 +294,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"Hai, terima kasih kerana menghubungi kami! Harga kemasan semula lantai ialah $3.25 sekaki "
         u"persegi, dan anggaran adalah percuma."_s,
         u"سلام،\n\nاز پیام شما سپاسگزاریم.\n\n- بازسازی: هر فوت مربع 3.25 دلار\n- بازدید محل: 95 دلار "
-        u"که از هزینهٔ کار کسر می‌شود\n- ضمانت: 1 سال روی کار\n\nشنبه‌ها تعطیل "
+        u"که از هزینهٔ کار کسر می‌شود\n- ضمانت: 1 سال روی کار\n\nشنبه‌ها "
+        u"تعطیل "
         u"هستیم.\n\nبا "
         u"احترام،\n"
         u"Peak Floors\n555-201-7788"_s,
@@ -512,6 +513,8 @@ TEST(GateFreshOrdinaryThree, BedroomsPhotosAndSamplesInMoreLanguages) {
         {u"Kami bawa 5 sampel sehari."_s, u"Trimiteți-ne 2 sau 3 fotografii."_s},
         {u"Sampel warna berharga $5."_s, u"Pentru dormitorul dumneavoastră aducem 5 mostre."_s},
         {u"Facem 3 dormitoare pe zi."_s, u"Надішліть 2 або 3 фото кожної з ваших 3 спалень."_s},
+        // A period after a noun of two words.
+        {u"We bring 5 sample colours a day."_s, u"We bring 5 sample colours to the visit."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
