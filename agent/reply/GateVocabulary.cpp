@@ -1210,6 +1210,12 @@ const QStringList& clauseWords(const QString& role) {
     return roleOf(words, role);
 }
 
+const QStringList& taxWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/price-words.tsv"_s, {u"tax"_s, u"tax-within"_s});
+    return roleOf(words, role);
+}
+
 qsizetype wordOfItsOwnEnd(QStringView lower, qsizetype at, QStringView word) {
     const qsizetype end = at + word.size();
     if (word.isEmpty() || word[0].unicode() >= 0x2E80)
@@ -3458,6 +3464,7 @@ void prepare() {
     (void)negationWords(QString());
     (void)addresseeWords(QString());
     (void)clauseWords(QString());
+    (void)taxWords(QString());
     (void)priceCuts();
     (void)offerThingName(QString());
     (void)clockWords();

@@ -281,6 +281,9 @@ const QStringList& addresseeWords(const QString& role);
 // Role "clause-end", a word that ends a clause as a comma does ("but"); "term-clause-end", one that
 // ends the clause of a commitment's dates, times and terms ("and", "but", "or").
 const QStringList& clauseWords(const QString& role);
+// The names of taxes (data/price-words.tsv), lower case and the longest first: role "tax", read
+// as words of their own ("vat", "iva"); "tax-within", found inside longer words too ("税", "ضريبة").
+const QStringList& taxWords(const QString& role);
 // Where `word`, found in `lower` at `at`, stands there as a word of its own: its end, or -1. A word
 // of a script written with blanks has no letter (nor mark) beside it; one of a script without them
 // ("所有", "すべての") stands anywhere.

@@ -2780,6 +2780,18 @@ QString clauseEndWords(const QString& role) {
     return each.isEmpty() ? u"(?!)"_s : each.join(u'|');
 }
 
+// The names of taxes in any case: those of role "tax" as words of their own, those of "tax-within"
+// anywhere. A role without words matches nothing.
+QString taxWordsPattern() {
+    const auto alternatives = [](const QString& role) {
+        QStringList each;
+        for (const QString& word : gate::vocabulary::taxWords(role))
+            each.append(QRegularExpression::escape(word));
+        return each.isEmpty() ? u"(?!)"_s : each.join(u'|');
+    };
+    return uR"((?i)\b(?:)"_s + alternatives(u"tax"_s) + uR"()\b|)"_s + alternatives(u"tax-within"_s);
+}
+
 // Whether a word of role "clause-end" may start with `c`, of either case.
 bool startsClauseEndWord(QChar c) {
     const QChar lower = c.toLower();
@@ -2930,8 +2942,7 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             if (namesAnExample(sentence, match.capturedStart(), from, to))
                 continue;
             // Tax included is how a price is written, not something given with it.
-            static const TextPattern tax(
-                uR"((?i)\b(?:tax(?:es)?|vat|gst|hst|iva|tva|taxes|mwst|ust|kdv|btw|ндс|thuế|φπα)\b|税|부가세|ضريبة|जीएसटी|מע"מ|ภาษี)"_s);
+            static const TextPattern tax(taxWordsPattern());
             QString clause = sentence.mid(from, to - from);
             QString beside =
                 QString(clause).replace(match.capturedStart() - from, match.capturedLength(), u' ');
