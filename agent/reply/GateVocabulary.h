@@ -279,7 +279,8 @@ const QStringList& addresseeWords(const QString& role);
 // (data/clause-words.tsv), lower case and the longest first: role "which", a word opening the
 // relative clause ("which", "den", "que"); "is", a verb opening the figure's clause ("is", "beträgt").
 // Role "clause-end", a word that ends a clause as a comma does ("but"); "term-clause-end", one that
-// ends the clause of a commitment's dates, times and terms ("and", "but", "or").
+// ends the clause of a commitment's dates, times and terms ("and", "but", "or"); "promise-joiner",
+// one joining another promise to a commitment's phrase ("with", "mit").
 const QStringList& clauseWords(const QString& role);
 // The names of taxes (data/price-words.tsv), lower case and the longest first: role "tax", read
 // as words of their own ("vat", "iva"); "tax-within", found inside longer words too ("税", "ضريبة").

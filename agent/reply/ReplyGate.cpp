@@ -3557,7 +3557,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 commitment.terms = termsOf(clause);
             // A phrase joined to the commitment's own by "with" is another promise of the same
             // clause ("with 30-day returns"), which a restatement may leave unsaid.
-            static const TextPattern joiner(uR"((?i)\b(?:with|plus|mit|avec|con|com|met|med)\b)"_s);
+            static const TextPattern joiner(u"(?i)"_s + clauseEndWords(u"promise-joiner"_s));
             bool joined = false;
             const qsizetype matchAt = match.capturedStart() - from;
             const auto [ownFrom, ownTo] =
