@@ -161,8 +161,9 @@ Noun nounAfter(const QString& text, qsizetype end) {
         }
         // A unit of the one table by its one name, in any language it is written in.
         if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
-            // "psf" is a rate: per square foot.
-            return {unit->name, vocabulary::isPricedMeasure(unit->name) && lower != u"psf"_s};
+            // A rate's own word ("psf", per square foot) is no measure.
+            return {unit->name,
+                    vocabulary::isPricedMeasure(unit->name) && vocabulary::unitOfRateWord(lower).isEmpty()};
         }
         // "m²", "ft³": the power is the unit's own.
         if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
@@ -949,8 +950,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         return;
     // Cents before an area ("3.90 sqft") are a price per unit of it, not an area.
     const qsizetype point = figure.value.indexOf(u'.');
-    if (point >= 0 && figure.value.size() - point == 3 &&
-        (noun.noun == u"sq ft"_s || noun.noun == u"m2"_s || noun.noun == u"sqft"_s || noun.noun == u"sq"_s)) {
+    if (point >= 0 && figure.value.size() - point == 3 && vocabulary::pricesCentsOfArea(noun.noun)) {
         figure.priced = true;
         return;
     }

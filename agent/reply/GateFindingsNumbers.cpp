@@ -333,9 +333,9 @@ void readAfter(const QString& text, Token& token) {
         return;
     }
     // "十五パーセント"; "2割" is 20 %; "八折" pays 80 %, 20 % off, and "八五折" 15 % off.
-    if (QStringView(text).mid(at).startsWith(u"パーセント")) {
+    if (const qsizetype word = vocabulary::unspacedPercentWordAt(QStringView(text).mid(at), false)) {
         token.kind = Token::Kind::percent;
-        token.span.end = at + 5;
+        token.span.end = at + word;
         return;
     }
     if (at < text.size() && (text[at] == u'割' || text[at] == u'折') && !token.grouped) {
@@ -609,8 +609,8 @@ QList<Token> numberTokens(const Scan& scan) {
                 continue;
             }
             // "百分之十五", "百分之15": a share written before its number.
-            if (QStringView(text).mid(i).startsWith(u"百分之")) {
-                const qsizetype from = i + 3;
+            if (const qsizetype lead = vocabulary::unspacedPercentWordAt(QStringView(text).mid(i), true)) {
+                const qsizetype from = i + lead;
                 qsizetype end = from;
                 std::optional<double> share;
                 if (from < text.size() && text[from] >= u'0' && text[from] <= u'9') {

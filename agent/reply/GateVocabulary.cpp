@@ -525,11 +525,13 @@ bool isPercentWordBefore(const QString& lowerWord) {
 namespace {
 
 struct PercentWords {
-    QSet<QString> words;      // the words and the two words, one blank apart
-    QSet<QString> firstOfTwo; // the first of two words
-    QSet<QString> attached;   // role "attached"
-    QSet<QString> per;        // role "per"
-    QSet<QString> cent;       // role "cent"
+    QSet<QString> words;        // the words and the two words, one blank apart
+    QSet<QString> firstOfTwo;   // the first of two words
+    QSet<QString> attached;     // role "attached"
+    QSet<QString> per;          // role "per"
+    QSet<QString> cent;         // role "cent"
+    QStringList unspacedAfter;  // role "unspaced-after"
+    QStringList unspacedBefore; // role "unspaced-before"
 };
 
 const PercentWords& percentWords() {
@@ -545,6 +547,10 @@ const PercentWords& percentWords() {
                 made.per.insert(word);
             else if (row[0] == u"cent"_s)
                 made.cent.insert(word);
+            else if (row[0] == u"unspaced-after"_s)
+                made.unspacedAfter.append(word);
+            else if (row[0] == u"unspaced-before"_s)
+                made.unspacedBefore.append(word);
             else if (row[0] == u"after"_s) {
                 made.words.insert(word);
                 if (word.contains(u' '))
@@ -734,6 +740,14 @@ qint64 hyphenNumberPart(const QString& lowerWord) {
 
 bool isAttachedPercentWord(const QString& lowerWord) {
     return !lowerWord.isEmpty() && percentWords().attached.contains(lowerWord);
+}
+
+qsizetype unspacedPercentWordAt(QStringView text, bool before) {
+    const PercentWords& words = percentWords();
+    for (const QString& word : before ? words.unspacedBefore : words.unspacedAfter)
+        if (text.startsWith(word))
+            return word.size();
+    return 0;
 }
 
 bool isPercentPer(const QString& lowerWord) {
@@ -3169,6 +3183,11 @@ bool isAreaUnit(const QString& unitName) {
     return words.contains(unitName);
 }
 
+bool pricesCentsOfArea(const QString& noun) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"cents-area"_s);
+    return words.contains(noun);
+}
+
 bool removesMaterial(const QString& lowerPhrase) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"removes"_s);
     return words.contains(lowerPhrase);
@@ -3563,6 +3582,7 @@ void prepare() {
     (void)makesNounBefore(QString());
     (void)isPricedMeasure(QString());
     (void)isAreaUnit(QString());
+    (void)pricesCentsOfArea(QString());
     (void)removesMaterial(QString());
     (void)givesDimension(QString());
     (void)shortUnitName(QStringView());

@@ -182,6 +182,10 @@ qint64 hyphenNumberPart(const QString& lowerWord);
 // Whether the word makes a share written right after the digits or a hyphen, never after a blank
 // ("20pc"; percent-words.tsv role "attached").
 bool isAttachedPercentWord(const QString& lowerWord);
+// The length of the word of a script without blanks that `text` starts with and that makes a share
+// of the number before it ("パーセント"; percent-words.tsv role "unspaced-after") or, `before`, of
+// the number after it ("百分之"; role "unspaced-before"); 0 for none.
+qsizetype unspacedPercentWordAt(QStringView text, bool before);
 // The halves of a share written as two words in any pairing, a blank or a hyphen apart: "per",
 // "por", "pour" (role "per") before "cent", "ciento", "cento" (role "cent").
 bool isPercentPer(const QString& lowerWord);
@@ -704,6 +708,9 @@ QString unitOfRateWord(QStringView word);
 // Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
 // role "area"): given its subject by a verb of being, it is that thing's size.
 bool isAreaUnit(const QString& unitName);
+// Whether a figure with cents before the noun of an area ("3.90 sqft") is a price per unit of it
+// (data/measure-words.tsv role "cents-area").
+bool pricesCentsOfArea(const QString& noun);
 // A verb of the work and its particle, lower case, one blank apart ("sand off", "sand down";
 // data/measure-words.tsv role "removes"): the particle is no price cut of the measure after it.
 bool removesMaterial(const QString& lowerPhrase);
