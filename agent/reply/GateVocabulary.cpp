@@ -2976,6 +2976,18 @@ bool isFunctionWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+const QSet<QString>& forbiddenEntryWords(const QString& role) {
+    static const QString resource = u":/orvane/gate/function-words.tsv"_s;
+    static const QSet<QString> linking = wordsOf(resource, u"entry-linking"_s);
+    static const QSet<QString> fullBefore = wordsOf(resource, u"entry-full-before"_s);
+    static const QSet<QString> fullAfter = wordsOf(resource, u"entry-full-after"_s);
+    static const QSet<QString> none;
+    return role == u"entry-linking"_s       ? linking
+           : role == u"entry-full-before"_s ? fullBefore
+           : role == u"entry-full-after"_s  ? fullAfter
+                                            : none;
+}
+
 bool takesLengthOfOne(const QString& unitName) {
     static const QSet<QString> names = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-of-one"_s);
     return names.contains(unitName);
@@ -3568,6 +3580,7 @@ void prepare() {
     (void)isMonthWork(QString());
     (void)isMonthOpening(QString());
     (void)isFunctionWord(QString());
+    (void)forbiddenEntryWords(QString());
     (void)longestRangeGap();
     (void)joinsRateOfKnownUnit(QString());
     (void)isPerWord(QString());

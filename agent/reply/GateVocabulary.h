@@ -652,6 +652,11 @@ bool boundsPrice(const QString& lowerWord);
 // A word of a sentence's frame rather than its things ("is", "for", "or so", "tomorrow";
 // data/function-words.tsv), lower case.
 bool isFunctionWord(const QString& lowerWord);
+// The words a forbidden entry of the playbook is matched past (data/function-words.tsv), lower
+// case: role "entry-linking", a word that carries no meaning of an entry ("is", "the"); roles
+// "entry-full-before" and "entry-full-after", those beside an entry's word that say there is no
+// room ("fully booked", "booked up"). None for another role.
+const QSet<QString>& forbiddenEntryWords(const QString& role);
 
 // Whether a length of one may take the unit of time of that name ("within an hour", "en un día";
 // time-words.tsv role "length-of-one"): a minute is left to the idiom ("in a minute").
