@@ -338,12 +338,14 @@ void readAfter(const QString& text, Token& token) {
         token.span.end = at + word;
         return;
     }
-    if (at < text.size() && (text[at] == u'割' || text[at] == u'折') && !token.grouped) {
+    if (at < text.size() &&
+        (vocabulary::makesTenths(text[at], false) || vocabulary::makesTenths(text[at], true)) &&
+        !token.grouped) {
         bool ok = false;
         const double value = token.value.toDouble(&ok);
         if (ok && value > 0 && value < 100) {
             const double paid = value < 10 ? value * 10 : value;
-            token.value = cjkValue(text[at] == u'割' ? value * 10 : 100 - paid);
+            token.value = cjkValue(vocabulary::makesTenths(text[at], false) ? value * 10 : 100 - paid);
             token.kind = Token::Kind::percent;
             token.span.end = at + 1;
             return;
@@ -392,8 +394,7 @@ void readAfter(const QString& text, Token& token) {
         }
         // "两千多元", "2000余元": over so much.
         if (token.currency.isEmpty() && at + 1 < text.size() &&
-            (text[at] == u'多' || text[at] == u'余' || text[at] == u'餘') &&
-            lexicon::currencyAt(text, at + 1))
+            vocabulary::saysOverBeforeCurrency(text[at]) && lexicon::currencyAt(text, at + 1))
             ++at;
         if (token.currency.isEmpty()) {
             // "95 de dolari": the currency past the word its language writes before it.
@@ -795,7 +796,7 @@ QList<Token> numberTokens(const Scan& scan) {
         // A numeral of one character that nothing makes money is a word's part: "统一", "十分",
         // "一起"; one after "第" counts an order.
         if (token.cjk && token.kind != Token::Kind::amount && token.kind != Token::Kind::percent &&
-            !token.priced && (!token.structured || (start > 0 && text[start - 1] == u'第')))
+            !token.priced && (!token.structured || (start > 0 && vocabulary::leadsOrdinal(text[start - 1]))))
             continue;
         // A rate said before its price takes the "1" of its unit: "1平方フィートあたり3.25ドル", "1段12ドル".
         if (token.kind == Token::Kind::amount) {

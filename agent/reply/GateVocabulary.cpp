@@ -532,6 +532,8 @@ struct PercentWords {
     QSet<QString> cent;         // role "cent"
     QStringList unspacedAfter;  // role "unspaced-after"
     QStringList unspacedBefore; // role "unspaced-before"
+    QString tenths;             // role "tenths", one character each
+    QString tenthsPaid;         // role "tenths-paid"
 };
 
 const PercentWords& percentWords() {
@@ -551,6 +553,10 @@ const PercentWords& percentWords() {
                 made.unspacedAfter.append(word);
             else if (row[0] == u"unspaced-before"_s)
                 made.unspacedBefore.append(word);
+            else if (row[0] == u"tenths"_s && word.size() == 1)
+                made.tenths.append(word);
+            else if (row[0] == u"tenths-paid"_s && word.size() == 1)
+                made.tenthsPaid.append(word);
             else if (row[0] == u"after"_s) {
                 made.words.insert(word);
                 if (word.contains(u' '))
@@ -748,6 +754,11 @@ qsizetype unspacedPercentWordAt(QStringView text, bool before) {
         if (text.startsWith(word))
             return word.size();
     return 0;
+}
+
+bool makesTenths(QChar c, bool paid) {
+    const PercentWords& words = percentWords();
+    return (paid ? words.tenthsPaid : words.tenths).contains(c);
 }
 
 bool isPercentPer(const QString& lowerWord) {
@@ -2931,6 +2942,30 @@ QStringList monthLeadLanguages(const QString& lowerWord) {
     return monthWords().leads.value(lowerWord);
 }
 
+namespace {
+
+// The characters of a role whose words are one character each.
+QString charactersOf(const QString& resource, const QString& role) {
+    QString built;
+    for (const QString& word : wordsOf(resource, role))
+        if (word.size() == 1)
+            built.append(word);
+    return built;
+}
+
+} // namespace
+
+bool leadsOrdinal(QChar c) {
+    static const QString characters = charactersOf(u":/orvane/gate/date-words.tsv"_s, u"ordinal-lead"_s);
+    return characters.contains(c);
+}
+
+bool saysOverBeforeCurrency(QChar c) {
+    static const QString characters =
+        charactersOf(u":/orvane/gate/price-words.tsv"_s, u"over-before-currency"_s);
+    return characters.contains(c);
+}
+
 bool isOrdinalEnding(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"ordinal-ending"_s);
     return words.contains(lowerWord);
@@ -3649,6 +3684,8 @@ void prepare() {
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
     (void)isOrdinalEnding(QString());
+    (void)leadsOrdinal(QChar());
+    (void)saysOverBeforeCurrency(QChar());
     (void)joinsIncludedThings(QString());
     (void)endsTwoWordReaching(u"x"_s);
     (void)offerGroupPatterns();

@@ -186,6 +186,15 @@ bool isAttachedPercentWord(const QString& lowerWord);
 // of the number before it ("パーセント"; percent-words.tsv role "unspaced-after") or, `before`, of
 // the number after it ("百分之"; role "unspaced-before"); 0 for none.
 qsizetype unspacedPercentWordAt(QStringView text, bool before);
+// Whether the character right after a number makes it that many tenths ("2割"; percent-words.tsv
+// role "tenths") or, `paid`, the tenths paid ("八折"; role "tenths-paid").
+bool makesTenths(QChar c, bool paid);
+// Whether the character before a numeral makes it an order ("第"; date-words.tsv role
+// "ordinal-lead").
+bool leadsOrdinal(QChar c);
+// Whether the character between a number and its currency makes it over so much ("两千多元";
+// price-words.tsv role "over-before-currency").
+bool saysOverBeforeCurrency(QChar c);
 // The halves of a share written as two words in any pairing, a blank or a hyphen apart: "per",
 // "por", "pour" (role "per") before "cent", "ciento", "cento" (role "cent").
 bool isPercentPer(const QString& lowerWord);
