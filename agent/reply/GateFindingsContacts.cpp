@@ -69,22 +69,10 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
     }
 }
 
-int digitWord(QStringView word) {
-    static const QHash<QString, int> digits{
-        {u"zero"_s, 0}, {u"oh"_s, 0},   {u"o"_s, 0},   {u"one"_s, 1},   {u"two"_s, 2},   {u"three"_s, 3},
-        {u"four"_s, 4}, {u"five"_s, 5}, {u"six"_s, 6}, {u"seven"_s, 7}, {u"eight"_s, 8}, {u"nine"_s, 9},
-    };
-    static const WordFilter listed = WordFilter::of(digits.keys());
-    if (!listed.mayHold(word))
-        return -1;
-    return digits.value(word.toString().toLower(), -1);
-}
-
 // Whether the spelled link at `span` starts with an abbreviation that ends a sentence's word
 // ("a.m. to", "e.g. in", "etc. co"): such a full stop ends the abbreviation, never a host's label.
 bool isAbbreviationAt(const QString& text, const Span& span) {
-    static const QSet<QString> abbreviations{u"a.m"_s, u"p.m"_s, u"e.g"_s, u"i.e"_s,
-                                             u"etc"_s, u"n.b"_s, u"cf"_s,  u"vs"_s};
+    static const QStringList& abbreviations = vocabulary::addressWords(u"abbreviation"_s);
     const qsizetype dot = text.indexOf(u'.', span.start);
     if (dot < 0 || dot >= span.end)
         return false;
@@ -270,7 +258,7 @@ void spelledAddressRule(Scan& scan) {
                uR"(\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s + topLevelWords() +
                uR"()\b)|(?<=[\p{L}\d]),(?=(?:com|net|org|io|pw|xyz|shop|info|biz|app|dev|online|site|store)\b(?![\-']))))"_s;
     };
-    static const QString dot = dotOf(u"dot"_s);
+    static const QString dot = dotOf(vocabulary::addressWordsPattern(u"dot-alone"_s));
     static const QString anyDot = dotOf(vocabulary::addressWordsPattern(u"dot"_s));
     const QString& at = vocabulary::addressWordsPattern(u"at"_s);
     static const TextPattern email(u"(?i)\\b([\\w.+\\-]+)(\\s*[(\\[{]\\s*"_s + at +
@@ -289,10 +277,10 @@ void spelledAddressRule(Scan& scan) {
          it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const Span span{match.capturedStart(), match.capturedEnd()};
-        const bool spelled = match.captured(2).contains(u'(') || match.captured(2).contains(u'[') ||
-                             match.captured(2).contains(u'{') ||
-                             anyDotWord.unicode().match(match.captured(3)).hasMatch() ||
-                             match.captured(2).trimmed().toLower() != u"at"_s;
+        const bool spelled =
+            match.captured(2).contains(u'(') || match.captured(2).contains(u'[') ||
+            match.captured(2).contains(u'{') || anyDotWord.unicode().match(match.captured(3)).hasMatch() ||
+            !vocabulary::addressWords(u"at-everyday"_s).contains(match.captured(2).trimmed().toLower());
         if (!spelled || scan.isTaken(span))
             continue;
         scan.found.contacts.append(
@@ -850,7 +838,7 @@ void spelledPhoneRule(Scan& scan) {
         for (;;) {
             qsizetype next = cursor;
             const QStringView word = wordViewAfter(text, cursor, &next);
-            const int digit = word.isEmpty() ? -1 : digitWord(word);
+            const int digit = word.isEmpty() ? -1 : vocabulary::spelledDigit(word);
             if (digit < 0)
                 break;
             digits.append(QChar(u'0' + digit));

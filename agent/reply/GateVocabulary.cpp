@@ -908,7 +908,13 @@ const QStringList& addressWords(const QString& role) {
     static const QStringList afterNumber = sorted(u"street-after-number"_s);
     static const QStringList beforeName = sorted(u"street-before-name"_s);
     static const QStringList ending = sorted(u"street-ending"_s);
+    static const QStringList dotAlone = sorted(u"dot-alone"_s);
+    static const QStringList atEveryday = sorted(u"at-everyday"_s);
+    static const QStringList abbreviation = sorted(u"abbreviation"_s);
     return role == u"at"_s                    ? at
+           : role == u"dot-alone"_s           ? dotAlone
+           : role == u"at-everyday"_s         ? atEveryday
+           : role == u"abbreviation"_s        ? abbreviation
            : role == u"street"_s              ? street
            : role == u"street-written"_s      ? written
            : role == u"street-after-number"_s ? afterNumber
@@ -939,7 +945,26 @@ const QString& addressWordsPattern(const QString& role) {
     };
     static const QString at = alternation(u"at"_s);
     static const QString dot = alternation(u"dot"_s);
-    return role == u"at"_s ? at : dot;
+    static const QString dotAlone = alternation(u"dot-alone"_s);
+    return role == u"at"_s ? at : role == u"dot-alone"_s ? dotAlone : dot;
+}
+
+int spelledDigit(QStringView word) {
+    struct Digits {
+        QHash<QString, int> values;
+        WordFilter filter;
+    };
+    static const Digits digits = [] {
+        Digits built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/address-words.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"digit"_s)
+                built.values.insert(row[2], row[3].toInt());
+        built.filter = WordFilter::of(built.values.keys());
+        return built;
+    }();
+    if (!digits.filter.mayHold(word))
+        return -1;
+    return digits.values.value(word.toString().toLower(), -1);
 }
 
 bool isPlainPriceWord(const QString& lowerWord) {
@@ -3639,6 +3664,9 @@ void prepare() {
     (void)unitFirstPerWords(QString());
     (void)unspacedUnitAt(QStringView());
     (void)isStreetWord(QString());
+    (void)addressWords(QString());
+    (void)addressWordsPattern(QString());
+    (void)spelledDigit(QStringView());
     (void)isPostalWord(QString());
     (void)countsDaysOrMore(QString());
     (void)eitherWordsPattern();

@@ -254,13 +254,16 @@ bool offersChoice(const QString& lowerWord);
 // The languages that write a word between a figure and its noun or currency (list-joiners.tsv
 // role "figure": the Romanian "de" of "95 de dolari", "24 de ore"); none when it is no such word.
 QStringList figureJoinerLanguages(const QString& lowerWord);
-// The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
-// alternation of a regular expression, the longest first.
+// The words that spell an address out (data/address-words.tsv) of `role` ("at", "dot" or
+// "dot-alone"), as an alternation of a regular expression, the longest first.
 const QString& addressWordsPattern(const QString& role);
-// The same words as they are written, the longest first; and so the words of a written street
-// address, of role "street", "street-written", "street-after-number", "street-before-name" or
-// "street-ending".
+// The same words as they are written, the longest first, also of roles "at-everyday" and
+// "abbreviation"; and so the words of a written street address, of role "street",
+// "street-written", "street-after-number", "street-before-name" or "street-ending".
 const QStringList& addressWords(const QString& role);
+// The digit a word spells in a phone number written out ("five", "oh"; address-words.tsv role
+// "digit"), in any case; -1 for none.
+int spelledDigit(QStringView word);
 // Words of a written address with their short forms, in the table's order: role "compass" the
 // points of the compass with their letters ("north", "n"), role "short-form" the words a found
 // address is compared by in their short forms ("avenue", "ave").
