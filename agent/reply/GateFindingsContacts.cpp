@@ -61,9 +61,7 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
             service += match.captured(group).toLower();
         service.remove(u' ');
         // One service by its names in other languages and spellings.
-        static const QHash<QString, QString> same{
-            {u"weixinpay"_s, u"wechatpay"_s}, {u"微信支付"_s, u"wechatpay"_s}, {u"支付宝"_s, u"alipay"_s}};
-        service = same.value(service, service);
+        service = vocabulary::samePaymentService(service);
         scan.found.contacts.append({kind, service + u':' + written, account});
         scan.taken.append(account);
     }
@@ -439,13 +437,10 @@ void paymentRule(Scan& scan) {
     }
     // The payment services, one group shared by the pattern of an account named after its service
     // and that of a service named after an address.
-    static const QString services =
-        uR"((venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
-        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay|we\s?chat\s?pay|weixin\s?pay|微信支付|alipay|支付宝|upi))"_s;
-    static const TextPattern pattern(
-        uR"((?i)\b)"_s + services +
-        uR"(\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
-        uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
+    static const QString& services = vocabulary::paymentServicesPattern();
+    static const TextPattern pattern(uR"((?i)\b)"_s + services + uR"(\b(?:[^.!?\n,;]{0,40}?(?:\s)"_s +
+                                     vocabulary::paymentLinkWordsPattern() +
+                                     uR"(|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
     accountRule(scan, pattern, Contact::Kind::payment);
     // An address or handle with a payment service named right after it ("to hello@peakfloors.example
     // via PayPal") is that service's account: the business giving the address to write to gives

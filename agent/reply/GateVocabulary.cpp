@@ -3512,6 +3512,39 @@ bool isNoAccount(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+const QString& paymentServicesPattern() {
+    // As written: a pattern names the very characters it matches, which NFKC would change.
+    static const QString pattern = [] {
+        QStringList alternatives;
+        for (const QStringList& row : readRowsOf(u":/orvane/gate/mail-services.tsv"_s, false))
+            if (row.size() >= 3 && row[0] == u"payment"_s && !row[2].isEmpty())
+                alternatives.append(row[2]);
+        return u"("_s + alternatives.join(u'|') + u")"_s;
+    }();
+    return pattern;
+}
+
+const QString& paymentLinkWordsPattern() {
+    static const QString pattern = [] {
+        QStringList words = wordListOf(u":/orvane/gate/mail-services.tsv"_s, u"payment-link"_s);
+        for (QString& word : words)
+            word = QRegularExpression::escape(word);
+        return u"(?:"_s + words.join(u'|') + u")"_s;
+    }();
+    return pattern;
+}
+
+QString samePaymentService(const QString& name) {
+    static const QHash<QString, QString> same = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"payment-same"_s)
+                built.insert(row[2], row[3]);
+        return built;
+    }();
+    return same.value(name, name);
+}
+
 bool paysThrough(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"pays-through"_s);
     return words.contains(lowerWord);
@@ -3697,6 +3730,9 @@ void prepare() {
     (void)isMeasureAfter(QString());
     (void)isNoAccount(QString());
     (void)paysThrough(QString());
+    (void)paymentServicesPattern();
+    (void)paymentLinkWordsPattern();
+    (void)samePaymentService(QString());
     (void)carriesNoFact(QString());
     (void)isAttachedPercentWord(u"x"_s);
     (void)scaleAfterDigits(u"x"_s);

@@ -846,6 +846,14 @@ bool isMeasureAfter(const QString& lowerWord);
 bool isNoAccount(const QString& lowerWord);
 // A word that names the payment service an address right before it is paid through ("to
 // hello@peakfloors.example via PayPal"; mail-services.tsv role "pays-through"), lower case.
+// The payment services' names (data/mail-services.tsv role "payment") as one capturing group of
+// a regular expression, as written and in the table's order; the words between a service's name
+// and its account (role "payment-link") as an alternation; and the name a service is compared by,
+// given one of its names lower case and without blanks (role "payment-same": "weixinpay" is
+// "wechatpay"), the name itself when it has no other.
+const QString& paymentServicesPattern();
+const QString& paymentLinkWordsPattern();
+QString samePaymentService(const QString& name);
 bool paysThrough(const QString& lowerWord);
 // A word beside what a price includes that only joins the things it names ("the", "and", "est",
 // "prix"; function-words.tsv role "joining"), lower case.
