@@ -120,14 +120,14 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         return std::nullopt;
     }
     // "평방피트당": the unit glued to "당".
-    if (text[end - 1] == u'\uB2F9') {
+    if (vocabulary::isPerGluedAfterHangul(text[end - 1])) {
         qsizetype from = end - 1;
         while (from > 0 && text[from - 1].script() == QChar::Script_Hangul)
             --from;
         return from < end - 1 ? knownFrom(from, end - 1) : std::nullopt;
     }
     qsizetype wordStart = end;
-    if (wordBefore(text, end, &wordStart).toLower() != u"ba\u015F\u0131na"_s)
+    if (!vocabulary::isPerWordAfterUnit(wordBefore(text, end, &wordStart).toLower()))
         return std::nullopt;
     qsizetype unitEnd = wordStart;
     while (unitEnd > 0 && text[unitEnd - 1] == u' ')

@@ -2985,6 +2985,17 @@ bool leadsOrdinal(QChar c) {
     return characters.contains(c);
 }
 
+bool isPerGluedAfterHangul(QChar c) {
+    static const QString characters =
+        charactersOf(u":/orvane/gate/price-words.tsv"_s, u"per-glued-after-hangul"_s);
+    return characters.contains(c);
+}
+
+bool isPerWordAfterUnit(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-word-after-unit"_s);
+    return words.contains(lowerWord);
+}
+
 bool saysOverBeforeCurrency(QChar c) {
     static const QString characters =
         charactersOf(u":/orvane/gate/price-words.tsv"_s, u"over-before-currency"_s);
@@ -3750,6 +3761,8 @@ void prepare() {
     (void)isOrdinalEnding(QString());
     (void)leadsOrdinal(QChar());
     (void)saysOverBeforeCurrency(QChar());
+    (void)isPerGluedAfterHangul(QChar());
+    (void)isPerWordAfterUnit(QString());
     (void)joinsIncludedThings(QString());
     (void)endsTwoWordReaching(u"x"_s);
     (void)offerGroupPatterns();

@@ -759,6 +759,11 @@ bool isEachBefore(const QString& lowerWord);
 // A word glued after a known unit that makes the price after it a rate of the unit ("1平方フィート
 // あたり3.25ドル"; price-words.tsv role "per-after-unit").
 bool isPerAfterUnit(const QString& lowerWord);
+// A "per" glued after a unit written in Hangul ("평방피트당"; price-words.tsv role
+// "per-glued-after-hangul"), and a word of "per" after a unit's words ("metrekare başına"; role
+// "per-word-after-unit"), lower case.
+bool isPerGluedAfterHangul(QChar c);
+bool isPerWordAfterUnit(const QString& lowerWord);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);
