@@ -324,7 +324,6 @@ void linkRule(Scan& scan) {
         uR"((?:\[(?<![\w\]]\[)[0-9a-f]*:[0-9a-f:.]*\](?::\d{1,5})?(?:[/?#][^\s<>()]*)?)|)"
         uR"((?:(?<![@\w\-])(?<!\w\.)(?:[\w\-]+\.)*(?=[\w\-]*\p{L})[\w\-]+\.\p{L}{2,}(?![\w\-]))"
         uR"((?:[/?#][^\s<>()]*)?(?![\w.\-]*@[\w\-]+\.[\w\-])))"_s);
-    static const QSet<QString> units{u"sq.ft"_s, u"sq.yd"_s, u"sq.m"_s};
     // Every link has a dot or a colon with something other than a blank right after it ("www.",
     // "://", "10.0", ".com", "data:x"), or an IPv6 host's bracket; a text without one is not
     // searched.
@@ -350,7 +349,7 @@ void linkRule(Scan& scan) {
                             (link.front().isLetter() && link.contains(u':'));
         if (!marked && scan.isTaken(span))
             continue;
-        if (units.contains(link.toLower()))
+        if (vocabulary::isDottedUnit(link.toLower()))
             continue;
         // A domain in ideographs is a sentence of Chinese or Japanese ended by a full stop.
         const bool ideographs = std::any_of(link.begin(), link.end(), [](QChar c) {

@@ -869,6 +869,11 @@ const QSet<QString>& currencyWords(const QString& role) {
                                         : none;
 }
 
+bool abbreviatesAfterNumber(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/currency-words.tsv"_s, u"not-after-number"_s);
+    return words.contains(lowerWord);
+}
+
 const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role) {
     static const QHash<QString, QList<std::pair<QString, QString>>> pairs = [] {
         QHash<QString, QList<std::pair<QString, QString>>> built;
@@ -3266,6 +3271,11 @@ bool isAreaUnit(const QString& unitName) {
     return words.contains(unitName);
 }
 
+bool isDottedUnit(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dotted-unit"_s);
+    return words.contains(lowerWord);
+}
+
 bool pricesCentsOfArea(const QString& noun) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"cents-area"_s);
     return words.contains(noun);
@@ -3450,6 +3460,11 @@ bool linksMoneyBefore(const QString& lowerWord) {
 
 bool reachesASum(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching"_s);
+    return words.contains(lowerWord);
+}
+
+bool linksReachingToSum(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching-link"_s);
     return words.contains(lowerWord);
 }
 
@@ -3700,6 +3715,7 @@ void prepare() {
     (void)isPricedMeasure(QString());
     (void)isAreaUnit(QString());
     (void)pricesCentsOfArea(QString());
+    (void)isDottedUnit(QString());
     (void)removesMaterial(QString());
     (void)givesDimension(QString());
     (void)shortUnitName(QStringView());
@@ -3736,6 +3752,7 @@ void prepare() {
     (void)linksMoneyAfter(QString());
     (void)linksMoneyBefore(QString());
     (void)reachesASum(QString());
+    (void)linksReachingToSum(QString());
     (void)mayNameMoney(u"x");
     (void)pricesNumberAfter(QString());
     (void)isMeasureAfter(QString());
@@ -3758,6 +3775,7 @@ void prepare() {
     (void)isPeopleWord(QStringView());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
+    (void)abbreviatesAfterNumber(QString());
     (void)isOrdinalEnding(QString());
     (void)leadsOrdinal(QChar());
     (void)saysOverBeforeCurrency(QChar());

@@ -132,6 +132,9 @@ const QList<std::pair<QString, qint64>>& spelledScales();
 // codes that count in lower case as well; "quoted-fund", the codes starting with "X" that are
 // currencies people quote.
 const QSet<QString>& currencyWords(const QString& role);
+// Whether a currency's short form is an abbreviation of another word after a number ("5 fr",
+// "10 rs"; data/currency-words.tsv role "not-after-number"), lower case.
+bool abbreviatesAfterNumber(const QString& lowerWord);
 // The same table's rows that pair a word with a currency, in the table's order: "extra", slang and
 // abbreviations; "own", a currency of its own ("pesos"); "primary", a sign and a currency it is the
 // first sign of; "letter-sign", a currency's only sign, of letters ("kr").
@@ -728,6 +731,9 @@ bool isAreaUnit(const QString& unitName);
 // Whether a figure with cents before the noun of an area ("3.90 sqft") is a price per unit of it
 // (data/measure-words.tsv role "cents-area").
 bool pricesCentsOfArea(const QString& noun);
+// Whether a word is a unit written with a dot ("sq.ft"; measure-words.tsv role "dotted-unit"),
+// lower case: alone it is no domain.
+bool isDottedUnit(const QString& lowerWord);
 // A verb of the work and its particle, lower case, one blank apart ("sand off", "sand down";
 // data/measure-words.tsv role "removes"): the particle is no price cut of the measure after it.
 bool removesMaterial(const QString& lowerPhrase);
@@ -825,6 +831,8 @@ bool linksMoneyBefore(const QString& lowerWord);
 // A verb before "to" that makes the number after it a sum ("comes to 1800", "works out to";
 // price-words.tsv role "reaching"), lower case.
 bool reachesASum(const QString& lowerWord);
+// The word between such a verb and its sum ("to"; price-words.tsv role "reaching-link").
+bool linksReachingToSum(const QString& lowerWord);
 // The same of two words, one blank apart ("adds up"; role "reaching-two"), lower case; and whether
 // a word is the last of such a verb ("up"), so that the word before it need be read only then.
 bool reachesASumInTwo(const QString& lowerWords);
