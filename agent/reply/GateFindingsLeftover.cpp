@@ -544,7 +544,8 @@ bool standsByMonth(const QString& text, const Span& span) {
     };
     qsizetype start = span.start;
     QString before = wordBefore(text, start, &start);
-    if (!before.isEmpty() && onlyBlanks(start + before.size(), span.start) && before.toLower() == u"the"_s) {
+    if (!before.isEmpty() && onlyBlanks(start + before.size(), span.start) &&
+        vocabulary::isArticleByMonth(before.toLower())) {
         const qsizetype theStart = start;
         before = wordBefore(text, theStart, &start);
         if (!onlyBlanks(start + before.size(), theStart))

@@ -213,13 +213,14 @@ bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
     const QString lower = word.toLower();
     if (!shortUnitBeforeDimension(text, at).isEmpty())
         return true;
-    if (lower == u"by"_s || lower == u"in"_s) {
+    const bool by = vocabulary::joinsDimensions(lower);
+    if (by || vocabulary::isInchWord(lower)) {
         qsizetype next = at;
         wordAfter(text, at, &next);
         qsizetype after = next;
         while (after < text.size() && text[after] == u' ')
             ++after;
-        if (lower == u"by"_s)
+        if (by)
             return digitWidthAt(text, after) > 0;
         return vocabulary::givesDimension(wordAfter(text, next).toLower()) ||
                (next < text.size() && (text[next] == u'.' || text[next] == u')') && after >= text.size());
@@ -275,8 +276,7 @@ bool isCountedAt(const QString& text, qsizetype at) {
             return false;
         const QString lowerWord = word.toLower();
         // "2 extra rooms", "3 more days": a money word that qualifies the thing counted.
-        const bool qualifier = n == 0 && (lowerWord == u"extra"_s || lowerWord == u"more"_s ||
-                                          lowerWord == u"free"_s || lowerWord == u"flat"_s);
+        const bool qualifier = n == 0 && vocabulary::qualifiesCountedThing(lowerWord);
         if (isMoneyWord(word) && !qualifier)
             return false;
         if (qualifier) {
@@ -573,7 +573,7 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     if (small && isHourLedAt(text, token.span.start, end))
         return figure(Figure::Kind::time);
     // "a crew of 4", but "a deposit of 50"
-    if (beforeLower == u"of"_s) {
+    if (vocabulary::linksCountToNoun(beforeLower)) {
         const QString owner = wordBefore(text, beforeStart);
         if (!owner.isEmpty() && !isMoneyWord(owner) && !isFunctionWord(owner))
             return figure(Figure::Kind::count);

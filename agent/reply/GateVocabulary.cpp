@@ -3052,6 +3052,21 @@ bool isFunctionWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool qualifiesCountedThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"money-qualifier"_s);
+    return words.contains(lowerWord);
+}
+
+bool linksCountToNoun(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"count-of"_s);
+    return words.contains(lowerWord);
+}
+
+bool isArticleByMonth(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"by-month"_s);
+    return words.contains(lowerWord);
+}
+
 const QSet<QString>& forbiddenEntryWords(const QString& role) {
     static const QString resource = u":/orvane/gate/function-words.tsv"_s;
     static const QSet<QString> linking = wordsOf(resource, u"entry-linking"_s);
@@ -3184,6 +3199,16 @@ bool makesNounBefore(const QString& lowerWord) {
 bool isPricedMeasure(const QString& unitName) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"physical"_s);
     return words.contains(unitName);
+}
+
+bool joinsDimensions(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dimension-by"_s);
+    return words.contains(lowerWord);
+}
+
+bool isInchWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"inch"_s);
+    return words.contains(lowerWord);
 }
 
 bool givesDimension(const QString& lowerWord) {
@@ -3700,6 +3725,11 @@ void prepare() {
     (void)isMonthOpening(QString());
     (void)isFunctionWord(QString());
     (void)forbiddenEntryWords(QString());
+    (void)qualifiesCountedThing(QString());
+    (void)linksCountToNoun(QString());
+    (void)isArticleByMonth(QString());
+    (void)joinsDimensions(QString());
+    (void)isInchWord(QString());
     (void)longestRangeGap();
     (void)joinsRateOfKnownUnit(QString());
     (void)isPerWord(QString());

@@ -672,6 +672,13 @@ bool isFunctionWord(const QString& lowerWord);
 // "entry-full-before" and "entry-full-after", those beside an entry's word that say there is no
 // room ("fully booked", "booked up"). None for another role.
 const QSet<QString>& forbiddenEntryWords(const QString& role);
+// A money word right after a count that qualifies the thing counted ("2 extra rooms";
+// function-words.tsv role "money-qualifier"); the word between a noun and a number that makes it
+// a count of the noun ("a crew of 4"; role "count-of"); and an article before a number a month
+// beside it may date ("the 2nd of June"; articles.tsv role "by-month"). Lower case.
+bool qualifiesCountedThing(const QString& lowerWord);
+bool linksCountToNoun(const QString& lowerWord);
+bool isArticleByMonth(const QString& lowerWord);
 
 // Whether a length of one may take the unit of time of that name ("within an hour", "en un día";
 // time-words.tsv role "length-of-one"): a minute is left to the idiom ("in a minute").
@@ -708,6 +715,11 @@ bool isPricedMeasure(const QString& unitName);
 // A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
+// A word after a number that makes it a dimension before another number ("12 by 15";
+// measure-words.tsv role "dimension-by"), and one that is inches before a dimension word or a
+// closing mark ("7 in wide"; role "inch"), lower case.
+bool joinsDimensions(const QString& lowerWord);
+bool isInchWord(const QString& lowerWord);
 // The unit a short form that is an everyday word too stands for after a figure and before a word of
 // role "dimension" ("in" is the inch in "5 in wide"; measure-words.tsv role "short-unit"), in any
 // case, or empty.
