@@ -90,10 +90,14 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         return std::nullopt;
     };
     // "ตารางฟุตละ": Thai glues "ละ" (each) after the unit.
-    if (end >= 3 && text[end - 1] == u'\u0E30' && text[end - 2] == u'\u0E25') {
-        for (qsizetype from = end - 3; from >= 0 && end - 2 - from <= 16 && isUnspacedScript(text[from]);
+    static const QStringList& eachGlued = vocabulary::gluedRateWords(u"each-glued-after-unit"_s);
+    for (const QString& each : eachGlued) {
+        const qsizetype glued = end - each.size();
+        if (glued < 1 || QStringView(text).mid(glued, each.size()) != each)
+            continue;
+        for (qsizetype from = glued - 1; from >= 0 && glued - from <= 16 && isUnspacedScript(text[from]);
              --from) {
-            if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, end - 2))
+            if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, glued))
                 return found;
         }
         return std::nullopt;
@@ -275,6 +279,16 @@ std::optional<std::pair<Unit, qsizetype>> unitFirstBefore(const QString& text, q
         return unit;
     }
     return std::nullopt;
+}
+
+// The length of the "per" that a rate's joiner starts with, its unit glued after it ("ต่อตารางฟุต"),
+// or 0.
+qsizetype perPrefixApart(const QString& lowerJoiner) {
+    static const QStringList& words = vocabulary::gluedRateWords(u"per-prefix-apart"_s);
+    for (const QString& word : words)
+        if (lowerJoiner.startsWith(word))
+            return word.size();
+    return 0;
 }
 
 void readAfter(const QString& text, Token& token) {
@@ -469,11 +483,11 @@ void readAfter(const QString& text, Token& token) {
         else if (vocabulary::abbreviatesPer(joiner) && afterWord < text.size() && text[afterWord] == u'.')
             unitStart = afterWord + 1;
         // Arabic and Hebrew write "per" glued to its unit: "للقدم المربع", "לרגל מרובעת".
-        else if ((joiner.startsWith(u'\u0644') || joiner.startsWith(u'\u05DC')) && knownAt(rate))
+        else if (!joiner.isEmpty() && vocabulary::isPerPrefix(joiner[0]) && knownAt(rate))
             unitStart = rate;
         // So does Thai, "ต่อตารางฟุต", whose dictionary may part the two otherwise.
-        else if (joiner.startsWith(u"\u0E15\u0E48\u0E2D"_s) && knownAt(rate + 3))
-            unitStart = rate + 3;
+        else if (const qsizetype apart = perPrefixApart(joiner); apart && knownAt(rate + apart))
+            unitStart = rate + apart;
         else if (eachJoiner && knownAt(afterEach))
             unitStart = afterEach;
         // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
@@ -644,7 +658,7 @@ QList<Token> numberTokens(const Scan& scan) {
             }
             // A month's name ("十二月", December) is no figure, as "December" is none; the day
             // written after it is one. The numerals are left to the words that say no figure.
-            if (cjk->end < text.size() && text[cjk->end] == u'\u6708' &&
+            if (cjk->end < text.size() && vocabulary::namesMonthAfter(text[cjk->end], true) &&
                 vocabulary::inNumeralWord(text, cjk->end - 1)) {
                 i = cjk->end;
                 continue;
@@ -997,8 +1011,7 @@ void numberRule(Scan& scan) {
             // "12月", "12월": a month's name, no figure, as "December" is none; a day written
             // after it is a figure of its own.
             const qsizetype after = token.number.end;
-            if (after < scan.text.size() &&
-                (scan.text[after] == u'\u6708' || scan.text[after] == u'\uC6D4') &&
+            if (after < scan.text.size() && vocabulary::namesMonthAfter(scan.text[after], false) &&
                 token.span.end <= after + 1 && token.value.toInt() >= 1 && token.value.toInt() <= 12 &&
                 token.value == QString::number(token.value.toInt())) {
                 scan.found.dismissed.append({token.number, u"a month's name"_s});

@@ -3001,6 +3001,24 @@ bool isPerWordAfterUnit(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+const QStringList& gluedRateWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/price-words.tsv"_s, {u"each-glued-after-unit"_s, u"per-prefix-apart"_s});
+    return roleOf(words, role);
+}
+
+bool isPerPrefix(QChar c) {
+    static const QString characters = charactersOf(u":/orvane/gate/price-words.tsv"_s, u"per-prefix"_s);
+    return characters.contains(c);
+}
+
+bool namesMonthAfter(QChar c, bool numeral) {
+    static const QString resource = u":/orvane/gate/date-words.tsv"_s;
+    static const QString afterNumber = charactersOf(resource, u"month-after-number"_s);
+    static const QString afterNumeral = charactersOf(resource, u"month-after-numeral"_s);
+    return (numeral ? afterNumeral : afterNumber).contains(c);
+}
+
 bool saysOverBeforeCurrency(QChar c) {
     static const QString characters =
         charactersOf(u":/orvane/gate/price-words.tsv"_s, u"over-before-currency"_s);
@@ -3809,6 +3827,9 @@ void prepare() {
     (void)isOrdinalEnding(QString());
     (void)leadsOrdinal(QChar());
     (void)saysOverBeforeCurrency(QChar());
+    (void)gluedRateWords(QString());
+    (void)isPerPrefix(QChar());
+    (void)namesMonthAfter(QChar(), false);
     (void)isPerGluedAfterHangul(QChar());
     (void)isPerWordAfterUnit(QString());
     (void)joinsIncludedThings(QString());

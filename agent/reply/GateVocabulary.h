@@ -198,6 +198,16 @@ bool leadsOrdinal(QChar c);
 // Whether the character between a number and its currency makes it over so much ("两千多元";
 // price-words.tsv role "over-before-currency").
 bool saysOverBeforeCurrency(QChar c);
+// The words glued to a rate's unit in a script without blanks (price-words.tsv), the longest
+// first: role "each-glued-after-unit" after it ("ตารางฟุตละ"), "per-prefix-apart" before it
+// ("ต่อตารางฟุต"). Whether a character is a "per" glued before its unit ("للقدم"; role
+// "per-prefix").
+const QStringList& gluedRateWords(const QString& role);
+bool isPerPrefix(QChar c);
+// Whether the character right after a number makes it a month's name ("12月", "12월";
+// date-words.tsv role "month-after-number") or, `numeral`, after a numeral ("十二月"; role
+// "month-after-numeral").
+bool namesMonthAfter(QChar c, bool numeral);
 // The halves of a share written as two words in any pairing, a blank or a hyphen apart: "per",
 // "por", "pour" (role "per") before "cent", "ciento", "cento" (role "cent").
 bool isPercentPer(const QString& lowerWord);
