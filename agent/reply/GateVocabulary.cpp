@@ -713,6 +713,31 @@ bool joinsNumberWords(const QString& lowerWord) {
     return spelledNumberWordOf(role, lowerWord);
 }
 
+const QString& cjkNumeralsOfTwo() {
+    static const QString characters = [] {
+        QString built;
+        const auto found = spelledNumberWords().byRole.constFind(u"cjk-two"_s);
+        if (found != spelledNumberWords().byRole.constEnd())
+            for (const QString& word : *found)
+                if (word.size() == 1)
+                    built.append(word);
+        std::sort(built.begin(), built.end());
+        return built;
+    }();
+    return characters;
+}
+
+const QStringList& gluedNumeralCounters() {
+    static const QStringList words = [] {
+        QStringList built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/currency-words.tsv"_s))
+            if (row.size() >= 2 && row[0] == u"glued-numeral-counter"_s && !row[1].isEmpty())
+                built.append(row[1]);
+        return built;
+    }();
+    return words;
+}
+
 bool startsWithGluedAnd(QStringView lowerWord) {
     static const QString role = u"glued-and"_s;
     const auto found = spelledNumberWords().byRole.constFind(role);
@@ -3816,6 +3841,8 @@ void prepare() {
     (void)unitOfRateWord(QStringView());
     (void)spelledNumberLeads();
     (void)startsWithGluedAnd(QStringView());
+    (void)cjkNumeralsOfTwo();
+    (void)gluedNumeralCounters();
     (void)countNouns(QString());
     (void)saysItsOwn(QString());
     (void)linksTerms(QString());

@@ -170,6 +170,12 @@ bool isFrenchTwenties(const QString& lowerWord);
 // of one number ("two hundred and fifty", "veinte y cinco").
 bool isFractionCut(const QString& lowerWord);
 bool joinsNumberWords(const QString& lowerWord);
+// The Chinese numerals of two besides ICU's ("两", "兩"; spelled-number-words.tsv role "cjk-two"),
+// one character each.
+const QString& cjkNumeralsOfTwo();
+// The currency words after a Korean or Thai number in its own numerals ("원", "บาท";
+// currency-words.tsv role "glued-numeral-counter"), in the table's order.
+const QStringList& gluedNumeralCounters();
 // Whether a word starts with the "and" its language glues before a number word it joins to the
 // number word before it ("وتسعين" of "خمسة وتسعين"; spelled-number-words.tsv role "glued-and").
 bool startsWithGluedAnd(QStringView lowerWord);
