@@ -656,7 +656,10 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
     while (end > 0 && text[end - 1] == u' ')
         --end;
     const qsizetype beforeEnd = end;
-    const bool particle = end > 0 && text[end - 1] == u'\u306B';
+    static const QString& particles = vocabulary::periodCharacters(u"period-particle"_s);
+    static const QString& measureWords = vocabulary::periodCharacters(u"period-measure-word"_s);
+    static const QString& leads = vocabulary::periodCharacters(u"period-lead"_s);
+    const bool particle = end > 0 && particles.contains(text[end - 1]);
     if (particle)
         --end;
     for (qsizetype length = 1; length <= 3 && end - length >= 0; ++length) {
@@ -664,8 +667,8 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
             continue;
         const qsizetype from = end - length;
         // "每个月", "一个星期": the measure word 个 may stand between the two.
-        const qsizetype lead = from > 1 && text[from - 1] == u'\u4E2A' ? from - 1 : from;
-        const bool led = lead > 0 && QStringView(u"\u6BCF\u6BCE\u4E00").contains(text[lead - 1]);
+        const qsizetype lead = from > 1 && measureWords.contains(text[from - 1]) ? from - 1 : from;
+        const bool led = lead > 0 && leads.contains(text[lead - 1]);
         // One kanji alone: "日曜日に" is on a Sunday.
         const bool startsWord =
             particle && length == 1 &&

@@ -458,7 +458,7 @@ void readAfter(const QString& text, Token& token) {
             }
         }
     }
-    if (rate < text.size() && (text[rate] == u'/' || text[rate] == u'\u6BCF')) {
+    if (rate < text.size() && (text[rate] == u'/' || vocabulary::isPerAfterMoney(text[rate]))) {
         unitStart = rate + 1;
     } else {
         qsizetype afterWord = rate;

@@ -3044,6 +3044,23 @@ bool namesMonthAfter(QChar c, bool numeral) {
     return (numeral ? afterNumeral : afterNumber).contains(c);
 }
 
+bool isPerAfterMoney(QChar c) {
+    static const QString characters = charactersOf(u":/orvane/gate/price-words.tsv"_s, u"per-after-money"_s);
+    return characters.contains(c);
+}
+
+const QString& periodCharacters(const QString& role) {
+    static const QString resource = u":/orvane/gate/time-words.tsv"_s;
+    static const QString lead = charactersOf(resource, u"period-lead"_s);
+    static const QString measureWord = charactersOf(resource, u"period-measure-word"_s);
+    static const QString particle = charactersOf(resource, u"period-particle"_s);
+    static const QString none;
+    return role == u"period-lead"_s           ? lead
+           : role == u"period-measure-word"_s ? measureWord
+           : role == u"period-particle"_s     ? particle
+                                              : none;
+}
+
 bool saysOverBeforeCurrency(QChar c) {
     static const QString characters =
         charactersOf(u":/orvane/gate/price-words.tsv"_s, u"over-before-currency"_s);
@@ -3854,6 +3871,8 @@ void prepare() {
     (void)isOrdinalEnding(QString());
     (void)leadsOrdinal(QChar());
     (void)saysOverBeforeCurrency(QChar());
+    (void)isPerAfterMoney(QChar());
+    (void)periodCharacters(QString());
     (void)gluedRateWords(QString());
     (void)isPerPrefix(QChar());
     (void)namesMonthAfter(QChar(), false);

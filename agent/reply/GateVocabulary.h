@@ -204,6 +204,12 @@ bool leadsOrdinal(QChar c);
 // Whether the character between a number and its currency makes it over so much ("两千多元";
 // price-words.tsv role "over-before-currency").
 bool saysOverBeforeCurrency(QChar c);
+// Whether a character right after the money is a "per" before its unit ("美元每平方英尺";
+// price-words.tsv role "per-after-money").
+bool isPerAfterMoney(QChar c);
+// The characters of a time-words.tsv role of a rate's time glued before its figure: "period-lead"
+// ("每", "毎", "一"), "period-measure-word" ("个") or "period-particle" ("に"); none for another.
+const QString& periodCharacters(const QString& role);
 // The words glued to a rate's unit in a script without blanks (price-words.tsv), the longest
 // first: role "each-glued-after-unit" after it ("ตารางฟุตละ"), "per-prefix-apart" before it
 // ("ต่อตารางฟุต"). Whether a character is a "per" glued before its unit ("للقدم"; role
