@@ -3441,6 +3441,11 @@ bool abbreviatesPer(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPriceAt(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"price-at"_s);
+    return words.contains(lowerWord);
+}
+
 bool pricesAfterAt(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"at-priced"_s);
     return words.contains(lowerWord);
@@ -3838,6 +3843,7 @@ void prepare() {
     (void)isPaymentNoun(QString());
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
+    (void)isPriceAt(QString());
     (void)dottedRangeJoinersPattern();
     (void)linksMoneyAfter(QString());
     (void)linksMoneyBefore(QString());

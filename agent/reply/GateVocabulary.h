@@ -807,6 +807,9 @@ bool isPerWordAfterUnit(const QString& lowerWord);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);
+// The time cue before a number that a word of role "at-priced" before it makes a price's ("at";
+// price-words.tsv role "price-at"), lower case.
+bool isPriceAt(const QString& lowerWord);
 // A word before "at" that makes the number after it a price, not an hour ("looking at 17", "priced
 // at 20"; price-words.tsv role "at-priced"), lower case.
 bool pricesAfterAt(const QString& lowerWord);
