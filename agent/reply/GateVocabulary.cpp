@@ -525,14 +525,16 @@ bool isPercentWordBefore(const QString& lowerWord) {
 namespace {
 
 struct PercentWords {
-    QSet<QString> words;        // the words and the two words, one blank apart
-    QSet<QString> firstOfTwo;   // the first of two words
-    QSet<QString> attached;     // role "attached"
-    QSet<QString> per;          // role "per"
-    QSet<QString> cent;         // role "cent"
+    QSet<QString> words;      // the words and the two words, one blank apart
+    QSet<QString> firstOfTwo; // the first of two words
+    QSet<QString> attached;   // role "attached"
+    QSet<QString> per;        // role "per"
+    QSet<QString> cent;       // role "cent"
+
+    // The words of the scripts without blanks, and the characters of tenths, one each.
     QStringList unspacedAfter;  // role "unspaced-after"
     QStringList unspacedBefore; // role "unspaced-before"
-    QString tenths;             // role "tenths", one character each
+    QString tenths;             // role "tenths"
     QString tenthsPaid;         // role "tenths-paid"
 };
 
