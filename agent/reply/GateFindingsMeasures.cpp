@@ -138,7 +138,7 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (word.isEmpty() || isFunctionWord(word))
             return {};
         // "45 000 Ft" is the forint as it is written, a price of its own; feet are "ft".
-        if (n == 0 && word == u"Ft"_s)
+        if (n == 0 && vocabulary::isCapitalCurrencySign(word))
             return {word, false};
         const QString lower = word.toLower();
         // "17'sinde", "300'e kadar oda": a case ending of the figure, its noun named later.

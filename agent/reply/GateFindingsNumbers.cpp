@@ -464,7 +464,7 @@ void readAfter(const QString& text, Token& token) {
         qsizetype afterWord = rate;
         QString joiner = wordAfter(text, rate, &afterWord).toLower();
         // "l'heure", "l'unité"
-        if ((joiner == u"l"_s) && afterWord < text.size() &&
+        if (vocabulary::isElidedArticle(joiner) && afterWord < text.size() &&
             (text[afterWord] == u'\'' || text[afterWord] == u'\u2019'))
             ++afterWord;
         QString each = joiner;

@@ -729,6 +729,20 @@ const QString& cjkNumeralsOfTwo() {
     return characters;
 }
 
+const QString& cjkHalves() {
+    static const QString characters = [] {
+        QString built;
+        const auto found = spelledNumberWords().byRole.constFind(u"cjk-half"_s);
+        if (found != spelledNumberWords().byRole.constEnd())
+            for (const QString& word : *found)
+                if (word.size() == 1)
+                    built.append(word);
+        std::sort(built.begin(), built.end());
+        return built;
+    }();
+    return characters;
+}
+
 const QStringList& gluedNumeralCounters() {
     static const QStringList words = [] {
         QStringList built;
@@ -894,6 +908,16 @@ const QSet<QString>& currencyWords(const QString& role) {
            : role == u"lower-too"_s     ? lowerToo
            : role == u"quoted-fund"_s   ? quotedFund
                                         : none;
+}
+
+bool isCapitalCurrencySign(const QString& word) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/currency-words.tsv"_s, u"capital-sign"_s);
+    return words.contains(word);
+}
+
+bool isElidedArticle(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"elided"_s);
+    return words.contains(lowerWord);
 }
 
 bool abbreviatesAfterNumber(const QString& lowerWord) {
@@ -3868,6 +3892,9 @@ void prepare() {
     (void)startsWithGluedAnd(QStringView());
     (void)cjkNumeralsOfTwo();
     (void)gluedNumeralCounters();
+    (void)cjkHalves();
+    (void)isCapitalCurrencySign(QString());
+    (void)isElidedArticle(QString());
     (void)countNouns(QString());
     (void)saysItsOwn(QString());
     (void)linksTerms(QString());

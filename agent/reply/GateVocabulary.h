@@ -176,6 +176,14 @@ const QString& cjkNumeralsOfTwo();
 // The currency words after a Korean or Thai number in its own numerals ("원", "บาท";
 // currency-words.tsv role "glued-numeral-counter"), in the table's order.
 const QStringList& gluedNumeralCounters();
+// The Chinese and Japanese characters of a half ("半"; spelled-number-words.tsv role "cjk-half").
+const QString& cjkHalves();
+// Whether a word right after a number is a currency's sign as written with its capital ("Ft";
+// currency-words.tsv role "capital-sign"), compared as written.
+bool isCapitalCurrencySign(const QString& word);
+// Whether a word is an article glued by an apostrophe to the word after it ("l" of "l'heure";
+// articles.tsv role "elided"), lower case.
+bool isElidedArticle(const QString& lowerWord);
 // Whether a word starts with the "and" its language glues before a number word it joins to the
 // number word before it ("وتسعين" of "خمسة وتسعين"; spelled-number-words.tsv role "glued-and").
 bool startsWithGluedAnd(QStringView lowerWord);
