@@ -848,6 +848,20 @@ bool inNumeralWord(const QString& text, qsizetype at) {
 
 namespace {
 
+// A role of a few words, each compared in turn: cheaper than hashing the word for one to four of
+// them, on the readers' hot paths.
+class FewWords {
+public:
+    explicit FewWords(const QSet<QString>& words)
+        : m_words(words.begin(), words.end()) {}
+    bool contains(QStringView word) const {
+        return std::any_of(m_words.begin(), m_words.end(), [&](const QString& each) { return each == word; });
+    }
+
+private:
+    QStringList m_words;
+};
+
 // The words of a data file's rows of `role` (the first column; every row when empty), the word
 // in the last column.
 QSet<QString> wordsOf(const QString& resource, const QString& role) {
@@ -911,17 +925,17 @@ const QSet<QString>& currencyWords(const QString& role) {
 }
 
 bool isCapitalCurrencySign(const QString& word) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/currency-words.tsv"_s, u"capital-sign"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/currency-words.tsv"_s, u"capital-sign"_s));
     return words.contains(word);
 }
 
 bool isElidedArticle(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"elided"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/articles.tsv"_s, u"elided"_s));
     return words.contains(lowerWord);
 }
 
 bool abbreviatesAfterNumber(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/currency-words.tsv"_s, u"not-after-number"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/currency-words.tsv"_s, u"not-after-number"_s));
     return words.contains(lowerWord);
 }
 
@@ -3048,7 +3062,7 @@ bool isPerGluedAfterHangul(QChar c) {
 }
 
 bool isPerWordAfterUnit(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-word-after-unit"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-word-after-unit"_s));
     return words.contains(lowerWord);
 }
 
@@ -3139,17 +3153,17 @@ bool isFunctionWord(const QString& lowerWord) {
 }
 
 bool qualifiesCountedThing(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"money-qualifier"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/function-words.tsv"_s, u"money-qualifier"_s));
     return words.contains(lowerWord);
 }
 
 bool linksCountToNoun(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"count-of"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/function-words.tsv"_s, u"count-of"_s));
     return words.contains(lowerWord);
 }
 
 bool isArticleByMonth(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/articles.tsv"_s, u"by-month"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/articles.tsv"_s, u"by-month"_s));
     return words.contains(lowerWord);
 }
 
@@ -3288,12 +3302,12 @@ bool isPricedMeasure(const QString& unitName) {
 }
 
 bool joinsDimensions(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dimension-by"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dimension-by"_s));
     return words.contains(lowerWord);
 }
 
 bool isInchWord(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"inch"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"inch"_s));
     return words.contains(lowerWord);
 }
 
@@ -3383,12 +3397,12 @@ bool isAreaUnit(const QString& unitName) {
 }
 
 bool isDottedUnit(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dotted-unit"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dotted-unit"_s));
     return words.contains(lowerWord);
 }
 
 bool pricesCentsOfArea(const QString& noun) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"cents-area"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"cents-area"_s));
     return words.contains(noun);
 }
 
@@ -3468,7 +3482,7 @@ bool abbreviatesPer(const QString& lowerWord) {
 }
 
 bool isPriceAt(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"price-at"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/price-words.tsv"_s, u"price-at"_s));
     return words.contains(lowerWord);
 }
 
@@ -3580,7 +3594,7 @@ bool reachesASum(const QString& lowerWord) {
 }
 
 bool linksReachingToSum(const QString& lowerWord) {
-    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching-link"_s);
+    static const FewWords words(wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching-link"_s));
     return words.contains(lowerWord);
 }
 
