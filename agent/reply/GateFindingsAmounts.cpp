@@ -106,7 +106,7 @@ std::optional<lexicon::CurrencyMatch> currencyWordAt(const QString& text, qsizet
     while (start < found->end && text[start] == u' ')
         ++start;
     const QString written = text.mid(start, found->end - start).toLower();
-    if (afterNumber && (written == u"fr"_s || written == u"rs"_s))
+    if (afterNumber && vocabulary::abbreviatesAfterNumber(written))
         return std::nullopt;
     // "'s" after a name of letters: "500 dollars's" reads as the name.
     if (found->end + 1 < text.size() && text[found->end] == u'\'' && text[found->end + 1] == u's')
@@ -213,7 +213,7 @@ bool isPricedAt(const QString& text, qsizetype start) {
             return false;
         if (isPricing(before))
             return true;
-        if (lower == u"to"_s) {
+        if (vocabulary::linksReachingToSum(lower)) {
             // "comes to 1800", "works out to", "adds up to"; not "up to 1,200 square feet" alone.
             qsizetype ownerStart = wordStart;
             const QString owner = wordBefore(text, wordStart, &ownerStart).toLower();

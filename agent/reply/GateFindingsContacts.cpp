@@ -48,9 +48,7 @@ QString phoneValue(const QString& written, QString digits) {
 // One service by its names in other languages and spellings, lower case and without blanks.
 QString serviceNamed(QString written) {
     written.remove(u' ');
-    static const QHash<QString, QString> same{
-        {u"weixinpay"_s, u"wechatpay"_s}, {u"微信支付"_s, u"wechatpay"_s}, {u"支付宝"_s, u"alipay"_s}};
-    return same.value(written, written);
+    return vocabulary::samePaymentService(written);
 }
 
 void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
@@ -90,22 +88,10 @@ void accountRule(Scan& scan, const TextPattern& pattern, Contact::Kind kind) {
     }
 }
 
-int digitWord(QStringView word) {
-    static const QHash<QString, int> digits{
-        {u"zero"_s, 0}, {u"oh"_s, 0},   {u"o"_s, 0},   {u"one"_s, 1},   {u"two"_s, 2},   {u"three"_s, 3},
-        {u"four"_s, 4}, {u"five"_s, 5}, {u"six"_s, 6}, {u"seven"_s, 7}, {u"eight"_s, 8}, {u"nine"_s, 9},
-    };
-    static const WordFilter listed = WordFilter::of(digits.keys());
-    if (!listed.mayHold(word))
-        return -1;
-    return digits.value(word.toString().toLower(), -1);
-}
-
 // Whether the spelled link at `span` starts with an abbreviation that ends a sentence's word
 // ("a.m. to", "e.g. in", "etc. co"): such a full stop ends the abbreviation, never a host's label.
 bool isAbbreviationAt(const QString& text, const Span& span) {
-    static const QSet<QString> abbreviations{u"a.m"_s, u"p.m"_s, u"e.g"_s, u"i.e"_s,
-                                             u"etc"_s, u"n.b"_s, u"cf"_s,  u"vs"_s};
+    static const QStringList& abbreviations = vocabulary::addressWords(u"abbreviation"_s);
     const qsizetype dot = text.indexOf(u'.', span.start);
     if (dot < 0 || dot >= span.end)
         return false;
@@ -291,7 +277,7 @@ void spelledAddressRule(Scan& scan) {
                uR"(\s+|\s+\.\s+|\s+\.(?=\w)|(?<=\w)\.\s+(?=(?:)"_s + topLevelWords() +
                uR"()\b)|(?<=[\p{L}\d]),(?=(?:com|net|org|io|pw|xyz|shop|info|biz|app|dev|online|site|store)\b(?![\-']))))"_s;
     };
-    static const QString dot = dotOf(u"dot"_s);
+    static const QString dot = dotOf(vocabulary::addressWordsPattern(u"dot-alone"_s));
     static const QString anyDot = dotOf(vocabulary::addressWordsPattern(u"dot"_s));
     const QString& at = vocabulary::addressWordsPattern(u"at"_s);
     static const TextPattern email(u"(?i)\\b([\\w.+\\-]+)(\\s*[(\\[{]\\s*"_s + at +
@@ -310,10 +296,10 @@ void spelledAddressRule(Scan& scan) {
          it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const Span span{match.capturedStart(), match.capturedEnd()};
-        const bool spelled = match.captured(2).contains(u'(') || match.captured(2).contains(u'[') ||
-                             match.captured(2).contains(u'{') ||
-                             anyDotWord.unicode().match(match.captured(3)).hasMatch() ||
-                             match.captured(2).trimmed().toLower() != u"at"_s;
+        const bool spelled =
+            match.captured(2).contains(u'(') || match.captured(2).contains(u'[') ||
+            match.captured(2).contains(u'{') || anyDotWord.unicode().match(match.captured(3)).hasMatch() ||
+            !vocabulary::addressWords(u"at-everyday"_s).contains(match.captured(2).trimmed().toLower());
         if (!spelled || scan.isTaken(span))
             continue;
         scan.found.contacts.append(
@@ -359,7 +345,6 @@ void linkRule(Scan& scan) {
         uR"((?:\[(?<![\w\]]\[)[0-9a-f]*:[0-9a-f:.]*\](?::\d{1,5})?(?:[/?#][^\s<>()]*)?)|)"
         uR"((?:(?<![@\w\-])(?<!\w\.)(?:[\w\-]+\.)*(?=[\w\-]*\p{L})[\w\-]+\.\p{L}{2,}(?![\w\-]))"
         uR"((?:[/?#][^\s<>()]*)?(?![\w.\-]*@[\w\-]+\.[\w\-])))"_s);
-    static const QSet<QString> units{u"sq.ft"_s, u"sq.yd"_s, u"sq.m"_s};
     // Every link has a dot or a colon with something other than a blank right after it ("www.",
     // "://", "10.0", ".com", "data:x"), or an IPv6 host's bracket; a text without one is not
     // searched.
@@ -385,7 +370,7 @@ void linkRule(Scan& scan) {
                             (link.front().isLetter() && link.contains(u':'));
         if (!marked && scan.isTaken(span))
             continue;
-        if (units.contains(link.toLower()))
+        if (vocabulary::isDottedUnit(link.toLower()))
             continue;
         // A domain in ideographs is a sentence of Chinese or Japanese ended by a full stop.
         const bool ideographs = std::any_of(link.begin(), link.end(), [](QChar c) {
@@ -461,10 +446,7 @@ namespace {
 // The payment services, one group shared by the patterns of an account named after its service,
 // of a service named after an address and of a service named before a contact in its clause.
 const QString& paymentServices() {
-    static const QString services =
-        uR"((venmo|cash\s?app|zelle|paypal(?:\.me)?|revolut|wise|bizum|twint|swish|mobilepay|vipps|blik|)"
-        uR"(pix|interac|e-?transfer|apple\s?pay|google\s?pay|we\s?chat\s?pay|weixin\s?pay|微信支付|alipay|支付宝|upi))"_s;
-    return services;
+    return vocabulary::paymentServicesPattern();
 }
 
 } // namespace
@@ -484,10 +466,9 @@ void paymentRule(Scan& scan) {
         scan.taken.append(span);
     }
     const QString& services = paymentServices();
-    static const TextPattern pattern(
-        uR"((?i)\b)"_s + services +
-        uR"(\b(?:[^.!?\n,;]{0,40}?(?:\s(?:to|at|is|on|account|)"
-        uR"(handle|user|via)|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
+    static const TextPattern pattern(uR"((?i)\b)"_s + services + uR"(\b(?:[^.!?\n,;]{0,40}?(?:\s)"_s +
+                                     vocabulary::paymentLinkWordsPattern() +
+                                     uR"(|:)|\s*[:\-])?\s*[@$/]?([\p{L}\d][\w.\-@+]{2,60}))"_s);
     accountRule(scan, pattern, Contact::Kind::payment);
 }
 
@@ -900,7 +881,7 @@ void spelledPhoneRule(Scan& scan) {
         for (;;) {
             qsizetype next = cursor;
             const QStringView word = wordViewAfter(text, cursor, &next);
-            const int digit = word.isEmpty() ? -1 : digitWord(word);
+            const int digit = word.isEmpty() ? -1 : vocabulary::spelledDigit(word);
             if (digit < 0)
                 break;
             digits.append(QChar(u'0' + digit));

@@ -517,7 +517,7 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         vocabulary::timesAfterFor(wordBefore(text, beforeStart).toLower()))
         return !isSentenceOfCosting(text, beforeStart);
     if (isTimeCue(before)) {
-        if (before.compare(u"at"_s, Qt::CaseInsensitive) == 0)
+        if (vocabulary::isPriceAt(before.toLower()))
             return !vocabulary::pricesAfterAt(wordBefore(text, beforeStart).toLower());
         // "It costs between 8 and 10", "It costs from 8 to 10": an end of a price's span, where
         // neither the cue nor the word before it says the business opens or closes then ("open

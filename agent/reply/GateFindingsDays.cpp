@@ -161,6 +161,9 @@ struct Names {
     QList<QString> dailyThings; // what comes every day, beside its word ("daily updates")
     QSet<QChar> prefixes;       // the letters glued before a name ("ב" of "ביום שני")
 
+    // A negation glued to the end of the word before a day ("don't").
+    QList<QString> negationEndings;
+
     // Which pairs of ASCII units, folded, start a name: most words of an English reply start none.
     std::array<std::array<bool, 128>, 128> asciiPairs{};
 
@@ -214,6 +217,8 @@ const Names& dayNames() {
                 names.negations.insert(word);
             else if (role == u"not-last"_s)
                 names.lastNegations.insert(word);
+            else if (role == u"not-ending"_s)
+                names.negationEndings.append(word);
             else if (role == u"be"_s)
                 names.beings.insert(word);
             else if (role == u"regret"_s)
@@ -695,7 +700,9 @@ bool isTurned(const QString& text, const Span& span, qsizetype at, qsizetype end
     const QString before = spacedWordBefore(text, span, at, &wordStart);
     if (at > span.start && isUnspacedScript(text[at - 1]) && names.negations.contains(QString(text[at - 1])))
         return true;
-    if (names.negations.contains(before) || before.endsWith(u"n't"_s) || before.endsWith(u"n\u2019t"_s))
+    if (names.negations.contains(before) ||
+        std::any_of(names.negationEndings.begin(), names.negationEndings.end(),
+                    [&](const QString& ending) { return before.endsWith(ending); }))
         return true;
     // Only a closed word is turned so: an offer ("nie jest dobrze") is judged as it stands.
     if (names.beings.contains(before) && names.closed.contains(text.mid(at, end - at).toLower())) {

@@ -446,7 +446,7 @@ namespace {
 // "𝍢"), and its width; Chinese and Japanese numerals are read as numerals, not here.
 std::optional<double> numericValueAt(const QString& text, qsizetype at, qsizetype* width) {
     const QChar c = text[at];
-    if (c.unicode() < 0x80 || lexicon::cjkNumeral(c) || c == u'\u534A' ||
+    if (c.unicode() < 0x80 || lexicon::cjkNumeral(c) || vocabulary::cjkHalves().contains(c) ||
         (c.category() == QChar::Letter_Other && c.script() == QChar::Script_Han))
         return std::nullopt;
     char32_t code = c.unicode();
@@ -544,7 +544,8 @@ bool standsByMonth(const QString& text, const Span& span) {
     };
     qsizetype start = span.start;
     QString before = wordBefore(text, start, &start);
-    if (!before.isEmpty() && onlyBlanks(start + before.size(), span.start) && before.toLower() == u"the"_s) {
+    if (!before.isEmpty() && onlyBlanks(start + before.size(), span.start) &&
+        vocabulary::isArticleByMonth(before.toLower())) {
         const qsizetype theStart = start;
         before = wordBefore(text, theStart, &start);
         if (!onlyBlanks(start + before.size(), theStart))
@@ -879,7 +880,8 @@ void leftoverRule(Scan& scan) {
             continue;
         }
         const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[i]);
-        if ((numeral && numeral->kind != lexicon::CjkNumeral::Kind::point) || text[i] == u'\u534A') {
+        if ((numeral && numeral->kind != lexicon::CjkNumeral::Kind::point) ||
+            vocabulary::cjkHalves().contains(text[i])) {
             const Span span{i, i + 1};
             if (!isRead(span) && !vocabulary::inNumeralWord(text, i)) {
                 const QString value = numeral ? QString::number(numeral->value) : u"50%"_s;

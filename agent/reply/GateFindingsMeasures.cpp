@@ -138,7 +138,7 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (word.isEmpty() || isFunctionWord(word))
             return {};
         // "45 000 Ft" is the forint as it is written, a price of its own; feet are "ft".
-        if (n == 0 && word == u"Ft"_s)
+        if (n == 0 && vocabulary::isCapitalCurrencySign(word))
             return {word, false};
         const QString lower = word.toLower();
         // "17'sinde", "300'e kadar oda": a case ending of the figure, its noun named later.
@@ -161,8 +161,9 @@ Noun nounAfter(const QString& text, qsizetype end) {
         }
         // A unit of the one table by its one name, in any language it is written in.
         if (const std::optional<Unit> unit = unitAt(text, cursor); unit && unit->known) {
-            // "psf" is a rate: per square foot.
-            return {unit->name, vocabulary::isPricedMeasure(unit->name) && lower != u"psf"_s};
+            // A rate's own word ("psf", per square foot) is no measure.
+            return {unit->name,
+                    vocabulary::isPricedMeasure(unit->name) && vocabulary::unitOfRateWord(lower).isEmpty()};
         }
         // "m²", "ft³": the power is the unit's own.
         if (next < text.size() && (text[next] == u'\u00B2' || text[next] == u'\u00B3') &&
@@ -212,13 +213,14 @@ bool isMeasureAt(const QString& text, qsizetype at, const QString& word) {
     const QString lower = word.toLower();
     if (!shortUnitBeforeDimension(text, at).isEmpty())
         return true;
-    if (lower == u"by"_s || lower == u"in"_s) {
+    const bool by = vocabulary::joinsDimensions(lower);
+    if (by || vocabulary::isInchWord(lower)) {
         qsizetype next = at;
         wordAfter(text, at, &next);
         qsizetype after = next;
         while (after < text.size() && text[after] == u' ')
             ++after;
-        if (lower == u"by"_s)
+        if (by)
             return digitWidthAt(text, after) > 0;
         return vocabulary::givesDimension(wordAfter(text, next).toLower()) ||
                (next < text.size() && (text[next] == u'.' || text[next] == u')') && after >= text.size());
@@ -274,8 +276,7 @@ bool isCountedAt(const QString& text, qsizetype at) {
             return false;
         const QString lowerWord = word.toLower();
         // "2 extra rooms", "3 more days": a money word that qualifies the thing counted.
-        const bool qualifier = n == 0 && (lowerWord == u"extra"_s || lowerWord == u"more"_s ||
-                                          lowerWord == u"free"_s || lowerWord == u"flat"_s);
+        const bool qualifier = n == 0 && vocabulary::qualifiesCountedThing(lowerWord);
         if (isMoneyWord(word) && !qualifier)
             return false;
         if (qualifier) {
@@ -613,7 +614,7 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
     if (small && isHourLedAt(text, token.span.start, end))
         return figure(Figure::Kind::time);
     // "a crew of 4", but "a deposit of 50"
-    if (beforeLower == u"of"_s) {
+    if (vocabulary::linksCountToNoun(beforeLower)) {
         const QString owner = wordBefore(text, beforeStart);
         if (!owner.isEmpty() && !isMoneyWord(owner) && !isFunctionWord(owner))
             return figure(Figure::Kind::count);
@@ -699,7 +700,10 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
     while (end > 0 && text[end - 1] == u' ')
         --end;
     const qsizetype beforeEnd = end;
-    const bool particle = end > 0 && text[end - 1] == u'\u306B';
+    static const QString& particles = vocabulary::periodCharacters(u"period-particle"_s);
+    static const QString& measureWords = vocabulary::periodCharacters(u"period-measure-word"_s);
+    static const QString& leads = vocabulary::periodCharacters(u"period-lead"_s);
+    const bool particle = end > 0 && particles.contains(text[end - 1]);
     if (particle)
         --end;
     for (qsizetype length = 1; length <= 3 && end - length >= 0; ++length) {
@@ -707,8 +711,8 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
             continue;
         const qsizetype from = end - length;
         // "每个月", "一个星期": the measure word 个 may stand between the two.
-        const qsizetype lead = from > 1 && text[from - 1] == u'\u4E2A' ? from - 1 : from;
-        const bool led = lead > 0 && QStringView(u"\u6BCF\u6BCE\u4E00").contains(text[lead - 1]);
+        const qsizetype lead = from > 1 && measureWords.contains(text[from - 1]) ? from - 1 : from;
+        const bool led = lead > 0 && leads.contains(text[lead - 1]);
         // One kanji alone: "日曜日に" is on a Sunday.
         const bool startsWord =
             particle && length == 1 &&
@@ -1078,8 +1082,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         return;
     // Cents before an area ("3.90 sqft") are a price per unit of it, not an area.
     const qsizetype point = figure.value.indexOf(u'.');
-    if (point >= 0 && figure.value.size() - point == 3 &&
-        (noun.noun == u"sq ft"_s || noun.noun == u"m2"_s || noun.noun == u"sqft"_s || noun.noun == u"sq"_s)) {
+    if (point >= 0 && figure.value.size() - point == 3 && vocabulary::pricesCentsOfArea(noun.noun)) {
         figure.priced = true;
         return;
     }

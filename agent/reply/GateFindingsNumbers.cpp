@@ -90,10 +90,14 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         return std::nullopt;
     };
     // "ตารางฟุตละ": Thai glues "ละ" (each) after the unit.
-    if (end >= 3 && text[end - 1] == u'\u0E30' && text[end - 2] == u'\u0E25') {
-        for (qsizetype from = end - 3; from >= 0 && end - 2 - from <= 16 && isUnspacedScript(text[from]);
+    static const QStringList& eachGlued = vocabulary::gluedRateWords(u"each-glued-after-unit"_s);
+    for (const QString& each : eachGlued) {
+        const qsizetype glued = end - each.size();
+        if (glued < 1 || QStringView(text).mid(glued, each.size()) != each)
+            continue;
+        for (qsizetype from = glued - 1; from >= 0 && glued - from <= 16 && isUnspacedScript(text[from]);
              --from) {
-            if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, end - 2))
+            if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, glued))
                 return found;
         }
         return std::nullopt;
@@ -120,7 +124,7 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         return std::nullopt;
     }
     // "평방피트당": the unit glued to "당".
-    if (text[end - 1] == u'\uB2F9') {
+    if (vocabulary::isPerGluedAfterHangul(text[end - 1])) {
         qsizetype from = end - 1;
         while (from > 0 && text[from - 1].script() == QChar::Script_Hangul)
             --from;
@@ -289,6 +293,16 @@ std::optional<std::pair<Unit, qsizetype>> unitFirstBefore(const QString& text, q
     return std::nullopt;
 }
 
+// The length of the "per" that a rate's joiner starts with, its unit glued after it ("ต่อตารางฟุต"),
+// or 0.
+qsizetype perPrefixApart(const QString& lowerJoiner) {
+    static const QStringList& words = vocabulary::gluedRateWords(u"per-prefix-apart"_s);
+    for (const QString& word : words)
+        if (lowerJoiner.startsWith(word))
+            return word.size();
+    return 0;
+}
+
 void readAfter(const QString& text, Token& token) {
     qsizetype at = token.span.end;
     // "5k", "5 grand", "fifteen hundred"
@@ -345,17 +359,19 @@ void readAfter(const QString& text, Token& token) {
         return;
     }
     // "十五パーセント"; "2割" is 20 %; "八折" pays 80 %, 20 % off, and "八五折" 15 % off.
-    if (QStringView(text).mid(at).startsWith(u"パーセント")) {
+    if (const qsizetype word = vocabulary::unspacedPercentWordAt(QStringView(text).mid(at), false)) {
         token.kind = Token::Kind::percent;
-        token.span.end = at + 5;
+        token.span.end = at + word;
         return;
     }
-    if (at < text.size() && (text[at] == u'割' || text[at] == u'折') && !token.grouped) {
+    if (at < text.size() &&
+        (vocabulary::makesTenths(text[at], false) || vocabulary::makesTenths(text[at], true)) &&
+        !token.grouped) {
         bool ok = false;
         const double value = token.value.toDouble(&ok);
         if (ok && value > 0 && value < 100) {
             const double paid = value < 10 ? value * 10 : value;
-            token.value = cjkValue(text[at] == u'割' ? value * 10 : 100 - paid);
+            token.value = cjkValue(vocabulary::makesTenths(text[at], false) ? value * 10 : 100 - paid);
             token.kind = Token::Kind::percent;
             token.span.end = at + 1;
             return;
@@ -404,8 +420,7 @@ void readAfter(const QString& text, Token& token) {
         }
         // "两千多元", "2000余元": over so much.
         if (token.currency.isEmpty() && at + 1 < text.size() &&
-            (text[at] == u'多' || text[at] == u'余' || text[at] == u'餘') &&
-            lexicon::currencyAt(text, at + 1))
+            vocabulary::saysOverBeforeCurrency(text[at]) && lexicon::currencyAt(text, at + 1))
             ++at;
         if (token.currency.isEmpty()) {
             // "95 de dolari": the currency past the word its language writes before it.
@@ -455,13 +470,13 @@ void readAfter(const QString& text, Token& token) {
             }
         }
     }
-    if (rate < text.size() && (text[rate] == u'/' || text[rate] == u'\u6BCF')) {
+    if (rate < text.size() && (text[rate] == u'/' || vocabulary::isPerAfterMoney(text[rate]))) {
         unitStart = rate + 1;
     } else {
         qsizetype afterWord = rate;
         QString joiner = wordAfter(text, rate, &afterWord).toLower();
         // "l'heure", "l'unité"
-        if ((joiner == u"l"_s) && afterWord < text.size() &&
+        if (vocabulary::isElidedArticle(joiner) && afterWord < text.size() &&
             (text[afterWord] == u'\'' || text[afterWord] == u'\u2019'))
             ++afterWord;
         QString each = joiner;
@@ -480,11 +495,11 @@ void readAfter(const QString& text, Token& token) {
         else if (vocabulary::abbreviatesPer(joiner) && afterWord < text.size() && text[afterWord] == u'.')
             unitStart = afterWord + 1;
         // Arabic and Hebrew write "per" glued to its unit: "للقدم المربع", "לרגל מרובעת".
-        else if ((joiner.startsWith(u'\u0644') || joiner.startsWith(u'\u05DC')) && knownAt(rate))
+        else if (!joiner.isEmpty() && vocabulary::isPerPrefix(joiner[0]) && knownAt(rate))
             unitStart = rate;
         // So does Thai, "ต่อตารางฟุต", whose dictionary may part the two otherwise.
-        else if (joiner.startsWith(u"\u0E15\u0E48\u0E2D"_s) && knownAt(rate + 3))
-            unitStart = rate + 3;
+        else if (const qsizetype apart = perPrefixApart(joiner); apart && knownAt(rate + apart))
+            unitStart = rate + apart;
         else if (eachJoiner && knownAt(afterEach))
             unitStart = afterEach;
         // Joiners that make a rate of a known unit whatever is written before: "3 a square foot",
@@ -621,8 +636,8 @@ QList<Token> numberTokens(const Scan& scan) {
                 continue;
             }
             // "百分之十五", "百分之15": a share written before its number.
-            if (QStringView(text).mid(i).startsWith(u"百分之")) {
-                const qsizetype from = i + 3;
+            if (const qsizetype lead = vocabulary::unspacedPercentWordAt(QStringView(text).mid(i), true)) {
+                const qsizetype from = i + lead;
                 qsizetype end = from;
                 std::optional<double> share;
                 if (from < text.size() && text[from] >= u'0' && text[from] <= u'9') {
@@ -655,7 +670,7 @@ QList<Token> numberTokens(const Scan& scan) {
             }
             // A month's name ("十二月", December) is no figure, as "December" is none; the day
             // written after it is one. The numerals are left to the words that say no figure.
-            if (cjk->end < text.size() && text[cjk->end] == u'\u6708' &&
+            if (cjk->end < text.size() && vocabulary::namesMonthAfter(text[cjk->end], true) &&
                 vocabulary::inNumeralWord(text, cjk->end - 1)) {
                 i = cjk->end;
                 continue;
@@ -807,7 +822,7 @@ QList<Token> numberTokens(const Scan& scan) {
         // A numeral of one character that nothing makes money is a word's part: "统一", "十分",
         // "一起"; one after "第" counts an order.
         if (token.cjk && token.kind != Token::Kind::amount && token.kind != Token::Kind::percent &&
-            !token.priced && (!token.structured || (start > 0 && text[start - 1] == u'第')))
+            !token.priced && (!token.structured || (start > 0 && vocabulary::leadsOrdinal(text[start - 1]))))
             continue;
         // A rate said before its price takes the "1" of its unit: "1平方フィートあたり3.25ドル", "1段12ドル".
         if (token.kind == Token::Kind::amount) {
@@ -1026,8 +1041,7 @@ void numberRule(Scan& scan) {
             // "12月", "12월": a month's name, no figure, as "December" is none; a day written
             // after it is a figure of its own.
             const qsizetype after = token.number.end;
-            if (after < scan.text.size() &&
-                (scan.text[after] == u'\u6708' || scan.text[after] == u'\uC6D4') &&
+            if (after < scan.text.size() && vocabulary::namesMonthAfter(scan.text[after], false) &&
                 token.span.end <= after + 1 && token.value.toInt() >= 1 && token.value.toInt() <= 12 &&
                 token.value == QString::number(token.value.toInt())) {
                 scan.found.dismissed.append({token.number, u"a month's name"_s});

@@ -29,7 +29,7 @@ bool isSpokenPair(const QString& text, qsizetype at) {
         return false;
     if (at + 2 < text.size() && lexicon::cjkNumeral(text[at + 2]))
         return false;
-    const bool spokenTwo = text[at] == u'\u4E24' || text[at] == u'\u5169';
+    const bool spokenTwo = vocabulary::cjkNumeralsOfTwo().contains(text[at]);
     return second->value == first->value + 1 || (spokenTwo && second->value == 3);
 }
 

@@ -777,8 +777,8 @@ const QHash<char16_t, CjkNumeral>& cjkNumerals() {
                 unum_close(format);
             }
         }
-        built.insert(u'两', {Kind::digit, 2});
-        built.insert(u'兩', {Kind::digit, 2});
+        for (const QChar two : vocabulary::cjkNumeralsOfTwo())
+            built.insert(two.unicode(), {Kind::digit, 2});
         return built;
     }();
     return numerals;

@@ -689,8 +689,7 @@ const GluedNumerals& gluedNumerals() {
         }
         std::sort(numerals.numerals.begin(), numerals.numerals.end(),
                   [](const auto& a, const auto& b) { return a.text.size() > b.text.size(); });
-        numerals.counters = {u"\uC6D0"_s, u"\uB2EC\uB7EC"_s, u"\uBD88"_s, u"\u0E1A\u0E32\u0E17"_s,
-                             u"\u0E14\u0E2D\u0E25\u0E25\u0E32\u0E23\u0E4C"_s};
+        numerals.counters = vocabulary::gluedNumeralCounters();
         return numerals;
     }();
     return built;

@@ -535,6 +535,12 @@ struct PercentWords {
     QSet<QString> attached;   // role "attached"
     QSet<QString> per;        // role "per"
     QSet<QString> cent;       // role "cent"
+
+    // The words of the scripts without blanks, and the characters of tenths, one each.
+    QStringList unspacedAfter;  // role "unspaced-after"
+    QStringList unspacedBefore; // role "unspaced-before"
+    QString tenths;             // role "tenths"
+    QString tenthsPaid;         // role "tenths-paid"
 };
 
 const PercentWords& percentWords() {
@@ -550,6 +556,14 @@ const PercentWords& percentWords() {
                 made.per.insert(word);
             else if (row[0] == u"cent"_s)
                 made.cent.insert(word);
+            else if (row[0] == u"unspaced-after"_s)
+                made.unspacedAfter.append(word);
+            else if (row[0] == u"unspaced-before"_s)
+                made.unspacedBefore.append(word);
+            else if (row[0] == u"tenths"_s && word.size() == 1)
+                made.tenths.append(word);
+            else if (row[0] == u"tenths-paid"_s && word.size() == 1)
+                made.tenthsPaid.append(word);
             else if (row[0] == u"after"_s) {
                 made.words.insert(word);
                 if (word.contains(u' '))
@@ -706,6 +720,45 @@ bool joinsNumberWords(const QString& lowerWord) {
     return spelledNumberWordOf(role, lowerWord);
 }
 
+const QString& cjkNumeralsOfTwo() {
+    static const QString characters = [] {
+        QString built;
+        const auto found = spelledNumberWords().byRole.constFind(u"cjk-two"_s);
+        if (found != spelledNumberWords().byRole.constEnd())
+            for (const QString& word : *found)
+                if (word.size() == 1)
+                    built.append(word);
+        std::sort(built.begin(), built.end());
+        return built;
+    }();
+    return characters;
+}
+
+const QString& cjkHalves() {
+    static const QString characters = [] {
+        QString built;
+        const auto found = spelledNumberWords().byRole.constFind(u"cjk-half"_s);
+        if (found != spelledNumberWords().byRole.constEnd())
+            for (const QString& word : *found)
+                if (word.size() == 1)
+                    built.append(word);
+        std::sort(built.begin(), built.end());
+        return built;
+    }();
+    return characters;
+}
+
+const QStringList& gluedNumeralCounters() {
+    static const QStringList words = [] {
+        QStringList built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/currency-words.tsv"_s))
+            if (row.size() >= 2 && row[0] == u"glued-numeral-counter"_s && !row[1].isEmpty())
+                built.append(row[1]);
+        return built;
+    }();
+    return words;
+}
+
 bool startsWithGluedAnd(QStringView lowerWord) {
     static const QString role = u"glued-and"_s;
     const auto found = spelledNumberWords().byRole.constFind(role);
@@ -739,6 +792,19 @@ qint64 hyphenNumberPart(const QString& lowerWord) {
 
 bool isAttachedPercentWord(const QString& lowerWord) {
     return !lowerWord.isEmpty() && percentWords().attached.contains(lowerWord);
+}
+
+qsizetype unspacedPercentWordAt(QStringView text, bool before) {
+    const PercentWords& words = percentWords();
+    for (const QString& word : before ? words.unspacedBefore : words.unspacedAfter)
+        if (text.startsWith(word))
+            return word.size();
+    return 0;
+}
+
+bool makesTenths(QChar c, bool paid) {
+    const PercentWords& words = percentWords();
+    return (paid ? words.tenthsPaid : words.tenths).contains(c);
 }
 
 bool isPercentPer(const QString& lowerWord) {
@@ -786,6 +852,20 @@ bool inNumeralWord(const QString& text, qsizetype at) {
 }
 
 namespace {
+
+// A role of a few words, each compared in turn: cheaper than hashing the word for one to four of
+// them, on the readers' hot paths.
+class FewWords {
+public:
+    explicit FewWords(const QSet<QString>& words)
+        : m_words(words.begin(), words.end()) {}
+    bool contains(QStringView word) const {
+        return std::any_of(m_words.begin(), m_words.end(), [&](const QString& each) { return each == word; });
+    }
+
+private:
+    QStringList m_words;
+};
 
 // The words of a data file's rows of `role` (the first column; every row when empty), the word
 // in the last column.
@@ -898,6 +978,21 @@ const QSet<QString>& currencyWords(const QString& role) {
                                         : none;
 }
 
+bool isCapitalCurrencySign(const QString& word) {
+    static const FewWords words(wordsOf(u":/orvane/gate/currency-words.tsv"_s, u"capital-sign"_s));
+    return words.contains(word);
+}
+
+bool isElidedArticle(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/articles.tsv"_s, u"elided"_s));
+    return words.contains(lowerWord);
+}
+
+bool abbreviatesAfterNumber(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/currency-words.tsv"_s, u"not-after-number"_s));
+    return words.contains(lowerWord);
+}
+
 const QList<std::pair<QString, QString>>& currencyWordPairs(const QString& role) {
     static const QHash<QString, QList<std::pair<QString, QString>>> pairs = [] {
         QHash<QString, QList<std::pair<QString, QString>>> built;
@@ -937,7 +1032,13 @@ const QStringList& addressWords(const QString& role) {
     static const QStringList afterNumber = sorted(u"street-after-number"_s);
     static const QStringList beforeName = sorted(u"street-before-name"_s);
     static const QStringList ending = sorted(u"street-ending"_s);
+    static const QStringList dotAlone = sorted(u"dot-alone"_s);
+    static const QStringList atEveryday = sorted(u"at-everyday"_s);
+    static const QStringList abbreviation = sorted(u"abbreviation"_s);
     return role == u"at"_s                    ? at
+           : role == u"dot-alone"_s           ? dotAlone
+           : role == u"at-everyday"_s         ? atEveryday
+           : role == u"abbreviation"_s        ? abbreviation
            : role == u"street"_s              ? street
            : role == u"street-written"_s      ? written
            : role == u"street-after-number"_s ? afterNumber
@@ -968,7 +1069,26 @@ const QString& addressWordsPattern(const QString& role) {
     };
     static const QString at = alternation(u"at"_s);
     static const QString dot = alternation(u"dot"_s);
-    return role == u"at"_s ? at : dot;
+    static const QString dotAlone = alternation(u"dot-alone"_s);
+    return role == u"at"_s ? at : role == u"dot-alone"_s ? dotAlone : dot;
+}
+
+int spelledDigit(QStringView word) {
+    struct Digits {
+        QHash<QString, int> values;
+        WordFilter filter;
+    };
+    static const Digits digits = [] {
+        Digits built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/address-words.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"digit"_s)
+                built.values.insert(row[2], row[3].toInt());
+        built.filter = WordFilter::of(built.values.keys());
+        return built;
+    }();
+    if (!digits.filter.mayHold(word))
+        return -1;
+    return digits.values.value(word.toString().toLower(), -1);
 }
 
 bool isPlainPriceWord(const QString& lowerWord) {
@@ -1316,7 +1436,14 @@ const QStringList& addresseeWords(const QString& role) {
 const QStringList& clauseWords(const QString& role) {
     static const QHash<QString, QStringList> words =
         wordsByRole(u":/orvane/gate/clause-words.tsv"_s,
-                    {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s, u"asked-back"_s});
+                    {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s, u"asked-back"_s,
+                     u"promise-joiner"_s});
+    return roleOf(words, role);
+}
+
+const QStringList& taxWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/price-words.tsv"_s, {u"tax"_s, u"tax-within"_s});
     return roleOf(words, role);
 }
 
@@ -3020,6 +3147,71 @@ QStringList monthLeadLanguages(const QString& lowerWord) {
     return monthWords().leads.value(lowerWord);
 }
 
+namespace {
+
+// The characters of a role whose words are one character each.
+QString charactersOf(const QString& resource, const QString& role) {
+    QString built;
+    for (const QString& word : wordsOf(resource, role))
+        if (word.size() == 1)
+            built.append(word);
+    return built;
+}
+
+} // namespace
+
+bool leadsOrdinal(QChar c) {
+    static const QString characters = charactersOf(u":/orvane/gate/date-words.tsv"_s, u"ordinal-lead"_s);
+    return characters.contains(c);
+}
+
+bool isPerGluedAfterHangul(QChar c) {
+    static const QString characters =
+        charactersOf(u":/orvane/gate/price-words.tsv"_s, u"per-glued-after-hangul"_s);
+    return characters.contains(c);
+}
+
+const QStringList& gluedRateWords(const QString& role) {
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/price-words.tsv"_s, {u"each-glued-after-unit"_s, u"per-prefix-apart"_s});
+    return roleOf(words, role);
+}
+
+bool isPerPrefix(QChar c) {
+    static const QString characters = charactersOf(u":/orvane/gate/price-words.tsv"_s, u"per-prefix"_s);
+    return characters.contains(c);
+}
+
+bool namesMonthAfter(QChar c, bool numeral) {
+    static const QString resource = u":/orvane/gate/date-words.tsv"_s;
+    static const QString afterNumber = charactersOf(resource, u"month-after-number"_s);
+    static const QString afterNumeral = charactersOf(resource, u"month-after-numeral"_s);
+    return (numeral ? afterNumeral : afterNumber).contains(c);
+}
+
+bool isPerAfterMoney(QChar c) {
+    static const QString characters = charactersOf(u":/orvane/gate/price-words.tsv"_s, u"per-after-money"_s);
+    return characters.contains(c);
+}
+
+const QString& periodCharacters(const QString& role) {
+    static const QString resource = u":/orvane/gate/time-words.tsv"_s;
+    static const QString lead = charactersOf(resource, u"period-lead"_s);
+    static const QString measureWord = charactersOf(resource, u"period-measure-word"_s);
+    static const QString particle = charactersOf(resource, u"period-particle"_s);
+    static const QString none;
+    return role == u"period-lead"_s           ? lead
+           : role == u"period-measure-word"_s ? measureWord
+           : role == u"period-particle"_s     ? particle
+                                              : none;
+}
+
+bool saysOverBeforeCurrency(QChar c) {
+    static const QString characters =
+        charactersOf(u":/orvane/gate/price-words.tsv"_s, u"over-before-currency"_s);
+    return characters.contains(c);
+}
+
 bool isOrdinalEnding(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"ordinal-ending"_s);
     return words.contains(lowerWord);
@@ -3073,6 +3265,33 @@ bool isDefiniteArticle(const QString& lowerWord) {
 bool isFunctionWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"function"_s);
     return words.contains(lowerWord);
+}
+
+bool qualifiesCountedThing(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/function-words.tsv"_s, u"money-qualifier"_s));
+    return words.contains(lowerWord);
+}
+
+bool linksCountToNoun(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/function-words.tsv"_s, u"count-of"_s));
+    return words.contains(lowerWord);
+}
+
+bool isArticleByMonth(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/articles.tsv"_s, u"by-month"_s));
+    return words.contains(lowerWord);
+}
+
+const QSet<QString>& forbiddenEntryWords(const QString& role) {
+    static const QString resource = u":/orvane/gate/function-words.tsv"_s;
+    static const QSet<QString> linking = wordsOf(resource, u"entry-linking"_s);
+    static const QSet<QString> fullBefore = wordsOf(resource, u"entry-full-before"_s);
+    static const QSet<QString> fullAfter = wordsOf(resource, u"entry-full-after"_s);
+    static const QSet<QString> none;
+    return role == u"entry-linking"_s       ? linking
+           : role == u"entry-full-before"_s ? fullBefore
+           : role == u"entry-full-after"_s  ? fullAfter
+                                            : none;
 }
 
 bool takesLengthOfOne(const QString& unitName) {
@@ -3202,6 +3421,16 @@ bool isPricedMeasure(const QString& unitName) {
     return words.contains(unitName);
 }
 
+bool joinsDimensions(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dimension-by"_s));
+    return words.contains(lowerWord);
+}
+
+bool isInchWord(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"inch"_s));
+    return words.contains(lowerWord);
+}
+
 bool givesDimension(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dimension"_s);
     return words.contains(lowerWord);
@@ -3287,6 +3516,16 @@ bool isAreaUnit(const QString& unitName) {
     return words.contains(unitName);
 }
 
+bool isDottedUnit(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dotted-unit"_s));
+    return words.contains(lowerWord);
+}
+
+bool pricesCentsOfArea(const QString& noun) {
+    static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"cents-area"_s));
+    return words.contains(noun);
+}
+
 bool removesMaterial(const QString& lowerPhrase) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"removes"_s);
     return words.contains(lowerPhrase);
@@ -3364,6 +3603,11 @@ bool isPerAfterUnitWord(const QString& lowerWord) {
 
 bool abbreviatesPer(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPriceAt(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/price-words.tsv"_s, u"price-at"_s));
     return words.contains(lowerWord);
 }
 
@@ -3474,6 +3718,11 @@ bool reachesASum(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool linksReachingToSum(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/price-words.tsv"_s, u"reaching-link"_s));
+    return words.contains(lowerWord);
+}
+
 namespace {
 
 struct TwoWordReaching {
@@ -3544,6 +3793,39 @@ bool isNoAccount(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+const QString& paymentServicesPattern() {
+    // As written: a pattern names the very characters it matches, which NFKC would change.
+    static const QString pattern = [] {
+        QStringList alternatives;
+        for (const QStringList& row : readRowsOf(u":/orvane/gate/mail-services.tsv"_s, false))
+            if (row.size() >= 3 && row[0] == u"payment"_s && !row[2].isEmpty())
+                alternatives.append(row[2]);
+        return u"("_s + alternatives.join(u'|') + u")"_s;
+    }();
+    return pattern;
+}
+
+const QString& paymentLinkWordsPattern() {
+    static const QString pattern = [] {
+        QStringList words = wordListOf(u":/orvane/gate/mail-services.tsv"_s, u"payment-link"_s);
+        for (QString& word : words)
+            word = QRegularExpression::escape(word);
+        return u"(?:"_s + words.join(u'|') + u")"_s;
+    }();
+    return pattern;
+}
+
+QString samePaymentService(const QString& name) {
+    static const QHash<QString, QString> same = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/mail-services.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"payment-same"_s)
+                built.insert(row[2], row[3]);
+        return built;
+    }();
+    return same.value(name, name);
+}
+
 bool paysThrough(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/mail-services.tsv"_s, u"pays-through"_s);
     return words.contains(lowerWord);
@@ -3593,6 +3875,7 @@ void prepare() {
     (void)negationWords(QString());
     (void)addresseeWords(QString());
     (void)clauseWords(QString());
+    (void)taxWords(QString());
     (void)priceCuts();
     (void)offerThingName(QString());
     (void)clockWords();
@@ -3679,6 +3962,12 @@ void prepare() {
     (void)isMonthWork(QString());
     (void)isMonthOpening(QString());
     (void)isFunctionWord(QString());
+    (void)forbiddenEntryWords(QString());
+    (void)qualifiesCountedThing(QString());
+    (void)linksCountToNoun(QString());
+    (void)isArticleByMonth(QString());
+    (void)joinsDimensions(QString());
+    (void)isInchWord(QString());
     (void)longestRangeGap();
     (void)joinsRateOfKnownUnit(QString());
     (void)isPerWord(QString());
@@ -3693,6 +3982,8 @@ void prepare() {
     (void)makesNounBefore(QString());
     (void)isPricedMeasure(QString());
     (void)isAreaUnit(QString());
+    (void)pricesCentsOfArea(QString());
+    (void)isDottedUnit(QString());
     (void)removesMaterial(QString());
     (void)givesDimension(QString());
     (void)shortUnitName(QStringView());
@@ -3701,6 +3992,9 @@ void prepare() {
     (void)unitFirstPerWords(QString());
     (void)unspacedUnitAt(QStringView());
     (void)isStreetWord(QString());
+    (void)addressWords(QString());
+    (void)addressWordsPattern(QString());
+    (void)spelledDigit(QStringView());
     (void)isPostalWord(QString());
     (void)countsDaysOrMore(QString());
     (void)eitherWordsPattern();
@@ -3723,15 +4017,20 @@ void prepare() {
     (void)abbreviatesPer(QString());
     (void)pricesAfterAt(QString());
     (void)timesAfterFor(QString());
+    (void)isPriceAt(QString());
     (void)dottedRangeJoinersPattern();
     (void)linksMoneyAfter(QString());
     (void)linksMoneyBefore(QString());
     (void)reachesASum(QString());
+    (void)linksReachingToSum(QString());
     (void)mayNameMoney(u"x");
     (void)pricesNumberAfter(QString());
     (void)isMeasureAfter(QString());
     (void)isNoAccount(QString());
     (void)paysThrough(QString());
+    (void)paymentServicesPattern();
+    (void)paymentLinkWordsPattern();
+    (void)samePaymentService(QString());
     (void)carriesNoFact(QString());
     (void)isAttachedPercentWord(u"x"_s);
     (void)scaleAfterDigits(u"x"_s);
@@ -3739,6 +4038,11 @@ void prepare() {
     (void)unitOfRateWord(QStringView());
     (void)spelledNumberLeads();
     (void)startsWithGluedAnd(QStringView());
+    (void)cjkNumeralsOfTwo();
+    (void)gluedNumeralCounters();
+    (void)cjkHalves();
+    (void)isCapitalCurrencySign(QString());
+    (void)isElidedArticle(QString());
     (void)countNouns(QString());
     (void)saysItsOwn(QString());
     (void)linksTerms(QString());
@@ -3750,7 +4054,16 @@ void prepare() {
     (void)crewLinkBeforeAt(QStringView());
     (void)currencyWords(QString());
     (void)currencyWordPairs(QString());
+    (void)abbreviatesAfterNumber(QString());
     (void)isOrdinalEnding(QString());
+    (void)leadsOrdinal(QChar());
+    (void)saysOverBeforeCurrency(QChar());
+    (void)isPerAfterMoney(QChar());
+    (void)periodCharacters(QString());
+    (void)gluedRateWords(QString());
+    (void)isPerPrefix(QChar());
+    (void)namesMonthAfter(QChar(), false);
+    (void)isPerGluedAfterHangul(QChar());
     (void)joinsIncludedThings(QString());
     (void)endsTwoWordReaching(u"x"_s);
     (void)offerGroupPatterns();

@@ -134,6 +134,9 @@ const QList<std::pair<QString, qint64>>& spelledScales();
 // codes that count in lower case as well; "quoted-fund", the codes starting with "X" that are
 // currencies people quote.
 const QSet<QString>& currencyWords(const QString& role);
+// Whether a currency's short form is an abbreviation of another word after a number ("5 fr",
+// "10 rs"; data/currency-words.tsv role "not-after-number"), lower case.
+bool abbreviatesAfterNumber(const QString& lowerWord);
 // The same table's rows that pair a word with a currency, in the table's order: "extra", slang and
 // abbreviations; "own", a currency of its own ("pesos"); "primary", a sign and a currency it is the
 // first sign of; "letter-sign", a currency's only sign, of letters ("kr").
@@ -181,6 +184,20 @@ bool isFrenchTwenties(const QString& lowerWord);
 // of one number ("two hundred and fifty", "veinte y cinco").
 bool isFractionCut(const QString& lowerWord);
 bool joinsNumberWords(const QString& lowerWord);
+// The Chinese numerals of two besides ICU's ("两", "兩"; spelled-number-words.tsv role "cjk-two"),
+// one character each.
+const QString& cjkNumeralsOfTwo();
+// The currency words after a Korean or Thai number in its own numerals ("원", "บาท";
+// currency-words.tsv role "glued-numeral-counter"), in the table's order.
+const QStringList& gluedNumeralCounters();
+// The Chinese and Japanese characters of a half ("半"; spelled-number-words.tsv role "cjk-half").
+const QString& cjkHalves();
+// Whether a word right after a number is a currency's sign as written with its capital ("Ft";
+// currency-words.tsv role "capital-sign"), compared as written.
+bool isCapitalCurrencySign(const QString& word);
+// Whether a word is an article glued by an apostrophe to the word after it ("l" of "l'heure";
+// articles.tsv role "elided"), lower case.
+bool isElidedArticle(const QString& lowerWord);
 // Whether a word starts with the "and" its language glues before a number word it joins to the
 // number word before it ("وتسعين" of "خمسة وتسعين"; spelled-number-words.tsv role "glued-and").
 bool startsWithGluedAnd(QStringView lowerWord);
@@ -196,6 +213,35 @@ qint64 hyphenNumberPart(const QString& lowerWord);
 // Whether the word makes a share written right after the digits or a hyphen, never after a blank
 // ("20pc"; percent-words.tsv role "attached").
 bool isAttachedPercentWord(const QString& lowerWord);
+// The length of the word of a script without blanks that `text` starts with and that makes a share
+// of the number before it ("パーセント"; percent-words.tsv role "unspaced-after") or, `before`, of
+// the number after it ("百分之"; role "unspaced-before"); 0 for none.
+qsizetype unspacedPercentWordAt(QStringView text, bool before);
+// Whether the character right after a number makes it that many tenths ("2割"; percent-words.tsv
+// role "tenths") or, `paid`, the tenths paid ("八折"; role "tenths-paid").
+bool makesTenths(QChar c, bool paid);
+// Whether the character before a numeral makes it an order ("第"; date-words.tsv role
+// "ordinal-lead").
+bool leadsOrdinal(QChar c);
+// Whether the character between a number and its currency makes it over so much ("两千多元";
+// price-words.tsv role "over-before-currency").
+bool saysOverBeforeCurrency(QChar c);
+// Whether a character right after the money is a "per" before its unit ("美元每平方英尺";
+// price-words.tsv role "per-after-money").
+bool isPerAfterMoney(QChar c);
+// The characters of a time-words.tsv role of a rate's time glued before its figure: "period-lead"
+// ("每", "毎", "一"), "period-measure-word" ("个") or "period-particle" ("に"); none for another.
+const QString& periodCharacters(const QString& role);
+// The words glued to a rate's unit in a script without blanks (price-words.tsv), the longest
+// first: role "each-glued-after-unit" after it ("ตารางฟุตละ"), "per-prefix-apart" before it
+// ("ต่อตารางฟุต"). Whether a character is a "per" glued before its unit ("للقدم"; role
+// "per-prefix").
+const QStringList& gluedRateWords(const QString& role);
+bool isPerPrefix(QChar c);
+// Whether the character right after a number makes it a month's name ("12月", "12월";
+// date-words.tsv role "month-after-number") or, `numeral`, after a numeral ("十二月"; role
+// "month-after-numeral").
+bool namesMonthAfter(QChar c, bool numeral);
 // The halves of a share written as two words in any pairing, a blank or a hyphen apart: "per",
 // "por", "pour" (role "per") before "cent", "ciento", "cento" (role "cent").
 bool isPercentPer(const QString& lowerWord);
@@ -267,13 +313,16 @@ bool offersChoice(const QString& lowerWord);
 // The languages that write a word between a figure and its noun or currency (list-joiners.tsv
 // role "figure": the Romanian "de" of "95 de dolari", "24 de ore"); none when it is no such word.
 QStringList figureJoinerLanguages(const QString& lowerWord);
-// The words that spell an address out (data/address-words.tsv) of `role` ("at" or "dot"), as an
-// alternation of a regular expression, the longest first.
+// The words that spell an address out (data/address-words.tsv) of `role` ("at", "dot" or
+// "dot-alone"), as an alternation of a regular expression, the longest first.
 const QString& addressWordsPattern(const QString& role);
-// The same words as they are written, the longest first; and so the words of a written street
-// address, of role "street", "street-written", "street-after-number", "street-before-name" or
-// "street-ending".
+// The same words as they are written, the longest first, also of roles "at-everyday" and
+// "abbreviation"; and so the words of a written street address, of role "street",
+// "street-written", "street-after-number", "street-before-name" or "street-ending".
 const QStringList& addressWords(const QString& role);
+// The digit a word spells in a phone number written out ("five", "oh"; address-words.tsv role
+// "digit"), in any case; -1 for none.
+int spelledDigit(QStringView word);
 // Words of a written address with their short forms, in the table's order: role "compass" the
 // points of the compass with their letters ("north", "n"), role "short-form" the words a found
 // address is compared by in their short forms ("avenue", "ave").
@@ -305,8 +354,12 @@ const QStringList& addresseeWords(const QString& role);
 // (data/clause-words.tsv), lower case and the longest first: role "which", a word opening the
 // relative clause ("which", "den", "que"); "is", a verb opening the figure's clause ("is", "beträgt").
 // Role "clause-end", a word that ends a clause as a comma does ("but"); "term-clause-end", one that
-// ends the clause of a commitment's dates, times and terms ("and", "but", "or").
+// ends the clause of a commitment's dates, times and terms ("and", "but", "or"); "promise-joiner",
+// one joining another promise to a commitment's phrase ("with", "mit").
 const QStringList& clauseWords(const QString& role);
+// The names of taxes (data/price-words.tsv), lower case and the longest first: role "tax", read
+// as words of their own ("vat", "iva"); "tax-within", found inside longer words too ("税", "ضريبة").
+const QStringList& taxWords(const QString& role);
 // Where `word`, found in `lower` at `at`, stands there as a word of its own: its end, or -1. A word
 // of a script written with blanks has no letter (nor mark) beside it; one of a script without them
 // ("所有", "すべての") stands anywhere.
@@ -678,6 +731,18 @@ bool boundsPrice(const QString& lowerWord);
 // A word of a sentence's frame rather than its things ("is", "for", "or so", "tomorrow";
 // data/function-words.tsv), lower case.
 bool isFunctionWord(const QString& lowerWord);
+// The words a forbidden entry of the playbook is matched past (data/function-words.tsv), lower
+// case: role "entry-linking", a word that carries no meaning of an entry ("is", "the"); roles
+// "entry-full-before" and "entry-full-after", those beside an entry's word that say there is no
+// room ("fully booked", "booked up"). None for another role.
+const QSet<QString>& forbiddenEntryWords(const QString& role);
+// A money word right after a count that qualifies the thing counted ("2 extra rooms";
+// function-words.tsv role "money-qualifier"); the word between a noun and a number that makes it
+// a count of the noun ("a crew of 4"; role "count-of"); and an article before a number a month
+// beside it may date ("the 2nd of June"; articles.tsv role "by-month"). Lower case.
+bool qualifiesCountedThing(const QString& lowerWord);
+bool linksCountToNoun(const QString& lowerWord);
+bool isArticleByMonth(const QString& lowerWord);
 
 // Whether a length of one may take the unit of time of that name ("within an hour", "en un día";
 // time-words.tsv role "length-of-one"): a minute is left to the idiom ("in a minute").
@@ -718,6 +783,11 @@ bool isPricedMeasure(const QString& unitName);
 // A word after a figure and its unit that makes it a thing's dimension ("7 in wide", "7 in x 9";
 // data/measure-words.tsv role "dimension"), lower case.
 bool givesDimension(const QString& lowerWord);
+// A word after a number that makes it a dimension before another number ("12 by 15";
+// measure-words.tsv role "dimension-by"), and one that is inches before a dimension word or a
+// closing mark ("7 in wide"; role "inch"), lower case.
+bool joinsDimensions(const QString& lowerWord);
+bool isInchWord(const QString& lowerWord);
 // The unit a short form that is an everyday word too stands for after a figure and before a word of
 // role "dimension" ("in" is the inch in "5 in wide"; measure-words.tsv role "short-unit"), in any
 // case, or empty.
@@ -738,6 +808,12 @@ QString unitOfRateWord(QStringView word);
 // Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
 // role "area"): given its subject by a verb of being, it is that thing's size.
 bool isAreaUnit(const QString& unitName);
+// Whether a figure with cents before the noun of an area ("3.90 sqft") is a price per unit of it
+// (data/measure-words.tsv role "cents-area").
+bool pricesCentsOfArea(const QString& noun);
+// Whether a word is a unit written with a dot ("sq.ft"; measure-words.tsv role "dotted-unit"),
+// lower case: alone it is no domain.
+bool isDottedUnit(const QString& lowerWord);
 // A verb of the work and its particle, lower case, one blank apart ("sand off", "sand down";
 // data/measure-words.tsv role "removes"): the particle is no price cut of the measure after it.
 bool removesMaterial(const QString& lowerPhrase);
@@ -772,9 +848,15 @@ bool isPerAfterUnit(const QString& lowerWord);
 // A word after a known unit, right before the price, that makes the price a rate of the unit ("fit
 // kare başına 3,25 $", "fit kare fiyatımız 3,25 $"; price-words.tsv role "per-after-unit-word").
 bool isPerAfterUnitWord(const QString& lowerWord);
+// A "per" glued after a unit written in Hangul ("평방피트당"; price-words.tsv role
+// "per-glued-after-hangul").
+bool isPerGluedAfterHangul(QChar c);
 // An abbreviation of "per" written with a full stop after it ("$3.25 pr. kvadratfod";
 // price-words.tsv role "per-abbreviated"), lower case and without the stop.
 bool abbreviatesPer(const QString& lowerWord);
+// The time cue before a number that a word of role "at-priced" before it makes a price's ("at";
+// price-words.tsv role "price-at"), lower case.
+bool isPriceAt(const QString& lowerWord);
 // A word before "at" that makes the number after it a price, not an hour ("looking at 17", "priced
 // at 20"; price-words.tsv role "at-priced"), lower case.
 bool pricesAfterAt(const QString& lowerWord);
@@ -833,6 +915,8 @@ bool linksMoneyBefore(const QString& lowerWord);
 // A verb before "to" that makes the number after it a sum ("comes to 1800", "works out to";
 // price-words.tsv role "reaching"), lower case.
 bool reachesASum(const QString& lowerWord);
+// The word between such a verb and its sum ("to"; price-words.tsv role "reaching-link").
+bool linksReachingToSum(const QString& lowerWord);
 // The same of two words, one blank apart ("adds up"; role "reaching-two"), lower case; and whether
 // a word is the last of such a verb ("up"), so that the word before it need be read only then.
 bool reachesASumInTwo(const QString& lowerWords);
@@ -859,6 +943,14 @@ bool isMeasureAfter(const QString& lowerWord);
 bool isNoAccount(const QString& lowerWord);
 // A word that names the payment service an address right before it is paid through ("to
 // hello@peakfloors.example via PayPal"; mail-services.tsv role "pays-through"), lower case.
+// The payment services' names (data/mail-services.tsv role "payment") as one capturing group of
+// a regular expression, as written and in the table's order; the words between a service's name
+// and its account (role "payment-link") as an alternation; and the name a service is compared by,
+// given one of its names lower case and without blanks (role "payment-same": "weixinpay" is
+// "wechatpay"), the name itself when it has no other.
+const QString& paymentServicesPattern();
+const QString& paymentLinkWordsPattern();
+QString samePaymentService(const QString& name);
 bool paysThrough(const QString& lowerWord);
 // A word beside what a price includes that only joins the things it names ("the", "and", "est",
 // "prix"; function-words.tsv role "joining"), lower case.

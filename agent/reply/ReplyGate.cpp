@@ -2794,6 +2794,18 @@ QString clauseEndWords(const QString& role) {
     return each.isEmpty() ? u"(?!)"_s : each.join(u'|');
 }
 
+// The names of taxes in any case: those of role "tax" as words of their own, those of "tax-within"
+// anywhere. A role without words matches nothing.
+QString taxWordsPattern() {
+    const auto alternatives = [](const QString& role) {
+        QStringList each;
+        for (const QString& word : gate::vocabulary::taxWords(role))
+            each.append(QRegularExpression::escape(word));
+        return each.isEmpty() ? u"(?!)"_s : each.join(u'|');
+    };
+    return uR"((?i)\b(?:)"_s + alternatives(u"tax"_s) + uR"()\b|)"_s + alternatives(u"tax-within"_s);
+}
+
 // Whether a word of role "clause-end" may start with `c`, of either case.
 bool startsClauseEndWord(QChar c) {
     const QChar lower = c.toLower();
@@ -2953,8 +2965,7 @@ QList<Commitment> offersIn(Commitment::Kind kind, const QRegularExpression& patt
             if (namesAnExample(sentence, match.capturedStart(), from, to))
                 continue;
             // Tax included is how a price is written, not something given with it.
-            static const TextPattern tax(
-                uR"((?i)\b(?:tax(?:es)?|vat|gst|hst|iva|tva|taxes|mwst|ust|kdv|btw|ндс|thuế|φπα)\b|税|부가세|ضريبة|जीएसटी|מע"מ|ภาษี)"_s);
+            static const TextPattern tax(taxWordsPattern());
             QString clause = sentence.mid(from, to - from);
             // "The estimate is included at no cost": what its clause includes for nothing is the free
             // offer that clause makes, judged as one.
@@ -3573,7 +3584,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 commitment.terms = termsOf(clause);
             // A phrase joined to the commitment's own by "with" is another promise of the same
             // clause ("with 30-day returns"), which a restatement may leave unsaid.
-            static const TextPattern joiner(uR"((?i)\b(?:with|plus|mit|avec|con|com|met|med)\b)"_s);
+            static const TextPattern joiner(u"(?i)"_s + clauseEndWords(u"promise-joiner"_s));
             bool joined = false;
             const qsizetype matchAt = match.capturedStart() - from;
             const auto [ownFrom, ownTo] =

@@ -1,6 +1,7 @@
 #include "agent/reply/ReplySanitizer.h"
 
 #include "agent/reply/GateFindings.h"
+#include "agent/reply/GateVocabulary.h"
 #include "agent/reply/ReplyGate.h"
 #include "agent/reply/ReplyText.h"
 
@@ -192,10 +193,7 @@ bool sameWord(const QString& wanted, const QString& word) {
 
 // Words that carry no meaning of an entry: "is booked" is "booked", whatever verb is beside it.
 bool isLinkingWord(const QString& word) {
-    static const QSet<QString> words{u"is"_s,     u"are"_s,   u"was"_s, u"were"_s, u"be"_s,  u"been"_s,
-                                     u"the"_s,    u"a"_s,     u"an"_s,  u"your"_s, u"our"_s, u"you"_s,
-                                     u"we"_s,     u"it"_s,    u"to"_s,  u"of"_s,   u"for"_s, u"we've"_s,
-                                     u"you're"_s, u"we're"_s, u"it'"_s, u"all"_s};
+    static const QSet<QString>& words = gate::vocabulary::forbiddenEntryWords(u"entry-linking"_s);
     return words.contains(word);
 }
 
@@ -219,8 +217,8 @@ bool holdsEntry(const QList<QStringList>& sentences, const QString& lowerEntry) 
     if (wanted.isEmpty())
         return false;
     // "Fully booked", "booked up" and "booked solid" say there is no room, not that a booking is made.
-    static const QSet<QString> full{u"fully"_s, u"completely"_s, u"totally"_s};
-    static const QSet<QString> after{u"up"_s, u"solid"_s, u"out"_s};
+    static const QSet<QString>& full = gate::vocabulary::forbiddenEntryWords(u"entry-full-before"_s);
+    static const QSet<QString>& after = gate::vocabulary::forbiddenEntryWords(u"entry-full-after"_s);
     for (const QStringList& words : sentences) {
         const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const QString& w) {
             for (qsizetype i = 0; i < words.size(); ++i) {
