@@ -294,7 +294,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"Hai, terima kasih kerana menghubungi kami! Harga kemasan semula lantai ialah $3.25 sekaki "
         u"persegi, dan anggaran adalah percuma."_s,
         u"سلام،\n\nاز پیام شما سپاسگزاریم.\n\n- بازسازی: هر فوت مربع 3.25 دلار\n- بازدید محل: 95 دلار "
-        u"که از هزینهٔ کار کسر می‌شود\n- ضمانت: 1 سال روی کار\n\nشنبه‌ها "
+        u"که از هزینهٔ کار کسر می‌شود\n- ضمانت: 1 سال روی "
+        u"کار\n\nشنبه‌ها "
         u"تعطیل "
         u"هستیم.\n\nبا "
         u"احترام،\n"
