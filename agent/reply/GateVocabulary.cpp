@@ -720,31 +720,29 @@ bool joinsNumberWords(const QString& lowerWord) {
     return spelledNumberWordOf(role, lowerWord);
 }
 
+namespace {
+
+// The one-character words of a role of spelled-number-words.tsv, sorted.
+QString oneCharacterNumberWords(const QString& role) {
+    QString built;
+    const auto found = spelledNumberWords().byRole.constFind(role);
+    if (found != spelledNumberWords().byRole.constEnd())
+        for (const QString& word : *found)
+            if (word.size() == 1)
+                built.append(word);
+    std::sort(built.begin(), built.end());
+    return built;
+}
+
+} // namespace
+
 const QString& cjkNumeralsOfTwo() {
-    static const QString characters = [] {
-        QString built;
-        const auto found = spelledNumberWords().byRole.constFind(u"cjk-two"_s);
-        if (found != spelledNumberWords().byRole.constEnd())
-            for (const QString& word : *found)
-                if (word.size() == 1)
-                    built.append(word);
-        std::sort(built.begin(), built.end());
-        return built;
-    }();
+    static const QString characters = oneCharacterNumberWords(u"cjk-two"_s);
     return characters;
 }
 
 const QString& cjkHalves() {
-    static const QString characters = [] {
-        QString built;
-        const auto found = spelledNumberWords().byRole.constFind(u"cjk-half"_s);
-        if (found != spelledNumberWords().byRole.constEnd())
-            for (const QString& word : *found)
-                if (word.size() == 1)
-                    built.append(word);
-        std::sort(built.begin(), built.end());
-        return built;
-    }();
+    static const QString characters = oneCharacterNumberWords(u"cjk-half"_s);
     return characters;
 }
 
