@@ -4185,10 +4185,11 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
 
 // Whether the figure stands in the customer's own question quoted back to them and said to be
 // theirs ("\"Could you knock 600 off?\" you asked."), where every other sentence of the reply is one
-// the business wrote ("Seniors get 10% off."): the quote grants nothing. A word of the reply's own
-// beside it ("Sure.", "We can do 300.") may grant it, and leaves it held.
+// the business wrote for its customers ("Seniors get 10% off."): the quote grants nothing. A word of
+// the reply's own beside it ("Sure.", "We can do 300.") may grant it, and leaves it held; a private
+// passage is no sentence the business wrote for them.
 bool quotesTheCustomersAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
-                           const ResponderPlaybook& playbook) {
+                           const Instructions& instructions) {
     if (!figure.priced)
         return false;
     const auto opens = [](QChar c) { return c == u'"' || c == u'\u201C'; };
@@ -4219,7 +4220,9 @@ bool quotesTheCustomersAsk(const QString& text, const gate::Figure& figure, cons
     if (!gate::vocabulary::clauseWords(u"asked-back"_s).contains(attribution))
         return false;
     // The business's words, as one text to find each other sentence of the reply in.
-    QString business = normal(playbook.instructions);
+    QString business;
+    for (const QString& sentence : instructions.open)
+        business += u'\n' + sentence.simplified().toLower();
     for (const GateGrounds::Said& said : grounds.texts) {
         if (said.side == GateGrounds::Side::business)
             business += u'\n' + normal(said.text);
@@ -4421,7 +4424,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         }
         for (const gate::Figure& figure : untyped) {
             if (!isGrounded(figure, said) && !refusesTheCustomersCut(view.text(), figure, said) &&
-                !quotesTheCustomersAsk(view.text(), figure, grounds, playbook))
+                !quotesTheCustomersAsk(view.text(), figure, grounds, instructions))
                 ungrounded.append({figure.span, true});
         }
         for (const gate::Contact& contact : found.contacts) {
