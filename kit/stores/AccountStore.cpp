@@ -1,6 +1,7 @@
 #include "kit/stores/AccountStore.h"
 
 #include "api/core/APIError.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
 #include "kit/workspace/WorkspaceStore.h"

@@ -1,5 +1,6 @@
 #include "kit/stores/RecordAttachmentsStore.h"
 
+#include "kit/stores/AbstractStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
