@@ -4060,6 +4060,57 @@ bool quotesTheCustomer(const QString& text, const Span& span, const GateGrounds&
     });
 }
 
+// Whether the customer's own contact is said back to them as theirs: right after words that name it
+// theirs ("we have your number, 303-555-0100", "we'll text you at …"), in a sentence with no word
+// that gives it to the business ("call us at …", "our line is …"), which would offer it as ours.
+bool saysBackTheCustomersOwn(const QString& text, const gate::Contact& contact, const Said& said) {
+    if (!anyOf(said.customer, &gate::Findings::contacts,
+               [&](const gate::Contact& given) { return sameContact(given, contact); }))
+        return false;
+    // A stop ends the sentence only before a blank: an address's dots stand inside it. A semicolon
+    // ends none ("Your number is …; ours is the same.").
+    const auto stopsAt = [&](qsizetype at) {
+        const QChar c = text[at];
+        return c == u'\n' ||
+               ((c == u'.' || c == u'!' || c == u'?') && (at + 1 >= text.size() || text[at + 1].isSpace()));
+    };
+    qsizetype start = contact.span.start;
+    while (start > 0 && !stopsAt(start - 1))
+        --start;
+    qsizetype end = contact.span.end;
+    while (end < text.size() && !stopsAt(end))
+        ++end;
+    const auto wordsIn = [&](qsizetype from, qsizetype to) {
+        QStringList words;
+        QString word;
+        for (qsizetype at = from; at <= to; ++at) {
+            const QChar c = at < to ? text[at] : QChar(u' ');
+            if (c.isLetter() || c.isMark() ||
+                ((c == u'\'' || c == u'\u2019' || c == u'-') && !word.isEmpty())) {
+                word.append(c == u'\u2019' ? QChar(u'\'') : c.toLower());
+            } else if (!word.isEmpty()) {
+                words.append(word);
+                word.clear();
+            }
+        }
+        return words;
+    };
+    const QStringList before = wordsIn(start, contact.span.start);
+    const QStringList after = wordsIn(contact.span.end, end);
+    // "llámenos", but also "appelez-nous": a hyphen's parts are read too.
+    const auto ours = [](const QString& word) {
+        if (gate::vocabulary::givesItToUs(word))
+            return true;
+        const QStringList parts = word.split(u'-', Qt::SkipEmptyParts);
+        return parts.size() > 1 && std::any_of(parts.begin(), parts.end(), [](const QString& part) {
+                   return gate::vocabulary::givesItToUs(part);
+               });
+    };
+    if (std::any_of(before.begin(), before.end(), ours) || std::any_of(after.begin(), after.end(), ours))
+        return false;
+    return gate::vocabulary::namesTheirContactBefore(before);
+}
+
 // The stops and the clause marks of every script a refused cut is read in.
 constexpr unsigned cutSentenceStops =
     gate::vocabulary::Mark::sentence | gate::vocabulary::Mark::ideographicStop |
@@ -4428,7 +4479,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 ungrounded.append({figure.span, true});
         }
         for (const gate::Contact& contact : found.contacts) {
-            if (!isGrounded(contact, said) && !quotesTheCustomer(view.text(), contact.span, grounds))
+            if (!isGrounded(contact, said) && !quotesTheCustomer(view.text(), contact.span, grounds) &&
+                !saysBackTheCustomersOwn(view.text(), contact, said))
                 ungrounded.append({contact.span, false});
         }
         for (const gate::Day& day : found.days) {
