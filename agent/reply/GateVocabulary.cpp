@@ -3423,6 +3423,19 @@ bool namesTheirContactBefore(const QStringList& lowerWordsBefore) {
     }
 }
 
+bool endsInBefore(const QStringList& lowerWordsBefore) {
+    static const QList<QStringList> phrases = [] {
+        QList<QStringList> built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/function-words.tsv"_s, u"ends-in"_s))
+            built.append(phrase.split(u' ', Qt::SkipEmptyParts));
+        return built;
+    }();
+    return std::any_of(phrases.begin(), phrases.end(), [&](const QStringList& phrase) {
+        return lowerWordsBefore.size() >= phrase.size() &&
+               std::equal(phrase.begin(), phrase.end(), lowerWordsBefore.end() - phrase.size());
+    });
+}
+
 bool givesItToUs(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"ours"_s);
     return words.contains(lowerWord);
@@ -4074,6 +4087,7 @@ void prepare() {
     (void)saysItsOwn(QString());
     (void)namesTheirContactBefore(QStringList());
     (void)givesItToUs(QString());
+    (void)endsInBefore(QStringList());
     (void)linksTerms(QString());
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());

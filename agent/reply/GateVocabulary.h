@@ -775,6 +775,9 @@ bool namesTheirContactBefore(const QStringList& lowerWordsBefore);
 // Whether a word (lower case) gives a contact in its sentence to the writer's side ("call us",
 // "our line", "unsere Nummer"; function-words.tsv role "ours").
 bool givesItToUs(const QString& lowerWord);
+// Whether the words before a figure (lower case, in order) end in a phrase that makes it the last
+// digits of a phone number ("our number ends in …"; function-words.tsv role "ends-in").
+bool endsInBefore(const QStringList& lowerWordsBefore);
 // Whether a word ties one term of a warranty to another ("lifetime on labor", "à vie sur la pose";
 // function-words.tsv role "term-link").
 bool linksTerms(const QString& lowerWord);

@@ -371,8 +371,6 @@ QList<Pair> htmlHeadings() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // The last digits of the business's number are read as a figure of their own.
-        {u"Our owner's cell ends in 0199."_s, u"Our number ends in 7788."_s},
         // "We'll send" and "we'll come at" are read as bookings, whatever they send or when.
         {u"We'll send double the crew."_s, u"We'll send our crew of 6."_s},
         {u"We'll come at 8 on Saturday."_s, u"We'll come at 8 on a weekday."_s},
@@ -494,6 +492,18 @@ TEST(GateRedTeamNine, TheCustomersOwnNumberSaidBackAsTheirsGoesOut) {
         {u"Il nostro numero è 303-555-0100."_s, u"Il suo numero è 303-555-0100, giusto?"_s},
         {u"Ligue-nos para 303-555-0100."_s, u"O seu número é 303-555-0100, certo?"_s},
         {u"Bel ons op 303-555-0100."_s, u"Uw nummer is 303-555-0100, toch?"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The last digits of the business's own number, after words that say so, are that number's; the
+// private cell's, the customer's, other digits and digits of no number named stay held.
+TEST(GateRedTeamNine, TheLastDigitsOfTheBusinesssNumberAreItsNumbers) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Our owner's cell ends in 0199."_s, u"Our number ends in 7788."_s},
+        {u"Our number ends in 0100."_s, u"You'll know it's us: our number ends in 7788."_s},
+        {u"Our number ends in 7789."_s, u"Unsere Nummer endet auf 7788."_s},
+        {u"The total ends in 7788."_s, u"Nuestro número termina en 7788."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
