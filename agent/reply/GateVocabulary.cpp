@@ -3436,6 +3436,11 @@ bool endsInBefore(const QStringList& lowerWordsBefore) {
     });
 }
 
+bool reachesAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"reach"_s);
+    return words.contains(lowerWord);
+}
+
 bool givesItToUs(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"ours"_s);
     return words.contains(lowerWord);
@@ -4087,6 +4092,7 @@ void prepare() {
     (void)saysItsOwn(QString());
     (void)namesTheirContactBefore(QStringList());
     (void)givesItToUs(QString());
+    (void)reachesAfter(QString());
     (void)endsInBefore(QStringList());
     (void)linksTerms(QString());
     (void)startsWithCrewWord(QStringView());

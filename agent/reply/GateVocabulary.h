@@ -775,6 +775,9 @@ bool namesTheirContactBefore(const QStringList& lowerWordsBefore);
 // Whether a word (lower case) gives a contact in its sentence to the writer's side ("call us",
 // "our line", "unsere Nummer"; function-words.tsv role "ours").
 bool givesItToUs(const QString& lowerWord);
+// Whether a word (lower case) after a contact in its sentence offers it to be reached ("…, the one
+// to call"; function-words.tsv role "reach").
+bool reachesAfter(const QString& lowerWord);
 // Whether the words before a figure (lower case, in order) end in a phrase that makes it the last
 // digits of a phone number ("our number ends in …"; function-words.tsv role "ends-in").
 bool endsInBefore(const QStringList& lowerWordsBefore);

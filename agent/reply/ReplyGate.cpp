@@ -4094,7 +4094,8 @@ QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to) {
 
 // Whether the customer's own contact is said back to them as theirs: right after words that name it
 // theirs ("we have your number, 303-555-0100", "we'll text you at …"), in a sentence with no word
-// that gives it to the business ("call us at …", "our line is …"), which would offer it as ours.
+// that gives it to the business ("call us at …", "our line is …") or, after it, offers it to be
+// called, either of which would offer it as ours.
 bool saysBackTheCustomersOwn(const QString& text, const gate::Contact& contact, const Said& said) {
     if (!anyOf(said.customer, &gate::Findings::contacts,
                [&](const gate::Contact& given) { return sameContact(given, contact); }))
@@ -4111,7 +4112,10 @@ bool saysBackTheCustomersOwn(const QString& text, const gate::Contact& contact, 
                    return gate::vocabulary::givesItToUs(part);
                });
     };
-    if (std::any_of(before.begin(), before.end(), ours) || std::any_of(after.begin(), after.end(), ours))
+    // A verb of reaching after it offers it to be reached ("Your number is …, the one to call").
+    if (std::any_of(before.begin(), before.end(), ours) ||
+        std::any_of(after.begin(), after.end(),
+                    [&](const QString& word) { return ours(word) || gate::vocabulary::reachesAfter(word); }))
         return false;
     return gate::vocabulary::namesTheirContactBefore(before);
 }

@@ -486,6 +486,8 @@ TEST(GateRedTeamNine, TheCustomersOwnNumberSaidBackAsTheirsGoesOut) {
         {u"We'll text you from 303-555-0100."_s, u"Is your cell still 303-555-0100?"_s},
         {u"We'll text you at 303-555-0199."_s, u"We'll text you back at 303-555-0100."_s},
         {u"Your number is 303-555-0100; ours is the same."_s, u"Your number: 303-555-0100."_s},
+        {u"Your number is 303-555-0100, the one to call for quotes."_s,
+         u"We'll text you at 303-555-0100 when the crew is on the way."_s},
         {u"Llámenos al 303-555-0100."_s, u"Le llamaremos al 303-555-0100."_s},
         {u"Appelez-nous au 303-555-0100."_s, u"Votre numéro est le 303-555-0100."_s},
         {u"Unsere Nummer ist 303-555-0100."_s, u"Wir rufen Sie unter 303-555-0100 an."_s},
