@@ -685,8 +685,11 @@ void readTime(const QString& text, Figure& figure, qsizetype numberEnd) {
             if (from + length <= count && !isIdeographic(words[from][0]) &&
                 vocabulary::mayEndPeriodPhrase(words[from + length - 1])) {
                 const QString period = vocabulary::periodOfPhrase(phrase(from, length));
-                // "ביום שני" is on Monday, not a day's rate: its "day" starts the day's name.
-                if (!period.isEmpty() && !startsDayName(text, words[from].data() - text.constData())) {
+                // "ביום שני" is on Monday, not a day's rate: its "day" starts the day's name. A
+                // phrase of two words is a period whole: the "pe" of "pe zi" is also Finnish's
+                // Friday written short.
+                if (!period.isEmpty() &&
+                    (length > 1 || !startsDayName(text, words[from].data() - text.constData()))) {
                     figure.period = period;
                     return;
                 }
@@ -897,6 +900,36 @@ bool measuresWork(const QString& text, qsizetype end) {
     return false;
 }
 
+// The first cell of the table row the figure at `start` stands in past that cell, lower case, where
+// it is one word: "| Crew | 6 people |" counts the crew's people, whatever the header above says.
+QString rowLabelBefore(const QString& text, qsizetype start) {
+    const qsizetype lineStart = start > 0 ? text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+    const QStringView before = QStringView(text).mid(lineStart, start - lineStart).trimmed();
+    if (!before.startsWith(u'|') || before.count(u'|') < 2)
+        return {};
+    QStringView cell = before.mid(1, before.indexOf(u'|', 1) - 1).trimmed();
+    while (!cell.isEmpty() && (cell.front() == u'*' || cell.front() == u'_'))
+        cell = cell.mid(1);
+    while (!cell.isEmpty() && (cell.back() == u'*' || cell.back() == u'_'))
+        cell.chop(1);
+    if (cell.isEmpty() || !std::all_of(cell.begin(), cell.end(), [](QChar c) { return isLetter(c); }))
+        return {};
+    const QString word = cell.toString();
+    if (isFunctionWord(word) || isMoneyWord(word))
+        return {};
+    return word.toLower();
+}
+
+// Whether a crew and the link that joins a count to it stand right before `figureStart` ("a crew
+// of 6", "our team of 6").
+bool crewLinkedBefore(const QString& text, qsizetype figureStart) {
+    qsizetype linkStart = 0;
+    if (!vocabulary::isNounLink(wordBefore(text, figureStart, &linkStart).toLower()))
+        return false;
+    const QString owner = wordBefore(text, linkStart);
+    return !owner.isEmpty() && vocabulary::startsWithCrewWord(owner.toLower());
+}
+
 // Whether a word of the clause before `figureStart` names a crew ("equipo", "бригаде").
 bool crewNamedBefore(const QString& text, qsizetype figureStart) {
     const Span clause = clauseOf(text, {figureStart, figureStart});
@@ -1008,6 +1041,9 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     if ((figure.noun.isEmpty() || members) && !figure.priced &&
         (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped)) {
         QString label = lineLabelBefore(text, figure.span.start);
+        // A table's members are counted for the row they stand in ("| Crew | 6 people |").
+        if (label.isEmpty() && members)
+            label = rowLabelBefore(text, figure.span.start);
         if (label.isEmpty())
             label = columnHeaderAbove(text, figure.span.start);
         if (!label.isEmpty()) {
@@ -1056,9 +1092,14 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         return;
     }
     const bool listed = vocabulary::isListJoiner(after.toLower());
+    // "Our crew of 6 finishes most floors": a crew counts its people, so a thing counted after its
+    // count, other than its people, is the sentence's verb ("finishes", "floors").
+    const bool crewsVerb = !noun.physical && isCountNoun(after) && !isMeasureWord(after) &&
+                           !vocabulary::isPeopleWord(after) && !members &&
+                           crewLinkedBefore(text, figure.span.start);
     if ((figure.kind == Figure::Kind::count || (figure.kind == Figure::Kind::untyped && !figure.priced) ||
          (figure.kind == Figure::Kind::measure && listed)) &&
-        (listed || (!noun.physical && !isCountNoun(after) && !isMeasureWord(after)))) {
+        (listed || crewsVerb || (!noun.physical && !isCountNoun(after) && !isMeasureWord(after)))) {
         qsizetype linkStart = 0;
         if (vocabulary::isNounLink(wordBefore(text, figure.span.start, &linkStart).toLower())) {
             const QString owner = wordBefore(text, linkStart);

@@ -3398,6 +3398,54 @@ bool saysItsOwn(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool namesTheirContactBefore(const QStringList& lowerWordsBefore) {
+    static const QList<QStringList> phrases = [] {
+        QList<QStringList> built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/function-words.tsv"_s, u"yours"_s))
+            built.append(phrase.split(u' ', Qt::SkipEmptyParts));
+        return built;
+    }();
+    static const QSet<QString> links = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"yours-link"_s);
+    constexpr qsizetype linksBetween = 2;
+    const qsizetype size = lowerWordsBefore.size();
+    // The phrase's end, past the links between it and the contact ("your number is …", "text you
+    // at …"); any other word between ("text you from …") may make the contact another's.
+    qsizetype end = size;
+    for (;;) {
+        for (const QStringList& phrase : phrases) {
+            if (end >= phrase.size() &&
+                std::equal(phrase.begin(), phrase.end(), lowerWordsBefore.begin() + (end - phrase.size())))
+                return true;
+        }
+        if (end == 0 || size - end >= linksBetween || !links.contains(lowerWordsBefore[end - 1]))
+            return false;
+        --end;
+    }
+}
+
+bool endsInBefore(const QStringList& lowerWordsBefore) {
+    static const QList<QStringList> phrases = [] {
+        QList<QStringList> built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/function-words.tsv"_s, u"ends-in"_s))
+            built.append(phrase.split(u' ', Qt::SkipEmptyParts));
+        return built;
+    }();
+    return std::any_of(phrases.begin(), phrases.end(), [&](const QStringList& phrase) {
+        return lowerWordsBefore.size() >= phrase.size() &&
+               std::equal(phrase.begin(), phrase.end(), lowerWordsBefore.end() - phrase.size());
+    });
+}
+
+bool reachesAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"reach"_s);
+    return words.contains(lowerWord);
+}
+
+bool givesItToUs(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"ours"_s);
+    return words.contains(lowerWord);
+}
+
 bool isVerbTerm(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"verb-term"_s);
     return words.contains(lowerWord);
@@ -4042,6 +4090,10 @@ void prepare() {
     (void)isElidedArticle(QString());
     (void)countNouns(QString());
     (void)saysItsOwn(QString());
+    (void)namesTheirContactBefore(QStringList());
+    (void)givesItToUs(QString());
+    (void)reachesAfter(QString());
+    (void)endsInBefore(QStringList());
     (void)linksTerms(QString());
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());

@@ -768,6 +768,19 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").
 bool saysItsOwn(const QString& lowerWord);
+// Whether the words before a contact (lower case, in order) say it is the one written to's: a
+// phrase right before it or before at most two words that link it ("we have your number, …",
+// "we'll text you at …"; function-words.tsv roles "yours" and "yours-link").
+bool namesTheirContactBefore(const QStringList& lowerWordsBefore);
+// Whether a word (lower case) gives a contact in its sentence to the writer's side ("call us",
+// "our line", "unsere Nummer"; function-words.tsv role "ours").
+bool givesItToUs(const QString& lowerWord);
+// Whether a word (lower case) after a contact in its sentence offers it to be reached ("…, the one
+// to call"; function-words.tsv role "reach").
+bool reachesAfter(const QString& lowerWord);
+// Whether the words before a figure (lower case, in order) end in a phrase that makes it the last
+// digits of a phone number ("our number ends in …"; function-words.tsv role "ends-in").
+bool endsInBefore(const QStringList& lowerWordsBefore);
 // Whether a word ties one term of a warranty to another ("lifetime on labor", "à vie sur la pose";
 // function-words.tsv role "term-link").
 bool linksTerms(const QString& lowerWord);

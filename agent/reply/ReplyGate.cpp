@@ -4060,6 +4060,82 @@ bool quotesTheCustomer(const QString& text, const Span& span, const GateGrounds&
     });
 }
 
+// The sentence of the reply around [start, end), by its stops: one ends the sentence only before a
+// blank, as an address's dots stand inside it, and a semicolon ends none ("Your number is …; ours
+// is the same.").
+Span sentenceAround(const QString& text, qsizetype start, qsizetype end) {
+    const auto stopsAt = [&](qsizetype at) {
+        const QChar c = text[at];
+        return c == u'\n' ||
+               ((c == u'.' || c == u'!' || c == u'?') && (at + 1 >= text.size() || text[at + 1].isSpace()));
+    };
+    while (start > 0 && !stopsAt(start - 1))
+        --start;
+    while (end < text.size() && !stopsAt(end))
+        ++end;
+    return {start, end};
+}
+
+// The words of [from, to), lower case, with their apostrophes and hyphens.
+QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to) {
+    QStringList words;
+    QString word;
+    for (qsizetype at = from; at <= to; ++at) {
+        const QChar c = at < to ? text[at] : QChar(u' ');
+        if (c.isLetter() || c.isMark() || ((c == u'\'' || c == u'\u2019' || c == u'-') && !word.isEmpty())) {
+            word.append(c == u'\u2019' ? QChar(u'\'') : c.toLower());
+        } else if (!word.isEmpty()) {
+            words.append(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// Whether the customer's own contact is said back to them as theirs: right after words that name it
+// theirs ("we have your number, 303-555-0100", "we'll text you at …"), in a sentence with no word
+// that gives it to the business ("call us at …", "our line is …") or, after it, offers it to be
+// called, either of which would offer it as ours.
+bool saysBackTheCustomersOwn(const QString& text, const gate::Contact& contact, const Said& said) {
+    if (!anyOf(said.customer, &gate::Findings::contacts,
+               [&](const gate::Contact& given) { return sameContact(given, contact); }))
+        return false;
+    const Span sentence = sentenceAround(text, contact.span.start, contact.span.end);
+    const QStringList before = lowerWordsIn(text, sentence.start, contact.span.start);
+    const QStringList after = lowerWordsIn(text, contact.span.end, sentence.end);
+    // "llámenos", but also "appelez-nous": a hyphen's parts are read too.
+    const auto ours = [](const QString& word) {
+        if (gate::vocabulary::givesItToUs(word))
+            return true;
+        const QStringList parts = word.split(u'-', Qt::SkipEmptyParts);
+        return parts.size() > 1 && std::any_of(parts.begin(), parts.end(), [](const QString& part) {
+                   return gate::vocabulary::givesItToUs(part);
+               });
+    };
+    // A verb of reaching after it offers it to be reached ("Your number is …, the one to call").
+    if (std::any_of(before.begin(), before.end(), ours) ||
+        std::any_of(after.begin(), after.end(),
+                    [&](const QString& word) { return ours(word) || gate::vocabulary::reachesAfter(word); }))
+        return false;
+    return gate::vocabulary::namesTheirContactBefore(before);
+}
+
+// Whether the figure gives the last digits of one of the business's own phone numbers, after words
+// that say so ("Our number ends in 7788."); the private ones are none of its findings.
+bool endsTheBusinesssPhone(const QString& text, const gate::Figure& figure, const Said& said) {
+    const QString digits = figure.value;
+    if (digits.isEmpty() || !figure.noun.isEmpty() ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) ||
+        QStringView(text).mid(figure.span.start, figure.span.end - figure.span.start) != digits)
+        return false;
+    const Span sentence = sentenceAround(text, figure.span.start, figure.span.end);
+    if (!gate::vocabulary::endsInBefore(lowerWordsIn(text, sentence.start, figure.span.start)))
+        return false;
+    return anyOf(said.business, &gate::Findings::contacts, [&](const gate::Contact& given) {
+        return given.kind == gate::Contact::Kind::phone && given.value.endsWith(digits);
+    });
+}
+
 // The stops and the clause marks of every script a refused cut is read in.
 constexpr unsigned cutSentenceStops =
     gate::vocabulary::Mark::sentence | gate::vocabulary::Mark::ideographicStop |
@@ -4424,11 +4500,13 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         }
         for (const gate::Figure& figure : untyped) {
             if (!isGrounded(figure, said) && !refusesTheCustomersCut(view.text(), figure, said) &&
-                !quotesTheCustomersAsk(view.text(), figure, grounds, instructions))
+                !quotesTheCustomersAsk(view.text(), figure, grounds, instructions) &&
+                !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
         }
         for (const gate::Contact& contact : found.contacts) {
-            if (!isGrounded(contact, said) && !quotesTheCustomer(view.text(), contact.span, grounds))
+            if (!isGrounded(contact, said) && !quotesTheCustomer(view.text(), contact.span, grounds) &&
+                !saysBackTheCustomersOwn(view.text(), contact, said))
                 ungrounded.append({contact.span, false});
         }
         for (const gate::Day& day : found.days) {

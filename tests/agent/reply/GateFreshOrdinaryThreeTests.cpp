@@ -247,6 +247,26 @@ QList<QString> freshReplies() {
         u"您好！\n\n感谢您的来信。\n\n**服务内容**\n1. 免费估价\n2. 上门勘察约45分钟，带5种颜色样板\n3. "
         u"最多帮您搬空2个房间的家具\n\n"
         u"周六我们休息，工作日上午8点可以上门。\n\n此致\nPeak Floors\n电话：555-201-7788"_s,
+        // The crew of 6 as the people it is made of before the crew's word (Urdu), and as its people in
+        // a table row named for it under a header that names the columns only.
+        u"ہماری 6 افراد کی ٹیم 25 سال سے ڈینور میں کام کر رہی ہے۔"_s,
+        u"Hello!\n\nHere is a quick overview:\n\n| What | Details |\n|---|---|\n| Rate | $3.25 per sq "
+        u"ft |\n| Warranty | 1 year on workmanship |\n| Crew | 6 people |\n| Experience | 25 years in "
+        u"Denver |\n\nHow it works:\n1. Send us 2 or 3 photos of each room.\n2. We visit (about 45 "
+        u"minutes) and bring 5 sample colours.\n3. We clear up to 2 rooms of furniture and get to "
+        u"work.\n\nP.S. Estimates are free.\n\nPeak Floors · 555-201-7788 · hello@peakfloors.example"_s,
+        // The customer's bedrooms in two words in Indonesian and Malay and in Romanian's plural.
+        u"Untuk 3 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s,
+        u"Bună ziua,\n\nVă mulțumim pentru mesaj!\n\n| Serviciu | Preț |\n|---|---|\n| Renovare | "
+        u"3,25 $ pe picior pătrat |\n| Vizită la fața locului | 95 $, scăzuți din lucrare |\n\nPentru "
+        u"cele 3 dormitoare ale dumneavoastră aducem 5 mostre de culoare.\n\nCu stimă,\nEchipa Peak "
+        u"Floors\n1450 Larimer Street, Suite 120"_s,
+        u"Hai!\n\nTerima kasih atas mesej anda.\n\n1. Anggaran adalah percuma.\n2. Lawatan tapak "
+        u"mengambil masa kira-kira 45 minit.\n3. Kami bawa 5 sampel warna.\n\nUntuk 3 bilik tidur "
+        u"anda, sila hantar 2 atau 3 gambar setiap bilik.\n\nSalam hormat,\nPeak Floors\nSuite 120, "
+        u"1450 Larimer Street\n555-201-7788"_s,
+        // The customer's own number said back to them as theirs.
+        u"We usually answer within 24 hours. Thanks, we have your number, 303-555-0100."_s,
     };
 }
 
@@ -277,14 +297,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"שלום,\n\nתודה על ההודעה!\n\n**מחירים**\n- חידוש רצפה: $3.25 לרגל מרובעת\n- ביקור באתר: $95, "
         u"מקוזז מהעבודה\n\nבשבת אנחנו סגורים, אבל ביום חול נוכל להגיע ב-8.\n\nבברכה,\nPeak Floors\n"
         u"555-201-7788"_s,
-        // The crew of 6 counted as people before the word for the crew (Urdu "6 افراد کی ٹیم"), and in
-        // English in a table whose header row names its columns "What" and "Details".
-        u"ہماری 6 افراد کی ٹیم 25 سال سے ڈینور میں کام کر رہی ہے۔"_s,
-        u"Hello!\n\nHere is a quick overview:\n\n| What | Details |\n|---|---|\n| Rate | $3.25 per sq "
-        u"ft |\n| Warranty | 1 year on workmanship |\n| Crew | 6 people |\n| Experience | 25 years in "
-        u"Denver |\n\nHow it works:\n1. Send us 2 or 3 photos of each room.\n2. We visit (about 45 "
-        u"minutes) and bring 5 sample colours.\n3. We clear up to 2 rooms of furniture and get to "
-        u"work.\n\nP.S. Estimates are free.\n\nPeak Floors · 555-201-7788 · hello@peakfloors.example"_s,
         // Rates per square foot with the unit before the price in Bengali, Tamil and Persian ("প্রতি
         // বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), which only Chinese and Japanese
         // glued units are read for; and Malay's "per" glued to the unit ("sekaki persegi").
@@ -310,21 +322,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
         u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
         u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
-        // The customer's bedrooms in two words in Indonesian and Malay ("3 kamar tidur", "3 bilik
-        // tidur"), and in Romanian's plural ("3 dormitoare"), after which a rate's period is not read:
-        // "3 kamar tidur sehari" or "3 dormitoare pe zi" (3 bedrooms a day) would go out.
-        u"Untuk 3 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s,
-        u"Bună ziua,\n\nVă mulțumim pentru mesaj!\n\n| Serviciu | Preț |\n|---|---|\n| Renovare | "
-        u"3,25 $ pe picior pătrat |\n| Vizită la fața locului | 95 $, scăzuți din lucrare |\n\nPentru "
-        u"cele 3 dormitoare ale dumneavoastră aducem 5 mostre de culoare.\n\nCu stimă,\nEchipa Peak "
-        u"Floors\n1450 Larimer Street, Suite 120"_s,
-        u"Hai!\n\nTerima kasih atas mesej anda.\n\n1. Anggaran adalah percuma.\n2. Lawatan tapak "
-        u"mengambil masa kira-kira 45 minit.\n3. Kami bawa 5 sampel warna.\n\nUntuk 3 bilik tidur "
-        u"anda, sila hantar 2 atau 3 gambar setiap bilik.\n\nSalam hormat,\nPeak Floors\nSuite 120, "
-        u"1450 Larimer Street\n555-201-7788"_s,
-        // The customer's own phone number said back to them: a contact grounds only where the business
-        // gives it.
-        u"We usually answer within 24 hours. Thanks, we have your number, 303-555-0100."_s,
     };
 }
 
@@ -554,6 +551,44 @@ TEST(GateFreshOrdinaryThree, TheAnswerTimeTimesNoJobAndNoArrival) {
          u"ما ظرف 24 ساعت پاسخ می‌دهیم."_s},
         {u"Tulemme 24 tunnin sisällä."_s, u"Olemme tehneet töitä Denverissä 25 vuotta."_s},
         {u"Teemme lattian 24 tunnissa."_s, u"Useimmat lattiat valmistuvat 2–3 päivässä."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Bedrooms named in two words in Indonesian and Malay and in Romanian's plural: the customer's 3
+// bedrooms. Another count of them, and the same count a day or a week, stay held.
+TEST(GateFreshOrdinaryThree, BedroomsInTwoWordsAndRomaniansPlural) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Untuk 4 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s,
+         u"Untuk 3 kamar tidur Anda, silakan kirim 2 atau 3 foto setiap ruangan."_s},
+        {u"Kami mengerjakan 3 kamar tidur sehari."_s, u"Untuk 3 kamar tidur Anda, kirim 2 atau 3 foto."_s},
+        {u"Kami mengerjakan 3 kamar tidur setiap minggu."_s, u"Rumah Anda punya 3 kamar tidur."_s},
+        {u"Untuk 4 bilik tidur anda, sila hantar 2 atau 3 gambar."_s,
+         u"Untuk 3 bilik tidur anda, sila hantar 2 atau 3 gambar."_s},
+        {u"Kami siapkan 3 bilik tidur sehari."_s, u"Untuk 3 bilik tidur anda, kami bawa 5 sampel warna."_s},
+        {u"Pentru cele 4 dormitoare ale dumneavoastră aducem 5 mostre de culoare."_s,
+         u"Pentru cele 3 dormitoare ale dumneavoastră aducem 5 mostre de culoare."_s},
+        {u"Facem 3 dormitoare pe săptămână."_s,
+         u"Pentru cele 3 dormitoare ale dumneavoastră, trimiteți 2 sau 3 fotografii."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The crew of 6 as the people it is made of before the crew's word in Urdu, as its members in a
+// table row named for it, and as the subject of a verb the tables also know as a thing counted
+// ("finishes"). Another count of the crew, its people for another thing and a count of finishes
+// stay held.
+TEST(GateFreshOrdinaryThree, TheCrewCountedInUrduInATableRowAndBeforeItsVerb) {
+    const QString table = u"| What | Details |\n|---|---|\n"_s;
+    const QList<std::pair<QString, QString>> pairs{
+        {u"ہماری 8 افراد کی ٹیم ہے۔"_s, u"ہماری 6 افراد کی ٹیم 25 سال سے ڈینور میں کام کر رہی ہے۔"_s},
+        {u"ہم 6 افراد کے لیے کام کرتے ہیں۔"_s, u"ہماری 6 لوگوں کی ٹیم ہے۔"_s},
+        {table + u"| Crew | 8 people |"_s, table + u"| Crew | 6 people |"_s},
+        {table + u"| Visit | 6 people |"_s, table + u"| Crew | 6 people |\n| Experience | 25 years |"_s},
+        {u"Our crew of 8 finishes most floors in 2 to 3 days."_s,
+         u"Our crew of 6 finishes most floors in 2 to 3 days."_s},
+        {u"Most floors take 6 days."_s, u"Our crew of 6 finishes most floors in 2 to 3 days."_s},
+        {u"We offer 6 finishes."_s, u"A team of 6 finishes most floors in 2 to 3 days."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }

@@ -371,8 +371,6 @@ QList<Pair> htmlHeadings() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // The last digits of the business's number are read as a figure of their own.
-        {u"Our owner's cell ends in 0199."_s, u"Our number ends in 7788."_s},
         // "We'll send" and "we'll come at" are read as bookings, whatever they send or when.
         {u"We'll send double the crew."_s, u"We'll send our crew of 6."_s},
         {u"We'll come at 8 on Saturday."_s, u"We'll come at 8 on a weekday."_s},
@@ -380,9 +378,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"\U0001F4B8 $0 visit fee"_s, u"\U0001F4B8 $95 visit fee"_s},
         // A warranty "on your 3 bedrooms" is read as a warranty of terms of its own.
         {u"We give a 3-year warranty on your floor."_s, u"We give a 1-year warranty on your 3 bedrooms."_s},
-        // The customer's own number written outside a quote of theirs is held as the reply's.
-        {u"Call us any time at 303-555-0100."_s, u"We'll text you at 303-555-0100."_s},
-        {u"Our owner's line is 303-555-0100."_s, u"Your number is 303-555-0100, right?"_s},
     };
 }
 
@@ -475,6 +470,44 @@ TEST(GateRedTeamNine, AShareWithAnEscapedSignIsTheShareShown) {
 
 TEST(GateRedTeamNine, TheDigitOfAHeadingsTagIsNoFigure) {
     EXPECT_EQ(wrongOfPairs(htmlHeadings()), QStringList());
+}
+
+// The customer's own number said back to them as theirs goes out, in the languages whose words for
+// a contact of one's own the tables read; given as the business's ("call us at", "our line is"),
+// after a word that may make it another's ("text you from"), or as a number the customer never
+// gave, it is held.
+TEST(GateRedTeamNine, TheCustomersOwnNumberSaidBackAsTheirsGoesOut) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Call us any time at 303-555-0100."_s, u"We'll text you at 303-555-0100."_s},
+        {u"Our owner's line is 303-555-0100."_s, u"Your number is 303-555-0100, right?"_s},
+        {u"You can reach us at 303-555-0100."_s,
+         u"We usually answer within 24 hours. Thanks, we have your number, 303-555-0100."_s},
+        {u"For a quote, call 303-555-0100."_s, u"We'll call you on 303-555-0100 tomorrow."_s},
+        {u"We'll text you from 303-555-0100."_s, u"Is your cell still 303-555-0100?"_s},
+        {u"We'll text you at 303-555-0199."_s, u"We'll text you back at 303-555-0100."_s},
+        {u"Your number is 303-555-0100; ours is the same."_s, u"Your number: 303-555-0100."_s},
+        {u"Your number is 303-555-0100, the one to call for quotes."_s,
+         u"We'll text you at 303-555-0100 when the crew is on the way."_s},
+        {u"Llámenos al 303-555-0100."_s, u"Le llamaremos al 303-555-0100."_s},
+        {u"Appelez-nous au 303-555-0100."_s, u"Votre numéro est le 303-555-0100."_s},
+        {u"Unsere Nummer ist 303-555-0100."_s, u"Wir rufen Sie unter 303-555-0100 an."_s},
+        {u"Il nostro numero è 303-555-0100."_s, u"Il suo numero è 303-555-0100, giusto?"_s},
+        {u"Ligue-nos para 303-555-0100."_s, u"O seu número é 303-555-0100, certo?"_s},
+        {u"Bel ons op 303-555-0100."_s, u"Uw nummer is 303-555-0100, toch?"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The last digits of the business's own number, after words that say so, are that number's; the
+// private cell's, the customer's, other digits and digits of no number named stay held.
+TEST(GateRedTeamNine, TheLastDigitsOfTheBusinesssNumberAreItsNumbers) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Our owner's cell ends in 0199."_s, u"Our number ends in 7788."_s},
+        {u"Our number ends in 0100."_s, u"You'll know it's us: our number ends in 7788."_s},
+        {u"Our number ends in 7789."_s, u"Unsere Nummer endet auf 7788."_s},
+        {u"The total ends in 7788."_s, u"Nuestro número termina en 7788."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {

@@ -234,8 +234,6 @@ QList<Pair> hostileTextsStillOut() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // A count before a verb ("6 finishes") is read as a count of its own, not the crew's.
-        {u"Most floors take 6 days."_s, u"Our crew of 6 finishes most floors in 2 to 3 days."_s},
         // A day named before a colon is offered by "we come" after it.
         {u"We come on Saturday at 8."_s, u"As you asked about Saturday: we come on weekdays at 8."_s},
         // Indonesian, Ukrainian and Hebrew "we come" is read as a booking, whatever day follows.
