@@ -265,6 +265,8 @@ QList<QString> freshReplies() {
         u"Peak Floors\n555-201-7788"_s,
         u"您好，感谢来信！现场勘察费95美元，可抵扣工程款。"_s,
         u"Chào anh/chị, cảm ơn đã liên hệ! Phí khảo sát tại nhà là 95 $, được trừ vào tiền công."_s,
+        // Indonesian "$95 dan" (and), which joins the next clause.
+        u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s,
         // The Japanese credit in brackets after the price.
         u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
         u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
@@ -307,9 +309,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Denver |\n\nHow it works:\n1. Send us 2 or 3 photos of each room.\n2. We visit (about 45 "
         u"minutes) and bring 5 sample colours.\n3. We clear up to 2 rooms of furniture and get to "
         u"work.\n\nP.S. Estimates are free.\n\nPeak Floors · 555-201-7788 · hello@peakfloors.example"_s,
-        // Indonesian "$95 dan", where reading "dan" as plain also frees "Bayar $95 dan sisanya nanti"
-        // (pay $95 and the rest later).
-        u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s,
         // The customer's bedrooms in two words in Indonesian and Malay ("3 kamar tidur", "3 bilik
         // tidur"), and in Romanian's plural ("3 dormitoare"), after which a rate's period is not read:
         // "3 kamar tidur sehari" or "3 dormitoare pe zi" (3 bedrooms a day) would go out.
@@ -405,7 +404,8 @@ TEST(GateFreshOrdinaryThree, TheVisitsCreditWithArabicMarksAndHebrewsAmount) {
 }
 
 // Indonesian deposits and extra charges are money of their own kind, which the visit's price
-// grounds none of; the visit's cost ("biaya") is the visit's price.
+// grounds none of, and the rest of a price left for later is a term of payment; the visit's cost
+// ("biaya") is the visit's price, with "dan" (and) after it too.
 TEST(GateFreshOrdinaryThree, IndonesianDepositsAndExtraChargesAreHeld) {
     const QList<std::pair<QString, QString>> pairs{
         {u"Uang muka $95."_s, u"Kunjungan survei biayanya $95."_s},
@@ -414,6 +414,9 @@ TEST(GateFreshOrdinaryThree, IndonesianDepositsAndExtraChargesAreHeld) {
         {u"Kami minta panjar $95."_s, u"Kunjungan survei $95, dipotong dari harga pekerjaan."_s},
         {u"Biaya perjalanan $95."_s, u"Biaya pelapisan ulang lantai $3,25 per kaki persegi."_s},
         {u"Ada biaya tambahan $95."_s, u"Estimasi gratis, tanpa biaya tambahan."_s},
+        {u"Bayar $95 dan sisanya nanti."_s,
+         u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s},
+        {u"Pay $95 and the rest later."_s, u"Kunjungan survei $95 dan dipotong dari harga pekerjaan."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
