@@ -234,16 +234,47 @@ QString thingNamedAt(const QString& lower, qsizetype at, qsizetype* end) {
     return name.isEmpty() ? vocabulary::ownKindName(singular(word)) : name;
 }
 
+// Whether a negation stands in the two words before `at` ("no visit fee", "sin tarifa de visita").
+bool negatedBefore(const QString& lower, qsizetype at) {
+    static const QSet<QString> negations = [] {
+        const QStringList& words = vocabulary::negationWords(u"before"_s);
+        return QSet<QString>(words.begin(), words.end());
+    }();
+    qsizetype end = at;
+    for (int words = 0; words < 2; ++words) {
+        qsizetype wordStart = end;
+        const QString word = wordBefore(lower, end, &wordStart);
+        if (word.isEmpty())
+            return false;
+        if (negations.contains(word))
+            return true;
+        end = wordStart;
+    }
+    return false;
+}
+
 // The thing the fee word at `start` to `end` of a clause is named by: the noun written right before
 // it ("visit fee", "勘察费"), or, where none is, the noun after it past links and articles ("phí khảo
 // sát", "رسوم زيارة الموقع", "fee for the visit"), by its one name; "?" for a noun that names
 // another thing, empty for none. A fee word that ends a compound ("Besuchsgebühr") is read as
-// naming another thing: the compound's first part is no word of its own.
-QString feeThingOf(const QString& clause, qsizetype start, qsizetype end) {
+// naming another thing: the compound's first part is no word of its own. Only a fee of the figure
+// at `figure` names its thing: one negated ("no visit fee") or parted from the figure by a comma or
+// a sentence's mark ("no visit fee, just $95 for the estimate") names another.
+QString feeThingOf(const QString& clause, qsizetype start, qsizetype end, const Span& figure) {
     if (start < 0 || end > clause.size())
         return {};
     const QString lower = replytext::lowered(clause);
     if (!vocabulary::namesAFeeOfAThing(lower.mid(start, end - start)))
+        return u"?"_s;
+    const qsizetype from = std::clamp(std::min(end, figure.end), qsizetype(0), lower.size());
+    const qsizetype to = std::clamp(std::max(start, figure.start), from, lower.size());
+    for (qsizetype at = from; at < to; ++at) {
+        const QChar c = lower[at];
+        if (c == u',' || c == u';' || c == u'!' || c == u'?' || c == u'\uFF0C' || c == u'\u3002' ||
+            c == u'\u060C' || c == u'\uFF1B' || (c == u'.' && (at + 1 == to || !lower[at + 1].isDigit())))
+            return u"?"_s;
+    }
+    if (negatedBefore(lower, start))
         return u"?"_s;
     if (start > 0 && isLetter(lower[start - 1])) {
         if (!isUnspacedScript(lower[start - 1]))
@@ -267,7 +298,7 @@ QString feeThingOf(const QString& clause, qsizetype start, qsizetype end) {
         qsizetype wordEnd = 0;
         if (const QString name = thingNamedAt(lower, wordStart, &wordEnd);
             !name.isEmpty() && wordEnd == before)
-            return name;
+            return negatedBefore(lower, wordStart) ? u"?"_s : name;
         if (mayNameMoney(word))
             return u"?"_s;
     }
@@ -443,7 +474,8 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         if (amount.kind == u"fee"_s) {
             const auto& [clause, kinds] = kindsOf(amount.span);
             const std::pair<qsizetype, qsizetype> word = kinds.nearestWord(amount.span.start - clause.start);
-            amount.feeFor = feeThingOf(textOf(scan.text, clause), word.first, word.second);
+            amount.feeFor = feeThingOf(textOf(scan.text, clause), word.first, word.second,
+                                       {amount.span.start - clause.start, amount.span.end - clause.start});
         }
         // A rate's unit is its noun: "$3.25 per square foot" names nothing more.
         if (amount.kind.isEmpty() && amount.unit.isEmpty()) {

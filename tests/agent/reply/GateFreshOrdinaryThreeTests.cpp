@@ -417,6 +417,7 @@ TEST(GateFreshOrdinaryThree, IndonesianDepositsAndExtraChargesAreHeld) {
         {u"Bayar $95 dan sisanya nanti."_s,
          u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s},
         {u"Pay $95 and the rest later."_s, u"Kunjungan survei $95 dan dipotong dari harga pekerjaan."_s},
+        {u"$95 now and the rest later."_s, u"A site visit is $95, and we can talk about the rest later."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
@@ -450,7 +451,8 @@ TEST(GateFreshOrdinaryThree, ARateWithItsUnitBeforeThePrice) {
 // A fee named by the thing the business prices at that amount is that price: "the usual visit fee
 // of $95" is the business's "A site visit is $95 per visit", in the languages whose names of the
 // visit the tables list. A fee of another thing (a trip, a cancellation, the estimate), a fee that
-// names nothing, another kind of money, another figure, and a fee word that ends a compound stay held.
+// names nothing, a fee said to be none, another kind of money, another figure, and a fee word that
+// ends a compound stay held.
 TEST(GateFreshOrdinaryThree, AFeeNamedByTheVisitIsTheVisitsPrice) {
     const QList<std::pair<QString, QString>> pairs{
         {u"There's a $95 trip fee."_s, u"That's the usual visit fee of $95."_s},
@@ -463,6 +465,7 @@ TEST(GateFreshOrdinaryThree, AFeeNamedByTheVisitIsTheVisitsPrice) {
         {u"There's a fee of $12 for the visit."_s, u"The visit fee is $95."_s},
         {u"The visit fee is $90."_s, u"The visit fee is $95."_s},
         {u"There's a $95 fee."_s, u"The visit fee is $95."_s},
+        {u"There's no visit fee and $95 for the estimate."_s, u"Visit fee: $95."_s},
         {u"Les frais d'annulation sont de 95 $."_s, u"Les frais de visite sont de 95 $."_s},
         {u"Die Besuchsgebühr beträgt 95 $."_s, u"Der Besuch kostet 95 $."_s},
         {u"上门勘察费90美元。"_s, u"上门勘察费95美元。"_s},
