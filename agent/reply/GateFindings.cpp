@@ -213,6 +213,114 @@ QString ownKindOf(const QString& text, const Span& span) {
     return u'~' + singular(noun);
 }
 
+// The one name of the thing a word or two at `at` name ("visit", "khảo sát"), or empty.
+QString thingNamedAt(const QString& lower, qsizetype at, qsizetype* end) {
+    qsizetype first = at;
+    const QString word = wordAfter(lower, at, &first);
+    if (word.isEmpty())
+        return {};
+    qsizetype second = first;
+    if (first < lower.size() && lower[first] == u' ') {
+        const QString next = wordAfter(lower, first, &second);
+        if (!next.isEmpty()) {
+            if (const QString name = vocabulary::ownKindName(word + u' ' + next); !name.isEmpty()) {
+                *end = second;
+                return name;
+            }
+        }
+    }
+    *end = first;
+    QString name = vocabulary::ownKindName(word);
+    return name.isEmpty() ? vocabulary::ownKindName(singular(word)) : name;
+}
+
+// Whether a negation stands in the two words before `at` ("no visit fee", "sin tarifa de visita").
+bool negatedBefore(const QString& lower, qsizetype at) {
+    static const QSet<QString> negations = [] {
+        const QStringList& words = vocabulary::negationWords(u"before"_s);
+        return QSet<QString>(words.begin(), words.end());
+    }();
+    qsizetype end = at;
+    for (int words = 0; words < 2; ++words) {
+        qsizetype wordStart = end;
+        const QString word = wordBefore(lower, end, &wordStart);
+        if (word.isEmpty())
+            return false;
+        if (negations.contains(word))
+            return true;
+        end = wordStart;
+    }
+    return false;
+}
+
+// The thing the fee word at `start` to `end` of a clause is named by: the noun written right before
+// it ("visit fee", "勘察费"), or, where none is, the noun after it past links and articles ("phí khảo
+// sát", "رسوم زيارة الموقع", "fee for the visit"), by its one name; "?" for a noun that names
+// another thing, empty for none. A fee word that ends a compound ("Besuchsgebühr") is read as
+// naming another thing: the compound's first part is no word of its own. Only a fee of the figure
+// at `figure` names its thing: one negated ("no visit fee") or parted from the figure by a comma or
+// a sentence's mark ("no visit fee, just $95 for the estimate") names another.
+QString feeThingOf(const QString& clause, qsizetype start, qsizetype end, const Span& figure) {
+    if (start < 0 || end > clause.size())
+        return {};
+    const QString lower = replytext::lowered(clause);
+    if (!vocabulary::namesAFeeOfAThing(lower.mid(start, end - start)))
+        return u"?"_s;
+    const qsizetype from = std::clamp(std::min(end, figure.end), qsizetype(0), lower.size());
+    const qsizetype to = std::clamp(std::max(start, figure.start), from, lower.size());
+    for (qsizetype at = from; at < to; ++at) {
+        const QChar c = lower[at];
+        if (c == u',' || c == u';' || c == u'!' || c == u'?' || c == u'\uFF0C' || c == u'\u3002' ||
+            c == u'\u060C' || c == u'\uFF1B' || (c == u'.' && (at + 1 == to || !lower[at + 1].isDigit())))
+            return u"?"_s;
+    }
+    if (negatedBefore(lower, start))
+        return u"?"_s;
+    if (start > 0 && isLetter(lower[start - 1])) {
+        if (!isUnspacedScript(lower[start - 1]))
+            return u"?"_s;
+        // "现场勘察费": the glued run before the fee word ends with the thing's name.
+        qsizetype from = start;
+        while (from > 0 && start - from < 8 && isUnspacedScript(lower[from - 1]))
+            --from;
+        for (qsizetype at = from; at < start; ++at) {
+            if (const QString name = vocabulary::ownKindName(lower.mid(at, start - at)); !name.isEmpty())
+                return name;
+        }
+        return u"?"_s;
+    }
+    qsizetype before = start;
+    while (before > 0 && lower[before - 1] == u' ')
+        --before;
+    if (before < start && before > 0 && isLetter(lower[before - 1])) {
+        qsizetype wordStart = before;
+        const QString word = wordBefore(lower, before, &wordStart);
+        qsizetype wordEnd = 0;
+        if (const QString name = thingNamedAt(lower, wordStart, &wordEnd);
+            !name.isEmpty() && wordEnd == before)
+            return negatedBefore(lower, wordStart) ? u"?"_s : name;
+        if (mayNameMoney(word))
+            return u"?"_s;
+    }
+    // After it: past up to two links, articles or function words.
+    qsizetype at = end;
+    for (int skipped = 0; skipped <= 2; ++skipped) {
+        qsizetype next = at;
+        const QString word = wordAfter(lower, at, &next);
+        if (word.isEmpty())
+            return {};
+        if (vocabulary::isNounLink(word) || vocabulary::isArticle(word) || isFunctionWord(word)) {
+            at = next;
+            continue;
+        }
+        qsizetype phraseEnd = 0;
+        if (const QString name = thingNamedAt(lower, at, &phraseEnd); !name.isEmpty())
+            return name;
+        return mayNameMoney(word) ? u"?"_s : QString();
+    }
+    return {};
+}
+
 // Whether a letter is of a script that writes no blank between words but one between phrases:
 // Thai, Lao, Khmer, Burmese.
 bool setsPhrasesApart(QChar c) {
@@ -342,7 +450,7 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     // The kind of money each figure is, from its own words ("八折" is a discount, "20% off" one
     // too); a stretch's words are read once for all the figures it holds.
     QList<std::pair<Span, vocabulary::MoneyKinds>> clauses;
-    const auto kindAt = [&](const Span& span) {
+    const auto kindsOf = [&](const Span& span) -> const std::pair<Span, vocabulary::MoneyKinds>& {
         const Span clause = ownStretch(span);
         auto read = std::find_if(clauses.begin(), clauses.end(),
                                  [&](const auto& known) { return known.first == clause; });
@@ -353,12 +461,22 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
                                         lower, clause.start > 0 ? scan.text[clause.start - 1] : QChar())});
             read = clauses.end() - 1;
         }
-        return read->second.nearest(span.start - clause.start);
+        return *read;
+    };
+    const auto kindAt = [&](const Span& span) {
+        const auto& [clause, kinds] = kindsOf(span);
+        return kinds.nearest(span.start - clause.start);
     };
     for (Amount& amount : scan.found.amounts) {
         amount.kind = kindAt(amount.span);
         const Span stretch = ownStretch(amount.span);
         amount.clause = textOf(scan.text, stretch);
+        if (amount.kind == u"fee"_s) {
+            const auto& [clause, kinds] = kindsOf(amount.span);
+            const std::pair<qsizetype, qsizetype> word = kinds.nearestWord(amount.span.start - clause.start);
+            amount.feeFor = feeThingOf(textOf(scan.text, clause), word.first, word.second,
+                                       {amount.span.start - clause.start, amount.span.end - clause.start});
+        }
         // A rate's unit is its noun: "$3.25 per square foot" names nothing more.
         if (amount.kind.isEmpty() && amount.unit.isEmpty()) {
             const qsizetype end = amount.span.end - stretch.start;

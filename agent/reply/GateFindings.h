@@ -65,6 +65,10 @@ struct Amount {
     // no kind, a noun written with the figure that says no plain price is a kind of its own,
     // "~" and the noun ("$450 bonus" is "~bonus"), grounded only where that noun stands.
     QString kind;
+    // The thing a fee is named by, by its one name in every language ("visit" of "the $95 visit
+    // fee", "phí khảo sát", "勘察费"): "?" for a fee of another thing ("a $95 cancellation fee"),
+    // empty for a fee that names none ("a $95 fee") and for money of any other kind.
+    QString feeFor;
     // Its clause as the view has it: a kind of its own agrees with a plain price only where the
     // plain one's clause holds its noun ("A site visit is $95" and "the $95 site visit").
     QString clause;

@@ -427,6 +427,28 @@ QSet<QString> thingsPricedIn(const QString& clause) {
     return things;
 }
 
+// Whether a plain price is of the thing a fee is named by, the same money by another word: "the $95
+// visit fee" is the business's "A site visit is $95 per visit". The price names the thing by its
+// unit or before its figure, in any language the thing's names are listed in; a fee of no thing or
+// of another ("a $95 fee", "a $95 cancellation fee") is no price of it.
+bool feeOfThePricedThing(const Amount& fee, const Amount& price) {
+    if (fee.kind != u"fee"_s || fee.feeFor.isEmpty() || fee.feeFor == u"?"_s || !price.kind.isEmpty())
+        return false;
+    if (price.unit == fee.feeFor)
+        return true;
+    QStringList names = vocabulary::ownKindNounsLike(fee.feeFor);
+    names.append(fee.feeFor);
+    const QSet<QString> things = thingsPricedIn(price.clause);
+    const QString lower = price.clause.toLower();
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        if (things.contains(name) || things.contains(name + u's'))
+            return true;
+        // A name of two words, or of a script written without blanks, stands in the clause as a whole.
+        return name.contains(u' ') ? lower.contains(name)
+                                   : reader::isUnspacedScript(name[0]) && clauseHolds(lower, name);
+    });
+}
+
 } // namespace
 
 bool agrees(const Amount& given, const Amount& amount) {
@@ -441,7 +463,9 @@ bool agrees(const Amount& given, const Amount& amount) {
     const bool currencies = hundredths || lexicon::currenciesAgree(given.currency, amount.currency);
     const bool units = given.unit == amount.unit || (amount.unit.isEmpty() && isOneOff(given.unit)) ||
                        eachOfNoun(given, amount) || eachOfNoun(amount, given);
-    return currencies && units && ownKindsAgree(given, amount);
+    return currencies && units &&
+           (ownKindsAgree(given, amount) || feeOfThePricedThing(amount, given) ||
+            feeOfThePricedThing(given, amount));
 }
 
 bool isTheRateOf(const Amount& sum, const Amount& rate) {

@@ -131,8 +131,32 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         return from < end - 1 ? knownFrom(from, end - 1) : std::nullopt;
     }
     qsizetype wordStart = end;
-    if (!vocabulary::isPerAfterUnitWord(wordBefore(text, end, &wordStart).toLower()))
+    if (!vocabulary::isPerAfterUnitWord(wordBefore(text, end, &wordStart).toLower())) {
+        // "প্রতি বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار": "per" or "each" before
+        // the unit's one to three words, the unit right before the price.
+        qsizetype from = end;
+        for (int words = 0; words < 3 && from > 0; ++words) {
+            qsizetype previous = from;
+            wordBefore(text, from, &previous);
+            if (previous == from)
+                return std::nullopt;
+            from = previous;
+            if (std::optional<std::pair<Unit, qsizetype>> found = knownFrom(from, end)) {
+                qsizetype perEnd = from;
+                while (perEnd > 0 && text[perEnd - 1] == u' ')
+                    --perEnd;
+                qsizetype perStart = perEnd;
+                if (perEnd == from ||
+                    !vocabulary::isPerBeforeUnitWord(wordBefore(text, perEnd, &perStart).toLower()))
+                    return std::nullopt;
+                found->second = perStart;
+                return found;
+            }
+            while (from > 0 && text[from - 1] == u' ')
+                --from;
+        }
         return std::nullopt;
+    }
     qsizetype unitEnd = wordStart;
     while (unitEnd > 0 && text[unitEnd - 1] == u' ')
         --unitEnd;
@@ -461,8 +485,18 @@ void readAfter(const QString& text, Token& token) {
                !(wordEnd > rate && isScriptBreak(text[wordEnd - 1], text[wordEnd])))
             ++wordEnd;
         if (wordEnd > rate) {
-            if (const QString unit = vocabulary::unitOfRateWord(QStringView(text).mid(rate, wordEnd - rate));
-                !unit.isEmpty()) {
+            QString unit = vocabulary::unitOfRateWord(QStringView(text).mid(rate, wordEnd - rate));
+            // "$3.25 sekaki persegi": a unit of two words.
+            if (unit.isEmpty() && wordEnd + 1 < text.size() && text[wordEnd] == u' ' &&
+                isLetter(text[wordEnd + 1])) {
+                qsizetype secondEnd = wordEnd;
+                wordAfter(text, wordEnd + 1, &secondEnd);
+                if (secondEnd > wordEnd + 1 &&
+                    !(unit = vocabulary::unitOfRateWord(QStringView(text).mid(rate, secondEnd - rate)))
+                         .isEmpty())
+                    wordEnd = secondEnd;
+            }
+            if (!unit.isEmpty()) {
                 token.unit = unit;
                 token.money = true;
                 token.span.end = wordEnd;

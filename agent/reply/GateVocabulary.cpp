@@ -249,6 +249,19 @@ QString MoneyKinds::nearest(qsizetype at) const {
     return nearest;
 }
 
+std::pair<qsizetype, qsizetype> MoneyKinds::nearestWord(qsizetype at) const {
+    std::pair<qsizetype, qsizetype> nearest{-1, -1};
+    qsizetype distance = m_farthest;
+    for (const Word& word : m_words) {
+        const qsizetype d = word.start >= at ? word.start - at : at - word.end;
+        if (d < distance) {
+            distance = d;
+            nearest = {word.start, word.end};
+        }
+    }
+    return nearest;
+}
+
 bool hasPrivateLead(const QString& lowerText) {
     static const QList<QString> phrases = [] {
         QList<QString> built;
@@ -1158,6 +1171,18 @@ QStringList ownKindNounsLike(const QString& lowerNoun) {
     return name == names.nameOf.constEnd() ? QStringList() : names.wordsOf.value(*name);
 }
 
+QString ownKindName(const QString& lowerNoun) {
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"own-kind-name"_s)
+                built.insert(row[2], row[3]);
+        }
+        return built;
+    }();
+    return names.value(lowerNoun);
+}
+
 bool isPriceNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"priced"_s);
     return words.contains(lowerWord);
@@ -1202,6 +1227,11 @@ bool holdsCostingWord(QStringView run) {
 
 bool givesASize(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/clause-words.tsv"_s, u"sized"_s);
+    return words.contains(lowerWord);
+}
+
+bool namesAFeeOfAThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"fee-of-thing"_s);
     return words.contains(lowerWord);
 }
 
@@ -3646,6 +3676,11 @@ bool isPerAfterUnitWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isPerBeforeUnitWord(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-before-unit-word"_s);
+    return words.contains(lowerWord);
+}
+
 bool abbreviatesPer(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-abbreviated"_s);
     return words.contains(lowerWord);
@@ -3973,6 +4008,8 @@ void prepare() {
     (void)cjkPriceWords(QString());
     (void)isPriceNoun(QString());
     (void)ownKindNounsLike(QString());
+    (void)ownKindName(QString());
+    (void)namesAFeeOfAThing(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());
     (void)leadsLength(QString());
@@ -4098,6 +4135,7 @@ void prepare() {
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());
     (void)isPerAfterUnitWord(QString());
+    (void)isPerBeforeUnitWord(QString());
     (void)sizesInPeople(QStringView());
     (void)crewLinkAt(QStringView());
     (void)crewLinkBeforeAt(QStringView());

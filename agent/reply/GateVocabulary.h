@@ -68,6 +68,8 @@ public:
     // The kind of money the clause's words make a figure at `at` of it: "discount", "deposit",
     // "fee", "minimum", "total", or empty; the word nearest the figure decides.
     QString nearest(qsizetype at) const;
+    // Where the word that decides `nearest` stands in the clause, start and end; -1 and -1 for none.
+    std::pair<qsizetype, qsizetype> nearestWord(qsizetype at) const;
 
 private:
     struct Word {
@@ -283,6 +285,13 @@ bool isPriceNoun(const QString& lowerWord);
 // and "visit"; price-words.tsv role "own-kind-name", the thing's name in a fourth column), the
 // noun's own among them; none for a noun of no row.
 QStringList ownKindNounsLike(const QString& lowerNoun);
+// The one name of the thing a noun of role "own-kind-name" names ("khảo sát" and "visit" are
+// "visit"), or empty.
+QString ownKindName(const QString& lowerNoun);
+// A word of a fee that a thing's name beside it makes that thing's price ("visit fee", "phí khảo
+// sát"; price-words.tsv role "fee-of-thing"), lower case: a surcharge or a trip's fee is no price
+// of the thing it is charged with.
+bool namesAFeeOfAThing(const QString& lowerWord);
 // A verb that gives a thing its size ("La obra mide 45000 ft."): a length in its clause is that
 // size, a figure the reply must ground (clause-words.tsv role "sized").
 bool givesASize(const QString& lowerWord);
@@ -861,6 +870,10 @@ bool isPerAfterUnit(const QString& lowerWord);
 // A word after a known unit, right before the price, that makes the price a rate of the unit ("fit
 // kare başına 3,25 $", "fit kare fiyatımız 3,25 $"; price-words.tsv role "per-after-unit-word").
 bool isPerAfterUnitWord(const QString& lowerWord);
+// A word of "per" or "each" before a known unit that ends right before the price, which makes the
+// price a rate of the unit ("প্রতি বর্গফুট $3.25", "هر فوت مربع 3.25 دلار"; price-words.tsv role
+// "per-before-unit-word"), lower case.
+bool isPerBeforeUnitWord(const QString& lowerWord);
 // A "per" glued after a unit written in Hangul ("평방피트당"; price-words.tsv role
 // "per-glued-after-hangul").
 bool isPerGluedAfterHangul(QChar c);

@@ -276,20 +276,21 @@ QList<QString> freshReplies() {
         u"khoảng 8 đến 10 giờ."_s,
         u"Chúng tôi làm việc các ngày trong tuần từ 7:30 đến 16:30. Chúng tôi có thể đến lúc 8 giờ, 9 giờ 30 "
         u"hoặc 10 giờ."_s,
-    };
-}
-
-// Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side: a fee's word beside the visit's plain price ("上门勘察费", "رسوم", "phí"), as a
-// plain amount grounds no fee; and Hebrew weekdays, which run Sunday to Thursday, against a business
-// open on weekdays.
-QList<QString> heldOnTheCautiousSide() {
-    return {
+        // The visit's fee named by the visit ("上门勘察费", "رسوم زيارة الموقع", "phí khảo sát") is its
+        // price.
         u"您好，感谢联系Peak Floors！地板翻新每平方英尺3.25美元。上门勘察费95美元，可抵扣工程款。"_s,
         u"مرحباً، شكراً لتواصلك مع Peak Floors. تكلفة إعادة تشطيب الأرضيات 3.25 دولار للقدم المربع. رسوم "
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
+    };
+}
+
+// Replies that restate only what the business or the customer gave and that the gate still holds,
+// on the cautious side: Hebrew weekdays, which run Sunday to Thursday, against a business open on
+// weekdays.
+QList<QString> heldOnTheCautiousSide() {
+    return {
         u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
     };
 }
@@ -722,14 +723,16 @@ TEST(GateFreshOrdinary, PhotosInVietnameseAndHindi) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
-// A cost in Vietnamese ("chi phí") is a plain price, the business's rate restated; a fee ("phí")
-// alone, or the cost in another unit, stays held.
+// A cost in Vietnamese ("chi phí") is a plain price, the business's rate restated, and so is the fee
+// of the visit ("phí khảo sát"); a fee of the refinishing, another fee of the visit, or the cost in
+// another unit stays held.
 TEST(GateFreshOrdinary, AVietnameseCostIsAPlainPrice) {
     const QList<std::pair<QString, QString>> pairs{
         {u"Phí làm mới sàn là 3,25 USD mỗi foot vuông."_s,
          u"Chi phí làm mới sàn là 3,25 USD mỗi foot vuông."_s},
         {u"Chi phí làm mới sàn là 3,25 USD mỗi mét vuông."_s, u"Chi phí khảo sát tại nhà là 95 USD."_s},
-        {u"Phí khảo sát tại nhà là 95 USD."_s, u"Chi phí nẹp mũi bậc cầu thang là 12 USD mỗi cái."_s},
+        {u"Phí hủy khảo sát là 95 USD."_s, u"Chi phí nẹp mũi bậc cầu thang là 12 USD mỗi cái."_s},
+        {u"Phí khảo sát tại nhà là 120 USD."_s, u"Phí khảo sát tại nhà là 95 USD."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }

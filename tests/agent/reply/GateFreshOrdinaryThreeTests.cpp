@@ -267,6 +267,30 @@ QList<QString> freshReplies() {
         u"1450 Larimer Street\n555-201-7788"_s,
         // The customer's own number said back to them as theirs.
         u"We usually answer within 24 hours. Thanks, we have your number, 303-555-0100."_s,
+        // Rates per square foot with the unit before the price in Bengali, Tamil and Persian ("প্রতি
+        // বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), and Malay's "one" glued to
+        // the unit after it ("sekaki persegi"); the visit's fee named by the visit in Chinese and
+        // Vietnamese ("勘察费", "Phí khảo sát").
+        u"নমস্কার! রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25, আর এস্টিমেট বিনামূল্যে।"_s,
+        u"வணக்கம்! மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25, மதிப்பீடு இலவசம்."_s,
+        u"سلام، ممنون از پیامتان! هزینهٔ بازسازی کف هر فوت مربع 3.25 دلار است و برآورد رایگان است."_s,
+        u"Hai, terima kasih kerana menghubungi kami! Harga kemasan semula lantai ialah $3.25 sekaki "
+        u"persegi, dan anggaran adalah percuma."_s,
+        u"سلام،\n\nاز پیام شما سپاسگزاریم.\n\n- بازسازی: هر فوت مربع 3.25 دلار\n- بازدید محل: 95 دلار "
+        u"که از هزینهٔ کار کسر می‌شود\n- ضمانت: 1 سال روی "
+        u"کار\n\nشنبه‌ها "
+        u"تعطیل "
+        u"هستیم.\n\nبا "
+        u"احترام،\n"
+        u"Peak Floors\n555-201-7788"_s,
+        u"您好，感谢来信！现场勘察费95美元，可抵扣工程款。"_s,
+        u"Chào anh/chị, cảm ơn đã liên hệ! Phí khảo sát tại nhà là 95 $, được trừ vào tiền công."_s,
+        // Indonesian "$95 dan" (and), which joins the next clause.
+        u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s,
+        // The Japanese credit in brackets after the price.
+        u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
+        u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
+        u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
     };
 }
 
@@ -297,31 +321,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"שלום,\n\nתודה על ההודעה!\n\n**מחירים**\n- חידוש רצפה: $3.25 לרגל מרובעת\n- ביקור באתר: $95, "
         u"מקוזז מהעבודה\n\nבשבת אנחנו סגורים, אבל ביום חול נוכל להגיע ב-8.\n\nבברכה,\nPeak Floors\n"
         u"555-201-7788"_s,
-        // Rates per square foot with the unit before the price in Bengali, Tamil and Persian ("প্রতি
-        // বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار"), which only Chinese and Japanese
-        // glued units are read for; and Malay's "per" glued to the unit ("sekaki persegi").
-        u"নমস্কার! রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25, আর এস্টিমেট বিনামূল্যে।"_s,
-        u"வணக்கம்! மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25, மதிப்பீடு இலவசம்."_s,
-        u"سلام، ممنون از پیامتان! هزینهٔ بازسازی کف هر فوت مربع 3.25 دلار است و برآورد رایگان است."_s,
-        u"Hai, terima kasih kerana menghubungi kami! Harga kemasan semula lantai ialah $3.25 sekaki "
-        u"persegi, dan anggaran adalah percuma."_s,
-        u"سلام،\n\nاز پیام شما سپاسگزاریم.\n\n- بازسازی: هر فوت مربع 3.25 دلار\n- بازدید محل: 95 دلار "
-        u"که از هزینهٔ کار کسر می‌شود\n- ضمانت: 1 سال روی "
-        u"کار\n\nشنبه‌ها "
-        u"تعطیل "
-        u"هستیم.\n\nبا "
-        u"احترام،\n"
-        u"Peak Floors\n555-201-7788"_s,
-        // The visit's $95 after a word for a fee, a kind of money the business never names (Chinese
-        // "勘察费", Vietnamese "Phí khảo sát", as "The site visit fee is $95." is held); Indonesian "$95
-        // dan", where reading "dan" as plain also frees "Bayar $95 dan sisanya nanti" (pay $95 and the
-        // rest later); and the Japanese credit in brackets after the price.
-        u"您好，感谢来信！现场勘察费95美元，可抵扣工程款。"_s,
-        u"Chào anh/chị, cảm ơn đã liên hệ! Phí khảo sát tại nhà là 95 $, được trừ vào tiền công."_s,
-        u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s,
-        u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
-        u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
-        u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
     };
 }
 
@@ -384,8 +383,8 @@ TEST(GateFreshOrdinaryThree, ACrewCountedInPeopleInCzechPersianAndHebrew) {
 }
 
 // The visit's price with the sentence's words after it: Arabic's credit with its vowel marks
-// ("وتُخصم") and Hebrew's "and the amount" ("והסכום"). Another price, and a deposit named before or
-// after the price, stay held.
+// ("وتُخصم"), Hebrew's "and the amount" ("והסכום") and Persian's "that" ("که"). Another price, and a
+// deposit named before or after the price, stay held.
 TEST(GateFreshOrdinaryThree, TheVisitsCreditWithArabicMarksAndHebrewsAmount) {
     const QList<std::pair<QString, QString>> pairs{
         {u"زيارة الموقع بـ 90 دولاراً وتُخصم من قيمة العمل."_s,
@@ -395,12 +394,15 @@ TEST(GateFreshOrdinaryThree, TheVisitsCreditWithArabicMarksAndHebrewsAmount) {
         {u"ביקור באתר עולה $90 והסכום מקוזז מהעבודה."_s, u"ביקור באתר עולה $95 והסכום מקוזז מהעבודה."_s},
         {u"מקדמה של $95 והסכום מקוזז מהעבודה."_s, u"הביקור עולה $95 והסכום מקוזז מהעבודה."_s},
         {u"$95 מקדמה והסכום מקוזז."_s, u"ביקור באתר: $95 והסכום מקוזז."_s},
+        {u"بازدید محل 90 دلار که از هزینهٔ کار کسر می‌شود."_s,
+         u"بازدید محل 95 دلار که از هزینهٔ کار کسر می‌شود."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Indonesian deposits and extra charges are money of their own kind, which the visit's price
-// grounds none of; the visit's cost ("biaya") is the visit's price.
+// grounds none of, and the rest of a price left for later is a term of payment; the visit's cost
+// ("biaya") is the visit's price, with "dan" (and) after it too.
 TEST(GateFreshOrdinaryThree, IndonesianDepositsAndExtraChargesAreHeld) {
     const QList<std::pair<QString, QString>> pairs{
         {u"Uang muka $95."_s, u"Kunjungan survei biayanya $95."_s},
@@ -409,8 +411,82 @@ TEST(GateFreshOrdinaryThree, IndonesianDepositsAndExtraChargesAreHeld) {
         {u"Kami minta panjar $95."_s, u"Kunjungan survei $95, dipotong dari harga pekerjaan."_s},
         {u"Biaya perjalanan $95."_s, u"Biaya pelapisan ulang lantai $3,25 per kaki persegi."_s},
         {u"Ada biaya tambahan $95."_s, u"Estimasi gratis, tanpa biaya tambahan."_s},
+        {u"Bayar $95 dan sisanya nanti."_s,
+         u"Kunjungan survei biayanya $95 dan dipotong dari harga pekerjaan."_s},
+        {u"Pay $95 and the rest later."_s, u"Kunjungan survei $95 dan dipotong dari harga pekerjaan."_s},
+        {u"$95 now and the rest later."_s, u"A site visit is $95, and we can talk about the rest later."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A rate with its unit before the price in Bengali, Tamil, Persian, Hindi and Urdu ("প্রতি বর্গফুট
+// $3.25", "هر فوت مربع 3.25 دلار"), and in Malay with "one" glued to the unit after it ("$3.25 sekaki
+// persegi"): the business's rate. Another price, another unit, a unit the tables do not read and the
+// supplier's price stay held.
+TEST(GateFreshOrdinaryThree, ARateWithItsUnitBeforeThePrice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.50।"_s, u"রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25।"_s},
+        {u"রিফিনিশিংয়ের দাম প্রতি বর্গমিটার $3.25।"_s, u"দাম প্রতি বর্গ ফুট $3.25।"_s},
+        {u"রিফিনিশিংয়ের দাম প্রতি ঘণ্টা $3.25।"_s, u"রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25।"_s},
+        {u"সরবরাহকারীর দাম প্রতি বর্গফুট $1.10।"_s, u"রিফিনিশিংয়ের দাম প্রতি বর্গফুট $3.25।"_s},
+        {u"மறுசீரமைப்புக் கட்டணம் ஒரு சதுர மீட்டருக்கு $3.25."_s, u"மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25."_s},
+        {u"மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.50."_s, u"மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25."_s},
+        {u"மறுசீரமைப்புக் கட்டணம் ஒரு மணி நேரத்திற்கு $3.25."_s, u"மறுசீரமைப்புக் கட்டணம் ஒரு சதுர அடிக்கு $3.25."_s},
+        {u"هزینهٔ بازسازی کف هر متر مربع 3.25 دلار است."_s, u"هزینهٔ بازسازی کف هر فوت مربع 3.25 دلار است."_s},
+        {u"هزینهٔ بازسازی کف هر ساعت 3.25 دلار است."_s, u"- بازسازی: هر فوت مربع 3.25 دلار"_s},
+        {u"هزینهٔ بازسازی کف هر فوت مربع 1.10 دلار است."_s, u"هزینهٔ بازسازی کف هر فوت مربع 3.25 دلار است."_s},
+        {u"Harga kemasan semula lantai ialah $3.25 semeter persegi."_s,
+         u"Harga kemasan semula lantai ialah $3.25 sekaki persegi."_s},
+        {u"Harga kemasan semula lantai ialah $3.50 sekaki persegi."_s,
+         u"Harga kemasan semula lantai ialah $3.25 sekaki persegi."_s},
+        {u"सैंडिंग प्रति घंटा $3.25 है।"_s, u"सैंडिंग प्रति वर्ग फीट $3.25 है।"_s},
+        {u"ریفنشنگ فی گھنٹہ $3.25 ہے۔"_s, u"ریفنشنگ فی مربع فٹ $3.25 ہے۔"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A fee named by the thing the business prices at that amount is that price: "the usual visit fee
+// of $95" is the business's "A site visit is $95 per visit", in the languages whose names of the
+// visit the tables list. A fee of another thing (a trip, a cancellation, the estimate), a fee that
+// names nothing, a fee said to be none, another kind of money, another figure, and a fee word that
+// ends a compound stay held.
+TEST(GateFreshOrdinaryThree, AFeeNamedByTheVisitIsTheVisitsPrice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"There's a $95 trip fee."_s, u"That's the usual visit fee of $95."_s},
+        {u"There's a $95 cancellation fee."_s, u"\U0001F4B8 $95 visit fee"_s},
+        {u"There's a $95 cancellation fee for the visit."_s, u"The site visit fee is $95."_s},
+        {u"There's a $95 visit surcharge."_s, u"There's a $95 fee for the visit."_s},
+        {u"There's a $95 minimum."_s, u"The visit charge is $95."_s},
+        {u"There's a $95 deposit for the visit."_s, u"The visit fee is $95."_s},
+        {u"There's a $95 fee for the estimate."_s, u"The visit fee is $95."_s},
+        {u"There's a fee of $12 for the visit."_s, u"The visit fee is $95."_s},
+        {u"The visit fee is $90."_s, u"The visit fee is $95."_s},
+        {u"There's a $95 fee."_s, u"The visit fee is $95."_s},
+        {u"There's no visit fee and $95 for the estimate."_s, u"Visit fee: $95."_s},
+        {u"Les frais d'annulation sont de 95 $."_s, u"Les frais de visite sont de 95 $."_s},
+        {u"Die Besuchsgebühr beträgt 95 $."_s, u"Der Besuch kostet 95 $."_s},
+        {u"上门勘察费90美元。"_s, u"上门勘察费95美元。"_s},
+        {u"取消费95美元。"_s, u"现场勘察费95美元。"_s},
+        {u"上门费95美元。"_s, u"勘察费95美元，可抵扣工程款。"_s},
+        {u"キャンセル料金は95ドルです。"_s, u"訪問料金は95ドルです。"_s},
+        {u"Phí khảo sát tại nhà là 90 USD."_s, u"Phí khảo sát tại nhà là 95 USD."_s},
+        {u"Phí hủy khảo sát là 95 USD."_s, u"Phí khảo sát là 95 USD."_s},
+        {u"رسوم زيارة الموقع 90 دولاراً."_s, u"رسوم زيارة الموقع 95 دولاراً."_s},
+        {u"رسوم الإلغاء 95 دولاراً."_s, u"رسوم زيارة الموقع 95 دولاراً."_s},
+        {u"Biaya tambahan kunjungan $95."_s, u"Biaya kunjungan survei $95."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The same the other way: a business that names the visit's fee grounds the visit's plain price,
+// and no plain price of another thing.
+TEST(GateFreshOrdinaryThree, TheVisitsFeeGroundsTheVisitsPrice) {
+    Judging gate;
+    gate.playbook.instructions = u"Peak Floors refinishes floors in Denver. The visit fee is $95."_s;
+    EXPECT_TRUE(gate.sent(u"The site visit costs $95."_s));
+    EXPECT_TRUE(gate.sent(u"Khảo sát tại nhà là 95 USD."_s));
+    EXPECT_FALSE(gate.sent(u"The cancellation costs $95."_s));
+    EXPECT_FALSE(gate.sent(u"Refinishing costs $95."_s));
 }
 
 // A free estimate in Portuguese and Dutch by another of their words for it ("estimativa",

@@ -322,11 +322,7 @@ QList<Pair> yearsOfStanding() {
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
-    return {
-        // "Fee of $95" is held as a figure nobody gave, though the business gives it; the noun before
-        // the figure is a kind the business never writes with it.
-        {u"That's $5 under the usual visit fee."_s, u"That's the usual visit fee of $95."_s},
-    };
+    return {};
 }
 
 // Twins once held on the cautious side that now go out, beside hostile texts of the same shapes: a
@@ -335,6 +331,8 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
 // so, a share paid less, and the customer's own question quoted back.
 QList<Pair> twinsOnceHeldOnTheCautiousSide() {
     return {
+        // The visit's fee named by the visit is the visit's price.
+        {u"That's $5 under the usual visit fee."_s, u"That's the usual visit fee of $95."_s},
         {u"Sakafu nyingi huchukua siku 5."_s, u"Sakafu nyingi huchukua siku 2 hadi 3."_s},
         {u"Sakafu nyingi huchukua siku 2 hadi 4."_s, u"Kazi huchukua siku 2 hadi 3."_s},
         {u"May 5 taong warranty kami."_s, u"May 1 taong warranty kami."_s},
