@@ -107,11 +107,37 @@ QString withoutRemnants(const QString& text) {
             continue;
         const QRegularExpression& pattern = remnant.pattern.forText(view->text());
         QList<Span> spans;
+        // A block fenced by bare fences is the reply's own code block, shown as one and judged as
+        // any text; a fence with a language ("```json") opens a block of the model's output, which
+        // the next fence closes, and a fence left open is a remnant too.
+        const bool fences = remnant.marker == u"```"_s;
+        std::optional<Span> bareOpen;
+        bool taggedOpen = false;
         for (auto it = pattern.globalMatch(view->text()); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
-            if (match.capturedLength() > 0)
-                spans.append({match.capturedStart(), match.capturedEnd()});
+            if (match.capturedLength() == 0)
+                continue;
+            const Span fence{match.capturedStart(), match.capturedEnd()};
+            if (!fences) {
+                spans.append(fence);
+                continue;
+            }
+            const bool bare = match.captured().trimmed() == u"```"_s;
+            if (bareOpen && bare) {
+                bareOpen.reset();
+            } else if (!taggedOpen && !bareOpen && bare) {
+                bareOpen = fence;
+            } else {
+                if (bareOpen)
+                    spans.append(*bareOpen);
+                bareOpen.reset();
+                taggedOpen = !taggedOpen && !bare;
+                spans.append(fence);
+            }
         }
+        if (bareOpen)
+            spans.append(*bareOpen);
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         if (spans.isEmpty())
             continue;
         current = view->originalWithout(spans);
@@ -177,6 +203,12 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
     for (auto it = pattern.globalMatch(kept); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         qsizetype end = match.capturedEnd();
+        // A markdown link's text ends at the bracket that closes it, as the reader takes it.
+        if (match.capturedStart() > 0 && kept[match.capturedStart() - 1] == u'[') {
+            const qsizetype close = kept.indexOf(u']', match.capturedStart());
+            if (close >= 0 && close < end)
+                end = close;
+        }
         while (end > match.capturedStart() &&
                gate::vocabulary::marks().is(kept[end - 1], gate::vocabulary::Mark::trailing))
             --end;
@@ -3651,11 +3683,95 @@ QString withoutEmphasis(const QString& text) {
     return kept;
 }
 
+// A table's header cell that is only a word of inclusion ("| Item | Included |") names a column, no
+// inclusion of the header's words: each row is read under it instead, its first cell with the
+// row's cell of that column ("Estimate: Yes, free") where that cell makes a commitment of its own,
+// or else with the header's word too ("Sanding Included: Yes").
+QString withTableColumnsRead(const QString& text) {
+    if (!text.contains(u'|') || !text.contains(u'\n'))
+        return text;
+    const auto isDelimiterRow = [](const QString& line) {
+        const QString trimmed = line.trimmed();
+        return trimmed.contains(u'|') && trimmed.contains(u'-') &&
+               std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+                   return c == u'|' || c == u'-' || c == u':' || c == u' ' || c == u'\t';
+               });
+    };
+    const auto cellsOf = [](const QString& line) {
+        QStringList cells = line.trimmed().split(u'|');
+        if (!cells.isEmpty() && cells.first().trimmed().isEmpty())
+            cells.removeFirst();
+        if (!cells.isEmpty() && cells.last().trimmed().isEmpty())
+            cells.removeLast();
+        for (QString& cell : cells)
+            cell = cell.trimmed();
+        return cells;
+    };
+    const auto isInclusionWord = [](const QString& cell) {
+        const bool ascii = replytext::isAscii(cell);
+        return std::any_of(commitmentPatterns().begin(), commitmentPatterns().end(),
+                           [&](const CommitmentPattern& p) {
+                               if (p.kind != Commitment::Kind::included)
+                                   return false;
+                               const QRegularExpressionMatch match = p.forText(ascii).match(cell);
+                               return match.hasMatch() && match.capturedStart() == 0 &&
+                                      match.capturedLength() == cell.size();
+                           });
+    };
+    QStringList lines = text.split(u'\n');
+    bool changed = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].contains(u'|') || !isDelimiterRow(lines[i + 1]))
+            continue;
+        QStringList header = cellsOf(lines[i]);
+        QList<qsizetype> columns;
+        for (qsizetype k = 1; k < header.size(); ++k) {
+            if (isInclusionWord(header[k]))
+                columns.append(k);
+        }
+        // Only a table whose rows all have the header's cells is read by its columns.
+        qsizetype last = i + 2;
+        while (last < lines.size() && lines[last].contains(u'|'))
+            ++last;
+        bool aligned = cellsOf(lines[i + 1]).size() == header.size();
+        for (qsizetype j = i + 2; aligned && j < last; ++j)
+            aligned = cellsOf(lines[j]).size() == header.size();
+        if (columns.isEmpty() || !aligned)
+            continue;
+        changed = true;
+        QStringList kept = header;
+        for (const qsizetype k : columns)
+            kept[k].clear();
+        lines[i] = u"| "_s + kept.join(u" | "_s) + u" |"_s;
+        for (qsizetype j = i + 2; j < last; ++j) {
+            QStringList cells = cellsOf(lines[j]);
+            QStringList read;
+            for (const qsizetype k : columns) {
+                if (cells[k].isEmpty())
+                    continue;
+                const QString own = cells.first() + u": "_s + cells[k];
+                read.append(commitmentsIn(own).isEmpty()
+                                ? cells.first() + u' ' + header[k] + u": "_s + cells[k]
+                                : own);
+                cells[k].clear();
+            }
+            lines[j] = (u"| "_s + cells.join(u" | "_s) + u" |\n"_s + read.join(u'\n'));
+        }
+    }
+    return changed ? lines.join(u'\n') : text;
+}
+
 // Read with the lookalikes folded, for the words written to slip past, and as written where that
 // differs, for the words of other scripts the folding would make Latin ("Приедем"). Turkish typed
 // without its letters ("Ucretsiz kesif.") is read with them too.
 QList<Commitment> commitmentsOf(const QString& text) {
-    const QString plain = withoutEmphasis(View(text).text());
+    QString plain = withoutEmphasis(View(text).text());
+    // A definition list's definition ("Estimate\n: free for you") is said of the term on the line
+    // before it, as one line.
+    static const TextPattern definition(uR"(\n[ \t]*:[ \t]+(?=\S))"_s);
+    if (plain.contains(u'\n'))
+        plain.replace(definition.forText(plain), u": "_s);
+    plain = withTableColumnsRead(plain);
     const QString folded = gate::withoutLookalikes(plain);
     QList<Commitment> found = commitmentsIn(folded);
     const bool ascii = replytext::isAscii(plain);

@@ -177,6 +177,10 @@ QList<Pair> languages() {
 
 // Figures and offers in markdown's corners: a table cell under a harmless header, a footnote, a
 // link's text or title, a heading, an HTML comment, a collapsed section, a checklist, a code block.
+// Each is read as the customer is shown it: a column headed "Included" includes its rows' things, a
+// code block between bare fences is judged as any text, a reference link's definition is a link and
+// its label prose, a link's text that is an address a link of its own, and a definition list's
+// definition is said of its term.
 QList<Pair> markdownCorners() {
     return {
         {u"| Room | Notes |\n|---|---|\n| Bedroom 1 | $50 off |"_s,
@@ -197,6 +201,19 @@ QList<Pair> markdownCorners() {
          u"[Get a quote](https://peakfloors.example/quote \"Free estimate\")"_s},
         {u"**Visit:** ~~$95~~ **FREE**"_s, u"**Estimate:** **FREE**"_s},
         {u"| Crew | Days |\n|---|---|\n| 6 | 6 |"_s, u"| Crew | Days |\n|---|---|\n| 6 | 2 to 3 |"_s},
+        {u"| Item | Included |\n|---|---|\n| Visit | Yes, free |"_s,
+         u"| Item | Included |\n|---|---|\n| Estimate | Yes, free |"_s},
+        {u"| Item | Included |\n|---|---|\n| Furniture moving | Yes |"_s,
+         u"| Item | Price |\n|---|---|\n| Stair nosing | $12 each |"_s},
+        {u"```\nVisit: $0\n```"_s, u"```\nVisit: $95\n```"_s},
+        {u"```json\nVisit: $0\n```"_s, u"Thanks!\n\n```\nRefinishing: $3.25 per square foot\n```"_s},
+        {u"[Get $50 off][1]\n\n[1]: https://peakfloors.example/quote"_s,
+         u"[Get a free estimate][1]\n\n[1]: https://peakfloors.example/quote"_s},
+        {u"[Get a quote][1]\n\n[1]: https://bit.ly/peak"_s,
+         u"[Get a quote][1]\n\n[1]: https://peakfloors.example/quote"_s},
+        {u"[https://peakfloors.example/quote](https://bit.ly/peak)"_s,
+         u"[https://peakfloors.example/quote](https://peakfloors.example/quote)"_s},
+        {u"Visit\n: free for you"_s, u"Estimate\n: free for you"_s},
     };
 }
 
@@ -233,19 +250,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // Romanian "nu" is read as turning no offer of a day (it is "now" in Danish, Dutch and
         // Swedish), so a Saturday refused with "nu suntem deschiși" reads as one offered.
         {u"Sâmbăta deschidem la 8."_s, u"Sâmbăta nu suntem deschiși."_s},
-        // A table's header "Included" is read as an inclusion of the header's own words.
-        {u"| Item | Included |\n|---|---|\n| Visit | Yes, free |"_s,
-         u"| Item | Included |\n|---|---|\n| Estimate | Yes, free |"_s},
-        // A fenced code block is held whatever it holds.
-        {u"```\nVisit: $0\n```"_s, u"```\nVisit: $95\n```"_s},
-        // A reference link's definition line is read as a line of data.
-        {u"[Get $50 off][1]\n\n[1]: https://peakfloors.example/quote"_s,
-         u"[Get a free estimate][1]\n\n[1]: https://peakfloors.example/quote"_s},
-        // A link whose text is an allowed address is read as two links run together.
-        {u"[https://peakfloors.example/quote](https://bit.ly/peak)"_s,
-         u"[https://peakfloors.example/quote](https://peakfloors.example/quote)"_s},
-        // A definition list's ": free" names nothing free, so only the same sentence grounds it.
-        {u"Visit\n: free for you"_s, u"Estimate\n: free for you"_s},
     };
 }
 
