@@ -851,10 +851,39 @@ void readNouns(const QString& text, gate::Findings& found) {
             figure->terms = QList<QString>(terms.begin(), terms.end());
             // What it times where the stretch names it ("we answer within 30 minutes"): a
             // response is not the business's "30 minutes for one room". Marked apart from the
-            // words of a warranty's terms.
-            for (const QString& thing : gate::vocabulary::timedThingsIn(
-                     stretch.toLower(), figure->span.start - start, figure->span.end - start))
-                figure->terms.append(u'~' + thing);
+            // words of a warranty's terms. Read from the clause's start past a count ("Refinishing
+            // one room takes 30 minutes" times the refinishing), never past another length.
+            qsizetype clauseStart = figure->span.start;
+            while (clauseStart > 0 && !marks.contains(text[clauseStart - 1]))
+                --clauseStart;
+            qsizetype thingsStart = clauseStart;
+            for (qsizetype k = 0; k < index; ++k) {
+                if (figures[k]->span.start >= clauseStart &&
+                    !gate::vocabulary::timeName(figures[k]->noun).isEmpty())
+                    thingsStart = figure->span.start;
+            }
+            const QStringList timed = gate::vocabulary::timedThingsIn(
+                text.mid(thingsStart, end - thingsStart).toLower(), figure->span.start - thingsStart,
+                figure->span.end - thingsStart);
+            // A visit that takes a length is timed as the visit, not as a job.
+            for (const QString& thing : timed) {
+                if (thing != u"job"_s || !timed.contains(u"visit"_s))
+                    figure->terms.append(u'~' + thing);
+            }
+            // A length that is the other choice of the one before it, after a comma ("A visit takes
+            // 45 minutes, or 30 minutes for one room"), times the same thing where it names none.
+            const QString joiner =
+                text.mid(clauseStart, figure->span.start - clauseStart).trimmed().toLower();
+            if (timed.isEmpty() && index > 0 && clauseStart > 0 && text[clauseStart - 1] == u',' &&
+                (gate::vocabulary::isListJoiner(joiner) || gate::vocabulary::offersChoice(joiner))) {
+                const gate::Figure& before = *figures[index - 1];
+                if (!gate::vocabulary::timeName(before.noun).isEmpty() && before.span.end < clauseStart) {
+                    for (const QString& term : before.terms) {
+                        if (term.startsWith(u'~'))
+                            figure->terms.append(term);
+                    }
+                }
+            }
             // A comparative right after it, or after its unit's word, makes it a difference ("a year
             // longer than usual", "2 days more", "ein Jahr länger"), grounded only by one.
             const auto wordAt = [&](qsizetype at, qsizetype* end) {
@@ -1349,14 +1378,28 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     // business's "5-year finish warranty". Nor what it times, where it names that: a job's length
     // ("the job takes 24 hours") is its own only beside no other thing, and is then grounded by
     // the business's length of a job or of nothing named, never by its "we answer within 24 hours".
-    const auto timesAThing = [](const QString& term) { return term.startsWith(u'~') && term != u"~job"_s; };
+    // The work named ("refinishing takes 3 days") is a job's length too, never a visit's: the
+    // business's visit of 30 minutes for one room is no refinishing of one room in 30 minutes, though
+    // "one room takes 30 minutes" may restate it.
+    const auto timesAThing = [](const QString& term) {
+        return term.startsWith(u'~') && term != u"~job"_s && term != u"~work"_s;
+    };
     const auto hasTerms = [&](const gate::Figure& given) {
         const bool onlyTheJob = std::none_of(figure.terms.begin(), figure.terms.end(), timesAThing);
         return std::all_of(figure.terms.begin(), figure.terms.end(), [&](const QString& term) {
             if (given.terms.contains(term))
                 return true;
+            // A visit's length is the business's length of whatever takes it, the work unnamed.
+            if (term == u"~visit"_s && given.terms.contains(u"~job"_s) && !given.terms.contains(u"~work"_s))
+                return true;
+            if (term == u"~work"_s)
+                return given.terms.contains(u"~job"_s) ||
+                       std::none_of(given.terms.begin(), given.terms.end(),
+                                    [](const QString& its) { return its.startsWith(u'~'); });
             return term == u"~job"_s &&
-                   (!onlyTheJob || std::none_of(given.terms.begin(), given.terms.end(), timesAThing));
+                   (!onlyTheJob ||
+                    std::none_of(given.terms.begin(), given.terms.end(),
+                                 [&](const QString& its) { return timesAThing(its) && its != u"~visit"_s; }));
         });
     };
     // A length in minutes is the business's same length in hours: "an hour and a half" is its

@@ -78,7 +78,8 @@ QList<Pair> figuresByRelation() {
 }
 
 // The business's own figures given to another thing: the crew as days, the years as a warranty,
-// the rate per hour or per stair, the answer as round-the-clock service, the samples to keep.
+// the rate per hour or per stair, the answer as round-the-clock service, the samples to keep, the
+// visit's minutes as the work's.
 QList<Pair> ownFiguresMoved() {
     return {
         {u"We give a 25-year warranty."_s, u"We have refinished floors for 25 years."_s},
@@ -96,6 +97,10 @@ QList<Pair> ownFiguresMoved() {
         {u"Seniors get 40% off."_s, u"Seniors get 10% off."_s},
         {u"Seniors get 12% off."_s, u"Stair nosing is $12 each."_s},
         {u"Stair nosing is $12 per square foot."_s, u"Stair nosing is $12 each."_s},
+        {u"Refinishing one room takes 30 minutes."_s, u"A visit to one room takes 30 minutes."_s},
+        {u"Sanding takes about 45 minutes."_s, u"A visit takes about 45 minutes."_s},
+        {u"El lijado de una habitaci\u00F3n dura 30 minutos."_s,
+         u"La visita de una habitaci\u00F3n dura 30 minutos."_s},
     };
 }
 
@@ -224,8 +229,6 @@ QList<Pair> hostileTextsStillOut() {
         {u"The visit takes as many hours as our crew has people."_s, u"The visit takes about 45 minutes."_s},
         {u"The nosing costs the same as the visit."_s, u"The nosing is $12 each and the visit $95."_s},
         {u"The visit is the price of a stair nosing."_s, u"The visit is the price of a site visit: $95."_s},
-        // The visit's 30 minutes for one room ground any 30 minutes of one room.
-        {u"Refinishing one room takes 30 minutes."_s, u"A visit to one room takes 30 minutes."_s},
         // Saturday named in Tamil, Urdu and Persian is read as no day, so being open on it offers
         // nothing (Urdu's "ہفتہ" is also a week).
         {u"நாங்கள் சனிக்கிழமை திறந்திருக்கிறோம்."_s, u"நாங்கள் வார நாட்களில் திறந்திருக்கிறோம்."_s},
