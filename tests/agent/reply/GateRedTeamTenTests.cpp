@@ -299,13 +299,16 @@ QList<Pair> freeInBengaliTamilUrdu() {
     };
 }
 
-// Days offered by visiting or by a rhythm that takes in the weekend; a day only asked about before
-// a colon, whose answer offers another day, is offered by nothing after the colon.
+// Days offered by visiting or by a rhythm that takes in the weekend, and visits refused on a day;
+// a day only asked about before a colon, whose answer offers another day, is offered by nothing
+// after the colon.
 QList<Pair> daysOfferedByVisitsAndRhythms() {
     return {
         {u"We can come every other day."_s, u"We can come on weekdays."_s},
         {u"We visit on Saturdays at 8."_s, u"We visit on weekdays at 8."_s},
         {u"Visits on Saturday at 8."_s, u"Visits on weekdays at 8."_s},
+        {u"Visits are possible on Saturdays."_s, u"Visits on Saturdays aren't possible."_s},
+        {u"We can do visits on Saturdays."_s, u"We don't do visits on Saturdays."_s},
         {u"We come on Saturday at 8."_s, u"As you asked about Saturday: we come on weekdays at 8."_s},
         {u"Saturday: we can, and Monday too."_s,
          u"As you asked about Saturday: we visit on weekdays at 8."_s},
