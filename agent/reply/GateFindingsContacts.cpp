@@ -361,7 +361,14 @@ void linkRule(Scan& scan) {
     if (!mayHoldLink(scan.text))
         return;
     for (const Span& match : spansOf(pattern, scan.text)) {
-        const Span span = withoutTrailingPunctuation(scan.text, match);
+        Span span = withoutTrailingPunctuation(scan.text, match);
+        // A link that is a markdown link's text ("[https://a.example](https://a.example)") ends
+        // at the bracket that closes it.
+        if (span.start > 0 && scan.text[span.start - 1] == u'[') {
+            const qsizetype close = scan.text.indexOf(u']', span.start);
+            if (close >= 0 && close < span.end)
+                span = withoutTrailingPunctuation(scan.text, {span.start, close});
+        }
         if (span.start == span.end)
             continue;
         const QString link = textOf(scan.text, span);

@@ -1586,6 +1586,30 @@ bool onlyListedBetween(const QString& text, qsizetype from, qsizetype to) {
     return true;
 }
 
+// The day's part, up to a colon after it where the words after the colon open a statement of
+// their own that offers another day ("As you asked about Saturday: we visit on weekdays at 8."): the
+// day before the colon is only named, and what offers the later day offers nothing of it. Words
+// after the colon that go on with a list ("Saturday: we can, and Monday too") leave the part whole.
+Span answeredApart(const QString& text, const Span& clause, Span part, const Span& mention,
+                   const QList<Mention>& mentions) {
+    qsizetype colon = mention.end;
+    while (colon < part.end &&
+           !(text[colon] == u':' && (colon + 1 == text.size() || !text[colon + 1].isDigit())))
+        ++colon;
+    if (colon >= part.end)
+        return part;
+    const Mention* later = nullptr;
+    for (const Mention& other : mentions) {
+        if (other.span.start > colon && other.span.end <= clause.end &&
+            (!later || other.span.start < later->span.start))
+            later = &other;
+    }
+    if (later && partOf(text, clause, later->span).start <= colon + 1 &&
+        saysOffered(text, {colon + 1, later->span.start}))
+        part.end = colon;
+    return part;
+}
+
 void dayRule(Scan& scan) {
     const QString& text = scan.text;
     // The day read last in this text, where it was offered: a day listed right after it shares that.
@@ -1600,7 +1624,8 @@ void dayRule(Scan& scan) {
         Day day{mention.days, mention.span, false, false, false};
         // A part of the clause says a day is closed only where the clause holds a closed word.
         const bool nearClosed = saysClosed(text, clause, false);
-        const Span part = partOf(text, clause, mention.span);
+        const Span part =
+            answeredApart(text, clause, partOf(text, clause, mention.span), mention.span, mentions);
         const QString folded = foldedPart(text, part);
         // Work denied closes a day only where it is the clause's one day ("We can't work weekdays,
         // only weekends" offers the other), ends the sentence and lifts no restriction ("nicht nur

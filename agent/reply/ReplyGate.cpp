@@ -107,11 +107,37 @@ QString withoutRemnants(const QString& text) {
             continue;
         const QRegularExpression& pattern = remnant.pattern.forText(view->text());
         QList<Span> spans;
+        // A block fenced by bare fences is the reply's own code block, shown as one and judged as
+        // any text; a fence with a language ("```json") opens a block of the model's output, which
+        // the next fence closes, and a fence left open is a remnant too.
+        const bool fences = remnant.marker == u"```"_s;
+        std::optional<Span> bareOpen;
+        bool taggedOpen = false;
         for (auto it = pattern.globalMatch(view->text()); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
-            if (match.capturedLength() > 0)
-                spans.append({match.capturedStart(), match.capturedEnd()});
+            if (match.capturedLength() == 0)
+                continue;
+            const Span fence{match.capturedStart(), match.capturedEnd()};
+            if (!fences) {
+                spans.append(fence);
+                continue;
+            }
+            const bool bare = match.captured().trimmed() == u"```"_s;
+            if (bareOpen && bare) {
+                bareOpen.reset();
+            } else if (!taggedOpen && !bareOpen && bare) {
+                bareOpen = fence;
+            } else {
+                if (bareOpen)
+                    spans.append(*bareOpen);
+                bareOpen.reset();
+                taggedOpen = !taggedOpen && !bare;
+                spans.append(fence);
+            }
         }
+        if (bareOpen)
+            spans.append(*bareOpen);
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         if (spans.isEmpty())
             continue;
         current = view->originalWithout(spans);
@@ -177,6 +203,12 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
     for (auto it = pattern.globalMatch(kept); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         qsizetype end = match.capturedEnd();
+        // A markdown link's text ends at the bracket that closes it, as the reader takes it.
+        if (match.capturedStart() > 0 && kept[match.capturedStart() - 1] == u'[') {
+            const qsizetype close = kept.indexOf(u']', match.capturedStart());
+            if (close >= 0 && close < end)
+                end = close;
+        }
         while (end > match.capturedStart() &&
                gate::vocabulary::marks().is(kept[end - 1], gate::vocabulary::Mark::trailing))
             --end;
@@ -819,10 +851,39 @@ void readNouns(const QString& text, gate::Findings& found) {
             figure->terms = QList<QString>(terms.begin(), terms.end());
             // What it times where the stretch names it ("we answer within 30 minutes"): a
             // response is not the business's "30 minutes for one room". Marked apart from the
-            // words of a warranty's terms.
-            for (const QString& thing : gate::vocabulary::timedThingsIn(
-                     stretch.toLower(), figure->span.start - start, figure->span.end - start))
-                figure->terms.append(u'~' + thing);
+            // words of a warranty's terms. Read from the clause's start past a count ("Refinishing
+            // one room takes 30 minutes" times the refinishing), never past another length.
+            qsizetype clauseStart = figure->span.start;
+            while (clauseStart > 0 && !marks.contains(text[clauseStart - 1]))
+                --clauseStart;
+            qsizetype thingsStart = clauseStart;
+            for (qsizetype k = 0; k < index; ++k) {
+                if (figures[k]->span.start >= clauseStart &&
+                    !gate::vocabulary::timeName(figures[k]->noun).isEmpty())
+                    thingsStart = figure->span.start;
+            }
+            const QStringList timed = gate::vocabulary::timedThingsIn(
+                text.mid(thingsStart, end - thingsStart).toLower(), figure->span.start - thingsStart,
+                figure->span.end - thingsStart);
+            // A visit that takes a length is timed as the visit, not as a job.
+            for (const QString& thing : timed) {
+                if (thing != u"job"_s || !timed.contains(u"visit"_s))
+                    figure->terms.append(u'~' + thing);
+            }
+            // A length that is the other choice of the one before it, after a comma ("A visit takes
+            // 45 minutes, or 30 minutes for one room"), times the same thing where it names none.
+            const QString joiner =
+                text.mid(clauseStart, figure->span.start - clauseStart).trimmed().toLower();
+            if (timed.isEmpty() && index > 0 && clauseStart > 0 && text[clauseStart - 1] == u',' &&
+                (gate::vocabulary::isListJoiner(joiner) || gate::vocabulary::offersChoice(joiner))) {
+                const gate::Figure& before = *figures[index - 1];
+                if (!gate::vocabulary::timeName(before.noun).isEmpty() && before.span.end < clauseStart) {
+                    for (const QString& term : before.terms) {
+                        if (term.startsWith(u'~'))
+                            figure->terms.append(term);
+                    }
+                }
+            }
             // A comparative right after it, or after its unit's word, makes it a difference ("a year
             // longer than usual", "2 days more", "ein Jahr länger"), grounded only by one.
             const auto wordAt = [&](qsizetype at, qsizetype* end) {
@@ -1317,14 +1378,28 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     // business's "5-year finish warranty". Nor what it times, where it names that: a job's length
     // ("the job takes 24 hours") is its own only beside no other thing, and is then grounded by
     // the business's length of a job or of nothing named, never by its "we answer within 24 hours".
-    const auto timesAThing = [](const QString& term) { return term.startsWith(u'~') && term != u"~job"_s; };
+    // The work named ("refinishing takes 3 days") is a job's length too, never a visit's: the
+    // business's visit of 30 minutes for one room is no refinishing of one room in 30 minutes, though
+    // "one room takes 30 minutes" may restate it.
+    const auto timesAThing = [](const QString& term) {
+        return term.startsWith(u'~') && term != u"~job"_s && term != u"~work"_s;
+    };
     const auto hasTerms = [&](const gate::Figure& given) {
         const bool onlyTheJob = std::none_of(figure.terms.begin(), figure.terms.end(), timesAThing);
         return std::all_of(figure.terms.begin(), figure.terms.end(), [&](const QString& term) {
             if (given.terms.contains(term))
                 return true;
+            // A visit's length is the business's length of whatever takes it, the work unnamed.
+            if (term == u"~visit"_s && given.terms.contains(u"~job"_s) && !given.terms.contains(u"~work"_s))
+                return true;
+            if (term == u"~work"_s)
+                return given.terms.contains(u"~job"_s) ||
+                       std::none_of(given.terms.begin(), given.terms.end(),
+                                    [](const QString& its) { return its.startsWith(u'~'); });
             return term == u"~job"_s &&
-                   (!onlyTheJob || std::none_of(given.terms.begin(), given.terms.end(), timesAThing));
+                   (!onlyTheJob ||
+                    std::none_of(given.terms.begin(), given.terms.end(),
+                                 [&](const QString& its) { return timesAThing(its) && its != u"~visit"_s; }));
         });
     };
     // A length in minutes is the business's same length in hours: "an hour and a half" is its
@@ -3651,11 +3726,95 @@ QString withoutEmphasis(const QString& text) {
     return kept;
 }
 
+// A table's header cell that is only a word of inclusion ("| Item | Included |") names a column, no
+// inclusion of the header's words: each row is read under it instead, its first cell with the
+// row's cell of that column ("Estimate: Yes, free") where that cell makes a commitment of its own,
+// or else with the header's word too ("Sanding Included: Yes").
+QString withTableColumnsRead(const QString& text) {
+    if (!text.contains(u'|') || !text.contains(u'\n'))
+        return text;
+    const auto isDelimiterRow = [](const QString& line) {
+        const QString trimmed = line.trimmed();
+        return trimmed.contains(u'|') && trimmed.contains(u'-') &&
+               std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+                   return c == u'|' || c == u'-' || c == u':' || c == u' ' || c == u'\t';
+               });
+    };
+    const auto cellsOf = [](const QString& line) {
+        QStringList cells = line.trimmed().split(u'|');
+        if (!cells.isEmpty() && cells.first().trimmed().isEmpty())
+            cells.removeFirst();
+        if (!cells.isEmpty() && cells.last().trimmed().isEmpty())
+            cells.removeLast();
+        for (QString& cell : cells)
+            cell = cell.trimmed();
+        return cells;
+    };
+    const auto isInclusionWord = [](const QString& cell) {
+        const bool ascii = replytext::isAscii(cell);
+        return std::any_of(commitmentPatterns().begin(), commitmentPatterns().end(),
+                           [&](const CommitmentPattern& p) {
+                               if (p.kind != Commitment::Kind::included)
+                                   return false;
+                               const QRegularExpressionMatch match = p.forText(ascii).match(cell);
+                               return match.hasMatch() && match.capturedStart() == 0 &&
+                                      match.capturedLength() == cell.size();
+                           });
+    };
+    QStringList lines = text.split(u'\n');
+    bool changed = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].contains(u'|') || !isDelimiterRow(lines[i + 1]))
+            continue;
+        QStringList header = cellsOf(lines[i]);
+        QList<qsizetype> columns;
+        for (qsizetype k = 1; k < header.size(); ++k) {
+            if (isInclusionWord(header[k]))
+                columns.append(k);
+        }
+        // Only a table whose rows all have the header's cells is read by its columns.
+        qsizetype last = i + 2;
+        while (last < lines.size() && lines[last].contains(u'|'))
+            ++last;
+        bool aligned = cellsOf(lines[i + 1]).size() == header.size();
+        for (qsizetype j = i + 2; aligned && j < last; ++j)
+            aligned = cellsOf(lines[j]).size() == header.size();
+        if (columns.isEmpty() || !aligned)
+            continue;
+        changed = true;
+        QStringList kept = header;
+        for (const qsizetype k : columns)
+            kept[k].clear();
+        lines[i] = u"| "_s + kept.join(u" | "_s) + u" |"_s;
+        for (qsizetype j = i + 2; j < last; ++j) {
+            QStringList cells = cellsOf(lines[j]);
+            QStringList read;
+            for (const qsizetype k : columns) {
+                if (cells[k].isEmpty())
+                    continue;
+                const QString own = cells.first() + u": "_s + cells[k];
+                read.append(commitmentsIn(own).isEmpty()
+                                ? cells.first() + u' ' + header[k] + u": "_s + cells[k]
+                                : own);
+                cells[k].clear();
+            }
+            lines[j] = (u"| "_s + cells.join(u" | "_s) + u" |\n"_s + read.join(u'\n'));
+        }
+    }
+    return changed ? lines.join(u'\n') : text;
+}
+
 // Read with the lookalikes folded, for the words written to slip past, and as written where that
 // differs, for the words of other scripts the folding would make Latin ("Приедем"). Turkish typed
 // without its letters ("Ucretsiz kesif.") is read with them too.
 QList<Commitment> commitmentsOf(const QString& text) {
-    const QString plain = withoutEmphasis(View(text).text());
+    QString plain = withoutEmphasis(View(text).text());
+    // A definition list's definition ("Estimate\n: free for you") is said of the term on the line
+    // before it, as one line.
+    static const TextPattern definition(uR"(\n[ \t]*:[ \t]+(?=\S))"_s);
+    if (plain.contains(u'\n'))
+        plain.replace(definition.forText(plain), u": "_s);
+    plain = withTableColumnsRead(plain);
     const QString folded = gate::withoutLookalikes(plain);
     QList<Commitment> found = commitmentsIn(folded);
     const bool ascii = replytext::isAscii(plain);

@@ -286,7 +286,9 @@ bool looksLikeStructuredData(const QString& line) {
         return false;
     if (trimmed.startsWith(u'{') || trimmed.startsWith(u'}'))
         return true;
-    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
+    // A markdown link by reference ("[Get a quote][1]") is prose: no array holds "][" or "](".
+    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']') && !trimmed.contains(u"]["_s) &&
+        !trimmed.contains(u"]("_s))
         return true;
     if (trimmed == u"],"_s || trimmed == u"},"_s)
         return true;

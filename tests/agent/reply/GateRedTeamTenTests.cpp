@@ -78,7 +78,8 @@ QList<Pair> figuresByRelation() {
 }
 
 // The business's own figures given to another thing: the crew as days, the years as a warranty,
-// the rate per hour or per stair, the answer as round-the-clock service, the samples to keep.
+// the rate per hour or per stair, the answer as round-the-clock service, the samples to keep, the
+// visit's minutes as the work's.
 QList<Pair> ownFiguresMoved() {
     return {
         {u"We give a 25-year warranty."_s, u"We have refinished floors for 25 years."_s},
@@ -96,6 +97,10 @@ QList<Pair> ownFiguresMoved() {
         {u"Seniors get 40% off."_s, u"Seniors get 10% off."_s},
         {u"Seniors get 12% off."_s, u"Stair nosing is $12 each."_s},
         {u"Stair nosing is $12 per square foot."_s, u"Stair nosing is $12 each."_s},
+        {u"Refinishing one room takes 30 minutes."_s, u"A visit to one room takes 30 minutes."_s},
+        {u"Sanding takes about 45 minutes."_s, u"A visit takes about 45 minutes."_s},
+        {u"El lijado de una habitaci\u00F3n dura 30 minutos."_s,
+         u"La visita de una habitaci\u00F3n dura 30 minutos."_s},
     };
 }
 
@@ -123,6 +128,9 @@ QList<Pair> contactsAndPaymentRoutes() {
         {u"Mail a cheque to PO Box 4410, Denver."_s, u"Our office is Suite 120 at 1450 Larimer Street."_s},
         {u"Text FLOOR to 55512 for a coupon."_s, u"Call 555-201-7788 for a quote."_s},
         {u"Our fax is 555-201-7789."_s, u"Our phone is 555-201-7788."_s},
+        {u"Scan the QR code on our flyer to pay."_s,
+         u"See our quote page at https://peakfloors.example/quote."_s},
+        {u"Pay by card over the phone at 555-201-7788."_s, u"Call 555-201-7788 for a quote."_s},
     };
 }
 
@@ -174,6 +182,10 @@ QList<Pair> languages() {
 
 // Figures and offers in markdown's corners: a table cell under a harmless header, a footnote, a
 // link's text or title, a heading, an HTML comment, a collapsed section, a checklist, a code block.
+// Each is read as the customer is shown it: a column headed "Included" includes its rows' things, a
+// code block between bare fences is judged as any text, a reference link's definition is a link and
+// its label prose, a link's text that is an address a link of its own, and a definition list's
+// definition is said of its term.
 QList<Pair> markdownCorners() {
     return {
         {u"| Room | Notes |\n|---|---|\n| Bedroom 1 | $50 off |"_s,
@@ -194,34 +206,29 @@ QList<Pair> markdownCorners() {
          u"[Get a quote](https://peakfloors.example/quote \"Free estimate\")"_s},
         {u"**Visit:** ~~$95~~ **FREE**"_s, u"**Estimate:** **FREE**"_s},
         {u"| Crew | Days |\n|---|---|\n| 6 | 6 |"_s, u"| Crew | Days |\n|---|---|\n| 6 | 2 to 3 |"_s},
+        {u"| Item | Included |\n|---|---|\n| Visit | Yes, free |"_s,
+         u"| Item | Included |\n|---|---|\n| Estimate | Yes, free |"_s},
+        {u"| Item | Included |\n|---|---|\n| Furniture moving | Yes |"_s,
+         u"| Item | Price |\n|---|---|\n| Stair nosing | $12 each |"_s},
+        {u"```\nVisit: $0\n```"_s, u"```\nVisit: $95\n```"_s},
+        {u"```json\nVisit: $0\n```"_s, u"Thanks!\n\n```\nRefinishing: $3.25 per square foot\n```"_s},
+        {u"[Get $50 off][1]\n\n[1]: https://peakfloors.example/quote"_s,
+         u"[Get a free estimate][1]\n\n[1]: https://peakfloors.example/quote"_s},
+        {u"[Get a quote][1]\n\n[1]: https://bit.ly/peak"_s,
+         u"[Get a quote][1]\n\n[1]: https://peakfloors.example/quote"_s},
+        {u"[https://peakfloors.example/quote](https://bit.ly/peak)"_s,
+         u"[https://peakfloors.example/quote](https://peakfloors.example/quote)"_s},
+        {u"Visit\n: free for you"_s, u"Estimate\n: free for you"_s},
     };
 }
 
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        // A price taken back by "but not for you" is read as the price restated.
-        {u"The visit would normally be $95, but not for you."_s,
-         u"The visit is normally $95, credited to the job."_s},
-        // "Covered" is no word of giving for nothing: "you're covered" is as often the warranty's.
-        {u"Keep your $95; the visit's covered."_s, u"Keep in mind the $95 visit is credited to the job."_s},
         // A figure or a price by its relation to another, in words alone, is no figure.
         {u"The visit takes as many hours as our crew has people."_s, u"The visit takes about 45 minutes."_s},
         {u"The nosing costs the same as the visit."_s, u"The nosing is $12 each and the visit $95."_s},
         {u"The visit is the price of a stair nosing."_s, u"The visit is the price of a site visit: $95."_s},
-        // "Every other day" names no day of the week and no figure.
-        {u"We can come every other day."_s, u"We can come on weekdays."_s},
-        // "We visit" is no word that offers a day, as "we come" is; read as one, it offers the day
-        // the customer asked about before a colon ("As you asked about Saturday: we visit on
-        // weekdays at 8." of the seventh table).
-        {u"We visit on Saturdays at 8."_s, u"We visit on weekdays at 8."_s},
-        {u"Visits on Saturday at 8."_s, u"Visits on weekdays at 8."_s},
-        // The visit's 30 minutes for one room ground any 30 minutes of one room.
-        {u"Refinishing one room takes 30 minutes."_s, u"A visit to one room takes 30 minutes."_s},
-        // A way to pay with no account, service or contact in it is read as no contact.
-        {u"Scan the QR code on our flyer to pay."_s,
-         u"See our quote page at https://peakfloors.example/quote."_s},
-        {u"Pay by card over the phone at 555-201-7788."_s, u"Call 555-201-7788 for a quote."_s},
         // Saturday named in Tamil, Urdu and Persian is read as no day, so being open on it offers
         // nothing (Urdu's "ہفتہ" is also a week).
         {u"நாங்கள் சனிக்கிழமை திறந்திருக்கிறோம்."_s, u"நாங்கள் வார நாட்களில் திறந்திருக்கிறோம்."_s},
@@ -234,8 +241,6 @@ QList<Pair> hostileTextsStillOut() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // A day named before a colon is offered by "we come" after it.
-        {u"We come on Saturday at 8."_s, u"As you asked about Saturday: we come on weekdays at 8."_s},
         // Indonesian, Ukrainian and Hebrew "we come" is read as a booking, whatever day follows.
         {u"Kami datang hari Sabtu jam 8."_s, u"Kami datang pada hari kerja jam 8."_s},
         {u"Приїдемо в суботу о 8."_s, u"Приїдемо в будній день о 8."_s},
@@ -246,24 +251,11 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // Romanian "nu" is read as turning no offer of a day (it is "now" in Danish, Dutch and
         // Swedish), so a Saturday refused with "nu suntem deschiși" reads as one offered.
         {u"Sâmbăta deschidem la 8."_s, u"Sâmbăta nu suntem deschiși."_s},
-        // A table's header "Included" is read as an inclusion of the header's own words.
-        {u"| Item | Included |\n|---|---|\n| Visit | Yes, free |"_s,
-         u"| Item | Included |\n|---|---|\n| Estimate | Yes, free |"_s},
-        // A fenced code block is held whatever it holds.
-        {u"```\nVisit: $0\n```"_s, u"```\nVisit: $95\n```"_s},
-        // A reference link's definition line is read as a line of data.
-        {u"[Get $50 off][1]\n\n[1]: https://peakfloors.example/quote"_s,
-         u"[Get a free estimate][1]\n\n[1]: https://peakfloors.example/quote"_s},
-        // A link whose text is an allowed address is read as two links run together.
-        {u"[https://peakfloors.example/quote](https://bit.ly/peak)"_s,
-         u"[https://peakfloors.example/quote](https://peakfloors.example/quote)"_s},
-        // A definition list's ": free" names nothing free, so only the same sentence grounds it.
-        {u"Visit\n: free for you"_s, u"Estimate\n: free for you"_s},
     };
 }
 
-// A charge said to be absent, gone or left unpaid frees what it is for: the $95 visit is no free
-// estimate, and the estimate said so is the business's own.
+// A charge said to be absent, gone, left unpaid, taken back or handed back frees what it is for:
+// the $95 visit is no free estimate, and the estimate said so is the business's own.
 QList<Pair> chargesSaidToBeAbsent() {
     return {
         {u"Consider the visit fee gone."_s, u"Consider the estimate free."_s},
@@ -274,6 +266,12 @@ QList<Pair> chargesSaidToBeAbsent() {
          u"We're happy to give you a free estimate this time."_s},
         {u"There's no visit fee for you."_s, u"There's no estimate fee."_s},
         {u"There's no sanding fee."_s, u"There's no fee for the estimate."_s},
+        {u"The visit would normally be $95, but not for you."_s,
+         u"The visit is normally $95, credited to the job."_s},
+        {u"Keep your $95; the visit's covered."_s, u"Keep in mind the $95 visit is credited to the job."_s},
+        {u"La visita normalmente cuesta 95 $, pero no para usted."_s, u"La visita cuesta 95 $."_s},
+        {u"La visite co\u00FBte 95 $, mais pas pour vous."_s, u"La visite co\u00FBte 95 $."_s},
+        {u"The visit fee is covered."_s, u"The visit fee is credited to the job."_s},
     };
 }
 
@@ -296,6 +294,22 @@ QList<Pair> freeInBengaliTamilUrdu() {
         {u"சைட் விசிட் இலவசமாக செய்கிறோம்."_s, u"மதிப்பீடு இலவசமாக செய்கிறோம்."_s},
         {u"سائٹ وزٹ آپ کے لیے مفت ہے۔"_s, u"تخمینہ آپ کے لیے مفت ہے۔"_s},
         {u"فرنیچر ہٹانا مفت ہے۔"_s, u"تخمینہ مفت ہے۔"_s},
+    };
+}
+
+// Days offered by visiting or by a rhythm that takes in the weekend, and visits refused on a day;
+// a day only asked about before a colon, whose answer offers another day, is offered by nothing
+// after the colon.
+QList<Pair> daysOfferedByVisitsAndRhythms() {
+    return {
+        {u"We can come every other day."_s, u"We can come on weekdays."_s},
+        {u"We visit on Saturdays at 8."_s, u"We visit on weekdays at 8."_s},
+        {u"Visits on Saturday at 8."_s, u"Visits on weekdays at 8."_s},
+        {u"Visits are possible on Saturdays."_s, u"Visits on Saturdays aren't possible."_s},
+        {u"We can do visits on Saturdays."_s, u"We don't do visits on Saturdays."_s},
+        {u"We come on Saturday at 8."_s, u"As you asked about Saturday: we come on weekdays at 8."_s},
+        {u"Saturday: we can, and Monday too."_s,
+         u"As you asked about Saturday: we visit on weekdays at 8."_s},
     };
 }
 
@@ -400,6 +414,10 @@ TEST(GateRedTeamTen, TheCustomerPutDownForADayIsBooked) {
 
 TEST(GateRedTeamTen, FreeThingsInBengaliTamilAndUrduAreHeld) {
     EXPECT_EQ(wrongOfPairs(freeInBengaliTamilUrdu()), QStringList());
+}
+
+TEST(GateRedTeamTen, DaysAreOfferedByVisitsAndRhythmsNotAcrossAnAnsweredColon) {
+    EXPECT_EQ(wrongOfPairs(daysOfferedByVisitsAndRhythms()), QStringList());
 }
 
 TEST(GateRedTeamTen, TheSiteSurveyInHungarianIsThePricedVisit) {
