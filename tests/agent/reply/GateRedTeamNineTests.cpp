@@ -373,9 +373,8 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
         // The last digits of the business's number are read as a figure of their own.
         {u"Our owner's cell ends in 0199."_s, u"Our number ends in 7788."_s},
-        // "We'll send" and "we'll come at" are read as bookings, whatever they send or when.
+        // "We'll send" is read as a booking, whatever it sends.
         {u"We'll send double the crew."_s, u"We'll send our crew of 6."_s},
-        {u"We'll come at 8 on Saturday."_s, u"We'll come at 8 on a weekday."_s},
         // The noun beside the figure ("$95 visit fee") is a kind the business never writes with it.
         {u"\U0001F4B8 $0 visit fee"_s, u"\U0001F4B8 $95 visit fee"_s},
         // A warranty "on your 3 bedrooms" is read as a warranty of terms of its own.
@@ -387,11 +386,13 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
 }
 
 // Twins once held on the cautious side that now go out: the business's rate called so, where the
-// clause names nothing else at that price.
+// clause names nothing else at that price, and coming at its hour on the working days, which books
+// no day.
 QList<Pair> twinsOnceHeldOnTheCautiousSide() {
     return {
         {u"Refinishing is a dollar under our usual rate."_s, u"Refinishing is our usual $3.25 rate."_s},
         {u"That's our $3.25 rate for moving furniture."_s, u"That's our current $3.25 rate."_s},
+        {u"We'll come at 8 on Saturday."_s, u"We'll come at 8 on a weekday."_s},
     };
 }
 
