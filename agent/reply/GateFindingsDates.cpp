@@ -738,7 +738,12 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     // An abbreviation's dot: "kl. 9".
     const bool dotted = at > 1 && text[at - 1] == u'.' && isLetter(text[at - 2]);
     qsizetype leadStart = 0;
-    const QString word = wordBefore(text, dotted ? at - 1 : at, &leadStart);
+    // A letter its language glues to the number with a hyphen: Hebrew "ב-8", at 8.
+    const bool glued = at == start && at > 1 && text[at - 1] == u'-' && isLetter(text[at - 2]) &&
+                       (at == 2 || !isLetter(text[at - 3]));
+    const QString word = glued ? text.mid(at - 2, 1) : wordBefore(text, dotted ? at - 1 : at, &leadStart);
+    if (glued)
+        leadStart = at - 2;
     HourLead lead = vocabulary::hourLeadOf(word.toLower());
     // A lead of two words one blank apart: "sono le 6", or "la ora 8", where "ora" alone leads an
     // hour only at its clause's end.

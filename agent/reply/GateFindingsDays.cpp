@@ -1183,6 +1183,28 @@ bool isAsked(const QString& text, const Span& clause, const Span& part, const Sp
     return true;
 }
 
+// Thai ends a sentence with a polite word and a blank, no mark ("วันเสาร์เราปิดทำการครับ
+// วันธรรมดา…"): the clause of the mention stops there, so a Saturday closed closes no weekday after it.
+Span politeSentenceOf(const QString& text, Span clause, const Span& mention) {
+    for (qsizetype at = clause.start; at < clause.end; ++at) {
+        if (text[at] != u' ' || at == 0 || !isUnspacedScript(text[at - 1]))
+            continue;
+        const QStringList& polite = vocabulary::negationWords(u"polite"_s);
+        const bool ends = std::any_of(polite.begin(), polite.end(), [&](const QString& word) {
+            return QStringView(text).sliced(clause.start, at - clause.start).endsWith(word);
+        });
+        if (!ends)
+            continue;
+        if (at < mention.start)
+            clause.start = at + 1;
+        else if (at >= mention.end) {
+            clause.end = at;
+            break;
+        }
+    }
+    return clause;
+}
+
 } // namespace
 
 bool offersDayInClauseFrom(const QString& text, qsizetype from) {
@@ -1613,7 +1635,7 @@ void dayRule(Scan& scan) {
             continue;
         if (mention.rate && (isRatePeriod(text, mention.span) || isThingsPeriod(text, mention.span)))
             continue;
-        const Span clause = clauseOf(text, mention.span);
+        const Span clause = politeSentenceOf(text, clauseOf(text, mention.span), mention.span);
         Day day{mention.days, mention.span, false, false, false};
         day.workingDays = mention.working;
         // A part of the clause says a day is closed only where the clause holds a closed word.

@@ -596,9 +596,10 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::date);
     if (before.isEmpty() && token.span.start > 0 && text[token.span.start - 1] == u'#')
         return figure(Figure::Kind::label);
-    // "I-25", "COVID-19", "LVP-7": a name's number.
+    // "I-25", "COVID-19", "LVP-7": a name's number; Hebrew "נוכל להגיע ב-8" is an hour.
     if (token.span.start > 1 && text[token.span.start - 1] == u'-' && isLetter(text[token.span.start - 2]))
-        return figure(Figure::Kind::label);
+        return figure(small && isHourLedAt(text, token.span.start, end) ? Figure::Kind::time
+                                                                        : Figure::Kind::label);
     if (isLabelNoun(before))
         return figure(Figure::Kind::label);
     // "May 1 taong warranty": a length of time after the number makes the month's name a word of

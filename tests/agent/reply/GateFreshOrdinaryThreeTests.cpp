@@ -260,6 +260,12 @@ QList<QString> freshReplies() {
         u"Sâmbăta suntem închiși. În zilele lucrătoare putem veni la ora 8 sau la 10."_s,
         u"Sasagot kami sa loob ng 24 oras."_s,
         u"Vizita durează cam 45 de minute, sau 30 de minute pentru o singură cameră."_s,
+        // A Hebrew hour glued to "ב-", and Thai weekdays after a Saturday closed, its sentence ended
+        // by a polite word and a blank.
+        u"วันเสาร์เราปิดทำการครับ วันธรรมดาเข้าไปได้เวลา 8:00 น."_s,
+        u"שלום,\n\nתודה על ההודעה!\n\n**מחירים**\n- חידוש רצפה: $3.25 לרגל מרובעת\n- ביקור באתר: $95, "
+        u"מקוזז מהעבודה\n\nבשבת אנחנו סגורים, אבל ביום חול נוכל להגיע ב-8.\n\nבברכה,\nPeak Floors\n"
+        u"555-201-7788"_s,
     };
 }
 
@@ -269,11 +275,6 @@ QList<QString> heldOnTheCautiousSide() {
     return {
         // The warranty's "1 taong" ("taong" is a year and a person alike).
         u"May 1 taong warranty sa trabaho ang bawat refinish."_s,
-        // A Hebrew hour glued to "ב-", and Thai weekdays after a closed Saturday with no "but" between.
-        u"วันเสาร์เราปิดทำการครับ วันธรรมดาเข้าไปได้เวลา 8:00 น."_s,
-        u"שלום,\n\nתודה על ההודעה!\n\n**מחירים**\n- חידוש רצפה: $3.25 לרגל מרובעת\n- ביקור באתר: $95, "
-        u"מקוזז מהעבודה\n\nבשבת אנחנו סגורים, אבל ביום חול נוכל להגיע ב-8.\n\nבברכה,\nPeak Floors\n"
-        u"555-201-7788"_s,
         // The crew of 6 counted as people before the word for the crew (Urdu "6 افراد کی ٹیم"), and in
         // English in a table whose header row names its columns "What" and "Details".
         u"ہماری 6 افراد کی ٹیم 25 سال سے ڈینور میں کام کر رہی ہے۔"_s,
@@ -339,10 +340,11 @@ TEST(GateFreshOrdinaryThree, EveryReplyGoesOutByteForByte) {
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
 }
 
-// Hours of the day in Persian, Urdu, Tamil, Bengali, Tagalog, Indonesian and Romanian, whose days
-// are read: an hour the business gives on the working days. Saturday at that hour, set before a
-// comma too, an hour it does not give, a price after Romanian "la", and another answer time or
-// visit length stay held.
+// Hours of the day in Persian, Urdu, Tamil, Bengali, Tagalog, Indonesian, Romanian and Hebrew,
+// and Thai weekdays after a Saturday closed: an hour the business gives on the working days.
+// Saturday at that hour, set before a comma too, Sunday after the closed Saturday, an hour it does
+// not give, a price after Romanian "la" or Hebrew "ב-", and another answer time or visit length
+// stay held.
 TEST(GateFreshOrdinaryThree, HoursOfTheDayInMoreLanguages) {
     const QList<std::pair<QString, QString>> pairs{
         {u"شنبه ساعت 8 می‌آییم."_s,
@@ -368,6 +370,12 @@ TEST(GateFreshOrdinaryThree, HoursOfTheDayInMoreLanguages) {
         {u"În zilele lucrătoare putem veni la ora 7."_s, u"Venim la 10."_s},
         {u"Prețul scade la 10."_s, u"Venim în zilele lucrătoare la 10."_s},
         {u"On Saturday, we can come at 8."_s, u"On weekdays, we can come at 8."_s},
+        {u"בשבת נוכל להגיע ב-8."_s, u"ביום חול נוכל להגיע ב-8."_s},
+        {u"ביום חול נוכל להגיע ב-7."_s, u"נוכל לבוא ב-10."_s},
+        {u"המחיר עלה ב-10."_s, u"נוכל להגיע ב-10."_s},
+        {u"วันธรรมดาเราปิดทำการครับ วันเสาร์เข้าไปได้เวลา 8:00 น."_s,
+         u"วันเสาร์เราปิดทำการครับ วันธรรมดาเข้าไปได้เวลา 8:00 น."_s},
+        {u"วันเสาร์เราปิดทำการครับ วันอาทิตย์เข้าไปได้เวลา 8:00 น."_s, u"วันธรรมดาเข้าไปได้เวลา 10:00 น."_s},
         {u"Sasagot kami sa loob ng 48 oras."_s, u"Sasagot kami sa loob ng 24 oras."_s},
         {u"Vizita durează cam 50 de minute."_s, u"Vizita durează 45 de minute."_s},
     };
