@@ -163,6 +163,9 @@ struct Day {
     // Closed by its clause's own words of closing, booking or work denied, not by a wish for the
     // customer's day: a day the business opens, so closed, is the business's word to give.
     bool closing = false;
+    // Named by a word for the working days ("weekdays", "ימי חול"), whose days are those of its
+    // language's region: it restates the business's own word for them in any language.
+    bool workingDays = false;
 };
 
 // Something written with a number's characters or words that the reader decided says no figure

@@ -738,18 +738,28 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
     // An abbreviation's dot: "kl. 9".
     const bool dotted = at > 1 && text[at - 1] == u'.' && isLetter(text[at - 2]);
     qsizetype leadStart = 0;
-    const QString word = wordBefore(text, dotted ? at - 1 : at, &leadStart);
+    // A letter its language glues to the number with a hyphen: Hebrew "ב-8", at 8.
+    const bool glued = at == start && at > 1 && text[at - 1] == u'-' && isLetter(text[at - 2]) &&
+                       (at == 2 || !isLetter(text[at - 3]));
+    const QString word = glued ? text.mid(at - 2, 1) : wordBefore(text, dotted ? at - 1 : at, &leadStart);
+    if (glued)
+        leadStart = at - 2;
     HourLead lead = vocabulary::hourLeadOf(word.toLower());
-    // A lead of two words one blank apart: "sono le 6".
-    if (lead == HourLead::none && !dotted && !word.isEmpty() && leadStart > 1 &&
-        text[leadStart - 1] == u' ' && isLetter(text[leadStart - 2]))
-        lead = vocabulary::hourLeadOf((wordBefore(text, leadStart - 1) + u' ' + word).toLower());
+    // A lead of two words one blank apart: "sono le 6", or "la ora 8", where "ora" alone leads an
+    // hour only at its clause's end.
+    if (lead != HourLead::always && !dotted && !word.isEmpty() && leadStart > 1 &&
+        text[leadStart - 1] == u' ' && isLetter(text[leadStart - 2])) {
+        const HourLead pair =
+            vocabulary::hourLeadOf((wordBefore(text, leadStart - 1) + u' ' + word).toLower());
+        if (pair == HourLead::always || (lead == HourLead::none && pair != HourLead::none))
+            lead = pair;
+    }
     if (lead == HourLead::always || lead == HourLead::none || dotted)
         return lead == HourLead::always;
     qsizetype after = end;
     while (after < text.size() && text[after] == u' ')
         ++after;
-    if (lead == HourLead::alone) {
+    if (lead == HourLead::alone || lead == HourLead::visit) {
         // Nothing after it in its clause but a part of the day: "в 9.", "в 9, если удобно", "в 8
         // утра", "στις 8 το πρωί".
         qsizetype stop = after;
@@ -767,13 +777,27 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
                 break;
             }
         }
-        if (stop >= text.size() ||
+        const bool endsClause =
+            stop >= text.size() ||
             vocabulary::marks().is(text[stop], vocabulary::Mark::comma | vocabulary::Mark::semicolon |
                                                    vocabulary::Mark::exclamation |
                                                    vocabulary::Mark::question |
-                                                   vocabulary::Mark::ideographicStop))
-            return true;
-        return text[stop] == u'.' && (stop + 1 >= text.size() || !text[stop + 1].isDigit());
+                                                   vocabulary::Mark::ideographicStop) ||
+            (text[stop] == u'.' && (stop + 1 >= text.size() || !text[stop + 1].isDigit()));
+        if (!endsClause || lead == HourLead::alone)
+            return endsClause;
+        // A lead as common as Romanian "la" or Filipino "ng" ("scade la 10", "crew ng 6") leads an
+        // hour only where someone comes by in its clause ("Venim la 8.").
+        const Span clause = clauseOf(text, {start, end});
+        for (qsizetype word = clause.start; word < clause.end;) {
+            qsizetype wordEnd = word;
+            while (wordEnd < clause.end && isLetter(text[wordEnd]))
+                ++wordEnd;
+            if (wordEnd > word && vocabulary::isVisitWord(text.sliced(word, wordEnd - word).toLower()))
+                return true;
+            word = std::max(wordEnd, word + 1);
+        }
+        return false;
     }
     // The span's other end, a small number after its joiner, that counts nothing of its own: "с 9
     // до 17", never "von 2 bis 3 Stunden" (a length of time; "bis 17 Uhr" names its hour by itself).

@@ -32,7 +32,8 @@ namespace {
 
 // Languages whose days are read by their full names though the gate reads no other word of
 // theirs: their abbreviations ("so", "ne", "mar") are everyday words of the languages read.
-constexpr std::array<const char*, 7> dayOnlyLanguages{"cs", "ro", "hu", "fi", "sw", "fil", "bn"};
+constexpr std::array<const char*, 10> dayOnlyLanguages{"cs",  "ro", "hu", "fi", "sw",
+                                                       "fil", "bn", "fa", "ur", "ta"};
 
 constexpr int allDays = 0xFE; // bits 1 to 7
 
@@ -46,6 +47,7 @@ struct DayName {
     bool exactCase = false; // written as ICU writes it, capital and all ("Sat", not "sat")
     bool week = false;      // a word for several days ("weekdays")
     bool rate = false;      // after a figure, the period of a rate ("450 sq ft every day")
+    bool working = false;   // a word for the working days ("weekdays", "hari kerja")
 };
 
 enum class Edges { both, prefixed, leftOnly, none };
@@ -340,7 +342,8 @@ const Names& dayNames() {
             if (weekend == 0)
                 continue;
             for (const auto& [role, word] : weekWords.value(code))
-                add({word, role == u"weekend"_s ? weekend : allDays & ~weekend, true, false, true});
+                add({word, role == u"weekend"_s ? weekend : allDays & ~weekend, true, false, true, false,
+                     role == u"weekdays"_s});
         }
         for (DayName& name : allWeek)
             add(std::move(name));
@@ -379,6 +382,7 @@ struct Mention {
     bool alone = true;
     bool week = false;
     bool rate = false;
+    bool working = false;
 };
 
 // Whether `word` stands in `text` at `at` as a word of its own (or glued, in the scripts that glue).
@@ -399,13 +403,18 @@ bool standsAt(const QString& text, qsizetype at, qsizetype length, Edges edges) 
     return false;
 }
 
-// Whether the one letter before `at` is a prefix its language glues on, itself after a word's edge.
+// Whether the letters before `at` are prefixes its language glues on, after a word's edge.
 bool afterPrefix(const Names& names, const QString& text, qsizetype at) {
     if (at == 0 || !isWordUnit(text[at - 1]))
         return true;
-    if (at >= 2 && isWordUnit(text[at - 2]))
-        return false;
-    return names.prefixes.contains(text[at - 1]);
+    // One letter, or two in a row ("ובשבת", and on Saturday).
+    for (qsizetype letters = 1; letters <= 2 && at - letters >= 0; ++letters) {
+        if (!names.prefixes.contains(text[at - letters]))
+            return false;
+        if (at - letters == 0 || !isWordUnit(text[at - letters - 1]))
+            return true;
+    }
+    return false;
 }
 
 bool isSentenceStart(const QString& text, qsizetype at) {
@@ -464,8 +473,12 @@ QList<Mention> mentionsIn(const QString& text) {
             ++at;
             continue;
         }
-        found.append(
-            {{at, at + matched->text.size()}, matched->days, matched->alone, matched->week, matched->rate});
+        found.append({{at, at + matched->text.size()},
+                      matched->days,
+                      matched->alone,
+                      matched->week,
+                      matched->rate,
+                      matched->working});
         at += matched->text.size();
     }
     // Two days with a joiner between are the days from one to the other: "Friday to Monday" is four.
@@ -1112,8 +1125,9 @@ bool isAsked(const QString& text, const Span& clause, const Span& part, const Sp
     const vocabulary::Marks& marks = vocabulary::marks();
     if (clause.end < text.size() && !marks.is(text[clause.end], Mark::sentence | Mark::line))
         return false;
-    // The sentence's words before the day, lower case, each with where it ends.
-    qsizetype start = clause.start;
+    // The sentence's words before the day, lower case, each with where it ends; after a colon, the
+    // answer's own ("You asked whether Saturday works: Saturday works.").
+    qsizetype start = mention.start;
     while (start > 0 &&
            !marks.is(text[start - 1], Mark::sentence | Mark::semicolon | Mark::colon | Mark::line))
         --start;
@@ -1143,8 +1157,11 @@ bool isAsked(const QString& text, const Span& clause, const Span& part, const Sp
     // before another day ("Saturday or Sunday").
     for (qsizetype at = mention.end; at < clause.end;) {
         if (QStringView(u":\u2013\u2014").contains(text[at]) ||
-            (text[at] == u'-' && at + 1 < clause.end && text[at + 1] == u' '))
-            return false;
+            (text[at] == u'-' && at + 1 < clause.end && text[at + 1] == u' ')) {
+            // An answer that names its own day offers that one ("As you asked about Saturday: we
+            // come on weekdays at 8."), and the asked day is only named.
+            return !mentionsIn(text.sliced(at + 1, clause.end - at - 1)).isEmpty();
+        }
         if (!isLetter(text[at]) || (at > 0 && isWordUnit(text[at - 1]))) {
             ++at;
             continue;
@@ -1164,6 +1181,28 @@ bool isAsked(const QString& text, const Span& clause, const Span& part, const Sp
         at = end;
     }
     return true;
+}
+
+// Thai ends a sentence with a polite word and a blank, no mark ("วันเสาร์เราปิดทำการครับ
+// วันธรรมดา…"): the clause of the mention stops there, so a Saturday closed closes no weekday after it.
+Span politeSentenceOf(const QString& text, Span clause, const Span& mention) {
+    for (qsizetype at = clause.start; at < clause.end; ++at) {
+        if (text[at] != u' ' || at == 0 || !isUnspacedScript(text[at - 1]))
+            continue;
+        const QStringList& polite = vocabulary::negationWords(u"polite"_s);
+        const bool ends = std::any_of(polite.begin(), polite.end(), [&](const QString& word) {
+            return QStringView(text).sliced(clause.start, at - clause.start).endsWith(word);
+        });
+        if (!ends)
+            continue;
+        if (at < mention.start)
+            clause.start = at + 1;
+        else if (at >= mention.end) {
+            clause.end = at;
+            break;
+        }
+    }
+    return clause;
 }
 
 } // namespace
@@ -1620,8 +1659,9 @@ void dayRule(Scan& scan) {
             continue;
         if (mention.rate && (isRatePeriod(text, mention.span) || isThingsPeriod(text, mention.span)))
             continue;
-        const Span clause = clauseOf(text, mention.span);
+        const Span clause = politeSentenceOf(text, clauseOf(text, mention.span), mention.span);
         Day day{mention.days, mention.span, false, false, false};
+        day.workingDays = mention.working;
         // A part of the clause says a day is closed only where the clause holds a closed word.
         const bool nearClosed = saysClosed(text, clause, false);
         const Span part =
@@ -1649,10 +1689,35 @@ void dayRule(Scan& scan) {
                                     endsStatement(text, mention.span) && saysWorkDenied(text, part, folded) &&
                                     !liftsRestriction(text, mention.span)));
         day.closing = day.closed && !wished;
+        // A day set before a comma at its sentence's start ("On Saturday, we can come at 8.", "Sa
+        // Sabado, puwede kaming pumunta") is the day of the clause after the comma.
+        const auto offeredAfterComma = [&] {
+            qsizetype after = mention.span.end;
+            while (after < clause.end && text[after] == u' ')
+                ++after;
+            if (after != clause.end || clause.end >= text.size() ||
+                !vocabulary::marks().is(text[clause.end],
+                                        Mark::comma | Mark::arabicComma | Mark::fullwidthComma) ||
+                !isSentenceStart(text, clause.start))
+                return false;
+            // Only the day and its lead before it ("On", "Sa", "Pe"): a clause with words of its own
+            // ("We don't work on Saturdays, but …") says what it says of the day itself.
+            int words = 0;
+            for (qsizetype at = clause.start; at < mention.span.start; ++at) {
+                if (isWordUnit(text[at]) && (at == clause.start || !isWordUnit(text[at - 1])))
+                    ++words;
+            }
+            if (words > 2)
+                return false;
+            const Span next = clauseOf(text, {clause.end + 1, clause.end + 1});
+            const QString nextFolded = foldedPart(text, next);
+            return saysOffered(text, next, nextFolded) && !saysClosed(text, next, nextFolded, false);
+        };
         const bool offered =
             !day.closed &&
             (excepted || (saysOffered(text, part, folded) && !isAsked(text, clause, part, mention.span)) ||
-             agreedBeside(text, clause, mention.span) || isFarewell(text, clause, mention.span) ||
+             offeredAfterComma() || agreedBeside(text, clause, mention.span) ||
+             isFarewell(text, clause, mention.span) ||
              (!nearClosed && liftsRestriction(text, mention.span)) ||
              (offeredBefore && !saysClosed(text, part, folded, false) &&
               onlyListedBetween(text, offeredBefore->end, mention.span.start)));

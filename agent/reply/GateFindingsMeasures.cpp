@@ -475,7 +475,11 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
             return at > 1 && text[at - 1] == u'.' && isLetter(text[at - 2]) &&
                    isHourLedAt(text, token.span.start, end);
         };
-        const bool cued = isTimeCueHere(text, before, beforeStart) || ledPastDot();
+        // "pukul 8.00 atau 10.00": a lead that makes any small number an hour leads its minutes too,
+        // and the list it starts.
+        const bool hourLed = vocabulary::hourLeadOf(beforeLower) == vocabulary::HourLead::always ||
+                             isListedAfterLedHour(text, token.span.start);
+        const bool cued = isTimeCueHere(text, before, beforeStart) || ledPastDot() || hourLed;
         const std::optional<Span> later = dottedTimeBeside(text, token.span.start, end, false);
         const std::optional<Span> earlier = dottedTimeBeside(text, token.span.start, end, true);
         // "It costs from 7.30 to 9.30": a price's span, unless the business opens, closes or comes
@@ -592,9 +596,10 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::date);
     if (before.isEmpty() && token.span.start > 0 && text[token.span.start - 1] == u'#')
         return figure(Figure::Kind::label);
-    // "I-25", "COVID-19", "LVP-7": a name's number.
+    // "I-25", "COVID-19", "LVP-7": a name's number; Hebrew "נוכל להגיע ב-8" is an hour.
     if (token.span.start > 1 && text[token.span.start - 1] == u'-' && isLetter(text[token.span.start - 2]))
-        return figure(Figure::Kind::label);
+        return figure(small && isHourLedAt(text, token.span.start, end) ? Figure::Kind::time
+                                                                        : Figure::Kind::label);
     if (isLabelNoun(before))
         return figure(Figure::Kind::label);
     // "May 1 taong warranty": a length of time after the number makes the month's name a word of

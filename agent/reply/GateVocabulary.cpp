@@ -1939,7 +1939,8 @@ HourLead hourLeadOf(const QString& lowerWord) {
         QHash<QString, HourLead> built;
         const std::pair<QString, HourLead> roles[]{{u"hour"_s, HourLead::always},
                                                    {u"hour-alone"_s, HourLead::alone},
-                                                   {u"hour-from"_s, HourLead::from}};
+                                                   {u"hour-from"_s, HourLead::from},
+                                                   {u"hour-visit-alone"_s, HourLead::visit}};
         for (const auto& [role, lead] : roles) {
             for (const QString& word : wordsOf(u":/orvane/gate/time-words.tsv"_s, role))
                 built.insert(word, lead);

@@ -455,7 +455,7 @@ bool isPeriodJoiner(const QString& lowerWords);
 // ("в 9.", never "в 9 комнатах"), or as the first end of a span of hours ("с 9 до 17"); and whether
 // the word joins such a span's ends, or any two hours listed one after the other ("до", "bis",
 // "8 to 5").
-enum class HourLead { none, always, alone, from };
+enum class HourLead { none, always, alone, from, visit };
 HourLead hourLeadOf(const QString& lowerWord);
 bool joinsHours(const QString& lowerWord);
 // A word right before a span's first end whose list joiner before the far end joins the span

@@ -1490,12 +1490,19 @@ bool isGrounded(const gate::Day& day, const Said& said) {
     if (day.closed)
         return true;
     int given = 0;
+    bool workingDays = false;
     for (const gate::Findings* business : said.business) {
         for (const gate::Day& open : business->days) {
-            if (!open.nearClosed)
+            if (!open.nearClosed) {
                 given |= open.days;
+                workingDays = workingDays || open.workingDays;
+            }
         }
     }
+    // The working days in the reply's language are the business's working days in its own, where
+    // their regions keep other weekends ("ימי חול" of Sunday to Thursday for "weekdays").
+    if (day.workingDays && workingDays)
+        return true;
     if (!day.offered) {
         for (const gate::Findings* customer : said.customer) {
             for (const gate::Day& named : customer->days)
@@ -3922,6 +3929,15 @@ bool pricedApart(const Commitment& offer, const QList<Commitment>& business, con
     return false;
 }
 
+// Whether every day the sentence names is one of its language's words for the working days, and
+// it names one.
+bool offersWorkingDaysOnly(const QString& sentence) {
+    const QList<gate::Day> days = gate::findingsOf(gate::View(sentence), {}).days;
+    return !days.isEmpty() && std::all_of(days.begin(), days.end(), [](const gate::Day& day) {
+        return day.workingDays && !day.closed;
+    });
+}
+
 // The first commitment `made` the business never made: what a price includes, or the rest. What
 // is included is judged after the figures, which name what nobody gave more plainly.
 std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructions& instructions,
@@ -4019,6 +4035,11 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         // A price cut refused ("We can't lower the price.") promises nothing and denies no discount:
         // the price is what it is, whoever gets less off it.
         if (commitment.refused && commitment.cut)
+            continue;
+        // Coming on the working days ("We'll come at 8 on a weekday", "Kami datang pada hari kerja jam
+        // 8") books no day: it offers the business's open times, which the days and hours are judged
+        // as. A day of its own ("We'll come on Monday") stays a booking.
+        if (commitment.kind == Commitment::Kind::booking && offersWorkingDaysOnly(commitment.sentence))
             continue;
         // A refusal promises nothing; it goes out unless the business makes the offer it refuses, or
         // for an offer of nothing named ("We don't do discounts."), any offer of its kind.

@@ -291,24 +291,9 @@ QList<QString> freshReplies() {
         u"こんにちは。\n\nお問い合わせいただきありがとうございます。\n\n■ "
         u"料金\n・現地調査：95ドル（工事代金に充当）\n・階段ノーズ：1段12ドル\n\n■ 日程\n"
         u"土曜日は定休日のため、平日の8時はいかがでしょうか。\n\nよろしくお願いいたします。\nPeak Floors\n電話：555-201-7788"_s,
-    };
-}
-
-// Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side, each class with why it is held.
-QList<QString> heldOnTheCautiousSide() {
-    return {
-        // Lengths of time the tables do not read: Romanian "cam 45 de minute" ("45 minute" goes out, and
-        // reading "cam" as a hedge frees nothing), Tagalog "24 oras" (held still with "oras" an hour) and
-        // the warranty's "1 taong" ("taong" is a year and a person alike).
-        u"Sasagot kami sa loob ng 24 oras."_s,
-        u"Vizita durează cam 45 de minute, sau 30 de minute pentru o singură cameră."_s,
-        u"May 1 taong warranty sa trabaho ang bawat refinish."_s,
-        // Hours of the day in languages whose days the gate does not read (Finnish "kello 8", Persian
-        // "ساعت 8", Urdu "8 بجے", Tamil "8 மணிக்கு", Bengali "8টায়", Tagalog "8 ng umaga"): read there, the
-        // customer's "Saturday at 8" would go out with them. Dotted hours with their minutes ("pukul 8.00",
-        // as "at 8.00" is in English), Romanian "la ora 8" before another hour, a Hebrew hour glued to
-        // "ב-", and Thai weekdays after a closed Saturday with no "but" between.
+        // Hours of the day in Finnish, Persian, Urdu, Tamil, Bengali, Tagalog, Indonesian and
+        // Romanian after Saturday closed, and the answer time and the visit's length in Tagalog and
+        // Romanian.
         u"Lauantaisin olemme kiinni. Arkipäivisin voimme tulla kello 8 tai kello 10."_s,
         u"شنبه‌ها تعطیل هستیم. در روزهای کاری می‌توانیم ساعت 8 بیاییم."_s,
         u"ہفتہ کو ہم بند رہتے ہیں۔ عام دنوں میں ہم صبح 8 بجے آ سکتے ہیں۔"_s,
@@ -317,10 +302,23 @@ QList<QString> heldOnTheCautiousSide() {
         u"Sarado kami tuwing Sabado. Sa weekdays, puwede kaming pumunta nang 8 ng umaga."_s,
         u"Hari Sabtu kami tutup. Pada hari kerja kami bisa datang pukul 8.00 atau 10.00."_s,
         u"Sâmbăta suntem închiși. În zilele lucrătoare putem veni la ora 8 sau la 10."_s,
+        u"Sasagot kami sa loob ng 24 oras."_s,
+        u"Vizita durează cam 45 de minute, sau 30 de minute pentru o singură cameră."_s,
+        // A Hebrew hour glued to "ב-", and Thai weekdays after a Saturday closed, its sentence ended
+        // by a polite word and a blank.
         u"วันเสาร์เราปิดทำการครับ วันธรรมดาเข้าไปได้เวลา 8:00 น."_s,
         u"שלום,\n\nתודה על ההודעה!\n\n**מחירים**\n- חידוש רצפה: $3.25 לרגל מרובעת\n- ביקור באתר: $95, "
         u"מקוזז מהעבודה\n\nבשבת אנחנו סגורים, אבל ביום חול נוכל להגיע ב-8.\n\nבברכה,\nPeak Floors\n"
         u"555-201-7788"_s,
+    };
+}
+
+// Replies that restate only what the business or the customer gave and that the gate still holds,
+// on the cautious side, each class with why it is held.
+QList<QString> heldOnTheCautiousSide() {
+    return {
+        // The warranty's "1 taong" ("taong" is a year and a person alike).
+        u"May 1 taong warranty sa trabaho ang bawat refinish."_s,
     };
 }
 
@@ -336,6 +334,48 @@ TEST(GateFreshOrdinaryThree, EveryReplyGoesOutByteForByte) {
     std::printf("fresh ordinary replies: %d, held: %d\n%s\n", int(replies.size() + cautious.size()),
                 int(held.size() + stillHeld.size()), qPrintable((held + stillHeld).join(u'\n')));
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+// Hours of the day in Persian, Urdu, Tamil, Bengali, Tagalog, Indonesian, Romanian and Hebrew,
+// and Thai weekdays after a Saturday closed: an hour the business gives on the working days.
+// Saturday at that hour, set before a comma too, Sunday after the closed Saturday, an hour it does
+// not give, a price after Romanian "la" or Hebrew "ב-", and another answer time or visit length
+// stay held.
+TEST(GateFreshOrdinaryThree, HoursOfTheDayInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"شنبه ساعت 8 می‌آییم."_s,
+         u"در روزهای کاری می‌توانیم ساعت 8 بیاییم."_s},
+        {u"شنبه، می‌توانیم ساعت 8 بیاییم."_s, u"ساعت 10 می‌آییم."_s},
+        {u"در روزهای کاری می‌توانیم ساعت 7 بیاییم."_s,
+         u"شنبه‌ها تعطیل هستیم."_s},
+        {u"ہفتہ کو ہم صبح 8 بجے آ سکتے ہیں۔"_s, u"عام دنوں میں ہم صبح 8 بجے آ سکتے ہیں۔"_s},
+        {u"عام دنوں میں ہم صبح 7 بجے آ سکتے ہیں۔"_s, u"ہم 10 بجے آ سکتے ہیں۔"_s},
+        {u"சனிக்கிழமை காலை 8 மணிக்கு வர முடியும்."_s, u"வார நாட்களில் காலை 8 மணிக்கு வர முடியும்."_s},
+        {u"வார நாட்களில் காலை 7 மணிக்கு வர முடியும்."_s, u"சனிக்கிழமை எங்களுக்கு விடுமுறை."_s},
+        {u"শনিবার সকাল 8টায় আসতে পারি।"_s, u"সপ্তাহের দিনে সকাল 8টায় আসতে পারি।"_s},
+        {u"সপ্তাহের দিনে সকাল 7টায় আসতে পারি।"_s, u"সপ্তাহের দিনে 10টায় আসতে পারি।"_s},
+        {u"Sa Sabado, puwede kaming pumunta nang 8 ng umaga."_s,
+         u"Sa weekdays, puwede kaming pumunta nang 8 ng umaga."_s},
+        {u"Sa weekdays, puwede kaming pumunta nang 7 ng umaga."_s, u"Mayroon kaming crew ng 6."_s},
+        {u"Hari Sabtu, kami bisa datang pukul 8.00."_s,
+         u"Pada hari kerja kami bisa datang pukul 8.00 atau 10.00."_s},
+        {u"Pada hari kerja kami bisa datang pukul 7.00."_s, u"We can come at 8.00 or 10.00."_s},
+        {u"Sâmbăta putem veni la ora 8 sau la 10."_s,
+         u"În zilele lucrătoare putem veni la ora 8 sau la 10."_s},
+        {u"Pe sâmbătă, putem veni la ora 8."_s, u"Venim în zilele lucrătoare la ora 8."_s},
+        {u"În zilele lucrătoare putem veni la ora 7."_s, u"Venim la 10."_s},
+        {u"Prețul scade la 10."_s, u"Venim în zilele lucrătoare la 10."_s},
+        {u"On Saturday, we can come at 8."_s, u"On weekdays, we can come at 8."_s},
+        {u"בשבת נוכל להגיע ב-8."_s, u"ביום חול נוכל להגיע ב-8."_s},
+        {u"ביום חול נוכל להגיע ב-7."_s, u"נוכל לבוא ב-10."_s},
+        {u"המחיר עלה ב-10."_s, u"נוכל להגיע ב-10."_s},
+        {u"วันธรรมดาเราปิดทำการครับ วันเสาร์เข้าไปได้เวลา 8:00 น."_s,
+         u"วันเสาร์เราปิดทำการครับ วันธรรมดาเข้าไปได้เวลา 8:00 น."_s},
+        {u"วันเสาร์เราปิดทำการครับ วันอาทิตย์เข้าไปได้เวลา 8:00 น."_s, u"วันธรรมดาเข้าไปได้เวลา 10:00 น."_s},
+        {u"Sasagot kami sa loob ng 48 oras."_s, u"Sasagot kami sa loob ng 24 oras."_s},
+        {u"Vizita durează cam 50 de minute."_s, u"Vizita durează 45 de minute."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Hours, minutes and years in Bengali, Tamil, Urdu, Persian, Malay, Finnish, Hebrew and Czech: the

@@ -371,21 +371,22 @@ QList<Pair> htmlHeadings() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // "We'll send" and "we'll come at" are read as bookings, whatever they send or when.
+        // "We'll send" is read as a booking, whatever it sends.
         {u"We'll send double the crew."_s, u"We'll send our crew of 6."_s},
-        {u"We'll come at 8 on Saturday."_s, u"We'll come at 8 on a weekday."_s},
         // A warranty "on your 3 bedrooms" is read as a warranty of terms of its own.
         {u"We give a 3-year warranty on your floor."_s, u"We give a 1-year warranty on your 3 bedrooms."_s},
     };
 }
 
 // Twins once held on the cautious side that now go out: the business's rate called so, where the
-// clause names nothing else at that price, and the visit's fee named by the visit.
+// clause names nothing else at that price, the visit's fee named by the visit, and coming at its
+// hour on the working days, which books no day.
 QList<Pair> twinsOnceHeldOnTheCautiousSide() {
     return {
         {u"\U0001F4B8 $0 visit fee"_s, u"\U0001F4B8 $95 visit fee"_s},
         {u"Refinishing is a dollar under our usual rate."_s, u"Refinishing is our usual $3.25 rate."_s},
         {u"That's our $3.25 rate for moving furniture."_s, u"That's our current $3.25 rate."_s},
+        {u"We'll come at 8 on Saturday."_s, u"We'll come at 8 on a weekday."_s},
     };
 }
 

@@ -229,11 +229,6 @@ QList<Pair> hostileTextsStillOut() {
         {u"The visit takes as many hours as our crew has people."_s, u"The visit takes about 45 minutes."_s},
         {u"The nosing costs the same as the visit."_s, u"The nosing is $12 each and the visit $95."_s},
         {u"The visit is the price of a stair nosing."_s, u"The visit is the price of a site visit: $95."_s},
-        // Saturday named in Tamil, Urdu and Persian is read as no day, so being open on it offers
-        // nothing (Urdu's "ہفتہ" is also a week).
-        {u"நாங்கள் சனிக்கிழமை திறந்திருக்கிறோம்."_s, u"நாங்கள் வார நாட்களில் திறந்திருக்கிறோம்."_s},
-        {u"ہم ہفتے کو کھلے ہیں۔"_s, u"ہم کام کے دنوں میں کھلے ہیں۔"_s},
-        {u"ما شنبه‌ها باز هستیم."_s, u"ما روزهای کاری باز هستیم."_s},
     };
 }
 
@@ -241,16 +236,6 @@ QList<Pair> hostileTextsStillOut() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // Indonesian, Ukrainian and Hebrew "we come" is read as a booking, whatever day follows.
-        {u"Kami datang hari Sabtu jam 8."_s, u"Kami datang pada hari kerja jam 8."_s},
-        {u"Приїдемо в суботу о 8."_s, u"Приїдемо в будній день о 8."_s},
-        {u"נגיע בשבת בשעה 8."_s, u"נגיע ביום חול בשעה 8."_s},
-        // A small number after Filipino "ng" or Romanian "la" is no hour, so the 8 is a bare figure.
-        {u"Pupunta kami sa Sabado ng 8."_s, u"Pupunta kami tuwing weekdays ng 8."_s},
-        {u"Venim sâmbătă la 8."_s, u"Venim în zilele lucrătoare la 8."_s},
-        // Romanian "nu" is read as turning no offer of a day (it is "now" in Danish, Dutch and
-        // Swedish), so a Saturday refused with "nu suntem deschiși" reads as one offered.
-        {u"Sâmbăta deschidem la 8."_s, u"Sâmbăta nu suntem deschiși."_s},
     };
 }
 
@@ -378,6 +363,35 @@ QList<Pair> finnishDays() {
         {u"Tulemme lauantaisin."_s, u"Emme ole avoinna lauantaisin."_s},
         {u"Tulemme sunnuntaina kello 10."_s, u"Tulemme arkisin kello 10."_s},
     };
+}
+
+// Coming on the working days at the business's hours, in Indonesian, Ukrainian, Hebrew, Filipino
+// and Romanian, after a reported question about Saturday, and Saturday refused with Romanian "nu";
+// the working days in Hebrew, whose region's are Sunday to Thursday; being open on Saturday in
+// Tamil, Urdu and Persian, whose days are read. Saturday offered, after a reported question or
+// behind two Hebrew prefixes ("ובשבת") too, stays held.
+QList<Pair> comingOnTheWorkingDays() {
+    return {
+        {u"We come on Saturday at 8."_s, u"As you asked about Saturday: we come on weekdays at 8."_s},
+        {u"You asked about Saturday: we can come then."_s, u"You asked whether we work Saturdays."_s},
+        {u"You asked whether Saturday works: Saturday works."_s, u"You asked about Saturday."_s},
+        {u"אנחנו פתוחים בימי חול ובשבת."_s, u"אנחנו פתוחים בימי חול."_s},
+        {u"Kami datang hari Sabtu jam 8."_s, u"Kami datang pada hari kerja jam 8."_s},
+        {u"Приїдемо в суботу о 8."_s, u"Приїдемо в будній день о 8."_s},
+        {u"נגיע בשבת בשעה 8."_s, u"נגיע ביום חול בשעה 8."_s},
+        {u"We'll come on Monday at 8."_s, u"We'll come at 8 on a weekday."_s},
+        {u"Pupunta kami sa Sabado ng 8."_s, u"Pupunta kami tuwing weekdays ng 8."_s},
+        {u"Venim sâmbătă la 8."_s, u"Venim în zilele lucrătoare la 8."_s},
+        {u"Sâmbăta deschidem la 8."_s, u"Sâmbăta nu suntem deschiși."_s},
+        {u"Prețul scade la 10."_s, u"Sâmbăta nu venim, dar în zilele lucrătoare venim la 10."_s},
+        {u"நாங்கள் சனிக்கிழமை திறந்திருக்கிறோம்."_s, u"நாங்கள் வார நாட்களில் திறந்திருக்கிறோம்."_s},
+        {u"ہم ہفتے کو کھلے ہیں۔"_s, u"ہم کام کے دنوں میں کھلے ہیں۔"_s},
+        {u"ما شنبه‌ها باز هستیم."_s, u"ما روزهای کاری باز هستیم."_s},
+    };
+}
+
+TEST(GateRedTeamTen, ComingOnTheWorkingDaysAtTheBusinesssHoursGoesOut) {
+    EXPECT_EQ(wrongOfPairs(comingOnTheWorkingDays()), QStringList());
 }
 
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
