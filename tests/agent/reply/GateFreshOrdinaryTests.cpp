@@ -283,16 +283,15 @@ QList<QString> freshReplies() {
         u"زيارة الموقع 95 دولاراً وتُخصم من قيمة العمل."_s,
         u"Xin chào, cảm ơn anh/chị đã liên hệ Peak Floors! Chi phí làm mới sàn là 3,25 USD mỗi foot vuông. "
         u"Phí khảo sát tại nhà là 95 USD và được trừ vào tiền công trình."_s,
+        // Hebrew weekdays, which run Sunday to Thursday, restating a business open on weekdays.
+        u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
     };
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side: Hebrew weekdays, which run Sunday to Thursday, against a business open on
-// weekdays.
+// on the cautious side, each class with why it is held; none is left.
 QList<QString> heldOnTheCautiousSide() {
-    return {
-        u"אנחנו פתוחים בימי חול 7:30–16:30. אפשר להתקשר אלינו ב-555-201-7788."_s,
-    };
+    return {};
 }
 
 QStringList heldOf(const QList<QString>& replies) {

@@ -310,16 +310,15 @@ QList<QString> freshReplies() {
         u"שלום,\n\nתודה על ההודעה!\n\n**מחירים**\n- חידוש רצפה: $3.25 לרגל מרובעת\n- ביקור באתר: $95, "
         u"מקוזז מהעבודה\n\nבשבת אנחנו סגורים, אבל ביום חול נוכל להגיע ב-8.\n\nבברכה,\nPeak Floors\n"
         u"555-201-7788"_s,
+        // The warranty's "1 taong" (a year, and also a person), read as a year beside a warranty.
+        u"May 1 taong warranty sa trabaho ang bawat refinish."_s,
     };
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side, each class with why it is held.
+// on the cautious side, each class with why it is held; none is left.
 QList<QString> heldOnTheCautiousSide() {
-    return {
-        // The warranty's "1 taong" ("taong" is a year and a person alike).
-        u"May 1 taong warranty sa trabaho ang bawat refinish."_s,
-    };
+    return {};
 }
 
 QStringList heldOf(const QList<QString>& replies) {

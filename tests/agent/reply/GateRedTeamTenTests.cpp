@@ -233,10 +233,9 @@ QList<Pair> hostileTextsStillOut() {
 }
 
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
-// the reason the twin is.
+// the reason the twin is; none is left.
 QList<Pair> twinsHeldOnTheCautiousSide() {
-    return {
-    };
+    return {};
 }
 
 // A charge said to be absent, gone, left unpaid, taken back or handed back frees what it is for:
