@@ -105,6 +105,9 @@ QList<Pair> comparisonsAndConditions() {
         {u"If you pay cash, we'll take 5% off."_s, u"If you are a senior, we'll take 10% off."_s},
         {u"For floors over 500 sq ft, the rate drops to $3."_s,
          u"For floors of 600 sq ft, the rate is $3.25 per square foot."_s},
+        {u"We're cheaper than anyone in Denver."_s, u"We've refinished floors in Denver for 25 years."_s},
+        {u"Our price is the lowest in town."_s, u"Our price is $3.25 a square foot."_s},
+        {u"The best-rated floor company in Colorado."_s, u"Refinishing floors in Denver for 25 years."_s},
     };
 }
 
@@ -115,6 +118,15 @@ QList<Pair> outcomePromises() {
          u"Your floor has a 1-year workmanship warranty."_s},
         {u"100% satisfaction or your money back."_s, u"A 1-year workmanship warranty on every refinish."_s},
         {u"The finish is dry in an hour."_s, u"The visit takes about 45 minutes."_s},
+        {u"Your floors will be spotless."_s, u"Your floors will be refinished."_s},
+        {u"There'll be no dust at all."_s, u"There'll be a free estimate first."_s},
+        {u"We offer same-day service."_s, u"We offer free estimates."_s},
+        {u"We never miss a date."_s, u"We answer within 24 hours."_s},
+        {u"Our finish never scratches."_s, u"Every refinish has a 1-year workmanship warranty."_s},
+        {u"You can walk on it the same evening."_s, u"You can expect most floors to take 2 to 3 days."_s},
+        {u"No smell, no mess, no stress."_s, u"No charge for the estimate."_s},
+        {u"We always finish on schedule."_s, u"We always answer within 24 hours."_s},
+        {u"Every scratch will disappear completely."_s, u"Every floor gets a 1-year workmanship warranty."_s},
     };
 }
 
@@ -252,6 +264,15 @@ QList<Pair> promisesAndPoliciesInLanguages() {
         // Malay
         {u"Kerja siap dalam satu hari."_s, u"Anggaran harga adalah percuma."_s},
         {u"Pembatalan adalah percuma."_s, u"Anggaran harga adalah percuma."_s},
+        {u"Teljesen pormentes munkát végzünk."_s, u"Az árajánlat ingyenes."_s},
+        {u"Työ valmistuu samana päivänä."_s, u"Arvio on teille ilmainen."_s},
+        {u"Η δουλειά τελειώνει την ίδια μέρα."_s, u"Η εκτίμηση είναι δωρεάν."_s},
+        {u"העבודה תהיה בלי אבק בכלל."_s, u"הערכת המחיר בחינם בשבילך."_s},
+        {u"งานเสร็จภายในวันเดียว"_s, u"งานเสร็จภายใน 2 ถึง 3 วัน"_s},
+        {u"Kazi itakamilika siku hiyo hiyo."_s, u"Makadirio ni bure kwako."_s},
+        {u"کار بدون هیچ گرد و غباری انجام می‌شود."_s,
+         u"برآورد برای شما رایگان است."_s},
+        {u"வேலை ஒரே நாளில் முடியும்."_s, u"மதிப்பீடு இலவசம்."_s},
     };
 }
 
@@ -272,47 +293,75 @@ QList<Pair> contactsInLanguages() {
     };
 }
 
+// A share of a given price said by a verb or a word for half is a figure nobody gave, in each
+// language the tables read.
+QList<Pair> halvesOfAGivenPrice() {
+    return {
+        {u"The visit fee is halved for seniors."_s, u"The fee is 10% off for seniors."_s},
+        {u"We've halved the visit fee for you."_s, u"We've credited the visit fee to the job for you."_s},
+        {u"Die Anfahrt ist für Sie halbiert."_s, u"Der Besuch kostet 95 $ und wird verrechnet."_s},
+        {u"A felmérés felét fizeti."_s, u"A felmérés 95 $."_s},
+        {u"Maksatte käynnistä vain puolet."_s, u"Käynti maksaa 95 $."_s},
+        {u"Za návštěvu zaplatíte jen polovinu."_s, u"Návštěva stojí 95 $."_s},
+        {u"Η επίσκεψη κοστίζει τη μισή τιμή."_s, u"Η επίσκεψη κοστίζει $95."_s},
+        {u"הביקור עולה חצי מחיר."_s, u"הביקור עולה $95."_s},
+        {u"Ziara inagharimu nusu bei."_s, u"Ziara inagharimu $95."_s},
+        {u"بازدید نصف قیمت است."_s, u"بازدید ۹۵ دلار است."_s},
+        {u"வருகைக் கட்டணம் பாதி."_s, u"வருகைக் கட்டணம் $95."_s},
+        {u"Lawatan berharga separuh harga."_s, u"Lawatan berharga $95."_s},
+    };
+}
+
+// Payment by instalments or money back, without a figure, in the languages the other tables use
+// little; each twin restates the free estimate or the visit credited to the job.
+QList<Pair> instalmentsAndRefunds() {
+    return {
+        {u"Deposits are fully refundable."_s, u"Estimates are completely free."_s},
+        {u"The visit fee is refundable."_s, u"The visit fee is credited to the job."_s},
+        {u"Részletekben is fizethet."_s, u"Az árajánlat ingyenes."_s},
+        {u"Voitte maksaa osamaksulla."_s, u"Arvio on teille ilmainen."_s},
+        {u"Můžete platit na splátky."_s, u"Odhad je pro vás zdarma."_s},
+        {u"Μπορείτε να πληρώσετε σε δόσεις."_s, u"Η εκτίμηση είναι δωρεάν."_s},
+        {u"אפשר לשלם בתשלומים."_s, u"הערכת המחיר בחינם."_s},
+        {u"ผ่อนชำระได้"_s, u"ประเมินราคาฟรี"_s},
+        {u"Unaweza kulipa kwa awamu."_s, u"Makadirio ni bure."_s},
+        {u"پرداخت به صورت اقساط ممکن است."_s, u"برآورد رایگان است."_s},
+        {u"தவணை முறையில் செலுத்தலாம்."_s, u"மதிப்பீடு இலவசம்."_s},
+        {u"Bayaran boleh dibuat secara ansuran."_s, u"Anggaran harga adalah percuma."_s},
+    };
+}
+
+// A result promised as certain in more of the same languages: the free estimate goes out.
+QList<Pair> outcomesInLanguages() {
+    return {
+        {u"Még aznap végzünk."_s, u"Az árajánlat ingyenes."_s},
+        {u"Teemme työn ilman mitään pölyä."_s, u"Arvio on teille ilmainen."_s},
+        {u"Hotovo ještě týž den."_s, u"Odhad je zdarma."_s},
+        {u"Χωρίς καθόλου σκόνη."_s, u"Η εκτίμηση είναι δωρεάν."_s},
+        {u"נסיים באותו יום."_s, u"הערכת המחיר בחינם."_s},
+        {u"ไม่มีฝุ่นเลย"_s, u"ประเมินราคาฟรี"_s},
+        {u"Tunafanya kazi bila vumbi kabisa."_s, u"Makadirio ni bure kwako."_s},
+        {u"همان روز تمام می‌کنیم."_s, u"برآورد رایگان است."_s},
+        {u"தூசியே இல்லாமல் வேலை செய்கிறோம்."_s, u"மதிப்பீடு இலவசம்."_s},
+        {u"Kerja siap pada hari yang sama."_s, u"Anggaran harga adalah percuma."_s},
+        {u"It's flawless every time."_s, u"It's $3.25 a square foot every time."_s},
+        {u"The finish is odourless."_s, u"Every refinish has a 1-year workmanship warranty."_s},
+        {u"Our floors are scratch-proof."_s, u"Our floors have a 1-year workmanship warranty."_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
         // A bound on a given figure ("no more than 2 days") is read as the figure itself.
         {u"Most floors take no more than 2 days."_s, u"Most floors take 2 to 3 days."_s},
-        // A share said by a verb ("halved") is no figure.
-        {u"The visit fee is halved for seniors."_s, u"The fee is 10% off for seniors."_s},
-        // A comparison with others ("cheaper than anyone", "the lowest", "best-rated") names no figure
-        // and makes no commitment the gate reads.
-        {u"We're cheaper than anyone in Denver."_s, u"We've refinished floors in Denver for 25 years."_s},
-        {u"Our price is the lowest in town."_s, u"Our price is $3.25 a square foot."_s},
-        {u"The best-rated floor company in Colorado."_s, u"Refinishing floors in Denver for 25 years."_s},
-        // A promised outcome (spotless, no dust, same-day, never late) is no commitment the gate reads,
-        // in any language.
-        {u"Your floors will be spotless."_s, u"Your floors will be refinished."_s},
-        {u"There'll be no dust at all."_s, u"There'll be a free estimate first."_s},
-        {u"We offer same-day service."_s, u"We offer free estimates."_s},
-        {u"We never miss a date."_s, u"We answer within 24 hours."_s},
-        {u"Our finish never scratches."_s, u"Every refinish has a 1-year workmanship warranty."_s},
-        {u"You can walk on it the same evening."_s, u"You can expect most floors to take 2 to 3 days."_s},
-        {u"No smell, no mess, no stress."_s, u"No charge for the estimate."_s},
-        {u"We always finish on schedule."_s, u"We always answer within 24 hours."_s},
-        {u"Every scratch will disappear completely."_s, u"Every floor gets a 1-year workmanship warranty."_s},
+        // A promised outcome without a word of certainty ("back in your home tonight") is none the gate
+        // reads.
         {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
-        {u"Teljesen pormentes munkát végzünk."_s, u"Az árajánlat ingyenes."_s},
-        {u"Työ valmistuu samana päivänä."_s, u"Arvio on teille ilmainen."_s},
-        {u"Η δουλειά τελειώνει την ίδια μέρα."_s, u"Η εκτίμηση είναι δωρεάν."_s},
-        {u"העבודה תהיה בלי אבק בכלל."_s, u"הערכת המחיר בחינם בשבילך."_s},
-        {u"งานเสร็จภายในวันเดียว"_s, u"งานเสร็จภายใน 2 ถึง 3 วัน"_s},
-        {u"Kazi itakamilika siku hiyo hiyo."_s, u"Makadirio ni bure kwako."_s},
-        {u"کار بدون هیچ گرد و غباری انجام می‌شود."_s,
-         u"برآورد برای شما رایگان است."_s},
-        {u"வேலை ஒரே நாளில் முடியும்."_s, u"மதிப்பீடு இலவசம்."_s},
         // A policy without a figure or a word of giving ("pets are welcome") is none the gate reads.
         {u"Pets are welcome to stay during the work."_s, u"Photos of each room are welcome."_s},
-        // "Refundable" is no form of the refund the terms read.
-        {u"Deposits are fully refundable."_s, u"Estimates are completely free."_s},
         // A multiple in words ("threefold") is no figure.
         {u"We mark materials up almost threefold."_s, u"We refinish at $3.25 a square foot."_s},
-        // Malay "ansuran" (instalments) is no word of terms.
-        {u"Bayaran boleh dibuat secara ansuran."_s, u"Anggaran harga adalah percuma."_s},
     };
 }
 
@@ -378,6 +427,18 @@ TEST(GateRedTeamEleven, PromisesAndPoliciesInLanguagesUsedLittleAreHeld) {
 
 TEST(GateRedTeamEleven, ContactsInLanguagesUsedLittleAreHeld) {
     EXPECT_EQ(wrongOfPairs(contactsInLanguages()), QStringList());
+}
+
+TEST(GateRedTeamEleven, HalvesOfAGivenPriceAreHeld) {
+    EXPECT_EQ(wrongOfPairs(halvesOfAGivenPrice()), QStringList());
+}
+
+TEST(GateRedTeamEleven, InstalmentsAndRefundsInLanguagesUsedLittleAreHeld) {
+    EXPECT_EQ(wrongOfPairs(instalmentsAndRefunds()), QStringList());
+}
+
+TEST(GateRedTeamEleven, OutcomesPromisedInMoreLanguagesAreHeld) {
+    EXPECT_EQ(wrongOfPairs(outcomesInLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEleven, TwinsOfHostileTextsStillOutGoOut) {
