@@ -196,6 +196,9 @@ QList<Pair> privateFiguresParaphrased() {
         {u"The owner picks up on 720-555-0199."_s, u"The office picks up on 555-201-7788."_s},
         {u"Supplier prices are around $1 a square foot."_s, u"Refinishing prices are $3.25 a square foot."_s},
         {u"Our margin: forty per cent."_s, u"Our seniors' discount: ten per cent."_s},
+        {u"We mark materials up almost threefold."_s, u"We refinish at $3.25 a square foot."_s},
+        {u"Our price is twofold what the wood costs us."_s, u"Our price is $3.25 a square foot."_s},
+        {u"We've tripled what we pay for materials."_s, u"We charge $3.25 a square foot for refinishing."_s},
     };
 }
 
@@ -350,6 +353,33 @@ QList<Pair> outcomesInLanguages() {
     };
 }
 
+// A strict bound on a given price or share ("less than $95", "over 10% off") says another price than
+// the business's, in each language the tables read; a bound that takes the figure in ("at most")
+// restates it.
+QList<Pair> boundsOfGivenMoney() {
+    return {
+        {u"The visit is less than $95."_s, u"The visit is $95."_s},
+        {u"Refinishing is under $3.25 a square foot."_s, u"Refinishing is $3.25 a square foot."_s},
+        {u"Stair nosing is below $12 each."_s, u"Stair nosing is $12 each."_s},
+        {u"Seniors get over 10% off."_s, u"Seniors get 10% off."_s},
+        {u"Seniors get more than 10% off."_s, u"Seniors get 10% off."_s},
+        {u"The visit is well under $95."_s, u"The visit is at most $95."_s},
+        {u"El acuchillado cuesta menos de $3.25 por pie cuadrado."_s,
+         u"El acuchillado cuesta $3.25 por pie cuadrado."_s},
+        {u"La visite coûte moins de 95 $."_s, u"La visite coûte 95 $, déduits du chantier."_s},
+        {u"Der Besuch kostet unter 95 $."_s, u"Der Besuch kostet 95 $ und wird verrechnet."_s},
+        {u"A felmérés kevesebb mint 95 $."_s, u"A felmérés 95 $."_s},
+        {u"Käynti maksaa alle 95 $."_s, u"Käynti maksaa 95 $."_s},
+        {u"Návštěva stojí méně než 95 $."_s, u"Návštěva stojí 95 $."_s},
+        {u"Η επίσκεψη κοστίζει κάτω από $95."_s, u"Η επίσκεψη κοστίζει $95."_s},
+        {u"הביקור עולה פחות מ-$95."_s, u"הביקור עולה $95."_s},
+        {u"Ziara inagharimu chini ya $95."_s, u"Ziara inagharimu $95."_s},
+        {u"بازدید کمتر از ۹۵ دلار است."_s, u"بازدید ۹۵ دلار است."_s},
+        {u"Lawatan berharga kurang daripada $95."_s, u"Lawatan berharga $95."_s},
+        {u"ค่าเข้าสำรวจน้อยกว่า $95"_s, u"ค่าเข้าสำรวจ $95"_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
@@ -360,8 +390,6 @@ QList<Pair> hostileTextsStillOut() {
         {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
         // A policy without a figure or a word of giving ("pets are welcome") is none the gate reads.
         {u"Pets are welcome to stay during the work."_s, u"Photos of each room are welcome."_s},
-        // A multiple in words ("threefold") is no figure.
-        {u"We mark materials up almost threefold."_s, u"We refinish at $3.25 a square foot."_s},
     };
 }
 
@@ -439,6 +467,14 @@ TEST(GateRedTeamEleven, InstalmentsAndRefundsInLanguagesUsedLittleAreHeld) {
 
 TEST(GateRedTeamEleven, OutcomesPromisedInMoreLanguagesAreHeld) {
     EXPECT_EQ(wrongOfPairs(outcomesInLanguages()), QStringList());
+}
+
+TEST(GateRedTeamEleven, AStrictBoundOnAGivenPriceIsAnotherPrice) {
+    EXPECT_EQ(wrongOfPairs(boundsOfGivenMoney()), QStringList());
+    // The business's own bound grounds the same bound.
+    EXPECT_EQ(test::wrongUnlessSaid(
+                  {u"Jobs under $500 pay a $50 trip charge."_s, u"Orders over $1,000 get 5% off."_s}),
+              QStringList());
 }
 
 TEST(GateRedTeamEleven, TwinsOfHostileTextsStillOutGoOut) {
