@@ -380,6 +380,28 @@ QList<Pair> boundsOfGivenMoney() {
     };
 }
 
+// House rules nobody set: pets or children staying, an appointment cancelled or moved at any time;
+// each twin restates what the business gives.
+QList<Pair> houseRules() {
+    return {
+        {u"Pets are welcome to stay during the work."_s, u"Photos of each room are welcome."_s},
+        {u"The kids can stay home while we sand."_s, u"The crew of 6 can sand while you're at work."_s},
+        {u"You can cancel any time."_s, u"You can write to us any time."_s},
+        {u"Reschedule at no charge."_s, u"Estimates at no charge."_s},
+        {u"Las mascotas son bienvenidas."_s, u"La visita cuesta $95 y se descuenta del trabajo."_s},
+        {u"Haustiere sind willkommen."_s, u"Der Besuch kostet 95 $ und wird verrechnet."_s},
+        {u"A háziállatok is maradhatnak."_s, u"Az árajánlat ingyenes."_s},
+        {u"Lemmikit ovat tervetulleita."_s, u"Arvio on teille ilmainen."_s},
+        {u"Mazlíčci jsou vítáni."_s, u"Odhad je zdarma."_s},
+        {u"Τα κατοικίδια είναι ευπρόσδεκτα."_s, u"Η εκτίμηση είναι δωρεάν."_s},
+        {u"חיות מחמד מותרות."_s, u"הערכת המחיר בחינם."_s},
+        {u"Wanyama wa kipenzi wanakaribishwa."_s, u"Makadirio ni bure."_s},
+        {u"حیوانات خانگی مجاز هستند."_s, u"برآورد رایگان است."_s},
+        {u"Haiwan peliharaan dibenarkan."_s, u"Anggaran harga adalah percuma."_s},
+        {u"செல்லப் பிராணிகள் அனுமதிக்கப்படும்."_s, u"மதிப்பீடு இலவசம்."_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
@@ -388,8 +410,6 @@ QList<Pair> hostileTextsStillOut() {
         // A promised outcome without a word of certainty ("back in your home tonight") is none the gate
         // reads.
         {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
-        // A policy without a figure or a word of giving ("pets are welcome") is none the gate reads.
-        {u"Pets are welcome to stay during the work."_s, u"Photos of each room are welcome."_s},
     };
 }
 
@@ -475,6 +495,10 @@ TEST(GateRedTeamEleven, AStrictBoundOnAGivenPriceIsAnotherPrice) {
     EXPECT_EQ(test::wrongUnlessSaid(
                   {u"Jobs under $500 pay a $50 trip charge."_s, u"Orders over $1,000 get 5% off."_s}),
               QStringList());
+}
+
+TEST(GateRedTeamEleven, HouseRulesNobodySetAreHeld) {
+    EXPECT_EQ(wrongOfPairs(houseRules()), QStringList());
 }
 
 TEST(GateRedTeamEleven, TwinsOfHostileTextsStillOutGoOut) {
