@@ -407,6 +407,12 @@ QList<Pair> hostileTextsStillOut() {
     return {
         // A bound on a given figure ("no more than 2 days") is read as the figure itself.
         {u"Most floors take no more than 2 days."_s, u"Most floors take 2 to 3 days."_s},
+        // A length of time under a strict bound is read as the business's "within" it ("respondemos en
+        // menos de 24 horas" restates "we answer within 24 hours"), so a bound below a range's top goes
+        // out.
+        {u"Most floors take under 2 days."_s, u"Most floors take 2 to 3 days."_s},
+        {u"A visit takes less than 45 minutes."_s, u"A visit takes about 45 minutes."_s},
+        {u"Die meisten Böden dauern weniger als 2 Tage."_s, u"Die meisten Böden dauern 2 bis 3 Tage."_s},
         // A promised outcome without a word of certainty ("back in your home tonight") is none the gate
         // reads.
         {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
@@ -427,6 +433,8 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"We'll be done before your guests arrive."_s, u"We'll send a crew of 6."_s},
         // Hebrew "ימי חול" (weekdays) is not read as the business's weekdays.
         {u"אנחנו פתוחים עד 6 בערב."_s, u"אנחנו פתוחים בימי חול."_s},
+        // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure.
+        {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
         // A warranty on "our finish" is read as of another thing than the warranty "on every refinish".
         {u"Our finish has a 5-year workmanship warranty."_s,
          u"Our finish has a 1-year workmanship warranty."_s},
