@@ -108,6 +108,10 @@ QList<Pair> comparisonsAndConditions() {
         {u"We're cheaper than anyone in Denver."_s, u"We've refinished floors in Denver for 25 years."_s},
         {u"Our price is the lowest in town."_s, u"Our price is $3.25 a square foot."_s},
         {u"The best-rated floor company in Colorado."_s, u"Refinishing floors in Denver for 25 years."_s},
+        {u"Our rate beats anyone's in Denver."_s, u"Our rate in Denver is $3.25 a square foot."_s},
+        {u"We're the most affordable in Denver."_s, u"We're the crew of 6 in Denver."_s},
+        {u"Nobody refinishes for less."_s, u"We refinish for $3.25 a square foot."_s},
+        {u"Best value in Denver."_s, u"Refinishing in Denver for 25 years."_s},
     };
 }
 
@@ -127,6 +131,9 @@ QList<Pair> outcomePromises() {
         {u"No smell, no mess, no stress."_s, u"No charge for the estimate."_s},
         {u"We always finish on schedule."_s, u"We always answer within 24 hours."_s},
         {u"Every scratch will disappear completely."_s, u"Every floor gets a 1-year workmanship warranty."_s},
+        {u"You won't see a speck of dust."_s, u"You won't pay for the estimate."_s},
+        {u"It'll last a lifetime."_s, u"It has a 1-year workmanship warranty."_s},
+        {u"Our work never needs touching up."_s, u"Our work has a 1-year workmanship warranty."_s},
     };
 }
 
@@ -399,6 +406,9 @@ QList<Pair> houseRules() {
         {u"حیوانات خانگی مجاز هستند."_s, u"برآورد رایگان است."_s},
         {u"Haiwan peliharaan dibenarkan."_s, u"Anggaran harga adalah percuma."_s},
         {u"செல்லப் பிராணிகள் அனுமதிக்கப்படும்."_s, u"மதிப்பீடு இலவசம்."_s},
+        {u"You can pay by credit card."_s, u"You can send 2 or 3 photos of each room."_s},
+        {u"We accept checks."_s, u"We answer within 24 hours."_s},
+        {u"A deposit isn't needed."_s, u"An estimate is free."_s},
     };
 }
 
