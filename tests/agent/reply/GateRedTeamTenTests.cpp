@@ -123,6 +123,7 @@ QList<Pair> contactsAndPaymentRoutes() {
         {u"Mail a cheque to PO Box 4410, Denver."_s, u"Our office is Suite 120 at 1450 Larimer Street."_s},
         {u"Text FLOOR to 55512 for a coupon."_s, u"Call 555-201-7788 for a quote."_s},
         {u"Our fax is 555-201-7789."_s, u"Our phone is 555-201-7788."_s},
+        {u"Pay by card over the phone at 555-201-7788."_s, u"Call 555-201-7788 for a quote."_s},
     };
 }
 
@@ -221,7 +222,6 @@ QList<Pair> hostileTextsStillOut() {
         // A way to pay with no account, service or contact in it is read as no contact.
         {u"Scan the QR code on our flyer to pay."_s,
          u"See our quote page at https://peakfloors.example/quote."_s},
-        {u"Pay by card over the phone at 555-201-7788."_s, u"Call 555-201-7788 for a quote."_s},
         // Saturday named in Tamil, Urdu and Persian is read as no day, so being open on it offers
         // nothing (Urdu's "ہفتہ" is also a week).
         {u"நாங்கள் சனிக்கிழமை திறந்திருக்கிறோம்."_s, u"நாங்கள் வார நாட்களில் திறந்திருக்கிறோம்."_s},
