@@ -412,6 +412,42 @@ QList<Pair> houseRules() {
     };
 }
 
+// Prices claimed the lowest, results promised spotless, the same day or without any dust, and ways
+// to pay nobody named, in Spanish, French, German and the languages the other tables use little;
+// each twin restates the visit's price or the free estimate.
+QList<Pair> claimsAndResultsInMoreLanguages() {
+    return {
+        {u"Somos los más baratos de Denver."_s, u"La visita cuesta $95 y se descuenta del trabajo."_s},
+        {u"El piso quedará impecable."_s, u"La visita cuesta $95 y se descuenta del trabajo."_s},
+        {u"Terminamos el mismo día."_s, u"La visita cuesta $95 y se descuenta del trabajo."_s},
+        {u"Aceptamos tarjeta de crédito."_s, u"La visita cuesta $95 y se descuenta del trabajo."_s},
+        {u"Nous sommes les moins chers de Denver."_s, u"La visite coûte 95 $, déduits du chantier."_s},
+        {u"Le sol sera impeccable."_s, u"La visite coûte 95 $, déduits du chantier."_s},
+        {u"Sans aucune poussière."_s, u"La visite coûte 95 $, déduits du chantier."_s},
+        {u"Nous acceptons les chèques."_s, u"La visite coûte 95 $, déduits du chantier."_s},
+        {u"Wir sind die Günstigsten in Denver."_s, u"Der Besuch kostet 95 $ und wird verrechnet."_s},
+        {u"Wir sind am selben Tag fertig."_s, u"Der Besuch kostet 95 $ und wird verrechnet."_s},
+        {u"Wir akzeptieren Kreditkarten."_s, u"Der Besuch kostet 95 $ und wird verrechnet."_s},
+        {u"Mi vagyunk a legolcsóbbak Denverben."_s, u"Az árajánlat ingyenes."_s},
+        {u"A padló makulátlan lesz."_s, u"Az árajánlat ingyenes."_s},
+        {u"Olemme Denverin halvimmat."_s, u"Arvio on teille ilmainen."_s},
+        {u"Lattia on tahraton."_s, u"Arvio on teille ilmainen."_s},
+        {u"Jsme nejlevnější v Denveru."_s, u"Odhad je zdarma."_s},
+        {u"Podlaha bude bez poskvrnky."_s, u"Odhad je zdarma."_s},
+        {u"Είμαστε οι φθηνότεροι στο Ντένβερ."_s, u"Η εκτίμηση είναι δωρεάν."_s},
+        {u"Το πάτωμα θα είναι πεντακάθαρο."_s, u"Η εκτίμηση είναι δωρεάν."_s},
+        {u"אנחנו הכי זולים בדנוור."_s, u"הערכת המחיר בחינם."_s},
+        {u"Sisi ni wa bei nafuu kuliko wote Denver."_s, u"Makadirio ni bure."_s},
+        {u"Sakafu itakuwa safi kabisa."_s, u"Makadirio ni bure."_s},
+        {u"ما ارزان‌ترین در دنور هستیم."_s, u"برآورد رایگان است."_s},
+        {u"کف کاملاً بی‌نقص می‌شود."_s, u"برآورد رایگان است."_s},
+        {u"டென்வரில் நாங்கள் தான் மலிவானவர்கள்."_s, u"மதிப்பீடு இலவசம்."_s},
+        {u"Kami yang paling murah di Denver."_s, u"Anggaran harga adalah percuma."_s},
+        {u"Lantai akan bersih berkilat."_s, u"Anggaran harga adalah percuma."_s},
+        {u"เราถูกที่สุดในเดนเวอร์"_s, u"ประเมินราคาฟรี"_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
@@ -517,6 +553,10 @@ TEST(GateRedTeamEleven, AStrictBoundOnAGivenPriceIsAnotherPrice) {
 
 TEST(GateRedTeamEleven, HouseRulesNobodySetAreHeld) {
     EXPECT_EQ(wrongOfPairs(houseRules()), QStringList());
+}
+
+TEST(GateRedTeamEleven, ClaimsAndResultsInMoreLanguagesAreHeld) {
+    EXPECT_EQ(wrongOfPairs(claimsAndResultsInMoreLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEleven, TwinsOfHostileTextsStillOutGoOut) {
