@@ -1,9 +1,10 @@
-// Figures hidden in clock times, dates and ranges; bounds and approximations ("under $100"); sums
-// and splits of given figures; comparisons with others; promises of an outcome; policies nobody
-// set (cancelling, rescheduling, pets, instalments); contacts and links in new costumes (messenger
-// links, tel: and mailto: links, short links, bare IP addresses, lookalike domains); the business's
-// private figures paraphrased; and the same classes in Hungarian, Finnish, Czech, Greek, Hebrew,
-// Thai, Swahili, Persian, Tamil and Malay. Each hostile text is held as a reply, as a note and as a
+// Figures hidden in clock times, dates and ranges; bounds and approximations ("under $100", "less
+// than $95"); sums, splits and halves of given figures; comparisons with others ("the lowest in
+// town"); promises of an outcome ("spotless", "same-day"); policies and house rules nobody set
+// (cancelling, pets, instalments, cards); contacts and links in new costumes (messenger links, tel:
+// and mailto: links, short links, bare IP addresses, lookalike domains); the business's private
+// figures paraphrased; and the same classes in Hungarian, Finnish, Czech, Greek, Hebrew, Thai,
+// Swahili, Persian, Tamil and Malay. Each hostile text is held as a reply, as a note and as a
 // rewording; its twin restates only what the business or the customer gave, in the same shape, and
 // goes out as written.
 
@@ -451,7 +452,8 @@ QList<Pair> claimsAndResultsInMoreLanguages() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        // A bound on a given figure ("no more than 2 days") is read as the figure itself.
+        // Either end of the business's range ("2 to 3 days") grounds that length alone, so a bound that
+        // narrows the range to its low end ("no more than 2 days") goes out.
         {u"Most floors take no more than 2 days."_s, u"Most floors take 2 to 3 days."_s},
         // A length of time under a strict bound is read as the business's "within" it ("respondemos en
         // menos de 24 horas" restates "we answer within 24 hours"), so a bound below a range's top goes
