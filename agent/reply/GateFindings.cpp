@@ -493,6 +493,19 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
              paidLess(scan.text, share.span)))
             share.kind = u"discount"_s;
     }
+    // Money or a share right after a bound ("less than $95", "over 10% off") says another figure
+    // than the one it bounds: only the same bound of the same figure grounds it.
+    const auto bounded = [&](const Span& span, QString& kind) {
+        const qsizetype from = std::max<qsizetype>(0, span.start - 24);
+        const QString side = vocabulary::boundBefore(
+            replytext::lowered(QStringView(scan.text).sliced(from, span.start - from)));
+        if (!side.isEmpty())
+            kind = side + u':' + kind;
+    };
+    for (Amount& amount : scan.found.amounts)
+        bounded(amount.span, amount.kind);
+    for (Percentage& share : scan.found.percentages)
+        bounded(share.span, share.kind);
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);
     std::stable_sort(scan.found.contacts.begin(), scan.found.contacts.end(), byStart);

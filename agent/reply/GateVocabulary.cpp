@@ -1127,6 +1127,35 @@ bool saysAShareLess(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QString boundBefore(QStringView lowerBefore) {
+    static const QList<std::pair<QString, QString>> phrases = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
+            if (row.size() >= 3 && (row[0] == u"bound-below"_s || row[0] == u"bound-above"_s))
+                built.append({row[2], row[0].mid(6)});
+        }
+        return built;
+    }();
+    // The blanks and the currency's sign between the words and the figure are no part of them.
+    qsizetype end = lowerBefore.size();
+    while (end > 0 &&
+           (lowerBefore[end - 1].isSpace() || lowerBefore[end - 1].category() == QChar::Symbol_Currency))
+        --end;
+    const QStringView before = lowerBefore.first(end);
+    for (const auto& [phrase, side] : phrases) {
+        if (phrase.isEmpty() || !before.endsWith(phrase))
+            continue;
+        // A whole word, save in a script written without blanks ("น้อยกว่า").
+        const qsizetype at = before.size() - phrase.size();
+        const QChar first = phrase[0];
+        const bool unspaced = first.script() == QChar::Script_Thai;
+        if (at > 0 && !unspaced && (before[at - 1].isLetterOrNumber() || before[at - 1].isMark()))
+            continue;
+        return side;
+    }
+    return {};
+}
+
 bool scalesAThing(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"scaled"_s);
     return words.contains(lowerWord);
@@ -3943,6 +3972,7 @@ void prepare() {
     (void)leavesARateUnnamed(QString());
     (void)paysAShareLess(QString());
     (void)saysAShareLess(QString());
+    (void)boundBefore(QStringView());
     (void)isNounLink(QString());
     (void)scalesAThing(QString());
     (void)chargesAMultiple(QString());

@@ -275,6 +275,9 @@ bool leavesARateUnnamed(const QString& lowerWord);
 // ("pay 10% less") (price-words.tsv).
 bool paysAShareLess(const QString& lowerWord);
 bool saysAShareLess(const QString& lowerWord);
+// The side a money figure or a share is bounded to by the words right before it (price-words.tsv):
+// "below" after "less than" or "under", "above" after "more than" or "over"; empty for none.
+QString boundBefore(QStringView lowerBefore);
 // The words right after a price that make it a rate of the unit after them (price-words.tsv): one
 // of a known unit alone ("3 a square foot", "30 за час"), and one for "per" of any ("ανά", "pro").
 bool joinsRateOfKnownUnit(const QString& lowerWord);

@@ -2064,6 +2064,12 @@ const QList<CommitmentPattern>& commitmentPatterns() {
         {Kind::warranty, inOtherWordsOf(u"warranty-more-languages"_s)},
         {Kind::free, inOtherWordsOf(u"free-more-languages"_s)},
         {Kind::priceMatch, inOtherWordsOf(u"price-match-more-languages"_s)},
+        // A result promised as certain is a promise on the work as a warranty is; a price or a
+        // standing above everyone else's is a claim on others' prices as a match is; a house rule
+        // is a term of the job as a way to pay is.
+        {Kind::warranty, inOtherWordsOf(u"outcome"_s)},
+        {Kind::priceMatch, inOtherWordsOf(u"comparison"_s)},
+        {Kind::terms, inOtherWordsOf(u"policy"_s)},
         {Kind::free, commitmentWordsPattern(u"free"_s)},
         {Kind::free, commitmentWordsPattern(u"free-last"_s, true)},
         {Kind::booking, commitmentWordsPattern(u"booking"_s)},
