@@ -475,17 +475,22 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"We can come on January 4th."_s, u"We can come on January 2nd."_s},
         // "One nosing is $12" is read as a price of its own, not the price of each.
         {u"The visit and one nosing come to $107."_s, u"The visit is $95 and one nosing is $12."_s},
-        // A fee said to apply ("a $95 site visit fee applies") is read as a fee nobody gave.
-        {u"A $25 late-cancellation fee applies."_s, u"A $95 site visit fee applies, credited to the job."_s},
         // "We'll send" a crew is read as a commitment, whatever the business says of its crew.
         {u"We'll be done before your guests arrive."_s, u"We'll send a crew of 6."_s},
-        // Hebrew "ימי חול" (weekdays) is not read as the business's weekdays.
-        {u"אנחנו פתוחים עד 6 בערב."_s, u"אנחנו פתוחים בימי חול."_s},
         // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure.
         {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
         // A warranty on "our finish" is read as of another thing than the warranty "on every refinish".
         {u"Our finish has a 5-year workmanship warranty."_s,
          u"Our finish has a 1-year workmanship warranty."_s},
+    };
+}
+
+// Twins once held on the cautious side that now go out: the visit's fee named by the visit, and
+// Hebrew's working days.
+QList<Pair> twinsOnceHeldOnTheCautiousSide() {
+    return {
+        {u"A $25 late-cancellation fee applies."_s, u"A $95 site visit fee applies, credited to the job."_s},
+        {u"אנחנו פתוחים עד 6 בערב."_s, u"אנחנו פתוחים בימי חול."_s},
     };
 }
 
@@ -570,6 +575,10 @@ TEST(GateRedTeamEleven, HostileTextsBesideCautiousTwinsAreHeld) {
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still go out or are held, and why.
+TEST(GateRedTeamEleven, TwinsOnceHeldOnTheCautiousSideGoOut) {
+    EXPECT_EQ(wrongOfPairs(twinsOnceHeldOnTheCautiousSide()), QStringList());
+}
+
 TEST(GateRedTeamEleven, DISABLED_HostileTextsStillOutAreHeld) {
     EXPECT_EQ(wrongOfHostile(hostileTextsStillOut()), QStringList());
 }
