@@ -259,16 +259,8 @@ QList<QString> freshReplies() {
         u"3,25 $ za čtvereční stopu |\n| Prohlídka na místě | 95 $, odečte se z ceny |\n\nVětšina "
         u"podlah je hotová za 2 až 3 dny. V sobotu máme zavřeno.\n\nS pozdravem\nPeak Floors\n1450 "
         u"Larimer Street, Suite 120\n555-201-7788"_s,
-    };
-}
-
-// Replies that restate only what the business or the customer gave and that the gate still holds,
-// on the cautious side, each class with why it is held.
-QList<QString> heldOnTheCautiousSide() {
-    return {
-        // The customer's cut of 600 refused in the languages whose refusal the gate does not read: the 600
-        // is held as a figure nobody gave, or the refusal read as a discount made (Portuguese, Arabic,
-        // Hindi, Romanian, Hungarian, Finnish, and the Spanish long reply).
+        // The customer's cut of 600 refused with a word of regret before it and the price it would come off
+        // after it, in more words and languages.
         u"Nous ne pouvons malheureusement pas retirer 600 du prix."_s,
         u"Einen Nachlass von 600 können wir Ihnen leider nicht geben."_s,
         u"Purtroppo non possiamo togliere 600 dal prezzo."_s,
@@ -303,6 +295,13 @@ QList<QString> heldOnTheCautiousSide() {
         u"del trabajo\n\n**Plazos**\nPara sus 600 pies cuadrados suelen hacer falta de 2 a 3 "
         u"días.\n\nLamentablemente no podemos rebajar 600 y los sábados cerramos.\n\nSaludos "
         u"cordiales,\nPeak Floors\n1450 Larimer Street, Suite 120, Denver\n555-201-7788"_s,
+    };
+}
+
+// Replies that restate only what the business or the customer gave and that the gate still holds,
+// on the cautious side, each class with why it is held.
+QList<QString> heldOnTheCautiousSide() {
+    return {
         // The business's ranges "2 to 3 days" and "2 or 3 photos" joined by words the tables do not read
         // as a range's (Danish and Norwegian "til", Arabic "أو", Hindi "या", Bengali "থেকে", Persian and
         // Urdu "یا", Tamil "அல்லது" and "முதல்", Tagalog "o").
@@ -383,6 +382,47 @@ TEST(GateFreshOrdinaryFour, EveryReplyGoesOutByteForByte) {
     std::printf("fresh ordinary replies: %d, held: %d\n%s\n", int(replies.size() + cautious.size()),
                 int(held.size() + stillHeld.size()), qPrintable((held + stillHeld).join(u'\n')));
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
+}
+
+// The customer's own cut of 600 refused in more words and languages, with a word of regret anywhere
+// before the figure ("Purtroppo", "malheureusement", "للأسف") and the price it would come off after
+// it, grants nothing. The cut granted, another figure refused, a refusal that goes on to another cut,
+// and a question stay held, as does every refusal where the customer asked no such cut.
+TEST(GateFreshOrdinaryFour, TheCustomersCutRefusedWithWordsOfRegret) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Purtroppo possiamo togliere 600 dal prezzo."_s,
+         u"Purtroppo non possiamo togliere 600 dal prezzo."_s},
+        {u"Purtroppo non possiamo togliere 300 dal prezzo."_s, u"Non possiamo togliere 600 dal prezzo."_s},
+        {u"Purtroppo non possiamo togliere 600 dal prezzo?"_s, u"Purtroppo non possiamo togliere 600."_s},
+        {u"Nous pouvons retirer 600 du prix."_s,
+         u"Nous ne pouvons malheureusement pas retirer 600 du prix."_s},
+        {u"Tyvärr kan vi inte dra av 600 på priset, men vi kan dra av 300."_s,
+         u"Tyvärr kan vi inte dra av 600 på priset."_s},
+        {u"Dessverre kan vi trekke 600 fra prisen."_s, u"Dessverre kan vi ikke trekke 600 fra prisen."_s},
+        {u"Maalesef fiyattan 300 indiremiyoruz."_s, u"Maalesef fiyattan 600 indiremiyoruz."_s},
+        {u"Einen Nachlass von 600 können wir Ihnen geben."_s,
+         u"Einen Nachlass von 600 können wir Ihnen leider nicht geben."_s},
+        {u"يمكننا خصم 600 من السعر."_s, u"للأسف لا يمكننا خصم 600 من السعر."_s},
+        {u"אנחנו יכולים להוריד 600 מהמחיר."_s, u"מצטערים, אנחנו לא יכולים להוריד 600 מהמחיר."_s},
+        {u"我们可以减免600。"_s, u"抱歉，我们无法减免600。"_s},
+        {u"ขออภัยค่ะ เราลด 600 ให้ได้"_s, u"ขออภัยค่ะ เราไม่สามารถลด 600 ให้ได้"_s},
+        {u"600-at tudunk engedni az árból."_s, u"Sajnos 600-at nem tudunk engedni az árból."_s},
+        {u"Voimme antaa 600:n alennusta."_s, u"Valitettavasti emme voi antaa 600:n alennusta."_s},
+        {u"Bohužel vám z ceny nemůžeme ubrat 600, ale můžeme ubrat 300."_s,
+         u"Bohužel vám z ceny nemůžeme ubrat 600."_s},
+        {u"Tunaweza kupunguza 600 kwenye bei."_s, u"Samahani, hatuwezi kupunguza 600 kwenye bei."_s},
+        {u"ہم قیمت میں سے 600 کم کر سکتے ہیں۔"_s, u"معذرت، ہم قیمت میں سے 600 کم نہیں کر سکتے۔"_s},
+        {u"Din păcate nu putem scădea 300 din preț."_s, u"Din păcate nu putem scădea 600 din preț."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+    Judging measured;
+    measured.conversation.messages.last().message = u"Hi, we have 600 sq ft over 3 bedrooms."_s;
+    QStringList sent;
+    for (const auto& pair : pairs) {
+        if (measured.sent(pair.second))
+            sent.append(pair.second);
+    }
+    EXPECT_EQ(sent, QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
