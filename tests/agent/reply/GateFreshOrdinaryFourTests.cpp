@@ -295,6 +295,14 @@ QList<QString> freshReplies() {
         u"del trabajo\n\n**Plazos**\nPara sus 600 pies cuadrados suelen hacer falta de 2 a 3 "
         u"días.\n\nLamentablemente no podemos rebajar 600 y los sábados cerramos.\n\nSaludos "
         u"cordiales,\nPeak Floors\n1450 Larimer Street, Suite 120, Denver\n555-201-7788"_s,
+        // Minutes in Indonesian and Persian, and Swahili's hours and years written before their figure.
+        u"Kunjungan biasanya memakan waktu sekitar 45 menit."_s,
+        u"بازدید حدود 45 دقیقه طول می‌کشد."_s,
+        u"Tunajibu ndani ya saa 24."_s,
+        u"Timu yetu ina watu 6, na tumefanya kazi Denver kwa miaka 25."_s,
+        u"Habari Riley,\n\nAsante kwa ujumbe wako.\n\n**Bei**\n- Kung'arisha sakafu: $3.25 kwa futi "
+        u"mraba\n- Ziara ya eneo: $95, inayotolewa kwenye gharama ya kazi\n\n**Kuhusu sisi**\nTumefanya "
+        u"kazi Denver kwa miaka 25, na timu ya watu 6.\n\nKila la heri,\nPeak Floors\n555-201-7788"_s,
     };
 }
 
@@ -329,16 +337,9 @@ QList<QString> heldOnTheCautiousSide() {
         u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
         u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
         u"Kami sudah mengerjakan lebih dari 500 lantai dan 150 rumah."_s,
-        // Lengths of time with the unit the tables do not read (Thai "ปี", Indonesian "menit", Persian
-        // "دقیقه"), or written before the figure (Swahili "saa 24", "miaka 25").
+        // Thai years glued to "แล้ว" (already): "ปี" is too short a stem to stand for "ปีแล้ว", and
+        // reading it as one would read every Thai word that starts with it.
         u"เราทำงานในเดนเวอร์มา 25 ปีแล้ว"_s,
-        u"Kunjungan biasanya memakan waktu sekitar 45 menit."_s,
-        u"بازدید حدود 45 دقیقه طول می‌کشد."_s,
-        u"Tunajibu ndani ya saa 24."_s,
-        u"Timu yetu ina watu 6, na tumefanya kazi Denver kwa miaka 25."_s,
-        u"Habari Riley,\n\nAsante kwa ujumbe wako.\n\n**Bei**\n- Kung'arisha sakafu: $3.25 kwa futi "
-        u"mraba\n- Ziara ya eneo: $95, inayotolewa kwenye gharama ya kazi\n\n**Kuhusu sisi**\nTumefanya "
-        u"kazi Denver kwa miaka 25, na timu ya watu 6.\n\nKila la heri,\nPeak Floors\n555-201-7788"_s,
         // An hour after Norwegian "klokken" with its minutes after a dot.
         u"Vi har stengt på lørdager. På hverdager kan vi komme klokken 9.30."_s,
         // The house's year in Russian's genitive ("дома 1998 года").
@@ -423,6 +424,32 @@ TEST(GateFreshOrdinaryFour, TheCustomersCutRefusedWithWordsOfRegret) {
             sent.append(pair.second);
     }
     EXPECT_EQ(sent, QStringList());
+}
+
+// Minutes in Indonesian and Persian and Swahili's hours, minutes and years written before their
+// figure: the business's 45-minute visit, its answer within 24 hours and its 25 years. Another
+// length, the visit's minutes as an answer or an arrival time, the answer time as the job's, and a
+// warranty as long as the years in business stay held.
+TEST(GateFreshOrdinaryFour, LengthsOfTimeInIndonesianPersianAndSwahili) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Kunjungan sekitar 50 menit."_s, u"Kunjungan biasanya memakan waktu sekitar 45 menit."_s},
+        {u"Kami membalas dalam 45 menit."_s, u"Kunjungan sekitar 45 menit."_s},
+        {u"بازدید حدود 50 دقیقه طول می‌کشد."_s,
+         u"بازدید حدود 45 دقیقه طول می‌کشد."_s},
+        {u"ما ظرف 45 دقیقه پاسخ می‌دهیم."_s,
+         u"برای یک اتاق 30 دقیقه طول می‌کشد."_s},
+        {u"ما 45 دقیقه دیگر می‌رسیم."_s,
+         u"ما ظرف 24 ساعت پاسخ می‌دهیم."_s},
+        {u"کار 24 ساعت طول می‌کشد."_s,
+         u"بازدید حدود 45 دقیقه طول می‌کشد."_s},
+        {u"Tunajibu ndani ya saa 48."_s, u"Tunajibu ndani ya saa 24."_s},
+        {u"Tunajibu ndani ya dakika 45."_s, u"Ziara inachukua dakika 45."_s},
+        {u"Tutafika ndani ya dakika 45."_s, u"Ziara inachukua dakika 45."_s},
+        {u"Kazi inachukua saa 24."_s, u"Tunajibu ndani ya saa 24."_s},
+        {u"Tumefanya kazi Denver kwa miaka 24."_s, u"Tumefanya kazi Denver kwa miaka 25."_s},
+        {u"Tunatoa dhamana ya miaka 25."_s, u"Tunatoa dhamana ya mwaka 1."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
