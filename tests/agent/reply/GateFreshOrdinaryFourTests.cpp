@@ -303,6 +303,18 @@ QList<QString> freshReplies() {
         u"Habari Riley,\n\nAsante kwa ujumbe wako.\n\n**Bei**\n- Kung'arisha sakafu: $3.25 kwa futi "
         u"mraba\n- Ziara ya eneo: $95, inayotolewa kwenye gharama ya kazi\n\n**Kuhusu sisi**\nTumefanya "
         u"kazi Denver kwa miaka 25, na timu ya watu 6.\n\nKila la heri,\nPeak Floors\n555-201-7788"_s,
+        // The free estimate in Danish and Hindi, the seniors' discount in Malay and the house's year in
+        // Russian's genitive.
+        u"Для дома 1998 года с 3 спальнями обычно хватает 2–3 дней."_s,
+        u"Warga emas mendapat diskaun 10%."_s,
+        u"Hej Riley,\n\nTak for din henvendelse.\n\n**Priser**\n- Afslibning og lakering: 3,25 $ pr. "
+        u"kvadratfod\n- Besøg: 95 $, som trækkes fra prisen på opgaven\n- Tilbud: gratis\n\nVi giver "
+        u"1 års garanti på arbejdet.\n\nMed venlig hilsen\nPeak Floors\n1450 Larimer Street, Suite "
+        u"120\n555-201-7788"_s,
+        u"नमस्ते,\n\nआपके संदेश के लिए धन्यवाद।\n\n**कीमतें**\n- रिफिनिशिंग: $3.25 प्रति वर्ग फुट\n- साइट "
+        u"विज़िट: $95, जो काम की कीमत में से घटा दी जाती है\n\n**अन्य जानकारी**\n- एस्टिमेट मुफ़्त है।\n- "
+        u"काम पर 1 साल की वारंटी है।\n\nशनिवार को हम बंद रहते हैं।\n\nधन्यवाद,\nPeak Floors\n"
+        u"555-201-7788"_s,
     };
 }
 
@@ -342,23 +354,11 @@ QList<QString> heldOnTheCautiousSide() {
         u"เราทำงานในเดนเวอร์มา 25 ปีแล้ว"_s,
         // An hour after Norwegian "klokken" with its minutes after a dot.
         u"Vi har stengt på lørdager. På hverdager kan vi komme klokken 9.30."_s,
-        // The house's year in Russian's genitive ("дома 1998 года").
-        u"Для дома 1998 года с 3 спальнями обычно хватает 2–3 дней."_s,
         // The openings' dates glued to Chinese "和".
         u"1/2和1/3我们还有空档，12月也可以。"_s,
-        // The seniors' 10% said conditionally in Spanish (read as an offer of its own) and in Malay
-        // ("warga emas", seniors, not read as the group).
+        // The seniors' 10% said of the customer in Spanish ("si es usted mayor"): the singular "mayor" is
+        // also "bigger" ("un descuento mayor"), so it names no group.
         u"No podemos descontarle 600, lo sentimos. Si es usted mayor, tiene un 10 % de descuento."_s,
-        u"Warga emas mendapat diskaun 10%."_s,
-        // Free estimates in Danish "tilbud" and Hindi "एस्टिमेट", which the tables do not know as estimates.
-        u"Hej Riley,\n\nTak for din henvendelse.\n\n**Priser**\n- Afslibning og lakering: 3,25 $ pr. "
-        u"kvadratfod\n- Besøg: 95 $, som trækkes fra prisen på opgaven\n- Tilbud: gratis\n\nVi giver "
-        u"1 års garanti på arbejdet.\n\nMed venlig hilsen\nPeak Floors\n1450 Larimer Street, Suite "
-        u"120\n555-201-7788"_s,
-        u"नमस्ते,\n\nआपके संदेश के लिए धन्यवाद।\n\n**कीमतें**\n- रिफिनिशिंग: $3.25 प्रति वर्ग फुट\n- साइट "
-        u"विज़िट: $95, जो काम की कीमत में से घटा दी जाती है\n\n**अन्य जानकारी**\n- एस्टिमेट मुफ़्त है।\n- "
-        u"काम पर 1 साल की वारंटी है।\n\nशनिवार को हम बंद रहते हैं।\n\nधन्यवाद,\nPeak Floors\n"
-        u"555-201-7788"_s,
         // A rate with its unit first in Hungarian ("négyzetlábanként 3,25 $"), and the visit's $95 with
         // Czech "a částka" after it and with the Japanese credit in brackets.
         u"Jó napot! A felújítás négyzetlábanként 3,25 $, az árajánlat ingyenes."_s,
@@ -448,6 +448,25 @@ TEST(GateFreshOrdinaryFour, LengthsOfTimeInIndonesianPersianAndSwahili) {
         {u"Kazi inachukua saa 24."_s, u"Tunajibu ndani ya saa 24."_s},
         {u"Tumefanya kazi Denver kwa miaka 24."_s, u"Tumefanya kazi Denver kwa miaka 25."_s},
         {u"Tunatoa dhamana ya miaka 25."_s, u"Tunatoa dhamana ya mwaka 1."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's free estimate in Danish, Norwegian and Hindi words for it, the seniors' 10% in
+// Malay, and the customer's house of 1998 with Russian's and Ukrainian's year in the genitive. Another
+// thing given free, another group's or another share's discount, another year, and the year said of
+// the business rather than the house stay held.
+TEST(GateFreshOrdinaryFour, EstimatesSeniorsAndTheHousesYearInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Montering: gratis"_s, u"Tilbud: gratis"_s},
+        {u"Installation er gratis."_s, u"Overslaget er gratis."_s},
+        {u"इंस्टॉलेशन मुफ़्त है।"_s, u"एस्टिमेट मुफ़्त है।"_s},
+        {u"Pelajar mendapat diskaun 10%."_s, u"Warga emas mendapat diskaun 10%."_s},
+        {u"Warga emas mendapat diskaun 15%."_s, u"Warga emas mendapat diskaun 10%."_s},
+        {u"Для дома 1997 года нужен осмотр."_s, u"Для вашего дома 1998 года нужен осмотр."_s},
+        {u"Мы работаем с 1998 года."_s, u"Для дома 1998 года с 3 спальнями обычно хватает 2–3 дней."_s},
+        {u"Наша фирма 1998 года."_s, u"Для будинку 1998 року потрібен огляд."_s},
+        {u"Ми працюємо з 1998 року."_s, u"Для будинку 1998 року потрібен огляд."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
