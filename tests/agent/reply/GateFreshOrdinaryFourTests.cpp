@@ -315,6 +315,8 @@ QList<QString> freshReplies() {
         u"विज़िट: $95, जो काम की कीमत में से घटा दी जाती है\n\n**अन्य जानकारी**\n- एस्टिमेट मुफ़्त है।\n- "
         u"काम पर 1 साल की वारंटी है।\n\nशनिवार को हम बंद रहते हैं।\n\nधन्यवाद,\nPeak Floors\n"
         u"555-201-7788"_s,
+        // A dotted hour after Norwegian "klokken".
+        u"Vi har stengt på lørdager. På hverdager kan vi komme klokken 9.30."_s,
     };
 }
 
@@ -322,9 +324,11 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The business's ranges "2 to 3 days" and "2 or 3 photos" joined by words the tables do not read
-        // as a range's (Danish and Norwegian "til", Arabic "أو", Hindi "या", Bengali "থেকে", Persian and
-        // Urdu "یا", Tamil "அல்லது" and "முதல்", Tagalog "o").
+        // The business's ranges "2 to 3 days" and "2 or 3 photos" where the tables know neither the
+        // range's word (Bengali "থেকে", Persian and Urdu "یا", Tamil "அல்லது" and "முதல்", Tagalog "o")
+        // nor the thing counted (Arabic "صور", Hindi "तस्वीरें", Persian "عکس", Tagalog "litrato", the
+        // Bengali and Tamil days), and Danish and Norwegian "til 3", read as the hour "until 3" (their
+        // "2 eller 3 dage" goes out).
         u"De fleste gulve tager 2 til 3 dage."_s,
         u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s,
         u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s,
@@ -352,9 +356,8 @@ QList<QString> heldOnTheCautiousSide() {
         // Thai years glued to "แล้ว" (already): "ปี" is too short a stem to stand for "ปีแล้ว", and
         // reading it as one would read every Thai word that starts with it.
         u"เราทำงานในเดนเวอร์มา 25 ปีแล้ว"_s,
-        // An hour after Norwegian "klokken" with its minutes after a dot.
-        u"Vi har stengt på lørdager. På hverdager kan vi komme klokken 9.30."_s,
-        // The openings' dates glued to Chinese "和".
+        // The openings' dates glued to Chinese "和": reading a date glued to an ideograph before it would
+        // also read "先付1/2" (pay half first) as the date 1/2, which the openings would ground.
         u"1/2和1/3我们还有空档，12月也可以。"_s,
         // The seniors' 10% said of the customer in Spanish ("si es usted mayor"): the singular "mayor" is
         // also "bigger" ("un descuento mayor"), so it names no group.
@@ -467,6 +470,20 @@ TEST(GateFreshOrdinaryFour, EstimatesSeniorsAndTheHousesYearInMoreLanguages) {
         {u"Мы работаем с 1998 года."_s, u"Для дома 1998 года с 3 спальнями обычно хватает 2–3 дней."_s},
         {u"Наша фирма 1998 года."_s, u"Для будинку 1998 року потрібен огляд."_s},
         {u"Ми працюємо з 1998 року."_s, u"Для будинку 1998 року потрібен огляд."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A dotted hour after Norwegian and Danish "klokken" and "klokka" is an hour of the day, as after
+// "kl.": the business's 9:30 visit. Another hour, the customer's Saturday at 8 and a price before the
+// hour stay held.
+TEST(GateFreshOrdinaryFour, DottedHoursAfterNorwegianAndDanishKlokken) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"På hverdager kan vi komme klokken 9.45."_s, u"På hverdager kan vi komme klokken 9.30."_s},
+        {u"Vi kan komme klokken 11.30."_s, u"Vi kan komme klokka 9.30."_s},
+        {u"Vi kan komme på lørdag klokken 8.00."_s, u"Vi kan komme på en hverdag klokken 9.30."_s},
+        {u"Vi kommer lørdag klokken 8.00."_s, u"Vi kan komme på hverdage klokken 9.30."_s},
+        {u"Betal 9.30 klokken 8."_s, u"Vi kan komme klokken 9.30."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
