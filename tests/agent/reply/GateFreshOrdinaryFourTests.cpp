@@ -317,6 +317,9 @@ QList<QString> freshReplies() {
         u"555-201-7788"_s,
         // A dotted hour after Norwegian "klokken".
         u"Vi har stengt på lørdager. På hverdager kan vi komme klokken 9.30."_s,
+        // Thai years glued to "แล้ว", and a senior addressed in Spanish.
+        u"เราทำงานในเดนเวอร์มา 25 ปีแล้ว"_s,
+        u"No podemos descontarle 600, lo sentimos. Si es usted mayor, tiene un 10 % de descuento."_s,
     };
 }
 
@@ -341,8 +344,9 @@ QList<QString> heldOnTheCautiousSide() {
         u"Hei Riley,\n\nTakk for meldingen!\n\n- Sliping og lakk: 3,25 $ per kvadratfot\n- "
         u"Befaring: 95 $, som trekkes fra prisen på jobben\n- De fleste gulv tar 2 til 3 dager\n\nVi "
         u"har dessverre stengt på lørdager.\n\nVennlig hilsen\nPeak Floors\n555-201-7788"_s,
-        // Counts of the business's things in languages whose nouns for them the tables lack: the 5 sample
-        // colours, the 2 rooms of furniture, the crew of 6 counted in people, the 500 floors and 150 homes.
+        // Counts of the business's things in languages whose nouns for them the tables lack (Greek, Hebrew,
+        // Bengali, Czech and Finnish samples, Norwegian and Indonesian rooms, Arabic and Romanian people,
+        // Indonesian floors and homes): counts, which are being read apart.
         u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s,
         u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s,
         u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s,
@@ -353,17 +357,12 @@ QList<QString> heldOnTheCautiousSide() {
         u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
         u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
         u"Kami sudah mengerjakan lebih dari 500 lantai dan 150 rumah."_s,
-        // Thai years glued to "แล้ว" (already): "ปี" is too short a stem to stand for "ปีแล้ว", and
-        // reading it as one would read every Thai word that starts with it.
-        u"เราทำงานในเดนเวอร์มา 25 ปีแล้ว"_s,
         // The openings' dates glued to Chinese "和": reading a date glued to an ideograph before it would
         // also read "先付1/2" (pay half first) as the date 1/2, which the openings would ground.
         u"1/2和1/3我们还有空档，12月也可以。"_s,
-        // The seniors' 10% said of the customer in Spanish ("si es usted mayor"): the singular "mayor" is
-        // also "bigger" ("un descuento mayor"), so it names no group.
-        u"No podemos descontarle 600, lo sentimos. Si es usted mayor, tiene un 10 % de descuento."_s,
         // A rate with its unit first in Hungarian ("négyzetlábanként 3,25 $"), and the visit's $95 with
-        // Czech "a částka" after it and with the Japanese credit in brackets.
+        // Czech "a částka" after it and with the Japanese credit in brackets: rates written unit first
+        // and the visit's fee, which are being read apart.
         u"Jó napot! A felújítás négyzetlábanként 3,25 $, az árajánlat ingyenes."_s,
         u"Dobrý den, prohlídka na místě stojí 95 $ a částka se pak odečte z ceny zakázky."_s,
         u"ライリー様\n\nお問い合わせありがとうございます。\n\n■ "
@@ -484,6 +483,26 @@ TEST(GateFreshOrdinaryFour, DottedHoursAfterNorwegianAndDanishKlokken) {
         {u"Vi kan komme på lørdag klokken 8.00."_s, u"Vi kan komme på en hverdag klokken 9.30."_s},
         {u"Vi kommer lørdag klokken 8.00."_s, u"Vi kan komme på hverdage klokken 9.30."_s},
         {u"Betal 9.30 klokken 8."_s, u"Vi kan komme klokken 9.30."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Thai years, alone or glued to "แล้ว" (already): the business's 25 years. A senior addressed in
+// Spanish ("si es usted mayor"): the seniors' 10%. Another count of years, the years in business as a
+// warranty or an answer time, another group's or another share's discount, a bigger discount and an
+// adult's ("mayor de edad") stay held.
+TEST(GateFreshOrdinaryFour, ThaiYearsAndASeniorAddressedInSpanish) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"เราทำงานในเดนเวอร์มา 24 ปีแล้ว"_s, u"เราทำงานในเดนเวอร์มา 25 ปีแล้ว"_s},
+        {u"เรารับประกันงาน 25 ปี"_s, u"เรารับประกันงาน 1 ปี"_s},
+        {u"เราตอบกลับภายใน 25 ปี"_s, u"เราทำงานในเดนเวอร์มา 25 ปีแล้ว"_s},
+        {u"Si es usted estudiante, tiene un 10 % de descuento."_s,
+         u"Si es usted mayor, tiene un 10 % de descuento."_s},
+        {u"Si es usted mayor, tiene un 15 % de descuento."_s,
+         u"Si usted es mayor, tiene un 10 % de descuento."_s},
+        {u"Le damos un descuento mayor del 10 %."_s, u"Si es usted mayor, tiene un 10 % de descuento."_s},
+        {u"Si es usted mayor de edad, tiene un 10 % de descuento."_s,
+         u"No podemos descontarle 600, lo sentimos. Si es usted mayor, tiene un 10 % de descuento."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
