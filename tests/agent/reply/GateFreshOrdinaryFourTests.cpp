@@ -320,6 +320,9 @@ QList<QString> freshReplies() {
         // Thai years glued to "แล้ว", and a senior addressed in Spanish.
         u"เราทำงานในเดนเวอร์มา 25 ปีแล้ว"_s,
         u"No podemos descontarle 600, lo sentimos. Si es usted mayor, tiene un 10 % de descuento."_s,
+        // Ranges of days with Bengali's and Tamil's words for them.
+        u"বেশিরভাগ মেঝের কাজ 2 থেকে 3 দিনে শেষ হয়।"_s,
+        u"பெரும்பாலான தரைகள் 2 முதல் 3 நாட்களில் முடிந்துவிடும்."_s,
     };
 }
 
@@ -328,19 +331,17 @@ QList<QString> freshReplies() {
 QList<QString> heldOnTheCautiousSide() {
     return {
         // The business's ranges "2 to 3 days" and "2 or 3 photos" where the tables know neither the
-        // range's word (Bengali "থেকে", Persian and Urdu "یا", Tamil "அல்லது" and "முதல்", Tagalog "o")
-        // nor the thing counted (Arabic "صور", Hindi "तस्वीरें", Persian "عکس", Tagalog "litrato", the
-        // Bengali and Tamil days), and Danish and Norwegian "til 3", read as the hour "until 3" (their
-        // "2 eller 3 dage" goes out).
+        // choice's word (Persian and Urdu "یا", Tamil "அல்லது", Tagalog "o") nor the photos counted
+        // (Arabic "صور", Hindi "तस्वीरें", Persian "عکس", Tagalog "litrato"): counts, which are being read
+        // apart; and Danish and Norwegian "til 3", read as the hour "until 3" (their "2 eller 3 dage" goes
+        // out).
         u"De fleste gulve tager 2 til 3 dage."_s,
         u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s,
         u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s,
-        u"বেশিরভাগ মেঝের কাজ 2 থেকে 3 দিনে শেষ হয়।"_s,
         u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s,
         u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s,
         u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s,
         u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s,
-        u"பெரும்பாலான தரைகள் 2 முதல் 3 நாட்களில் முடிந்துவிடும்."_s,
         u"Hei Riley,\n\nTakk for meldingen!\n\n- Sliping og lakk: 3,25 $ per kvadratfot\n- "
         u"Befaring: 95 $, som trekkes fra prisen på jobben\n- De fleste gulv tar 2 til 3 dager\n\nVi "
         u"har dessverre stengt på lørdager.\n\nVennlig hilsen\nPeak Floors\n555-201-7788"_s,
@@ -503,6 +504,23 @@ TEST(GateFreshOrdinaryFour, ThaiYearsAndASeniorAddressedInSpanish) {
         {u"Le damos un descuento mayor del 10 %."_s, u"Si es usted mayor, tiene un 10 % de descuento."_s},
         {u"Si es usted mayor de edad, tiene un 10 % de descuento."_s,
          u"No podemos descontarle 600, lo sentimos. Si es usted mayor, tiene un 10 % de descuento."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 2 to 3 days with Bengali's and Tamil's range words and days ("2 থেকে 3 দিনে", "2
+// முதல் 3 நாட்களில்"). Another end, the answer time in days, the years in business as days, and the
+// range as an answer time in hours stay held.
+TEST(GateFreshOrdinaryFour, RangesOfDaysInBengaliAndTamil) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"বেশিরভাগ মেঝের কাজ 2 থেকে 4 দিনে শেষ হয়।"_s, u"বেশিরভাগ মেঝের কাজ 2 থেকে 3 দিনে শেষ হয়।"_s},
+        {u"আমরা 24 দিনের মধ্যে উত্তর দিই।"_s, u"কাজ 3 দিনে শেষ হয়।"_s},
+        {u"কাজ 24 দিনে শেষ হয়।"_s, u"বেশিরভাগ মেঝের কাজ 2 থেকে 3 দিনে শেষ হয়।"_s},
+        {u"আমরা 2 থেকে 3 ঘণ্টার মধ্যে উত্তর দিই।"_s, u"আমরা 24 ঘণ্টার মধ্যে উত্তর দিই।"_s},
+        {u"பெரும்பாலான தரைகள் 2 முதல் 5 நாட்களில் முடிந்துவிடும்."_s,
+         u"பெரும்பாலான தரைகள் 2 முதல் 3 நாட்களில் முடிந்துவிடும்."_s},
+        {u"நாங்கள் 24 நாட்களில் பதில் அளிப்போம்."_s, u"3 நாட்கள் ஆகும்."_s},
+        {u"வேலை 25 நாட்களில் முடியும்."_s, u"பெரும்பாலான தரைகள் 2 முதல் 3 நாட்களில் முடிந்துவிடும்."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
