@@ -323,6 +323,11 @@ QList<QString> freshReplies() {
         // Ranges of days with Bengali's and Tamil's words for them.
         u"বেশিরভাগ মেঝের কাজ 2 থেকে 3 দিনে শেষ হয়।"_s,
         u"பெரும்பாலான தரைகள் 2 முதல் 3 நாட்களில் முடிந்துவிடும்."_s,
+        // Ranges of days in Danish and Norwegian, whose "til" joins them.
+        u"De fleste gulve tager 2 til 3 dage."_s,
+        u"Hei Riley,\n\nTakk for meldingen!\n\n- Sliping og lakk: 3,25 $ per kvadratfot\n- "
+        u"Befaring: 95 $, som trekkes fra prisen på jobben\n- De fleste gulv tar 2 til 3 dager\n\nVi "
+        u"har dessverre stengt på lørdager.\n\nVennlig hilsen\nPeak Floors\n555-201-7788"_s,
     };
 }
 
@@ -333,18 +338,13 @@ QList<QString> heldOnTheCautiousSide() {
         // The business's ranges "2 to 3 days" and "2 or 3 photos" where the tables know neither the
         // choice's word (Persian and Urdu "یا", Tamil "அல்லது", Tagalog "o") nor the photos counted
         // (Arabic "صور", Hindi "तस्वीरें", Persian "عکس", Tagalog "litrato"): counts, which are being read
-        // apart; and Danish and Norwegian "til 3", read as the hour "until 3" (their "2 eller 3 dage" goes
-        // out).
-        u"De fleste gulve tager 2 til 3 dage."_s,
+        // apart.
         u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s,
         u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s,
         u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s,
         u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s,
         u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s,
         u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s,
-        u"Hei Riley,\n\nTakk for meldingen!\n\n- Sliping og lakk: 3,25 $ per kvadratfot\n- "
-        u"Befaring: 95 $, som trekkes fra prisen på jobben\n- De fleste gulv tar 2 til 3 dager\n\nVi "
-        u"har dessverre stengt på lørdager.\n\nVennlig hilsen\nPeak Floors\n555-201-7788"_s,
         // Counts of the business's things in languages whose nouns for them the tables lack (Greek, Hebrew,
         // Bengali, Czech and Finnish samples, Norwegian and Indonesian rooms, Arabic and Romanian people,
         // Indonesian floors and homes): counts, which are being read apart.
@@ -521,6 +521,19 @@ TEST(GateFreshOrdinaryFour, RangesOfDaysInBengaliAndTamil) {
          u"பெரும்பாலான தரைகள் 2 முதல் 3 நாட்களில் முடிந்துவிடும்."_s},
         {u"நாங்கள் 24 நாட்களில் பதில் அளிப்போம்."_s, u"3 நாட்கள் ஆகும்."_s},
         {u"வேலை 25 நாட்களில் முடியும்."_s, u"பெரும்பாலான தரைகள் 2 முதல் 3 நாட்களில் முடிந்துவிடும்."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Danish and Norwegian days ("dage", "dager"), so that "til" before them joins a range of days
+// rather than leads an hour: the business's 2 to 3 days. Another end, the answer time in days, the
+// customer's Saturday at 8 and an hour the business does not open until stay held.
+TEST(GateFreshOrdinaryFour, RangesOfDaysInDanishAndNorwegian) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"De fleste gulve tager 2 til 4 dage."_s, u"De fleste gulve tager 2 til 3 dage."_s},
+        {u"Vi svarer innen 24 dager."_s, u"De fleste gulv tar 2 til 3 dager."_s},
+        {u"Vi kan komme lørdag til 8."_s, u"Vi har åbent til 4.30."_s},
+        {u"Vi har åpent til 5."_s, u"De flesta golv tar 2 till 3 dagar."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
