@@ -4340,14 +4340,34 @@ qsizetype refusedCutEnd(const QString& text, qsizetype clauseStart, qsizetype st
         return at >= text.size() || text[at] == u'\n' ||
                gate::vocabulary::marks().is(text[at], cutClauseMarks);
     };
-    const QString before = text.mid(clauseStart, start - clauseStart).toLower().replace(QChar(0x2019), u'\'');
+    // Words of regret ("purtroppo", "tyvärr", "للأسف") say no more than the row's own negation does,
+    // wherever they stand before the figure.
+    static const auto withoutRegrets = [](QString words) {
+        const auto bounds = [&](qsizetype at) {
+            return at < 0 || at >= words.size() || !(words[at].isLetter() || words[at].isMark());
+        };
+        for (const QString& regret : gate::vocabulary::priceCutWords(u"regret"_s)) {
+            for (qsizetype found = words.indexOf(regret); found >= 0;
+                 found = words.indexOf(regret, found + 1)) {
+                if (bounds(found - 1) && bounds(found + regret.size()))
+                    words.replace(found, regret.size(), u' ');
+            }
+        }
+        return words.simplified() + (words.endsWith(u' ') ? u" "_s : QString());
+    };
+    const QString before =
+        withoutRegrets(text.mid(clauseStart, start - clauseStart).toLower().replace(QChar(0x2019), u'\''));
     const QString after = text.mid(end, std::min<qsizetype>(text.size() - end, 80)).toLower();
-    for (const QString& row : gate::vocabulary::priceCutWords(u"refused-cut"_s)) {
-        const qsizetype mark = row.indexOf(u'#');
-        if (mark < 0)
-            continue;
-        const QString head = row.left(mark);
-        const QString tail = row.mid(mark + 1);
+    static const QList<std::pair<QString, QString>> rows = [] {
+        QList<std::pair<QString, QString>> split;
+        for (const QString& row : gate::vocabulary::priceCutWords(u"refused-cut"_s)) {
+            const qsizetype mark = row.indexOf(u'#');
+            if (mark >= 0)
+                split.append({withoutRegrets(row.left(mark)), row.mid(mark + 1)});
+        }
+        return split;
+    }();
+    for (const auto& [head, tail] : rows) {
         // The clause opens with the row's words: a refusal inside another's words ("nunca dijimos
         // que no podemos…") may be refused by them.
         const QString spoken = head.endsWith(u' ') ? before.trimmed() + u' ' : before.trimmed();
