@@ -3912,13 +3912,21 @@ Settled settledWithoutRemovals(const QString& text, const QList<QString>& allowe
     bool data = false;
     Settled settled;
     QString current = text;
+    // The last text the links' step kept whole: the same text comes to it again in the pass that
+    // confirms, and would be kept whole again.
+    QString linksKept;
     for (int pass = 0; pass < maxPasses; ++pass) {
         // Spacing before links, so that a pass that takes nothing out reads the links of the very
         // text it settles on, and the pass that confirms it reads them no more.
         QString next = withoutRemnants(current);
         next = withoutDataLines(next, data);
         next = withoutSurplusSpacing(next);
-        next = withoutDisallowedLinks(next, allowedURLs, links, settled);
+        if (pass == 0 || next != linksKept) {
+            QString kept = withoutDisallowedLinks(next, allowedURLs, links, settled);
+            if (kept == next)
+                linksKept = next;
+            next = std::move(kept);
+        }
         if (next == current) {
             *removedLinks = links;
             *removedData = data;
@@ -4389,13 +4397,24 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         !untyped.isEmpty() || !found.days.isEmpty()) {
         // What grounds a finding stays read as more of the conversation is, so each is checked
         // until it is grounded and no more: a long conversation is read in one pass, not once per text.
-        QList<bool> grounded(found.amounts.size() + found.percentages.size() + found.contacts.size() +
-                             untyped.size() + found.days.size());
+        const qsizetype findings = found.amounts.size() + found.percentages.size() + found.contacts.size() +
+                                   untyped.size() + found.days.size();
+        QList<bool> grounded(findings);
+        // How much was read when each finding was found grounded: what is read only grows, so one
+        // grounded by all that the reading ends with is not judged against it again.
+        using ReadSize = std::pair<qsizetype, qsizetype>;
+        const auto sizeOf = [](const Said& read) {
+            return ReadSize{read.business.size(), read.customer.size()};
+        };
+        QList<ReadSize> groundedBy(findings, ReadSize{-1, -1});
         const auto all = [&](const auto& list, qsizetype from, const Said& read) {
             bool every = true;
             for (qsizetype k = 0; k < list.size(); ++k) {
                 bool& done = grounded[from + k];
-                done = done || isGrounded(list[k], read);
+                if (!done && isGrounded(list[k], read)) {
+                    done = true;
+                    groundedBy[from + k] = sizeOf(read);
+                }
                 every = every && done;
             }
             return every;
@@ -4412,28 +4431,39 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             from += untyped.size();
             return all(found.days, from, read) && every;
         });
+        const auto groundedByAll = [&](const auto& finding, qsizetype index) {
+            return groundedBy[index] == sizeOf(said) || isGrounded(finding, said);
+        };
+        const qsizetype percentagesFrom = found.amounts.size();
+        const qsizetype contactsFrom = percentagesFrom + found.percentages.size();
+        const qsizetype untypedFrom = contactsFrom + found.contacts.size();
+        const qsizetype daysFrom = untypedFrom + untyped.size();
         // In the order they stand in the reply, so that the person reads the first.
         QList<std::pair<Span, bool>> ungrounded;
-        for (const gate::Amount& amount : found.amounts) {
-            if (!isGrounded(amount, said))
-                ungrounded.append({amount.span, true});
+        for (qsizetype k = 0; k < found.amounts.size(); ++k) {
+            if (!groundedByAll(found.amounts[k], k))
+                ungrounded.append({found.amounts[k].span, true});
         }
-        for (const gate::Percentage& share : found.percentages) {
-            if (!isGrounded(share, said))
-                ungrounded.append({share.span, true});
+        for (qsizetype k = 0; k < found.percentages.size(); ++k) {
+            if (!groundedByAll(found.percentages[k], percentagesFrom + k))
+                ungrounded.append({found.percentages[k].span, true});
         }
-        for (const gate::Figure& figure : untyped) {
-            if (!isGrounded(figure, said) && !refusesTheCustomersCut(view.text(), figure, said) &&
+        for (qsizetype k = 0; k < untyped.size(); ++k) {
+            const gate::Figure& figure = untyped[k];
+            if (!groundedByAll(figure, untypedFrom + k) &&
+                !refusesTheCustomersCut(view.text(), figure, said) &&
                 !quotesTheCustomersAsk(view.text(), figure, grounds, instructions))
                 ungrounded.append({figure.span, true});
         }
-        for (const gate::Contact& contact : found.contacts) {
-            if (!isGrounded(contact, said) && !quotesTheCustomer(view.text(), contact.span, grounds))
+        for (qsizetype k = 0; k < found.contacts.size(); ++k) {
+            const gate::Contact& contact = found.contacts[k];
+            if (!groundedByAll(contact, contactsFrom + k) &&
+                !quotesTheCustomer(view.text(), contact.span, grounds))
                 ungrounded.append({contact.span, false});
         }
-        for (const gate::Day& day : found.days) {
-            if (!isGrounded(day, said))
-                ungrounded.append({day.span, true});
+        for (qsizetype k = 0; k < found.days.size(); ++k) {
+            if (!groundedByAll(found.days[k], daysFrom + k))
+                ungrounded.append({found.days[k].span, true});
         }
         if (!ungrounded.isEmpty()) {
             const auto first =
