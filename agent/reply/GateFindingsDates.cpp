@@ -145,7 +145,7 @@ void clockWordRule(Scan& scan) {
         TextPattern pattern{QString()};
         QHash<QString, const vocabulary::ClockWord*> rows;
         // The first four letters, lower case, of a piece each word that can stand in ASCII text
-        // holds (its longest run without a blank), and a filter of them: an ASCII text with none
+        // holds (its longest run of ASCII without a blank), and a filter of them: an ASCII text with none
         // holds no word. A word with no such piece leaves every text to be searched.
         QSet<quint64> heads;
         std::bitset<4096> headBits;
@@ -170,10 +170,18 @@ void clockWordRule(Scan& scan) {
                        c.toLower().unicode() < 0x80 || c.toUpper().unicode() < 0x80;
             };
             if (std::all_of(word.begin(), word.end(), foldsToAscii)) {
-                QString piece;
-                for (const QString& part : word.split(u' ', Qt::SkipEmptyParts))
-                    piece = part.size() > piece.size() ? part : piece;
-                if (piece.size() < 4 || !replytext::isAscii(piece)) {
+                // The longest run of ASCII units without a blank: a letter folded to ASCII
+                // ("yarısı") may stand as another letter.
+                QStringView piece;
+                for (qsizetype from = 0; from < word.size();) {
+                    qsizetype to = from;
+                    while (to < word.size() && word[to].unicode() < 0x80 && word[to] != u' ')
+                        ++to;
+                    if (to - from > piece.size())
+                        piece = QStringView(word).sliced(from, to - from);
+                    from = to + 1;
+                }
+                if (piece.size() < 4) {
                     searchAll = true;
                 } else {
                     quint64 head = 0;
