@@ -172,9 +172,12 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
     // Folding can end a link early ("http://（evil.com" reads "http://(evil.com"); a mail client
     // reads the text as written, so the links it would make of that are judged too.
     static const TextPattern written(uR"((?i)\b(?:[a-z][a-z0-9+.\-]*://|www\.)[^\s<>()]+)"_s);
+    // Each of them holds its "://" or "www.": a text without either is not searched.
+    const bool mayHoldLink = kept.contains(u"://"_s) || kept.contains(u"www."_s, Qt::CaseInsensitive);
     const QRegularExpression& pattern = written.forText(kept);
     QList<std::pair<qsizetype, qsizetype>> found;
-    for (auto it = pattern.globalMatch(kept); it.hasNext();) {
+    for (auto it = mayHoldLink ? pattern.globalMatch(kept) : QRegularExpressionMatchIterator();
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         qsizetype end = match.capturedEnd();
         while (end > match.capturedStart() &&
