@@ -1122,6 +1122,10 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
         lastFindings.clear();
         if (const ConversationFindings ahead = conversationReadAhead({grounds.texts, lastCodes}))
             lastFindings = *ahead;
+    } else if (lastTexts.constData() != grounds.texts.constData()) {
+        // The same texts in a list of their own: kept as the one given, which the next judgement
+        // is likely to be given again, so that it is not read through once more.
+        lastTexts = grounds.texts;
     }
     // Room for every text before any is pointed at, so that none moves while the said are read.
     if (lastFindings.size() < grounds.texts.size())
