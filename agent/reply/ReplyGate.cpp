@@ -4406,7 +4406,21 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         // until it is grounded and no more: a long conversation is read in one pass, not once per text.
         const qsizetype findings = found.amounts.size() + found.percentages.size() + found.contacts.size() +
                                    untyped.size() + found.days.size();
-        QList<bool> grounded(findings);
+        const qsizetype percentagesFrom = found.amounts.size();
+        const qsizetype contactsFrom = percentagesFrom + found.percentages.size();
+        const qsizetype untypedFrom = contactsFrom + found.contacts.size();
+        const qsizetype daysFrom = untypedFrom + untyped.size();
+        const auto groundedIn = [&](qsizetype index, const Said& read) {
+            if (index < percentagesFrom)
+                return isGrounded(found.amounts[index], read);
+            if (index < contactsFrom)
+                return isGrounded(found.percentages[index - percentagesFrom], read);
+            if (index < untypedFrom)
+                return isGrounded(found.contacts[index - contactsFrom], read);
+            if (index < daysFrom)
+                return isGrounded(untyped[index - untypedFrom], read);
+            return isGrounded(found.days[index - daysFrom], read);
+        };
         // How much was read when each finding was found grounded: what is read only grows, so one
         // grounded by all that the reading ends with is not judged against it again.
         using ReadSize = std::pair<qsizetype, qsizetype>;
@@ -4414,37 +4428,21 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             return ReadSize{read.business.size(), read.customer.size()};
         };
         QList<ReadSize> groundedBy(findings, ReadSize{-1, -1});
-        const auto all = [&](const auto& list, qsizetype from, const Said& read) {
-            bool every = true;
-            for (qsizetype k = 0; k < list.size(); ++k) {
-                bool& done = grounded[from + k];
-                if (!done && isGrounded(list[k], read)) {
-                    done = true;
-                    groundedBy[from + k] = sizeOf(read);
-                }
-                every = every && done;
-            }
-            return every;
-        };
+        // The findings not yet grounded: only they are judged again as more of the conversation is read.
+        QList<qsizetype> pending(findings);
+        std::iota(pending.begin(), pending.end(), qsizetype(0));
         const Said said = findingsOfGrounds(grounds, playbook, *own, [&](const Said& read) {
-            qsizetype from = 0;
-            bool every = all(found.amounts, from, read);
-            from += found.amounts.size();
-            every = all(found.percentages, from, read) && every;
-            from += found.percentages.size();
-            every = all(found.contacts, from, read) && every;
-            from += found.contacts.size();
-            every = all(untyped, from, read) && every;
-            from += untyped.size();
-            return all(found.days, from, read) && every;
+            pending.removeIf([&](qsizetype index) {
+                if (!groundedIn(index, read))
+                    return false;
+                groundedBy[index] = sizeOf(read);
+                return true;
+            });
+            return pending.isEmpty();
         });
         const auto groundedByAll = [&](const auto& finding, qsizetype index) {
             return groundedBy[index] == sizeOf(said) || isGrounded(finding, said);
         };
-        const qsizetype percentagesFrom = found.amounts.size();
-        const qsizetype contactsFrom = percentagesFrom + found.percentages.size();
-        const qsizetype untypedFrom = contactsFrom + found.contacts.size();
-        const qsizetype daysFrom = untypedFrom + untyped.size();
         // In the order they stand in the reply, so that the person reads the first.
         QList<std::pair<Span, bool>> ungrounded;
         for (qsizetype k = 0; k < found.amounts.size(); ++k) {
