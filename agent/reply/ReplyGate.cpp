@@ -4431,7 +4431,12 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         // The findings not yet grounded: only they are judged again as more of the conversation is read.
         QList<qsizetype> pending(findings);
         std::iota(pending.begin(), pending.end(), qsizetype(0));
+        // What was read when they were last judged: a text of the agent's own adds nothing.
+        ReadSize judgedBy{-1, -1};
         const Said said = findingsOfGrounds(grounds, playbook, *own, [&](const Said& read) {
+            if (sizeOf(read) == judgedBy)
+                return pending.isEmpty();
+            judgedBy = sizeOf(read);
             pending.removeIf([&](qsizetype index) {
                 if (!groundedIn(index, read))
                     return false;
