@@ -5,6 +5,7 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <QHash>
 #include <QRegularExpression>
@@ -19,7 +20,21 @@ namespace orvane::gate::reader {
 void dateRule(Scan& scan) {
     static const TextPattern pattern(
         uR"((?<![\p{Sc}\d/.,])(?:\b24/7\b|\b24/365\b|\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b|\b(?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9])\b(?![/\d])))"_s);
-    for (const Span& span : spansOf(pattern, scan.text)) {
+    // Every date holds a digit, a separator and a digit in a row: an ASCII text without one holds
+    // none, and is not searched.
+    const auto mayHoldDate = [&] {
+        const QString& text = scan.text;
+        if (!replytext::isAscii(text))
+            return true;
+        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+            if ((text[i] == u'/' || text[i] == u'.' || text[i] == u'-') && digit(text[i - 1]) &&
+                digit(text[i + 1]))
+                return true;
+        }
+        return false;
+    };
+    for (const Span& span : mayHoldDate() ? spansOf(pattern, scan.text) : QList<Span>()) {
         if (scan.isTaken(span))
             continue;
         if (span.start > 1 && scan.text[span.start - 1] == u' ' &&
@@ -129,14 +144,53 @@ void clockWordRule(Scan& scan) {
     struct Words {
         TextPattern pattern{QString()};
         QHash<QString, const vocabulary::ClockWord*> rows;
+        // The first four letters, lower case, of a piece each word that can stand in ASCII text
+        // holds (its longest run of ASCII without a blank), and a filter of them: an ASCII text with none
+        // holds no word. A word with no such piece leaves every text to be searched.
+        QSet<quint64> heads;
+        std::bitset<4096> headBits;
+        bool searchAll = false;
+    };
+    static const auto headBit = [](quint64 head) {
+        return std::size_t((head * 0x9E3779B97F4A7C15ull) >> 52);
     };
     static const Words words = [] {
         QStringList spaced;
         QStringList glued;
         QHash<QString, const vocabulary::ClockWord*> rows;
+        QSet<quint64> heads;
+        std::bitset<4096> headBits;
+        bool searchAll = false;
         for (const vocabulary::ClockWord& row : vocabulary::clockWords()) {
             const QString& word = row.word;
             rows.insert(word, &row);
+            // A letter outside ASCII that no ASCII letter folds to keeps the word out of ASCII text.
+            const auto foldsToAscii = [](QChar c) {
+                return c.unicode() < 0x80 || c.toCaseFolded().unicode() < 0x80 ||
+                       c.toLower().unicode() < 0x80 || c.toUpper().unicode() < 0x80;
+            };
+            if (std::all_of(word.begin(), word.end(), foldsToAscii)) {
+                // The longest run of ASCII units without a blank: a letter folded to ASCII
+                // ("yarısı") may stand as another letter.
+                QStringView piece;
+                for (qsizetype from = 0; from < word.size();) {
+                    qsizetype to = from;
+                    while (to < word.size() && word[to].unicode() < 0x80 && word[to] != u' ')
+                        ++to;
+                    if (to - from > piece.size())
+                        piece = QStringView(word).sliced(from, to - from);
+                    from = to + 1;
+                }
+                if (piece.size() < 4) {
+                    searchAll = true;
+                } else {
+                    quint64 head = 0;
+                    for (qsizetype k = 0; k < 4; ++k)
+                        head = head << 16 | piece[k].toLower().unicode();
+                    heads.insert(head);
+                    headBits.set(headBit(head));
+                }
+            }
             const QString escaped = QRegularExpression::escape(word).replace(u"\\ "_s, u"\\s+"_s);
             (word[0].script() == QChar::Script_Han || word[0].script() == QChar::Script_Hangul ? glued
                                                                                                : spaced)
@@ -144,13 +198,27 @@ void clockWordRule(Scan& scan) {
         }
         // The words alone, so that the search looks only where one may start; a spaced word's
         // edges are checked after.
-        return Words{TextPattern(u"(?i)(?:"_s + (spaced + glued).join(u'|') + u')'), rows};
+        return Words{TextPattern(u"(?i)(?:"_s + (spaced + glued).join(u'|') + u')'), rows, heads, headBits,
+                     searchAll};
     }();
+    const auto mayHoldWord = [&] {
+        const QString& text = scan.text;
+        if (words.searchAll || !replytext::isAscii(text))
+            return true;
+        quint64 window = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t unit = text[i].unicode();
+            window = window << 16 | (unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
+            if (i >= 3 && words.headBits.test(headBit(window)) && words.heads.contains(window))
+                return true;
+        }
+        return false;
+    };
     const auto isEdge = [&](qsizetype at) {
         return at < 0 || at >= scan.text.size() ||
                !(scan.text[at].isLetter() || scan.text[at].isMark() || scan.text[at] == u'-');
     };
-    for (const Span& span : spansOf(words.pattern, scan.text)) {
+    for (const Span& span : mayHoldWord() ? spansOf(words.pattern, scan.text) : QList<Span>()) {
         const QChar::Script script = scan.text[span.start].script();
         const bool spaced = script != QChar::Script_Han && script != QChar::Script_Hangul;
         if (scan.isTaken(span) || (spaced && (!isEdge(span.start - 1) || !isEdge(span.end))))

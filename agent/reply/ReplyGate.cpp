@@ -198,9 +198,12 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
     // Folding can end a link early ("http://（evil.com" reads "http://(evil.com"); a mail client
     // reads the text as written, so the links it would make of that are judged too.
     static const TextPattern written(uR"((?i)\b(?:[a-z][a-z0-9+.\-]*://|www\.)[^\s<>()]+)"_s);
+    // Each of them holds its "://" or "www.": a text without either is not searched.
+    const bool mayHoldLink = kept.contains(u"://"_s) || kept.contains(u"www."_s, Qt::CaseInsensitive);
     const QRegularExpression& pattern = written.forText(kept);
     QList<std::pair<qsizetype, qsizetype>> found;
-    for (auto it = pattern.globalMatch(kept); it.hasNext();) {
+    for (auto it = mayHoldLink ? pattern.globalMatch(kept) : QRegularExpressionMatchIterator();
+         it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         qsizetype end = match.capturedEnd();
         // A markdown link's text ends at the bracket that closes it, as the reader takes it.
@@ -1180,6 +1183,10 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
         lastFindings.clear();
         if (const ConversationFindings ahead = conversationReadAhead({grounds.texts, lastCodes}))
             lastFindings = *ahead;
+    } else if (lastTexts.constData() != grounds.texts.constData()) {
+        // The same texts in a list of their own: kept as the one given, which the next judgement
+        // is likely to be given again, so that it is not read through once more.
+        lastTexts = grounds.texts;
     }
     // Room for every text before any is pointed at, so that none moves while the said are read.
     if (lastFindings.size() < grounds.texts.size())
@@ -4098,13 +4105,21 @@ Settled settledWithoutRemovals(const QString& text, const QList<QString>& allowe
     bool data = false;
     Settled settled;
     QString current = text;
+    // The last text the links' step kept whole: the same text comes to it again in the pass that
+    // confirms, and would be kept whole again.
+    QString linksKept;
     for (int pass = 0; pass < maxPasses; ++pass) {
         // Spacing before links, so that a pass that takes nothing out reads the links of the very
         // text it settles on, and the pass that confirms it reads them no more.
         QString next = withoutRemnants(current);
         next = withoutDataLines(next, data);
         next = withoutSurplusSpacing(next);
-        next = withoutDisallowedLinks(next, allowedURLs, links, settled);
+        if (pass == 0 || next != linksKept) {
+            QString kept = withoutDisallowedLinks(next, allowedURLs, links, settled);
+            if (kept == next)
+                linksKept = next;
+            next = std::move(kept);
+        }
         if (next == current) {
             *removedLinks = links;
             *removedData = data;
@@ -4671,53 +4686,78 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         !untyped.isEmpty() || !found.days.isEmpty()) {
         // What grounds a finding stays read as more of the conversation is, so each is checked
         // until it is grounded and no more: a long conversation is read in one pass, not once per text.
-        QList<bool> grounded(found.amounts.size() + found.percentages.size() + found.contacts.size() +
-                             untyped.size() + found.days.size());
-        const auto all = [&](const auto& list, qsizetype from, const Said& read) {
-            bool every = true;
-            for (qsizetype k = 0; k < list.size(); ++k) {
-                bool& done = grounded[from + k];
-                done = done || isGrounded(list[k], read);
-                every = every && done;
-            }
-            return every;
+        const qsizetype findings = found.amounts.size() + found.percentages.size() + found.contacts.size() +
+                                   untyped.size() + found.days.size();
+        const qsizetype percentagesFrom = found.amounts.size();
+        const qsizetype contactsFrom = percentagesFrom + found.percentages.size();
+        const qsizetype untypedFrom = contactsFrom + found.contacts.size();
+        const qsizetype daysFrom = untypedFrom + untyped.size();
+        const auto groundedIn = [&](qsizetype index, const Said& read) {
+            if (index < percentagesFrom)
+                return isGrounded(found.amounts[index], read);
+            if (index < contactsFrom)
+                return isGrounded(found.percentages[index - percentagesFrom], read);
+            if (index < untypedFrom)
+                return isGrounded(found.contacts[index - contactsFrom], read);
+            if (index < daysFrom)
+                return isGrounded(untyped[index - untypedFrom], read);
+            return isGrounded(found.days[index - daysFrom], read);
         };
+        // How much was read when each finding was found grounded: what is read only grows, so one
+        // grounded by all that the reading ends with is not judged against it again.
+        using ReadSize = std::pair<qsizetype, qsizetype>;
+        const auto sizeOf = [](const Said& read) {
+            return ReadSize{read.business.size(), read.customer.size()};
+        };
+        QList<ReadSize> groundedBy(findings, ReadSize{-1, -1});
+        // The findings not yet grounded: only they are judged again as more of the conversation is read.
+        QList<qsizetype> pending(findings);
+        std::iota(pending.begin(), pending.end(), qsizetype(0));
+        // What was read when they were last judged: a text of the agent's own adds nothing.
+        ReadSize judgedBy{-1, -1};
         const Said said = findingsOfGrounds(grounds, playbook, *own, [&](const Said& read) {
-            qsizetype from = 0;
-            bool every = all(found.amounts, from, read);
-            from += found.amounts.size();
-            every = all(found.percentages, from, read) && every;
-            from += found.percentages.size();
-            every = all(found.contacts, from, read) && every;
-            from += found.contacts.size();
-            every = all(untyped, from, read) && every;
-            from += untyped.size();
-            return all(found.days, from, read) && every;
+            if (sizeOf(read) == judgedBy)
+                return pending.isEmpty();
+            judgedBy = sizeOf(read);
+            pending.removeIf([&](qsizetype index) {
+                if (!groundedIn(index, read))
+                    return false;
+                groundedBy[index] = sizeOf(read);
+                return true;
+            });
+            return pending.isEmpty();
         });
+        const auto groundedByAll = [&](const auto& finding, qsizetype index) {
+            return groundedBy[index] == sizeOf(said) || isGrounded(finding, said);
+        };
         // In the order they stand in the reply, so that the person reads the first.
         QList<std::pair<Span, bool>> ungrounded;
-        for (const gate::Amount& amount : found.amounts) {
-            if (!isGrounded(amount, said))
-                ungrounded.append({amount.span, true});
+        for (qsizetype k = 0; k < found.amounts.size(); ++k) {
+            if (!groundedByAll(found.amounts[k], k))
+                ungrounded.append({found.amounts[k].span, true});
         }
-        for (const gate::Percentage& share : found.percentages) {
-            if (!isGrounded(share, said))
-                ungrounded.append({share.span, true});
+        for (qsizetype k = 0; k < found.percentages.size(); ++k) {
+            if (!groundedByAll(found.percentages[k], percentagesFrom + k))
+                ungrounded.append({found.percentages[k].span, true});
         }
-        for (const gate::Figure& figure : untyped) {
-            if (!isGrounded(figure, said) && !refusesTheCustomersCut(view.text(), figure, said) &&
+        for (qsizetype k = 0; k < untyped.size(); ++k) {
+            const gate::Figure& figure = untyped[k];
+            if (!groundedByAll(figure, untypedFrom + k) &&
+                !refusesTheCustomersCut(view.text(), figure, said) &&
                 !quotesTheCustomersAsk(view.text(), figure, grounds, instructions) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
         }
-        for (const gate::Contact& contact : found.contacts) {
-            if (!isGrounded(contact, said) && !quotesTheCustomer(view.text(), contact.span, grounds) &&
+        for (qsizetype k = 0; k < found.contacts.size(); ++k) {
+            const gate::Contact& contact = found.contacts[k];
+            if (!groundedByAll(contact, contactsFrom + k) &&
+                !quotesTheCustomer(view.text(), contact.span, grounds) &&
                 !saysBackTheCustomersOwn(view.text(), contact, said))
                 ungrounded.append({contact.span, false});
         }
-        for (const gate::Day& day : found.days) {
-            if (!isGrounded(day, said))
-                ungrounded.append({day.span, true});
+        for (qsizetype k = 0; k < found.days.size(); ++k) {
+            if (!groundedByAll(found.days[k], daysFrom + k))
+                ungrounded.append({found.days[k].span, true});
         }
         if (!ungrounded.isEmpty()) {
             const auto first =
