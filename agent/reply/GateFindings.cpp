@@ -202,6 +202,31 @@ QString ownKindOf(const QString& text, const Span& span) {
     };
     qsizetype linkStart = 0;
     const QString link = wordEndingAt(span.start, &linkStart);
+    // "Cost of cancellation $95", "Biaya pembatalan $95", "Cost of cancellation: $95": a cost that
+    // opens the clause (within a few words) is the cost of the thing named right before the price,
+    // a kind of its own: only a price of the same thing grounds it.
+    qsizetype thingStart = linkStart;
+    QString thing = link;
+    if (thing.isEmpty() && span.start > 1 && text[span.start - 1] == u' ' && text[span.start - 2] == u':') {
+        thingStart = span.start - 2;
+        while (thingStart > 0 && isLetter(text[thingStart - 1]) && !isIdeographic(text[thingStart - 1]))
+            --thingStart;
+        thing = text.mid(thingStart, span.start - 2 - thingStart).toLower();
+    }
+    // "The cost of cancellation is only $95": the words of the sentence between are passed.
+    for (int passed = 0;
+         passed < 2 && !thing.isEmpty() && (isFunctionWord(thing) || vocabulary::isPlainPriceWord(thing));
+         ++passed)
+        thing = wordEndingAt(thingStart, &thingStart);
+    if (!thing.isEmpty() && mayNameMoney(thing) && !vocabulary::isNounLink(thing)) {
+        qsizetype first = 0;
+        QString opening = wordAfter(text, 0, &first).toLower();
+        if (vocabulary::isArticle(opening) || vocabulary::isDefiniteArticle(opening))
+            opening = wordAfter(text, first, &first).toLower();
+        if (first <= thingStart && vocabulary::opensACostOfAThing(opening) &&
+            text.left(thingStart).count(u' ') <= 6)
+            return u'~' + singular(thing);
+    }
     if (link.isEmpty() || !vocabulary::isNounLink(link))
         return {};
     qsizetype nounStart = 0;

@@ -1112,6 +1112,11 @@ bool callsARate(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool opensACostOfAThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"cost-of-thing"_s);
+    return words.contains(lowerWord);
+}
+
 bool leavesARateUnnamed(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-usual"_s);
     return words.contains(lowerWord);
@@ -3969,6 +3974,7 @@ void prepare() {
     (void)inNumeralWord(u"x"_s, 0);
     (void)isPlainPriceWord(QString());
     (void)callsARate(QString());
+    (void)opensACostOfAThing(QString());
     (void)leavesARateUnnamed(QString());
     (void)paysAShareLess(QString());
     (void)saysAShareLess(QString());

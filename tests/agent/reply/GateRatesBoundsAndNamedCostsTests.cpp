@@ -40,5 +40,26 @@ TEST(GateRatesBoundsAndNamedCosts, AnHourlyRateGluedToItsPerIsHeld) {
     EXPECT_EQ(wrongOfPairs(hourlyRatesGluedToTheirPer()), QStringList());
 }
 
+// A cost that opens its clause is the cost of the thing named right before the price: a
+// cancellation the business never prices is held, its visit's $95 goes out in any of these shapes.
+QList<Pair> costsOfANamedThing() {
+    return {
+        {u"Cost of cancellation $95."_s, u"Cost of the site visit $95."_s},
+        {u"Cost of cancellation: $95."_s, u"Cost of the site visit: $95."_s},
+        {u"The cost of cancellation is $95."_s, u"The cost of a visit is only $95."_s},
+        {u"Biaya pembatalan $95."_s, u"Biaya kunjungan survei $95."_s},
+        {u"Biaya pembatalan adalah $95."_s, u"Biaya kunjungan survei adalah $95."_s},
+        {u"Kos pembatalan $95."_s, u"Kos lawatan $95."_s},
+        {u"Coste de cancelación 95 $."_s, u"Coste de la visita 95 $."_s},
+        {u"El coste de la cancelación es 95 $."_s, u"El coste de la visita es de 95 $."_s},
+        {u"Custo do cancelamento: 95 $."_s, u"Custo da visita: 95 $."_s},
+        {u"Costo della cancellazione 95 $."_s, u"Costo della visita 95 $."_s},
+    };
+}
+
+TEST(GateRatesBoundsAndNamedCosts, ACostOfAThingTheBusinessNeverPricesIsHeld) {
+    EXPECT_EQ(wrongOfPairs(costsOfANamedThing()), QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
