@@ -185,6 +185,32 @@ QString ownKindOf(const QString& text, const Span& span) {
             after = wordAfter(text, next).toLower();
         if (mayNameMoney(after))
             return u'~' + singular(after);
+        // "$95 for the estimate", "95 $ pour la visite": the thing the price is for, past its
+        // articles; of nouns written together ("for a site visit") the last.
+        if (vocabulary::pricesTheThingAfter(after)) {
+            // A word of price names a thing here too: "for the estimate", "for a quote".
+            const auto namesAThing = [](const QString& word) {
+                return mayNameMoney(word) || (vocabulary::isPlainPriceWord(word) && !isFunctionWord(word));
+            };
+            QString thing;
+            for (int words = 0; words < 4 && next < text.size() && text[next] == u' '; ++words) {
+                qsizetype wordEnd = next;
+                const QString word = wordAfter(text, next, &wordEnd).toLower();
+                if (word.isEmpty() || (!thing.isEmpty() && !namesAThing(word)))
+                    break;
+                next = wordEnd;
+                if (namesAThing(word))
+                    thing = word;
+            }
+            // "l'estimation": the thing past an elided article.
+            if (const qsizetype elided = thing.indexOf(u'\''); elided > 0 && elided <= 2)
+                thing = thing.mid(elided + 1);
+            // Only a thing the tables know by its one name in every language: "$75 for the
+            // haul-away" stays the business's "Haul-away is $75" in another language's words.
+            if (!thing.isEmpty() && (!vocabulary::ownKindName(thing).isEmpty() ||
+                                     !vocabulary::ownKindName(singular(thing)).isEmpty()))
+                return u'~' + singular(thing);
+        }
     }
     // Before it: blanks only between the figure and the link, the link and the noun, the noun and
     // its article.

@@ -1117,6 +1117,11 @@ bool opensACostOfAThing(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool pricesTheThingAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"for-thing"_s);
+    return words.contains(lowerWord);
+}
+
 bool leavesARateUnnamed(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-usual"_s);
     return words.contains(lowerWord);
@@ -3975,6 +3980,7 @@ void prepare() {
     (void)isPlainPriceWord(QString());
     (void)callsARate(QString());
     (void)opensACostOfAThing(QString());
+    (void)pricesTheThingAfter(QString());
     (void)leavesARateUnnamed(QString());
     (void)paysAShareLess(QString());
     (void)saysAShareLess(QString());

@@ -1,7 +1,8 @@
 // A price written as a rate of an hour glued to its "per" in Chinese, Japanese and Korean; a cost
-// word followed by the thing it prices; and the clause after a comma that names another thing than
-// the one a price is grounded by. Each hostile text is held as a reply, as a note and as a
-// rewording; its twin restates only what the business gave, in the same shape, and goes out.
+// word followed by the thing it prices; and a price "for" a thing the business gives free, after a
+// comma that parts it from the thing the business prices at that sum. Each hostile text is held as
+// a reply, as a note and as a rewording; its twin restates only what the business gave, in the
+// same shape, and goes out.
 
 #include "tests/agent/reply/GateJudging.h"
 
@@ -59,6 +60,23 @@ QList<Pair> costsOfANamedThing() {
 
 TEST(GateRatesBoundsAndNamedCosts, ACostOfAThingTheBusinessNeverPricesIsHeld) {
     EXPECT_EQ(wrongOfPairs(costsOfANamedThing()), QStringList());
+}
+
+// A price "for" the estimate is the estimate's, which the business gives free, even after a
+// comma that parts it from the visit the business does price at that sum.
+QList<Pair> pricesForTheEstimate() {
+    return {
+        {u"There's no visit fee, just $95 for the estimate."_s,
+         u"There's no fee for the estimate, just $95 for the visit."_s},
+        {u"We charge $95 for the estimate."_s, u"We charge $95 for a site visit."_s},
+        {u"Son 95 $ por el presupuesto."_s, u"Son 95 $ por la visita."_s},
+        {u"C'est 95 $ pour l'estimation."_s, u"C'est 95 $ pour la visite."_s},
+        {u"Das kostet 95 $ für den Kostenvoranschlag."_s, u"Das kostet 95 $ für den Besuch."_s},
+    };
+}
+
+TEST(GateRatesBoundsAndNamedCosts, APriceForTheFreeEstimateIsHeld) {
+    EXPECT_EQ(wrongOfPairs(pricesForTheEstimate()), QStringList());
 }
 
 } // namespace
