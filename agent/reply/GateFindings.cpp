@@ -557,6 +557,16 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         bounded(amount.span, amount.kind);
     for (Percentage& share : scan.found.percentages)
         bounded(share.span, share.kind);
+    for (Figure& figure : scan.found.figures) {
+        // Written in digits only: "within a day" is the length of one however it is bounded.
+        if ((figure.kind != Figure::Kind::measure && figure.kind != Figure::Kind::count) || figure.inWords)
+            continue;
+        if (vocabulary::timeName(figure.noun).isEmpty())
+            continue;
+        const qsizetype from = std::max<qsizetype>(0, figure.span.start - 24);
+        figure.bound = vocabulary::lengthBoundBefore(
+            replytext::lowered(QStringView(scan.text).sliced(from, figure.span.start - from)));
+    }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);
     std::stable_sort(scan.found.contacts.begin(), scan.found.contacts.end(), byStart);
