@@ -124,6 +124,7 @@ QList<Pair> outcomePromises() {
         {u"100% satisfaction or your money back."_s, u"A 1-year workmanship warranty on every refinish."_s},
         {u"The finish is dry in an hour."_s, u"The visit takes about 45 minutes."_s},
         {u"Your floors will be spotless."_s, u"Your floors will be refinished."_s},
+        {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
         {u"There'll be no dust at all."_s, u"There'll be a free estimate first."_s},
         {u"We offer same-day service."_s, u"We offer free estimates."_s},
         {u"We never miss a date."_s, u"We answer within 24 hours."_s},
@@ -465,11 +466,7 @@ QList<Pair> boundsOnALength() {
 
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
-    return {
-        // A promised outcome without a word of certainty ("back in your home tonight") is none the gate
-        // reads.
-        {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
-    };
+    return {};
 }
 
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
