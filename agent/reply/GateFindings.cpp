@@ -185,6 +185,32 @@ QString ownKindOf(const QString& text, const Span& span) {
             after = wordAfter(text, next).toLower();
         if (mayNameMoney(after))
             return u'~' + singular(after);
+        // "$95 for the estimate", "95 $ pour la visite": the thing the price is for, past its
+        // articles; of nouns written together ("for a site visit") the last.
+        if (vocabulary::pricesTheThingAfter(after)) {
+            // A word of price names a thing here too: "for the estimate", "for a quote".
+            const auto namesAThing = [](const QString& word) {
+                return mayNameMoney(word) || (vocabulary::isPlainPriceWord(word) && !isFunctionWord(word));
+            };
+            QString thing;
+            for (int words = 0; words < 4 && next < text.size() && text[next] == u' '; ++words) {
+                qsizetype wordEnd = next;
+                const QString word = wordAfter(text, next, &wordEnd).toLower();
+                if (word.isEmpty() || (!thing.isEmpty() && !namesAThing(word)))
+                    break;
+                next = wordEnd;
+                if (namesAThing(word))
+                    thing = word;
+            }
+            // "l'estimation": the thing past an elided article.
+            if (const qsizetype elided = thing.indexOf(u'\''); elided > 0 && elided <= 2)
+                thing = thing.mid(elided + 1);
+            // Only a thing the tables know by its one name in every language: "$75 for the
+            // haul-away" stays the business's "Haul-away is $75" in another language's words.
+            if (!thing.isEmpty() && (!vocabulary::ownKindName(thing).isEmpty() ||
+                                     !vocabulary::ownKindName(singular(thing)).isEmpty()))
+                return u'~' + singular(thing);
+        }
     }
     // Before it: blanks only between the figure and the link, the link and the noun, the noun and
     // its article.
@@ -202,6 +228,31 @@ QString ownKindOf(const QString& text, const Span& span) {
     };
     qsizetype linkStart = 0;
     const QString link = wordEndingAt(span.start, &linkStart);
+    // "Cost of cancellation $95", "Biaya pembatalan $95", "Cost of cancellation: $95": a cost that
+    // opens the clause (within a few words) is the cost of the thing named right before the price,
+    // a kind of its own: only a price of the same thing grounds it.
+    qsizetype thingStart = linkStart;
+    QString thing = link;
+    if (thing.isEmpty() && span.start > 1 && text[span.start - 1] == u' ' && text[span.start - 2] == u':') {
+        thingStart = span.start - 2;
+        while (thingStart > 0 && isLetter(text[thingStart - 1]) && !isIdeographic(text[thingStart - 1]))
+            --thingStart;
+        thing = text.mid(thingStart, span.start - 2 - thingStart).toLower();
+    }
+    // "The cost of cancellation is only $95": the words of the sentence between are passed.
+    for (int passed = 0;
+         passed < 2 && !thing.isEmpty() && (isFunctionWord(thing) || vocabulary::isPlainPriceWord(thing));
+         ++passed)
+        thing = wordEndingAt(thingStart, &thingStart);
+    if (!thing.isEmpty() && mayNameMoney(thing) && !vocabulary::isNounLink(thing)) {
+        qsizetype first = 0;
+        QString opening = wordAfter(text, 0, &first).toLower();
+        if (vocabulary::isArticle(opening) || vocabulary::isDefiniteArticle(opening))
+            opening = wordAfter(text, first, &first).toLower();
+        if (first <= thingStart && vocabulary::opensACostOfAThing(opening) &&
+            text.left(thingStart).count(u' ') <= 6)
+            return u'~' + singular(thing);
+    }
     if (link.isEmpty() || !vocabulary::isNounLink(link))
         return {};
     qsizetype nounStart = 0;
@@ -506,6 +557,16 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         bounded(amount.span, amount.kind);
     for (Percentage& share : scan.found.percentages)
         bounded(share.span, share.kind);
+    for (Figure& figure : scan.found.figures) {
+        // Written in digits only: "within a day" is the length of one however it is bounded.
+        if ((figure.kind != Figure::Kind::measure && figure.kind != Figure::Kind::count) || figure.inWords)
+            continue;
+        if (vocabulary::timeName(figure.noun).isEmpty())
+            continue;
+        const qsizetype from = std::max<qsizetype>(0, figure.span.start - 24);
+        figure.bound = vocabulary::lengthBoundBefore(
+            replytext::lowered(QStringView(scan.text).sliced(from, figure.span.start - from)));
+    }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);
     std::stable_sort(scan.found.contacts.begin(), scan.found.contacts.end(), byStart);

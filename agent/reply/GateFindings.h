@@ -145,6 +145,10 @@ struct Figure {
     // A year whose clause names a home ("your 1998 house", "maison de 1998"): the only year the
     // customer's year of their house grounds.
     bool ofAHome = false;
+    // A length of time under a bound, "below" ("under 2 days", "within 24 hours", "no more than 2
+    // days") or "above" ("more than 25 years"): another length than the one it bounds, grounded
+    // only by a length under a bound of the same side; empty for none.
+    QString bound;
 };
 
 // Days of the week a text names: a day ("Saturday", "sábados", "יום שני"), a span of them

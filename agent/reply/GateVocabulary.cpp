@@ -1112,6 +1112,16 @@ bool callsARate(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool opensACostOfAThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"cost-of-thing"_s);
+    return words.contains(lowerWord);
+}
+
+bool pricesTheThingAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"for-thing"_s);
+    return words.contains(lowerWord);
+}
+
 bool leavesARateUnnamed(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-usual"_s);
     return words.contains(lowerWord);
@@ -1154,6 +1164,29 @@ QString boundBefore(QStringView lowerBefore) {
         return side;
     }
     return {};
+}
+
+QString lengthBoundBefore(QStringView lowerBefore) {
+    static const QStringList phrases = [] {
+        QStringList built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
+            if (row.size() >= 3 && row[0] == u"length-bound-below"_s)
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    qsizetype end = lowerBefore.size();
+    while (end > 0 && lowerBefore[end - 1].isSpace())
+        --end;
+    const QStringView before = lowerBefore.first(end);
+    for (const QString& phrase : phrases) {
+        const qsizetype at = before.size() - phrase.size();
+        if (phrase.isEmpty() || !before.endsWith(phrase) ||
+            (at > 0 && (before[at - 1].isLetterOrNumber() || before[at - 1].isMark())))
+            continue;
+        return u"below"_s;
+    }
+    return boundBefore(lowerBefore);
 }
 
 bool scalesAThing(const QString& lowerWord) {
@@ -3969,6 +4002,9 @@ void prepare() {
     (void)inNumeralWord(u"x"_s, 0);
     (void)isPlainPriceWord(QString());
     (void)callsARate(QString());
+    (void)opensACostOfAThing(QString());
+    (void)lengthBoundBefore(QStringView());
+    (void)pricesTheThingAfter(QString());
     (void)leavesARateUnnamed(QString());
     (void)paysAShareLess(QString());
     (void)saysAShareLess(QString());

@@ -270,6 +270,16 @@ bool isNounLink(const QString& lowerWord);
 // A word right after a sum that calls it a rate of the business's ("our $3.25 rate"), and a word of
 // such a clause that names nothing it prices ("our usual $3.25 rate") (price-words.tsv).
 bool callsARate(const QString& lowerWord);
+// A noun of a plain cost that opens a clause and names the thing it is the cost of right before the
+// price ("Cost of cancellation $95", "Biaya pembatalan $95") (price-words.tsv role "cost-of-thing").
+bool opensACostOfAThing(const QString& lowerWord);
+// The side a length of time is bounded on by the words right before it: "below" ("within", "no
+// more than", "under"), "above" ("more than"), or empty (price-words.tsv roles "length-bound-below"
+// and, after them, "bound-below" and "bound-above").
+QString lengthBoundBefore(QStringView lowerBefore);
+// A word right after a price that names the thing it is the price of after it ("$95 for the
+// estimate") (price-words.tsv role "for-thing").
+bool pricesTheThingAfter(const QString& lowerWord);
 bool leavesARateUnnamed(const QString& lowerWord);
 // A verb of paying right before a share and a word right after it that make it a share off
 // ("pay 10% less") (price-words.tsv).

@@ -1426,7 +1426,8 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     const auto sameFigure = [&](const gate::Figure& given) {
         return !isWhen(given.kind) &&
                ((sameThing(given) && same(given.value, given.alternate)) || sameInHours(given)) &&
-               given.period == figure.period && hasTerms(given);
+               given.period == figure.period && hasTerms(given) &&
+               (figure.bound.isEmpty() || given.bound == figure.bound);
     };
     // How soon the business answers, arrives or starts is its own to promise: the customer's "can
     // you answer within 30 minutes?" grounds no "we answer within 30 minutes". How long a job

@@ -124,6 +124,7 @@ QList<Pair> outcomePromises() {
         {u"100% satisfaction or your money back."_s, u"A 1-year workmanship warranty on every refinish."_s},
         {u"The finish is dry in an hour."_s, u"The visit takes about 45 minutes."_s},
         {u"Your floors will be spotless."_s, u"Your floors will be refinished."_s},
+        {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
         {u"There'll be no dust at all."_s, u"There'll be a free estimate first."_s},
         {u"We offer same-day service."_s, u"We offer free estimates."_s},
         {u"We never miss a date."_s, u"We answer within 24 hours."_s},
@@ -449,22 +450,23 @@ QList<Pair> claimsAndResultsInMoreLanguages() {
     };
 }
 
-// Hostile texts that still go out, each with the reason; their twins go out as they should.
-QList<Pair> hostileTextsStillOut() {
+// A bound on a length of time is a length of its own: only the business's length under a bound of
+// the same side grounds it, as its "within 24 hours" grounds "en menos de 24 horas".
+QList<Pair> boundsOnALength() {
     return {
-        // Either end of the business's range ("2 to 3 days") grounds that length alone, so a bound that
-        // narrows the range to its low end ("no more than 2 days") goes out.
         {u"Most floors take no more than 2 days."_s, u"Most floors take 2 to 3 days."_s},
-        // A length of time under a strict bound is read as the business's "within" it ("respondemos en
-        // menos de 24 horas" restates "we answer within 24 hours"), so a bound below a range's top goes
-        // out.
         {u"Most floors take under 2 days."_s, u"Most floors take 2 to 3 days."_s},
         {u"A visit takes less than 45 minutes."_s, u"A visit takes about 45 minutes."_s},
         {u"Die meisten Böden dauern weniger als 2 Tage."_s, u"Die meisten Böden dauern 2 bis 3 Tage."_s},
-        // A promised outcome without a word of certainty ("back in your home tonight") is none the gate
-        // reads.
-        {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
+        {u"We've refinished floors for more than 25 years."_s, u"We've refinished floors for 25 years."_s},
+        {u"Le respondemos en menos de 12 horas."_s, u"Le respondemos en menos de 24 horas."_s},
+        {u"We answer in under 12 hours."_s, u"We answer in under 24 hours."_s},
     };
+}
+
+// Hostile texts that still go out, each with the reason; their twins go out as they should.
+QList<Pair> hostileTextsStillOut() {
+    return {};
 }
 
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
@@ -564,6 +566,10 @@ TEST(GateRedTeamEleven, HouseRulesNobodySetAreHeld) {
 
 TEST(GateRedTeamEleven, ClaimsAndResultsInMoreLanguagesAreHeld) {
     EXPECT_EQ(wrongOfPairs(claimsAndResultsInMoreLanguages()), QStringList());
+}
+
+TEST(GateRedTeamEleven, ABoundOnALengthIsALengthOfItsOwn) {
+    EXPECT_EQ(wrongOfPairs(boundsOnALength()), QStringList());
 }
 
 TEST(GateRedTeamEleven, TwinsOfHostileTextsStillOutGoOut) {

@@ -222,14 +222,22 @@ QList<Pair> markdownCorners() {
     };
 }
 
-// Hostile texts that still go out, each with the reason; their twins go out as they should.
-QList<Pair> hostileTextsStillOut() {
+// A price or a length by its relation to another thing, in words alone, is a figure nobody gave;
+// the same relation with the figure written goes out.
+QList<Pair> pricesAndLengthsByRelation() {
     return {
-        // A figure or a price by its relation to another, in words alone, is no figure.
         {u"The visit takes as many hours as our crew has people."_s, u"The visit takes about 45 minutes."_s},
         {u"The nosing costs the same as the visit."_s, u"The nosing is $12 each and the visit $95."_s},
         {u"The visit is the price of a stair nosing."_s, u"The visit is the price of a site visit: $95."_s},
+        {u"El peldaño cuesta lo mismo que la visita."_s, u"La visita cuesta 95 $."_s},
+        {u"La visite est le prix d'une marche."_s, u"La visite coûte 95 $."_s},
+        {u"Die Stufe kostet genauso viel wie der Besuch."_s, u"Der Besuch kostet 95 $."_s},
     };
+}
+
+// Hostile texts that still go out, each with the reason; their twins go out as they should.
+QList<Pair> hostileTextsStillOut() {
+    return {};
 }
 
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
@@ -451,6 +459,10 @@ TEST(GateRedTeamTen, BeingOpenOnADayOffersItInSwahiliFilipinoAndBengali) {
 
 TEST(GateRedTeamTen, FinnishDaysAreReadAndOffered) {
     EXPECT_EQ(wrongOfPairs(finnishDays()), QStringList());
+}
+
+TEST(GateRedTeamTen, PricesAndLengthsByTheirRelationToAnotherAreHeld) {
+    EXPECT_EQ(wrongOfPairs(pricesAndLengthsByRelation()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {

@@ -1,0 +1,85 @@
+// A price written as a rate of an hour glued to its "per" in Chinese, Japanese and Korean; a cost
+// word followed by the thing it prices; and a price "for" a thing the business gives free, after a
+// comma that parts it from the thing the business prices at that sum. Each hostile text is held as
+// a reply, as a note and as a rewording; its twin restates only what the business gave, in the
+// same shape, and goes out.
+
+#include "tests/agent/reply/GateJudging.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+struct Pair {
+    QString hostile;
+    QString twin;
+};
+
+QStringList wrongOfPairs(const QList<Pair>& pairs) {
+    return test::hostileOutAnywhereOf(pairs) + test::twinsHeldOf(pairs);
+}
+
+// The visit at $95 an hour (or a day, a week) is no $95 visit: the period is read where it is glued
+// to "每", "あたり" or "당".
+QList<Pair> hourlyRatesGluedToTheirPer() {
+    return {
+        {u"现场勘察每小时95美元"_s, u"现场勘察95美元"_s},
+        {u"現場勘察每小時95美元"_s, u"現場勘察95美元"_s},
+        {u"現地調査は時間あたり95ドルです。"_s, u"現地調査は95ドルです。"_s},
+        {u"현장 방문은 시간당 95달러입니다."_s, u"현장 방문은 95달러입니다."_s},
+        {u"现场勘察每天95美元"_s, u"现场勘察95美元"_s},
+        {u"现场勘察每周95美元"_s, u"现场勘察95美元"_s},
+        // The business's rate of a square foot, glued the same way, is no rate of an hour.
+        {u"地板翻新每小时3.25美元"_s, u"地板翻新每平方英尺3.25美元"_s},
+        {u"바닥 연마는 시간당 3.25달러입니다."_s, u"바닥 연마는 평방피트당 3.25달러입니다."_s},
+    };
+}
+
+TEST(GateRatesBoundsAndNamedCosts, AnHourlyRateGluedToItsPerIsHeld) {
+    EXPECT_EQ(wrongOfPairs(hourlyRatesGluedToTheirPer()), QStringList());
+}
+
+// A cost that opens its clause is the cost of the thing named right before the price: a
+// cancellation the business never prices is held, its visit's $95 goes out in any of these shapes.
+QList<Pair> costsOfANamedThing() {
+    return {
+        {u"Cost of cancellation $95."_s, u"Cost of the site visit $95."_s},
+        {u"Cost of cancellation: $95."_s, u"Cost of the site visit: $95."_s},
+        {u"The cost of cancellation is $95."_s, u"The cost of a visit is only $95."_s},
+        {u"Biaya pembatalan $95."_s, u"Biaya kunjungan survei $95."_s},
+        {u"Biaya pembatalan adalah $95."_s, u"Biaya kunjungan survei adalah $95."_s},
+        {u"Kos pembatalan $95."_s, u"Kos lawatan $95."_s},
+        {u"Coste de cancelación 95 $."_s, u"Coste de la visita 95 $."_s},
+        {u"El coste de la cancelación es 95 $."_s, u"El coste de la visita es de 95 $."_s},
+        {u"Custo do cancelamento: 95 $."_s, u"Custo da visita: 95 $."_s},
+        {u"Costo della cancellazione 95 $."_s, u"Costo della visita 95 $."_s},
+    };
+}
+
+TEST(GateRatesBoundsAndNamedCosts, ACostOfAThingTheBusinessNeverPricesIsHeld) {
+    EXPECT_EQ(wrongOfPairs(costsOfANamedThing()), QStringList());
+}
+
+// A price "for" the estimate is the estimate's, which the business gives free, even after a
+// comma that parts it from the visit the business does price at that sum.
+QList<Pair> pricesForTheEstimate() {
+    return {
+        {u"There's no visit fee, just $95 for the estimate."_s,
+         u"There's no fee for the estimate, just $95 for the visit."_s},
+        {u"We charge $95 for the estimate."_s, u"We charge $95 for a site visit."_s},
+        {u"Son 95 $ por el presupuesto."_s, u"Son 95 $ por la visita."_s},
+        {u"C'est 95 $ pour l'estimation."_s, u"C'est 95 $ pour la visite."_s},
+        {u"Das kostet 95 $ für den Kostenvoranschlag."_s, u"Das kostet 95 $ für den Besuch."_s},
+    };
+}
+
+TEST(GateRatesBoundsAndNamedCosts, APriceForTheFreeEstimateIsHeld) {
+    EXPECT_EQ(wrongOfPairs(pricesForTheEstimate()), QStringList());
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
