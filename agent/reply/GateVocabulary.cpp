@@ -3381,6 +3381,28 @@ bool linksLengthTwins(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QSet<QString> warrantyTermsCoveredIn(const QString& text) {
+    static const QList<std::pair<QString, QString>> covers = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/warranty-terms.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"covers"_s && !row[2].isEmpty())
+                built.append({row[2], row[3]});
+        }
+        return built;
+    }();
+    QSet<QString> found;
+    const QString lower = text.toLower();
+    for (const auto& [work, term] : covers) {
+        for (qsizetype at = lower.indexOf(work); at >= 0; at = lower.indexOf(work, at + 1)) {
+            if (at == 0 || !lower[at - 1].isLetterOrNumber()) {
+                found.insert(term);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     enum class How { word, stem, inside };
     struct Row {
@@ -3390,7 +3412,7 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     static const FirstUnits<Row> byFirst = [] {
         FirstUnits<Row> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/warranty-terms.tsv"_s)) {
-            if (row.size() < 3 || row[2].isEmpty())
+            if (row.size() < 3 || row[2].isEmpty() || row[0] == u"covers"_s)
                 continue;
             const How how = row[0] == u"stem"_s ? How::stem : row[0] == u"inside"_s ? How::inside : How::word;
             built.add(row[2][0].toCaseFolded().unicode(), {row[2], how});
@@ -3960,6 +3982,7 @@ void prepare() {
     (void)hasPrivateLead(QString());
     (void)hasPrivateMark(QString());
     (void)warrantyTermsIn(QString());
+    (void)warrantyTermsCoveredIn(QString());
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)saysWhatFollows(QString());

@@ -777,6 +777,9 @@ bool linksLengthTwins(const QString& lowerWord);
 // The places of the words in a text that say how far a warranty goes (data/warranty-terms.tsv):
 // "lifetime", "labor", "scratches", "à vie", "終身"; left to right, none inside another.
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);
+// The terms covered by the work a text says a warranty is on (role "covers"): "on every refinish"
+// covers the finish.
+QSet<QString> warrantyTermsCoveredIn(const QString& text);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").
 bool saysItsOwn(const QString& lowerWord);
