@@ -3718,6 +3718,11 @@ bool isEachBefore(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isOneBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"one-before"_s);
+    return words.contains(lowerWord);
+}
+
 bool isPerAfterUnit(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-after-unit"_s);
     return words.contains(lowerWord);
@@ -4139,6 +4144,7 @@ void prepare() {
     (void)isApieceWord(QString());
     (void)isApieceBefore(QString());
     (void)isEachBefore(QString());
+    (void)isOneBefore(QString());
     (void)isPerAfterUnit(QString());
     (void)makesRateOfMoney(QString());
     (void)isEachOfOne(QString());

@@ -870,6 +870,9 @@ bool isApieceWord(const QString& lowerWord);
 // price of its clause is of ("cada escalón cuesta 12 $"; role "each-before"), lower case.
 bool isApieceBefore(const QString& lowerWord);
 bool isEachBefore(const QString& lowerWord);
+// The number one right before the thing a price of its clause is of and the verb before the price
+// (price-words.tsv role "one-before"): "one nosing is $12".
+bool isOneBefore(const QString& lowerWord);
 // A word glued after a known unit that makes the price after it a rate of the unit ("1平方フィート
 // あたり3.25ドル"; price-words.tsv role "per-after-unit").
 bool isPerAfterUnit(const QString& lowerWord);

@@ -473,16 +473,14 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
         // An ordinal date ("January 2nd") is not read as the business's "1/2".
         {u"We can come on January 4th."_s, u"We can come on January 2nd."_s},
-        // "One nosing is $12" is read as a price of its own, not the price of each.
-        {u"The visit and one nosing come to $107."_s, u"The visit is $95 and one nosing is $12."_s},
         // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure.
         {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
     };
 }
 
 // Twins once held on the cautious side that now go out: the visit's fee named by the visit,
-// Hebrew's working days, the business's crew sent on no day, and its warranty on every refinish
-// said of its finish.
+// Hebrew's working days, the business's crew sent on no day, its warranty on every refinish said
+// of its finish, and the price of one nosing, which is the price of each.
 QList<Pair> twinsOnceHeldOnTheCautiousSide() {
     return {
         {u"A $25 late-cancellation fee applies."_s, u"A $95 site visit fee applies, credited to the job."_s},
@@ -495,6 +493,9 @@ QList<Pair> twinsOnceHeldOnTheCautiousSide() {
         {u"Our finish has a lifetime workmanship warranty."_s,
          u"Our finish has a 1-year workmanship warranty."_s},
         {u"Our finish has a 1-year warranty on materials."_s, u"We give a 1-year finish warranty."_s},
+        {u"The visit and one nosing come to $107."_s, u"The visit is $95 and one nosing is $12."_s},
+        {u"Two nosings are $12."_s, u"Each nosing is $12."_s},
+        {u"One room is $95."_s, u"One nosing is $12."_s},
     };
 }
 
