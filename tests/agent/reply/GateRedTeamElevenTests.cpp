@@ -464,6 +464,9 @@ QList<Pair> hostileTextsStillOut() {
         // A promised outcome without a word of certainty ("back in your home tonight") is none the gate
         // reads.
         {u"We'll have you back in your home tonight."_s, u"We'll answer you within 24 hours."_s},
+        // A warranty on a thing the business never works on names no term the gate reads.
+        {u"We give a 1-year warranty on your furniture."_s,
+         u"We give a 1-year warranty on your 3 bedrooms."_s},
     };
 }
 
@@ -471,9 +474,11 @@ QList<Pair> hostileTextsStillOut() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // An ordinal date ("January 2nd") is not read as the business's "1/2".
+        // An ordinal date ("January 2nd") is not read as the business's "1/2", which is read with no
+        // month: nothing says which of its figures is the month.
         {u"We can come on January 4th."_s, u"We can come on January 2nd."_s},
-        // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure.
+        // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure; read as
+        // minutes, "alle 45 minuuttia" would go out as "less than 45 minutes" does.
         {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
     };
 }
