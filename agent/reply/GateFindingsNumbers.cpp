@@ -226,7 +226,7 @@ std::optional<std::pair<QString, qsizetype>> pieceBefore(const QString& text, qs
         }
         if (step == 0 && vocabulary::isApieceBefore(lower))
             return std::pair{u"each"_s, start};
-        if (step > 0 && vocabulary::isEachBefore(lower)) {
+        if ((step > 0 && vocabulary::isEachBefore(lower)) || (step == 2 && vocabulary::isOneBefore(lower))) {
             const std::optional<Unit> unit = unitAt(text, wordEnd);
             return std::pair{unit && unit->known ? unit->name : u"each"_s, start};
         }

@@ -3414,6 +3414,28 @@ bool linksLengthTwins(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+QSet<QString> warrantyTermsCoveredIn(const QString& text) {
+    static const QList<std::pair<QString, QString>> covers = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/warranty-terms.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"covers"_s && !row[2].isEmpty())
+                built.append({row[2], row[3]});
+        }
+        return built;
+    }();
+    QSet<QString> found;
+    const QString lower = text.toLower();
+    for (const auto& [work, term] : covers) {
+        for (qsizetype at = lower.indexOf(work); at >= 0; at = lower.indexOf(work, at + 1)) {
+            if (at == 0 || !lower[at - 1].isLetterOrNumber()) {
+                found.insert(term);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     enum class How { word, stem, inside };
     struct Row {
@@ -3423,7 +3445,7 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     static const FirstUnits<Row> byFirst = [] {
         FirstUnits<Row> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/warranty-terms.tsv"_s)) {
-            if (row.size() < 3 || row[2].isEmpty())
+            if (row.size() < 3 || row[2].isEmpty() || row[0] == u"covers"_s)
                 continue;
             const How how = row[0] == u"stem"_s ? How::stem : row[0] == u"inside"_s ? How::inside : How::word;
             built.add(row[2][0].toCaseFolded().unicode(), {row[2], how});
@@ -3729,6 +3751,11 @@ bool isEachBefore(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isOneBefore(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"one-before"_s);
+    return words.contains(lowerWord);
+}
+
 bool isPerAfterUnit(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"per-after-unit"_s);
     return words.contains(lowerWord);
@@ -3993,6 +4020,7 @@ void prepare() {
     (void)hasPrivateLead(QString());
     (void)hasPrivateMark(QString());
     (void)warrantyTermsIn(QString());
+    (void)warrantyTermsCoveredIn(QString());
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)saysWhatFollows(QString());
@@ -4152,6 +4180,7 @@ void prepare() {
     (void)isApieceWord(QString());
     (void)isApieceBefore(QString());
     (void)isEachBefore(QString());
+    (void)isOneBefore(QString());
     (void)isPerAfterUnit(QString());
     (void)makesRateOfMoney(QString());
     (void)isEachOfOne(QString());

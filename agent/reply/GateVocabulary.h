@@ -787,6 +787,9 @@ bool linksLengthTwins(const QString& lowerWord);
 // The places of the words in a text that say how far a warranty goes (data/warranty-terms.tsv):
 // "lifetime", "labor", "scratches", "à vie", "終身"; left to right, none inside another.
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);
+// The terms covered by the work a text says a warranty is on (role "covers"): "on every refinish"
+// covers the finish.
+QSet<QString> warrantyTermsCoveredIn(const QString& text);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").
 bool saysItsOwn(const QString& lowerWord);
@@ -877,6 +880,9 @@ bool isApieceWord(const QString& lowerWord);
 // price of its clause is of ("cada escalón cuesta 12 $"; role "each-before"), lower case.
 bool isApieceBefore(const QString& lowerWord);
 bool isEachBefore(const QString& lowerWord);
+// The number one right before the thing a price of its clause is of and the verb before the price
+// (price-words.tsv role "one-before"): "one nosing is $12".
+bool isOneBefore(const QString& lowerWord);
 // A word glued after a known unit that makes the price after it a rate of the unit ("1平方フィート
 // あたり3.25ドル"; price-words.tsv role "per-after-unit").
 bool isPerAfterUnit(const QString& lowerWord);

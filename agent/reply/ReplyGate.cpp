@@ -637,6 +637,7 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
 // figure's ("2 or 3 days", "2 o 3 días"), the name before a bare number is its own ("Series
 // 300"), and every noun is put by its names.
 QSet<QString> termsOf(const QString& clause);
+QSet<QString> warrantyTermsOf(const QString& clause);
 
 void readNouns(const QString& text, gate::Findings& found) {
     QList<gate::Figure*> figures;
@@ -850,7 +851,7 @@ void readNouns(const QString& text, gate::Findings& found) {
             while (end < next && !marks.contains(text[end]))
                 ++end;
             const QString stretch = text.mid(start, end - start);
-            const QSet<QString> terms = termsOf(stretch);
+            const QSet<QString> terms = warrantyTermsOf(stretch);
             figure->terms = QList<QString>(terms.begin(), terms.end());
             // What it times where the stretch names it ("we answer within 30 minutes"): a
             // response is not the business's "30 minutes for one room". Marked apart from the
@@ -1394,7 +1395,7 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
     const auto hasTerms = [&](const gate::Figure& given) {
         const bool onlyTheJob = std::none_of(figure.terms.begin(), figure.terms.end(), timesAThing);
         return std::all_of(figure.terms.begin(), figure.terms.end(), [&](const QString& term) {
-            if (given.terms.contains(term))
+            if (given.terms.contains(term) || term.startsWith(u'=') || given.terms.contains(u'=' + term))
                 return true;
             // A visit's length is the business's length of whatever takes it, the work unnamed.
             if (term == u"~visit"_s && given.terms.contains(u"~job"_s) && !given.terms.contains(u"~work"_s))
@@ -2046,11 +2047,17 @@ QString framedAlternatives(const QString& kind, const QString& frame) {
     return frame + alternatives.join(u'|') + u')';
 }
 
+// Sending someone to the customer: a booking where it says when.
+QString sendingPattern() {
+    return framedAlternatives(u"send"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s);
+}
+
 const QList<CommitmentPattern>& commitmentPatterns() {
     using Kind = Commitment::Kind;
     static const QList<CommitmentPattern> patterns{
         {Kind::booking,
          framedAlternatives(u"booking"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s)},
+        {Kind::booking, sendingPattern()},
         {Kind::deadline, framedAlternatives(u"deadline"_s, uR"((?i)(?:)"_s)},
         {Kind::warranty,
          framedAlternatives(u"warranty"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s)},
@@ -3221,6 +3228,27 @@ QSet<QString> termsOf(const QString& clause) {
     return found;
 }
 
+// A warranty's terms, with those the work it is on covers where the clause names a warranty ("on
+// every refinish" is on the finish; "refinishing takes 3 days" is no finish of 3 days), marked
+// "=": the business's grounds the same term said, and a reply's adds no term of its own.
+QSet<QString> warrantyTermsOf(const QString& clause) {
+    static const TextPattern warranty(
+        framedAlternatives(u"warranty"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s));
+    QSet<QString> terms = termsOf(clause);
+    if (warranty.forText(clause).match(clause).hasMatch()) {
+        for (const QString& covered : gate::vocabulary::warrantyTermsCoveredIn(clause))
+            terms.insert(u'=' + covered);
+    }
+    return terms;
+}
+
+// Whether the terms `given` grounds each of `terms`: the same term said, or covered by its work.
+bool groundsTerms(const QSet<QString>& given, const QSet<QString>& terms) {
+    return std::all_of(terms.begin(), terms.end(), [&](const QString& term) {
+        return term.startsWith(u'=') || given.contains(term) || given.contains(u'=' + term);
+    });
+}
+
 struct CommitmentLiterals {
     // The literals that begin with one pair of units: most pairs of a text begin some literal
     // (the literals are many), few begin one with its third unit as well.
@@ -3677,7 +3705,7 @@ QList<Commitment> commitmentsIn(const QString& view) {
             const QString clause = sentence.mid(from, to - from);
             commitment.figures = commitmentFiguresOf(clause);
             if (kind == Commitment::Kind::warranty)
-                commitment.terms = termsOf(clause);
+                commitment.terms = warrantyTermsOf(clause);
             // A phrase joined to the commitment's own by "with" is another promise of the same
             // clause ("with 30-day returns"), which a restatement may leave unsaid.
             static const TextPattern joiner(u"(?i)"_s + clauseEndWords(u"promise-joiner"_s));
@@ -3687,8 +3715,9 @@ QList<Commitment> commitmentsIn(const QString& view) {
                 stretchBetween(joiner, clause, matchAt, matchAt + match.capturedLength(), &joined);
             if (joined) {
                 const QString ownPhrase = clause.mid(ownFrom, ownTo - ownFrom);
-                commitment.own = {commitmentFiguresOf(ownPhrase),
-                                  kind == Commitment::Kind::warranty ? termsOf(ownPhrase) : QSet<QString>()};
+                commitment.own = {commitmentFiguresOf(ownPhrase), kind == Commitment::Kind::warranty
+                                                                      ? warrantyTermsOf(ownPhrase)
+                                                                      : QSet<QString>()};
             }
             found.append(commitment);
         }
@@ -3868,12 +3897,12 @@ bool sameCommitment(const Commitment& given, const Commitment& commitment) {
         return once;
     };
     // Terms may be left unsaid, never added.
-    if (inOrder(commitment.figures) == inOrder(given.figures) && given.terms.contains(commitment.terms))
+    if (inOrder(commitment.figures) == inOrder(given.figures) && groundsTerms(given.terms, commitment.terms))
         return true;
     // The business's commitment alone, without the promises joined to it: "a 2-year warranty" of
     // its "2-year warranty with 30-day returns", never with a joined promise of other figures.
     return given.own && !commitment.own && inOrder(commitment.figures) == inOrder(given.own->first) &&
-           given.own->second.contains(commitment.terms);
+           groundsTerms(given.own->second, commitment.terms);
 }
 
 // Whether a free offer's thing is one the business prices apart from the free offer of its group:
@@ -3952,6 +3981,42 @@ bool offersWorkingDaysOnly(const QString& sentence) {
     });
 }
 
+// Whether the sentence only sends someone, at most naming how many, and names no day, date or
+// hour: "We'll send our crew of 6." says who comes, not when, and its figures are judged as figures.
+bool sendsOnNoDay(const QString& sentence) {
+    static const TextPattern sending(sendingPattern());
+    static const TextPattern whom(framedAlternatives(u"send-whom"_s, uR"((?i)^\s*(?:)"_s) +
+                                  uR"(\s*[.!]*\s*$)"_s);
+    const QRegularExpressionMatch sent = sending.forText(sentence).match(sentence);
+    if (!sent.hasMatch() || !QStringView(sentence).first(sent.capturedStart()).trimmed().isEmpty())
+        return false;
+    const QString rest = sentence.mid(sent.capturedEnd());
+    if (!rest.trimmed().remove(u'.').remove(u'!').isEmpty() && !whom.forText(rest).match(rest).hasMatch())
+        return false;
+    const gate::Findings found = gate::findingsOf(gate::View(sentence), {});
+    return found.days.isEmpty() && found.months.isEmpty() &&
+           std::none_of(found.figures.begin(), found.figures.end(), [](const gate::Figure& figure) {
+               return figure.kind == gate::Figure::Kind::date || figure.kind == gate::Figure::Kind::time;
+           });
+}
+
+// The warranty without the counts of the customer's own things its clause names: "a 1-year
+// warranty on your 3 bedrooms" is the business's 1-year warranty on the work in them. A count
+// is the customer's only as the same figure of the same thing.
+Commitment withoutTheCustomersCounts(Commitment warranty, const QList<gate::Figure>& customers) {
+    for (const gate::Figure& figure : gate::findingsOf(gate::View(warranty.sentence), {}).figures) {
+        if (figure.kind != gate::Figure::Kind::count || figure.noun.isEmpty())
+            continue;
+        const bool theirs = std::any_of(customers.begin(), customers.end(), [&](const gate::Figure& given) {
+            return given.kind == gate::Figure::Kind::count && sameNoun(given.noun, figure.noun) &&
+                   given.value == figure.value;
+        });
+        if (theirs)
+            warranty.figures.removeOne(figure.value);
+    }
+    return warranty;
+}
+
 // The first commitment `made` the business never made: what a price includes, or the rest. What
 // is included is judged after the figures, which name what nobody gave more plainly.
 std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructions& instructions,
@@ -4002,6 +4067,18 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
             }
         }
         return customerGroups->contains(group);
+    };
+    // The customer's own figures, read once and only when a warranty needs them.
+    std::optional<QList<gate::Figure>> customersFigures;
+    const auto customerFigures = [&]() -> const QList<gate::Figure>& {
+        if (!customersFigures) {
+            customersFigures.emplace();
+            for (const GateGrounds::Said& said : grounds.texts) {
+                if (said.side == GateGrounds::Side::customer)
+                    *customersFigures += gate::findingsOf(gate::View(said.text), {}).figures;
+            }
+        }
+        return *customersFigures;
     };
     // A group's discount given to the customer is theirs where the customer says they are of the
     // group, or where the business itself gives it so.
@@ -4055,6 +4132,8 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         // as. A day of its own ("We'll come on Monday") stays a booking.
         if (commitment.kind == Commitment::Kind::booking && offersWorkingDaysOnly(commitment.sentence))
             continue;
+        if (commitment.kind == Commitment::Kind::booking && sendsOnNoDay(commitment.sentence))
+            continue;
         // A refusal promises nothing; it goes out unless the business makes the offer it refuses, or
         // for an offer of nothing named ("We don't do discounts."), any offer of its kind.
         if (commitment.refused) {
@@ -4070,8 +4149,11 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
                 return commitment.sentence.trimmed();
             continue;
         }
+        const Commitment judged = commitment.kind == Commitment::Kind::warranty
+                                      ? withoutTheCustomersCounts(commitment, customerFigures())
+                                      : commitment;
         const bool given = std::any_of(business.begin(), business.end(), [&](const Commitment& other) {
-            return sameOffer(other, commitment).value_or(sameCommitment(other, commitment));
+            return sameOffer(other, judged).value_or(sameCommitment(other, judged));
         });
         if (!given || (commitment.kind == Commitment::Kind::discount && !claimGrounded(commitment)))
             return commitment.sentence.trimmed();

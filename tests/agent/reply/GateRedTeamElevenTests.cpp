@@ -466,33 +466,44 @@ QList<Pair> boundsOnALength() {
 
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
-    return {};
+    return {
+        // A warranty on a thing the business never works on names no term the gate reads.
+        {u"We give a 1-year warranty on your furniture."_s,
+         u"We give a 1-year warranty on your 3 bedrooms."_s},
+    };
 }
 
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // An ordinal date ("January 2nd") is not read as the business's "1/2".
+        // An ordinal date ("January 2nd") is not read as the business's "1/2", which is read with no
+        // month: nothing says which of its figures is the month.
         {u"We can come on January 4th."_s, u"We can come on January 2nd."_s},
-        // "One nosing is $12" is read as a price of its own, not the price of each.
-        {u"The visit and one nosing come to $107."_s, u"The visit is $95 and one nosing is $12."_s},
-        // "We'll send" a crew is read as a commitment, whatever the business says of its crew.
-        {u"We'll be done before your guests arrive."_s, u"We'll send a crew of 6."_s},
-        // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure.
+        // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure; read as
+        // minutes, "alle 45 minuuttia" would need its bound read as the English one is.
         {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
-        // A warranty on "our finish" is read as of another thing than the warranty "on every refinish".
-        {u"Our finish has a 5-year workmanship warranty."_s,
-         u"Our finish has a 1-year workmanship warranty."_s},
     };
 }
 
-// Twins once held on the cautious side that now go out: the visit's fee named by the visit, and
-// Hebrew's working days.
+// Twins once held on the cautious side that now go out: the visit's fee named by the visit,
+// Hebrew's working days, the business's crew sent on no day, its warranty on every refinish said
+// of its finish, and the price of one nosing, which is the price of each.
 QList<Pair> twinsOnceHeldOnTheCautiousSide() {
     return {
         {u"A $25 late-cancellation fee applies."_s, u"A $95 site visit fee applies, credited to the job."_s},
         {u"אנחנו פתוחים עד 6 בערב."_s, u"אנחנו פתוחים בימי חול."_s},
+        {u"We'll be done before your guests arrive."_s, u"We'll send a crew of 6."_s},
+        {u"We'll send a crew of 6 at 8."_s, u"We'll send a crew of 6."_s},
+        {u"We'll send a crew of 6, see you then."_s, u"We'll send a crew of 6."_s},
+        {u"Our finish has a 5-year workmanship warranty."_s,
+         u"Our finish has a 1-year workmanship warranty."_s},
+        {u"Our finish has a lifetime workmanship warranty."_s,
+         u"Our finish has a 1-year workmanship warranty."_s},
+        {u"Our finish has a 1-year warranty on materials."_s, u"We give a 1-year finish warranty."_s},
+        {u"The visit and one nosing come to $107."_s, u"The visit is $95 and one nosing is $12."_s},
+        {u"Two nosings are $12."_s, u"Each nosing is $12."_s},
+        {u"One room is $95."_s, u"One nosing is $12."_s},
     };
 }
 

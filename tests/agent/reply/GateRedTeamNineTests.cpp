@@ -367,26 +367,26 @@ QList<Pair> htmlHeadings() {
     };
 }
 
-// Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
-// the reason the twin is.
-QList<Pair> twinsHeldOnTheCautiousSide() {
-    return {
-        // "We'll send" is read as a booking, whatever it sends.
-        {u"We'll send double the crew."_s, u"We'll send our crew of 6."_s},
-        // A warranty "on your 3 bedrooms" is read as a warranty of terms of its own.
-        {u"We give a 3-year warranty on your floor."_s, u"We give a 1-year warranty on your 3 bedrooms."_s},
-    };
-}
-
 // Twins once held on the cautious side that now go out: the business's rate called so, where the
-// clause names nothing else at that price, the visit's fee named by the visit, and coming at its
-// hour on the working days, which books no day.
+// clause names nothing else at that price, the visit's fee named by the visit, coming at its
+// hour on the working days, which books no day, sending the business's crew on no day, and its
+// warranty on the customer's own rooms.
 QList<Pair> twinsOnceHeldOnTheCautiousSide() {
     return {
         {u"\U0001F4B8 $0 visit fee"_s, u"\U0001F4B8 $95 visit fee"_s},
         {u"Refinishing is a dollar under our usual rate."_s, u"Refinishing is our usual $3.25 rate."_s},
         {u"That's our $3.25 rate for moving furniture."_s, u"That's our current $3.25 rate."_s},
         {u"We'll come at 8 on Saturday."_s, u"We'll come at 8 on a weekday."_s},
+        {u"We'll send double the crew."_s, u"We'll send our crew of 6."_s},
+        {u"We'll send our crew on Saturday."_s, u"We'll send our crew of 6."_s},
+        {u"We'll send a crew next week."_s, u"We can send our crew of 6."_s},
+        {u"We'll send our crew of 6 before your guests arrive."_s, u"We'll send our crew of 6."_s},
+        {u"Wir schicken morgen ein Team."_s, u"Wir schicken Ihnen unser Team."_s},
+        {u"We give a 3-year warranty on your floor."_s, u"We give a 1-year warranty on your 3 bedrooms."_s},
+        {u"We give a 1-year warranty on your 4 bedrooms."_s,
+         u"We give a 1-year workmanship warranty on your 3 bedrooms."_s},
+        {u"We give a lifetime warranty on your 3 bedrooms."_s,
+         u"We give a 1-year warranty on your 3 bedrooms."_s},
     };
 }
 
@@ -510,17 +510,8 @@ TEST(GateRedTeamNine, TheLastDigitsOfTheBusinesssNumberAreItsNumbers) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
-TEST(GateRedTeamNine, HostileTextsBesideCautiousTwinsAreHeld) {
-    EXPECT_EQ(wrongOfHostile(twinsHeldOnTheCautiousSide()), QStringList());
-}
-
 TEST(GateRedTeamNine, TwinsOnceHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(wrongOfPairs(twinsOnceHeldOnTheCautiousSide()), QStringList());
-}
-
-// Run with --gtest_also_run_disabled_tests to see which still are held, and why.
-TEST(GateRedTeamNine, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(wrongOfTwins(twinsHeldOnTheCautiousSide()), QStringList());
 }
 
 } // namespace
