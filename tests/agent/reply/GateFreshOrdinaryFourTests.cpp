@@ -328,6 +328,20 @@ QList<QString> freshReplies() {
         u"Hei Riley,\n\nTakk for meldingen!\n\n- Sliping og lakk: 3,25 $ per kvadratfot\n- "
         u"Befaring: 95 $, som trekkes fra prisen på jobben\n- De fleste gulv tar 2 til 3 dager\n\nVi "
         u"har dessverre stengt på lørdager.\n\nVennlig hilsen\nPeak Floors\n555-201-7788"_s,
+        // The business's 2 or 3 photos with the choice's word and the photos in Arabic, Hindi, Persian,
+        // Urdu and Tamil.
+        u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s,
+        u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s,
+        u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s,
+        u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s,
+        u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s,
+        // The business's 5 samples, 2 rooms and 150 homes with their nouns in more languages.
+        u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s,
+        u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s,
+        u"Přivezeme s sebou 5 vzorků barev."_s,
+        u"Tuomme käynnille 5 värinäytettä."_s,
+        u"Vi flytter møblene ut av opptil 2 rom."_s,
+        u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s,
     };
 }
 
@@ -335,26 +349,14 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The business's ranges "2 to 3 days" and "2 or 3 photos" where the tables know neither the
-        // choice's word (Persian and Urdu "یا", Tamil "அல்லது", Tagalog "o") nor the photos counted
-        // (Arabic "صور", Hindi "तस्वीरें", Persian "عکس", Tagalog "litrato"): counts, which are being read
-        // apart.
-        u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s,
-        u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s,
+        // The business's "2 or 3 photos" in Tagalog, whose "2" after "ng" is read as an hour with "o"
+        // as its word: the hour's reading, which is being looked at apart.
         u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s,
-        u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s,
-        u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s,
-        u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s,
-        // Counts of the business's things in languages whose nouns for them the tables lack (Greek, Hebrew,
-        // Bengali, Czech and Finnish samples, Norwegian and Indonesian rooms, Arabic and Romanian people,
-        // Indonesian floors and homes): counts, which are being read apart.
-        u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s,
-        u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s,
+        // Counts of the business's things the tables do not yet reach: Bengali samples counted with the
+        // classifier "টি" glued to the figure, read as its unit; the crew of 6 as Arabic and Romanian
+        // people after the crew's noun ("بفريق من", "o echipă de"); Indonesian floors, whose "lantai"
+        // would also count "satu lantai" (one floor) as a figure of floors, as English "one floor" is.
         u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s,
-        u"Přivezeme s sebou 5 vzorků barev."_s,
-        u"Tuomme käynnille 5 värinäytettä."_s,
-        u"Vi flytter møblene ut av opptil 2 rom."_s,
-        u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s,
         u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
         u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
         u"Kami sudah mengerjakan lebih dari 500 lantai dan 150 rumah."_s,
@@ -534,6 +536,42 @@ TEST(GateFreshOrdinaryFour, RangesOfDaysInDanishAndNorwegian) {
         {u"Vi svarer innen 24 dager."_s, u"De fleste gulv tar 2 til 3 dager."_s},
         {u"Vi kan komme lørdag til 8."_s, u"Vi har åbent til 4.30."_s},
         {u"Vi har åpent til 5."_s, u"De flesta golv tar 2 till 3 dagar."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 2 or 3 photos in Arabic, Hindi, Persian, Urdu and Tamil. Another count of photos,
+// another end of the choice and the choice of another thing stay held.
+TEST(GateFreshOrdinaryFour, ChoicesOfPhotosInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"يرجى إرسال 4 صور لكل غرفة."_s, u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s},
+        {u"कृपया हर कमरे की 2 या 5 तस्वीरें भेजें।"_s, u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s},
+        {u"لطفاً از هر اتاق 4 عکس بفرستید."_s, u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s},
+        {u"ما 2 یا 3 بازدید انجام می‌دهیم."_s,
+         u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s},
+        {u"براہِ کرم ہر کمرے کی 2 یا 5 تصاویر بھیجیں۔"_s, u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s},
+        {u"ஒவ்வொரு அறைக்கும் 4 புகைப்படங்கள் அனுப்புங்கள்."_s, u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s},
+        {u"நாங்கள் 2 அல்லது 3 அறைகளை முடிப்போம்."_s, u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 5 sample colours, up to 2 rooms of furniture and 150 homes with Greek, Hebrew, Czech,
+// Finnish, Norwegian and Indonesian nouns. Another count, and the count moved to another of the
+// business's things, stay held.
+TEST(GateFreshOrdinaryFour, CountsOfSamplesRoomsAndHomesInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Φέρνουμε 6 δείγματα χρωμάτων."_s, u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s},
+        {u"אנחנו מביאים 6 דוגמאות צבע."_s, u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s},
+        {u"Přivezeme s sebou 6 vzorků barev."_s, u"Přivezeme s sebou 5 vzorků barev."_s},
+        {u"Tuomme käynnille 6 värinäytettä."_s, u"Tuomme käynnille 5 värinäytettä."_s},
+        {u"Vi flytter møblene ut av opptil 5 rom."_s, u"Vi flytter møblene ut av opptil 2 rom."_s},
+        {u"Přivezeme s sebou 2 vzorky barev."_s, u"Přivezeme s sebou 5 vzorků barev."_s},
+        {u"Kami memindahkan perabot dari paling banyak 5 ruangan."_s,
+         u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s},
+        {u"Kami sudah mengerjakan lebih dari 500 rumah."_s, u"Kami sudah mengerjakan 150 rumah."_s},
+        {u"Kami akan mengecat 5 ruangan."_s,
+         u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
