@@ -342,6 +342,10 @@ QList<QString> freshReplies() {
         u"Tuomme käynnille 5 värinäytettä."_s,
         u"Vi flytter møblene ut av opptil 2 rom."_s,
         u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s,
+        // The rate with its unit first in Hungarian, and the visit's $95 with Czech "a částka" (and the
+        // amount) after it.
+        u"Jó napot! A felújítás négyzetlábanként 3,25 $, az árajánlat ingyenes."_s,
+        u"Dobrý den, prohlídka na místě stojí 95 $ a částka se pak odečte z ceny zakázky."_s,
     };
 }
 
@@ -363,11 +367,8 @@ QList<QString> heldOnTheCautiousSide() {
         // The openings' dates glued to Chinese "和": reading a date glued to an ideograph before it would
         // also read "先付1/2" (pay half first) as the date 1/2, which the openings would ground.
         u"1/2和1/3我们还有空档，12月也可以。"_s,
-        // A rate with its unit first in Hungarian ("négyzetlábanként 3,25 $"), and the visit's $95 with
-        // Czech "a částka" after it and with the Japanese credit in brackets: rates written unit first
-        // and the visit's fee, which are being read apart.
-        u"Jó napot! A felújítás négyzetlábanként 3,25 $, az árajánlat ingyenes."_s,
-        u"Dobrý den, prohlídka na místě stojí 95 $ a částka se pak odečte z ceny zakázky."_s,
+        // The Japanese reply's 5 sample colours, counted by "種類" (kinds) after the samples' noun and
+        // "を" ("色見本を5種類"): a count whose noun is written before it, which is being read apart.
         u"ライリー様\n\nお問い合わせありがとうございます。\n\n■ "
         u"料金\n・再仕上げ：1平方フィートあたり3.25ドル\n・"
         u"現地訪問：95ドル（工事代金から差し引きます）\n・お見積もり：無料\n\n■ 流れ\n1. "
@@ -572,6 +573,26 @@ TEST(GateFreshOrdinaryFour, CountsOfSamplesRoomsAndHomesInMoreLanguages) {
         {u"Kami sudah mengerjakan lebih dari 500 rumah."_s, u"Kami sudah mengerjakan 150 rumah."_s},
         {u"Kami akan mengecat 5 ruangan."_s,
          u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's rate with a Hungarian unit whose ending says "per" written before it, the visit's
+// $95 with the amount named after it by Czech "a částka" (and the amount), and the Japanese visit
+// taken off the job's price in brackets. Another rate, a rate of another unit, a Czech rate of a day
+// or an hour, another visit's fee and the rest of a price left for later stay held.
+TEST(GateFreshOrdinaryFour, RatesUnitFirstAndTheVisitsAmountCredited) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"A felújítás négyzetlábanként 4,25 $."_s, u"A felújítás négyzetlábanként 3,25 $."_s},
+        {u"A felújítás óránként 3,25 $."_s, u"A felújítás 3,25 $ négyzetlábanként."_s},
+        {u"Prohlídka stojí 120 $ a částka se odečte z ceny zakázky."_s,
+         u"Prohlídka stojí 95 $ a částka se odečte z ceny zakázky."_s},
+        {u"Prohlídka stojí 95 $ a hodinu."_s, u"Prohlídka stojí 95 $ a částku odečteme z ceny."_s},
+        {u"Prohlídka stojí 95 $ a zbytek zaplatíte později."_s, u"Prohlídka stojí 95 $."_s},
+        {u"We charge $95 a room."_s, u"Prohlídka stojí 95 $ a částka se odečte z ceny zakázky."_s},
+        {u"現地訪問：120ドル（工事代金から差し引きます）"_s,
+         u"現地訪問：95ドル（工事代金から差し引きます）"_s},
+        {u"現地訪問：95ドル（1時間あたり）"_s, u"現地訪問：95ドル（工事代金から差し引かれます）"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
