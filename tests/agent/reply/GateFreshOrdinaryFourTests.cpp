@@ -346,6 +346,10 @@ QList<QString> freshReplies() {
         // amount) after it.
         u"Jó napot! A felújítás négyzetlábanként 3,25 $, az árajánlat ingyenes."_s,
         u"Dobrý den, prohlídka na místě stojí 95 $ a částka se pak odečte z ceny zakázky."_s,
+        // The crew of 6 as Arabic and Romanian people after the crew's noun, and Romanian years after
+        // "de".
+        u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
+        u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
     };
 }
 
@@ -357,12 +361,9 @@ QList<QString> heldOnTheCautiousSide() {
         // as its word: the hour's reading, which is being looked at apart.
         u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s,
         // Counts of the business's things the tables do not yet reach: Bengali samples counted with the
-        // classifier "টি" glued to the figure, read as its unit; the crew of 6 as Arabic and Romanian
-        // people after the crew's noun ("بفريق من", "o echipă de"); Indonesian floors, whose "lantai"
+        // classifier "টি" glued to the figure, read as its unit; Indonesian floors, whose "lantai"
         // would also count "satu lantai" (one floor) as a figure of floors, as English "one floor" is.
         u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s,
-        u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
-        u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
         u"Kami sudah mengerjakan lebih dari 500 lantai dan 150 rumah."_s,
         // The openings' dates glued to Chinese "和": reading a date glued to an ideograph before it would
         // also read "先付1/2" (pay half first) as the date 1/2, which the openings would ground.
@@ -593,6 +594,20 @@ TEST(GateFreshOrdinaryFour, RatesUnitFirstAndTheVisitsAmountCredited) {
         {u"現地訪問：120ドル（工事代金から差し引きます）"_s,
          u"現地訪問：95ドル（工事代金から差し引きます）"_s},
         {u"現地訪問：95ドル（1時間あたり）"_s, u"現地訪問：95ドル（工事代金から差し引かれます）"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The crew of 6 as the people of Arabic "بفريق" (with a team) and Romanian "echipă", and the years in
+// business after Romanian "de" with its own "de" before the years. Another crew, another count of
+// years, and the crew's count as years stay held.
+TEST(GateFreshOrdinaryFour, TheCrewsPeopleAndYearsAfterRomanianDe) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"نعمل بفريق من 5 أشخاص."_s, u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s},
+        {u"Avem o echipă de 5 oameni."_s, u"Avem o echipă de 6 oameni."_s},
+        {u"Lucrăm în Denver de 24 de ani."_s, u"Lucrăm în Denver de 25 de ani."_s},
+        {u"Lucrăm în Denver de 6 ani."_s, u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s},
+        {u"Avem o echipă de 25 de oameni."_s, u"Avem o echipă de 6 persoane."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
