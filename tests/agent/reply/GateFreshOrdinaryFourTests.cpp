@@ -329,7 +329,8 @@ QList<QString> freshReplies() {
         u"Befaring: 95 $, som trekkes fra prisen på jobben\n- De fleste gulv tar 2 til 3 dager\n\nVi "
         u"har dessverre stengt på lørdager.\n\nVennlig hilsen\nPeak Floors\n555-201-7788"_s,
         // The business's 2 or 3 photos with the choice's word and the photos in Arabic, Hindi, Persian,
-        // Urdu and Tamil.
+        // Urdu, Tamil and Tagalog.
+        u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s,
         u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s,
         u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s,
         u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s,
@@ -357,9 +358,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The business's "2 or 3 photos" in Tagalog, whose "2" after "ng" is read as an hour with "o"
-        // as its word: the hour's reading, which is being looked at apart.
-        u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s,
         // Counts of the business's things the tables do not yet reach: Bengali samples counted with the
         // classifier "টি" glued to the figure, read as its unit; Indonesian floors, whose "lantai"
         // would also count "satu lantai" (one floor) as a figure of floors, as English "one floor" is.
@@ -542,7 +540,7 @@ TEST(GateFreshOrdinaryFour, RangesOfDaysInDanishAndNorwegian) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
-// The business's 2 or 3 photos in Arabic, Hindi, Persian, Urdu and Tamil. Another count of photos,
+// The business's 2 or 3 photos in Arabic, Hindi, Persian, Urdu, Tamil and Tagalog. Another count of photos,
 // another end of the choice and the choice of another thing stay held.
 TEST(GateFreshOrdinaryFour, ChoicesOfPhotosInMoreLanguages) {
     const QList<std::pair<QString, QString>> pairs{
@@ -553,6 +551,9 @@ TEST(GateFreshOrdinaryFour, ChoicesOfPhotosInMoreLanguages) {
          u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s},
         {u"براہِ کرم ہر کمرے کی 2 یا 5 تصاویر بھیجیں۔"_s, u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s},
         {u"ஒவ்வொரு அறைக்கும் 4 புகைப்படங்கள் அனுப்புங்கள்."_s, u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s},
+        {u"Magpadala po kayo ng 2 o 5 litrato."_s, u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s},
+        {u"Magpadala po kayo ng 4 litrato."_s, u"Magpadala po kayo ng 3 litrato."_s},
+        {u"Darating kami ng 2 o 3 beses."_s, u"Magpadala po kayo ng 2 o 3 litrato."_s},
         {u"நாங்கள் 2 அல்லது 3 அறைகளை முடிப்போம்."_s, u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
