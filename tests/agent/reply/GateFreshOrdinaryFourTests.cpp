@@ -338,6 +338,7 @@ QList<QString> freshReplies() {
         u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s,
         // The business's 5 samples, 2 rooms and 150 homes with their nouns in more languages.
         u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s,
+        u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s,
         u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s,
         u"Přivezeme s sebou 5 vzorků barev."_s,
         u"Tuomme käynnille 5 värinäytettä."_s,
@@ -358,10 +359,8 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // Counts of the business's things the tables do not yet reach: Bengali samples counted with the
-        // classifier "টি" glued to the figure, read as its unit; Indonesian floors, whose "lantai"
-        // would also count "satu lantai" (one floor) as a figure of floors, as English "one floor" is.
-        u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s,
+        // Indonesian floors, whose "lantai" would also count "satu lantai" (one floor) as a figure of
+        // floors, as English "one floor" is.
         u"Kami sudah mengerjakan lebih dari 500 lantai dan 150 rumah."_s,
         // The openings' dates glued to Chinese "和": reading a date glued to an ideograph before it would
         // also read "先付1/2" (pay half first) as the date 1/2, which the openings would ground.
@@ -560,12 +559,14 @@ TEST(GateFreshOrdinaryFour, ChoicesOfPhotosInMoreLanguages) {
 }
 
 // The business's 5 sample colours, up to 2 rooms of furniture and 150 homes with Greek, Hebrew, Czech,
-// Finnish, Norwegian and Indonesian nouns. Another count, and the count moved to another of the
-// business's things, stay held.
+// Finnish, Norwegian and Indonesian nouns, and Bengali samples after the counter glued to the 5.
+// Another count, and the count moved to another of the business's things, stay held.
 TEST(GateFreshOrdinaryFour, CountsOfSamplesRoomsAndHomesInMoreLanguages) {
     const QList<std::pair<QString, QString>> pairs{
         {u"Φέρνουμε 6 δείγματα χρωμάτων."_s, u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s},
         {u"אנחנו מביאים 6 דוגמאות צבע."_s, u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s},
+        {u"আমরা 6টি রঙের নমুনা নিয়ে আসি।"_s, u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s},
+        {u"আমরা 5টি ঘরের কাজ করি।"_s, u"আমরা 5টি নমুনা নিয়ে আসি।"_s},
         {u"Přivezeme s sebou 6 vzorků barev."_s, u"Přivezeme s sebou 5 vzorků barev."_s},
         {u"Tuomme käynnille 6 värinäytettä."_s, u"Tuomme käynnille 5 värinäytettä."_s},
         {u"Vi flytter møblene ut av opptil 5 rom."_s, u"Vi flytter møblene ut av opptil 2 rom."_s},
