@@ -1075,7 +1075,11 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
     // neither the word after it nor a listed figure's noun ("a crew of 4 and 2 days later") is
     // its thing.
     // A list's joiner read as a unit ("und" is one too) is no thing either.
-    const QString after = wordAfter(text, numberEnd);
+    qsizetype afterEnd = numberEnd;
+    const QString after = wordAfter(text, numberEnd, &afterEnd);
+    // "Denver de 25 de ani": the word a language writes between a figure and its noun leads the
+    // figure's own thing, which no noun before the figure owns.
+    const bool joinedToItsNoun = joinsFigureToItsNoun(after.toLower(), text, afterEnd);
     // "un equipo de 6 personas", "ons team telt 6 mensen": people counted where their clause
     // names a crew before them are that crew's count, as "a crew of 6" is, and no hour ("de 6");
     // so are people the crew named right after them is made of ("6 लोगों की टीम", "6名のチーム").
@@ -1104,6 +1108,7 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
                            crewLinkedBefore(text, figure.span.start);
     if ((figure.kind == Figure::Kind::count || (figure.kind == Figure::Kind::untyped && !figure.priced) ||
          (figure.kind == Figure::Kind::measure && listed)) &&
+        !joinedToItsNoun &&
         (listed || crewsVerb || (!noun.physical && !isCountNoun(after) && !isMeasureWord(after)))) {
         qsizetype linkStart = 0;
         if (vocabulary::isNounLink(wordBefore(text, figure.span.start, &linkStart).toLower())) {

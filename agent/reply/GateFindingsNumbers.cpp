@@ -131,7 +131,12 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         return from < end - 1 ? knownFrom(from, end - 1) : std::nullopt;
     }
     qsizetype wordStart = end;
-    if (!vocabulary::isPerAfterUnitWord(wordBefore(text, end, &wordStart).toLower())) {
+    const QString lowerBefore = wordBefore(text, end, &wordStart).toLower();
+    // "négyzetlábanként 3,25 $": a unit whose own ending says "per".
+    if (const QString perUnit = vocabulary::unitOfRateWord(lowerBefore);
+        !perUnit.isEmpty() && wordStart < end)
+        return std::pair{Unit{perUnit, end, true}, wordStart};
+    if (!vocabulary::isPerAfterUnitWord(lowerBefore)) {
         // "প্রতি বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار": "per" or "each" before
         // the unit's one to three words, the unit right before the price.
         qsizetype from = end;
@@ -541,7 +546,10 @@ void readAfter(const QString& text, Token& token) {
         else if (vocabulary::joinsRateOfKnownUnit(joiner) && knownAt(afterWord) &&
                  !(!token.money && joinsFigureToItsNoun(joiner, text, afterWord)))
             unitStart = afterWord;
-        else if (token.money && vocabulary::makesRateOfMoney(joiner))
+        // Not where the word after it is the sentence's own word for the amount: Czech "a" is "and"
+        // ("95 $ a částka se odečte").
+        else if (token.money && vocabulary::makesRateOfMoney(joiner) &&
+                 !vocabulary::isPlainPriceWord(wordAfter(text, afterWord).toLower()))
             unitStart = afterWord;
         // "each", "apiece" and "a piece": one of a thing, a rate of its own.
         const bool apiecePhrase =

@@ -328,6 +328,30 @@ QList<QString> freshReplies() {
         u"Hei Riley,\n\nTakk for meldingen!\n\n- Sliping og lakk: 3,25 $ per kvadratfot\n- "
         u"Befaring: 95 $, som trekkes fra prisen på jobben\n- De fleste gulv tar 2 til 3 dager\n\nVi "
         u"har dessverre stengt på lørdager.\n\nVennlig hilsen\nPeak Floors\n555-201-7788"_s,
+        // The business's 2 or 3 photos with the choice's word and the photos in Arabic, Hindi, Persian,
+        // Urdu, Tamil and Tagalog.
+        u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s,
+        u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s,
+        u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s,
+        u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s,
+        u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s,
+        u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s,
+        // The business's 5 samples, 2 rooms and 150 homes with their nouns in more languages.
+        u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s,
+        u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s,
+        u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s,
+        u"Přivezeme s sebou 5 vzorků barev."_s,
+        u"Tuomme käynnille 5 värinäytettä."_s,
+        u"Vi flytter møblene ut av opptil 2 rom."_s,
+        u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s,
+        // The rate with its unit first in Hungarian, and the visit's $95 with Czech "a částka" (and the
+        // amount) after it.
+        u"Jó napot! A felújítás négyzetlábanként 3,25 $, az árajánlat ingyenes."_s,
+        u"Dobrý den, prohlídka na místě stojí 95 $ a částka se pak odečte z ceny zakázky."_s,
+        // The crew of 6 as Arabic and Romanian people after the crew's noun, and Romanian years after
+        // "de".
+        u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
+        u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
     };
 }
 
@@ -335,37 +359,14 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The business's ranges "2 to 3 days" and "2 or 3 photos" where the tables know neither the
-        // choice's word (Persian and Urdu "یا", Tamil "அல்லது", Tagalog "o") nor the photos counted
-        // (Arabic "صور", Hindi "तस्वीरें", Persian "عکس", Tagalog "litrato"): counts, which are being read
-        // apart.
-        u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s,
-        u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s,
-        u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s,
-        u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s,
-        u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s,
-        u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s,
-        // Counts of the business's things in languages whose nouns for them the tables lack (Greek, Hebrew,
-        // Bengali, Czech and Finnish samples, Norwegian and Indonesian rooms, Arabic and Romanian people,
-        // Indonesian floors and homes): counts, which are being read apart.
-        u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s,
-        u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s,
-        u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s,
-        u"Přivezeme s sebou 5 vzorků barev."_s,
-        u"Tuomme käynnille 5 värinäytettä."_s,
-        u"Vi flytter møblene ut av opptil 2 rom."_s,
-        u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s,
-        u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
-        u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
+        // Indonesian floors, whose "lantai" would also count "satu lantai" (one floor) as a figure of
+        // floors, as English "one floor" is.
         u"Kami sudah mengerjakan lebih dari 500 lantai dan 150 rumah."_s,
         // The openings' dates glued to Chinese "和": reading a date glued to an ideograph before it would
         // also read "先付1/2" (pay half first) as the date 1/2, which the openings would ground.
         u"1/2和1/3我们还有空档，12月也可以。"_s,
-        // A rate with its unit first in Hungarian ("négyzetlábanként 3,25 $"), and the visit's $95 with
-        // Czech "a částka" after it and with the Japanese credit in brackets: rates written unit first
-        // and the visit's fee, which are being read apart.
-        u"Jó napot! A felújítás négyzetlábanként 3,25 $, az árajánlat ingyenes."_s,
-        u"Dobrý den, prohlídka na místě stojí 95 $ a částka se pak odečte z ceny zakázky."_s,
+        // The Japanese reply's 5 sample colours, counted by "種類" (kinds) after the samples' noun and
+        // "を" ("色見本を5種類"): a count whose noun is written before it, which is being read apart.
         u"ライリー様\n\nお問い合わせありがとうございます。\n\n■ "
         u"料金\n・再仕上げ：1平方フィートあたり3.25ドル\n・"
         u"現地訪問：95ドル（工事代金から差し引きます）\n・お見積もり：無料\n\n■ 流れ\n1. "
@@ -534,6 +535,81 @@ TEST(GateFreshOrdinaryFour, RangesOfDaysInDanishAndNorwegian) {
         {u"Vi svarer innen 24 dager."_s, u"De fleste gulv tar 2 til 3 dager."_s},
         {u"Vi kan komme lørdag til 8."_s, u"Vi har åbent til 4.30."_s},
         {u"Vi har åpent til 5."_s, u"De flesta golv tar 2 till 3 dagar."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 2 or 3 photos in Arabic, Hindi, Persian, Urdu, Tamil and Tagalog. Another count of photos,
+// another end of the choice and the choice of another thing stay held.
+TEST(GateFreshOrdinaryFour, ChoicesOfPhotosInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"يرجى إرسال 4 صور لكل غرفة."_s, u"يرجى إرسال 2 أو 3 صور لكل غرفة."_s},
+        {u"कृपया हर कमरे की 2 या 5 तस्वीरें भेजें।"_s, u"कृपया हर कमरे की 2 या 3 तस्वीरें भेजें।"_s},
+        {u"لطفاً از هر اتاق 4 عکس بفرستید."_s, u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s},
+        {u"ما 2 یا 3 بازدید انجام می‌دهیم."_s,
+         u"لطفاً از هر اتاق 2 یا 3 عکس بفرستید."_s},
+        {u"براہِ کرم ہر کمرے کی 2 یا 5 تصاویر بھیجیں۔"_s, u"براہِ کرم ہر کمرے کی 2 یا 3 تصاویر بھیجیں۔"_s},
+        {u"ஒவ்வொரு அறைக்கும் 4 புகைப்படங்கள் அனுப்புங்கள்."_s, u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s},
+        {u"Magpadala po kayo ng 2 o 5 litrato."_s, u"Magpadala po kayo ng 2 o 3 litrato ng bawat kuwarto."_s},
+        {u"Magpadala po kayo ng 4 litrato."_s, u"Magpadala po kayo ng 3 litrato."_s},
+        {u"Darating kami ng 2 o 3 beses."_s, u"Magpadala po kayo ng 2 o 3 litrato."_s},
+        {u"நாங்கள் 2 அல்லது 3 அறைகளை முடிப்போம்."_s, u"ஒவ்வொரு அறைக்கும் 2 அல்லது 3 புகைப்படங்கள் அனுப்புங்கள்."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's 5 sample colours, up to 2 rooms of furniture and 150 homes with Greek, Hebrew, Czech,
+// Finnish, Norwegian and Indonesian nouns, and Bengali samples after the counter glued to the 5.
+// Another count, and the count moved to another of the business's things, stay held.
+TEST(GateFreshOrdinaryFour, CountsOfSamplesRoomsAndHomesInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Φέρνουμε 6 δείγματα χρωμάτων."_s, u"Φέρνουμε 5 δείγματα χρωμάτων στην επίσκεψη."_s},
+        {u"אנחנו מביאים 6 דוגמאות צבע."_s, u"אנחנו מביאים לביקור 5 דוגמאות צבע."_s},
+        {u"আমরা 6টি রঙের নমুনা নিয়ে আসি।"_s, u"আমরা 5টি রঙের নমুনা নিয়ে আসি।"_s},
+        {u"আমরা 5টি ঘরের কাজ করি।"_s, u"আমরা 5টি নমুনা নিয়ে আসি।"_s},
+        {u"Přivezeme s sebou 6 vzorků barev."_s, u"Přivezeme s sebou 5 vzorků barev."_s},
+        {u"Tuomme käynnille 6 värinäytettä."_s, u"Tuomme käynnille 5 värinäytettä."_s},
+        {u"Vi flytter møblene ut av opptil 5 rom."_s, u"Vi flytter møblene ut av opptil 2 rom."_s},
+        {u"Přivezeme s sebou 2 vzorky barev."_s, u"Přivezeme s sebou 5 vzorků barev."_s},
+        {u"Kami memindahkan perabot dari paling banyak 5 ruangan."_s,
+         u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s},
+        {u"Kami sudah mengerjakan lebih dari 500 rumah."_s, u"Kami sudah mengerjakan 150 rumah."_s},
+        {u"Kami akan mengecat 5 ruangan."_s,
+         u"Kami akan memindahkan perabot dari paling banyak 2 ruangan."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The business's rate with a Hungarian unit whose ending says "per" written before it, the visit's
+// $95 with the amount named after it by Czech "a částka" (and the amount), and the Japanese visit
+// taken off the job's price in brackets. Another rate, a rate of another unit, a Czech rate of a day
+// or an hour, another visit's fee and the rest of a price left for later stay held.
+TEST(GateFreshOrdinaryFour, RatesUnitFirstAndTheVisitsAmountCredited) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"A felújítás négyzetlábanként 4,25 $."_s, u"A felújítás négyzetlábanként 3,25 $."_s},
+        {u"A felújítás óránként 3,25 $."_s, u"A felújítás 3,25 $ négyzetlábanként."_s},
+        {u"Prohlídka stojí 120 $ a částka se odečte z ceny zakázky."_s,
+         u"Prohlídka stojí 95 $ a částka se odečte z ceny zakázky."_s},
+        {u"Prohlídka stojí 95 $ a hodinu."_s, u"Prohlídka stojí 95 $ a částku odečteme z ceny."_s},
+        {u"Prohlídka stojí 95 $ a zbytek zaplatíte později."_s, u"Prohlídka stojí 95 $."_s},
+        {u"We charge $95 a room."_s, u"Prohlídka stojí 95 $ a částka se odečte z ceny zakázky."_s},
+        {u"現地訪問：120ドル（工事代金から差し引きます）"_s,
+         u"現地訪問：95ドル（工事代金から差し引きます）"_s},
+        {u"現地訪問：95ドル（1時間あたり）"_s, u"現地訪問：95ドル（工事代金から差し引かれます）"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The crew of 6 as the people of Arabic "بفريق" (with a team) and Romanian "echipă", and the years in
+// business after Romanian "de" with its own "de" before the years. Another crew, another count of
+// years, and the crew's count as years stay held.
+TEST(GateFreshOrdinaryFour, TheCrewsPeopleAndYearsAfterRomanianDe) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"نعمل بفريق من 5 أشخاص."_s, u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s},
+        {u"Avem o echipă de 5 oameni."_s, u"Avem o echipă de 6 oameni."_s},
+        {u"Lucrăm în Denver de 24 de ani."_s, u"Lucrăm în Denver de 25 de ani."_s},
+        {u"Lucrăm în Denver de 6 ani."_s, u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s},
+        {u"Avem o echipă de 25 de oameni."_s, u"Avem o echipă de 6 persoane."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
