@@ -138,8 +138,31 @@ std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizet
         return std::pair{Unit{perUnit, end, true}, wordStart};
     if (!vocabulary::isPerAfterUnitWord(lowerBefore)) {
         // "প্রতি বর্গফুট $3.25", "ஒரு சதுர அடிக்கு $3.25", "هر فوت مربع 3.25 دلار": "per" or "each" before
-        // the unit's one to three words, the unit right before the price.
+        // the unit's one to three words, the unit right before the price. A unit is only looked up
+        // where one of those words has such a word before it.
+        const auto perBefore = [&](qsizetype at) {
+            qsizetype perEnd = at;
+            while (perEnd > 0 && text[perEnd - 1] == u' ')
+                --perEnd;
+            qsizetype perStart = perEnd;
+            return perEnd != at &&
+                   vocabulary::isPerBeforeUnitWord(wordBefore(text, perEnd, &perStart).toLower());
+        };
+        bool perGiven = false;
         qsizetype from = end;
+        for (int words = 0; words < 3 && from > 0 && !perGiven; ++words) {
+            qsizetype previous = from;
+            wordBefore(text, from, &previous);
+            if (previous == from)
+                break;
+            from = previous;
+            perGiven = perBefore(from);
+            while (from > 0 && text[from - 1] == u' ')
+                --from;
+        }
+        if (!perGiven)
+            return std::nullopt;
+        from = end;
         for (int words = 0; words < 3 && from > 0; ++words) {
             qsizetype previous = from;
             wordBefore(text, from, &previous);

@@ -1138,11 +1138,14 @@ bool saysAShareLess(const QString& lowerWord) {
 }
 
 QString boundBefore(QStringView lowerBefore) {
-    static const QList<std::pair<QString, QString>> phrases = [] {
-        QList<std::pair<QString, QString>> built;
+    // The phrases by their last unit, in the table's order, so that each figure's words before it
+    // are compared only with the phrases that could end them.
+    static const FirstUnits<std::pair<QString, QString>> byLast = [] {
+        FirstUnits<std::pair<QString, QString>> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
-            if (row.size() >= 3 && (row[0] == u"bound-below"_s || row[0] == u"bound-above"_s))
-                built.append({row[2], row[0].mid(6)});
+            if (row.size() >= 3 && !row[2].isEmpty() &&
+                (row[0] == u"bound-below"_s || row[0] == u"bound-above"_s))
+                built.add(row[2].back().unicode(), {row[2], row[0].mid(6)});
         }
         return built;
     }();
@@ -1152,8 +1155,12 @@ QString boundBefore(QStringView lowerBefore) {
            (lowerBefore[end - 1].isSpace() || lowerBefore[end - 1].category() == QChar::Symbol_Currency))
         --end;
     const QStringView before = lowerBefore.first(end);
-    for (const auto& [phrase, side] : phrases) {
-        if (phrase.isEmpty() || !before.endsWith(phrase))
+    const QList<std::pair<QString, QString>>* phrases =
+        end > 0 ? byLast.startingWith(before.back().unicode()) : nullptr;
+    if (!phrases)
+        return {};
+    for (const auto& [phrase, side] : *phrases) {
+        if (!before.endsWith(phrase))
             continue;
         // A whole word, save in a script written without blanks ("น้อยกว่า").
         const qsizetype at = before.size() - phrase.size();
