@@ -566,6 +566,19 @@ bool leadsSpanEnd(const QString& text, const QString& lower, qsizetype cueStart,
     return vocabulary::joinsHours(wordAfter(text, at).toLower());
 }
 
+// Whether a word of `clause`, lower case, is one `is` says it is.
+bool clauseHasWord(const QString& text, Span clause, bool (*is)(const QString&)) {
+    for (qsizetype word = clause.start; word < clause.end;) {
+        qsizetype wordEnd = word;
+        while (wordEnd < clause.end && isLetter(text[wordEnd]))
+            ++wordEnd;
+        if (wordEnd > word && is(text.sliced(word, wordEnd - word).toLower()))
+            return true;
+        word = std::max(wordEnd, word + 1);
+    }
+    return false;
+}
+
 } // namespace
 
 bool isSentenceOfCosting(const QString& text, qsizetype at) {
@@ -707,16 +720,7 @@ bool endsSpanOfHoursWithItsNoun(const QString& text, qsizetype start, const QStr
     if (firstStart == firstEnd || firstStart < 0 || (firstStart > 0 && text[firstStart - 1].isDigit()) ||
         !isHourLedAt(text, firstStart, firstEnd) || spanSentenceAt(text, firstStart) != SpanSentence::hours)
         return false;
-    const Span clause = clauseOf(text, {firstStart, start});
-    for (qsizetype word = clause.start; word < clause.end;) {
-        qsizetype wordEnd = word;
-        while (wordEnd < clause.end && isLetter(text[wordEnd]))
-            ++wordEnd;
-        if (wordEnd > word && vocabulary::isLastingWord(text.sliced(word, wordEnd - word).toLower()))
-            return false;
-        word = std::max(wordEnd, word + 1);
-    }
-    return true;
+    return !clauseHasWord(text, clauseOf(text, {firstStart, start}), vocabulary::isLastingWord);
 }
 
 bool isListedAfterLedHour(const QString& text, qsizetype start) {
@@ -856,16 +860,7 @@ bool isHourLedAt(const QString& text, qsizetype start, qsizetype end) {
             return endsClause;
         // A lead as common as Romanian "la" or Filipino "ng" ("scade la 10", "crew ng 6") leads an
         // hour only where someone comes by in its clause ("Venim la 8.").
-        const Span clause = clauseOf(text, {start, end});
-        for (qsizetype word = clause.start; word < clause.end;) {
-            qsizetype wordEnd = word;
-            while (wordEnd < clause.end && isLetter(text[wordEnd]))
-                ++wordEnd;
-            if (wordEnd > word && vocabulary::isVisitWord(text.sliced(word, wordEnd - word).toLower()))
-                return true;
-            word = std::max(wordEnd, word + 1);
-        }
-        return false;
+        return clauseHasWord(text, clauseOf(text, {start, end}), vocabulary::isVisitWord);
     }
     // The span's other end, a small number after its joiner, that counts nothing of its own: "с 9
     // до 17", never "von 2 bis 3 Stunden" (a length of time; "bis 17 Uhr" names its hour by itself).

@@ -836,6 +836,22 @@ QString lineLabelBefore(const QString& text, qsizetype start) {
     return label.toLower();
 }
 
+// A table cell's one word, lower case, past its emphasis marks, where it can name what a figure
+// counts: none for a cell of more words or of a function or money word.
+QString nounOfCell(QStringView cell) {
+    cell = cell.trimmed();
+    while (!cell.isEmpty() && (cell.front() == u'*' || cell.front() == u'_'))
+        cell = cell.mid(1);
+    while (!cell.isEmpty() && (cell.back() == u'*' || cell.back() == u'_'))
+        cell.chop(1);
+    if (cell.isEmpty() || !std::all_of(cell.begin(), cell.end(), [](QChar c) { return isLetter(c); }))
+        return {};
+    const QString word = cell.toString();
+    if (isFunctionWord(word) || isMoneyWord(word))
+        return {};
+    return word.toLower();
+}
+
 // The header of the table column the figure at `start` stands in, lower case, where it is one
 // word: "| Floor | Days |\n|---|---|\n| Most | 2 to 3 |" counts days.
 QString columnHeaderAbove(const QString& text, qsizetype start) {
@@ -874,17 +890,7 @@ QString columnHeaderAbove(const QString& text, qsizetype start) {
         const QList<QStringView> cells = header.split(u'|');
         if (column >= cells.size())
             return {};
-        QStringView cell = cells[column].trimmed();
-        while (!cell.isEmpty() && (cell.front() == u'*' || cell.front() == u'_'))
-            cell = cell.mid(1);
-        while (!cell.isEmpty() && (cell.back() == u'*' || cell.back() == u'_'))
-            cell.chop(1);
-        if (cell.isEmpty() || !std::all_of(cell.begin(), cell.end(), [](QChar c) { return isLetter(c); }))
-            return {};
-        const QString word = cell.toString();
-        if (isFunctionWord(word) || isMoneyWord(word))
-            return {};
-        return word.toLower();
+        return nounOfCell(cells[column]);
     }
     return {};
 }
@@ -912,17 +918,7 @@ QString rowLabelBefore(const QString& text, qsizetype start) {
     const QStringView before = QStringView(text).mid(lineStart, start - lineStart).trimmed();
     if (!before.startsWith(u'|') || before.count(u'|') < 2)
         return {};
-    QStringView cell = before.mid(1, before.indexOf(u'|', 1) - 1).trimmed();
-    while (!cell.isEmpty() && (cell.front() == u'*' || cell.front() == u'_'))
-        cell = cell.mid(1);
-    while (!cell.isEmpty() && (cell.back() == u'*' || cell.back() == u'_'))
-        cell.chop(1);
-    if (cell.isEmpty() || !std::all_of(cell.begin(), cell.end(), [](QChar c) { return isLetter(c); }))
-        return {};
-    const QString word = cell.toString();
-    if (isFunctionWord(word) || isMoneyWord(word))
-        return {};
-    return word.toLower();
+    return nounOfCell(before.mid(1, before.indexOf(u'|', 1) - 1));
 }
 
 // Whether a crew and the link that joins a count to it stand right before `figureStart` ("a crew
