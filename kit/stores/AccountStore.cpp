@@ -1,9 +1,9 @@
 #include "kit/stores/AccountStore.h"
 
 #include "api/core/APIError.h"
-#include "kit/stores/AbstractStore.h"
 #include "kit/errors/PresentableError.h"
 #include "kit/session/SessionStore.h"
+#include "kit/stores/AbstractStore.h"
 #include "kit/workspace/WorkspaceStore.h"
 #include "kit/writes/RecordKeys.h"
 #include "kit/writes/RecordWrites.h"
