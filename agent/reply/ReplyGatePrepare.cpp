@@ -29,6 +29,9 @@ const QStringList& sampleReplies() {
         u"450美元奖金。75ドルのボーナス。 ฿450 โบนัส, $450 μπόνους"_s,
         u"Call (303) 555-0142 or write to help@example.com, Venmo: peakfloors, @peakfloors."_s,
         u"We'll be there Tuesday, guaranteed, free installation, and we'll match any lower quote."_s,
+        // Without a figure, so that its commitments are read: the one above is held on its day first,
+        // and ASCII text has tables of its own.
+        u"Your floors will be spotless, we never miss a date, and we'll match any lower quote."_s,
     };
     return replies;
 }
