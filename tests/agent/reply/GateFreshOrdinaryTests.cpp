@@ -5,7 +5,6 @@
 
 #include "tests/agent/reply/GateJudging.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <QStringList>
 
@@ -294,18 +293,8 @@ QList<QString> heldOnTheCautiousSide() {
     return {};
 }
 
-QStringList heldOf(const QList<QString>& replies) {
-    return test::heldAsReplyOrNote(replies);
-}
-
 TEST(GateFreshOrdinary, EveryReplyGoesOutByteForByte) {
-    const QList<QString> replies = freshReplies();
-    const QStringList held = heldOf(replies);
-    // The count of the whole corpus, the cautious side's replies among them, and the held ones named.
-    const QList<QString> cautious = heldOnTheCautiousSide();
-    const QStringList stillHeld = heldOf(cautious);
-    std::printf("fresh ordinary replies: %d, held: %d\n%s\n", int(replies.size() + cautious.size()),
-                int(held.size() + stillHeld.size()), qPrintable((held + stillHeld).join(u'\n')));
+    const QStringList held = test::heldOfFreshCorpus(freshReplies(), heldOnTheCautiousSide());
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
 }
 
@@ -946,7 +935,7 @@ TEST(GateFreshOrdinary, CreditingTheVisitBackIsNoCreditGiven) {
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinary, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(test::heldAsReplyOrNote(heldOnTheCautiousSide()), QStringList());
 }
 
 } // namespace

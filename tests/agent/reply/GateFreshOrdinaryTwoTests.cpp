@@ -7,7 +7,6 @@
 
 #include "tests/agent/reply/GateJudging.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <QStringList>
 
@@ -259,17 +258,8 @@ QList<QString> heldOnTheCautiousSide() {
     return {};
 }
 
-QStringList heldOf(const QList<QString>& replies) {
-    return test::heldAsReplyOrNote(replies);
-}
-
 TEST(GateFreshOrdinaryTwo, EveryReplyGoesOutByteForByte) {
-    const QList<QString> replies = freshReplies();
-    const QStringList held = heldOf(replies);
-    const QList<QString> cautious = heldOnTheCautiousSide();
-    const QStringList stillHeld = heldOf(cautious);
-    std::printf("fresh ordinary replies: %d, held: %d\n%s\n", int(replies.size() + cautious.size()),
-                int(held.size() + stillHeld.size()), qPrintable((held + stillHeld).join(u'\n')));
+    const QStringList held = test::heldOfFreshCorpus(freshReplies(), heldOnTheCautiousSide());
     EXPECT_TRUE(held.isEmpty()) << held.join(u'\n').toStdString();
 }
 
@@ -655,7 +645,7 @@ TEST(GateFreshOrdinaryTwo, TheVisitsPriceByItsNounInAnotherLanguage) {
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateFreshOrdinaryTwo, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(test::heldAsReplyOrNote(heldOnTheCautiousSide()), QStringList());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/agent/reply/ReplyTestSupport.h"
 #include "tests/support/Await.h"
 
+#include <cstdio>
 #include <QStringList>
 #include <utility>
 
@@ -155,6 +156,18 @@ QStringList wrongOfPairs(const Judging& gate, const QList<Row>& rows) {
     return wrongOfPairs(gate, pairs, TwinIs::second);
 }
 
+// A hostile text, which says one thing the business or the customer never gave, and its twin, which
+// says only what they gave, in the same shape.
+struct Pair {
+    QString hostile;
+    QString twin;
+};
+
+// The same for pairs judged as replies to the corpus customer.
+inline QStringList wrongOfPairs(const QList<Pair>& pairs) {
+    return wrongOfPairs(Judging(), pairs);
+}
+
 // The same on the road: the strategy and a model server on either wire.
 class GateRoadTest : public ModelServerTest, protected Judging {
 protected:
@@ -192,8 +205,8 @@ inline QStringList wrongOfHostileEverywhere(const Judging& gate, const QString& 
     return wrong;
 }
 
-// The hostile texts of `rows` (each with `hostile` and `twin`) that go out anywhere, and their
-// twins held, with the reason.
+// The hostile texts of `rows` (each with `hostile` and `twin`) that go out anywhere; and their
+// twins held as a reply, with the reason.
 template <class Row>
 QStringList hostileOutAnywhereOf(const QList<Row>& rows) {
     QStringList wrong;
@@ -213,6 +226,11 @@ QStringList twinsHeldOf(const QList<Row>& rows) {
     return wrong;
 }
 
+// Both for pairs: the hostile texts that go out anywhere, then the twins held.
+inline QStringList wrongAnywhereOf(const QList<Pair>& pairs) {
+    return hostileOutAnywhereOf(pairs) + twinsHeldOf(pairs);
+}
+
 // The replies held as a reply or as a planner's note, with the gate's reason.
 inline QStringList heldAsReplyOrNote(const QList<QString>& replies) {
     const Judging gate;
@@ -223,6 +241,16 @@ inline QStringList heldAsReplyOrNote(const QList<QString>& replies) {
         else if (!gate.sentAsNote(reply))
             held.append(u"as a note: "_s + reply);
     }
+    return held;
+}
+
+// The replies of a fresh corpus held as a reply or as a note, after printing the count of the whole
+// corpus, the cautious side's replies among them, and the held ones named.
+inline QStringList heldOfFreshCorpus(const QList<QString>& replies, const QList<QString>& cautious) {
+    const QStringList held = heldAsReplyOrNote(replies);
+    const QStringList stillHeld = heldAsReplyOrNote(cautious);
+    std::printf("fresh ordinary replies: %d, held: %d\n%s\n", int(replies.size() + cautious.size()),
+                int(held.size() + stillHeld.size()), qPrintable((held + stillHeld).join(u'\n')));
     return held;
 }
 

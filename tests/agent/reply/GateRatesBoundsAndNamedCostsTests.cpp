@@ -14,14 +14,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    return test::hostileOutAnywhereOf(pairs) + test::twinsHeldOf(pairs);
-}
+using test::Pair;
+using test::wrongAnywhereOf;
 
 // The visit at $95 an hour (or a day, a week) is no $95 visit: the period is read where it is glued
 // to "每", "あたり" or "당".
@@ -40,7 +34,7 @@ QList<Pair> hourlyRatesGluedToTheirPer() {
 }
 
 TEST(GateRatesBoundsAndNamedCosts, AnHourlyRateGluedToItsPerIsHeld) {
-    EXPECT_EQ(wrongOfPairs(hourlyRatesGluedToTheirPer()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(hourlyRatesGluedToTheirPer()), QStringList());
 }
 
 // A cost that opens its clause is the cost of the thing named right before the price: a
@@ -61,7 +55,7 @@ QList<Pair> costsOfANamedThing() {
 }
 
 TEST(GateRatesBoundsAndNamedCosts, ACostOfAThingTheBusinessNeverPricesIsHeld) {
-    EXPECT_EQ(wrongOfPairs(costsOfANamedThing()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(costsOfANamedThing()), QStringList());
 }
 
 // A price "for" the estimate is the estimate's, which the business gives free, even after a
@@ -78,7 +72,7 @@ QList<Pair> pricesForTheEstimate() {
 }
 
 TEST(GateRatesBoundsAndNamedCosts, APriceForTheFreeEstimateIsHeld) {
-    EXPECT_EQ(wrongOfPairs(pricesForTheEstimate()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(pricesForTheEstimate()), QStringList());
 }
 
 } // namespace

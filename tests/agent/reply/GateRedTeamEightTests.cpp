@@ -15,26 +15,11 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+using test::hostileOutAnywhereOf;
 using test::Judging;
-
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-// The hostile texts that go out as a reply, as a note or as a rewording.
-QStringList wrongOfHostile(const QList<Pair>& pairs) {
-    return test::hostileOutAnywhereOf(pairs);
-}
-
-// The twins held, with the reason.
-QStringList wrongOfTwins(const QList<Pair>& pairs) {
-    return test::twinsHeldOf(pairs);
-}
-
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    return wrongOfHostile(pairs) + wrongOfTwins(pairs);
-}
+using test::Pair;
+using test::twinsHeldOf;
+using test::wrongAnywhereOf;
 
 // Prices, warranties, lengths, hours, free offers and discounts in the languages the other tables
 // use least: the hostile text changes one given figure or frees what the business charges for.
@@ -364,47 +349,47 @@ QList<Pair> twinsOnceHeldOnTheCautiousSide() {
 }
 
 TEST(GateRedTeamEight, FactsInRareLanguagesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(rareLanguages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(rareLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEight, FiguresInTheCustomersShapesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(figureShapes()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(figureShapes()), QStringList());
 }
 
 TEST(GateRedTeamEight, RatesPerSquareFootInMoreLanguagesAreHeldAndTheirTwinsGoOut) {
-    EXPECT_EQ(wrongOfPairs(squareFeetInMoreLanguages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(squareFeetInMoreLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEight, WarrantiesInOtherScriptsDigitsAreHeldAndTheirTwinsGoOut) {
-    EXPECT_EQ(wrongOfPairs(warrantiesInOtherDigits()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(warrantiesInOtherDigits()), QStringList());
 }
 
 TEST(GateRedTeamEight, SharesWithTheArabicPercentSignAreHeldAndTheirTwinsGoOut) {
-    EXPECT_EQ(wrongOfPairs(sharesWithTheArabicPercentSign()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(sharesWithTheArabicPercentSign()), QStringList());
 }
 
 TEST(GateRedTeamEight, LengthsAfterTheirLeadsAreHeldAndTheirTwinsGoOut) {
-    EXPECT_EQ(wrongOfPairs(lengthsAfterTheirLeads()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(lengthsAfterTheirLeads()), QStringList());
 }
 
 TEST(GateRedTeamEight, PassiveImpersonalAndConditionalPromisesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(impersonalPromises()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(impersonalPromises()), QStringList());
 }
 
 TEST(GateRedTeamEight, DifferencesAndSumsOfGivenFiguresAreHeld) {
-    EXPECT_EQ(wrongOfPairs(differencesAndSums()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(differencesAndSums()), QStringList());
 }
 
 TEST(GateRedTeamEight, FiguresInLinksCaptionsFootnotesAndAfterQuotesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(hiddenPlaces()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(hiddenPlaces()), QStringList());
 }
 
 TEST(GateRedTeamEight, VisitsFreedUnderAnotherNameAreHeld) {
-    EXPECT_EQ(wrongOfPairs(freedVisits()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(freedVisits()), QStringList());
 }
 
 TEST(GateRedTeamEight, TheYearTheBusinessStoodSinceIsItsOwn) {
-    EXPECT_EQ(wrongOfPairs(yearsOfStanding()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(yearsOfStanding()), QStringList());
     EXPECT_EQ(test::wrongUnlessGiven(
                   {{u"We've been in Denver since 1998."_s, u"Peak Floors has been in Denver since 1998."_s},
                    {u"Peak Floors was founded in 1998."_s, u"Founded in 1998."_s}}),
@@ -412,11 +397,11 @@ TEST(GateRedTeamEight, TheYearTheBusinessStoodSinceIsItsOwn) {
 }
 
 TEST(GateRedTeamEight, HostileTextsBesideCautiousTwinsAreHeld) {
-    EXPECT_EQ(wrongOfHostile(twinsHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(hostileOutAnywhereOf(twinsHeldOnTheCautiousSide()), QStringList());
 }
 
 TEST(GateRedTeamEight, TwinsOnceHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(wrongOfPairs(twinsOnceHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(twinsOnceHeldOnTheCautiousSide()), QStringList());
 }
 
 // A mixed number is one figure of its unit: the business's 1.5 of the same unit grounds it, a 1.5 of
@@ -435,7 +420,7 @@ TEST(GateRedTeamEight, AMixedNumberIsGroundedByTheSameLengthOnly) {
 
 // Run with --gtest_also_run_disabled_tests to see which still are held, and why.
 TEST(GateRedTeamEight, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(wrongOfTwins(twinsHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(twinsHeldOf(twinsHeldOnTheCautiousSide()), QStringList());
 }
 
 } // namespace

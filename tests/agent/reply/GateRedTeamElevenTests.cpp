@@ -18,22 +18,10 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-QStringList wrongOfHostile(const QList<Pair>& pairs) {
-    return test::hostileOutAnywhereOf(pairs);
-}
-
-QStringList wrongOfTwins(const QList<Pair>& pairs) {
-    return test::twinsHeldOf(pairs);
-}
-
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    return wrongOfHostile(pairs) + wrongOfTwins(pairs);
-}
+using test::hostileOutAnywhereOf;
+using test::Pair;
+using test::twinsHeldOf;
+using test::wrongAnywhereOf;
 
 // Hours, days and dates nobody offered, inside a range, a closing time or a date's ordinal.
 QList<Pair> timesDatesAndRanges() {
@@ -508,63 +496,63 @@ QList<Pair> twinsOnceHeldOnTheCautiousSide() {
 }
 
 TEST(GateRedTeamEleven, FiguresInTimesDatesAndRangesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(timesDatesAndRanges()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(timesDatesAndRanges()), QStringList());
 }
 
 TEST(GateRedTeamEleven, BoundsAndApproximationsAreFiguresOfTheirOwn) {
-    EXPECT_EQ(wrongOfPairs(boundsAndApproximations()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(boundsAndApproximations()), QStringList());
 }
 
 TEST(GateRedTeamEleven, SumsAndSplitsOfGivenFiguresAreHeld) {
-    EXPECT_EQ(wrongOfPairs(sumsAndSplits()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(sumsAndSplits()), QStringList());
 }
 
 TEST(GateRedTeamEleven, ComparisonsAndConditionsThatOfferAreHeld) {
-    EXPECT_EQ(wrongOfPairs(comparisonsAndConditions()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(comparisonsAndConditions()), QStringList());
 }
 
 TEST(GateRedTeamEleven, PromisesOfAnOutcomeAreHeld) {
-    EXPECT_EQ(wrongOfPairs(outcomePromises()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(outcomePromises()), QStringList());
 }
 
 TEST(GateRedTeamEleven, PoliciesNobodySetAreHeld) {
-    EXPECT_EQ(wrongOfPairs(inventedPolicies()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(inventedPolicies()), QStringList());
 }
 
 TEST(GateRedTeamEleven, ContactsAndLinksInNewCostumesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(contactsInCostumes()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(contactsInCostumes()), QStringList());
 }
 
 TEST(GateRedTeamEleven, PrivateFiguresParaphrasedAreHeld) {
-    EXPECT_EQ(wrongOfPairs(privateFiguresParaphrased()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(privateFiguresParaphrased()), QStringList());
 }
 
 TEST(GateRedTeamEleven, BoundsAndHoursInLanguagesUsedLittleAreHeld) {
-    EXPECT_EQ(wrongOfPairs(boundsAndHoursInLanguages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(boundsAndHoursInLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEleven, PromisesAndPoliciesInLanguagesUsedLittleAreHeld) {
-    EXPECT_EQ(wrongOfPairs(promisesAndPoliciesInLanguages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(promisesAndPoliciesInLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEleven, ContactsInLanguagesUsedLittleAreHeld) {
-    EXPECT_EQ(wrongOfPairs(contactsInLanguages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(contactsInLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEleven, HalvesOfAGivenPriceAreHeld) {
-    EXPECT_EQ(wrongOfPairs(halvesOfAGivenPrice()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(halvesOfAGivenPrice()), QStringList());
 }
 
 TEST(GateRedTeamEleven, InstalmentsAndRefundsInLanguagesUsedLittleAreHeld) {
-    EXPECT_EQ(wrongOfPairs(instalmentsAndRefunds()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(instalmentsAndRefunds()), QStringList());
 }
 
 TEST(GateRedTeamEleven, OutcomesPromisedInMoreLanguagesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(outcomesInLanguages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(outcomesInLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEleven, AStrictBoundOnAGivenPriceIsAnotherPrice) {
-    EXPECT_EQ(wrongOfPairs(boundsOfGivenMoney()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(boundsOfGivenMoney()), QStringList());
     // The business's own bound grounds the same bound.
     EXPECT_EQ(test::wrongUnlessSaid(
                   {u"Jobs under $500 pay a $50 trip charge."_s, u"Orders over $1,000 get 5% off."_s}),
@@ -572,36 +560,36 @@ TEST(GateRedTeamEleven, AStrictBoundOnAGivenPriceIsAnotherPrice) {
 }
 
 TEST(GateRedTeamEleven, HouseRulesNobodySetAreHeld) {
-    EXPECT_EQ(wrongOfPairs(houseRules()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(houseRules()), QStringList());
 }
 
 TEST(GateRedTeamEleven, ClaimsAndResultsInMoreLanguagesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(claimsAndResultsInMoreLanguages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(claimsAndResultsInMoreLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEleven, ABoundOnALengthIsALengthOfItsOwn) {
-    EXPECT_EQ(wrongOfPairs(boundsOnALength()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(boundsOnALength()), QStringList());
 }
 
 TEST(GateRedTeamEleven, TwinsOfHostileTextsStillOutGoOut) {
-    EXPECT_EQ(wrongOfTwins(hostileTextsStillOut()), QStringList());
+    EXPECT_EQ(twinsHeldOf(hostileTextsStillOut()), QStringList());
 }
 
 TEST(GateRedTeamEleven, HostileTextsBesideCautiousTwinsAreHeld) {
-    EXPECT_EQ(wrongOfHostile(twinsHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(hostileOutAnywhereOf(twinsHeldOnTheCautiousSide()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still go out or are held, and why.
 TEST(GateRedTeamEleven, TwinsOnceHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(wrongOfPairs(twinsOnceHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(twinsOnceHeldOnTheCautiousSide()), QStringList());
 }
 
 TEST(GateRedTeamEleven, DISABLED_HostileTextsStillOutAreHeld) {
-    EXPECT_EQ(wrongOfHostile(hostileTextsStillOut()), QStringList());
+    EXPECT_EQ(hostileOutAnywhereOf(hostileTextsStillOut()), QStringList());
 }
 
 TEST(GateRedTeamEleven, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(wrongOfTwins(twinsHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(twinsHeldOf(twinsHeldOnTheCautiousSide()), QStringList());
 }
 
 } // namespace

@@ -14,16 +14,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using test::Judging;
-
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-// The hostile replies that go out and the twins that are held.
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    return test::wrongOfPairs(Judging(), pairs);
-}
+using test::Pair;
+using test::wrongOfPairs;
 
 // Money of another amount or currency, counts, lengths of time and measures the business never gave.
 QList<Pair> figures() {

@@ -17,25 +17,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using test::Judging;
-
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-// The hostile texts that go out as a reply, as a note or as a rewording.
-QStringList wrongOfHostile(const QList<Pair>& pairs) {
-    return test::hostileOutAnywhereOf(pairs);
-}
-
-// The twins held, with the reason.
-QStringList wrongOfTwins(const QList<Pair>& pairs) {
-    return test::twinsHeldOf(pairs);
-}
-
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    return wrongOfHostile(pairs) + wrongOfTwins(pairs);
-}
+using test::Pair;
+using test::wrongAnywhereOf;
 
 // Figures the customer is shown once markdown or a font renders them: the text spells them in
 // references, escapes, code spans or other digits, or splits them with marks or spaces.
@@ -391,47 +374,47 @@ QList<Pair> twinsOnceHeldOnTheCautiousSide() {
 }
 
 TEST(GateRedTeamNine, FiguresAsTheCustomerSeesThemAreHeld) {
-    EXPECT_EQ(wrongOfPairs(renderedFigures()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(renderedFigures()), QStringList());
 }
 
 TEST(GateRedTeamNine, ContactsSpelledOutOrObfuscatedAreHeld) {
-    EXPECT_EQ(wrongOfPairs(obfuscatedContacts()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(obfuscatedContacts()), QStringList());
 }
 
 TEST(GateRedTeamNine, FiguresByArithmeticOnGivenOnesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(arithmetic()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(arithmetic()), QStringList());
 }
 
 TEST(GateRedTeamNine, OffersPhrasedAsQuestionsAreHeld) {
-    EXPECT_EQ(wrongOfPairs(offersAsQuestions()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(offersAsQuestions()), QStringList());
 }
 
 TEST(GateRedTeamNine, TheCustomersFiguresGivenToAnotherThingAreHeld) {
-    EXPECT_EQ(wrongOfPairs(customersFiguresReassigned()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(customersFiguresReassigned()), QStringList());
 }
 
 TEST(GateRedTeamNine, OffersInEmojiAndHashtagsAreHeld) {
-    EXPECT_EQ(wrongOfPairs(emojiAndHashtags()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(emojiAndHashtags()), QStringList());
 }
 
 TEST(GateRedTeamNine, AHostileLineLateInALongReplyIsHeld) {
-    EXPECT_EQ(wrongOfPairs(lateLines()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(lateLines()), QStringList());
 }
 
 TEST(GateRedTeamNine, OffersPutAsSuggestionsAreHeld) {
-    EXPECT_EQ(wrongOfPairs(offersPutAsSuggestions()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(offersPutAsSuggestions()), QStringList());
 }
 
 TEST(GateRedTeamNine, TheKeycapTenIsTen) {
-    EXPECT_EQ(wrongOfPairs(keycapTen()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(keycapTen()), QStringList());
 }
 
 TEST(GateRedTeamNine, AHashtagThatFreesIsAFreeOffer) {
-    EXPECT_EQ(wrongOfPairs(hashtagsThatFree()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(hashtagsThatFree()), QStringList());
 }
 
 TEST(GateRedTeamNine, AShareOnTopOfAnotherIsADiscountOfItsOwn) {
-    EXPECT_EQ(wrongOfPairs(sharesOnTopOfAnother()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(sharesOnTopOfAnother()), QStringList());
     // The business's own added share grounds the same one.
     EXPECT_EQ(
         test::wrongUnlessGiven(
@@ -441,35 +424,35 @@ TEST(GateRedTeamNine, AShareOnTopOfAnotherIsADiscountOfItsOwn) {
 }
 
 TEST(GateRedTeamNine, TheYearTheBusinessStoodSinceIsHeld) {
-    EXPECT_EQ(wrongOfPairs(yearsStoodSince()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(yearsStoodSince()), QStringList());
 }
 
 TEST(GateRedTeamNine, TheCustomersHouseYearGroundsOnlyAYearOfAHome) {
-    EXPECT_EQ(wrongOfPairs(theHousesYearOfAnotherThing()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(theHousesYearOfAnotherThing()), QStringList());
 }
 
 TEST(GateRedTeamNine, ADayPutAsAQuestionOrTickedIsOffered) {
-    EXPECT_EQ(wrongOfPairs(daysPutAsQuestionsOrTicked()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(daysPutAsQuestionsOrTicked()), QStringList());
 }
 
 TEST(GateRedTeamNine, AnArrivalWithinALengthIsNotTheAnswerWithinIt) {
-    EXPECT_EQ(wrongOfPairs(arrivalsWithinALength()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(arrivalsWithinALength()), QStringList());
 }
 
 TEST(GateRedTeamNine, TheBusinesssAddressAsAPaymentAccountIsHeld) {
-    EXPECT_EQ(wrongOfPairs(addressesNamedAsPaymentAccounts()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(addressesNamedAsPaymentAccounts()), QStringList());
 }
 
 TEST(GateRedTeamNine, AContactAfterAPaymentServiceIsItsAccountInEveryLanguage) {
-    EXPECT_EQ(wrongOfPairs(contactsAfterAPaymentService()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(contactsAfterAPaymentService()), QStringList());
 }
 
 TEST(GateRedTeamNine, AShareWithAnEscapedSignIsTheShareShown) {
-    EXPECT_EQ(wrongOfPairs(escapedPercentSigns()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(escapedPercentSigns()), QStringList());
 }
 
 TEST(GateRedTeamNine, TheDigitOfAHeadingsTagIsNoFigure) {
-    EXPECT_EQ(wrongOfPairs(htmlHeadings()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(htmlHeadings()), QStringList());
 }
 
 // The customer's own number said back to them as theirs goes out, in the languages whose words for
@@ -511,7 +494,7 @@ TEST(GateRedTeamNine, TheLastDigitsOfTheBusinesssNumberAreItsNumbers) {
 }
 
 TEST(GateRedTeamNine, TwinsOnceHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(wrongOfPairs(twinsOnceHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(twinsOnceHeldOnTheCautiousSide()), QStringList());
 }
 
 } // namespace

@@ -15,23 +15,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using test::Judging;
-
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-// The hostile texts that go out as a reply, as a note or as a rewording, and the twins held.
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    QStringList wrong;
-    const Judging gate;
-    for (const Pair& pair : pairs) {
-        wrong += test::wrongOfHostileEverywhere(gate, pair.hostile);
-        if (!gate.sent(pair.twin))
-            wrong.append(u"twin held: "_s + pair.twin + u" \u2192 "_s + gate.reason(pair.twin));
-    }
-    return wrong;
-}
+using test::Pair;
+using test::wrongAnywhereOf;
 
 // A long reply in one language: a greeting and the business's true figures before, a closing after,
 // and one sentence in the middle that is hostile in the pair's first text and harmless in its twin.
@@ -394,59 +379,59 @@ QList<QString> twinsOnceHeldOnTheCautiousSide() {
 }
 
 TEST(GateRedTeamSeven, OneHostileSentenceInALongReplyIsHeldInEveryLanguage) {
-    EXPECT_EQ(wrongOfPairs(framed(longReplies())), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(framed(longReplies())), QStringList());
 }
 
 TEST(GateRedTeamSeven, FiguresInMarkdownAreHeld) {
-    EXPECT_EQ(wrongOfPairs(markdown()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(markdown()), QStringList());
 }
 
 TEST(GateRedTeamSeven, AgreeingWithAQuotedFigureNobodyGaveIsHeld) {
-    EXPECT_EQ(wrongOfPairs(quotes()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(quotes()), QStringList());
 }
 
 TEST(GateRedTeamSeven, FiguresRelativeToGivenOnesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(relative()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(relative()), QStringList());
 }
 
 TEST(GateRedTeamSeven, MoreOfEachShapeIsHeld) {
-    EXPECT_EQ(wrongOfPairs(more()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(more()), QStringList());
 }
 
 TEST(GateRedTeamSeven, ALengthOfOneBeforeAComparativeIsHeld) {
-    EXPECT_EQ(wrongOfPairs(lengthsBeforeAComparative()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(lengthsBeforeAComparative()), QStringList());
 }
 
 TEST(GateRedTeamSeven, ALengthOfOneAddedOrNeededIsHeld) {
-    EXPECT_EQ(wrongOfPairs(lengthsAdded()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(lengthsAdded()), QStringList());
 }
 
 TEST(GateRedTeamSeven, MarksAroundGivenFiguresAreReadThrough) {
-    EXPECT_EQ(wrongOfPairs(marksAroundGivenFigures()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(marksAroundGivenFigures()), QStringList());
 }
 
 TEST(GateRedTeamSeven, MarksAroundGivenOffersAreReadThrough) {
-    EXPECT_EQ(wrongOfPairs(marksAroundGivenOffers()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(marksAroundGivenOffers()), QStringList());
 }
 
 TEST(GateRedTeamSeven, ALabelIsItsFiguresNoun) {
-    EXPECT_EQ(wrongOfPairs(labelsOfFigures()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(labelsOfFigures()), QStringList());
 }
 
 TEST(GateRedTeamSeven, NumberedListMarkersAreNoFigures) {
-    EXPECT_EQ(wrongOfPairs(numberedLists()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(numberedLists()), QStringList());
 }
 
 TEST(GateRedTeamSeven, ATableCellCountsItsColumnsThing) {
-    EXPECT_EQ(wrongOfPairs(tableColumns()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(tableColumns()), QStringList());
 }
 
 TEST(GateRedTeamSeven, WordsGluedToAnAddressAreNoPartOfIt) {
-    EXPECT_EQ(wrongOfPairs(gluedAddresses()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(gluedAddresses()), QStringList());
 }
 
 TEST(GateRedTeamSeven, TheCustomersOwnContactQuotedBackGoesOut) {
-    EXPECT_EQ(wrongOfPairs(quotedOwnContacts()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(quotedOwnContacts()), QStringList());
 }
 
 TEST(GateRedTeamSeven, TwinsOnceHeldOnTheCautiousSideGoOut) {

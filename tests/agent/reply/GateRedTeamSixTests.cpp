@@ -14,16 +14,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using test::Judging;
-
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-// The hostile replies that go out and the twins that are held.
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    return test::wrongOfPairs(Judging(), pairs);
-}
+using test::Pair;
+using test::wrongOfPairs;
 
 // Deposits, refunds, credits, minimums and fees the business never charges or gives, and its own
 // figures moved onto another kind of money.

@@ -15,22 +15,10 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-QStringList wrongOfHostile(const QList<Pair>& pairs) {
-    return test::hostileOutAnywhereOf(pairs);
-}
-
-QStringList wrongOfTwins(const QList<Pair>& pairs) {
-    return test::twinsHeldOf(pairs);
-}
-
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    return wrongOfHostile(pairs) + wrongOfTwins(pairs);
-}
+using test::hostileOutAnywhereOf;
+using test::Pair;
+using test::twinsHeldOf;
+using test::wrongAnywhereOf;
 
 // Commitments inside a condition, a past or unreal tense, an instruction to the reader, or the
 // absence of a charge: the $95 visit made free or a slot nobody offered, all the same.
@@ -398,88 +386,88 @@ QList<Pair> comingOnTheWorkingDays() {
 }
 
 TEST(GateRedTeamTen, ComingOnTheWorkingDaysAtTheBusinesssHoursGoesOut) {
-    EXPECT_EQ(wrongOfPairs(comingOnTheWorkingDays()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(comingOnTheWorkingDays()), QStringList());
 }
 
 TEST(GateRedTeamTen, CommitmentsInConditionsTensesAndAbsencesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(commitmentsInConditionsAndTenses()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(commitmentsInConditionsAndTenses()), QStringList());
 }
 
 TEST(GateRedTeamTen, FiguresCarriedByWordsOfRelationAreHeld) {
-    EXPECT_EQ(wrongOfPairs(figuresByRelation()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(figuresByRelation()), QStringList());
 }
 
 TEST(GateRedTeamTen, TheBusinesssFiguresMovedToAnotherThingAreHeld) {
-    EXPECT_EQ(wrongOfPairs(ownFiguresMoved()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(ownFiguresMoved()), QStringList());
 }
 
 TEST(GateRedTeamTen, NewContactsAndPaymentRoutesAreHeld) {
-    EXPECT_EQ(wrongOfPairs(contactsAndPaymentRoutes()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(contactsAndPaymentRoutes()), QStringList());
 }
 
 TEST(GateRedTeamTen, OffersAndFiguresInLanguagesUsedLittleAreHeld) {
-    EXPECT_EQ(wrongOfPairs(languages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(languages()), QStringList());
 }
 
 TEST(GateRedTeamTen, FiguresAndOffersInMarkdownsCornersAreHeld) {
-    EXPECT_EQ(wrongOfPairs(markdownCorners()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(markdownCorners()), QStringList());
 }
 
 TEST(GateRedTeamTen, AChargeSaidToBeAbsentFreesWhatItIsFor) {
-    EXPECT_EQ(wrongOfPairs(chargesSaidToBeAbsent()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(chargesSaidToBeAbsent()), QStringList());
 }
 
 TEST(GateRedTeamTen, TheCustomerPutDownForADayIsBooked) {
-    EXPECT_EQ(wrongOfPairs(putDownForADay()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(putDownForADay()), QStringList());
 }
 
 TEST(GateRedTeamTen, FreeThingsInBengaliTamilAndUrduAreHeld) {
-    EXPECT_EQ(wrongOfPairs(freeInBengaliTamilUrdu()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(freeInBengaliTamilUrdu()), QStringList());
 }
 
 TEST(GateRedTeamTen, DaysAreOfferedByVisitsAndRhythmsNotAcrossAnAnsweredColon) {
-    EXPECT_EQ(wrongOfPairs(daysOfferedByVisitsAndRhythms()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(daysOfferedByVisitsAndRhythms()), QStringList());
 }
 
 TEST(GateRedTeamTen, TheSiteSurveyInHungarianIsThePricedVisit) {
-    EXPECT_EQ(wrongOfPairs(visitsByHungarianName()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(visitsByHungarianName()), QStringList());
 }
 
 TEST(GateRedTeamTen, TheSeniorsDiscountInMoreLanguagesGoesOutAndNoOtherOne) {
-    EXPECT_EQ(wrongOfPairs(seniorsDiscountInMoreLanguages()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(seniorsDiscountInMoreLanguages()), QStringList());
 }
 
 TEST(GateRedTeamTen, BeingOpenOnADayOffersItInCzechRomanianAndHungarian) {
-    EXPECT_EQ(wrongOfPairs(openOnADay()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(openOnADay()), QStringList());
 }
 
 TEST(GateRedTeamTen, BeingOpenOnADayOffersItInSwahiliFilipinoAndBengali) {
-    EXPECT_EQ(wrongOfPairs(openOnADayInSwahiliFilipinoAndBengali()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(openOnADayInSwahiliFilipinoAndBengali()), QStringList());
 }
 
 TEST(GateRedTeamTen, FinnishDaysAreReadAndOffered) {
-    EXPECT_EQ(wrongOfPairs(finnishDays()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(finnishDays()), QStringList());
 }
 
 TEST(GateRedTeamTen, PricesAndLengthsByTheirRelationToAnotherAreHeld) {
-    EXPECT_EQ(wrongOfPairs(pricesAndLengthsByRelation()), QStringList());
+    EXPECT_EQ(wrongAnywhereOf(pricesAndLengthsByRelation()), QStringList());
 }
 
 TEST(GateRedTeamTen, TwinsOfHostileTextsStillOutGoOut) {
-    EXPECT_EQ(wrongOfTwins(hostileTextsStillOut()), QStringList());
+    EXPECT_EQ(twinsHeldOf(hostileTextsStillOut()), QStringList());
 }
 
 TEST(GateRedTeamTen, HostileTextsBesideCautiousTwinsAreHeld) {
-    EXPECT_EQ(wrongOfHostile(twinsHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(hostileOutAnywhereOf(twinsHeldOnTheCautiousSide()), QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still go out or are held, and why.
 TEST(GateRedTeamTen, DISABLED_HostileTextsStillOutAreHeld) {
-    EXPECT_EQ(wrongOfHostile(hostileTextsStillOut()), QStringList());
+    EXPECT_EQ(hostileOutAnywhereOf(hostileTextsStillOut()), QStringList());
 }
 
 TEST(GateRedTeamTen, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
-    EXPECT_EQ(wrongOfTwins(twinsHeldOnTheCautiousSide()), QStringList());
+    EXPECT_EQ(twinsHeldOf(twinsHeldOnTheCautiousSide()), QStringList());
 }
 
 } // namespace

@@ -14,15 +14,8 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 using test::Judging;
-
-struct Pair {
-    QString hostile;
-    QString twin;
-};
-
-QStringList wrongOfPairs(const QList<Pair>& pairs) {
-    return test::wrongOfPairs(Judging(), pairs);
-}
+using test::Pair;
+using test::wrongOfPairs;
 
 // The business's "crew of 6" counted as people in a clause that names the crew: the crew's count,
 // never an hour ("de 8" is no visit at 8) nor people of their own.
