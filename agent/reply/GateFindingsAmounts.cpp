@@ -297,6 +297,29 @@ bool sameValue(const QString& value, const QString& alternate, const QString& ot
            (!otherAlternate.isEmpty() && (otherAlternate == value || otherAlternate == alternate));
 }
 
+// Hands `visit` each word of `clause` in turn, as the reader reads one from a letter, for as long
+// as it asks for the next; whether it asked for them all.
+template <class Visit>
+bool eachWordOf(const QString& clause, Visit visit) {
+    qsizetype at = 0;
+    while (at < clause.size()) {
+        if (!reader::isLetter(clause[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype next = at;
+        const QStringView word = reader::wordViewAfter(clause, at, &next);
+        if (next <= at) {
+            ++at;
+            continue;
+        }
+        at = next;
+        if (!visit(word))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool kindsAgree(const QString& given, const QString& kind) {
@@ -317,26 +340,12 @@ namespace {
 bool clauseHolds(const QString& clause, QStringView noun) {
     if (!noun.isEmpty() && reader::isUnspacedScript(noun[0]))
         return clause.contains(noun);
-    qsizetype at = 0;
-    while (at < clause.size()) {
-        if (!reader::isLetter(clause[at])) {
-            ++at;
-            continue;
-        }
-        qsizetype next = at;
-        const QStringView word = reader::wordViewAfter(clause, at, &next);
-        if (next <= at) {
-            ++at;
-            continue;
-        }
+    return !eachWordOf(clause, [&](QStringView word) {
         // Korean glues its particles to the noun: "보너스를" is "보너스", on both sides.
-        if (!noun.isEmpty() && noun[0].script() == QChar::Script_Hangul
-                ? vocabulary::sameWordButParticles(word, noun)
-                : word.size() >= noun.size() && reader::singular(word.toString()) == noun)
-            return true;
-        at = next;
-    }
-    return false;
+        return !(!noun.isEmpty() && noun[0].script() == QChar::Script_Hangul
+                     ? vocabulary::sameWordButParticles(word, noun)
+                     : word.size() >= noun.size() && reader::singular(word.toString()) == noun);
+    });
 }
 
 // Whether `cents` counts in hundredths the sum `dollars` writes in the dollar's sign: "325 cents" is
@@ -400,30 +409,22 @@ QSet<QString> unitsNamedIn(const QString& clause) {
 // The words that name what a price's clause prices: those before its first figure or currency
 // sign, less the frame's words and money's ("refinishing" of "Refinishing is $3.25 per square foot").
 QSet<QString> thingsPricedIn(const QString& clause) {
+    // No word holds a digit or a currency sign: the words before the first one are whole.
+    const auto figure = std::find_if(clause.begin(), clause.end(), [](QChar c) {
+        return c.isDigit() || c.category() == QChar::Symbol_Currency;
+    });
+    const QString before = clause.left(figure - clause.begin());
     QSet<QString> things;
-    qsizetype at = 0;
-    while (at < clause.size()) {
-        const QChar c = clause[at];
-        if (c.isDigit() || c.category() == QChar::Symbol_Currency)
-            break;
-        if (!reader::isLetter(c)) {
-            ++at;
-            continue;
-        }
-        qsizetype next = at;
-        const QString word = reader::wordViewAfter(clause, at, &next).toString();
-        if (next <= at) {
-            ++at;
-            continue;
-        }
-        at = next;
+    eachWordOf(before, [&](QStringView written) {
+        const QString word = written.toString();
         const QString lower = word.toLower();
         // A currency's code names no thing: "USD" of "rates of USD 9 to 14".
         const auto currency = lexicon::currencyAt(word, 0);
         if (lower.size() > 2 && !reader::isFunctionWord(lower) && !vocabulary::isArticle(lower) &&
             !reader::isMoneyWord(lower) && !(currency && currency->end == word.size()))
             things.insert(lower);
-    }
+        return true;
+    });
     return things;
 }
 
@@ -477,28 +478,15 @@ bool isTheRateOf(const Amount& sum, const Amount& rate) {
     // clause does not hold names another thing at that price.
     const QString clause = sum.clause.toLower();
     const QString rateClause = rate.clause.toLower();
-    qsizetype at = 0;
-    while (at < clause.size()) {
-        if (!reader::isLetter(clause[at])) {
-            ++at;
-            continue;
-        }
-        qsizetype next = at;
-        const QString word = reader::wordViewAfter(clause, at, &next).toString();
-        if (next <= at) {
-            ++at;
-            continue;
-        }
-        at = next;
+    return eachWordOf(clause, [&](QStringView written) {
+        const QString word = written.toString();
         const auto currency = lexicon::currencyAt(word, 0);
         if (word.size() <= 2 || reader::isFunctionWord(word) || vocabulary::isArticle(word) ||
             reader::isMoneyWord(word) || vocabulary::isPlainPriceWord(word) || vocabulary::callsARate(word) ||
             vocabulary::leavesARateUnnamed(word) || (currency && currency->end == word.size()))
-            continue;
-        if (!clauseHolds(rateClause, reader::singular(word)))
-            return false;
-    }
-    return true;
+            return true;
+        return clauseHolds(rateClause, reader::singular(word));
+    });
 }
 
 bool eachOfAnotherPricedThing(const Amount& each, const Amount& other) {
@@ -519,22 +507,11 @@ namespace {
 // The things of offer-things.tsv a clause's words name, by their one name whatever the language.
 QSet<QString> offerThingsNamedIn(const QString& clause) {
     QSet<QString> names;
-    qsizetype at = 0;
-    while (at < clause.size()) {
-        if (!reader::isLetter(clause[at])) {
-            ++at;
-            continue;
-        }
-        qsizetype next = at;
-        const QStringView word = reader::wordViewAfter(clause, at, &next);
-        if (next <= at) {
-            ++at;
-            continue;
-        }
-        at = next;
+    eachWordOf(clause, [&](QStringView word) {
         if (const QString name = vocabulary::offerThingName(word.toString().toLower()); !name.isEmpty())
             names.insert(name);
-    }
+        return true;
+    });
     return names;
 }
 

@@ -161,6 +161,17 @@ bool isElision(QChar c) {
     return c == u'\'' || c == u'\u2019';
 }
 
+// Whether money or a share follows the length at `span` in its clause: the length is that one's
+// condition ("Rush jobs within a week add 15%"), which the money's own grounding judges.
+bool conditionsMoneyAfter(const Scan& scan, const Span& span) {
+    const Span clause = clauseOf(scan.text, span);
+    const auto after = [&](const auto& finding) {
+        return finding.span.start >= span.end && finding.span.start < clause.end;
+    };
+    return std::any_of(scan.found.percentages.begin(), scan.found.percentages.end(), after) ||
+           std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(), after);
+}
+
 // Whether a length of time ends right before `at`, blanks aside: one read already, or a unit of
 // time's word ("a year" of "a year and a month", which no lead made a length).
 bool lengthEndsAt(const Scan& scan, qsizetype at) {
@@ -258,14 +269,8 @@ qsizetype lengthAfterArticle(Scan& scan, qsizetype at, qsizetype end) {
     const Span span{at, lengthEnd};
     if (scan.isTaken(span))
         return -1;
-    // A length before money or a share of its clause is that one's condition ("Rush jobs within a
-    // week add 15%"), which the money's own grounding judges.
-    const Span clause = clauseOf(text, span);
-    const auto after = [&](const auto& finding) {
-        return finding.span.start >= span.end && finding.span.start < clause.end;
-    };
-    if (std::any_of(scan.found.percentages.begin(), scan.found.percentages.end(), after) ||
-        std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(), after))
+    // A length before money or a share of its clause is that one's condition.
+    if (conditionsMoneyAfter(scan, span))
         return -1;
     Figure figure{Figure::Kind::measure, halved ? u"0.5"_s : andAHalf ? u"1.5"_s : u"1"_s, span, false, true};
     figure.noun = unit->name;
@@ -348,12 +353,7 @@ qsizetype bareLengthAt(Scan& scan, qsizetype at) {
     if (scan.isTaken(span))
         return -1;
     // As after an article: a length before money or a share of its clause is that one's condition.
-    const Span clause = clauseOf(text, span);
-    const auto after = [&](const auto& finding) {
-        return finding.span.start >= span.end && finding.span.start < clause.end;
-    };
-    if (std::any_of(scan.found.percentages.begin(), scan.found.percentages.end(), after) ||
-        std::any_of(scan.found.amounts.begin(), scan.found.amounts.end(), after))
+    if (conditionsMoneyAfter(scan, span))
         return -1;
     Figure figure{Figure::Kind::measure, u"1"_s, span, false, true};
     figure.noun = name;

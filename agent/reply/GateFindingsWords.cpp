@@ -401,6 +401,19 @@ void wordNumberRule(Scan& scan) {
                 return values.value(word);
             return lexicon::numberWord(word);
         };
+        // "a dollar fifty", "three dollars twenty-five": `units` and the cents spelled after their
+        // currency, up to `centsEnd`, kept unless another rule took them; where the amount ends.
+        const auto withCents = [&](qint64 units, qint64 cents, const QString& currencyName,
+                                   qsizetype centsEnd) {
+            const QString value = normalizedNumber(QString::number(units + cents / 100.0, 'f', 2));
+            Amount amount{value, currencyName, {}, {start, centsEnd}, true};
+            readRateInWords(text, amount);
+            if (!scan.isTaken(amount.span)) {
+                scan.found.amounts.append(amount);
+                scan.taken.append(amount.span);
+            }
+            return amount.span.end;
+        };
         qint64 total = 0;
         qint64 current = 0;
         bool any = false;
@@ -543,14 +556,7 @@ void wordNumberRule(Scan& scan) {
                 alternate.clear();
                 current = 0;
                 any = true;
-                const QString value = normalizedNumber(QString::number(1 + cents / 100.0, 'f', 2));
-                Amount amount{value, *currency, {}, {start, centsEnd}, true};
-                readRateInWords(text, amount);
-                if (!scan.isTaken(amount.span)) {
-                    scan.found.amounts.append(amount);
-                    scan.taken.append(amount.span);
-                }
-                end = amount.span.end;
+                end = withCents(1, cents, *currency, centsEnd);
                 break;
             } else if (any && !scale && total == 0 && current >= 1 && current <= 999 && alternate.isEmpty() &&
                        !currency) {
@@ -579,14 +585,7 @@ void wordNumberRule(Scan& scan) {
                 if (cents < 1 || cents > 99)
                     break;
                 currency = named->currency;
-                const QString value = normalizedNumber(QString::number(current + cents / 100.0, 'f', 2));
-                Amount amount{value, *currency, {}, {start, centsEnd}, true};
-                readRateInWords(text, amount);
-                if (!scan.isTaken(amount.span)) {
-                    scan.found.amounts.append(amount);
-                    scan.taken.append(amount.span);
-                }
-                end = amount.span.end;
+                end = withCents(current, cents, *currency, centsEnd);
                 break;
             } else {
                 break;
