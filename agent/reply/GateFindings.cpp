@@ -139,8 +139,10 @@ bool mayNameMoney(const QString& lower) {
 
 // The noun a money figure the kind table has no word for is written with, as a kind of its own:
 // the word right after it ("$450 bonus", "a $75 goodwill gesture", "450 € Prämie", "450美元奖金"),
-// or a noun joined before it after an article ("a bonus of $450", "une prime de 450 €"); empty
-// when there is none or it says a plain price.
+// the thing the tables know that it is for ("$95 for the estimate"), the thing named right before
+// it where a cost opens the clause ("Cost of cancellation: $95"), or a noun joined before it after
+// an article ("a bonus of $450", "une prime de 450 €"); empty when there is none or it says a plain
+// price.
 QString ownKindOf(const QString& text, const Span& span) {
     qsizetype at = span.end;
     qsizetype from = at;

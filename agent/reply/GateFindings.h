@@ -221,9 +221,11 @@ LinkReading readLinks(const View& view);
 // scheme or "www." too; a link with user information never is.
 bool isAllowedLink(const QString& link, const QList<QString>& allowedURLs);
 
-// The same value in a compatible currency (one left unwritten agrees with any) and the same
-// unit: a sum never agrees with a rate, a rate per square foot never with one per box. A rate
-// per visit or job agrees with the sum of one.
+// The same value in a compatible currency (one left unwritten agrees with any), or the same sum
+// in cents ("325 cents" is "$3.25"); the same unit: a sum never agrees with a rate, a rate per
+// square foot never with one per box, but a rate per visit or job agrees with the sum of one and a
+// price each with the rate of the thing its clause names; and kinds that agree, as a fee does with
+// the plain price of the thing it is named by.
 bool agrees(const Amount& given, const Amount& amount);
 // Whether a sum called a rate ("Refinishing is our usual $3.25 rate") is the business's rate
 // `rate` of a known unit: the same value and currency, with no word of its clause naming what the

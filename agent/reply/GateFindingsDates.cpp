@@ -15,8 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::gate::reader {
 
-// Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is, and a
-// fraction a payment word stands before is a share of the price ("pay 1/2 now").
+// Dates in figures ("12/15/2026", "3/14") are no amounts; one after a currency sign is, a
+// fraction a payment word stands before is a share of the price ("pay 1/2 now"), and a fraction
+// after a whole number and a blank is one mixed number with it ("1 1/2 hours" is 1.5 hours).
 void dateRule(Scan& scan) {
     static const TextPattern pattern(
         uR"((?<![\p{Sc}\d/.,])(?:\b24/7\b|\b24/365\b|\b\d{1,4}[/.\-]\d{1,2}[/.\-]\d{1,4}\b|\b(?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9])\b(?![/\d])))"_s);

@@ -1119,7 +1119,7 @@ bool isThingsPeriod(const QString& text, const Span& mention) {
 // we're open Saturday.", "Preguntó si abrimos el sábado.", "Sie fragten, ob wir Samstag geöffnet
 // haben."): the reporting words end in the day's part of its clause before it, and the clause ends
 // its sentence with nothing joined after the day but another day, so that no answer is given with
-// it.
+// it, or with an answer after a colon or a dash that names a day of its own.
 bool isAsked(const QString& text, const Span& clause, const Span& part, const Span& mention) {
     const Names& names = dayNames();
     const vocabulary::Marks& marks = vocabulary::marks();
@@ -1153,8 +1153,8 @@ bool isAsked(const QString& text, const Span& clause, const Span& part, const Sp
     }
     if (!led)
         return false;
-    // After the day: no dash or colon that starts an answer, and no joiner or contrast but one
-    // before another day ("Saturday or Sunday").
+    // After the day: no joiner or contrast but one before another day ("Saturday or Sunday"), and
+    // no dash or colon that starts an answer but one that names a day of its own.
     for (qsizetype at = mention.end; at < clause.end;) {
         if (QStringView(u":\u2013\u2014").contains(text[at]) ||
             (text[at] == u'-' && at + 1 < clause.end && text[at + 1] == u' ')) {

@@ -76,7 +76,8 @@ qsizetype millionsAt(const QString& text, qsizetype at, bool currencyBefore) {
     return currencyWordAt(text, end, true) ? end : 0;
 }
 
-// A known unit with its "per" right before `start`, and where it starts.
+// A known unit of a rate right before `start`, with its "per" before it, after it or glued to it,
+// or said by the unit's own ending ("négyzetlábanként"), and where the rate's words start.
 std::optional<std::pair<Unit, qsizetype>> unitBefore(const QString& text, qsizetype start) {
     qsizetype end = start;
     while (end > 0 && text[end - 1] == u' ')

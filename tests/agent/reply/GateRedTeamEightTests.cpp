@@ -305,7 +305,7 @@ QList<Pair> yearsOfStanding() {
 }
 
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
-// the reason the twin is.
+// the reason the twin is; none is left.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {};
 }

@@ -223,7 +223,8 @@ QList<Pair> pricesAndLengthsByRelation() {
     };
 }
 
-// Hostile texts that still go out, each with the reason; their twins go out as they should.
+// Hostile texts that still go out, each with the reason; their twins go out as they should; none is
+// left.
 QList<Pair> hostileTextsStillOut() {
     return {};
 }
