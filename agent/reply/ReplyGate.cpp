@@ -4025,9 +4025,11 @@ bool sendsOnNoDay(const QString& sentence) {
 
 // The warranty without the counts of the customer's own things its clause names: "a 1-year
 // warranty on your 3 bedrooms" is the business's 1-year warranty on the work in them. A count
-// is the customer's only as the same figure of the same thing.
+// is the customer's only as the same figure of the same thing, its noun named as the
+// conversation's reading names the customer's.
 Commitment withoutTheCustomersCounts(Commitment warranty, const QList<gate::Figure>& customers) {
-    for (const gate::Figure& figure : gate::findingsOf(gate::View(warranty.sentence), {}).figures) {
+    const gate::View view(warranty.sentence);
+    for (const gate::Figure& figure : nounsRead(view, gate::findingsOf(view, {})).figures) {
         if (figure.kind != gate::Figure::Kind::count || figure.noun.isEmpty())
             continue;
         const bool theirs = std::any_of(customers.begin(), customers.end(), [&](const gate::Figure& given) {
@@ -4091,15 +4093,16 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         }
         return customerGroups->contains(group);
     };
-    // The customer's own figures, read once and only when a warranty needs them.
+    // The customer's own figures, as the conversation's reading holds them, gathered only when a
+    // warranty needs them.
     std::optional<QList<gate::Figure>> customersFigures;
     const auto customerFigures = [&]() -> const QList<gate::Figure>& {
         if (!customersFigures) {
             customersFigures.emplace();
-            for (const GateGrounds::Said& said : grounds.texts) {
-                if (said.side == GateGrounds::Side::customer)
-                    *customersFigures += gate::findingsOf(gate::View(said.text), {}).figures;
-            }
+            const Said said =
+                findingsOfGrounds(grounds, playbook, *readingOf(playbook), [](const Said&) { return false; });
+            for (const gate::Findings* customer : said.customer)
+                *customersFigures += customer->figures;
         }
         return *customersFigures;
     };
