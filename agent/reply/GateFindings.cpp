@@ -874,10 +874,10 @@ void readDotlessCapitals(QString& text) {
 View::View(QString original)
     : m_original(std::move(original)) {
     const QString& s = m_original;
-    // Plain ASCII with line feeds alone is its own view.
-    m_identity = std::all_of(s.begin(), s.end(), [](QChar c) {
-        return c.unicode() < 0x80 && c != u'\r' && c.unicode() != 0x0B && c.unicode() != 0x0C;
-    });
+    // Plain ASCII with line feeds alone is its own view: asked of the whole text at once, several
+    // units at a time, as a view is made of each reply and each text that grounds one.
+    m_identity =
+        QtPrivate::isAscii(s) && !s.contains(u'\r') && !s.contains(QChar(0x0B)) && !s.contains(QChar(0x0C));
     if (m_identity) {
         m_text = s;
         readDotlessCapitals(m_text);
