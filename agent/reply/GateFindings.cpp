@@ -463,7 +463,7 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     };
     // Only the nearest figures on either side bound a figure's words, or the nearest past the sums
     // it is joined to; the figures are read in order, so a long reply costs no more per figure.
-    const auto ownStretch = [&](const Span& span) {
+    const auto stretchOf = [&](const Span& span) {
         Span stretch = clauseOf(scan.text, span);
         const auto found = std::find_if(moneyFigures.begin(), moneyFigures.end(),
                                         [&](const auto& figure) { return figure.first == span; });
@@ -496,6 +496,17 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             stretch.end = std::min(stretch.end, parting(moneyFigures[cur].first, other.start).first);
             break;
         }
+        return stretch;
+    };
+    // Each figure's stretch, read once: its kind, its clause and a fee's thing all ask for it.
+    QList<std::pair<Span, Span>> stretches;
+    const auto ownStretch = [&](const Span& span) {
+        for (qsizetype k = stretches.size() - 1; k >= 0; --k) {
+            if (stretches[k].first == span)
+                return stretches[k].second;
+        }
+        const Span stretch = stretchOf(span);
+        stretches.append({span, stretch});
         return stretch;
     };
     // The kind of money each figure is, from its own words ("八折" is a discount, "20% off" one
