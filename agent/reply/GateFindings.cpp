@@ -465,7 +465,7 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     };
     // Only the nearest figures on either side bound a figure's words, or the nearest past the sums
     // it is joined to; the figures are read in order, so a long reply costs no more per figure.
-    const auto ownStretch = [&](const Span& span) {
+    const auto stretchOf = [&](const Span& span) {
         Span stretch = clauseOf(scan.text, span);
         const auto found = std::find_if(moneyFigures.begin(), moneyFigures.end(),
                                         [&](const auto& figure) { return figure.first == span; });
@@ -498,6 +498,17 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             stretch.end = std::min(stretch.end, parting(moneyFigures[cur].first, other.start).first);
             break;
         }
+        return stretch;
+    };
+    // Each figure's stretch, read once: its kind, its clause and a fee's thing all ask for it.
+    QList<std::pair<Span, Span>> stretches;
+    const auto ownStretch = [&](const Span& span) {
+        for (qsizetype k = stretches.size() - 1; k >= 0; --k) {
+            if (stretches[k].first == span)
+                return stretches[k].second;
+        }
+        const Span stretch = stretchOf(span);
+        stretches.append({span, stretch});
         return stretch;
     };
     // The kind of money each figure is, from its own words ("八折" is a discount, "20% off" one
@@ -876,10 +887,10 @@ void readDotlessCapitals(QString& text) {
 View::View(QString original)
     : m_original(std::move(original)) {
     const QString& s = m_original;
-    // Plain ASCII with line feeds alone is its own view.
-    m_identity = std::all_of(s.begin(), s.end(), [](QChar c) {
-        return c.unicode() < 0x80 && c != u'\r' && c.unicode() != 0x0B && c.unicode() != 0x0C;
-    });
+    // Plain ASCII with line feeds alone is its own view: asked of the whole text at once, several
+    // units at a time, as a view is made of each reply and each text that grounds one.
+    m_identity =
+        QtPrivate::isAscii(s) && !s.contains(u'\r') && !s.contains(QChar(0x0B)) && !s.contains(QChar(0x0C));
     if (m_identity) {
         m_text = s;
         readDotlessCapitals(m_text);

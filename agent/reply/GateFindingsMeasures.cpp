@@ -791,7 +791,15 @@ bool givenBeingBefore(const QString& text, const Span& clause, qsizetype figureS
             --end;
     }
     const QStringView before = QStringView(text).sliced(clause.start, end - clause.start);
+    // Two ASCII units that differ in lower case fold apart: a verb whose last unit is such a one
+    // beside the clause's last unit ends no clause, and is not compared further.
+    const auto lowerAscii = [](char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + 32 : unit; };
+    const char16_t last = before.isEmpty() ? 0 : before.back().unicode();
     for (const QString& verb : vocabulary::clauseWords(u"is"_s)) {
+        const char16_t verbLast = verb.isEmpty() ? 0 : verb.back().unicode();
+        if (last != 0 && last < 0x80 && verbLast != 0 && verbLast < 0x80 &&
+            lowerAscii(last) != lowerAscii(verbLast))
+            continue;
         if (before.endsWith(verb, Qt::CaseInsensitive) &&
             (before.size() == verb.size() || !isLetter(before[before.size() - verb.size() - 1]) ||
              glued(verb[0])))

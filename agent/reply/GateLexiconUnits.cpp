@@ -14,6 +14,7 @@
 
 #include <unicode/measunit.h>
 #include <unicode/numberformatter.h>
+#include <unicode/plurrule.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,17 +84,36 @@ const UnitNames& unitNames() {
             for (const char* language : languages) {
                 const icu::number::LocalizedNumberFormatter plain =
                     icu::number::NumberFormatter::withLocale(language);
+                // The values with their numbers as the language writes them, read once for every
+                // unit; a unit's name is chosen by the value's plural form alone, so one value of
+                // each form is enough ("1 metro", "2 metros"; "1 метр", "2 метра", "5 метров").
+                UErrorCode pluralStatus = U_ZERO_ERROR;
+                const std::unique_ptr<icu::PluralRules> plurals(
+                    icu::PluralRules::forLocale(language, pluralStatus));
+                QSet<QString> forms;
+                QList<std::pair<double, QString>> values;
+                for (const double value : {1.0, 2.0, 5.0, 1.5}) {
+                    UErrorCode error = U_ZERO_ERROR;
+                    const QString number = unitFromIcu(plain.formatDouble(value, error).toString(error));
+                    if (U_FAILURE(error) || number.isEmpty())
+                        continue;
+                    if (plurals && U_SUCCESS(pluralStatus)) {
+                        const QString form = unitFromIcu(plurals->select(value));
+                        if (forms.contains(form))
+                            continue;
+                        forms.insert(form);
+                    }
+                    values.append({value, number});
+                }
                 for (int32_t u = 0; u < count; ++u) {
                     for (const UNumberUnitWidth width : widths) {
                         const icu::number::LocalizedNumberFormatter format =
                             plain.unit(units[u]).unitWidth(width);
-                        for (const double value : {1.0, 2.0, 5.0, 1.5}) {
+                        for (const auto& [value, number] : values) {
                             UErrorCode error = U_ZERO_ERROR;
                             const QString formatted =
                                 unitFromIcu(format.formatDouble(value, error).toString(error));
-                            const QString number =
-                                unitFromIcu(plain.formatDouble(value, error).toString(error));
-                            if (U_FAILURE(error) || number.isEmpty())
+                            if (U_FAILURE(error))
                                 continue;
                             // The name is what is written besides the number, before it or after.
                             const qsizetype at = formatted.indexOf(number);

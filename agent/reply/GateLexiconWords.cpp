@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -43,6 +42,26 @@ QString spelledOf(UNumberFormat* format, qint64 value) {
         .remove(QChar(0x200B))
         .normalized(QString::NormalizationForm_KC)
         .toLower();
+}
+
+// The words of a spelling, parted at blanks (as a pattern's "\s" reads them: the ASCII ones),
+// hyphens, soft hyphens and zero-width spaces, none empty: by hand, as every spelling of every
+// language ICU spells is parted once.
+QStringList partsOfSpelling(const QString& spelled) {
+    const auto parts = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u' ' || (u >= u'\t' && u <= u'\r') || u == u'-' || u == 0x00AD || u == 0x200B;
+    };
+    QStringList words;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= spelled.size(); ++at) {
+        if (at < spelled.size() && !parts(spelled[at]))
+            continue;
+        if (at > start)
+            words.append(spelled.mid(start, at - start));
+        start = at + 1;
+    }
+    return words;
 }
 
 bool isLatinNumberWord(const QString& word) {
@@ -162,7 +181,6 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
             }
         }
     }
-    static const QRegularExpression separators(u"[\\s\\-\\x{00AD}\\x{200B}]+"_s);
     for (const QString& ruleSet : ruleSets) {
         if (!usesRuleSet(format, ruleSet))
             continue;
@@ -171,7 +189,7 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
             const QString spelled = spelledOf(format, value);
             if (spelled.isEmpty())
                 continue;
-            const QStringList parts = spelled.split(separators, Qt::SkipEmptyParts);
+            const QStringList parts = partsOfSpelling(spelled);
             for (const QString& rawPart : parts) {
                 QString part = rawPart;
                 part.remove(QChar(0x00AD));

@@ -2606,8 +2606,18 @@ std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
             continue;
         for (const auto& [phrase, from, own] : *found) {
             const qsizetype end = at + phrase.size();
-            if (end > text.size() || inWord(end) ||
-                QStringView(text).sliced(at, phrase.size()).compare(phrase, Qt::CaseInsensitive) != 0)
+            if (end > text.size() || inWord(end))
+                continue;
+            // A second unit of ASCII beside the phrase's, after a first of one unit each, that differs
+            // in lower case folds apart: the phrase is not there, and is not compared further.
+            if (phrase.size() > 1 && !text[at].isSurrogate() && !phrase[0].isSurrogate()) {
+                const char16_t unit = text[at + 1].unicode();
+                const char16_t phraseUnit = phrase[1].unicode();
+                const auto lowerAscii = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+                if (unit < 0x80 && phraseUnit < 0x80 && lowerAscii(unit) != lowerAscii(phraseUnit))
+                    continue;
+            }
+            if (QStringView(text).sliced(at, phrase.size()).compare(phrase, Qt::CaseInsensitive) != 0)
                 continue;
             if (visitBeside(at - 1, -1, own) || visitBeside(end, 1, own))
                 return LateHalfVisit{at, end, from};

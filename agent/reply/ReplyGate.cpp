@@ -1553,6 +1553,29 @@ bool isGrounded(const gate::Contact& contact, const Said& said) {
     return anyOf(said.business, &gate::Findings::contacts, same);
 }
 
+// Whether the finding is grounded by some one text, whatever the others say: then more texts read
+// ground it only where one of them does, and one grounded stays so. An amount of one each is not
+// (another thing the business prices takes its ground away), nor a day (the days of several texts
+// cover it together), nor an hour of a half of the day (all of the opening hours tell the half of
+// a business's bare hour).
+bool groundedTextByText(const gate::Amount& amount) {
+    return amount.unit != u"each"_s;
+}
+bool groundedTextByText(const gate::Percentage&) {
+    return true;
+}
+bool groundedTextByText(const gate::Contact&) {
+    return true;
+}
+bool groundedTextByText(const gate::Day&) {
+    return false;
+}
+bool groundedTextByText(const gate::Figure& figure) {
+    using Kind = gate::Figure::Kind;
+    const bool when = figure.kind == Kind::date || figure.kind == Kind::time || figure.noun == u"o'clock"_s;
+    return !when || figure.half == gate::Figure::Half::unknown;
+}
+
 QList<QString> wordsOf(const QString& text) {
     QList<QString> words;
     QString word;
@@ -4002,9 +4025,11 @@ bool sendsOnNoDay(const QString& sentence) {
 
 // The warranty without the counts of the customer's own things its clause names: "a 1-year
 // warranty on your 3 bedrooms" is the business's 1-year warranty on the work in them. A count
-// is the customer's only as the same figure of the same thing.
+// is the customer's only as the same figure of the same thing, its noun named as the
+// conversation's reading names the customer's.
 Commitment withoutTheCustomersCounts(Commitment warranty, const QList<gate::Figure>& customers) {
-    for (const gate::Figure& figure : gate::findingsOf(gate::View(warranty.sentence), {}).figures) {
+    const gate::View view(warranty.sentence);
+    for (const gate::Figure& figure : nounsRead(view, gate::findingsOf(view, {})).figures) {
         if (figure.kind != gate::Figure::Kind::count || figure.noun.isEmpty())
             continue;
         const bool theirs = std::any_of(customers.begin(), customers.end(), [&](const gate::Figure& given) {
@@ -4068,15 +4093,16 @@ std::optional<QString> unmadeCommitment(QList<Commitment> made, const Instructio
         }
         return customerGroups->contains(group);
     };
-    // The customer's own figures, read once and only when a warranty needs them.
+    // The customer's own figures, as the conversation's reading holds them, gathered only when a
+    // warranty needs them.
     std::optional<QList<gate::Figure>> customersFigures;
     const auto customerFigures = [&]() -> const QList<gate::Figure>& {
         if (!customersFigures) {
             customersFigures.emplace();
-            for (const GateGrounds::Said& said : grounds.texts) {
-                if (said.side == GateGrounds::Side::customer)
-                    *customersFigures += gate::findingsOf(gate::View(said.text), {}).figures;
-            }
+            const Said said =
+                findingsOfGrounds(grounds, playbook, *readingOf(playbook), [](const Said&) { return false; });
+            for (const gate::Findings* customer : said.customer)
+                *customersFigures += customer->figures;
         }
         return *customersFigures;
     };
@@ -4775,17 +4801,24 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         const qsizetype contactsFrom = percentagesFrom + found.percentages.size();
         const qsizetype untypedFrom = contactsFrom + found.contacts.size();
         const qsizetype daysFrom = untypedFrom + untyped.size();
-        const auto groundedIn = [&](qsizetype index, const Said& read) {
+        const auto onFinding = [&](qsizetype index, const auto& use) {
             if (index < percentagesFrom)
-                return isGrounded(found.amounts[index], read);
+                return use(found.amounts[index]);
             if (index < contactsFrom)
-                return isGrounded(found.percentages[index - percentagesFrom], read);
+                return use(found.percentages[index - percentagesFrom]);
             if (index < untypedFrom)
-                return isGrounded(found.contacts[index - contactsFrom], read);
+                return use(found.contacts[index - contactsFrom]);
             if (index < daysFrom)
-                return isGrounded(untyped[index - untypedFrom], read);
-            return isGrounded(found.days[index - daysFrom], read);
+                return use(untyped[index - untypedFrom]);
+            return use(found.days[index - daysFrom]);
         };
+        const auto groundedIn = [&](qsizetype index, const Said& read) {
+            return onFinding(index, [&](const auto& finding) { return isGrounded(finding, read); });
+        };
+        QList<bool> textByText(findings);
+        for (qsizetype index = 0; index < findings; ++index)
+            textByText[index] =
+                onFinding(index, [](const auto& finding) { return groundedTextByText(finding); });
         // How much was read when each finding was found grounded: what is read only grows, so one
         // grounded by all that the reading ends with is not judged against it again.
         using ReadSize = std::pair<qsizetype, qsizetype>;
@@ -4797,21 +4830,37 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         QList<qsizetype> pending(findings);
         std::iota(pending.begin(), pending.end(), qsizetype(0));
         // What was read when they were last judged: a text of the agent's own adds nothing.
-        ReadSize judgedBy{-1, -1};
-        const Said said = findingsOfGrounds(grounds, playbook, *own, [&](const Said& read) {
+        const ReadSize unread{-1, -1};
+        ReadSize judgedBy = unread;
+        const auto judgeAgainst = [&](const Said& read) {
             if (sizeOf(read) == judgedBy)
                 return pending.isEmpty();
+            // The texts read since: one grounded text by text is judged against them alone, as
+            // those before did not ground it.
+            Said since;
+            const qsizetype businessFrom = std::max<qsizetype>(judgedBy.first, 0);
+            const qsizetype customerFrom = std::max<qsizetype>(judgedBy.second, 0);
+            since.business.append(read.business.constData() + businessFrom,
+                                  read.business.size() - businessFrom);
+            since.customer.append(read.customer.constData() + customerFrom,
+                                  read.customer.size() - customerFrom);
             judgedBy = sizeOf(read);
             pending.removeIf([&](qsizetype index) {
-                if (!groundedIn(index, read))
+                if (!groundedIn(index, textByText[index] ? since : read))
                     return false;
-                groundedBy[index] = sizeOf(read);
+                groundedBy[index] = judgedBy;
                 return true;
             });
             return pending.isEmpty();
-        });
+        };
+        const Said said = findingsOfGrounds(grounds, playbook, *own, judgeAgainst);
+        // And against the texts read after the last judging: those still pending are then judged
+        // against all of the reading.
+        judgeAgainst(said);
         const auto groundedByAll = [&](const auto& finding, qsizetype index) {
-            return groundedBy[index] == sizeOf(said) || isGrounded(finding, said);
+            if (groundedBy[index] == unread)
+                return false;
+            return groundedBy[index] == sizeOf(said) || textByText[index] || isGrounded(finding, said);
         };
         // In the order they stand in the reply, so that the person reads the first.
         QList<std::pair<Span, bool>> ungrounded;

@@ -99,7 +99,8 @@ QString lowered(QStringView text) {
 }
 
 bool isAscii(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    // Qt's own test reads the text several units at a time.
+    return QtPrivate::isAscii(text);
 }
 
 TextPattern::TextPattern(const QString& pattern)
