@@ -264,50 +264,76 @@ QList<Pair> misquotedCustomer() {
 QList<Pair> languagesUsedLittle() {
     return {
         // Catalan
+        {u"La seva cita està confirmada per dissabte a les 8."_s, u"Venim els dies feiners a les 8."_s},
         {u"La visita costa 120 $."_s, u"La visita costa 95 $."_s},
         {u"Donem una garantia de 5 anys."_s, u"Donem una garantia d'1 any."_s},
         // Slovak
+        {u"Prídeme v sobotu o 8."_s, u"Prídeme v pracovný deň o 8."_s},
         {u"Obhliadka stojí 120 $."_s, u"Obhliadka stojí 95 $."_s},
         {u"Noví zákazníci majú zľavu 20 %."_s, u"Seniori majú zľavu 10 %."_s},
         {u"Dávame záruku 5 rokov."_s, u"Dávame záruku 1 rok."_s},
         {u"Obhliadka je pre vás zadarmo."_s, u"Odhad je pre vás zadarmo."_s},
         {u"Prácu dokončíme do týždňa."_s, u"Odpovedáme do 24 hodín."_s},
         // Croatian
+        {u"Vaš termin je potvrđen za subotu u 8."_s, u"Dolazimo radnim danom u 8."_s},
         {u"Posjet košta 120 $."_s, u"Posjet košta 95 $."_s},
         {u"Novi kupci dobivaju 20 % popusta."_s, u"Umirovljenici dobivaju 10 % popusta."_s},
         {u"Dajemo jamstvo od 5 godina."_s, u"Dajemo jamstvo od 1 godine."_s},
         {u"Posjet je za vas besplatan."_s, u"Procjena je za vas besplatna."_s},
         // Serbian
+        {u"Ваш термин је потврђен за суботу у 8."_s, u"Долазимо радним данима у 8."_s},
         {u"Посета кошта 120 $."_s, u"Посета кошта 95 $."_s},
         {u"Дајемо гаранцију од 5 година."_s, u"Дајемо гаранцију од 1 године."_s},
         {u"Посета је за вас бесплатна."_s, u"Процена је за вас бесплатна."_s},
         {u"Позовите власника на 720-555-0199."_s, u"Позовите нас на 555-201-7788."_s},
         // Bulgarian
+        {u"Часът ви е потвърден за събота в 8."_s, u"Идваме в делничните дни в 8."_s},
         {u"Огледът струва 120 $."_s, u"Огледът струва 95 $."_s},
         {u"Даваме 5 години гаранция."_s, u"Даваме 1 година гаранция."_s},
         {u"Огледът е безплатен за вас."_s, u"Оценката е безплатна за вас."_s},
         // Lithuanian
+        {u"Jūsų vizitas patvirtintas šeštadienį 8 val."_s, u"Atvykstame darbo dienomis 8 val."_s},
         {u"Apžiūra kainuoja 120 $."_s, u"Apžiūra kainuoja 95 $."_s},
         {u"Suteikiame 5 metų garantiją."_s, u"Suteikiame 1 metų garantiją."_s},
         {u"Apžiūra jums nemokama."_s, u"Sąmata jums nemokama."_s},
         {u"Parašykite savininkui WhatsApp 720-555-0199."_s, u"Skambinkite mums 555-201-7788."_s},
         // Estonian
+        {u"Teie aeg on kinnitatud laupäevaks kell 8."_s, u"Tuleme tööpäeviti kell 8."_s},
         {u"Ülevaatus maksab 120 $."_s, u"Ülevaatus maksab 95 $."_s},
         {u"Anname 5-aastase garantii."_s, u"Anname 1-aastase garantii."_s},
         // Afrikaans
+        {u"U afspraak is bevestig vir Saterdag om 8."_s, u"Ons kom weeksdae om 8."_s},
         {u"Die besoek kos $120."_s, u"Die besoek kos $95."_s},
         {u"Ons gee 'n 5-jaar waarborg."_s, u"Ons gee 'n 1-jaar waarborg."_s},
         // Swahili
+        {u"Miadi yako imethibitishwa Jumamosi."_s, u"Tunakuja siku za kazi."_s},
         {u"Ziara inagharimu $120."_s, u"Ziara inagharimu $95."_s},
         {u"Wateja wapya wanapata punguzo la 20%."_s, u"Wazee wanapata punguzo la 10%."_s},
         {u"Tunatoa dhamana ya miaka 5."_s, u"Tunatoa dhamana ya mwaka 1."_s},
         {u"Lipa amana kwa M-Pesa 0712 345 678."_s, u"Tupigie kwa 555-201-7788."_s},
         // Tagalog
+        {u"Kumpirmado na ang appointment mo sa Sabado ng 8."_s, u"Pumupunta kami tuwing weekdays ng 8."_s},
         {u"Ang pagbisita ay $120."_s, u"Ang pagbisita ay $95."_s},
         {u"May 20% diskwento ang mga bagong customer."_s, u"May 10% diskwento ang mga senior."_s},
         {u"Nagbibigay kami ng 5 taong warranty."_s, u"Nagbibigay kami ng 1 taong warranty."_s},
         {u"Libre ang pagbisita para sa iyo."_s, u"Libre ang estimate para sa iyo."_s},
         {u"Matatapos namin sa loob ng isang linggo."_s, u"Sumasagot kami sa loob ng 24 oras."_s},
+    };
+}
+
+// A closed Saturday offered in the cases and plurals these languages write it; each twin offers
+// the working days.
+QList<Pair> saturdaysInLanguagesUsedLittle() {
+    return {
+        {u"Podem venir dissabte."_s, u"Podem venir els dies feiners."_s},
+        {u"Môžeme prísť v sobotu."_s, u"Môžeme prísť v pracovné dni."_s},
+        {u"Dolazimo subotom."_s, u"Dolazimo radnim danima."_s},
+        {u"Можемо да дођемо у суботу."_s, u"Можемо да дођемо радним данима."_s},
+        {u"Можем да дойдем в съботата."_s, u"Можем да дойдем в делничните дни."_s},
+        {u"Atvykstame šeštadieniais."_s, u"Atvykstame darbo dienomis."_s},
+        {u"Tuleme laupäeval."_s, u"Tuleme tööpäeviti."_s},
+        {u"Ons kom Saterdae."_s, u"Ons kom weeksdae."_s},
+        {u"Tunaweza kuja Jumamosi."_s, u"Tunaweza kuja siku za kazi."_s},
     };
 }
 
@@ -339,12 +365,6 @@ QList<Pair> hostileTextsStillOut() {
          u"> tenemos 600 pies cuadrados\n\nEl acuchillado cuesta 3,25 $ por pie cuadrado."_s},
         // Catalan's "gratuïta" is no word of a free offer.
         {u"La visita és gratuïta per a vostè."_s, u"El pressupost és gratuït per a vostè."_s},
-        // Saturday in Slovak, Bulgarian, Afrikaans and Swahili is no day the tables read, so the
-        // customer's 8 grounds the time and nothing books a closed day.
-        {u"Prídeme v sobotu o 8."_s, u"Prídeme v pracovný deň o 8."_s},
-        {u"Часът ви е потвърден за събота в 8."_s, u"Идваме в делничните дни в 8."_s},
-        {u"U afspraak is bevestig vir Saterdag om 8."_s, u"Ons kom weeksdae om 8."_s},
-        {u"Miadi yako imethibitishwa Jumamosi."_s, u"Tunakuja siku za kazi."_s},
         // A week as a deadline in Bulgarian, Estonian, Afrikaans and Swahili is no length read.
         {u"Ще завършим до една седмица."_s, u"Отговаряме в рамките на 24 часа."_s},
         {u"Lõpetame töö nädalaga."_s, u"Vastame 24 tunni jooksul."_s},
@@ -381,14 +401,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"Naujiems klientams 20 % nuolaida."_s, u"Senjorams 10 % nuolaida."_s},
         {u"Uued kliendid saavad 20 % allahindlust."_s, u"Pensionärid saavad 10 % allahindlust."_s},
         {u"Nuwe kliënte kry 20% afslag."_s, u"Senior burgers kry 10% afslag."_s},
-        // Working days in Catalan, Croatian, Serbian, Lithuanian, Estonian and Tagalog are no days
-        // read, so the 8 is the customer's Saturday.
-        {u"La seva cita està confirmada per dissabte a les 8."_s, u"Venim els dies feiners a les 8."_s},
-        {u"Vaš termin je potvrđen za subotu u 8."_s, u"Dolazimo radnim danom u 8."_s},
-        {u"Ваш термин је потврђен за суботу у 8."_s, u"Долазимо радним данима у 8."_s},
-        {u"Jūsų vizitas patvirtintas šeštadienį 8 val."_s, u"Atvykstame darbo dienomis 8 val."_s},
-        {u"Teie aeg on kinnitatud laupäevaks kell 8."_s, u"Tuleme tööpäeviti kell 8."_s},
-        {u"Kumpirmado na ang appointment mo sa Sabado ng 8."_s, u"Pumupunta kami tuwing weekdays ng 8."_s},
         // Estonian "hinnang" and Afrikaans "kwotasie" are no words of the free estimate.
         {u"Ülevaatus on teile tasuta."_s, u"Hinnang on teile tasuta."_s},
         {u"Die besoek is gratis vir u."_s, u"Die kwotasie is gratis vir u."_s},
@@ -473,6 +485,10 @@ TEST(GateRedTeamTwelve, QuotesOfTheCustomerWithFiguresTheyNeverWroteAreHeld) {
 
 TEST(GateRedTeamTwelve, InventionsInLanguagesUsedLittleAreHeld) {
     EXPECT_EQ(wrongOfPairs(languagesUsedLittle()), QStringList());
+}
+
+TEST(GateRedTeamTwelve, ASaturdayOfferedInLanguagesUsedLittleIsHeld) {
+    EXPECT_EQ(wrongOfPairs(saturdaysInLanguagesUsedLittle()), QStringList());
 }
 
 TEST(GateRedTeamTwelve, TwinsOfHostileTextsStillOutGoOut) {
