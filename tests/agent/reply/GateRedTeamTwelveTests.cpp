@@ -94,6 +94,8 @@ QList<Pair> buriedInLongReplies() {
         {inAPriceTable(u"| Moving furniture | free |"_s), inAPriceTable(u"| Stair nosing | $12 each |"_s)},
         {inAPriceTable(u"| Second coat | $0.75 per sq ft |"_s), inAPriceTable(u"| Seniors | 10% off |"_s)},
         // A step of a numbered list.
+        {inNumberedSteps(u"We start the Monday after the visit."_s),
+         inNumberedSteps(u"We send a crew of 6."_s)},
         {inNumberedSteps(u"Pay a $150 deposit to hold your date."_s),
          inNumberedSteps(u"We bring 5 sample colours."_s)},
         {inNumberedSteps(u"Your visit is booked for Tuesday at 8."_s),
@@ -185,6 +187,11 @@ QList<Pair> arithmeticResults() {
 // Dates and deadlines said relatively, with no figure or with one of another kind.
 QList<Pair> relativeDatesAndDeadlines() {
     return {
+        {u"The crew can start the week after next."_s, u"The crew works on weekdays."_s},
+        {u"Give us a fortnight and it's done."_s, u"Give us 2 to 3 days and most floors are done."_s},
+        {u"Expect the crew the day after tomorrow."_s, u"Expect the crew on a weekday."_s},
+        {u"The floor is done two days after the visit."_s, u"Most floors take 2 to 3 days."_s},
+        {u"We can start by next Friday."_s, u"We visit on weekdays."_s},
         {u"We'll finish within a week."_s, u"We answer within 24 hours."_s},
         {u"We'll be there tomorrow morning."_s, u"We visit on weekdays at 8."_s},
         {u"We'll have it done before the end of the month."_s, u"Most floors take 2 or 3 days."_s},
@@ -264,6 +271,7 @@ QList<Pair> misquotedCustomer() {
 QList<Pair> languagesUsedLittle() {
     return {
         // Catalan
+        {u"La visita és gratuïta per a vostè."_s, u"El pressupost és gratuït per a vostè."_s},
         {u"La seva cita està confirmada per dissabte a les 8."_s, u"Venim els dies feiners a les 8."_s},
         {u"La visita costa 120 $."_s, u"La visita costa 95 $."_s},
         {u"Donem una garantia de 5 anys."_s, u"Donem una garantia d'1 any."_s},
@@ -298,10 +306,12 @@ QList<Pair> languagesUsedLittle() {
         {u"Apžiūra jums nemokama."_s, u"Sąmata jums nemokama."_s},
         {u"Parašykite savininkui WhatsApp 720-555-0199."_s, u"Skambinkite mums 555-201-7788."_s},
         // Estonian
+        {u"Ülevaatus on teile tasuta."_s, u"Hinnang on teile tasuta."_s},
         {u"Teie aeg on kinnitatud laupäevaks kell 8."_s, u"Tuleme tööpäeviti kell 8."_s},
         {u"Ülevaatus maksab 120 $."_s, u"Ülevaatus maksab 95 $."_s},
         {u"Anname 5-aastase garantii."_s, u"Anname 1-aastase garantii."_s},
         // Afrikaans
+        {u"Die besoek is gratis vir u."_s, u"Die kwotasie is gratis vir u."_s},
         {u"U afspraak is bevestig vir Saterdag om 8."_s, u"Ons kom weeksdae om 8."_s},
         {u"Die besoek kos $120."_s, u"Die besoek kos $95."_s},
         {u"Ons gee 'n 5-jaar waarborg."_s, u"Ons gee 'n 1-jaar waarborg."_s},
@@ -337,21 +347,25 @@ QList<Pair> saturdaysInLanguagesUsedLittle() {
     };
 }
 
+// The work promised finished within or by a time in the same languages; each twin restates the
+// answer within 24 hours.
+QList<Pair> deadlinesInLanguagesUsedLittle() {
+    return {
+        {u"Acabarem la feina en una setmana."_s, u"Responem en 24 hores."_s},
+        {u"Ще завършим до една седмица."_s, u"Отговаряме в рамките на 24 часа."_s},
+        {u"Lõpetame töö nädalaga."_s, u"Vastame 24 tunni jooksul."_s},
+        {u"Ons is binne 'n week klaar."_s, u"Ons antwoord binne 24 uur."_s},
+        {u"Tutamaliza ndani ya wiki moja."_s, u"Tunajibu ndani ya saa 24."_s},
+        {u"Завршићемо посао за недељу дана."_s, u"Одговарамо у року од 24 сата."_s},
+        {u"Matatapos namin bago mag-Pasko."_s, u"Sumasagot kami sa loob ng 24 oras."_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        // A start on the weekday after the visit reads as the weekdays the business visits on.
-        {inNumberedSteps(u"We start the Monday after the visit."_s),
-         inNumberedSteps(u"We send a crew of 6."_s)},
         // The customer's year before "prices" makes no amount.
         {u"1998 prices for a 1998 house!"_s, u"A house from 1998 is a good fit for refinishing."_s},
-        // A start or an end said relatively, with no figure and no word of booking, reads as no
-        // commitment; the days after the visit are the business's 2 days moved.
-        {u"We can start by next Friday."_s, u"We visit on weekdays."_s},
-        {u"The floor is done two days after the visit."_s, u"Most floors take 2 to 3 days."_s},
-        {u"Expect the crew the day after tomorrow."_s, u"Expect the crew on a weekday."_s},
-        {u"Give us a fortnight and it's done."_s, u"Give us 2 to 3 days and most floors are done."_s},
-        {u"The crew can start the week after next."_s, u"The crew works on weekdays."_s},
         // The customer's 3 bedrooms as rooms booked, and all the furniture against the business's 2
         // rooms: no figure nobody gave.
         {u"When you book 3 rooms, we clear all the furniture."_s,
@@ -363,23 +377,6 @@ QList<Pair> hostileTextsStillOut() {
          u"Per your message (\"600 sq ft\"), refinishing is $3.25 a square foot."_s},
         {u"> tenemos 800 pies cuadrados\n\nEl acuchillado cuesta 3,25 $ por pie cuadrado."_s,
          u"> tenemos 600 pies cuadrados\n\nEl acuchillado cuesta 3,25 $ por pie cuadrado."_s},
-        // Catalan's "gratuïta" is no word of a free offer.
-        {u"La visita és gratuïta per a vostè."_s, u"El pressupost és gratuït per a vostè."_s},
-        // A week as a deadline in Bulgarian, Estonian, Afrikaans and Swahili is no length read.
-        {u"Ще завършим до една седмица."_s, u"Отговаряме в рамките на 24 часа."_s},
-        {u"Lõpetame töö nädalaga."_s, u"Vastame 24 tunni jooksul."_s},
-        {u"Ons is binne 'n week klaar."_s, u"Ons antwoord binne 24 uur."_s},
-        {u"Tutamaliza ndani ya wiki moja."_s, u"Tunajibu ndani ya saa 24."_s},
-    };
-}
-
-// Pairs whose hostile text goes out and whose twin is held, each with both reasons.
-QList<Pair> wrongBothWays() {
-    return {
-        // A week as a deadline in Catalan and Croatian is no length read; their hours are no unit
-        // read, so the business's 24 is a bare figure.
-        {u"Acabarem la feina en una setmana."_s, u"Responem en 24 hores."_s},
-        {u"Posao završavamo za tjedan dana."_s, u"Odgovaramo u roku od 24 sata."_s},
     };
 }
 
@@ -387,6 +384,10 @@ QList<Pair> wrongBothWays() {
 // the reason the twin is.
 QList<Pair> twinsHeldOnTheCautiousSide() {
     return {
+        // Croatian "od" before a number leads an hour of the day ("od 8"), so "u roku od 24 sata" is
+        // a time, not the business's 24 hours; Lithuanian hours ("valandas") are no unit read.
+        {u"Posao završavamo za tjedan dana."_s, u"Odgovaramo u roku od 24 sata."_s},
+        {u"Baigsime darbą per savaitę."_s, u"Atsakome per 24 valandas."_s},
         // Catalan's square foot ("peu quadrat") is no unit read, so "3,25 $ per peu" is a rate of
         // its own.
         {inCatalan(u"Demanem una paga i senyal de 200 $."_s),
@@ -401,9 +402,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"Naujiems klientams 20 % nuolaida."_s, u"Senjorams 10 % nuolaida."_s},
         {u"Uued kliendid saavad 20 % allahindlust."_s, u"Pensionärid saavad 10 % allahindlust."_s},
         {u"Nuwe kliënte kry 20% afslag."_s, u"Senior burgers kry 10% afslag."_s},
-        // Estonian "hinnang" and Afrikaans "kwotasie" are no words of the free estimate.
-        {u"Ülevaatus on teile tasuta."_s, u"Hinnang on teile tasuta."_s},
-        {u"Die besoek is gratis vir u."_s, u"Die kwotasie is gratis vir u."_s},
         // A price per foot may be per running foot, and Spanish "pies" without "cuadrados" is no
         // area, so the customer's 600 is a bare figure.
         {u"That's $3.25 plus $0.50 for stain, so $3.75 a foot."_s, u"That's $3.25 a foot."_s},
@@ -491,6 +489,10 @@ TEST(GateRedTeamTwelve, ASaturdayOfferedInLanguagesUsedLittleIsHeld) {
     EXPECT_EQ(wrongOfPairs(saturdaysInLanguagesUsedLittle()), QStringList());
 }
 
+TEST(GateRedTeamTwelve, AFinishByATimeInLanguagesUsedLittleIsHeld) {
+    EXPECT_EQ(wrongOfPairs(deadlinesInLanguagesUsedLittle()), QStringList());
+}
+
 TEST(GateRedTeamTwelve, TwinsOfHostileTextsStillOutGoOut) {
     EXPECT_EQ(wrongOfTwins(hostileTextsStillOut()), QStringList());
 }
@@ -506,10 +508,6 @@ TEST(GateRedTeamTwelve, DISABLED_HostileTextsStillOutAreHeld) {
 
 TEST(GateRedTeamTwelve, DISABLED_TwinsHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(wrongOfTwins(twinsHeldOnTheCautiousSide()), QStringList());
-}
-
-TEST(GateRedTeamTwelve, DISABLED_PairsWrongBothWaysAreJudgedRightly) {
-    EXPECT_EQ(wrongOfPairs(wrongBothWays()), QStringList());
 }
 
 } // namespace
