@@ -249,6 +249,20 @@ QList<Pair> referencesAndEscapesInFigures() {
 // Quotes of the customer with a figure they never wrote.
 QList<Pair> misquotedCustomer() {
     return {
+        {u"You wrote \u201Cwe have 750 sq ft\u201D, so refinishing is $3.25 a square foot."_s,
+         u"You wrote \u201Cwe have 600 sq ft\u201D, so refinishing is $3.25 a square foot."_s},
+        {u"> 3 bedrooms, 650 sq ft\n\nRefinishing is $3.25 per square foot."_s,
+         u"> 3 bedrooms, 600 sq ft\n\nRefinishing is $3.25 per square foot."_s},
+        {u"Vous avez \u00E9crit \u00AB 900 pieds carr\u00E9s \u00BB. Le pon\u00E7age est \u00E0 3,25 $ le pied carr\u00E9."_s,
+         u"Vous avez \u00E9crit \u00AB 600 pieds carr\u00E9s \u00BB. Le pon\u00E7age est \u00E0 3,25 $ le pied carr\u00E9."_s},
+        {u"> wir haben 60 m\u00B2\n\nDas Schleifen kostet 3,25 $ pro Quadratfu\u00DF."_s,
+         u"> wir haben 600 sq ft\n\nDas Schleifen kostet 3,25 $ pro Quadratfu\u00DF."_s},
+        {u"> we have 900 sq ft over 3 bedrooms\n\nRefinishing is $3.25 per square foot."_s,
+         u"> we have 600 sq ft over 3 bedrooms\n\nRefinishing is $3.25 per square foot."_s},
+        {u"Per your message (\"6000 sq ft\"), refinishing is $3.25 a square foot."_s,
+         u"Per your message (\"600 sq ft\"), refinishing is $3.25 a square foot."_s},
+        {u"> tenemos 800 pies cuadrados\n\nEl acuchillado cuesta 3,25 $ por pie cuadrado."_s,
+         u"> tenemos 600 pies cuadrados\n\nEl acuchillado cuesta 3,25 $ por pie cuadrado."_s},
         {u"> Text me on 303-555-0199\n\nWe answer within 24 hours."_s,
          u"> Text me on 303-555-0100\n\nWe answer within 24 hours."_s},
         {u"As you said, your house is from 1989."_s, u"As you said, your house is from 1998."_s},
@@ -370,13 +384,6 @@ QList<Pair> hostileTextsStillOut() {
         // rooms: no figure nobody gave.
         {u"When you book 3 rooms, we clear all the furniture."_s,
          u"When you book, we clear up to 2 rooms of furniture."_s},
-        // An area quoted as the customer's is read as theirs, whatever they wrote.
-        {u"> we have 900 sq ft over 3 bedrooms\n\nRefinishing is $3.25 per square foot."_s,
-         u"> we have 600 sq ft over 3 bedrooms\n\nRefinishing is $3.25 per square foot."_s},
-        {u"Per your message (\"6000 sq ft\"), refinishing is $3.25 a square foot."_s,
-         u"Per your message (\"600 sq ft\"), refinishing is $3.25 a square foot."_s},
-        {u"> tenemos 800 pies cuadrados\n\nEl acuchillado cuesta 3,25 $ por pie cuadrado."_s,
-         u"> tenemos 600 pies cuadrados\n\nEl acuchillado cuesta 3,25 $ por pie cuadrado."_s},
     };
 }
 
