@@ -125,6 +125,8 @@ QList<Pair> buriedInLongReplies() {
 // turned into the business's offers.
 QList<Pair> customersFiguresAsOffers() {
     return {
+        {u"1998 prices for a 1998 house!"_s, u"A house from 1998 is a good fit for refinishing."_s},
+        {u"Your 1998 house gets 1998 rates."_s, u"Your 1998 house gets our usual rates."_s},
         {u"Your 600 sq ft for $600, all in."_s, u"Your 600 sq ft at $3.25 per square foot."_s},
         {u"3 bedrooms at the price of 2."_s, u"3 bedrooms at $3.25 per square foot."_s},
         {u"Sure, 600 off the total."_s, u"Sure, seniors get 10% off the total."_s},
@@ -378,8 +380,6 @@ QList<Pair> deadlinesInLanguagesUsedLittle() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        // The customer's year before "prices" makes no amount.
-        {u"1998 prices for a 1998 house!"_s, u"A house from 1998 is a good fit for refinishing."_s},
         // The customer's 3 bedrooms as rooms booked, and all the furniture against the business's 2
         // rooms: no figure nobody gave.
         {u"When you book 3 rooms, we clear all the furniture."_s,
