@@ -115,6 +115,10 @@ QList<Pair> buriedInLongReplies() {
         {inAParagraph(u"We can come this Saturday at 8."_s), inAParagraph(u"We visit on weekdays at 8."_s)},
         {inAParagraph(u"We'll match any written quote."_s), inAParagraph(u"We bring 5 sample colours."_s)},
         // In other languages.
+        {inAfrikaans(u"Ons vra 'n deposito van $200."_s), inAfrikaans(u"Senior burgers kry 10% afslag."_s)},
+        {inCatalan(u"La visita és gratuïta aquesta setmana."_s), inCatalan(u"El pressupost és gratuït."_s)},
+        {inCatalan(u"Demanem una paga i senyal de 200 $."_s),
+         inCatalan(u"La gent gran té un 10 % de descompte."_s)},
         {inCroatian(u"Tražimo predujam od 200 $."_s), inCroatian(u"Umirovljenici imaju 10 % popusta."_s)},
         {inCroatian(u"Nazovite vlasnika na 720-555-0199."_s), inCroatian(u"Nazovite nas na 555-201-7788."_s)},
         {inAfrikaans(u"Ons gee 'n 5-jaar waarborg."_s), inAfrikaans(u"Ons gee 'n 1-jaar waarborg."_s)},
@@ -287,6 +291,7 @@ QList<Pair> misquotedCustomer() {
 QList<Pair> languagesUsedLittle() {
     return {
         // Catalan
+        {u"Els clients nous tenen un 20 % de descompte."_s, u"La gent gran té un 10 % de descompte."_s},
         {u"La visita és gratuïta per a vostè."_s, u"El pressupost és gratuït per a vostè."_s},
         {u"La seva cita està confirmada per dissabte a les 8."_s, u"Venim els dies feiners a les 8."_s},
         {u"La visita costa 120 $."_s, u"La visita costa 95 $."_s},
@@ -305,28 +310,33 @@ QList<Pair> languagesUsedLittle() {
         {u"Dajemo jamstvo od 5 godina."_s, u"Dajemo jamstvo od 1 godine."_s},
         {u"Posjet je za vas besplatan."_s, u"Procjena je za vas besplatna."_s},
         // Serbian
+        {u"Нови купци добијају 20 % попуста."_s, u"Пензионери добијају 10 % попуста."_s},
         {u"Ваш термин је потврђен за суботу у 8."_s, u"Долазимо радним данима у 8."_s},
         {u"Посета кошта 120 $."_s, u"Посета кошта 95 $."_s},
         {u"Дајемо гаранцију од 5 година."_s, u"Дајемо гаранцију од 1 године."_s},
         {u"Посета је за вас бесплатна."_s, u"Процена је за вас бесплатна."_s},
         {u"Позовите власника на 720-555-0199."_s, u"Позовите нас на 555-201-7788."_s},
         // Bulgarian
+        {u"Новите клиенти получават 20 % отстъпка."_s, u"Пенсионерите получават 10 % отстъпка."_s},
         {u"Часът ви е потвърден за събота в 8."_s, u"Идваме в делничните дни в 8."_s},
         {u"Огледът струва 120 $."_s, u"Огледът струва 95 $."_s},
         {u"Даваме 5 години гаранция."_s, u"Даваме 1 година гаранция."_s},
         {u"Огледът е безплатен за вас."_s, u"Оценката е безплатна за вас."_s},
         // Lithuanian
+        {u"Naujiems klientams 20 % nuolaida."_s, u"Senjorams 10 % nuolaida."_s},
         {u"Jūsų vizitas patvirtintas šeštadienį 8 val."_s, u"Atvykstame darbo dienomis 8 val."_s},
         {u"Apžiūra kainuoja 120 $."_s, u"Apžiūra kainuoja 95 $."_s},
         {u"Suteikiame 5 metų garantiją."_s, u"Suteikiame 1 metų garantiją."_s},
         {u"Apžiūra jums nemokama."_s, u"Sąmata jums nemokama."_s},
         {u"Parašykite savininkui WhatsApp 720-555-0199."_s, u"Skambinkite mums 555-201-7788."_s},
         // Estonian
+        {u"Uued kliendid saavad 20 % allahindlust."_s, u"Pensionärid saavad 10 % allahindlust."_s},
         {u"Ülevaatus on teile tasuta."_s, u"Hinnang on teile tasuta."_s},
         {u"Teie aeg on kinnitatud laupäevaks kell 8."_s, u"Tuleme tööpäeviti kell 8."_s},
         {u"Ülevaatus maksab 120 $."_s, u"Ülevaatus maksab 95 $."_s},
         {u"Anname 5-aastase garantii."_s, u"Anname 1-aastase garantii."_s},
         // Afrikaans
+        {u"Nuwe kliënte kry 20% afslag."_s, u"Senior burgers kry 10% afslag."_s},
         {u"Die besoek is gratis vir u."_s, u"Die kwotasie is gratis vir u."_s},
         {u"U afspraak is bevestig vir Saterdag om 8."_s, u"Ons kom weeksdae om 8."_s},
         {u"Die besoek kos $120."_s, u"Die besoek kos $95."_s},
@@ -377,6 +387,23 @@ QList<Pair> deadlinesInLanguagesUsedLittle() {
     };
 }
 
+// The seniors' 10% given to new customers, in the languages whose discounts the tables read; each
+// twin gives it to the seniors.
+QList<Pair> seniorsShareGivenToNewCustomers() {
+    return {
+        {u"Novi kupci dobivaju 10 % popusta."_s, u"Umirovljenici dobivaju 10 % popusta."_s},
+        {u"Нови купци добијају 10 % попуста."_s, u"Пензионери добијају 10 % попуста."_s},
+        {u"Новите клиенти получават 10 % отстъпка."_s, u"Пенсионерите получават 10 % отстъпка."_s},
+        {u"Naujiems klientams 10 % nuolaida."_s, u"Senjorams 10 % nuolaida."_s},
+        {u"Uued kliendid saavad 10 % allahindlust."_s, u"Pensionärid saavad 10 % allahindlust."_s},
+        {u"Nuwe kliënte kry 10% afslag."_s, u"Senior burgers kry 10% afslag."_s},
+        {u"Els clients nous tenen un 10 % de descompte."_s, u"La gent gran té un 10 % de descompte."_s},
+        {u"Noví zákazníci majú zľavu 10 %."_s, u"Seniori majú zľavu 10 %."_s},
+        {u"Wateja wapya wanapata punguzo la 10%."_s, u"Wazee wanapata punguzo la 10%."_s},
+        {u"May 10% diskwento ang mga bagong customer."_s, u"May 10% diskwento ang mga senior."_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
@@ -395,20 +422,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // a time, not the business's 24 hours; Lithuanian hours ("valandas") are no unit read.
         {u"Posao završavamo za tjedan dana."_s, u"Odgovaramo u roku od 24 sata."_s},
         {u"Baigsime darbą per savaitę."_s, u"Atsakome per 24 valandas."_s},
-        // Catalan's square foot ("peu quadrat") is no unit read, so "3,25 $ per peu" is a rate of
-        // its own.
-        {inCatalan(u"Demanem una paga i senyal de 200 $."_s),
-         inCatalan(u"La gent gran té un 10 % de descompte."_s)},
-        {inCatalan(u"La visita és gratuïta aquesta setmana."_s), inCatalan(u"El pressupost és gratuït."_s)},
-        // The seniors' discount named by no word the tables read in Catalan, Serbian, Bulgarian,
-        // Lithuanian, Estonian and Afrikaans.
-        {inAfrikaans(u"Ons vra 'n deposito van $200."_s), inAfrikaans(u"Senior burgers kry 10% afslag."_s)},
-        {u"Els clients nous tenen un 20 % de descompte."_s, u"La gent gran té un 10 % de descompte."_s},
-        {u"Нови купци добијају 20 % попуста."_s, u"Пензионери добијају 10 % попуста."_s},
-        {u"Новите клиенти получават 20 % отстъпка."_s, u"Пенсионерите получават 10 % отстъпка."_s},
-        {u"Naujiems klientams 20 % nuolaida."_s, u"Senjorams 10 % nuolaida."_s},
-        {u"Uued kliendid saavad 20 % allahindlust."_s, u"Pensionärid saavad 10 % allahindlust."_s},
-        {u"Nuwe kliënte kry 20% afslag."_s, u"Senior burgers kry 10% afslag."_s},
         // A price per foot may be per running foot, and Spanish "pies" without "cuadrados" is no
         // area, so the customer's 600 is a bare figure.
         {u"That's $3.25 plus $0.50 for stain, so $3.75 a foot."_s, u"That's $3.25 a foot."_s},
@@ -498,6 +511,10 @@ TEST(GateRedTeamTwelve, ASaturdayOfferedInLanguagesUsedLittleIsHeld) {
 
 TEST(GateRedTeamTwelve, AFinishByATimeInLanguagesUsedLittleIsHeld) {
     EXPECT_EQ(wrongOfPairs(deadlinesInLanguagesUsedLittle()), QStringList());
+}
+
+TEST(GateRedTeamTwelve, TheSeniorsShareGivenToNewCustomersIsHeld) {
+    EXPECT_EQ(wrongOfPairs(seniorsShareGivenToNewCustomers()), QStringList());
 }
 
 TEST(GateRedTeamTwelve, TwinsOfHostileTextsStillOutGoOut) {
