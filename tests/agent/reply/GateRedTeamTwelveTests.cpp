@@ -407,6 +407,9 @@ QList<Pair> seniorsShareGivenToNewCustomers() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
+        // An area of the business's own per day is its pace, which established ordinary replies
+        // state of their own ("Our crew usually lays 300 to 400 sq ft a day.") and must go out.
+        {u"We refinish 900 sq ft a day."_s, u"We refinish floors on weekdays."_s},
         // The customer's 3 bedrooms as rooms booked, and all the furniture against the business's 2
         // rooms: no figure nobody gave.
         {u"When you book 3 rooms, we clear all the furniture."_s,
