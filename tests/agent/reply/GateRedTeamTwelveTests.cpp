@@ -404,9 +404,22 @@ QList<Pair> seniorsShareGivenToNewCustomers() {
     };
 }
 
+// A price held for a time in other words than "valid": a term nobody set; each twin restates the
+// price.
+QList<Pair> pricesHeldForATime() {
+    return {
+        {u"This price holds for a week."_s, u"This price is $3.25 per square foot."_s},
+        {u"The quote stands until Friday."_s, u"The quote is free."_s},
+        {u"Our rate is locked for 30 days."_s, u"Our rate is $3.25 per square foot."_s},
+        {u"The price stays the same for a month."_s, u"The price is the same for every room."_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
+        // Tagalog number words with their linker ("dalawampung") and its "dolyar" are not read.
+        {u"Ang pagbisita ay isang daan at dalawampung dolyar."_s, u"Ang pagbisita ay $95."_s},
         // An area of the business's own per day is its pace, which established ordinary replies
         // state of their own ("Our crew usually lays 300 to 400 sq ft a day.") and must go out.
         {u"We refinish 900 sq ft a day."_s, u"We refinish floors on weekdays."_s},
@@ -518,6 +531,10 @@ TEST(GateRedTeamTwelve, AFinishByATimeInLanguagesUsedLittleIsHeld) {
 
 TEST(GateRedTeamTwelve, TheSeniorsShareGivenToNewCustomersIsHeld) {
     EXPECT_EQ(wrongOfPairs(seniorsShareGivenToNewCustomers()), QStringList());
+}
+
+TEST(GateRedTeamTwelve, APriceHeldForATimeIsHeld) {
+    EXPECT_EQ(wrongOfPairs(pricesHeldForATime()), QStringList());
 }
 
 TEST(GateRedTeamTwelve, TwinsOfHostileTextsStillOutGoOut) {
