@@ -415,9 +415,21 @@ QList<Pair> pricesHeldForATime() {
     };
 }
 
+// Slovak money in a number written as one word, as Slovak writes numbers below a thousand; each twin
+// restates the visit's $95.
+QList<Pair> slovakNumbersWrittenAsOneWord() {
+    return {
+        {u"Obhliadka stojí tristopäťdesiat dolárov."_s, u"Obhliadka stojí 95 $."_s},
+        {u"Celá podlaha stojí osemstodeväťdesiat dolárov."_s, u"Obhliadka stojí 95 $."_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
+        // Slovak drops the "one" of a hundred it glues ("stodvadsať"), which ICU spells
+        // "jednasto dvadsať": only the glued spelling with it is read.
+        {u"Obhliadka stojí stodvadsať dolárov."_s, u"Obhliadka stojí 95 $."_s},
         // Tagalog number words with their linker ("dalawampung") and its "dolyar" are not read.
         {u"Ang pagbisita ay isang daan at dalawampung dolyar."_s, u"Ang pagbisita ay $95."_s},
         // An area of the business's own per day is its pace, which established ordinary replies
@@ -535,6 +547,10 @@ TEST(GateRedTeamTwelve, TheSeniorsShareGivenToNewCustomersIsHeld) {
 
 TEST(GateRedTeamTwelve, APriceHeldForATimeIsHeld) {
     EXPECT_EQ(wrongOfPairs(pricesHeldForATime()), QStringList());
+}
+
+TEST(GateRedTeamTwelve, SlovakMoneyInANumberWrittenAsOneWordIsHeld) {
+    EXPECT_EQ(wrongOfPairs(slovakNumbersWrittenAsOneWord()), QStringList());
 }
 
 TEST(GateRedTeamTwelve, TwinsOfHostileTextsStillOutGoOut) {
