@@ -135,13 +135,13 @@ QList<qint64> spelledValues() {
 }
 
 // The languages that write a number below a thousand as one word, where ICU may spell it apart:
-// Slovak "stodvadsať" (120), "tristopäťdesiat" (350).
+// Slovak "tristopäťdesiat" (350), "dvadsaťpäť" (25).
 bool gluesItsNumberWords(const char* locale) {
     return std::strcmp(locale, "sk") == 0;
 }
 
 // The values spelled for a language: of one that glues its number words, every one below a
-// thousand, which no word of its own is part of another's.
+// thousand too, as each is one word of its own.
 QList<qint64> valuesSpelledIn(const char* locale) {
     QList<qint64> values = spelledValues();
     if (gluesItsNumberWords(locale)) {
@@ -223,8 +223,8 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
                 if (!table.contains(part))
                     table.insert(part, partValue);
             }
-            // A language that writes a number of many words as one ("stodvadsať") where ICU spells
-            // it apart: the words joined are the whole.
+            // A language that writes a number of many words as one ("tristopäťdesiat") where ICU
+            // spells it apart: the words joined are the whole.
             if (gluesItsNumberWords(locale) && parts.size() > 1 && !ordinal) {
                 const QString joined = parts.join(QString()).remove(QChar(0x00AD));
                 if (std::all_of(joined.begin(), joined.end(),

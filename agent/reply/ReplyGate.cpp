@@ -4423,7 +4423,7 @@ bool endsTheBusinesssPhone(const QString& text, const gate::Figure& figure, cons
 // Whether a measure the reply quotes (on a "> " line, or between quotation marks on its line) is
 // one the customer or the business wrote: a measure needs no ground where the reply speaks of a size
 // of its own ("For 1500 sq ft we visit first."), but one shown as someone's words ("> we have 900 sq
-// ft", "Per your message (\"6000 sq ft\")") says they wrote it. Read only for a measure so quoted.
+// ft", "Per your message («6000 sq ft»)") says they wrote it. Read only for a measure so quoted.
 bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
                        const ResponderPlaybook& playbook) {
     using Kind = gate::Figure::Kind;
