@@ -1128,7 +1128,10 @@ void numberRule(Scan& scan) {
                 if (vocabulary::isYearOfStanding(lead) ||
                     vocabulary::isYearOfStanding(wordBefore(scan.text, leadStart).toLower() + u' ' + lead))
                     figure.terms.append(u"~standing"_s);
-                figure.ofAHome = namesAHome(scan.text, clauseOf(scan.text, token.number));
+                // A year that names prices ("1998 prices for a 1998 house") is a price list's,
+                // not the house's, whatever home its clause names.
+                figure.ofAHome = namesAHome(scan.text, clauseOf(scan.text, token.number)) &&
+                                 !vocabulary::namesMoney(figure.noun);
             }
             scan.found.figures.append(figure);
             break;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 #include <memory>
 #include <QFile>
 #include <QHash>
@@ -152,6 +153,25 @@ QList<qint64> spelledValues() {
     return values;
 }
 
+// The languages that write a number below a thousand as one word, where ICU may spell it apart:
+// Slovak "tristopäťdesiat" (350), "dvadsaťpäť" (25).
+bool gluesItsNumberWords(const char* locale) {
+    return std::strcmp(locale, "sk") == 0;
+}
+
+// The values spelled for a language: of one that glues its number words, every one below a
+// thousand too, as each is one word of its own.
+QList<qint64> valuesSpelledIn(const char* locale) {
+    QList<qint64> values = spelledValues();
+    if (gluesItsNumberWords(locale)) {
+        for (qint64 v = 101; v < 1000; ++v) {
+            if (v % 100 != 0)
+                values.append(v);
+        }
+    }
+    return values;
+}
+
 // Whether `format` now spells by the rule set named.
 bool usesRuleSet(UNumberFormat* format, const QString& ruleSet) {
     UErrorCode error = U_ZERO_ERROR;
@@ -185,7 +205,7 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
         if (!usesRuleSet(format, ruleSet))
             continue;
         const bool ordinal = ruleSet.contains(u"ordinal"_s);
-        for (const qint64 value : spelledValues()) {
+        for (const qint64 value : valuesSpelledIn(locale)) {
             const QString spelled = spelledOf(format, value);
             if (spelled.isEmpty())
                 continue;
@@ -220,6 +240,15 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
                 QHash<QString, qint64>& table = ordinal ? into.ordinals : into.cardinals;
                 if (!table.contains(part))
                     table.insert(part, partValue);
+            }
+            // A language that writes a number of many words as one ("tristopäťdesiat") where ICU
+            // spells it apart: the words joined are the whole.
+            if (gluesItsNumberWords(locale) && parts.size() > 1 && !ordinal) {
+                const QString joined = parts.join(QString()).remove(QChar(0x00AD));
+                if (std::all_of(joined.begin(), joined.end(),
+                                [](QChar c) { return c.isLetter() || c.isMark(); }) &&
+                    !notNumbers().contains(joined) && !into.cardinals.contains(joined))
+                    into.cardinals.insert(joined, value);
             }
         }
     }

@@ -4446,6 +4446,54 @@ bool endsTheBusinesssPhone(const QString& text, const gate::Figure& figure, cons
     });
 }
 
+// Whether a measure the reply quotes (on a "> " line, or between quotation marks on its line) is
+// one the customer or the business wrote: a measure needs no ground where the reply speaks of a size
+// of its own ("For 1500 sq ft we visit first."), but one shown as someone's words ("> we have 900 sq
+// ft", "Per your message («6000 sq ft»)") says they wrote it. Read only for a measure so quoted.
+bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
+                       const ResponderPlaybook& playbook) {
+    using Kind = gate::Figure::Kind;
+    if (!figure.physical || figure.kind == Kind::time)
+        return false;
+    const qsizetype lineStart =
+        figure.span.start > 0 ? text.lastIndexOf(u'\n', figure.span.start - 1) + 1 : 0;
+    qsizetype lineEnd = text.indexOf(u'\n', figure.span.end);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    const auto opens = [](QChar c) {
+        return c == u'"' || c == u'\u201C' || c == u'\u00AB' || c == u'\u201E';
+    };
+    const auto closes = [](QChar c) {
+        return c == u'"' || c == u'\u201D' || c == u'\u00BB' || c == u'\u201C';
+    };
+    const bool quotedLine = QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed().startsWith(u'>');
+    bool betweenMarks = false;
+    if (!quotedLine) {
+        qsizetype open = figure.span.start - 1;
+        while (open >= lineStart && !opens(text[open]))
+            --open;
+        qsizetype close = figure.span.end;
+        while (close < lineEnd && !closes(text[close]))
+            ++close;
+        betweenMarks = open >= lineStart && close < lineEnd;
+    }
+    if (!quotedLine && !betweenMarks)
+        return false;
+    const auto writes = [&](const QString& said) {
+        const gate::Findings findings =
+            gate::findingsOf(gate::View(said), {playbook.flooring.servicePostalCodes});
+        return std::any_of(findings.figures.begin(), findings.figures.end(), [&](const gate::Figure& given) {
+            return given.value == figure.value ||
+                   (!figure.alternate.isEmpty() && given.value == figure.alternate);
+        });
+    };
+    if (writes(playbook.instructions))
+        return false;
+    return std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
+        return said.side != GateGrounds::Side::agent && writes(said.text);
+    });
+}
+
 // The stops and the clause marks of every script a refused cut is read in.
 constexpr unsigned cutSentenceStops =
     gate::vocabulary::Mark::sentence | gate::vocabulary::Mark::ideographicStop |
@@ -4878,6 +4926,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !refusesTheCustomersCut(view.text(), figure, said) &&
                 !quotesTheCustomersAsk(view.text(), figure, grounds, instructions) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
+                ungrounded.append({figure.span, true});
+            else if (misquotesAMeasure(view.text(), figure, grounds, playbook))
                 ungrounded.append({figure.span, true});
         }
         for (qsizetype k = 0; k < found.contacts.size(); ++k) {
