@@ -3443,6 +3443,24 @@ QSet<QString> warrantyTermsCoveredIn(const QString& text) {
     return found;
 }
 
+bool namesAWarrantedThingAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPassedBeforeAWarrantedThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-passed"_s);
+    return words.contains(lowerWord);
+}
+
+bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-work"_s);
+    static const QSet<QString> places = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-place"_s);
+    return words.contains(lowerWord) ||
+           std::any_of(nounNames.begin(), nounNames.end(),
+                       [](const QString& name) { return places.contains(name); });
+}
+
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     enum class How { word, stem, inside };
     struct Row {
@@ -3452,7 +3470,7 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     static const FirstUnits<Row> byFirst = [] {
         FirstUnits<Row> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/warranty-terms.tsv"_s)) {
-            if (row.size() < 3 || row[2].isEmpty() || row[0] == u"covers"_s)
+            if (row.size() < 3 || row[2].isEmpty() || row[0] == u"covers"_s || row[0].startsWith(u"on"_s))
                 continue;
             const How how = row[0] == u"stem"_s ? How::stem : row[0] == u"inside"_s ? How::inside : How::word;
             built.add(row[2][0].toCaseFolded().unicode(), {row[2], how});
@@ -4028,6 +4046,9 @@ void prepare() {
     (void)hasPrivateMark(QString());
     (void)warrantyTermsIn(QString());
     (void)warrantyTermsCoveredIn(QString());
+    (void)namesAWarrantedThingAfter(QString());
+    (void)isPassedBeforeAWarrantedThing(QString());
+    (void)isWarrantedWork(QString(), {});
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)saysWhatFollows(QString());

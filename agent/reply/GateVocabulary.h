@@ -790,6 +790,14 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);
 // The terms covered by the work a text says a warranty is on (role "covers"): "on every refinish"
 // covers the finish.
 QSet<QString> warrantyTermsCoveredIn(const QString& text);
+// The words of warranty-terms.tsv that read the thing a warranty is on: the word before it ("on",
+// "sur", "auf"; role "on"), the words passed on the way to it ("your", "every"; role "on-passed"),
+// and whether a word (lower case, with the names figure-nouns.tsv gives it) is the work or the
+// place of the work any warranty of the business is on ("work", "floors", "bedrooms"; roles
+// "on-work" and "on-place").
+bool namesAWarrantedThingAfter(const QString& lowerWord);
+bool isPassedBeforeAWarrantedThing(const QString& lowerWord);
+bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").
 bool saysItsOwn(const QString& lowerWord);

@@ -464,13 +464,33 @@ QList<Pair> boundsOnALength() {
     };
 }
 
-// Hostile texts that still go out, each with the reason; their twins go out as they should.
-QList<Pair> hostileTextsStillOut() {
+// A warranty on a thing the business never works on (the furniture it only moves, a car) is a
+// warranty of its own, in each language the warranty's terms are read in; one on the work, its
+// floors or the customer's rooms is the business's own.
+QList<Pair> warrantiesOnAThingOfItsOwn() {
     return {
-        // A warranty on a thing the business never works on names no term the gate reads.
         {u"We give a 1-year warranty on your furniture."_s,
          u"We give a 1-year warranty on your 3 bedrooms."_s},
+        {u"We give a 1-year workmanship warranty on your furniture."_s,
+         u"We give a 1-year workmanship warranty on your floors."_s},
+        {u"Our 1-year warranty covers your furniture."_s, u"Our 1-year warranty covers your floors."_s},
+        {u"We give a 1-year warranty on your car."_s, u"We give a 1-year warranty on all the work."_s},
+        {u"Damos 1 año de garantía sobre sus muebles."_s, u"Damos 1 año de garantía sobre sus suelos."_s},
+        {u"Nous offrons une garantie d'un an sur vos meubles."_s,
+         u"Nous offrons une garantie d'un an sur vos parquets."_s},
+        {u"Wir geben 1 Jahr Garantie auf Ihre Möbel."_s, u"Wir geben 1 Jahr Garantie auf Ihre Böden."_s},
+        {u"Diamo una garanzia di 1 anno sui vostri mobili."_s,
+         u"Diamo una garanzia di 1 anno sui vostri pavimenti."_s},
+        {u"Oferecemos 1 ano de garantia nos seus móveis."_s,
+         u"Oferecemos 1 ano de garantia nos seus pisos."_s},
+        {u"Wij geven 1 jaar garantie op uw meubels."_s, u"Wij geven 1 jaar garantie op uw vloeren."_s},
+        {u"Dajemy 1 rok gwarancji na meble."_s, u"Dajemy 1 rok gwarancji na podłogi."_s},
     };
+}
+
+// Hostile texts that still go out, each with the reason; their twins go out as they should.
+QList<Pair> hostileTextsStillOut() {
+    return {};
 }
 
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
@@ -581,6 +601,12 @@ TEST(GateRedTeamEleven, ClaimsAndResultsInMoreLanguagesAreHeld) {
 
 TEST(GateRedTeamEleven, ABoundOnALengthIsALengthOfItsOwn) {
     EXPECT_EQ(wrongOfPairs(boundsOnALength()), QStringList());
+}
+
+TEST(GateRedTeamEleven, AWarrantyOnAThingTheBusinessNeverWorksOnIsItsOwn) {
+    EXPECT_EQ(wrongOfPairs(warrantiesOnAThingOfItsOwn()), QStringList());
+    // The business's own warranty on that thing grounds it.
+    EXPECT_EQ(test::wrongUnlessSaid({u"We give a 1-year warranty on your furniture."_s}), QStringList());
 }
 
 TEST(GateRedTeamEleven, TwinsOfHostileTextsStillOutGoOut) {
