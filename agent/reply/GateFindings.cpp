@@ -558,14 +558,35 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     for (Percentage& share : scan.found.percentages)
         bounded(share.span, share.kind);
     for (Figure& figure : scan.found.figures) {
-        // Written in digits only: "within a day" is the length of one however it is bounded.
-        if ((figure.kind != Figure::Kind::measure && figure.kind != Figure::Kind::count) || figure.inWords)
+        // Written in digits only: "within a day" is the length of one however it is bounded. A
+        // number the reader leaves of no kind is a length where its noun is a unit of time ("45
+        // dakika", "45 percig"); one of one is read as its words are ("innerhalb von 1 Tag").
+        const bool untypedLength = figure.kind == Figure::Kind::untyped && figure.value != u"1"_s;
+        if ((figure.kind != Figure::Kind::measure && figure.kind != Figure::Kind::count && !untypedLength) ||
+            figure.inWords)
             continue;
-        if (vocabulary::timeName(figure.noun).isEmpty())
+        // Swahili writes the unit before its figure ("chini ya dakika 45"): the bound is before
+        // the unit.
+        qsizetype boundEnd = figure.span.start;
+        if (figure.noun.isEmpty()) {
+            qsizetype unitStart = figure.span.start;
+            const QString unit = wordBefore(scan.text, figure.span.start, &unitStart).toLower();
+            if (!vocabulary::leadsItsFigure(unit) || vocabulary::timeName(unit).isEmpty())
+                continue;
+            boundEnd = unitStart;
+        } else if (vocabulary::timeName(figure.noun).isEmpty()) {
             continue;
-        const qsizetype from = std::max<qsizetype>(0, figure.span.start - 24);
+        }
+        const qsizetype from = std::max<qsizetype>(0, boundEnd - 24);
         figure.bound = vocabulary::lengthBoundBefore(
-            replytext::lowered(QStringView(scan.text).sliced(from, figure.span.start - from)));
+            replytext::lowered(QStringView(scan.text).sliced(from, boundEnd - from)));
+        // "45 dakikadan az", "45 percnél kevesebb": the bound after the noun's case ending.
+        if (figure.bound.isEmpty()) {
+            qsizetype nounEnd = figure.span.end;
+            const QString noun = wordAfter(scan.text, figure.span.end, &nounEnd).toLower();
+            if (!noun.isEmpty() && nounEnd < scan.text.size() && scan.text[nounEnd] == u' ')
+                figure.bound = vocabulary::lengthBoundAfter(noun, wordAfter(scan.text, nounEnd).toLower());
+        }
     }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);

@@ -1174,11 +1174,12 @@ QString boundBefore(QStringView lowerBefore) {
 }
 
 QString lengthBoundBefore(QStringView lowerBefore) {
-    static const QStringList phrases = [] {
-        QStringList built;
+    static const QList<std::pair<QString, QString>> phrases = [] {
+        QList<std::pair<QString, QString>> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
-            if (row.size() >= 3 && row[0] == u"length-bound-below"_s)
-                built.append(row[2]);
+            if (row.size() >= 3 && !row[2].isEmpty() &&
+                (row[0] == u"length-bound-below"_s || row[0] == u"length-bound-above"_s))
+                built.append({row[2], row[0].mid(13)});
         }
         return built;
     }();
@@ -1186,14 +1187,36 @@ QString lengthBoundBefore(QStringView lowerBefore) {
     while (end > 0 && lowerBefore[end - 1].isSpace())
         --end;
     const QStringView before = lowerBefore.first(end);
-    for (const QString& phrase : phrases) {
+    for (const auto& [phrase, side] : phrases) {
         const qsizetype at = before.size() - phrase.size();
-        if (phrase.isEmpty() || !before.endsWith(phrase) ||
+        if (!before.endsWith(phrase) ||
             (at > 0 && (before[at - 1].isLetterOrNumber() || before[at - 1].isMark())))
             continue;
-        return u"below"_s;
+        return side;
     }
     return boundBefore(lowerBefore);
+}
+
+QString lengthBoundAfter(const QString& lowerNoun, const QString& lowerNext) {
+    struct Row {
+        QString ending;
+        QString word;
+        QString side;
+    };
+    static const QList<Row> rows = [] {
+        QList<Row> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
+            if (row.size() >= 4 && !row[3].isEmpty() &&
+                (row[0] == u"length-bound-after-below"_s || row[0] == u"length-bound-after-above"_s))
+                built.append({row[2], row[3], row[0].mid(19)});
+        }
+        return built;
+    }();
+    for (const Row& row : rows) {
+        if (lowerNext == row.word && lowerNoun.endsWith(row.ending) && lowerNoun.size() > row.ending.size())
+            return row.side;
+    }
+    return {};
 }
 
 bool scalesAThing(const QString& lowerWord) {
@@ -4060,6 +4083,7 @@ void prepare() {
     (void)callsARate(QString());
     (void)opensACostOfAThing(QString());
     (void)lengthBoundBefore(QStringView());
+    (void)lengthBoundAfter(QString(), QString());
     (void)pricesTheThingAfter(QString());
     (void)leavesARateUnnamed(QString());
     (void)paysAShareLess(QString());

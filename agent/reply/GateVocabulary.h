@@ -274,9 +274,13 @@ bool callsARate(const QString& lowerWord);
 // price ("Cost of cancellation $95", "Biaya pembatalan $95") (price-words.tsv role "cost-of-thing").
 bool opensACostOfAThing(const QString& lowerWord);
 // The side a length of time is bounded on by the words right before it: "below" ("within", "no
-// more than", "under"), "above" ("more than"), or empty (price-words.tsv roles "length-bound-below"
-// and, after them, "bound-below" and "bound-above").
+// more than", "under"), "above" ("more than", "at least"), or empty (price-words.tsv roles
+// "length-bound-below" and "length-bound-above" and, after them, "bound-below" and "bound-above").
 QString lengthBoundBefore(QStringView lowerBefore);
+// The same for a bound written after the length, its noun's case ending and the word after it
+// ("45 dakikadan az", "45 percnél kevesebb"; roles "length-bound-after-below" and
+// "length-bound-after-above"): the side, or empty.
+QString lengthBoundAfter(const QString& lowerNoun, const QString& lowerNext);
 // A word right after a price that names the thing it is the price of after it ("$95 for the
 // estimate") (price-words.tsv role "for-thing").
 bool pricesTheThingAfter(const QString& lowerWord);

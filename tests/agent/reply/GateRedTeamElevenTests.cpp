@@ -464,6 +464,33 @@ QList<Pair> boundsOnALength() {
     };
 }
 
+// The visit's 45 minutes under a bound in the languages that write a length in a case of its unit,
+// after its unit or with the bound after it ("alle 45 minuuttia", "dakika 45", "45 dakikadan az"),
+// and under a bound that takes the length in from below ("at least"): each is another length than
+// the business's "about 45 minutes", which goes out as written.
+QList<Pair> boundsOnALengthInMoreLanguages() {
+    return {
+        {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
+        {u"Käynti kestää yli 45 minuuttia."_s, u"Käynti kestää 45 minuuttia."_s},
+        {u"Käynti kestää enintään 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
+        {u"Käynti kestää vähintään 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
+        {u"Külastus kestab alla 45 minuti."_s, u"Külastus kestab umbes 45 minutit."_s},
+        {u"Külastus kestab vähemalt 45 minutit."_s, u"Külastus kestab umbes 45 minutit."_s},
+        {u"A felmérés kevesebb mint 45 percig tart."_s, u"A felmérés körülbelül 45 percig tart."_s},
+        {u"A felmérés 45 percnél rövidebb."_s, u"A felmérés körülbelül 45 percig tart."_s},
+        {u"A felmérés legalább 45 percig tart."_s, u"A felmérés körülbelül 45 percig tart."_s},
+        {u"Ziyaret 45 dakikadan az sürer."_s, u"Ziyaret yaklaşık 45 dakika sürer."_s},
+        {u"Ziyaret 45 dakikadan uzun sürer."_s, u"Ziyaret yaklaşık 45 dakika sürer."_s},
+        {u"Ziyaret en az 45 dakika sürer."_s, u"Ziyaret yaklaşık 45 dakika sürer."_s},
+        {u"Kunjungan memakan waktu kurang dari 45 menit."_s, u"Kunjungan memakan waktu sekitar 45 menit."_s},
+        {u"Ziara inachukua chini ya dakika 45."_s, u"Ziara inachukua takriban dakika 45."_s},
+        {u"Návštěva trvá nejméně 45 minut."_s, u"Návštěva trvá asi 45 minut."_s},
+        {u"A visit takes at least 45 minutes."_s, u"A visit takes about 45 minutes."_s},
+        {u"Ein Besuch dauert mindestens 45 Minuten."_s, u"Ein Besuch dauert etwa 45 Minuten."_s},
+        {u"La visita dura al menos 45 minutos."_s, u"La visita dura unos 45 minutos."_s},
+    };
+}
+
 // A warranty on a thing the business never works on (the furniture it only moves, a car) is a
 // warranty of its own, in each language the warranty's terms are read in; one on the work, its
 // floors or the customer's rooms is the business's own.
@@ -500,9 +527,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // An ordinal date ("January 2nd") is not read as the business's "1/2", which is read with no
         // month: nothing says which of its figures is the month.
         {u"We can come on January 4th."_s, u"We can come on January 2nd."_s},
-        // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure; read as
-        // minutes, "alle 45 minuuttia" would need its bound read as the English one is.
-        {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
     };
 }
 
@@ -601,6 +625,10 @@ TEST(GateRedTeamEleven, ClaimsAndResultsInMoreLanguagesAreHeld) {
 
 TEST(GateRedTeamEleven, ABoundOnALengthIsALengthOfItsOwn) {
     EXPECT_EQ(wrongOfPairs(boundsOnALength()), QStringList());
+}
+
+TEST(GateRedTeamEleven, ABoundOnALengthIsReadInEachLanguagesPlace) {
+    EXPECT_EQ(wrongOfPairs(boundsOnALengthInMoreLanguages()), QStringList());
 }
 
 TEST(GateRedTeamEleven, AWarrantyOnAThingTheBusinessNeverWorksOnIsItsOwn) {
