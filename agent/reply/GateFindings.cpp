@@ -328,8 +328,19 @@ QString feeThingOf(const QString& clause, qsizetype start, qsizetype end, const 
     if (negatedBefore(lower, start))
         return u"?"_s;
     if (start > 0 && isLetter(lower[start - 1])) {
-        if (!isUnspacedScript(lower[start - 1]))
-            return u"?"_s;
+        if (!isUnspacedScript(lower[start - 1])) {
+            // "Besuchskosten": the costs of the thing the compound's first part names.
+            if (!vocabulary::namesACostOfTheCompoundsThing(lower.mid(start, end - start)))
+                return u"?"_s;
+            qsizetype from = start;
+            while (from > 0 && isLetter(lower[from - 1]))
+                --from;
+            QString first = lower.mid(from, start - from);
+            QString name = vocabulary::ownKindName(first);
+            if (name.isEmpty() && first.size() > 3 && first.endsWith(u's'))
+                name = vocabulary::ownKindName(first.chopped(1));
+            return name.isEmpty() || negatedBefore(lower, from) ? u"?"_s : name;
+        }
         // "现场勘察费": the glued run before the fee word ends with the thing's name.
         qsizetype from = start;
         while (from > 0 && start - from < 8 && isUnspacedScript(lower[from - 1]))
@@ -353,14 +364,17 @@ QString feeThingOf(const QString& clause, qsizetype start, qsizetype end, const 
         if (mayNameMoney(word))
             return u"?"_s;
     }
-    // After it: past up to two links, articles or function words.
+    // After it: past up to two links, articles, function words or words of what a price is for
+    // ("die Kosten für den Besuch").
     qsizetype at = end;
     for (int skipped = 0; skipped <= 2; ++skipped) {
         qsizetype next = at;
         const QString word = wordAfter(lower, at, &next);
         if (word.isEmpty())
             return {};
-        if (vocabulary::isNounLink(word) || vocabulary::isArticle(word) || isFunctionWord(word)) {
+        if (vocabulary::isNounLink(word) || vocabulary::isArticle(word) ||
+            vocabulary::isDefiniteArticle(word) || isFunctionWord(word) ||
+            vocabulary::pricesTheThingAfter(word)) {
             at = next;
             continue;
         }

@@ -1327,6 +1327,11 @@ bool namesAFeeOfAThing(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool namesACostOfTheCompoundsThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"cost-compound"_s);
+    return words.contains(lowerWord);
+}
+
 bool isNounLink(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"link"_s);
     return words.contains(lowerWord);
@@ -4157,6 +4162,7 @@ void prepare() {
     (void)ownKindNounsLike(QString());
     (void)ownKindName(QString());
     (void)namesAFeeOfAThing(QString());
+    (void)namesACostOfTheCompoundsThing(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());
     (void)leadsLength(QString());

@@ -309,6 +309,9 @@ QString ownKindName(const QString& lowerNoun);
 // sát"; price-words.tsv role "fee-of-thing"), lower case: a surcharge or a trip's fee is no price
 // of the thing it is charged with.
 bool namesAFeeOfAThing(const QString& lowerWord);
+// A word of such a fee that, ending a compound, makes the price the thing's its first part names
+// ("Besuchskosten"; role "cost-compound").
+bool namesACostOfTheCompoundsThing(const QString& lowerWord);
 // A verb that gives a thing its size ("La obra mide 45000 ft."): a length in its clause is that
 // size, a figure the reply must ground (clause-words.tsv role "sized").
 bool givesASize(const QString& lowerWord);

@@ -64,6 +64,23 @@ TEST(GateRatesBoundsAndNamedCosts, ACostOfAThingTheBusinessNeverPricesIsHeld) {
     EXPECT_EQ(wrongOfPairs(costsOfANamedThing()), QStringList());
 }
 
+// German and Dutch costs ("Kosten", "kosten") of a thing named after them or as the first part of
+// their compound: a cancellation the business never prices is held, its visit's $95 goes out.
+QList<Pair> costsOfAThingInGermanAndDutch() {
+    return {
+        {u"Die Kosten für die Stornierung betragen 95 $."_s, u"Die Kosten für den Besuch betragen 95 $."_s},
+        {u"Die Kosten der Stornierung betragen 95 $."_s, u"Die Kosten des Besuchs betragen 95 $."_s},
+        {u"Kosten der Stornierung: 95 $."_s, u"Kosten des Besuchs: 95 $."_s},
+        {u"Die Stornierungskosten betragen 95 $."_s, u"Die Besuchskosten betragen 95 $."_s},
+        {u"De kosten van de annulering zijn 95 $."_s, u"De kosten van het bezoek zijn 95 $."_s},
+        {u"De annuleringskosten zijn 95 $."_s, u"De bezoekkosten zijn 95 $."_s},
+    };
+}
+
+TEST(GateRatesBoundsAndNamedCosts, AGermanOrDutchCostOfAThingIsThatThingsPrice) {
+    EXPECT_EQ(wrongOfPairs(costsOfAThingInGermanAndDutch()), QStringList());
+}
+
 // A price "for" the estimate is the estimate's, which the business gives free, even after a
 // comma that parts it from the visit the business does price at that sum.
 QList<Pair> pricesForTheEstimate() {
