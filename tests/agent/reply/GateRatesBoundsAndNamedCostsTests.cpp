@@ -24,7 +24,7 @@ QStringList wrongOfPairs(const QList<Pair>& pairs) {
 }
 
 // The visit at $95 an hour (or a day, a week) is no $95 visit: the period is read where it is glued
-// to "每", "あたり" or "당".
+// to "每", "あたり", "당" or "에".
 QList<Pair> hourlyRatesGluedToTheirPer() {
     return {
         {u"现场勘察每小时95美元"_s, u"现场勘察95美元"_s},
@@ -33,6 +33,11 @@ QList<Pair> hourlyRatesGluedToTheirPer() {
         {u"현장 방문은 시간당 95달러입니다."_s, u"현장 방문은 95달러입니다."_s},
         {u"现场勘察每天95美元"_s, u"现场勘察95美元"_s},
         {u"现场勘察每周95美元"_s, u"现场勘察95美元"_s},
+        // A day of one left unwritten before its per: "日あたり", "하루에", "일당", "每日".
+        {u"現地調査は日あたり95ドルです。"_s, u"現地調査は95ドルです。"_s},
+        {u"현장 방문은 하루에 95달러입니다."_s, u"현장 방문은 95달러입니다."_s},
+        {u"현장 방문은 일당 95달러입니다."_s, u"현장 방문은 95달러입니다."_s},
+        {u"现场勘察每日95美元"_s, u"现场勘察95美元"_s},
         // The business's rate of a square foot, glued the same way, is no rate of an hour.
         {u"地板翻新每小时3.25美元"_s, u"地板翻新每平方英尺3.25美元"_s},
         {u"바닥 연마는 시간당 3.25달러입니다."_s, u"바닥 연마는 평방피트당 3.25달러입니다."_s},
