@@ -103,5 +103,27 @@ TEST(GateRatesBoundsAndNamedCosts, APriceForTheFreeEstimateIsHeld) {
     EXPECT_EQ(wrongOfPairs(pricesForTheEstimate()), QStringList());
 }
 
+// A price "for" a cancellation or a rescheduling the business never prices is that thing's, held
+// though the business prices its visit at the same sum; where the business prices the thing, the
+// same price in another language goes out.
+QList<Pair> pricesForAThingTheBusinessNeverPrices() {
+    return {
+        {u"Es cuesta 95 $ por la cancelación."_s, u"Cuesta 95 $ por la visita."_s},
+        {u"C'est 95 $ pour l'annulation."_s, u"C'est 95 $ pour la visite."_s},
+        {u"Das kostet 95 $ für die Stornierung."_s, u"Das kostet 95 $ für den Besuch."_s},
+        {u"We charge $95 for a cancellation."_s, u"We charge $95 for a site visit."_s},
+        {u"We charge $95 for rescheduling."_s, u"We charge $95 for the visit."_s},
+        {u"Custa 95 $ pelo cancelamento."_s, u"A visita custa 95 $."_s},
+        {u"Het kost 95 $ voor de annulering."_s, u"Het kost 95 $ voor het bezoek."_s},
+    };
+}
+
+TEST(GateRatesBoundsAndNamedCosts, APriceForAThingTheBusinessNeverPricesIsHeld) {
+    EXPECT_EQ(wrongOfPairs(pricesForAThingTheBusinessNeverPrices()), QStringList());
+    EXPECT_EQ(test::wrongUnlessGiven({{u"Son 95 $ por la cancelación."_s, u"Cancellations cost $95."_s},
+                                      {u"C'est 95 $ pour l'annulation."_s, u"A cancellation is $95."_s}}),
+              QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
