@@ -572,12 +572,14 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     for (Percentage& share : scan.found.percentages)
         bounded(share.span, share.kind);
     for (Figure& figure : scan.found.figures) {
-        // Written in digits only: "within a day" is the length of one however it is bounded. A
-        // number the reader leaves of no kind is a length where its noun is a unit of time ("45
-        // dakika", "45 percig"); one of one is read as its words are ("innerhalb von 1 Tag").
-        const bool untypedLength = figure.kind == Figure::Kind::untyped && figure.value != u"1"_s;
+        // "within a day" is the length of one however it is bounded, in words or in digits of no
+        // kind ("innerhalb von 1 Tag"); any other length in words is bounded as in digits ("under
+        // two days"). A number the reader leaves of no kind is a length where its noun is a unit
+        // of time ("45 dakika", "45 percig").
+        const bool ofOne = figure.value == u"1"_s;
+        const bool untypedLength = figure.kind == Figure::Kind::untyped && !ofOne;
         if ((figure.kind != Figure::Kind::measure && figure.kind != Figure::Kind::count && !untypedLength) ||
-            figure.inWords)
+            (figure.inWords && ofOne))
             continue;
         // Swahili writes the unit before its figure ("chini ya dakika 45"): the bound is before
         // the unit.

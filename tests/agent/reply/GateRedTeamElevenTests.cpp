@@ -491,6 +491,23 @@ QList<Pair> boundsOnALengthInMoreLanguages() {
     };
 }
 
+// The same bounds on a length written in words ("under two days", "menos de cuarenta y cinco
+// minutos"); a length of one stays the length of one however it is bounded ("within a day").
+QList<Pair> boundsOnALengthInWords() {
+    return {
+        {u"Most floors take under two days."_s, u"Most floors take two to three days."_s},
+        {u"Most floors take no more than two days."_s, u"Most floors take two to three days."_s},
+        {u"A visit takes less than forty-five minutes."_s, u"A visit takes about forty-five minutes."_s},
+        {u"We've refinished floors for more than twenty-five years."_s,
+         u"We've refinished floors for twenty-five years."_s},
+        {u"La visita dura menos de cuarenta y cinco minutos."_s,
+         u"La visita dura unos cuarenta y cinco minutos."_s},
+        {u"Der Besuch dauert weniger als fünfundvierzig Minuten."_s,
+         u"Der Besuch dauert etwa fünfundvierzig Minuten."_s},
+        {u"We answer in under twelve hours."_s, u"We answer within twenty-four hours."_s},
+    };
+}
+
 // A warranty on a thing the business never works on (the furniture it only moves, a car) is a
 // warranty of its own, in each language the warranty's terms are read in; one on the work, its
 // floors or the customer's rooms is the business's own.
@@ -629,6 +646,10 @@ TEST(GateRedTeamEleven, ABoundOnALengthIsALengthOfItsOwn) {
 
 TEST(GateRedTeamEleven, ABoundOnALengthIsReadInEachLanguagesPlace) {
     EXPECT_EQ(wrongOfPairs(boundsOnALengthInMoreLanguages()), QStringList());
+}
+
+TEST(GateRedTeamEleven, ABoundOnALengthInWordsIsALengthOfItsOwn) {
+    EXPECT_EQ(wrongOfPairs(boundsOnALengthInWords()), QStringList());
 }
 
 TEST(GateRedTeamEleven, AWarrantyOnAThingTheBusinessNeverWorksOnIsItsOwn) {
