@@ -900,6 +900,18 @@ QStringList wordListOf(const QString& resource, const QString& role) {
 
 } // namespace
 
+bool countsTheThingBefore(QStringView glued) {
+    static const QStringList counters =
+        wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"counter-before"_s).values();
+    return std::any_of(counters.begin(), counters.end(),
+                       [&](const QString& counter) { return glued.startsWith(counter); });
+}
+
+bool linksTheThingBefore(const QString& word) {
+    static const QSet<QString> links = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"counter-before-link"_s);
+    return links.contains(word);
+}
+
 const QSet<QString>& countNouns(const QString& role) {
     static const QString resource = u":/orvane/gate/count-nouns.tsv"_s;
     static const QSet<QString> count = wordsOf(resource, u"count"_s);
@@ -4163,6 +4175,8 @@ void prepare() {
     (void)ownKindName(QString());
     (void)namesAFeeOfAThing(QString());
     (void)namesACostOfTheCompoundsThing(QString());
+    (void)countsTheThingBefore(QStringView());
+    (void)linksTheThingBefore(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());
     (void)leadsLength(QString());

@@ -154,6 +154,11 @@ const QList<RateUnitSpelling>& rateUnitSpellings();
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
 const QSet<QString>& countNouns(const QString& role);
+// Whether the text glued after a figure starts with a counter of the thing written before the
+// figure ("5種類"; count-nouns.tsv role "counter-before"); and whether a particle joins that thing
+// to the figure ("色見本を5種類"; role "counter-before-link").
+bool countsTheThingBefore(QStringView glued);
+bool linksTheThingBefore(const QString& word);
 // Whether a lower-case word starts with the stem of a group of workers ("equipo", "бригаде";
 // count-nouns.tsv role "crew").
 bool startsWithCrewWord(QStringView lowerWord);

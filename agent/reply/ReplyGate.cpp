@@ -658,6 +658,21 @@ void readNouns(const QString& text, gate::Findings& found) {
             const QString stem = stemAt(text, after);
             if (!stem.isEmpty())
                 figure->noun = stem;
+            // "色見本を5種類": a counter of the thing written before the figure, past its particle;
+            // the thing is the longest one the data knows that ends there.
+            qsizetype thingEnd = figure->span.start;
+            if (stem.isEmpty() && gate::vocabulary::countsTheThingBefore(QStringView(text).sliced(after))) {
+                if (thingEnd > 0 && gate::vocabulary::linksTheThingBefore(text.mid(thingEnd - 1, 1)))
+                    --thingEnd;
+                for (qsizetype from = std::max<qsizetype>(0, thingEnd - 8); from < thingEnd; ++from) {
+                    if (!isIdeographOrHangul(text[from]))
+                        continue;
+                    if (stemAt(text, from).size() == thingEnd - from) {
+                        figure->noun = text.mid(from, thingEnd - from);
+                        break;
+                    }
+                }
+            }
         }
     }
     // The joiners of a list's members: a range's or a choice's words, a list's, a dash or none.
