@@ -1977,6 +1977,11 @@ bool isListJoiner(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+const QStringList& gluedDateJoiners() {
+    static const QStringList words = wordListOf(u":/orvane/gate/list-joiners.tsv"_s, u"glued-date-joiner"_s);
+    return words;
+}
+
 bool mayBeListJoiner(QStringView word) {
     static const WordFilter joiners =
         WordFilter::of(wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s));
@@ -4111,6 +4116,7 @@ void prepare() {
     (void)chargesAMultiple(QString());
     (void)chargesWithoutVisit(QString());
     (void)isListJoiner(QString());
+    (void)gluedDateJoiners();
     (void)leadsItsFigure(QString());
     (void)joinsRange(QString());
     (void)offersChoice(QString());

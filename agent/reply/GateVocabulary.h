@@ -330,6 +330,9 @@ bool chargesWithoutVisit(const QString& lowerWord);
 // Whether a costing word of a script written without blanks (roles "priced" and "charged") stands
 // anywhere in `run`, a run of letters of that script ("上门费", "訪問料金は").
 bool holdsCostingWord(QStringView run);
+// The words glued between two dates in figures that list them ("1/2和1/3"; list-joiners.tsv role
+// "glued-date-joiner").
+const QStringList& gluedDateJoiners();
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);

@@ -352,6 +352,8 @@ QList<QString> freshReplies() {
         // "de".
         u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
         u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
+        // Chinese, the openings' dates listed by a "和" glued between them.
+        u"1/2和1/3我们还有空档，12月也可以。"_s,
         // Japanese, with its 5 sample colours counted by "種類" after the samples and "を".
         u"ライリー様\n\nお問い合わせありがとうございます。\n\n■ "
         u"料金\n・再仕上げ：1平方フィートあたり3.25ドル\n・"
@@ -368,9 +370,6 @@ QList<QString> heldOnTheCautiousSide() {
         // Indonesian floors, whose "lantai" would also count "satu lantai" (one floor) as a figure of
         // floors, as English "one floor" is.
         u"Kami sudah mengerjakan lebih dari 500 lantai dan 150 rumah."_s,
-        // The openings' dates glued to Chinese "和": reading a date glued to an ideograph before it would
-        // also read "先付1/2" (pay half first) as the date 1/2, which the openings would ground.
-        u"1/2和1/3我们还有空档，12月也可以。"_s,
     };
 }
 
@@ -609,6 +608,18 @@ TEST(GateFreshOrdinaryFour, TheCrewsPeopleAndYearsAfterRomanianDe) {
         {u"Lucrăm în Denver de 24 de ani."_s, u"Lucrăm în Denver de 25 de ani."_s},
         {u"Lucrăm în Denver de 6 ani."_s, u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s},
         {u"Avem o echipă de 25 de oameni."_s, u"Avem o echipă de 6 persoane."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Two dates listed by a joiner glued between them ("1/2和1/3", "1/2と1/3") are dates: the
+// business's openings go out, other dates are held, and a fraction glued to an ideograph alone
+// ("先付1/2", pay half first) stays a share of the price.
+TEST(GateFreshOrdinaryFour, DatesListedByAGluedJoinerAreDates) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"1/4和1/5我们还有空档。"_s, u"我们1/2和1/3还有空档。"_s},
+        {u"1/4と1/5に空きがあります。"_s, u"1/2と1/3に空きがあります。"_s},
+        {u"先付1/2。"_s, u"1/2和1/3都可以。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
