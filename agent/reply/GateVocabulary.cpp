@@ -3493,6 +3493,11 @@ bool namesAWarrantedThingAfter(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool isAlsoIn(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-in"_s);
+    return words.contains(lowerWord);
+}
+
 bool isPassedBeforeAWarrantedThing(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-passed"_s);
     return words.contains(lowerWord);
@@ -4093,6 +4098,7 @@ void prepare() {
     (void)warrantyTermsCoveredIn(QString());
     (void)namesAWarrantedThingAfter(QString());
     (void)isPassedBeforeAWarrantedThing(QString());
+    (void)isAlsoIn(QString());
     (void)isWarrantedWork(QString(), {});
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());

@@ -812,6 +812,9 @@ QSet<QString> warrantyTermsCoveredIn(const QString& text);
 // "on-work" and "on-place").
 bool namesAWarrantedThingAfter(const QString& lowerWord);
 bool isPassedBeforeAWarrantedThing(const QString& lowerWord);
+// Whether such a word before a thing is also "in", after which a word with no article says where
+// the work is ("en Denver"; role "on-in").
+bool isAlsoIn(const QString& lowerWord);
 bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").

@@ -3282,6 +3282,10 @@ QStringList warrantedThingsOf(const QString& clause) {
             thing = thing.mid(elided + 1);
         if (thing.isEmpty() || gate::vocabulary::namesAWarrantedThingAfter(thing))
             continue;
+        // "en Denver": a word that is also "in", right before a word with no article, says where
+        // the work is, not what the warranty is on ("en sus muebles").
+        if (next == k + 1 && gate::vocabulary::isAlsoIn(words[k]))
+            continue;
         // A term, or the warranty's length ("na 1 rok", "for a year"), is no thing it is on.
         if (!termsOf(thing).isEmpty() || !gate::vocabulary::warrantyTermsCoveredIn(thing).isEmpty() ||
             !gate::vocabulary::timeName(thing).isEmpty() ||

@@ -520,6 +520,11 @@ QList<Pair> warrantiesOnAThingOfItsOwn() {
         {u"Our 1-year warranty covers your furniture."_s, u"Our 1-year warranty covers your floors."_s},
         {u"We give a 1-year warranty on your car."_s, u"We give a 1-year warranty on all the work."_s},
         {u"Damos 1 año de garantía sobre sus muebles."_s, u"Damos 1 año de garantía sobre sus suelos."_s},
+        // Spanish and Portuguese "en", "em" are "in" too: "en Denver" says where the work is.
+        {u"Damos 1 año de garantía en sus muebles."_s,
+         u"Damos 1 año de garantía en todos los trabajos en Denver."_s},
+        {u"Oferecemos 1 ano de garantia em seus móveis."_s,
+         u"Oferecemos 1 ano de garantia em todo o trabalho em Denver."_s},
         {u"Nous offrons une garantie d'un an sur vos meubles."_s,
          u"Nous offrons une garantie d'un an sur vos parquets."_s},
         {u"Wir geben 1 Jahr Garantie auf Ihre Möbel."_s, u"Wir geben 1 Jahr Garantie auf Ihre Böden."_s},
