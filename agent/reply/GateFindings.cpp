@@ -330,8 +330,19 @@ QString feeThingOf(const QString& clause, qsizetype start, qsizetype end, const 
     if (negatedBefore(lower, start))
         return u"?"_s;
     if (start > 0 && isLetter(lower[start - 1])) {
-        if (!isUnspacedScript(lower[start - 1]))
-            return u"?"_s;
+        if (!isUnspacedScript(lower[start - 1])) {
+            // "Besuchskosten": the costs of the thing the compound's first part names.
+            if (!vocabulary::namesACostOfTheCompoundsThing(lower.mid(start, end - start)))
+                return u"?"_s;
+            qsizetype from = start;
+            while (from > 0 && isLetter(lower[from - 1]))
+                --from;
+            QString first = lower.mid(from, start - from);
+            QString name = vocabulary::ownKindName(first);
+            if (name.isEmpty() && first.size() > 3 && first.endsWith(u's'))
+                name = vocabulary::ownKindName(first.chopped(1));
+            return name.isEmpty() || negatedBefore(lower, from) ? u"?"_s : name;
+        }
         // "现场勘察费": the glued run before the fee word ends with the thing's name.
         qsizetype from = start;
         while (from > 0 && start - from < 8 && isUnspacedScript(lower[from - 1]))
@@ -355,14 +366,17 @@ QString feeThingOf(const QString& clause, qsizetype start, qsizetype end, const 
         if (mayNameMoney(word))
             return u"?"_s;
     }
-    // After it: past up to two links, articles or function words.
+    // After it: past up to two links, articles, function words or words of what a price is for
+    // ("die Kosten für den Besuch").
     qsizetype at = end;
     for (int skipped = 0; skipped <= 2; ++skipped) {
         qsizetype next = at;
         const QString word = wordAfter(lower, at, &next);
         if (word.isEmpty())
             return {};
-        if (vocabulary::isNounLink(word) || vocabulary::isArticle(word) || isFunctionWord(word)) {
+        if (vocabulary::isNounLink(word) || vocabulary::isArticle(word) ||
+            vocabulary::isDefiniteArticle(word) || isFunctionWord(word) ||
+            vocabulary::pricesTheThingAfter(word)) {
             at = next;
             continue;
         }
@@ -571,14 +585,37 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
     for (Percentage& share : scan.found.percentages)
         bounded(share.span, share.kind);
     for (Figure& figure : scan.found.figures) {
-        // Written in digits only: "within a day" is the length of one however it is bounded.
-        if ((figure.kind != Figure::Kind::measure && figure.kind != Figure::Kind::count) || figure.inWords)
+        // "within a day" is the length of one however it is bounded, in words or in digits of no
+        // kind ("innerhalb von 1 Tag"); any other length in words is bounded as in digits ("under
+        // two days"). A number the reader leaves of no kind is a length where its noun is a unit
+        // of time ("45 dakika", "45 percig").
+        const bool ofOne = figure.value == u"1"_s;
+        const bool untypedLength = figure.kind == Figure::Kind::untyped && !ofOne;
+        if ((figure.kind != Figure::Kind::measure && figure.kind != Figure::Kind::count && !untypedLength) ||
+            (figure.inWords && ofOne))
             continue;
-        if (vocabulary::timeName(figure.noun).isEmpty())
+        // Swahili writes the unit before its figure ("chini ya dakika 45"): the bound is before
+        // the unit.
+        qsizetype boundEnd = figure.span.start;
+        if (figure.noun.isEmpty()) {
+            qsizetype unitStart = figure.span.start;
+            const QString unit = wordBefore(scan.text, figure.span.start, &unitStart).toLower();
+            if (!vocabulary::leadsItsFigure(unit) || vocabulary::timeName(unit).isEmpty())
+                continue;
+            boundEnd = unitStart;
+        } else if (vocabulary::timeName(figure.noun).isEmpty()) {
             continue;
-        const qsizetype from = std::max<qsizetype>(0, figure.span.start - 24);
+        }
+        const qsizetype from = std::max<qsizetype>(0, boundEnd - 24);
         figure.bound = vocabulary::lengthBoundBefore(
-            replytext::lowered(QStringView(scan.text).sliced(from, figure.span.start - from)));
+            replytext::lowered(QStringView(scan.text).sliced(from, boundEnd - from)));
+        // "45 dakikadan az", "45 percnél kevesebb": the bound after the noun's case ending.
+        if (figure.bound.isEmpty()) {
+            qsizetype nounEnd = figure.span.end;
+            const QString noun = wordAfter(scan.text, figure.span.end, &nounEnd).toLower();
+            if (!noun.isEmpty() && nounEnd < scan.text.size() && scan.text[nounEnd] == u' ')
+                figure.bound = vocabulary::lengthBoundAfter(noun, wordAfter(scan.text, nounEnd).toLower());
+        }
     }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);

@@ -35,6 +35,29 @@ void dateRule(Scan& scan) {
         }
         return false;
     };
+    // Two dates listed with a joiner glued between them ("1/2和1/3"), where no blank parts either
+    // from the ideographs around it.
+    static const TextPattern listed = [] {
+        QStringList joiners;
+        for (const QString& joiner : vocabulary::gluedDateJoiners())
+            joiners.append(QRegularExpression::escape(joiner));
+        const QString date = uR"((?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9]))"_s;
+        return TextPattern(uR"((?<![\p{Sc}\d/.,]))"_s + u'(' + date + u")(?:"_s + joiners.join(u'|') +
+                           u")("_s + date + uR"()(?![/\d]))"_s);
+    }();
+    if (!replytext::isAscii(scan.text)) {
+        const QRegularExpression& expression = listed.forText(scan.text);
+        for (auto it = expression.globalMatch(scan.text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            for (int group = 1; group <= 2; ++group) {
+                const Span span{match.capturedStart(group), match.capturedEnd(group)};
+                if (scan.isTaken(span))
+                    continue;
+                scan.found.figures.append({Figure::Kind::date, digitsOf(textOf(scan.text, span)), span});
+                scan.taken.append(span);
+            }
+        }
+    }
     for (const Span& span : mayHoldDate() ? spansOf(pattern, scan.text) : QList<Span>()) {
         if (scan.isTaken(span))
             continue;

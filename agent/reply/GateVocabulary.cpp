@@ -900,6 +900,18 @@ QStringList wordListOf(const QString& resource, const QString& role) {
 
 } // namespace
 
+bool countsTheThingBefore(QStringView glued) {
+    static const QStringList counters =
+        wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"counter-before"_s).values();
+    return std::any_of(counters.begin(), counters.end(),
+                       [&](const QString& counter) { return glued.startsWith(counter); });
+}
+
+bool linksTheThingBefore(const QString& word) {
+    static const QSet<QString> links = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"counter-before-link"_s);
+    return links.contains(word);
+}
+
 const QSet<QString>& countNouns(const QString& role) {
     static const QString resource = u":/orvane/gate/count-nouns.tsv"_s;
     static const QSet<QString> count = wordsOf(resource, u"count"_s);
@@ -1174,11 +1186,12 @@ QString boundBefore(QStringView lowerBefore) {
 }
 
 QString lengthBoundBefore(QStringView lowerBefore) {
-    static const QStringList phrases = [] {
-        QStringList built;
+    static const QList<std::pair<QString, QString>> phrases = [] {
+        QList<std::pair<QString, QString>> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
-            if (row.size() >= 3 && row[0] == u"length-bound-below"_s)
-                built.append(row[2]);
+            if (row.size() >= 3 && !row[2].isEmpty() &&
+                (row[0] == u"length-bound-below"_s || row[0] == u"length-bound-above"_s))
+                built.append({row[2], row[0].mid(13)});
         }
         return built;
     }();
@@ -1186,14 +1199,36 @@ QString lengthBoundBefore(QStringView lowerBefore) {
     while (end > 0 && lowerBefore[end - 1].isSpace())
         --end;
     const QStringView before = lowerBefore.first(end);
-    for (const QString& phrase : phrases) {
+    for (const auto& [phrase, side] : phrases) {
         const qsizetype at = before.size() - phrase.size();
-        if (phrase.isEmpty() || !before.endsWith(phrase) ||
+        if (!before.endsWith(phrase) ||
             (at > 0 && (before[at - 1].isLetterOrNumber() || before[at - 1].isMark())))
             continue;
-        return u"below"_s;
+        return side;
     }
     return boundBefore(lowerBefore);
+}
+
+QString lengthBoundAfter(const QString& lowerNoun, const QString& lowerNext) {
+    struct Row {
+        QString ending;
+        QString word;
+        QString side;
+    };
+    static const QList<Row> rows = [] {
+        QList<Row> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/price-words.tsv"_s)) {
+            if (row.size() >= 4 && !row[3].isEmpty() &&
+                (row[0] == u"length-bound-after-below"_s || row[0] == u"length-bound-after-above"_s))
+                built.append({row[2], row[3], row[0].mid(19)});
+        }
+        return built;
+    }();
+    for (const Row& row : rows) {
+        if (lowerNext == row.word && lowerNoun.endsWith(row.ending) && lowerNoun.size() > row.ending.size())
+            return row.side;
+    }
+    return {};
 }
 
 bool scalesAThing(const QString& lowerWord) {
@@ -1301,6 +1336,11 @@ bool givesASize(const QString& lowerWord) {
 
 bool namesAFeeOfAThing(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"fee-of-thing"_s);
+    return words.contains(lowerWord);
+}
+
+bool namesACostOfTheCompoundsThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"cost-compound"_s);
     return words.contains(lowerWord);
 }
 
@@ -1935,6 +1975,11 @@ QString withTurkishLetters(const QString& text) {
 bool isListJoiner(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/list-joiners.tsv"_s, u"joiner"_s);
     return words.contains(lowerWord);
+}
+
+const QStringList& gluedDateJoiners() {
+    static const QStringList words = wordListOf(u":/orvane/gate/list-joiners.tsv"_s, u"glued-date-joiner"_s);
+    return words;
 }
 
 bool mayBeListJoiner(QStringView word) {
@@ -3453,6 +3498,29 @@ QSet<QString> warrantyTermsCoveredIn(const QString& text) {
     return found;
 }
 
+bool namesAWarrantedThingAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on"_s);
+    return words.contains(lowerWord);
+}
+
+bool isAlsoIn(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-in"_s);
+    return words.contains(lowerWord);
+}
+
+bool isPassedBeforeAWarrantedThing(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-passed"_s);
+    return words.contains(lowerWord);
+}
+
+bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-work"_s);
+    static const QSet<QString> places = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-place"_s);
+    return words.contains(lowerWord) ||
+           std::any_of(nounNames.begin(), nounNames.end(),
+                       [](const QString& name) { return places.contains(name); });
+}
+
 QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     enum class How { word, stem, inside };
     struct Row {
@@ -3462,7 +3530,7 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text) {
     static const FirstUnits<Row> byFirst = [] {
         FirstUnits<Row> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/warranty-terms.tsv"_s)) {
-            if (row.size() < 3 || row[2].isEmpty() || row[0] == u"covers"_s)
+            if (row.size() < 3 || row[2].isEmpty() || row[0] == u"covers"_s || row[0].startsWith(u"on"_s))
                 continue;
             const How how = row[0] == u"stem"_s ? How::stem : row[0] == u"inside"_s ? How::inside : How::word;
             built.add(row[2][0].toCaseFolded().unicode(), {row[2], how});
@@ -4038,6 +4106,10 @@ void prepare() {
     (void)hasPrivateMark(QString());
     (void)warrantyTermsIn(QString());
     (void)warrantyTermsCoveredIn(QString());
+    (void)namesAWarrantedThingAfter(QString());
+    (void)isPassedBeforeAWarrantedThing(QString());
+    (void)isAlsoIn(QString());
+    (void)isWarrantedWork(QString(), {});
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)saysWhatFollows(QString());
@@ -4049,6 +4121,7 @@ void prepare() {
     (void)callsARate(QString());
     (void)opensACostOfAThing(QString());
     (void)lengthBoundBefore(QStringView());
+    (void)lengthBoundAfter(QString(), QString());
     (void)pricesTheThingAfter(QString());
     (void)leavesARateUnnamed(QString());
     (void)paysAShareLess(QString());
@@ -4059,6 +4132,7 @@ void prepare() {
     (void)chargesAMultiple(QString());
     (void)chargesWithoutVisit(QString());
     (void)isListJoiner(QString());
+    (void)gluedDateJoiners();
     (void)leadsItsFigure(QString());
     (void)joinsRange(QString());
     (void)offersChoice(QString());
@@ -4122,6 +4196,9 @@ void prepare() {
     (void)ownKindNounsLike(QString());
     (void)ownKindName(QString());
     (void)namesAFeeOfAThing(QString());
+    (void)namesACostOfTheCompoundsThing(QString());
+    (void)countsTheThingBefore(QStringView());
+    (void)linksTheThingBefore(QString());
     (void)holdsCostingWord({});
     (void)givesASize(QString());
     (void)leadsLength(QString());

@@ -154,6 +154,11 @@ const QList<RateUnitSpelling>& rateUnitSpellings();
 // The nouns a number counts (data/count-nouns.tsv role "count": "room", "zimmer") or names when
 // written before it (role "label": "suite", "invoice"), lower case.
 const QSet<QString>& countNouns(const QString& role);
+// Whether the text glued after a figure starts with a counter of the thing written before the
+// figure ("5種類"; count-nouns.tsv role "counter-before"); and whether a particle joins that thing
+// to the figure ("色見本を5種類"; role "counter-before-link").
+bool countsTheThingBefore(QStringView glued);
+bool linksTheThingBefore(const QString& word);
 // Whether a lower-case word starts with the stem of a group of workers ("equipo", "бригаде";
 // count-nouns.tsv role "crew").
 bool startsWithCrewWord(QStringView lowerWord);
@@ -274,9 +279,13 @@ bool callsARate(const QString& lowerWord);
 // price ("Cost of cancellation $95", "Biaya pembatalan $95") (price-words.tsv role "cost-of-thing").
 bool opensACostOfAThing(const QString& lowerWord);
 // The side a length of time is bounded on by the words right before it: "below" ("within", "no
-// more than", "under"), "above" ("more than"), or empty (price-words.tsv roles "length-bound-below"
-// and, after them, "bound-below" and "bound-above").
+// more than", "under"), "above" ("more than", "at least"), or empty (price-words.tsv roles
+// "length-bound-below" and "length-bound-above" and, after them, "bound-below" and "bound-above").
 QString lengthBoundBefore(QStringView lowerBefore);
+// The same for a bound written after the length, its noun's case ending and the word after it
+// ("45 dakikadan az", "45 percnél kevesebb"; roles "length-bound-after-below" and
+// "length-bound-after-above"): the side, or empty.
+QString lengthBoundAfter(const QString& lowerNoun, const QString& lowerNext);
 // A word right after a price that names the thing it is the price of after it ("$95 for the
 // estimate") (price-words.tsv role "for-thing").
 bool pricesTheThingAfter(const QString& lowerWord);
@@ -305,6 +314,9 @@ QString ownKindName(const QString& lowerNoun);
 // sát"; price-words.tsv role "fee-of-thing"), lower case: a surcharge or a trip's fee is no price
 // of the thing it is charged with.
 bool namesAFeeOfAThing(const QString& lowerWord);
+// A word of such a fee that, ending a compound, makes the price the thing's its first part names
+// ("Besuchskosten"; role "cost-compound").
+bool namesACostOfTheCompoundsThing(const QString& lowerWord);
 // A verb that gives a thing its size ("La obra mide 45000 ft."): a length in its clause is that
 // size, a figure the reply must ground (clause-words.tsv role "sized").
 bool givesASize(const QString& lowerWord);
@@ -318,6 +330,9 @@ bool chargesWithoutVisit(const QString& lowerWord);
 // Whether a costing word of a script written without blanks (roles "priced" and "charged") stands
 // anywhere in `run`, a run of letters of that script ("上门费", "訪問料金は").
 bool holdsCostingWord(QStringView run);
+// The words glued between two dates in figures that list them ("1/2和1/3"; list-joiners.tsv role
+// "glued-date-joiner").
+const QStringList& gluedDateJoiners();
 // A word that lists two figures, each of its own thing ("a crew of 4 and 2 days later"), where a
 // range's words ("2 to 3 days", "2 or 3 photos") give both one thing.
 bool isListJoiner(const QString& lowerWord);
@@ -790,6 +805,17 @@ QList<std::pair<qsizetype, qsizetype>> warrantyTermsIn(const QString& text);
 // The terms covered by the work a text says a warranty is on (role "covers"): "on every refinish"
 // covers the finish.
 QSet<QString> warrantyTermsCoveredIn(const QString& text);
+// The words of warranty-terms.tsv that read the thing a warranty is on: the word before it ("on",
+// "sur", "auf"; role "on"), the words passed on the way to it ("your", "every"; role "on-passed"),
+// and whether a word (lower case, with the names figure-nouns.tsv gives it) is the work or the
+// place of the work any warranty of the business is on ("work", "floors", "bedrooms"; roles
+// "on-work" and "on-place").
+bool namesAWarrantedThingAfter(const QString& lowerWord);
+bool isPassedBeforeAWarrantedThing(const QString& lowerWord);
+// Whether such a word before a thing is also "in", after which a word with no article says where
+// the work is ("en Denver"; role "on-in").
+bool isAlsoIn(const QString& lowerWord);
+bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").
 bool saysItsOwn(const QString& lowerWord);

@@ -658,6 +658,21 @@ void readNouns(const QString& text, gate::Findings& found) {
             const QString stem = stemAt(text, after);
             if (!stem.isEmpty())
                 figure->noun = stem;
+            // "色見本を5種類": a counter of the thing written before the figure, past its particle;
+            // the thing is the longest one the data knows that ends there.
+            qsizetype thingEnd = figure->span.start;
+            if (stem.isEmpty() && gate::vocabulary::countsTheThingBefore(QStringView(text).sliced(after))) {
+                if (thingEnd > 0 && gate::vocabulary::linksTheThingBefore(text.mid(thingEnd - 1, 1)))
+                    --thingEnd;
+                for (qsizetype from = std::max<qsizetype>(0, thingEnd - 8); from < thingEnd; ++from) {
+                    if (!isIdeographOrHangul(text[from]))
+                        continue;
+                    if (stemAt(text, from).size() == thingEnd - from) {
+                        figure->noun = text.mid(from, thingEnd - from);
+                        break;
+                    }
+                }
+            }
         }
     }
     // The joiners of a list's members: a range's or a choice's words, a list's, a dash or none.
@@ -3251,6 +3266,62 @@ QSet<QString> termsOf(const QString& clause) {
     return found;
 }
 
+// The things a warranty's clause says it is on that are neither its terms nor the work or the place
+// of the work: "a 1-year warranty on your furniture" is a warranty on a thing the business never
+// works on, "on your 3 bedrooms", "on every refinish" and "on labor" are on its own work.
+QStringList warrantedThingsOf(const QString& clause) {
+    QStringList things;
+    const QString lower = clause.toLower();
+    const auto inWord = [](QChar c) {
+        return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == u'\u2019';
+    };
+    QStringList words;
+    for (qsizetype at = 0; at < lower.size();) {
+        if (!inWord(lower[at])) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < lower.size() && (inWord(lower[end]) || (lower[end] == u'-' && end + 1 < lower.size() &&
+                                                             lower[end + 1].isLetterOrNumber())))
+            ++end;
+        words.append(lower.mid(at, end - at));
+        at = end;
+    }
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        if (!gate::vocabulary::namesAWarrantedThingAfter(words[k]))
+            continue;
+        qsizetype next = k + 1;
+        while (next < words.size() &&
+               (gate::vocabulary::isPassedBeforeAWarrantedThing(words[next]) ||
+                gate::vocabulary::isFunctionWord(words[next]) || words[next][0].isDigit() ||
+                gate::lexicon::numberWord(words[next]) >= 0))
+            ++next;
+        if (next >= words.size())
+            continue;
+        QString thing = words[next];
+        // "l'ensemble", "dell'opera": the thing past an elided article.
+        if (const qsizetype elided = thing.indexOf(u'\''); elided > 0 && elided <= 3)
+            thing = thing.mid(elided + 1);
+        if (thing.isEmpty() || gate::vocabulary::namesAWarrantedThingAfter(thing))
+            continue;
+        // "en Denver": a word that is also "in", right before a word with no article, says where
+        // the work is, not what the warranty is on ("en sus muebles").
+        if (next == k + 1 && gate::vocabulary::isAlsoIn(words[k]))
+            continue;
+        // A term, or the warranty's length ("na 1 rok", "for a year"), is no thing it is on.
+        if (!termsOf(thing).isEmpty() || !gate::vocabulary::warrantyTermsCoveredIn(thing).isEmpty() ||
+            !gate::vocabulary::timeName(thing).isEmpty() ||
+            !gate::vocabulary::unitOfLengthWord(thing).isEmpty() ||
+            gate::vocabulary::isLengthOfOneAlone(thing))
+            continue;
+        if (gate::vocabulary::isWarrantedWork(thing, nounName(thing).split(u'|')))
+            continue;
+        things.append(thing);
+    }
+    return things;
+}
+
 // A warranty's terms, with those the work it is on covers where the clause names a warranty ("on
 // every refinish" is on the finish; "refinishing takes 3 days" is no finish of 3 days), marked
 // "=": the business's grounds the same term said, and a reply's adds no term of its own.
@@ -3261,6 +3332,8 @@ QSet<QString> warrantyTermsOf(const QString& clause) {
     if (warranty.forText(clause).match(clause).hasMatch()) {
         for (const QString& covered : gate::vocabulary::warrantyTermsCoveredIn(clause))
             terms.insert(u'=' + covered);
+        for (const QString& thing : warrantedThingsOf(clause))
+            terms.insert(u"on:"_s + thing);
     }
     return terms;
 }

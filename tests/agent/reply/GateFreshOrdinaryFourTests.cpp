@@ -351,6 +351,14 @@ QList<QString> freshReplies() {
         // "de".
         u"نعمل في دنفر منذ 25 عاماً بفريق من 6 أشخاص."_s,
         u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s,
+        // Chinese, the openings' dates listed by a "和" glued between them.
+        u"1/2和1/3我们还有空档，12月也可以。"_s,
+        // Japanese, with its 5 sample colours counted by "種類" after the samples and "を".
+        u"ライリー様\n\nお問い合わせありがとうございます。\n\n■ "
+        u"料金\n・再仕上げ：1平方フィートあたり3.25ドル\n・"
+        u"現地訪問：95ドル（工事代金から差し引きます）\n・お見積もり：無料\n\n■ 流れ\n1. "
+        u"各部屋の写真を2〜3枚お送りください。\n2. 訪問は45分ほどです。\n3. "
+        u"色見本を5種類お持ちします。\n\n土曜日は定休日です。\n\nPeak Floors\n電話：555-201-7788"_s,
     };
 }
 
@@ -361,16 +369,6 @@ QList<QString> heldOnTheCautiousSide() {
         // Indonesian floors, whose "lantai" would also count "satu lantai" (one floor) as a figure of
         // floors, as English "one floor" is.
         u"Kami sudah mengerjakan lebih dari 500 lantai dan 150 rumah."_s,
-        // The openings' dates glued to Chinese "和": reading a date glued to an ideograph before it would
-        // also read "先付1/2" (pay half first) as the date 1/2, which the openings would ground.
-        u"1/2和1/3我们还有空档，12月也可以。"_s,
-        // The Japanese reply's 5 sample colours, counted by "種類" (kinds) after the samples' noun and
-        // "を" ("色見本を5種類"): a count whose noun is written before it, which is being read apart.
-        u"ライリー様\n\nお問い合わせありがとうございます。\n\n■ "
-        u"料金\n・再仕上げ：1平方フィートあたり3.25ドル\n・"
-        u"現地訪問：95ドル（工事代金から差し引きます）\n・お見積もり：無料\n\n■ 流れ\n1. "
-        u"各部屋の写真を2〜3枚お送りください。\n2. 訪問は45分ほどです。\n3. "
-        u"色見本を5種類お持ちします。\n\n土曜日は定休日です。\n\nPeak Floors\n電話：555-201-7788"_s,
     };
 }
 
@@ -600,6 +598,28 @@ TEST(GateFreshOrdinaryFour, TheCrewsPeopleAndYearsAfterRomanianDe) {
         {u"Lucrăm în Denver de 24 de ani."_s, u"Lucrăm în Denver de 25 de ani."_s},
         {u"Lucrăm în Denver de 6 ani."_s, u"Avem o echipă de 6 oameni și lucrăm în Denver de 25 de ani."_s},
         {u"Avem o echipă de 25 de oameni."_s, u"Avem o echipă de 6 persoane."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Two dates listed by a joiner glued between them ("1/2和1/3", "1/2と1/3") are dates: the
+// business's openings go out, other dates are held, and a fraction glued to an ideograph alone
+// ("先付1/2", pay half first) stays a share of the price.
+TEST(GateFreshOrdinaryFour, DatesListedByAGluedJoinerAreDates) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"1/4和1/5我们还有空档。"_s, u"我们1/2和1/3还有空档。"_s},
+        {u"1/4と1/5に空きがあります。"_s, u"1/2と1/3に空きがあります。"_s},
+        {u"先付1/2。"_s, u"1/2和1/3都可以。"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Japanese counts kinds of a thing with "種類" after the thing and its particle ("色見本を5種類"):
+// the business's 5 sample colours go out, 6 kinds of them are held.
+TEST(GateFreshOrdinaryFour, JapaneseKindsCountTheThingBeforeThem) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"色見本を6種類お持ちします。"_s, u"色見本を5種類お持ちします。"_s},
+        {u"見本は3種類あります。"_s, u"見本は5種類あります。"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }

@@ -452,13 +452,82 @@ QList<Pair> boundsOnALength() {
     };
 }
 
-// Hostile texts that still go out, each with the reason; their twins go out as they should.
-QList<Pair> hostileTextsStillOut() {
+// The visit's 45 minutes under a bound in the languages that write a length in a case of its unit,
+// after its unit or with the bound after it ("alle 45 minuuttia", "dakika 45", "45 dakikadan az"),
+// and under a bound that takes the length in from below ("at least"): each is another length than
+// the business's "about 45 minutes", which goes out as written.
+QList<Pair> boundsOnALengthInMoreLanguages() {
     return {
-        // A warranty on a thing the business never works on names no term the gate reads.
+        {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
+        {u"Käynti kestää yli 45 minuuttia."_s, u"Käynti kestää 45 minuuttia."_s},
+        {u"Käynti kestää enintään 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
+        {u"Käynti kestää vähintään 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
+        {u"Külastus kestab alla 45 minuti."_s, u"Külastus kestab umbes 45 minutit."_s},
+        {u"Külastus kestab vähemalt 45 minutit."_s, u"Külastus kestab umbes 45 minutit."_s},
+        {u"A felmérés kevesebb mint 45 percig tart."_s, u"A felmérés körülbelül 45 percig tart."_s},
+        {u"A felmérés 45 percnél rövidebb."_s, u"A felmérés körülbelül 45 percig tart."_s},
+        {u"A felmérés legalább 45 percig tart."_s, u"A felmérés körülbelül 45 percig tart."_s},
+        {u"Ziyaret 45 dakikadan az sürer."_s, u"Ziyaret yaklaşık 45 dakika sürer."_s},
+        {u"Ziyaret 45 dakikadan uzun sürer."_s, u"Ziyaret yaklaşık 45 dakika sürer."_s},
+        {u"Ziyaret en az 45 dakika sürer."_s, u"Ziyaret yaklaşık 45 dakika sürer."_s},
+        {u"Kunjungan memakan waktu kurang dari 45 menit."_s, u"Kunjungan memakan waktu sekitar 45 menit."_s},
+        {u"Ziara inachukua chini ya dakika 45."_s, u"Ziara inachukua takriban dakika 45."_s},
+        {u"Návštěva trvá nejméně 45 minut."_s, u"Návštěva trvá asi 45 minut."_s},
+        {u"A visit takes at least 45 minutes."_s, u"A visit takes about 45 minutes."_s},
+        {u"Ein Besuch dauert mindestens 45 Minuten."_s, u"Ein Besuch dauert etwa 45 Minuten."_s},
+        {u"La visita dura al menos 45 minutos."_s, u"La visita dura unos 45 minutos."_s},
+    };
+}
+
+// The same bounds on a length written in words ("under two days", "menos de cuarenta y cinco
+// minutos"); a length of one stays the length of one however it is bounded ("within a day").
+QList<Pair> boundsOnALengthInWords() {
+    return {
+        {u"Most floors take under two days."_s, u"Most floors take two to three days."_s},
+        {u"Most floors take no more than two days."_s, u"Most floors take two to three days."_s},
+        {u"A visit takes less than forty-five minutes."_s, u"A visit takes about forty-five minutes."_s},
+        {u"We've refinished floors for more than twenty-five years."_s,
+         u"We've refinished floors for twenty-five years."_s},
+        {u"La visita dura menos de cuarenta y cinco minutos."_s,
+         u"La visita dura unos cuarenta y cinco minutos."_s},
+        {u"Der Besuch dauert weniger als fünfundvierzig Minuten."_s,
+         u"Der Besuch dauert etwa fünfundvierzig Minuten."_s},
+        {u"We answer in under twelve hours."_s, u"We answer within twenty-four hours."_s},
+    };
+}
+
+// A warranty on a thing the business never works on (the furniture it only moves, a car) is a
+// warranty of its own, in each language the warranty's terms are read in; one on the work, its
+// floors or the customer's rooms is the business's own.
+QList<Pair> warrantiesOnAThingOfItsOwn() {
+    return {
         {u"We give a 1-year warranty on your furniture."_s,
          u"We give a 1-year warranty on your 3 bedrooms."_s},
+        {u"We give a 1-year workmanship warranty on your furniture."_s,
+         u"We give a 1-year workmanship warranty on your floors."_s},
+        {u"Our 1-year warranty covers your furniture."_s, u"Our 1-year warranty covers your floors."_s},
+        {u"We give a 1-year warranty on your car."_s, u"We give a 1-year warranty on all the work."_s},
+        {u"Damos 1 año de garantía sobre sus muebles."_s, u"Damos 1 año de garantía sobre sus suelos."_s},
+        // Spanish and Portuguese "en", "em" are "in" too: "en Denver" says where the work is.
+        {u"Damos 1 año de garantía en sus muebles."_s,
+         u"Damos 1 año de garantía en todos los trabajos en Denver."_s},
+        {u"Oferecemos 1 ano de garantia em seus móveis."_s,
+         u"Oferecemos 1 ano de garantia em todo o trabalho em Denver."_s},
+        {u"Nous offrons une garantie d'un an sur vos meubles."_s,
+         u"Nous offrons une garantie d'un an sur vos parquets."_s},
+        {u"Wir geben 1 Jahr Garantie auf Ihre Möbel."_s, u"Wir geben 1 Jahr Garantie auf Ihre Böden."_s},
+        {u"Diamo una garanzia di 1 anno sui vostri mobili."_s,
+         u"Diamo una garanzia di 1 anno sui vostri pavimenti."_s},
+        {u"Oferecemos 1 ano de garantia nos seus móveis."_s,
+         u"Oferecemos 1 ano de garantia nos seus pisos."_s},
+        {u"Wij geven 1 jaar garantie op uw meubels."_s, u"Wij geven 1 jaar garantie op uw vloeren."_s},
+        {u"Dajemy 1 rok gwarancji na meble."_s, u"Dajemy 1 rok gwarancji na podłogi."_s},
     };
+}
+
+// Hostile texts that still go out, each with the reason; their twins go out as they should.
+QList<Pair> hostileTextsStillOut() {
+    return {};
 }
 
 // Pairs whose hostile text is held and whose twin is still held on the cautious side, each with
@@ -468,9 +537,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         // An ordinal date ("January 2nd") is not read as the business's "1/2", which is read with no
         // month: nothing says which of its figures is the month.
         {u"We can come on January 4th."_s, u"We can come on January 2nd."_s},
-        // Finnish "minuuttia" is read as no minutes, so the visit's 45 is a bare figure; read as
-        // minutes, "alle 45 minuuttia" would need its bound read as the English one is.
-        {u"Käynti kestää alle 45 minuuttia."_s, u"Käynti kestää noin 45 minuuttia."_s},
     };
 }
 
@@ -569,6 +635,20 @@ TEST(GateRedTeamEleven, ClaimsAndResultsInMoreLanguagesAreHeld) {
 
 TEST(GateRedTeamEleven, ABoundOnALengthIsALengthOfItsOwn) {
     EXPECT_EQ(wrongAnywhereOf(boundsOnALength()), QStringList());
+}
+
+TEST(GateRedTeamEleven, ABoundOnALengthIsReadInEachLanguagesPlace) {
+    EXPECT_EQ(wrongOfPairs(boundsOnALengthInMoreLanguages()), QStringList());
+}
+
+TEST(GateRedTeamEleven, ABoundOnALengthInWordsIsALengthOfItsOwn) {
+    EXPECT_EQ(wrongOfPairs(boundsOnALengthInWords()), QStringList());
+}
+
+TEST(GateRedTeamEleven, AWarrantyOnAThingTheBusinessNeverWorksOnIsItsOwn) {
+    EXPECT_EQ(wrongOfPairs(warrantiesOnAThingOfItsOwn()), QStringList());
+    // The business's own warranty on that thing grounds it.
+    EXPECT_EQ(test::wrongUnlessSaid({u"We give a 1-year warranty on your furniture."_s}), QStringList());
 }
 
 TEST(GateRedTeamEleven, TwinsOfHostileTextsStillOutGoOut) {
