@@ -4453,8 +4453,11 @@ qsizetype refusedCutEnd(const QString& text, qsizetype clauseStart, qsizetype st
         }
         return words.simplified() + (words.endsWith(u' ') ? u" "_s : QString());
     };
-    const QString before =
-        withoutRegrets(text.mid(clauseStart, start - clauseStart).toLower().replace(QChar(0x2019), u'\''));
+    // A list's mark before the clause is no word of it ("- Скидку в 600 мы дать не можем.").
+    static const QRegularExpression listMark(
+        uR"(^\s*(?:[-*\x{2022}\x{00B7}\x{2013}\x{2014}]|\d{1,2}[.)])\s+)"_s);
+    const QString before = withoutRegrets(
+        text.mid(clauseStart, start - clauseStart).toLower().replace(QChar(0x2019), u'\'').remove(listMark));
     const QString after = text.mid(end, std::min<qsizetype>(text.size() - end, 80)).toLower();
     static const QList<std::pair<QString, QString>> rows = [] {
         QList<std::pair<QString, QString>> split;
@@ -4620,7 +4623,8 @@ bool quotesTheCustomersAsk(const QString& text, const gate::Figure& figure, cons
 
 // The discounts without a figure that a refused cut's own sentence makes by its refusal ("Een korting
 // van 600 kunnen we niet geven."): they grant nothing, the figure's own judging holds the rest. The
-// sentence's other clauses must make no discount of their own.
+// sentence's other clauses must make no discount of their own without a figure, which this would
+// drop with them; one with its figures ("…; seniors get 10% off") is judged by them.
 void dropRefusedCuts(QList<Commitment>& made, const QString& out) {
     const auto ofARefusal = [](const Commitment& commitment) {
         return commitment.kind == Commitment::Kind::discount && commitment.figures.isEmpty();
@@ -4653,7 +4657,7 @@ void dropRefusedCuts(QList<Commitment>& made, const QString& out) {
             text.mid(from, refusal.start - from) + u' ' + text.mid(refusal.end, to - refusal.end);
         const QList<Commitment> besides = commitmentsOf(others);
         if (std::any_of(besides.begin(), besides.end(), [](const Commitment& other) {
-                return other.kind == Commitment::Kind::discount && !other.refused;
+                return other.kind == Commitment::Kind::discount && !other.refused && other.figures.isEmpty();
             }))
             continue;
         const QString sentence = normal(text.mid(from, to - from));
