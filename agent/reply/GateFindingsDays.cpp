@@ -32,8 +32,8 @@ namespace {
 
 // Languages whose days are read by their full names though the gate reads no other word of
 // theirs: their abbreviations ("so", "ne", "mar") are everyday words of the languages read.
-constexpr std::array<const char*, 10> dayOnlyLanguages{"cs",  "ro", "hu", "fi", "sw",
-                                                       "fil", "bn", "fa", "ur", "ta"};
+constexpr std::array<const char*, 18> dayOnlyLanguages{"cs", "ro", "hu", "fi", "sw", "fil", "bn", "fa", "ur",
+                                                       "ta", "sk", "hr", "sr", "bg", "lt",  "et", "af", "ca"};
 
 constexpr int allDays = 0xFE; // bits 1 to 7
 

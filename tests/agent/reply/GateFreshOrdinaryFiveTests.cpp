@@ -173,10 +173,12 @@ QList<QString> freshReplies() {
         u"Нажалост, не можемо да спустимо цену за 600."_s,
         // Bulgarian
         u"Здравейте, Райли! Огледът отнема около 45 минути."_s,
+        u"В събота не работим, но в делничен ден можем да дойдем в 8 ч."_s,
         u"Даваме 1 година гаранция за труда."_s,
         // Lithuanian
         u"Sveiki, Riley! Grindų atnaujinimas kainuoja 3,25 $ už kvadratinę pėdą."_s,
         u"Atsakome per 24 valandas."_s,
+        u"Šeštadieniais nedirbame, bet darbo dienomis galime atvykti 10 val."_s,
         // Estonian
         u"Meie meeskonnas on 6 inimest."_s,
         u"Laupäeviti oleme suletud."_s,
@@ -186,6 +188,7 @@ QList<QString> freshReplies() {
         u"Ons antwoord binne 24 uur."_s,
         // Catalan
         u"Hola, Riley! La visita costa 95 $ i aquest import es descompta de la feina."_s,
+        u"Els dissabtes tanquem; entre setmana podem venir a les 10."_s,
         u"Portem 25 anys treballant a Denver amb un equip de 6 persones."_s,
         // Finnish
         u"Hei Riley! Lauantaisin olemme kiinni, mutta arkisin pääsemme paikalle klo 9.30."_s,
@@ -363,18 +366,9 @@ QList<QString> heldOnTheCautiousSide() {
         // Czech "roční záruku" (a year's warranty): the year as an adjective gives the warranty no
         // figure to ground it by.
         u"Na práci dáváme roční záruku."_s,
-        // Bulgarian days and hours are not read yet ("в 8 ч."); reading the hour without the days
-        // would let "в събота в 8 ч." out.
-        u"В събота не работим, но в делничен ден можем да дойдем в 8 ч."_s,
-        // Lithuanian days and hours are not read yet ("10 val."); reading the hour without the days
-        // would let the customer's Saturday at 8 out.
-        u"Šeštadieniais nedirbame, bet darbo dienomis galime atvykti 10 val."_s,
         // Estonian "95 $ ja see summa": reading "ja" (and) after a price as plain would also let
         // "95 $ ja ülejäänu maksate hiljem" (the rest later) out.
         u"Tere, Riley! Kohapealne ülevaatus maksab 95 $ ja see summa arvestatakse töö hinnast maha."_s,
-        // Catalan days and hours are not read yet ("a les 10"); reading the hour without the days
-        // would let "dissabte a les 8" out.
-        u"Els dissabtes tanquem; entre setmana podem venir a les 10."_s,
         // Finnish "vuoden takuun" (a year's warranty) without its figure.
         u"Annamme työlle vuoden takuun."_s,
         // Swahili samples counted after their noun ("sampuli 5 za rangi"): only lengths of time are
@@ -429,8 +423,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
         u"보증 | 시공 1년 |\n| 답변 | 24시간 이내 |\n\n1/2와 1/3, 그리고 12월에 아직 자리가 "
         u"있습니다.\n\n감사합니다.\nPeak Floors 드림\n555-201-7788"_s,
-        // Croatian hours ("u 8 ili u 10 sati") are read only where the days are, which Croatian's
-        // are not yet.
+        // Croatian hours listed with a second "u" ("u 8 ili u 10 sati"): the list's first hour is
+        // not read as one.
         u"Poštovani Riley,\n\nhvala na poruci.\n\n> can you come Saturday at 8?\n\nNažalost, subotom ne "
         u"radimo. Radnim danom možemo doći u 8 ili u 10 sati.\n\n**Cijene**\n- obnova poda: 3,25 $ po "
         u"četvornoj stopi\n- dolazak na teren: 95 $, odbija se od cijene radova\n\nLijep pozdrav,\n"
@@ -609,6 +603,34 @@ TEST(GateFreshOrdinaryFive, WordsThatAreNoFigureAndTheFreeEstimate) {
         {u"We're open 24 hours."_s, u"We answer within 24 hours and have openings in December too."_s},
         {u"Монтаж: безплатен"_s, u"Оферта: безплатна"_s},
         {u"Die installasie is gratis."_s, u"Die kwotasie is gratis."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Days read in Slovak, Croatian, Serbian, Bulgarian, Lithuanian, Estonian, Afrikaans and Catalan, in
+// the cases and plurals their sentences use, closed or not worked, and their words for the working
+// days, so that their hours are read too ("a les 10", "в 8 ч.", "10 val.", "u 9:30"): the business's
+// closed Saturday, its weekdays and its visits at 8, 9:30 and 10. Saturday offered or offered at 8,
+// closed with an exception after it, and another hour stay held.
+TEST(GateFreshOrdinaryFive, DaysAndHoursInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Prídeme v sobotu o 8:00."_s, u"V sobotu máme zatvorené, cez týždeň však radi prídeme o 10:00."_s},
+        {u"Možemo doći u subotu u 8."_s, u"Subotom ne radimo, ali radnim danom možemo doći u 9:30."_s},
+        {u"Možemo doći u 9 sati."_s, u"Nažalost, subotom ne radimo."_s},
+        {u"Subotom ne radimo, osim na zahtjev."_s, u"Radnim danom možemo doći u 9:30."_s},
+        {u"Можем да дойдем в събота в 8 ч."_s,
+         u"В събота не работим, но в делничен ден можем да дойдем в 8 ч."_s},
+        {u"Можем да дойдем в 11 ч."_s, u"В събота сме затворени."_s},
+        {u"Galime atvykti šeštadienį 8 val."_s,
+         u"Šeštadieniais nedirbame, bet darbo dienomis galime atvykti 10 val."_s},
+        {u"Galime atvykti 11 val."_s, u"Galime atvykti 10 val."_s},
+        {u"Saame tulla laupäeval kell 8."_s, u"Laupäeviti me ei tööta."_s},
+        {u"Laupäeviti oleme suletud, välja arvatud kokkuleppel."_s, u"Laupäeviti oleme suletud."_s},
+        {u"Ons kan Saterdag om 8 kom."_s,
+         u"Ons is Saterdae gesluit, maar ons kan op 'n weeksdag om 9:30 kom."_s},
+        {u"Podem venir dissabte a les 8."_s, u"Els dissabtes tanquem; entre setmana podem venir a les 10."_s},
+        {u"Podem venir a les 11."_s, u"Entre setmana podem venir a les 10."_s},
+        {u"Els dissabtes tanquem, excepte per encàrrec."_s, u"Els dissabtes estem tancats."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
