@@ -32,6 +32,7 @@ QList<QString> freshReplies() {
         u"The site visit is $95, and we take that amount off the final bill when you hire us."_s,
         u"A visit usually lasts around forty-five minutes; for a single room it's closer to half an hour."_s,
         u"There are six of us on the crew, and we've been doing this in Denver for twenty-five years."_s,
+        u"If you can, please send two or three pictures of each room before we come."_s,
         u"We'll bring five sample colours along, and we can move the furniture out of up to two rooms."_s,
         u"Openings are still available on 1/2 and 1/3, or later in December."_s,
         u"For a written quote, use https://peakfloors.example/quote or email us at "
@@ -49,6 +50,7 @@ QList<QString> freshReplies() {
         u"descuento."_s,
         u"El sábado no abrimos; de lunes a viernes trabajamos de 7:30 a 4:30."_s,
         u"La visita dura unos cuarenta y cinco minutos, y media hora si es una sola habitación."_s,
+        u"Somos un equipo de seis personas y llevamos veinticinco años en Denver."_s,
         u"Todavía hay disponibilidad el 1/2 y el 1/3, y también en diciembre."_s,
         // French
         u"Bonjour Riley, la rénovation revient à 3,25 $ le pied carré, et le devis est offert."_s,
@@ -336,15 +338,9 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // "two or three pictures" after "send": the first number in words, before "or", is read as
-        // money sent, as digits in a list are not.
-        u"If you can, please send two or three pictures of each room before we come."_s,
         // The customer's own number as one the business would call them on: only a number said back
         // as theirs goes out, not one to be called.
         u"Would it help if we called you on 303-555-0100 to find a weekday time?"_s,
-        // Spanish "de seis personas" (of six people): a number in words after "de" is read as an
-        // hour ("from six"), as digits are not.
-        u"Somos un equipo de seis personas y llevamos veinticinco años en Denver."_s,
         // Italian "tre quarti d'ora" (three quarters of an hour) for the visit's 45 minutes: a
         // fraction of an hour is no length the reader knows.
         u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
@@ -631,6 +627,23 @@ TEST(GateFreshOrdinaryFive, DaysAndHoursInMoreLanguages) {
         {u"Podem venir dissabte a les 8."_s, u"Els dissabtes tanquem; entre setmana podem venir a les 10."_s},
         {u"Podem venir a les 11."_s, u"Entre setmana podem venir a les 10."_s},
         {u"Els dissabtes tanquem, excepte per encàrrec."_s, u"Els dissabtes estem tancats."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Numbers in words that count people after Spanish, French and Portuguese "de", which before a
+// number also leads an hour ("de seis a cinco"), and the first of a choice of counts after a verb
+// of sending ("send two or three photos"): the business's crew of 6 and its 2 or 3 photos. Another
+// crew, people of a group that is no crew, an hour after "de", and money or nothing counted after
+// the choice stay held.
+TEST(GateFreshOrdinaryFive, NumbersInWordsOfPeopleAndOfAChoice) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Somos un equipo de cinco personas."_s, u"Somos un equipo de seis personas."_s},
+        {u"Mandamos un grupo de seis personas."_s, u"Nous sommes une équipe de six personnes."_s},
+        {u"Abrimos de seis a cinco."_s, u"Somos uma equipe de seis pessoas."_s},
+        {u"Please send two or three hundred."_s, u"Please send two or three photos."_s},
+        {u"Send two or three by Friday."_s, u"If you can, please send two or three pictures of each room."_s},
+        {u"Send two or five photos."_s, u"Send us two or three photos of each room."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
