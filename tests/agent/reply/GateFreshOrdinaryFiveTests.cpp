@@ -151,6 +151,7 @@ QList<QString> freshReplies() {
         u"ขออภัยครับ วันเสาร์เราปิดทำการ"_s,
         u"เรารับประกันฝีมือการทำงาน 1 ปีครับ"_s,
         // Malay
+        u"Harga kemasan semula ialah $3.25 bagi setiap kaki persegi."_s,
         u"Maaf, kami tidak buka pada hari Sabtu."_s,
         // Indonesian
         u"Tim kami terdiri dari 6 orang."_s,
@@ -161,6 +162,7 @@ QList<QString> freshReplies() {
         // Czech
         u"Dobrý den, renovace podlahy stojí 3,25 $ za čtvereční stopu."_s,
         u"Odpovídáme do 24 hodin."_s,
+        u"Na práci dáváme roční záruku."_s,
         // Slovak
         u"Dobrý deň, obhliadka trvá približne 45 minút."_s,
         u"V sobotu máme zatvorené, cez týždeň však radi prídeme o 10:00."_s,
@@ -353,15 +355,9 @@ QList<QString> heldOnTheCautiousSide() {
         // Chinese "上门查看收费95美元": the visit's fee with "收费" (charges) between the visit and the sum
         // reads as a price of its own.
         u"您好，Riley！上门查看收费95美元，这笔钱之后会从工程款里扣除。"_s,
-        // Malay "bagi setiap kaki persegi" (for each square foot): two words of "per" before the
-        // unit.
-        u"Harga kemasan semula ialah $3.25 bagi setiap kaki persegi."_s,
         // Indonesian "biaya survei ke lokasi $95": the cost named by the word right before it
         // ("lokasi", the place) reads as a cost of that thing.
         u"Halo Riley, biaya survei ke lokasi $95 dan nanti dipotong dari biaya pekerjaan."_s,
-        // Czech "roční záruku" (a year's warranty): the year as an adjective gives the warranty no
-        // figure to ground it by.
-        u"Na práci dáváme roční záruku."_s,
         // Estonian "95 $ ja see summa": reading "ja" (and) after a price as plain would also let
         // "95 $ ja ülejäänu maksate hiljem" (the rest later) out.
         u"Tere, Riley! Kohapealne ülevaatus maksab 95 $ ja see summa arvestatakse töö hinnast maha."_s,
@@ -644,6 +640,20 @@ TEST(GateFreshOrdinaryFive, NumbersInWordsOfPeopleAndOfAChoice) {
         {u"Please send two or three hundred."_s, u"Please send two or three photos."_s},
         {u"Send two or three by Friday."_s, u"If you can, please send two or three pictures of each room."_s},
         {u"Send two or five photos."_s, u"Send us two or three photos of each room."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Malay's "for each" before a rate's unit and the Czech and Slovak adjectives of one year before a
+// warranty: the business's rate per square foot and its 1-year warranty. A rate of another unit or
+// sum, a two-year warranty and a discount beside the warranty stay held.
+TEST(GateFreshOrdinaryFive, MalayForEachAndOneYearAdjectives) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Harga ialah $3.25 bagi setiap jam."_s,
+         u"Harga kemasan semula ialah $3.25 bagi setiap kaki persegi."_s},
+        {u"Harga ialah $95 bagi setiap kaki persegi."_s, u"Harga ialah $3.25 bagi setiap kaki persegi."_s},
+        {u"Na práci dáváme dvouletou záruku."_s, u"Na práci dáváme roční záruku."_s},
+        {u"Na práci dáváme roční záruku a 20% slevu."_s, u"Na prácu dávame ročnú záruku."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
