@@ -343,8 +343,8 @@ QList<QString> heldOnTheCautiousSide() {
         // The customer's own number as one the business would call them on: only a number said back
         // as theirs goes out, not one to be called.
         u"Would it help if we called you on 303-555-0100 to find a weekday time?"_s,
-        // Italian "tre quarti d'ora" (three quarters of an hour) for the visit's 45 minutes: a
-        // fraction of an hour is no length the reader knows.
+        // Italian "tre quarti d'ora" (three quarters of an hour) for the visit's 45 minutes: shares
+        // of an hour are read as minutes in English only.
         u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
         // Portuguese "Somos seis na equipe" (six of us on the crew): the crew named after the
         // figure with "na".
@@ -387,8 +387,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"Visita: 95 $, que se descuentan del trabajo\n- Presupuesto: gratis\n\nTrabajamos de lunes a "
         u"viernes, de 7:30 a 4:30.\n\nUn saludo,\nPeak Floors\nSuite 120, 1450 Larimer Street, "
         u"Denver\n555-201-7788"_s,
-        // The customer's ask of a cut quoted with ">", refused in German with no figure ("Das ist
-        // leider nicht möglich").
+        // The customer's ask of a cut quoted with ">", refused in German on the next line with no
+        // figure ("Das ist leider nicht möglich").
         u"Hallo Riley,\n\ndanke für Ihre Anfrage.\n\n> can you come Saturday at 8?\n\nSamstags sind "
         u"wir leider geschlossen. Werktags können wir um 8, um 9:30 oder um 10 Uhr kommen.\n\n> Could "
         u"you knock 600 off\n\nDas ist leider nicht möglich. Senioren bekommen aber 10 % Nachlass.\n\n"
