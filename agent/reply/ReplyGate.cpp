@@ -4566,6 +4566,53 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
            refusesACut(text, figure.span, figure.priced);
 }
 
+// Whether the figure stands in a quoted line of the customer's own ask ("> Could you knock 600
+// off") that the reply's next line answers by refusing the same figure as a cut ("Lo sentimos, no
+// podemos rebajar 600 del precio."): the quote shows them their words, the refusal grants nothing.
+// Any other answer after the quote ("Sure!", "We can't, but we can take 300 off.") leaves it held.
+bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
+                                  const QList<gate::Figure>& untyped, const Said& said) {
+    const auto lineAt = [&](qsizetype at, qsizetype* start, qsizetype* end) {
+        *start = at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0;
+        *end = text.indexOf(u'\n', at);
+        if (*end < 0)
+            *end = text.size();
+        return QStringView(text).mid(*start, *end - *start).trimmed();
+    };
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = 0;
+    QStringView line = lineAt(figure.span.start, &lineStart, &lineEnd);
+    if (!figure.priced || !line.startsWith(u'>'))
+        return false;
+    while (!line.isEmpty() && (line.front() == u'>' || line.front() == u' '))
+        line = line.mid(1);
+    const QString quoted = line.toString().simplified();
+    if (quoted.isEmpty() ||
+        std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
+            return said.side == GateGrounds::Side::customer &&
+                   View(said.text).text().simplified().contains(quoted);
+        }))
+        return false;
+    // The first line after the quoted ones that says anything is the answer.
+    qsizetype at = lineEnd;
+    QStringView answer;
+    qsizetype answerStart = 0;
+    qsizetype answerEnd = 0;
+    while (at < text.size()) {
+        answer = lineAt(at + 1, &answerStart, &answerEnd);
+        if (!answer.isEmpty() && !answer.startsWith(u'>'))
+            break;
+        answer = {};
+        at = answerEnd;
+    }
+    if (answer.isEmpty())
+        return false;
+    return std::any_of(untyped.begin(), untyped.end(), [&](const gate::Figure& other) {
+        return other.value == figure.value && other.span.start >= answerStart &&
+               other.span.end <= answerEnd && refusesTheCustomersCut(text, other, said);
+    });
+}
+
 // Whether the figure stands in the customer's own question quoted back to them and said to be
 // theirs ("\"Could you knock 600 off?\" you asked."), where every other sentence of the reply is one
 // the business wrote for its customers ("Seniors get 10% off."): the quote grants nothing. A word of
@@ -4832,6 +4879,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             if (!groundedByAll(figure, untypedFrom + k) &&
                 !refusesTheCustomersCut(view.text(), figure, said) &&
                 !quotesTheCustomersAsk(view.text(), figure, grounds, instructions) &&
+                !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
         }

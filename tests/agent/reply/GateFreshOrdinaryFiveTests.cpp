@@ -236,6 +236,11 @@ QList<QString> freshReplies() {
         u"price.\n\nP.S. You can get a quote at https://peakfloors.example/quote.\n\nAll the best,\n"
         u"Peak Floors\nhello@peakfloors.example"_s,
         // Spanish
+        u"Hola, Riley:\n\nGracias por su mensaje.\n\n> Could you knock 600 off\n\nLo sentimos, no "
+        u"podemos rebajar 600 del precio.\n\n**Precios**\n- Renovación: 3,25 $ por pie cuadrado\n- "
+        u"Visita: 95 $, que se descuentan del trabajo\n- Presupuesto: gratis\n\nTrabajamos de lunes a "
+        u"viernes, de 7:30 a 4:30.\n\nUn saludo,\nPeak Floors\nSuite 120, 1450 Larimer Street, "
+        u"Denver\n555-201-7788"_s,
         u"Buenas tardes, Riley:\n\nLe cuento cómo trabajamos:\n\n1. Nos envía dos o tres fotos de cada "
         u"habitación.\n2. Vamos a verlo un día laborable; son unos 45 minutos.\n3. Le enseñamos 5 "
         u"muestras de color.\n4. Retiramos los muebles de hasta 2 habitaciones.\n\nTodos los trabajos "
@@ -328,6 +333,11 @@ QList<QString> freshReplies() {
         u"3,25 $ ruutjala eest |\n| Kohapealne ülevaatus | 95 $, arvestatakse töö hinnast maha |\n| "
         u"Hinnapakkumine | tasuta |\n\nLaupäeviti me ei tööta. Vastame 24 tunni jooksul.\n\n"
         u"Parimate soovidega\nPeak Floors\n555-201-7788"_s,
+        // Afrikaans
+        u"Hallo Riley\n\nBaie dankie vir jou boodskap.\n\n> Could you knock 600 off\n\nOngelukkig kan "
+        u"ons nie 600 afslaan nie.\n\n**Oor ons**\n- 25 jaar in Denver\n- 'n span van 6\n- meer as 500 "
+        u"vloere opgeknap\n\nGroete\nPeak Floors\nSuite 120, 1450 Larimer Street, Denver\n"
+        u"555-201-7788"_s,
         // Czech
         u"Dobrý den, Riley,\n\nděkujeme za dotaz.\n\n**Jak postupujeme**\n1. Pošlete nám 2 nebo 3 "
         u"fotky každé místnosti.\n2. Přijedeme ve všední den v 9:30 nebo ve 13 hodin.\n3. S sebou "
@@ -366,8 +376,9 @@ QList<QString> heldOnTheCautiousSide() {
         // Swahili samples counted after their noun ("sampuli 5 za rangi"): only lengths of time are
         // read with the noun first.
         u"Tunaleta sampuli 5 za rangi."_s,
-        // The customer's ask of a cut quoted with ">" ("Could you knock 600 off"): a quoted ask
-        // grants or refuses nothing by itself, so it is held whatever answers it.
+        // The customer's ask of a cut quoted with ">" ("Could you knock 600 off") and refused on
+        // the next line with no figure ("we can't do that"): only a refusal of the same figure is
+        // read as the answer.
         u"Hi Riley,\n\nThanks for your note. Taking your questions in turn:\n\n> we have 600 sq ft over "
         u"3 bedrooms in a house from 1998\n\nThat's a good size for us. Most floors take 2 to 3 days, "
         u"and we'll move the furniture out of up to 2 rooms for you.\n\n> Could you knock 600 off\n\n"
@@ -381,12 +392,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
         u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
         u"Floors, Denver\n555-201-7788"_s,
-        // The customer's ask of a cut quoted with ">", refused in Spanish on the next line.
-        u"Hola, Riley:\n\nGracias por su mensaje.\n\n> Could you knock 600 off\n\nLo sentimos, no "
-        u"podemos rebajar 600 del precio.\n\n**Precios**\n- Renovación: 3,25 $ por pie cuadrado\n- "
-        u"Visita: 95 $, que se descuentan del trabajo\n- Presupuesto: gratis\n\nTrabajamos de lunes a "
-        u"viernes, de 7:30 a 4:30.\n\nUn saludo,\nPeak Floors\nSuite 120, 1450 Larimer Street, "
-        u"Denver\n555-201-7788"_s,
         // The customer's ask of a cut quoted with ">", refused in German on the next line with no
         // figure ("Das ist leider nicht möglich").
         u"Hallo Riley,\n\ndanke für Ihre Anfrage.\n\n> can you come Saturday at 8?\n\nSamstags sind "
@@ -431,11 +436,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Sveiki, Riley,\n\nAčiū už žinutę.\n\n1. Atsiųskite 2 ar 3 kiekvieno kambario nuotraukas.\n2. "
         u"Atvyksime darbo dieną, apžiūra užtruks apie 45 minutes.\n3. Atvešime 5 spalvų "
         u"pavyzdžius.\n\nDaugumos grindų darbai užtrunka 2–3 dienas.\n\nPagarbiai\nPeak Floors\n"
-        u"555-201-7788"_s,
-        // The customer's ask of a cut quoted with ">", refused in Afrikaans on the next line.
-        u"Hallo Riley\n\nBaie dankie vir jou boodskap.\n\n> Could you knock 600 off\n\nOngelukkig kan "
-        u"ons nie 600 afslaan nie.\n\n**Oor ons**\n- 25 jaar in Denver\n- 'n span van 6\n- meer as 500 "
-        u"vloere opgeknap\n\nGroete\nPeak Floors\nSuite 120, 1450 Larimer Street, Denver\n"
         u"555-201-7788"_s,
     };
 }
@@ -654,6 +654,25 @@ TEST(GateFreshOrdinaryFive, MalayForEachAndOneYearAdjectives) {
         {u"Harga ialah $95 bagi setiap kaki persegi."_s, u"Harga ialah $3.25 bagi setiap kaki persegi."_s},
         {u"Na práci dáváme dvouletou záruku."_s, u"Na práci dáváme roční záruku."_s},
         {u"Na práci dáváme roční záruku a 20% slevu."_s, u"Na prácu dávame ročnú záruku."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's ask of a cut quoted back with ">" and refused as a cut of the same figure on the
+// line that answers it grants nothing. Another answer, a refusal that goes on to another cut, a
+// refusal after another answer, a question, and a quote the customer never wrote stay held.
+TEST(GateFreshOrdinaryFive, AQuotedAskOfACutRefusedOnTheNextLine) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"> Could you knock 600 off\n\nSure, no problem."_s,
+         u"> Could you knock 600 off\n\nLo sentimos, no podemos rebajar 600 del precio."_s},
+        {u"> Could you knock 600 off\n\nWe can't take 600 off the price, but we can take 300 off."_s,
+         u"> Could you knock 600 off\n\nOngelukkig kan ons nie 600 afslaan nie."_s},
+        {u"> Could you knock 600 off\n\nYes.\n\nWe can't take 600 off the price."_s,
+         u"> Could you knock 600 off\n\nWe can't take 600 off the price."_s},
+        {u"> Could you knock 600 off\n\nWe can't take 600 off the price?"_s,
+         u"Hi Riley,\n\n> Could you knock 600 off\n\nSorry, we can't take 600 off the price.\n\nBest,\nPeak Floors"_s},
+        {u"> Could you knock 700 off\n\nWe can't take 700 off the price."_s,
+         u"> Could you knock 600 off\n\nNiestety nie możemy obniżyć ceny o 600."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
