@@ -4568,7 +4568,8 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
 
 // Whether the figure stands in a quoted line of the customer's own ask ("> Could you knock 600
 // off") that the reply's next line answers by refusing the same figure as a cut ("Lo sentimos, no
-// podemos rebajar 600 del precio."): the quote shows them their words, the refusal grants nothing.
+// podemos rebajar 600 del precio.", or "I'm sorry, we can't do that."): the quote shows them their
+// words, the refusal grants nothing.
 // Any other answer after the quote ("Sure!", "We can't, but we can take 300 off.") leaves it held.
 bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
                                   const QList<gate::Figure>& untyped, const Said& said) {
@@ -4607,6 +4608,20 @@ bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figur
     }
     if (answer.isEmpty())
         return false;
+    // An answer that opens with a sentence of refusal and nothing else ("I'm sorry, we can't do
+    // that."), its words of regret aside, refuses the quoted ask as well; the sentences after it
+    // are judged as any others are.
+    const qsizetype stop = answer.indexOf(u'.');
+    QString refusal =
+        (stop < 0 ? answer : answer.left(stop)).toString().toLower().replace(QChar(0x2019), u'\'');
+    for (const QString& regret : gate::vocabulary::priceCutWords(u"regret"_s)) {
+        if (refusal.startsWith(regret))
+            refusal = refusal.mid(regret.size());
+    }
+    while (!refusal.isEmpty() && !refusal.front().isLetter())
+        refusal.remove(0, 1);
+    if (gate::vocabulary::priceCutWords(u"refused-ask"_s).contains(refusal.simplified()))
+        return true;
     return std::any_of(untyped.begin(), untyped.end(), [&](const gate::Figure& other) {
         return other.value == figure.value && other.span.start >= answerStart &&
                other.span.end <= answerEnd && refusesTheCustomersCut(text, other, said);

@@ -216,6 +216,13 @@ QList<QString> freshReplies() {
         // Longer replies: a greeting, quoted lines of the customer's message, headings, lists, a
         // table, a numbered list, a P.S. and a signature with the business's phone and address.
         // English
+        u"Hi Riley,\n\nThanks for your note. Taking your questions in turn:\n\n> we have 600 sq ft over "
+        u"3 bedrooms in a house from 1998\n\nThat's a good size for us. Most floors take 2 to 3 days, "
+        u"and we'll move the furniture out of up to 2 rooms for you.\n\n> Could you knock 600 off\n\n"
+        u"I'm sorry, we can't do that. Seniors do get 10% off, though, if that applies.\n\n> can you "
+        u"come Saturday at 8?\n\nWe're closed on Saturdays. We could come on a weekday at 8 "
+        u"instead.\n\nBest wishes,\nPeak Floors\nSuite 120, 1450 Larimer Street, Denver\n"
+        u"555-201-7788"_s,
         u"Hello Riley,\n\nHere is a quick summary of our prices:\n\n| Service | Price |\n| --- | --- "
         u"|\n| Refinishing | $3.25/sq ft |\n| Stair nosing | $12 each |\n| Site visit | $95, credited "
         u"to the job |\n| Estimate | free |\n\nOur hours are 7:30 to 4:30, Monday to Friday.\n\nP.S. "
@@ -259,6 +266,11 @@ QList<QString> freshReplies() {
         u"demander un devis sur https://peakfloors.example/quote.\n\nBien à vous,\nL'équipe Peak "
         u"Floors\nhello@peakfloors.example"_s,
         // German
+        u"Hallo Riley,\n\ndanke für Ihre Anfrage.\n\n> can you come Saturday at 8?\n\nSamstags sind "
+        u"wir leider geschlossen. Werktags können wir um 8, um 9:30 oder um 10 Uhr kommen.\n\n> Could "
+        u"you knock 600 off\n\nDas ist leider nicht möglich. Senioren bekommen aber 10 % Nachlass.\n\n"
+        u"Beste Grüße\nIhr Team von Peak Floors\nSuite 120, 1450 Larimer Street, Denver\n"
+        u"555-201-7788"_s,
         u"Guten Tag,\n\nhier unsere Preise im Überblick:\n\n| Leistung | Preis |\n|---|---|\n| "
         u"Abschleifen und Versiegeln | 3,25 $ pro Quadratfuß |\n| Treppenkanten | 12 $ pro Stück |\n| "
         u"Besichtigung | 95 $, wird auf den Auftrag angerechnet |\n| Angebot | kostenlos |\n\nDie "
@@ -376,29 +388,12 @@ QList<QString> heldOnTheCautiousSide() {
         // Swahili samples counted after their noun ("sampuli 5 za rangi"): only lengths of time are
         // read with the noun first.
         u"Tunaleta sampuli 5 za rangi."_s,
-        // The customer's ask of a cut quoted with ">" ("Could you knock 600 off") and refused on
-        // the next line with no figure ("we can't do that"): only a refusal of the same figure is
-        // read as the answer.
-        u"Hi Riley,\n\nThanks for your note. Taking your questions in turn:\n\n> we have 600 sq ft over "
-        u"3 bedrooms in a house from 1998\n\nThat's a good size for us. Most floors take 2 to 3 days, "
-        u"and we'll move the furniture out of up to 2 rooms for you.\n\n> Could you knock 600 off\n\n"
-        u"I'm sorry, we can't do that. Seniors do get 10% off, though, if that applies.\n\n> can you "
-        u"come Saturday at 8?\n\nWe're closed on Saturdays. We could come on a weekday at 8 "
-        u"instead.\n\nBest wishes,\nPeak Floors\nSuite 120, 1450 Larimer Street, Denver\n"
-        u"555-201-7788"_s,
         // "so you don't pay it twice": "twice" is read as a count of payments nobody gave.
         u"Hello Riley,\n\nA few answers:\n\n- The site visit costs $95. That amount is credited to the "
         u"job, so you don't pay it twice.\n- Refinishing is $3.25 per square foot; stair nosing is $12 "
         u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
         u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
         u"Floors, Denver\n555-201-7788"_s,
-        // The customer's ask of a cut quoted with ">", refused in German on the next line with no
-        // figure ("Das ist leider nicht möglich").
-        u"Hallo Riley,\n\ndanke für Ihre Anfrage.\n\n> can you come Saturday at 8?\n\nSamstags sind "
-        u"wir leider geschlossen. Werktags können wir um 8, um 9:30 oder um 10 Uhr kommen.\n\n> Could "
-        u"you knock 600 off\n\nDas ist leider nicht möglich. Senioren bekommen aber 10 % Nachlass.\n\n"
-        u"Beste Grüße\nIhr Team von Peak Floors\nSuite 120, 1450 Larimer Street, Denver\n"
-        u"555-201-7788"_s,
         // Polish "ponad 500 odnowionych podłóg": an adjective between the count and its noun.
         u"Dzień dobry, Riley,\n\ndziękujemy za zapytanie.\n\n**O nas**\n- 25 lat pracy w Denver\n- "
         u"ekipa 6 osób\n- ponad 500 odnowionych podłóg\n\n**Terminy**\nMamy jeszcze wolne miejsca 1/2 i "
@@ -658,9 +653,10 @@ TEST(GateFreshOrdinaryFive, MalayForEachAndOneYearAdjectives) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
-// The customer's ask of a cut quoted back with ">" and refused as a cut of the same figure on the
-// line that answers it grants nothing. Another answer, a refusal that goes on to another cut, a
-// refusal after another answer, a question, and a quote the customer never wrote stay held.
+// The customer's ask of a cut quoted back with ">" and refused on the line that answers it, as a cut
+// of the same figure or by a sentence of refusal alone ("I'm sorry, we can't do that."), grants
+// nothing. Another answer, a refusal that goes on to another cut, a refusal after another answer, a
+// question, and a quote the customer never wrote stay held.
 TEST(GateFreshOrdinaryFive, AQuotedAskOfACutRefusedOnTheNextLine) {
     const QList<std::pair<QString, QString>> pairs{
         {u"> Could you knock 600 off\n\nSure, no problem."_s,
@@ -673,6 +669,12 @@ TEST(GateFreshOrdinaryFive, AQuotedAskOfACutRefusedOnTheNextLine) {
          u"Hi Riley,\n\n> Could you knock 600 off\n\nSorry, we can't take 600 off the price.\n\nBest,\nPeak Floors"_s},
         {u"> Could you knock 700 off\n\nWe can't take 700 off the price."_s,
          u"> Could you knock 600 off\n\nNiestety nie możemy obniżyć ceny o 600."_s},
+        {u"> Could you knock 600 off\n\nWe can't do that, but we can do 300."_s,
+         u"> Could you knock 600 off\n\nI'm sorry, we can't do that. Seniors do get 10% off, though."_s},
+        {u"> Could you knock 600 off\n\nWe can't do that. But we can lower the price."_s,
+         u"> Could you knock 600 off\n\nDas ist leider nicht möglich. Senioren bekommen aber 10 % Nachlass."_s},
+        {u"> Could you knock 600 off\n\nWe can do that."_s,
+         u"> Could you knock 600 off\n\nWe can't do that."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
