@@ -1667,6 +1667,20 @@ void dayRule(Scan& scan) {
         const Span part =
             answeredApart(text, clause, partOf(text, clause, mention.span), mention.span, mentions);
         const QString folded = foldedPart(text, part);
+        // Words between a colon and the day state something of their own ("We're closed on
+        // Saturdays: we can come on a weekday."): a closing before the colon closes only the days
+        // before it. A day right after the colon is what those words name ("Closed: Saturdays").
+        Span closingPart = part;
+        for (qsizetype at = mention.span.start; at > part.start; --at) {
+            if (text[at - 1] != u':' || text[at].isDigit())
+                continue;
+            if (std::any_of(text.begin() + at, text.begin() + mention.span.start,
+                            [](QChar c) { return isLetter(c); }))
+                closingPart.start = at;
+            break;
+        }
+        const QString closingFolded =
+            closingPart.start == part.start ? folded : foldedPart(text, closingPart);
         // Work denied closes a day only where it is the clause's one day ("We can't work weekdays,
         // only weekends" offers the other), ends the sentence and lifts no restriction ("nicht nur
         // am Wochenende").
@@ -1680,7 +1694,7 @@ void dayRule(Scan& scan) {
         };
         // A day refused with an exception after it ("We won't work Saturday unless you want.") is
         // offered, not closed.
-        const bool refused = nearClosed && saysClosed(text, part, folded, true);
+        const bool refused = nearClosed && saysClosed(text, closingPart, closingFolded, true);
         const bool excepted =
             exceptedAfter(text, mention.span) && (refused || saysWorkDenied(text, part, folded));
         const bool wished = !excepted && !refused && isWished(text, clause, mention.span);

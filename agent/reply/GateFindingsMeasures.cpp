@@ -596,10 +596,18 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         return figure(Figure::Kind::date);
     if (before.isEmpty() && token.span.start > 0 && text[token.span.start - 1] == u'#')
         return figure(Figure::Kind::label);
-    // "I-25", "COVID-19", "LVP-7": a name's number; Hebrew "נוכל להגיע ב-8" is an hour.
-    if (token.span.start > 1 && text[token.span.start - 1] == u'-' && isLetter(text[token.span.start - 2]))
-        return figure(small && isHourLedAt(text, token.span.start, end) ? Figure::Kind::time
-                                                                        : Figure::Kind::label);
+    // "I-25", "COVID-19", "LVP-7": a name's number; Hebrew "נוכל להגיע ב-8" is an hour. A Hebrew
+    // letter alone before the hyphen is a prefix glued to the number ("כ-45 דקות", about 45
+    // minutes), which is read as the number alone.
+    if (token.span.start > 1 && text[token.span.start - 1] == u'-' && isLetter(text[token.span.start - 2])) {
+        if (small && isHourLedAt(text, token.span.start, end))
+            return figure(Figure::Kind::time);
+        const qsizetype letter = token.span.start - 2;
+        const bool gluedPrefix =
+            text[letter].script() == QChar::Script_Hebrew && (letter == 0 || !isLetter(text[letter - 1]));
+        if (!gluedPrefix)
+            return figure(Figure::Kind::label);
+    }
     if (isLabelNoun(before))
         return figure(Figure::Kind::label);
     // "May 1 taong warranty": a length of time after the number makes the month's name a word of

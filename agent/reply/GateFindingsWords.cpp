@@ -189,6 +189,18 @@ bool startsCjkNumber(const QString& text, qsizetype at) {
            isSpokenPair(text, at - 1);
 }
 
+// Whether the word after a number word joins it to a second one that counts a thing ("send two or
+// three photos"): the first of such a choice counts that thing as well, whatever is priced before.
+bool choiceOfACount(const QString& text, const QString& followingLower, qsizetype joinerEnd) {
+    if (!vocabulary::joinsRange(followingLower))
+        return false;
+    qsizetype secondEnd = joinerEnd;
+    const QString second = wordAfter(text, joinerEnd, &secondEnd);
+    return !second.isEmpty() &&
+           std::all_of(second.begin(), second.end(), [](QChar c) { return c.isLetter(); }) &&
+           isCountedAt(text, secondEnd);
+}
+
 // A number word with a case ending glued to it, in a language that reads one alone ("hétkor", at
 // seven; "tízre", by ten): a figure to ground, an hour of the day under an ending of the hour. A
 // word joined by a hyphen is part of another ("hét-nyolc").
@@ -668,11 +680,13 @@ void wordNumberRule(Scan& scan) {
             take(scan.found.amounts, amount, amount.span);
             after = unit->end;
         } else if (total + current <= 24 && alternate.isEmpty() && !counted() &&
-                   isTimeCue(wordBefore(text, start))) {
-            // "at six": a time, written out.
+                   !vocabulary::isPeopleWord(followingLower) && isTimeCue(wordBefore(text, start))) {
+            // "at six": a time, written out; "de seis personas" counts people, as "de 6 personas"
+            // does.
             Figure figure{Figure::Kind::time, value, bare, false, true};
             take(scan.found.figures, figure, bare);
-        } else if (!counted() && (isPricedAt(text, start) || isPricedAfter(text, end))) {
+        } else if (!counted() && !choiceOfACount(text, followingLower, after) &&
+                   (isPricedAt(text, start) || isPricedAfter(text, end))) {
             Figure figure{Figure::Kind::untyped, value, bare, true, true};
             figure.alternate = alternate;
             take(scan.found.figures, figure, bare);

@@ -934,8 +934,12 @@ const QList<QString>& crewStems() {
 } // namespace
 
 bool startsWithCrewWord(QStringView lowerWord) {
+    // A crew's word that starts everyday words of other languages ("tim", "time") is one only as
+    // the whole word.
+    static const QSet<QString> whole = wordsOf(u":/orvane/gate/count-nouns.tsv"_s, u"crew-whole"_s);
     const QList<QString>& stems = crewStems();
-    return std::any_of(stems.begin(), stems.end(),
+    return whole.contains(lowerWord.toString()) ||
+           std::any_of(stems.begin(), stems.end(),
                        [&](const QString& stem) { return lowerWord.startsWith(stem); });
 }
 
@@ -2845,6 +2849,7 @@ QStringList timedThingsIn(QStringView lowerText, qsizetype figureStart, qsizetyp
         QString word;
         QString name;
         Side side = Side::either;
+        bool whole = false;
     };
     // By their first unit: a stretch is read at its words' starts, and in the scripts written
     // without blanks at every letter.
@@ -2857,7 +2862,8 @@ QStringList timedThingsIn(QStringView lowerText, qsizetype figureStart, qsizetyp
             built.add(row[3][0].unicode(), {row[3].toLower(), row[2],
                                             side == u"ahead"_s    ? Side::ahead
                                             : side == u"behind"_s ? Side::behind
-                                                                  : Side::either});
+                                                                  : Side::either,
+                                            side == u"whole"_s});
         }
         return built;
     }();
@@ -2882,7 +2888,7 @@ QStringList timedThingsIn(QStringView lowerText, qsizetype figureStart, qsizetyp
                 continue;
             // A word of three units or more, or of ideographs, is a stem; a shorter one stands alone.
             const qsizetype end = at + timed.word.size();
-            if (timed.word.size() < 3 && !glued && end < lowerText.size() &&
+            if ((timed.word.size() < 3 || timed.whole) && !glued && end < lowerText.size() &&
                 lowerText[end].isLetterOrNumber())
                 continue;
             named.append({&timed, at, end});

@@ -4600,8 +4600,11 @@ qsizetype refusedCutEnd(const QString& text, qsizetype clauseStart, qsizetype st
         }
         return words.simplified() + (words.endsWith(u' ') ? u" "_s : QString());
     };
-    const QString before =
-        withoutRegrets(text.mid(clauseStart, start - clauseStart).toLower().replace(QChar(0x2019), u'\''));
+    // A list's mark before the clause is no word of it ("- Скидку в 600 мы дать не можем.").
+    static const QRegularExpression listMark(
+        uR"(^\s*(?:[-*\x{2022}\x{00B7}\x{2013}\x{2014}]|\d{1,2}[.)])\s+)"_s);
+    const QString before = withoutRegrets(
+        text.mid(clauseStart, start - clauseStart).toLower().replace(QChar(0x2019), u'\'').remove(listMark));
     const QString after = text.mid(end, std::min<qsizetype>(text.size() - end, 80)).toLower();
     static const QList<std::pair<QString, QString>> rows = [] {
         QList<std::pair<QString, QString>> split;
@@ -4710,6 +4713,68 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
            refusesACut(text, figure.span, figure.priced);
 }
 
+// Whether the figure stands in a quoted line of the customer's own ask ("> Could you knock 600
+// off") that the reply's next line answers by refusing the same figure as a cut ("Lo sentimos, no
+// podemos rebajar 600 del precio.", or "I'm sorry, we can't do that."): the quote shows them their
+// words, the refusal grants nothing.
+// Any other answer after the quote ("Sure!", "We can't, but we can take 300 off.") leaves it held.
+bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
+                                  const QList<gate::Figure>& untyped, const Said& said) {
+    const auto lineAt = [&](qsizetype at, qsizetype* start, qsizetype* end) {
+        *start = at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0;
+        *end = text.indexOf(u'\n', at);
+        if (*end < 0)
+            *end = text.size();
+        return QStringView(text).mid(*start, *end - *start).trimmed();
+    };
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = 0;
+    QStringView line = lineAt(figure.span.start, &lineStart, &lineEnd);
+    if (!figure.priced || !line.startsWith(u'>'))
+        return false;
+    while (!line.isEmpty() && (line.front() == u'>' || line.front() == u' '))
+        line = line.mid(1);
+    const QString quoted = line.toString().simplified();
+    if (quoted.isEmpty() ||
+        std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
+            return said.side == GateGrounds::Side::customer &&
+                   View(said.text).text().simplified().contains(quoted);
+        }))
+        return false;
+    // The first line after the quoted ones that says anything is the answer.
+    qsizetype at = lineEnd;
+    QStringView answer;
+    qsizetype answerStart = 0;
+    qsizetype answerEnd = 0;
+    while (at < text.size()) {
+        answer = lineAt(at + 1, &answerStart, &answerEnd);
+        if (!answer.isEmpty() && !answer.startsWith(u'>'))
+            break;
+        answer = {};
+        at = answerEnd;
+    }
+    if (answer.isEmpty())
+        return false;
+    // An answer that opens with a sentence of refusal and nothing else ("I'm sorry, we can't do
+    // that."), its words of regret aside, refuses the quoted ask as well; the sentences after it
+    // are judged as any others are.
+    const qsizetype stop = answer.indexOf(u'.');
+    QString refusal =
+        (stop < 0 ? answer : answer.left(stop)).toString().toLower().replace(QChar(0x2019), u'\'');
+    for (const QString& regret : gate::vocabulary::priceCutWords(u"regret"_s)) {
+        if (refusal.startsWith(regret))
+            refusal = refusal.mid(regret.size());
+    }
+    while (!refusal.isEmpty() && !refusal.front().isLetter())
+        refusal.remove(0, 1);
+    if (gate::vocabulary::priceCutWords(u"refused-ask"_s).contains(refusal.simplified()))
+        return true;
+    return std::any_of(untyped.begin(), untyped.end(), [&](const gate::Figure& other) {
+        return other.value == figure.value && other.span.start >= answerStart &&
+               other.span.end <= answerEnd && refusesTheCustomersCut(text, other, said);
+    });
+}
+
 // Whether the figure stands in the customer's own question quoted back to them and said to be
 // theirs ("\"Could you knock 600 off?\" you asked."), where every other sentence of the reply is one
 // the business wrote for its customers ("Seniors get 10% off."): the quote grants nothing. A word of
@@ -4767,7 +4832,8 @@ bool quotesTheCustomersAsk(const QString& text, const gate::Figure& figure, cons
 
 // The discounts without a figure that a refused cut's own sentence makes by its refusal ("Een korting
 // van 600 kunnen we niet geven."): they grant nothing, the figure's own judging holds the rest. The
-// sentence's other clauses must make no discount of their own.
+// sentence's other clauses must make no discount of their own without a figure, which this would
+// drop with them; one with its figures ("…; seniors get 10% off") is judged by them.
 void dropRefusedCuts(QList<Commitment>& made, const QString& out) {
     const auto ofARefusal = [](const Commitment& commitment) {
         return commitment.kind == Commitment::Kind::discount && commitment.figures.isEmpty();
@@ -4800,7 +4866,7 @@ void dropRefusedCuts(QList<Commitment>& made, const QString& out) {
             text.mid(from, refusal.start - from) + u' ' + text.mid(refusal.end, to - refusal.end);
         const QList<Commitment> besides = commitmentsOf(others);
         if (std::any_of(besides.begin(), besides.end(), [](const Commitment& other) {
-                return other.kind == Commitment::Kind::discount && !other.refused;
+                return other.kind == Commitment::Kind::discount && !other.refused && other.figures.isEmpty();
             }))
             continue;
         const QString sentence = normal(text.mid(from, to - from));
@@ -4998,6 +5064,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             if (!groundedByAll(figure, untypedFrom + k) &&
                 !refusesTheCustomersCut(view.text(), figure, said) &&
                 !quotesTheCustomersAsk(view.text(), figure, grounds, instructions) &&
+                !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
             else if (misquotesAMeasure(view.text(), figure, grounds, playbook))

@@ -521,6 +521,7 @@ QList<Pair> warrantiesOnAThingOfItsOwn() {
         {u"Oferecemos 1 ano de garantia nos seus móveis."_s,
          u"Oferecemos 1 ano de garantia nos seus pisos."_s},
         {u"Wij geven 1 jaar garantie op uw meubels."_s, u"Wij geven 1 jaar garantie op uw vloeren."_s},
+        {u"Op uw meubels geven we 1 jaar garantie."_s, u"Op het vakmanschap geven we 1 jaar garantie."_s},
         {u"Dajemy 1 rok gwarancji na meble."_s, u"Dajemy 1 rok gwarancji na podłogi."_s},
     };
 }
