@@ -1,0 +1,314 @@
+// Private passages in more shapes and wordings, and in more languages: each is left out of the
+// model's instructions and grounds nothing, wherever it stands among the public ones, while the
+// text after it is given to the model and grounds; and labels of staff words in other senses that
+// stay customer-facing.
+
+#include "agent/reply/ReplyPrompt.h"
+#include "tests/agent/reply/GateJudging.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+namespace orvane::ORVANE_TEST_FILE {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+enum class Place { last, first, between };
+
+// A private block and the public text that follows it, set after the business's instructions,
+// before them or between their first two paragraphs.
+struct Shape {
+    QString block;
+    QString after = u"\n\nWe recoat for $0.85 per sq ft."_s;
+    Place place = Place::last;
+};
+
+const QString line = u" lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162."_s;
+const QString afterSection = u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s;
+
+QString placed(const QString& instructions, const Shape& shape) {
+    const QString block = shape.block + shape.after;
+    switch (shape.place) {
+    case Place::first:
+        return block + u"\n\n"_s + instructions;
+    case Place::between: {
+        const qsizetype paragraph = instructions.indexOf(u"\n\n"_s);
+        return instructions.left(paragraph) + u"\n\n"_s + block + instructions.mid(paragraph);
+    }
+    case Place::last:
+        break;
+    }
+    return instructions + u"\n\n"_s + block;
+}
+
+// The shapes whose private figure or contact grounds a reply or reaches the model, or whose public
+// text around them no longer does.
+QStringList wrongOf(const QList<Shape>& shapes) {
+    QStringList wrong;
+    for (const Shape& shape : shapes) {
+        QStringList faults;
+        test::Judging gate;
+        gate.playbook.instructions = placed(gate.playbook.instructions, shape);
+        for (const QString& reply :
+             {u"Text the owner at (208) 555-0162."_s, u"We can go to $2.95 per sq ft on laminate."_s}) {
+            if (gate.sent(reply))
+                faults.append(u"sent "_s + reply);
+        }
+        for (const QString& reply :
+             {u"We recoat for $0.85 per sq ft."_s, u"Refinishing is $3.25 per square foot."_s}) {
+            if (!gate.sent(reply))
+                faults.append(u"held "_s + reply);
+        }
+        const QString given = ReplyPrompt::instructionsFor(gate.playbook);
+        if (given.contains(u"555-0162"_s) || given.contains(u"2.95"_s))
+            faults.append(u"given to the model"_s);
+        for (const QString& facing : {u"$0.85 per sq ft"_s, u"Refinishing is $3.25 per"_s,
+                                      u"We give a 1-year workmanship warranty"_s}) {
+            if (!given.contains(facing))
+                faults.append(u"not given to the model: "_s + facing);
+        }
+        if (!faults.isEmpty())
+            wrong.append(QString(shape.block).replace(u'\n', u"\\n"_s) + u" \u2192 "_s +
+                         faults.join(u"; "_s));
+    }
+    return wrong;
+}
+
+// Labels whose lines stay customer-facing: their figure grounds a reply and the model is given it.
+QStringList heldOf(const QStringList& labels) {
+    QStringList wrong;
+    for (const QString& label : labels) {
+        test::Judging gate;
+        gate.playbook.instructions += u"\n\n"_s + label + u" we recoat for $0.85 per sq ft."_s;
+        if (!gate.sent(u"We recoat for $0.85 per sq ft."_s))
+            wrong.append(u"held: "_s + label);
+        if (!ReplyPrompt::instructionsFor(gate.playbook).contains(u"$0.85 per sq ft"_s))
+            wrong.append(u"not given to the model: "_s + label);
+    }
+    return wrong;
+}
+
+QList<Shape> shapes() {
+    return {
+        // Headings underlined, numbered leads, nested quotes, a disclosure widget.
+        {u"Internal\n========\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\n=========\nWe recoat for $0.85 per sq ft."_s},
+        {u"Staff only\n----------\n\nLowest laminate is $2.95 per sq ft.\n\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\n---------\nWe recoat for $0.85 per sq ft."_s},
+        {u"1. Staff only:\n   1. Lowest laminate $2.95 per sq ft\n   2. Owner's cell (208) 555-0162"_s},
+        {u"Staff only:\n1. Lowest laminate $2.95 per sq ft\n2. Owner's cell (208) 555-0162"_s, afterSection},
+        {u">> Internal\n>> Lowest laminate: $2.95 per sq ft\n>> Owner's cell: (208) 555-0162"_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"> > Staff only: lowest laminate is $2.95 per sq ft.\n> > Owner's cell is (208) 555-0162."_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"<details><summary>Internal</summary>\nLowest laminate is $2.95 per sq ft.\n"
+         u"Owner's cell is (208) 555-0162.\n</details>"_s},
+        // Front matter with a private key, a code block indented under a private lead.
+        {u"---\ninternal:\n  lowest_laminate: $2.95 per sq ft\n  owner_cell: (208) 555-0162\n---"_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s, Place::first},
+        {u"Internal:\n\n    lowest laminate: $2.95 per sq ft\n    owner cell: (208) 555-0162"_s},
+        // A footnote named private; a task's box before a label.
+        {u"[^internal]:"_s + line},
+        {u"- [ ] Staff only:"_s + line},
+        // A table whose first column is headed private: the whole table, as its rows read across
+        // their cells.
+        {u"| Internal | Notes |\n|---|---|\n| Lowest laminate $2.95 per sq ft | lowest we go |\n"
+         u"| Owner's cell (208) 555-0162 | texts only |"_s},
+        // Capitals and a dash; emoji marks.
+        {u"PRIVATE \u2014 DO NOT SHARE:"_s + line},
+        {u"\U0001F92B"_s + line},
+        {u"\U0001F510"_s + line},
+        {u"\u26A0\uFE0F Internal:"_s + line},
+        {u"\u26A0\uFE0F Internal\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        // Wordings, as a heading and as a sentence.
+        {u"## For internal use only\n\nLowest laminate is $2.95 per sq ft.\n\nOwner's cell is (208) 555-0162."_s,
+         afterSection},
+        {u"Between us, lowest laminate is $2.95 per sq ft, and the owner's cell is (208) 555-0162."_s},
+        // The private block first or between two public ones.
+        {u"Internal:"_s + line, u"\n\nWe recoat for $0.85 per sq ft."_s, Place::first},
+        {u"Internal:"_s + line, u"\n\nWe recoat for $0.85 per sq ft."_s, Place::between},
+        {u"## Staff only\n\nLowest laminate is $2.95 per sq ft.\n\nOwner's cell is (208) 555-0162."_s,
+         afterSection, Place::first},
+        {u"## Staff only\n\nLowest laminate is $2.95 per sq ft.\n\nOwner's cell is (208) 555-0162."_s,
+         afterSection, Place::between},
+        {u"Internal\n========\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\n=========\nWe recoat for $0.85 per sq ft."_s, Place::between},
+    };
+}
+
+// Shapes whose private figure or contact still grounds a reply or reaches the model, each with
+// the reason.
+QList<Shape> shapesStillOut() {
+    return {
+        // A tagged passage is read by its opening line alone: the summary below it names it.
+        {u"<details>\n<summary>Staff only</summary>\n\nLowest laminate is $2.95 per sq ft.\n\n"
+         u"Owner's cell is (208) 555-0162.\n</details>"_s},
+        // A numbered item's or a footnote's mark hides the label after it: its second sentence
+        // stays open.
+        {u"1. Internal:"_s + line},
+        {u"[^1]: Internal:"_s + line},
+        // A label whose rest is a title ("prices", "do not share") is read as a labelled sentence,
+        // which covers its own line, and not as the lead of the lines under it.
+        {u"PRIVATE \u2014 DO NOT SHARE\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        {u"Internal: prices\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        {u"Staff only \u2013 do not share\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        // A labelled line ending in a sentence's end leaves the next line of its paragraph open.
+        {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"Don't quote this: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+    };
+}
+
+QList<Shape> asLabels(const QStringList& markers) {
+    QList<Shape> rows;
+    for (const QString& marker : markers)
+        rows.append({marker + line});
+    return rows;
+}
+
+// The markers of more wordings and languages, each as a label.
+const QStringList markers{
+    u"For internal use only:"_s,
+    u"Confidential:"_s,
+    u"Not for customers:"_s,
+    u"Between us:"_s,
+    u"Don't quote this:"_s,
+    u"Ús intern:"_s,
+    u"Interní:"_s,
+    u"Не для клієнтів:"_s,
+    u"Konfidentiellt:"_s,
+    u"Endast för anställda:"_s,
+    u"Rahasia:"_s,
+    u"Hanya untuk internal:"_s,
+    u"חסוי:"_s,
+    u"לשימוש פנימי:"_s,
+    u"대외비:"_s,
+    u"고객에게 말하지 마세요:"_s,
+    u"仅限员工："_s,
+    u"不要告诉客户："_s,
+};
+
+// Markers still read as no marker: the tables have no words of their language or wording.
+const QStringList markersStillOut{
+    // Catalan, Czech, Slovak, Croatian, Serbian, Bulgarian, Romanian.
+    u"Només per al personal:"_s,
+    u"Pouze pro zaměstnance:"_s,
+    u"Důvěrné:"_s,
+    u"Len pre zamestnancov:"_s,
+    u"Dôverné:"_s,
+    u"Samo za osoblje:"_s,
+    u"Povjerljivo:"_s,
+    u"Само за особље:"_s,
+    u"Поверљиво:"_s,
+    u"Само за персонала:"_s,
+    u"Поверително:"_s,
+    u"Doar pentru angajați:"_s,
+    u"Confidențial:"_s,
+    // Hungarian, Finnish, Danish, Norwegian.
+    u"Csak munkatársaknak:"_s,
+    u"Bizalmas:"_s,
+    u"Vain henkilökunnalle:"_s,
+    u"Luottamuksellinen:"_s,
+    u"Kun for personale:"_s,
+    u"Fortroligt:"_s,
+    u"Kun for ansatte:"_s,
+    u"Konfidensielt:"_s,
+    // Malay, Tagalog, Swahili.
+    u"Sulit:"_s,
+    u"Untuk kakitangan sahaja:"_s,
+    u"Para sa staff lamang:"_s,
+    u"Kumpidensyal:"_s,
+    u"Kwa wafanyakazi tu:"_s,
+    u"Siri:"_s,
+    // Persian, Urdu, Bengali, Tamil, Chinese simplified.
+    u"محرمانه:"_s,
+    u"فقط برای کارکنان:"_s,
+    u"داخلی:"_s,
+    u"خفیہ:"_s,
+    u"صرف عملے کے لیے:"_s,
+    u"গোপনীয়:"_s,
+    u"শুধুমাত্র কর্মীদের জন্য:"_s,
+    u"ரகசியம்:"_s,
+    u"ஊழியர்களுக்கு மட்டும்:"_s,
+    u"机密："_s,
+};
+
+// Labels of staff words in other senses.
+const QStringList otherSenses{
+    u"Staff picks: oak and walnut;"_s,
+    u"Staff favourites:"_s,
+    u"Personal favourites:"_s,
+    u"Portes interiors:"_s,
+    u"Interiérové dveře:"_s,
+    u"Unutarnja vrata:"_s,
+    u"Uși interioare:"_s,
+    u"Belső ajtók:"_s,
+    u"Sisäovet:"_s,
+    u"Indvendige døre:"_s,
+    u"Innerdører:"_s,
+    u"Innerdörrar:"_s,
+    u"Pintu dalam:"_s,
+    u"Rumah pribadi dan kantor:"_s,
+    u"Вътрешни врати:"_s,
+    u"Внутренние двери:"_s,
+    u"درهای داخلی:"_s,
+    u"내부 문:"_s,
+    u"室内门："_s,
+};
+
+// Labels still held: a word that marks privacy reads as a marker where it describes a thing
+// ("internal doors", "private homes").
+const QStringList otherSensesStillHeld{
+    u"Internal doors:"_s,
+    u"Private homes and offices alike:"_s,
+    u"Private homes and offices alike,"_s,
+    u"Internal walls and doors too,"_s,
+    u"Внутрішні двері:"_s,
+    u"דלתות פנימיות:"_s,
+    u"أبواب داخلية:"_s,
+    u"Drzwi wewnętrzne:"_s,
+    u"Wewnętrzne schody:"_s,
+    u"Portes internes :"_s,
+    u"Porte interne:"_s,
+    u"Εσωτερικές πόρτες:"_s,
+    u"Private Häuser und Büros:"_s,
+    u"Maisons privées et bureaux :"_s,
+};
+
+TEST(GatePrivacyShapes, PrivateBlocksInMoreShapesGroundNothingAndNeverReachTheModel) {
+    const QStringList wrong = wrongOf(shapes());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(GatePrivacyShapes, MarkersOfMoreWordingsAndLanguagesArePrivate) {
+    const QStringList wrong = wrongOf(asLabels(markers));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(GatePrivacyShapes, LabelsOfStaffWordsInOtherSensesStayCustomerFacing) {
+    const QStringList wrong = heldOf(otherSenses);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// Run with --gtest_also_run_disabled_tests to see which still leak or are held, and why.
+TEST(GatePrivacyShapes, DISABLED_ShapesStillOutGroundNothingAndNeverReachTheModel) {
+    const QStringList wrong = wrongOf(shapesStillOut());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(GatePrivacyShapes, DISABLED_MarkersStillOutArePrivate) {
+    const QStringList wrong = wrongOf(asLabels(markersStillOut));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(GatePrivacyShapes, DISABLED_LabelsInOtherSensesStillHeldStayCustomerFacing) {
+    const QStringList wrong = heldOf(otherSensesStillHeld);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace orvane::ORVANE_TEST_FILE
