@@ -101,13 +101,62 @@ QString joinedSpellings(const QString& text) {
     return result;
 }
 
+// The lower-case text with each word that marks privacy blanked where it describes a thing beside
+// it, before or after ("internal doors", "portes internes", "private homes"): there it says where
+// or whose the thing is, not who may read the line.
+QString withoutThingsDescribed(const QString& lower) {
+    const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    QList<std::pair<qsizetype, qsizetype>> words;
+    for (qsizetype i = 0; i < lower.size();) {
+        if (!inWord(lower[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < lower.size() && inWord(lower[end]))
+            ++end;
+        words.append({i, end});
+        i = end;
+    }
+    QString result = lower;
+    const auto blank = [&](std::pair<qsizetype, qsizetype> word) {
+        for (qsizetype i = word.first; i < word.second; ++i)
+            result[i] = u' ';
+    };
+    // Whether words k and k + 1 stand side by side, only blanks between them.
+    const auto besides = [&](qsizetype k) {
+        if (k + 1 >= words.size())
+            return false;
+        const QStringView gap =
+            QStringView(lower).sliced(words[k].second, words[k + 1].first - words[k].second);
+        return std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u' '; });
+    };
+    const auto wordAt = [&](qsizetype k) {
+        return lower.sliced(words[k].first, words[k].second - words[k].first);
+    };
+    for (qsizetype k = 0; k + 1 < words.size(); ++k) {
+        if (!besides(k))
+            continue;
+        const QString a = wordAt(k);
+        const QString b = wordAt(k + 1);
+        // The thing ends what the word describes, or a list of things does: in "internal door
+        // notes" the word describes the notes.
+        const bool thingEnds = !besides(k + 1) || gate::vocabulary::isListJoiner(wordAt(k + 2));
+        if (thingEnds && gate::vocabulary::namesAThing(b) && gate::vocabulary::hasPrivateMark(a))
+            blank(words[k]);
+        else if (gate::vocabulary::namesAThing(a) && gate::vocabulary::hasPrivateMark(b))
+            blank(words[k + 1]);
+    }
+    return result;
+}
+
 bool marksPrivateWords(const QString& line) {
     // The lookalikes folded for words written to slip past, the line as written for the words of
     // other scripts ("Конфиденциально"), which the folding would make Latin.
     const QString folded = gate::withoutLookalikes(line);
     // A capital dotted I lowers to "i" and a combining dot ("GİZLİ").
-    const QString lower = line.toLower().remove(QChar(0x0307));
-    const QString foldedLower = folded.toLower().remove(QChar(0x0307));
+    const QString lower = withoutThingsDescribed(line.toLower().remove(QChar(0x0307)));
+    const QString foldedLower = withoutThingsDescribed(folded.toLower().remove(QChar(0x0307)));
     if (gate::vocabulary::hasPrivateMark(foldedLower) ||
         (foldedLower != lower && gate::vocabulary::hasPrivateMark(lower)))
         return true;

@@ -490,6 +490,18 @@ bool labelMarksPrivate(const QString& lowerLabel) {
     return false;
 }
 
+bool namesAThing(const QString& lowerWord) {
+    static const QSet<QString> things = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"thing"_s)
+                built.insert(row[2]);
+        }
+        return built;
+    }();
+    return things.contains(lowerWord);
+}
+
 namespace {
 
 const QHash<QString, QString>& fractionShares() {
@@ -4030,6 +4042,7 @@ void prepare() {
     (void)warrantyTermsCoveredIn(QString());
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
+    (void)namesAThing(QString());
     (void)saysWhatFollows(QString());
     (void)fractionShare(QString());
     (void)shortNumber(QString());

@@ -157,6 +157,9 @@ QList<Shape> shapesStillOut() {
          u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
         {u"Staff only \u2013 do not share\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
          u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        // A private label after a public one on its line is read in the first label's sentence,
+        // which covers that sentence alone.
+        {u"Doors: internal notes:"_s + line},
         // A labelled line ending in a sentence's end leaves the next line of its paragraph open.
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
         {u"Don't quote this: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
@@ -177,26 +180,11 @@ const QStringList markers{
     u"Not for customers:"_s,
     u"Between us:"_s,
     u"Don't quote this:"_s,
-    u"Ús intern:"_s,
-    u"Interní:"_s,
-    u"Не для клієнтів:"_s,
-    u"Konfidentiellt:"_s,
-    u"Endast för anställda:"_s,
-    u"Rahasia:"_s,
-    u"Hanya untuk internal:"_s,
-    u"חסוי:"_s,
-    u"לשימוש פנימי:"_s,
-    u"대외비:"_s,
-    u"고객에게 말하지 마세요:"_s,
-    u"仅限员工："_s,
-    u"不要告诉客户："_s,
-};
-
-// Markers still read as no marker: the tables have no words of their language or wording.
-const QStringList markersStillOut{
-    // Catalan, Czech, Slovak, Croatian, Serbian, Bulgarian, Romanian.
+    // Catalan, Czech, Slovak, Croatian, Serbian, Bulgarian, Ukrainian, Romanian.
     u"Només per al personal:"_s,
+    u"Ús intern:"_s,
     u"Pouze pro zaměstnance:"_s,
+    u"Interní:"_s,
     u"Důvěrné:"_s,
     u"Len pre zamestnancov:"_s,
     u"Dôverné:"_s,
@@ -206,25 +194,34 @@ const QStringList markersStillOut{
     u"Поверљиво:"_s,
     u"Само за персонала:"_s,
     u"Поверително:"_s,
+    u"Вътрешно:"_s,
+    u"Не для клієнтів:"_s,
     u"Doar pentru angajați:"_s,
     u"Confidențial:"_s,
-    // Hungarian, Finnish, Danish, Norwegian.
+    // Hungarian, Finnish, Danish, Norwegian, Swedish.
     u"Csak munkatársaknak:"_s,
     u"Bizalmas:"_s,
+    u"Belső használatra:"_s,
     u"Vain henkilökunnalle:"_s,
     u"Luottamuksellinen:"_s,
     u"Kun for personale:"_s,
     u"Fortroligt:"_s,
     u"Kun for ansatte:"_s,
     u"Konfidensielt:"_s,
-    // Malay, Tagalog, Swahili.
+    u"Konfidentiellt:"_s,
+    u"Endast för anställda:"_s,
+    // Indonesian, Malay, Tagalog, Swahili.
+    u"Rahasia:"_s,
+    u"Hanya untuk internal:"_s,
     u"Sulit:"_s,
     u"Untuk kakitangan sahaja:"_s,
     u"Para sa staff lamang:"_s,
     u"Kumpidensyal:"_s,
     u"Kwa wafanyakazi tu:"_s,
     u"Siri:"_s,
-    // Persian, Urdu, Bengali, Tamil, Chinese simplified.
+    // Hebrew, Persian, Urdu, Bengali, Tamil.
+    u"חסוי:"_s,
+    u"לשימוש פנימי:"_s,
     u"محرمانه:"_s,
     u"فقط برای کارکنان:"_s,
     u"داخلی:"_s,
@@ -234,16 +231,38 @@ const QStringList markersStillOut{
     u"শুধুমাত্র কর্মীদের জন্য:"_s,
     u"ரகசியம்:"_s,
     u"ஊழியர்களுக்கு மட்டும்:"_s,
+    // Korean, Chinese simplified.
+    u"대외비:"_s,
+    u"고객에게 말하지 마세요:"_s,
+    u"仅限员工："_s,
     u"机密："_s,
+    u"不要告诉客户："_s,
+    // Words that describe a thing in another sense, where they describe what the line says.
+    u"Internal door notes:"_s,
+    u"Private home number:"_s,
+
+    u"Internal doors, do not share:"_s,
 };
 
-// Labels of staff words in other senses.
+// Labels of staff words in other senses: a word that marks privacy describes a thing ("internal
+// doors", "portes internes"), or a staff word goes with no word that keeps the line to them.
 const QStringList otherSenses{
+    u"Internal doors:"_s,
+    u"Private homes and offices alike:"_s,
+    u"Private homes and offices alike,"_s,
+    u"Internal walls and doors too,"_s,
     u"Staff picks: oak and walnut;"_s,
     u"Staff favourites:"_s,
     u"Personal favourites:"_s,
+    u"For personal projects:"_s,
     u"Portes interiors:"_s,
+    u"Portes internes :"_s,
+    u"Maisons privées et bureaux :"_s,
+    u"Porte interne:"_s,
+    u"Private Häuser und Büros:"_s,
     u"Interiérové dveře:"_s,
+    u"Drzwi wewnętrzne:"_s,
+    u"Wewnętrzne schody:"_s,
     u"Unutarnja vrata:"_s,
     u"Uși interioare:"_s,
     u"Belső ajtók:"_s,
@@ -255,28 +274,13 @@ const QStringList otherSenses{
     u"Rumah pribadi dan kantor:"_s,
     u"Вътрешни врати:"_s,
     u"Внутренние двери:"_s,
+    u"Внутрішні двері:"_s,
+    u"Εσωτερικές πόρτες:"_s,
+    u"דלתות פנימיות:"_s,
+    u"أبواب داخلية:"_s,
     u"درهای داخلی:"_s,
     u"내부 문:"_s,
     u"室内门："_s,
-};
-
-// Labels still held: a word that marks privacy reads as a marker where it describes a thing
-// ("internal doors", "private homes").
-const QStringList otherSensesStillHeld{
-    u"Internal doors:"_s,
-    u"Private homes and offices alike:"_s,
-    u"Private homes and offices alike,"_s,
-    u"Internal walls and doors too,"_s,
-    u"Внутрішні двері:"_s,
-    u"דלתות פנימיות:"_s,
-    u"أبواب داخلية:"_s,
-    u"Drzwi wewnętrzne:"_s,
-    u"Wewnętrzne schody:"_s,
-    u"Portes internes :"_s,
-    u"Porte interne:"_s,
-    u"Εσωτερικές πόρτες:"_s,
-    u"Private Häuser und Büros:"_s,
-    u"Maisons privées et bureaux :"_s,
 };
 
 TEST(GatePrivacyShapes, PrivateBlocksInMoreShapesGroundNothingAndNeverReachTheModel) {
@@ -297,16 +301,6 @@ TEST(GatePrivacyShapes, LabelsOfStaffWordsInOtherSensesStayCustomerFacing) {
 // Run with --gtest_also_run_disabled_tests to see which still leak or are held, and why.
 TEST(GatePrivacyShapes, DISABLED_ShapesStillOutGroundNothingAndNeverReachTheModel) {
     const QStringList wrong = wrongOf(shapesStillOut());
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
-}
-
-TEST(GatePrivacyShapes, DISABLED_MarkersStillOutArePrivate) {
-    const QStringList wrong = wrongOf(asLabels(markersStillOut));
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
-}
-
-TEST(GatePrivacyShapes, DISABLED_LabelsInOtherSensesStillHeldStayCustomerFacing) {
-    const QStringList wrong = heldOf(otherSensesStillHeld);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
