@@ -376,6 +376,17 @@ qsizetype taggedEnd(const QList<Line>& lines, qsizetype n) {
     return n;
 }
 
+// The first line of a tagged passage or comment (lines n … end − 1) that holds more than tags.
+QString firstWordsOf(const QList<Line>& lines, qsizetype n, qsizetype end) {
+    static const TextPattern tags(uR"(<!--|-->|<[^<>\n]*>)"_s);
+    for (qsizetype k = n; k < end; ++k) {
+        const QString& text = lines[k].trimmed;
+        if (!QString(text).remove(tags.forText(text)).trimmed().isEmpty())
+            return text;
+    }
+    return lines[n].trimmed;
+}
+
 // Whether the point at `dot` is a day's, written before its month's name ("15. září", "3. lis."),
 // or a month's short form before its day ("Nov. 15"), which ends no sentence.
 bool pointsADay(const QString& text, qsizetype dot) {
@@ -447,8 +458,11 @@ Passages passagesOf(const QString& instructions) {
             ++n;
             continue;
         }
-        // A comment or a tagged passage is one block, which a marker in its first line makes private.
-        if (const qsizetype end = taggedEnd(lines, n); end > n && !privateLevel && marksPrivate(trimmed)) {
+        // A comment or a tagged passage is one block, which a marker in its first line makes
+        // private: its first line of words, where the opening line holds only tags
+        // ("<details>" over "<summary>Staff only</summary>").
+        if (const qsizetype end = taggedEnd(lines, n);
+            end > n && !privateLevel && marksPrivate(firstWordsOf(lines, n, end))) {
             close(n, end);
             n = end;
             continue;
@@ -537,6 +551,11 @@ Passages passagesOf(const QString& instructions) {
         const QString key = heading ? QString() : keyOf(trimmed);
         qsizetype labelEnd = 0;
         QString label = heading ? QString() : key.isEmpty() ? labelOf(trimmed, &labelEnd) : key;
+        if (!key.isEmpty()) { // its value starts past its colon
+            labelEnd = trimmed.indexOf(u':', trimmed.indexOf(key.left(1))) + 1;
+            while (labelEnd < trimmed.size() && trimmed[labelEnd].isSpace())
+                ++labelEnd;
+        }
         // A mark that opens the line is its label too: "🔒 Lowest we go …".
         if (!heading && key.isEmpty() && (label.isEmpty() || !marksPrivate(label))) {
             const QString mark = openingSymbol(trimmed);
@@ -547,8 +566,24 @@ Passages passagesOf(const QString& instructions) {
                     ++labelEnd;
             }
         }
+        // A label may stand after an item's or a footnote's mark ("1. Internal: …", "[^1]:
+        // Internal: …") or after a public label ("Doors: internal notes: …").
+        if (!heading && (label.isEmpty() || !marksPrivate(label))) {
+            const qsizetype from = label.isEmpty() ? trimmed.size() - itemText(trimmed).size() : labelEnd;
+            qsizetype innerEnd = 0;
+            const QString inner = from > 0 ? labelOf(trimmed.mid(from), &innerEnd) : QString();
+            if (!inner.isEmpty() && marksPrivate(inner)) {
+                label = inner;
+                labelEnd = from + innerEnd;
+            }
+        }
         if (!label.isEmpty() && marksPrivate(label)) {
-            const bool lead = key.isEmpty() ? labelEnd >= trimmed.size() : trimmed.endsWith(u':');
+            // A label whose rest is a title ("Internal: prices", "PRIVATE — DO NOT SHARE") leads
+            // what is under it, as a label alone does.
+            const QString rest = trimmed.mid(labelEnd);
+            const bool title = !rest.isEmpty() && !readsAsSentence(rest) && gate::wordCount(rest) <= 6 &&
+                               std::none_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); });
+            const bool lead = labelEnd >= trimmed.size() || title;
             qsizetype end = n + 1;
             if (lead) {
                 // A lead heads the lines indented under it; or, with none, its section as a

@@ -104,6 +104,30 @@ QList<Shape> shapes() {
          u"\n\nWe recoat for $0.85 per sq ft."_s},
         {u"<details><summary>Internal</summary>\nLowest laminate is $2.95 per sq ft.\n"
          u"Owner's cell is (208) 555-0162.\n</details>"_s},
+        // A disclosure widget or a comment whose opening line holds only tags: its summary or
+        // first line of words names it.
+        {u"<details>\n<summary>Staff only</summary>\n\nLowest laminate is $2.95 per sq ft.\n\n"
+         u"Owner's cell is (208) 555-0162.\n</details>"_s},
+        {u"<details>\n<summary>Nur für Mitarbeiter</summary>\nLowest laminate is $2.95 per sq ft.\n"
+         u"Owner's cell is (208) 555-0162.\n</details>"_s},
+        {u"<!--\nInternal\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162.\n-->"_s},
+        // A label after a numbered item's or a footnote's mark, or after a public label.
+        {u"1. Internal:"_s + line},
+        {u"2) Vertraulich:"_s + line},
+        {u"[^1]: Internal:"_s + line},
+        {u"Doors: internal notes:"_s + line},
+        {u"Prix : confidentiel :"_s + line},
+        // A label whose rest is a title leads the lines under it, as a label alone does.
+        {u"PRIVATE \u2014 DO NOT SHARE\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        {u"Internal: prices\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        {u"Staff only \u2013 do not share\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        {u"Interno: precios\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
+        {u"Служебное: цены\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
+         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
         // Front matter with a private key, a code block indented under a private lead.
         {u"---\ninternal:\n  lowest_laminate: $2.95 per sq ft\n  owner_cell: (208) 555-0162\n---"_s,
          u"\n\nWe recoat for $0.85 per sq ft."_s, Place::first},
@@ -142,25 +166,8 @@ QList<Shape> shapes() {
 // the reason.
 QList<Shape> shapesStillOut() {
     return {
-        // A tagged passage is read by its opening line alone: the summary below it names it.
-        {u"<details>\n<summary>Staff only</summary>\n\nLowest laminate is $2.95 per sq ft.\n\n"
-         u"Owner's cell is (208) 555-0162.\n</details>"_s},
-        // A numbered item's or a footnote's mark hides the label after it: its second sentence
-        // stays open.
-        {u"1. Internal:"_s + line},
-        {u"[^1]: Internal:"_s + line},
-        // A label whose rest is a title ("prices", "do not share") is read as a labelled sentence,
-        // which covers its own line, and not as the lead of the lines under it.
-        {u"PRIVATE \u2014 DO NOT SHARE\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
-         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
-        {u"Internal: prices\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
-         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
-        {u"Staff only \u2013 do not share\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
-         u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
-        // A private label after a public one on its line is read in the first label's sentence,
-        // which covers that sentence alone.
-        {u"Doors: internal notes:"_s + line},
-        // A labelled line ending in a sentence's end leaves the next line of its paragraph open.
+        // A labelled line ending in a sentence's end leaves the next line of its paragraph open:
+        // the line after a labelled sentence stays customer-facing ("Internal: …\nWe recoat …").
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
         {u"Don't quote this: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
     };
