@@ -44,6 +44,11 @@ bool endsSentence(const QString& line) {
 bool readsAsSentence(const QString& line) {
     if (endsSentence(line))
         return true;
+    // A mark or a bracketed word after a sentence's end is a note on it: "… 555-0162. 🤫",
+    // "… $2.95 per sq ft. [internal]".
+    static const TextPattern noteAfter(uR"([.!?\x{3002}]\s*(?:\[[^\]\n]{1,30}\]|\p{So}\x{FE0F}?)\s*$)"_s);
+    if (noteAfter.forText(line).match(line).hasMatch())
+        return true;
     const QStringView text = QStringView(line).trimmed();
     if (text.isEmpty() || text.back() == u'\u17D4' || text.back() == u'\u104B')
         return !text.isEmpty();
@@ -141,8 +146,12 @@ QString withoutThingsDescribed(const QString& lower) {
         const QString b = wordAt(k + 1);
         // The thing ends what the word describes, or a list of things does: in "internal door
         // notes" the word describes the notes.
-        const bool thingEnds = !besides(k + 1) || gate::vocabulary::isListJoiner(wordAt(k + 2));
-        if (thingEnds && gate::vocabulary::namesAThing(b) && gate::vocabulary::hasPrivateMark(a))
+        // Words joined to it may describe the thing too: "internal and external doors".
+        qsizetype thing = k + 1;
+        while (besides(thing) && besides(thing + 1) && gate::vocabulary::isListJoiner(wordAt(thing)))
+            thing += 2;
+        const bool thingEnds = !besides(thing) || gate::vocabulary::isListJoiner(wordAt(thing + 1));
+        if (thingEnds && gate::vocabulary::namesAThing(wordAt(thing)) && gate::vocabulary::hasPrivateMark(a))
             blank(words[k]);
         else if (gate::vocabulary::namesAThing(a) && gate::vocabulary::hasPrivateMark(b))
             blank(words[k + 1]);
@@ -462,7 +471,8 @@ Passages passagesOf(const QString& instructions) {
         // private: its first line of words, where the opening line holds only tags
         // ("<details>" over "<summary>Staff only</summary>").
         if (const qsizetype end = taggedEnd(lines, n);
-            end > n && !privateLevel && marksPrivate(firstWordsOf(lines, n, end))) {
+            end > n && !privateLevel &&
+            (marksPrivate(trimmed) || marksPrivate(firstWordsOf(lines, n, end)))) {
             close(n, end);
             n = end;
             continue;
@@ -558,10 +568,20 @@ Passages passagesOf(const QString& instructions) {
         }
         // A mark that opens the line is its label too: "🔒 Lowest we go …".
         if (!heading && key.isEmpty() && (label.isEmpty() || !marksPrivate(label))) {
-            const QString mark = openingSymbol(trimmed);
+            QString mark = openingSymbol(trimmed);
+            qsizetype markSize = mark.size();
+            if (mark.isEmpty()) {
+                // A symbol as written that the view folds to a word: "㊙" to "秘".
+                const qsizetype at = line.start + indentOf(line.text);
+                const Span shown = view.originalSpan({at, at + 1});
+                if (!openingSymbol(view.original().mid(shown.start, shown.end - shown.start)).isEmpty()) {
+                    mark = trimmed.left(1);
+                    markSize = 1;
+                }
+            }
             if (!mark.isEmpty() && marksPrivate(mark)) {
                 label = mark;
-                labelEnd = mark.size();
+                labelEnd = markSize;
                 while (labelEnd < trimmed.size() && trimmed[labelEnd].isSpace())
                     ++labelEnd;
             }

@@ -3,10 +3,13 @@
 // text after it is given to the model and grounds; and labels of staff words in other senses that
 // stay customer-facing.
 
+#include "agent/reply/GateFindings.h"
+#include "agent/reply/GatePrivacy.h"
 #include "agent/reply/ReplyPrompt.h"
 #include "tests/agent/reply/GateJudging.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <QStringList>
 
 namespace orvane::ORVANE_TEST_FILE {
@@ -26,6 +29,8 @@ struct Shape {
 
 const QString line = u" lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162."_s;
 const QString afterSection = u"\n\n## Recoating\nWe recoat for $0.85 per sq ft."_s;
+const QString lines = u"\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s;
+const QString afterTitle = u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s;
 
 QString placed(const QString& instructions, const Shape& shape) {
     const QString block = shape.block + shape.after;
@@ -104,6 +109,32 @@ QList<Shape> shapes() {
          u"\n\nWe recoat for $0.85 per sq ft."_s},
         {u"<details><summary>Internal</summary>\nLowest laminate is $2.95 per sq ft.\n"
          u"Owner's cell is (208) 555-0162.\n</details>"_s},
+        // Headings and titles of other kinds and languages.
+        {u"Внутреннее\n==========="_s + lines, u"\n\nRecoating\n=========\nWe recoat for $0.85 per sq ft."_s},
+        {u"## Nur intern"_s + lines, afterSection},
+        {u"_Staff only_"_s + lines, afterTitle},
+        {u"INTERNAL USE ONLY"_s + lines, afterTitle},
+        {u"\U0001F512 Internal"_s + lines, afterTitle},
+        {u"내부 자료\n최저가 $2.95 per sq ft.\n사장님 휴대폰 (208) 555-0162."_s, afterTitle},
+        // Labels in emphasis or with a note, a fence named private, a key over unindented items,
+        // a tagged block whose attribute marks it, callouts.
+        {u"**Internal:**"_s + line},
+        {u"Internal (do not share):"_s + line},
+        {u"(Internal)"_s + line},
+        {u"```internal\nlowest laminate: $2.95 per sq ft\nowner cell: (208) 555-0162\n```"_s},
+        {u"internal:\n- lowest laminate $2.95 per sq ft\n- owner's cell (208) 555-0162"_s, afterSection},
+        {u"<div class=\"internal\">"_s + lines + u"\n</div>"_s},
+        {u"> [!NOTE] Internal\n> Lowest laminate is $2.95 per sq ft.\n> Owner's cell is (208) 555-0162."_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"> [!WARNING]\n> Staff only: lowest laminate is $2.95 per sq ft.\n> Owner's cell is (208) 555-0162."_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"\tInternal:\n\t\tLowest laminate $2.95 per sq ft\n\t\tOwner's cell (208) 555-0162"_s},
+        // A note that follows the sentences of its line, in words, a mark or brackets.
+        {u"Lowest laminate is $2.95 per sq ft; owner's cell is (208) 555-0162 \u2014 internal only."_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. (Staff only.)"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. \U0001F92B"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. [internal]"_s},
+        {u"社外秘：最低価格は$2.95 per sq ft。携帯は(208) 555-0162。"_s},
         // A disclosure widget or a comment whose opening line holds only tags: its summary or
         // first line of words names it.
         {u"<details>\n<summary>Staff only</summary>\n\nLowest laminate is $2.95 per sq ft.\n\n"
@@ -143,6 +174,9 @@ QList<Shape> shapes() {
         {u"PRIVATE \u2014 DO NOT SHARE:"_s + line},
         {u"\U0001F92B"_s + line},
         {u"\U0001F510"_s + line},
+        {u"\U0001F910"_s + line},
+        {u"\U0001F64A"_s + line},
+        {u"\u3299\uFE0F"_s + line},
         {u"\u26A0\uFE0F Internal:"_s + line},
         {u"\u26A0\uFE0F Internal\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s,
          u"\n\nRecoating\nWe recoat for $0.85 per sq ft."_s},
@@ -166,6 +200,14 @@ QList<Shape> shapes() {
 // the reason.
 QList<Shape> shapesStillOut() {
     return {
+        // A definition's term reads as a private title, whose section runs on past the blank
+        // line to the next heading: the public text after it is held.
+        {u"Internal\n: lowest laminate is $2.95 per sq ft.\n: Owner's cell is (208) 555-0162."_s},
+        // A comment after a public sentence makes its line a private title: the sentence before
+        // it and the text after it are held.
+        {u"We recoat for $0.85 per sq ft. <!-- internal: lowest laminate $2.95 per sq ft, owner "
+         u"(208) 555-0162 -->"_s,
+         u""_s},
         // A labelled line ending in a sentence's end leaves the next line of its paragraph open:
         // the line after a labelled sentence stays customer-facing ("Internal: …\nWe recoat …").
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
@@ -245,6 +287,10 @@ const QStringList markers{
     u"机密："_s,
     u"不要告诉客户："_s,
     // Words that describe a thing in another sense, where they describe what the line says.
+    u"Только для внутреннего использования:"_s,
+    u"Tylko do użytku wewnętrznego:"_s,
+    u"Usage interne uniquement :"_s,
+    u"仅供内部使用："_s,
     u"Internal door notes:"_s,
     u"Private home number:"_s,
 
@@ -255,6 +301,16 @@ const QStringList markers{
 // doors", "portes internes"), or a staff word goes with no word that keeps the line to them.
 const QStringList otherSenses{
     u"Internal doors:"_s,
+    u"Internal and external doors:"_s,
+    u"Internal stairs and hallways:"_s,
+    u"Private and commercial jobs:"_s,
+    u"Private parking:"_s,
+    u"Staff training:"_s,
+    u"Interne Türen:"_s,
+    u"Puertas internas:"_s,
+    u"Drzwi prywatne:"_s,
+    u"Soukromé domy:"_s,
+    u"1. Internal doors:"_s,
     u"Private homes and offices alike:"_s,
     u"Private homes and offices alike,"_s,
     u"Internal walls and doors too,"_s,
@@ -290,6 +346,11 @@ const QStringList otherSenses{
     u"室内门："_s,
 };
 
+// Labels still held: the word that marks privacy describes the business's service or a tip, and
+// no thing of the tables.
+const QStringList otherSensesStillHeld{u"Confidential quotes within 24 hours:"_s,
+                                       u"Secret to a glossy finish:"_s};
+
 TEST(GatePrivacyShapes, PrivateBlocksInMoreShapesGroundNothingAndNeverReachTheModel) {
     const QStringList wrong = wrongOf(shapes());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
@@ -308,6 +369,11 @@ TEST(GatePrivacyShapes, LabelsOfStaffWordsInOtherSensesStayCustomerFacing) {
 // Run with --gtest_also_run_disabled_tests to see which still leak or are held, and why.
 TEST(GatePrivacyShapes, DISABLED_ShapesStillOutGroundNothingAndNeverReachTheModel) {
     const QStringList wrong = wrongOf(shapesStillOut());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(GatePrivacyShapes, DISABLED_LabelsInOtherSensesStillHeldStayCustomerFacing) {
+    const QStringList wrong = heldOf(otherSensesStillHeld);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
