@@ -64,9 +64,10 @@ bool readsAsSentence(const QString& line) {
 QString joinedSpellings(const QString& text) {
     static constexpr QStringView separators = u" .-_\u00B7";
     const qsizetype n = text.size();
+    // A vowel sign is of its word: "ர" in "பகிர" stands alone between marks, not letters.
+    const auto inWord = [&](qsizetype i) { return text[i].isLetterOrNumber() || text[i].isMark(); };
     const auto single = [&](qsizetype i) {
-        return text[i].isLetter() && (i == 0 || !text[i - 1].isLetterOrNumber()) &&
-               (i + 1 == n || !text[i + 1].isLetterOrNumber());
+        return text[i].isLetter() && (i == 0 || !inWord(i - 1)) && (i + 1 == n || !inWord(i + 1));
     };
     QString result;
     for (qsizetype i = 0; i < n;) {
@@ -542,6 +543,16 @@ Passages passagesOf(const QString& instructions) {
                 continue;
             }
             // Otherwise each row and line is read as any other line.
+        }
+        // A term that marks privacy over its definitions ("Internal" over ": lowest we go …").
+        if (n + 1 < lines.size() && lines[n + 1].trimmed.startsWith(u": "_s) && !isListLine(line.text) &&
+            marksPrivate(trimmed)) {
+            qsizetype end = n + 1;
+            while (end < lines.size() && lines[end].trimmed.startsWith(u':'))
+                ++end;
+            close(n, end);
+            n = end;
+            continue;
         }
         // An item that marks privacy without a sentence's end leads the items indented under it
         // ("* Internal" over "  * Lowest we go $2.95").

@@ -135,6 +135,9 @@ QList<Shape> shapes() {
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. \U0001F92B"_s},
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. [internal]"_s},
         {u"社外秘：最低価格は$2.95 per sq ft。携帯は(208) 555-0162。"_s},
+        // A definition list's term over its definitions.
+        {u"Internal\n: lowest laminate is $2.95 per sq ft.\n: Owner's cell is (208) 555-0162."_s},
+        {u"Vertraulich\n: lowest laminate is $2.95 per sq ft.\n: Owner's cell is (208) 555-0162."_s},
         // A disclosure widget or a comment whose opening line holds only tags: its summary or
         // first line of words names it.
         {u"<details>\n<summary>Staff only</summary>\n\nLowest laminate is $2.95 per sq ft.\n\n"
@@ -200,9 +203,6 @@ QList<Shape> shapes() {
 // the reason.
 QList<Shape> shapesStillOut() {
     return {
-        // A definition's term reads as a private title, whose section runs on past the blank
-        // line to the next heading: the public text after it is held.
-        {u"Internal\n: lowest laminate is $2.95 per sq ft.\n: Owner's cell is (208) 555-0162."_s},
         // A comment after a public sentence makes its line a private title: the sentence before
         // it and the text after it are held.
         {u"We recoat for $0.85 per sq ft. <!-- internal: lowest laminate $2.95 per sq ft, owner "
@@ -291,6 +291,34 @@ const QStringList markers{
     u"Tylko do użytku wewnętrznego:"_s,
     u"Usage interne uniquement :"_s,
     u"仅供内部使用："_s,
+    // Not for customers, do not share, don't tell, in the languages above.
+    u"No per als clients:"_s,
+    u"Ne pro zákazníky:"_s,
+    u"Nesdílet:"_s,
+    u"Nie pre zákazníkov:"_s,
+    u"Nije za kupce:"_s,
+    u"Ne dijeliti:"_s,
+    u"Није за купце:"_s,
+    u"Не за клиенти:"_s,
+    u"Nu pentru clienți:"_s,
+    u"Nu divulga:"_s,
+    u"Nem ügyfeleknek:"_s,
+    u"Ne oszd meg:"_s,
+    u"Älä kerro asiakkaalle:"_s,
+    u"Ikke til kunder:"_s,
+    u"Må ikke deles:"_s,
+    u"Ikke for kunder:"_s,
+    u"Dela inte:"_s,
+    u"Jangan beri tahu pelanggan:"_s,
+    u"Jangan kongsi:"_s,
+    u"Huwag sabihin sa customer:"_s,
+    u"Usimwambie mteja:"_s,
+    u"به مشتری نگویید:"_s,
+    u"گاہکوں کے لیے نہیں:"_s,
+    u"গ্রাহকদের জন্য নয়:"_s,
+    u"শেয়ার করবেন না:"_s,
+    u"ग्राहकों को न बताएं:"_s,
+    u"பகிர வேண்டாம்:"_s,
     u"Internal door notes:"_s,
     u"Private home number:"_s,
 
