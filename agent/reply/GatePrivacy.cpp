@@ -109,7 +109,8 @@ QString joinedSpellings(const QString& text) {
 
 // The lower-case text with each word that marks privacy blanked where it describes a thing beside
 // it, before or after ("internal doors", "portes internes", "private homes"): there it says where
-// or whose the thing is, not who may read the line.
+// or whose the thing is, not who may read the line; and the words that only begin as a mark does
+// ("internet").
 QString withoutThingsDescribed(const QString& lower) {
     const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
     QList<std::pair<qsizetype, qsizetype>> words;
@@ -140,6 +141,10 @@ QString withoutThingsDescribed(const QString& lower) {
     const auto wordAt = [&](qsizetype k) {
         return lower.sliced(words[k].first, words[k].second - words[k].first);
     };
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        if (gate::vocabulary::isOtherWordOfAMark(wordAt(k)))
+            blank(words[k]);
+    }
     for (qsizetype k = 0; k + 1 < words.size(); ++k) {
         if (!besides(k))
             continue;

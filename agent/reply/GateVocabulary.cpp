@@ -502,6 +502,19 @@ bool namesAThing(const QString& lowerWord) {
     return things.contains(lowerWord);
 }
 
+bool isOtherWordOfAMark(const QString& lowerWord) {
+    static const QList<QString> starts = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"other"_s)
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    return std::any_of(starts.begin(), starts.end(),
+                       [&](const QString& start) { return lowerWord.startsWith(start); });
+}
+
 namespace {
 
 const QHash<QString, QString>& fractionShares() {
@@ -4043,6 +4056,7 @@ void prepare() {
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)namesAThing(QString());
+    (void)isOtherWordOfAMark(QString());
     (void)saysWhatFollows(QString());
     (void)fractionShare(QString());
     (void)shortNumber(QString());

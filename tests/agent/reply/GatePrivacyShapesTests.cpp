@@ -187,9 +187,32 @@ QList<Shape> shapes() {
         {u"## For internal use only\n\nLowest laminate is $2.95 per sq ft.\n\nOwner's cell is (208) 555-0162."_s,
          afterSection},
         {u"Between us, lowest laminate is $2.95 per sq ft, and the owner's cell is (208) 555-0162."_s},
+        // A private sentence about what follows it, to the end of its paragraph, in more languages.
+        {u"Následující je důvěrné. Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"Următoarele sunt confidențiale. Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"Seuraava on luottamuksellista. Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"Følgende er fortroligt. Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"Berikut ini rahasia. Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"Следното е поверително. Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"Az alábbiak bizalmasak. Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"以下为机密信息。Lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        // The shapes above with the markers of more languages.
+        {u"DŮVĚRNÉ"_s + lines, afterTitle},
+        {u"## Poverljivo"_s + lines, afterSection},
+        {u"Bizalmas\n========"_s + lines, u"\n\nRecoating\n=========\nWe recoat for $0.85 per sq ft."_s},
+        {u"仅限内部\n----"_s + lines, u"\n\nRecoating\n---------\nWe recoat for $0.85 per sq ft."_s},
+        {u"Kwa wafanyakazi tu:\n  - Lowest laminate $2.95 per sq ft\n  - Owner's cell (208) 555-0162"_s},
+        {u"| Bizalmas | |\n|---|---|\n| Lowest laminate | $2.95 per sq ft |\n| Owner's cell | (208) 555-0162 |"_s},
+        {u"> Fortroligt\n> Lowest laminate is $2.95 per sq ft.\n> Owner's cell is (208) 555-0162."_s,
+         u"\n\nWe recoat for $0.85 per sq ft."_s},
+        {u"```yaml\nluottamuksellinen:\n  alin_hinta: $2.95 per sq ft\n  omistaja: (208) 555-0162\n```"_s},
+        {u"<!-- důvěrné:"_s + line + u" -->"_s},
+        {u"Ово је поверљиво:"_s + line},
         // The private block first or between two public ones.
         {u"Internal:"_s + line, u"\n\nWe recoat for $0.85 per sq ft."_s, Place::first},
         {u"Internal:"_s + line, u"\n\nWe recoat for $0.85 per sq ft."_s, Place::between},
+        {u"Luottamuksellinen:"_s + line, u"\n\nWe recoat for $0.85 per sq ft."_s, Place::first},
+        {u"## Samo za osoblje"_s + lines, afterSection, Place::between},
         {u"## Staff only\n\nLowest laminate is $2.95 per sq ft.\n\nOwner's cell is (208) 555-0162."_s,
          afterSection, Place::first},
         {u"## Staff only\n\nLowest laminate is $2.95 per sq ft.\n\nOwner's cell is (208) 555-0162."_s,
@@ -339,6 +362,17 @@ const QStringList otherSenses{
     u"Drzwi prywatne:"_s,
     u"Soukromé domy:"_s,
     u"1. Internal doors:"_s,
+    // Words that begin as a mark does, and staff or mark words of one language in another's
+    // sense.
+    u"Internet bookings:"_s,
+    u"International clients:"_s,
+    u"Privatkunden und Firmen:"_s,
+    u"For personal use:"_s,
+    u"Kun i weekenden:"_s,
+    u"Siri users:"_s,
+    u"Tu casa, tu estilo:"_s,
+    u"Sulit na presyo:"_s,
+    u"Dalam 7 hari:"_s,
     u"Private homes and offices alike:"_s,
     u"Private homes and offices alike,"_s,
     u"Internal walls and doors too,"_s,
@@ -377,7 +411,9 @@ const QStringList otherSenses{
 // Labels still held: the word that marks privacy describes the business's service or a tip, and
 // no thing of the tables.
 const QStringList otherSensesStillHeld{u"Confidential quotes within 24 hours:"_s,
-                                       u"Secret to a glossy finish:"_s};
+                                       u"Secret to a glossy finish:"_s,
+                                       // Joined to its opposite, it describes no thing of the tables.
+                                       u"Interno y externo:"_s};
 
 TEST(GatePrivacyShapes, PrivateBlocksInMoreShapesGroundNothingAndNeverReachTheModel) {
     const QStringList wrong = wrongOf(shapes());
