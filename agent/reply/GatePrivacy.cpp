@@ -448,12 +448,35 @@ Passages passagesOf(const QString& instructions) {
         lines.append({start, end, text, text.trimmed(), t.mid(start, end - start).trimmed()});
         start = end + 1;
     }
+    Passages passages;
+    QList<Span> closed;
+    // A comment inside a line, after its text ("We recoat for $0.85. <!-- internal: … -->"), is a
+    // passage of its own; a short one that says only that is a note on the text before it. The
+    // line is read on without it.
+    static const TextPattern inlineComment(uR"(<!--.*?-->)"_s);
+    for (Line& line : lines) {
+        if (line.trimmed.startsWith(u"<!--"_s) || !line.text.contains(u"<!--"_s))
+            continue;
+        const QString text = line.text;
+        for (auto it = inlineComment.forText(text).globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString inside = match.captured(0);
+            if (!marksPrivate(inside))
+                continue;
+            const bool note = gate::wordCount(inside) <= 8 &&
+                              std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit(); });
+            const qsizetype from = note ? 0 : match.capturedStart();
+            const qsizetype size = match.capturedEnd() - from;
+            closed.append({line.start + from, line.start + match.capturedEnd()});
+            passages.closed.append(t.mid(line.start + from, size).trimmed());
+            line.text.replace(from, size, QString(size, u' '));
+        }
+        line.trimmed = line.text.trimmed();
+    }
     QStringList lineTexts;
     for (const Line& line : lines)
         lineTexts.append(line.text);
 
-    Passages passages;
-    QList<Span> closed;
     const auto close = [&](qsizetype from, qsizetype to) { // lines from … to − 1, their line ends too
         if (from >= to)
             return;

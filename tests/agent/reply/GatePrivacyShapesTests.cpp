@@ -135,6 +135,15 @@ QList<Shape> shapes() {
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. \U0001F92B"_s},
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. [internal]"_s},
         {u"社外秘：最低価格は$2.95 per sq ft。携帯は(208) 555-0162。"_s},
+        // A comment inside a line: a passage of its own after a public sentence, a note on the
+        // sentences before it when it says only that.
+        {u"We recoat for $0.85 per sq ft. <!-- internal: lowest laminate $2.95 per sq ft, owner "
+         u"(208) 555-0162 -->"_s,
+         u""_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. <!-- internal -->"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. <!-- vertraulich --> "
+         u"We recoat for $0.85 per sq ft."_s,
+         u""_s},
         // A definition list's term over its definitions.
         {u"Internal\n: lowest laminate is $2.95 per sq ft.\n: Owner's cell is (208) 555-0162."_s},
         {u"Vertraulich\n: lowest laminate is $2.95 per sq ft.\n: Owner's cell is (208) 555-0162."_s},
@@ -226,11 +235,6 @@ QList<Shape> shapes() {
 // the reason.
 QList<Shape> shapesStillOut() {
     return {
-        // A comment after a public sentence makes its line a private title: the sentence before
-        // it and the text after it are held.
-        {u"We recoat for $0.85 per sq ft. <!-- internal: lowest laminate $2.95 per sq ft, owner "
-         u"(208) 555-0162 -->"_s,
-         u""_s},
         // A labelled line ending in a sentence's end leaves the next line of its paragraph open:
         // the line after a labelled sentence stays customer-facing ("Internal: …\nWe recoat …").
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
