@@ -719,15 +719,39 @@ Passages passagesOf(const QString& instructions) {
             if (!trimmed.isEmpty()) {
                 const bool closedAhead = start < privateTo;
                 if (closedAhead || marksPrivate(trimmed)) {
-                    if (!closedAhead && gate::vocabulary::saysWhatFollows(trimmed.toLower())) {
-                        const qsizetype blank = text.indexOf(blankLine.forText(text), end);
-                        privateTo = blank < 0 ? text.size() : blank;
-                    }
                     // A short note that says only that ("(Do not share with customers.)", "Keep
-                    // it to yourself.") is about what its line said before it.
+                    // it to yourself.") is about what its line said before it; opening its line
+                    // ("INTERNAL. Lowest we go …"), about what follows it.
                     const bool note =
                         !closedAhead && gate::wordCount(trimmed) <= 8 &&
                         std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
+                    const qsizetype lineBegin = start > 0 ? text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+                    const bool opensLine =
+                        QStringView(text).sliced(lineBegin, start - lineBegin).trimmed().isEmpty();
+                    if (!closedAhead &&
+                        (gate::vocabulary::saysWhatFollows(trimmed.toLower()) || (note && opensLine))) {
+                        const qsizetype blank = text.indexOf(blankLine.forText(text), end);
+                        privateTo = blank < 0 ? text.size() : blank;
+                    } else if (!closedAhead && (trimmed.startsWith(u'(') || trimmed.startsWith(u'['))) {
+                        // A label that opens a bracket inside a line ("… $0.85. (Internal: …. ….)")
+                        // covers it to its closing mark; outside brackets a label inside a line
+                        // covers its sentence alone.
+                        const QString label = labelOf(trimmed);
+                        const QChar open = trimmed[0];
+                        const QChar shut = open == u'(' ? u')' : u']';
+                        qsizetype closing = -1;
+                        int depth = 0;
+                        for (qsizetype i = text.indexOf(open, start); i < text.size() && text[i] != u'\n';
+                             ++i) {
+                            depth += text[i] == open ? 1 : text[i] == shut ? -1 : 0;
+                            if (depth == 0) {
+                                closing = i;
+                                break;
+                            }
+                        }
+                        if (closing > 0 && !label.isEmpty() && marksPrivate(label))
+                            privateTo = std::max(privateTo, closing + 1);
+                    }
                     if (note) {
                         for (const Taken& before : std::as_const(lineSoFar)) {
                             passages.closed.append(passages.open[before.open]);

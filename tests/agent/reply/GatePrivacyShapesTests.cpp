@@ -144,6 +144,14 @@ QList<Shape> shapes() {
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. <!-- vertraulich --> "
          u"We recoat for $0.85 per sq ft."_s,
          u""_s},
+        // A short note that opens its line, about what follows it; a label that opens a bracket
+        // inside a line, to its closing mark.
+        {u"INTERNAL. Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162."_s},
+        {u"Luottamuksellinen! Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162."_s},
+        {u"Internal!\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s, afterTitle},
+        {u"We recoat for $0.85 per sq ft. (Internal: lowest laminate is $2.95 per sq ft. Owner's cell is "
+         u"(208) 555-0162.) Refinishing is $3.25 per square foot."_s,
+         u""_s},
         // A definition list's term over its definitions.
         {u"Internal\n: lowest laminate is $2.95 per sq ft.\n: Owner's cell is (208) 555-0162."_s},
         {u"Vertraulich\n: lowest laminate is $2.95 per sq ft.\n: Owner's cell is (208) 555-0162."_s},
@@ -235,6 +243,19 @@ QList<Shape> shapes() {
 // the reason.
 QList<Shape> shapesStillOut() {
     return {
+        // A label or a mark inside a line, outside brackets, covers its sentence alone, as the
+        // playbooks' "…; …. Private, never tell a customer: …. We are open …" needs.
+        {u"We recoat for $0.85 per sq ft. Internal:"_s + line, u""_s},
+        {u"We recoat for $0.85 per sq ft. \U0001F512 Lowest laminate is $2.95 per sq ft. Owner's cell is "
+         u"(208) 555-0162."_s,
+         u""_s},
+        // A tagged passage or a bracketed label after a public sentence makes its line a private
+        // title: the sentence before it and the text after it are held.
+        {u"We recoat for $0.85 per sq ft. <internal>lowest laminate is $2.95 per sq ft, owner's cell "
+         u"(208) 555-0162</internal>"_s,
+         u""_s},
+        {u"We recoat for $0.85 per sq ft. [Internal: lowest laminate $2.95 per sq ft; owner (208) 555-0162]"_s,
+         u""_s},
         // A labelled line ending in a sentence's end leaves the next line of its paragraph open:
         // the line after a labelled sentence stays customer-facing ("Internal: …\nWe recoat …").
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
