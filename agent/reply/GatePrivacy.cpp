@@ -450,26 +450,31 @@ Passages passagesOf(const QString& instructions) {
     }
     Passages passages;
     QList<Span> closed;
-    // A comment inside a line, after its text ("We recoat for $0.85. <!-- internal: … -->"), is a
-    // passage of its own; a short one that says only that is a note on the text before it. The
+    // A comment or a tagged passage inside a line, after its text ("We recoat for $0.85. <!--
+    // internal: … -->", "… <internal>…</internal>"), is a passage of its own, which its comment or
+    // its opening tag marks; a short one that says only that is a note on its whole line. The
     // line is read on without it.
-    static const TextPattern inlineComment(uR"(<!--.*?-->)"_s);
+    static const TextPattern inlinePassage(
+        uR"(<!--.*?-->|(<([A-Za-z][\w\-]{0,40})(?:\s[^<>]*)?>).*?</\2>)"_s);
     for (Line& line : lines) {
-        if (line.trimmed.startsWith(u"<!--"_s) || !line.text.contains(u"<!--"_s))
+        if (line.trimmed.startsWith(u'<') || !line.text.contains(u'<'))
             continue;
         const QString text = line.text;
-        for (auto it = inlineComment.forText(text).globalMatch(text); it.hasNext();) {
+        for (auto it = inlinePassage.forText(text).globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             const QString inside = match.captured(0);
-            if (!marksPrivate(inside))
+            const bool tagged = match.capturedLength(1) > 0;
+            if (!marksPrivate(tagged ? match.captured(1) : inside))
                 continue;
             const bool note = gate::wordCount(inside) <= 8 &&
                               std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit(); });
             const qsizetype from = note ? 0 : match.capturedStart();
-            const qsizetype size = match.capturedEnd() - from;
-            closed.append({line.start + from, line.start + match.capturedEnd()});
-            passages.closed.append(t.mid(line.start + from, size).trimmed());
-            line.text.replace(from, size, QString(size, u' '));
+            const qsizetype to = note ? text.size() : match.capturedEnd();
+            closed.append({line.start + from, line.start + to});
+            passages.closed.append(t.mid(line.start + from, to - from).trimmed());
+            line.text.replace(from, to - from, QString(to - from, u' '));
+            if (note)
+                break;
         }
         line.trimmed = line.text.trimmed();
     }

@@ -135,14 +135,19 @@ QList<Shape> shapes() {
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. \U0001F92B"_s},
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. [internal]"_s},
         {u"社外秘：最低価格は$2.95 per sq ft。携帯は(208) 555-0162。"_s},
-        // A comment inside a line: a passage of its own after a public sentence, a note on the
-        // sentences before it when it says only that.
+        // A comment or a tagged passage inside a line: a passage of its own after a public
+        // sentence, a note on its whole line when it says only that.
         {u"We recoat for $0.85 per sq ft. <!-- internal: lowest laminate $2.95 per sq ft, owner "
          u"(208) 555-0162 -->"_s,
          u""_s},
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. <!-- internal -->"_s},
-        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. <!-- vertraulich --> "
-         u"We recoat for $0.85 per sq ft."_s,
+        {u"Lowest laminate is $2.95 per sq ft. <!-- internal --> Owner's cell is (208) 555-0162."_s},
+        {u"Lowest laminate is $2.95 per sq ft. <!-- vertraulich --> Owner's cell is (208) 555-0162."_s},
+        {u"We recoat for $0.85 per sq ft. <internal>lowest laminate is $2.95 per sq ft, owner's cell "
+         u"(208) 555-0162</internal> Refinishing is $3.25 per square foot."_s,
+         u""_s},
+        {u"We recoat for $0.85 per sq ft. <span class=\"staff-only\">Lowest laminate is $2.95 per sq ft. "
+         u"Owner's cell is (208) 555-0162.</span>"_s,
          u""_s},
         // A short note that opens its line, about what follows it; a label that opens a bracket
         // inside a line, to its closing mark.
@@ -249,13 +254,13 @@ QList<Shape> shapesStillOut() {
         {u"We recoat for $0.85 per sq ft. \U0001F512 Lowest laminate is $2.95 per sq ft. Owner's cell is "
          u"(208) 555-0162."_s,
          u""_s},
-        // A tagged passage or a bracketed label after a public sentence makes its line a private
-        // title: the sentence before it and the text after it are held.
-        {u"We recoat for $0.85 per sq ft. <internal>lowest laminate is $2.95 per sq ft, owner's cell "
-         u"(208) 555-0162</internal>"_s,
-         u""_s},
+        // A bracketed label after a public sentence makes its line a private title: the sentence
+        // before it and the text after it are held.
         {u"We recoat for $0.85 per sq ft. [Internal: lowest laminate $2.95 per sq ft; owner (208) 555-0162]"_s,
          u""_s},
+        // A sentence's end inside emphasis ("<i>Vertraulich.</i>") ends no sentence: the note runs
+        // on into the next sentence and is no note on the one before it.
+        {u"Lowest laminate is $2.95 per sq ft. <i>Vertraulich.</i> Owner's cell is (208) 555-0162."_s},
         // A labelled line ending in a sentence's end leaves the next line of its paragraph open:
         // the line after a labelled sentence stays customer-facing ("Internal: …\nWe recoat …").
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
