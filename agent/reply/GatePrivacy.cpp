@@ -464,10 +464,12 @@ Passages passagesOf(const QString& instructions) {
             const QRegularExpressionMatch match = it.next();
             const QString inside = match.captured(0);
             const bool tagged = match.capturedLength(1) > 0;
-            if (!marksPrivate(tagged ? match.captured(1) : inside))
-                continue;
             const bool note = gate::wordCount(inside) <= 8 &&
                               std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit(); });
+            // Emphasis that says only that it is private is a note too: "… <i>Vertraulich.</i> …".
+            if (!marksPrivate(tagged ? match.captured(1) : inside) &&
+                !(tagged && note && marksPrivate(inside)))
+                continue;
             const qsizetype from = note ? 0 : match.capturedStart();
             const qsizetype to = note ? text.size() : match.capturedEnd();
             closed.append({line.start + from, line.start + to});

@@ -143,6 +143,8 @@ QList<Shape> shapes() {
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. <!-- internal -->"_s},
         {u"Lowest laminate is $2.95 per sq ft. <!-- internal --> Owner's cell is (208) 555-0162."_s},
         {u"Lowest laminate is $2.95 per sq ft. <!-- vertraulich --> Owner's cell is (208) 555-0162."_s},
+        {u"Lowest laminate is $2.95 per sq ft. <i>Vertraulich.</i> Owner's cell is (208) 555-0162."_s},
+        {u"Lowest laminate is $2.95 per sq ft. <b>Internal</b>: owner's cell is (208) 555-0162."_s},
         {u"We recoat for $0.85 per sq ft. <internal>lowest laminate is $2.95 per sq ft, owner's cell "
          u"(208) 555-0162</internal> Refinishing is $3.25 per square foot."_s,
          u""_s},
@@ -258,9 +260,6 @@ QList<Shape> shapesStillOut() {
         // before it and the text after it are held.
         {u"We recoat for $0.85 per sq ft. [Internal: lowest laminate $2.95 per sq ft; owner (208) 555-0162]"_s,
          u""_s},
-        // A sentence's end inside emphasis ("<i>Vertraulich.</i>") ends no sentence: the note runs
-        // on into the next sentence and is no note on the one before it.
-        {u"Lowest laminate is $2.95 per sq ft. <i>Vertraulich.</i> Owner's cell is (208) 555-0162."_s},
         // A labelled line ending in a sentence's end leaves the next line of its paragraph open:
         // the line after a labelled sentence stays customer-facing ("Internal: …\nWe recoat …").
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
