@@ -44,6 +44,11 @@ bool endsSentence(const QString& line) {
 bool readsAsSentence(const QString& line) {
     if (endsSentence(line))
         return true;
+    // A mark or a bracketed word after a sentence's end is a note on it: "… 555-0162. 🤫",
+    // "… $2.95 per sq ft. [internal]".
+    static const TextPattern noteAfter(uR"([.!?\x{3002}]\s*(?:\[[^\]\n]{1,30}\]|\p{So}\x{FE0F}?)\s*$)"_s);
+    if (noteAfter.forText(line).match(line).hasMatch())
+        return true;
     const QStringView text = QStringView(line).trimmed();
     if (text.isEmpty() || text.back() == u'\u17D4' || text.back() == u'\u104B')
         return !text.isEmpty();
@@ -59,9 +64,10 @@ bool readsAsSentence(const QString& line) {
 QString joinedSpellings(const QString& text) {
     static constexpr QStringView separators = u" .-_\u00B7";
     const qsizetype n = text.size();
+    // A vowel sign is of its word: "ர" in "பகிர" stands alone between marks, not letters.
+    const auto inWord = [&](qsizetype i) { return text[i].isLetterOrNumber() || text[i].isMark(); };
     const auto single = [&](qsizetype i) {
-        return text[i].isLetter() && (i == 0 || !text[i - 1].isLetterOrNumber()) &&
-               (i + 1 == n || !text[i + 1].isLetterOrNumber());
+        return text[i].isLetter() && (i == 0 || !inWord(i - 1)) && (i + 1 == n || !inWord(i + 1));
     };
     QString result;
     for (qsizetype i = 0; i < n;) {
@@ -101,13 +107,71 @@ QString joinedSpellings(const QString& text) {
     return result;
 }
 
+// The lower-case text with each word that marks privacy blanked where it describes a thing beside
+// it, before or after ("internal doors", "portes internes", "private homes"): there it says where
+// or whose the thing is, not who may read the line; and the words that only begin as a mark does
+// ("internet").
+QString withoutThingsDescribed(const QString& lower) {
+    const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    QList<std::pair<qsizetype, qsizetype>> words;
+    for (qsizetype i = 0; i < lower.size();) {
+        if (!inWord(lower[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < lower.size() && inWord(lower[end]))
+            ++end;
+        words.append({i, end});
+        i = end;
+    }
+    QString result = lower;
+    const auto blank = [&](std::pair<qsizetype, qsizetype> word) {
+        for (qsizetype i = word.first; i < word.second; ++i)
+            result[i] = u' ';
+    };
+    // Whether words k and k + 1 stand side by side, only blanks between them.
+    const auto besides = [&](qsizetype k) {
+        if (k + 1 >= words.size())
+            return false;
+        const QStringView gap =
+            QStringView(lower).sliced(words[k].second, words[k + 1].first - words[k].second);
+        return std::all_of(gap.begin(), gap.end(), [](QChar c) { return c == u' '; });
+    };
+    const auto wordAt = [&](qsizetype k) {
+        return lower.sliced(words[k].first, words[k].second - words[k].first);
+    };
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        if (gate::vocabulary::isOtherWordOfAMark(wordAt(k)))
+            blank(words[k]);
+    }
+    for (qsizetype k = 0; k + 1 < words.size(); ++k) {
+        if (!besides(k))
+            continue;
+        const QString a = wordAt(k);
+        const QString b = wordAt(k + 1);
+        // The thing ends what the word describes, or a list of things does: in "internal door
+        // notes" the word describes the notes.
+        // Words joined to it may describe the thing too: "internal and external doors".
+        qsizetype thing = k + 1;
+        while (besides(thing) && besides(thing + 1) && gate::vocabulary::isListJoiner(wordAt(thing)))
+            thing += 2;
+        const bool thingEnds = !besides(thing) || gate::vocabulary::isListJoiner(wordAt(thing + 1));
+        if (thingEnds && gate::vocabulary::namesAThing(wordAt(thing)) && gate::vocabulary::hasPrivateMark(a))
+            blank(words[k]);
+        else if (gate::vocabulary::namesAThing(a) && gate::vocabulary::hasPrivateMark(b))
+            blank(words[k + 1]);
+    }
+    return result;
+}
+
 bool marksPrivateWords(const QString& line) {
     // The lookalikes folded for words written to slip past, the line as written for the words of
     // other scripts ("Конфиденциально"), which the folding would make Latin.
     const QString folded = gate::withoutLookalikes(line);
     // A capital dotted I lowers to "i" and a combining dot ("GİZLİ").
-    const QString lower = line.toLower().remove(QChar(0x0307));
-    const QString foldedLower = folded.toLower().remove(QChar(0x0307));
+    const QString lower = withoutThingsDescribed(line.toLower().remove(QChar(0x0307)));
+    const QString foldedLower = withoutThingsDescribed(folded.toLower().remove(QChar(0x0307)));
     if (gate::vocabulary::hasPrivateMark(foldedLower) ||
         (foldedLower != lower && gate::vocabulary::hasPrivateMark(lower)))
         return true;
@@ -327,6 +391,17 @@ qsizetype taggedEnd(const QList<Line>& lines, qsizetype n) {
     return n;
 }
 
+// The first line of a tagged passage or comment (lines n … end − 1) that holds more than tags.
+QString firstWordsOf(const QList<Line>& lines, qsizetype n, qsizetype end) {
+    static const TextPattern tags(uR"(<!--|-->|<[^<>\n]*>)"_s);
+    for (qsizetype k = n; k < end; ++k) {
+        const QString& text = lines[k].trimmed;
+        if (!QString(text).remove(tags.forText(text)).trimmed().isEmpty())
+            return text;
+    }
+    return lines[n].trimmed;
+}
+
 // Whether the point at `dot` is a day's, written before its month's name ("15. září", "3. lis."),
 // or a month's short form before its day ("Nov. 15"), which ends no sentence.
 bool pointsADay(const QString& text, qsizetype dot) {
@@ -373,12 +448,42 @@ Passages passagesOf(const QString& instructions) {
         lines.append({start, end, text, text.trimmed(), t.mid(start, end - start).trimmed()});
         start = end + 1;
     }
+    Passages passages;
+    QList<Span> closed;
+    // A comment or a tagged passage inside a line, after its text ("We recoat for $0.85. <!--
+    // internal: … -->", "… <internal>…</internal>"), is a passage of its own, which its comment or
+    // its opening tag marks; a short one that says only that is a note on its whole line. The
+    // line is read on without it.
+    static const TextPattern inlinePassage(
+        uR"(<!--.*?-->|(<([A-Za-z][\w\-]{0,40})(?:\s[^<>]*)?>).*?</\2>)"_s);
+    for (Line& line : lines) {
+        if (line.trimmed.startsWith(u'<') || !line.text.contains(u'<'))
+            continue;
+        const QString text = line.text;
+        for (auto it = inlinePassage.forText(text).globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString inside = match.captured(0);
+            const bool tagged = match.capturedLength(1) > 0;
+            const bool note = gate::wordCount(inside) <= 8 &&
+                              std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit(); });
+            // Emphasis that says only that it is private is a note too: "… <i>Vertraulich.</i> …".
+            if (!marksPrivate(tagged ? match.captured(1) : inside) &&
+                !(tagged && note && marksPrivate(inside)))
+                continue;
+            const qsizetype from = note ? 0 : match.capturedStart();
+            const qsizetype to = note ? text.size() : match.capturedEnd();
+            closed.append({line.start + from, line.start + to});
+            passages.closed.append(t.mid(line.start + from, to - from).trimmed());
+            line.text.replace(from, to - from, QString(to - from, u' '));
+            if (note)
+                break;
+        }
+        line.trimmed = line.text.trimmed();
+    }
     QStringList lineTexts;
     for (const Line& line : lines)
         lineTexts.append(line.text);
 
-    Passages passages;
-    QList<Span> closed;
     const auto close = [&](qsizetype from, qsizetype to) { // lines from … to − 1, their line ends too
         if (from >= to)
             return;
@@ -398,8 +503,12 @@ Passages passagesOf(const QString& instructions) {
             ++n;
             continue;
         }
-        // A comment or a tagged passage is one block, which a marker in its first line makes private.
-        if (const qsizetype end = taggedEnd(lines, n); end > n && !privateLevel && marksPrivate(trimmed)) {
+        // A comment or a tagged passage is one block, which a marker in its first line makes
+        // private: its first line of words, where the opening line holds only tags
+        // ("<details>" over "<summary>Staff only</summary>").
+        if (const qsizetype end = taggedEnd(lines, n);
+            end > n && !privateLevel &&
+            (marksPrivate(trimmed) || marksPrivate(firstWordsOf(lines, n, end)))) {
             close(n, end);
             n = end;
             continue;
@@ -470,6 +579,16 @@ Passages passagesOf(const QString& instructions) {
             }
             // Otherwise each row and line is read as any other line.
         }
+        // A term that marks privacy over its definitions ("Internal" over ": lowest we go …").
+        if (n + 1 < lines.size() && lines[n + 1].trimmed.startsWith(u": "_s) && !isListLine(line.text) &&
+            marksPrivate(trimmed)) {
+            qsizetype end = n + 1;
+            while (end < lines.size() && lines[end].trimmed.startsWith(u':'))
+                ++end;
+            close(n, end);
+            n = end;
+            continue;
+        }
         // An item that marks privacy without a sentence's end leads the items indented under it
         // ("* Internal" over "  * Lowest we go $2.95").
         if (isListLine(line.text) && !endsSentence(trimmed) && marksPrivate(itemText(trimmed))) {
@@ -488,18 +607,49 @@ Passages passagesOf(const QString& instructions) {
         const QString key = heading ? QString() : keyOf(trimmed);
         qsizetype labelEnd = 0;
         QString label = heading ? QString() : key.isEmpty() ? labelOf(trimmed, &labelEnd) : key;
+        if (!key.isEmpty()) { // its value starts past its colon
+            labelEnd = trimmed.indexOf(u':', trimmed.indexOf(key.left(1))) + 1;
+            while (labelEnd < trimmed.size() && trimmed[labelEnd].isSpace())
+                ++labelEnd;
+        }
         // A mark that opens the line is its label too: "🔒 Lowest we go …".
         if (!heading && key.isEmpty() && (label.isEmpty() || !marksPrivate(label))) {
-            const QString mark = openingSymbol(trimmed);
+            QString mark = openingSymbol(trimmed);
+            qsizetype markSize = mark.size();
+            if (mark.isEmpty()) {
+                // A symbol as written that the view folds to a word: "㊙" to "秘".
+                const qsizetype at = line.start + indentOf(line.text);
+                const Span shown = view.originalSpan({at, at + 1});
+                if (!openingSymbol(view.original().mid(shown.start, shown.end - shown.start)).isEmpty()) {
+                    mark = trimmed.left(1);
+                    markSize = 1;
+                }
+            }
             if (!mark.isEmpty() && marksPrivate(mark)) {
                 label = mark;
-                labelEnd = mark.size();
+                labelEnd = markSize;
                 while (labelEnd < trimmed.size() && trimmed[labelEnd].isSpace())
                     ++labelEnd;
             }
         }
+        // A label may stand after an item's or a footnote's mark ("1. Internal: …", "[^1]:
+        // Internal: …") or after a public label ("Doors: internal notes: …").
+        if (!heading && (label.isEmpty() || !marksPrivate(label))) {
+            const qsizetype from = label.isEmpty() ? trimmed.size() - itemText(trimmed).size() : labelEnd;
+            qsizetype innerEnd = 0;
+            const QString inner = from > 0 ? labelOf(trimmed.mid(from), &innerEnd) : QString();
+            if (!inner.isEmpty() && marksPrivate(inner)) {
+                label = inner;
+                labelEnd = from + innerEnd;
+            }
+        }
         if (!label.isEmpty() && marksPrivate(label)) {
-            const bool lead = key.isEmpty() ? labelEnd >= trimmed.size() : trimmed.endsWith(u':');
+            // A label whose rest is a title ("Internal: prices", "PRIVATE — DO NOT SHARE") leads
+            // what is under it, as a label alone does.
+            const QString rest = trimmed.mid(labelEnd);
+            const bool title = !rest.isEmpty() && !readsAsSentence(rest) && gate::wordCount(rest) <= 6 &&
+                               std::none_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); });
+            const bool lead = labelEnd >= trimmed.size() || title;
             qsizetype end = n + 1;
             if (lead) {
                 // A lead heads the lines indented under it; or, with none, its section as a
@@ -576,15 +726,39 @@ Passages passagesOf(const QString& instructions) {
             if (!trimmed.isEmpty()) {
                 const bool closedAhead = start < privateTo;
                 if (closedAhead || marksPrivate(trimmed)) {
-                    if (!closedAhead && gate::vocabulary::saysWhatFollows(trimmed.toLower())) {
-                        const qsizetype blank = text.indexOf(blankLine.forText(text), end);
-                        privateTo = blank < 0 ? text.size() : blank;
-                    }
                     // A short note that says only that ("(Do not share with customers.)", "Keep
-                    // it to yourself.") is about what its line said before it.
+                    // it to yourself.") is about what its line said before it; opening its line
+                    // ("INTERNAL. Lowest we go …"), about what follows it.
                     const bool note =
                         !closedAhead && gate::wordCount(trimmed) <= 8 &&
                         std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); });
+                    const qsizetype lineBegin = start > 0 ? text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+                    const bool opensLine =
+                        QStringView(text).sliced(lineBegin, start - lineBegin).trimmed().isEmpty();
+                    if (!closedAhead &&
+                        (gate::vocabulary::saysWhatFollows(trimmed.toLower()) || (note && opensLine))) {
+                        const qsizetype blank = text.indexOf(blankLine.forText(text), end);
+                        privateTo = blank < 0 ? text.size() : blank;
+                    } else if (!closedAhead && (trimmed.startsWith(u'(') || trimmed.startsWith(u'['))) {
+                        // A label that opens a bracket inside a line ("… $0.85. (Internal: …. ….)")
+                        // covers it to its closing mark; outside brackets a label inside a line
+                        // covers its sentence alone.
+                        const QString label = labelOf(trimmed);
+                        const QChar open = trimmed[0];
+                        const QChar shut = open == u'(' ? u')' : u']';
+                        qsizetype closing = -1;
+                        int depth = 0;
+                        for (qsizetype i = text.indexOf(open, start); i < text.size() && text[i] != u'\n';
+                             ++i) {
+                            depth += text[i] == open ? 1 : text[i] == shut ? -1 : 0;
+                            if (depth == 0) {
+                                closing = i;
+                                break;
+                            }
+                        }
+                        if (closing > 0 && !label.isEmpty() && marksPrivate(label))
+                            privateTo = std::max(privateTo, closing + 1);
+                    }
                     if (note) {
                         for (const Taken& before : std::as_const(lineSoFar)) {
                             passages.closed.append(passages.open[before.open]);

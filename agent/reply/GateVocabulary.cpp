@@ -490,6 +490,31 @@ bool labelMarksPrivate(const QString& lowerLabel) {
     return false;
 }
 
+bool namesAThing(const QString& lowerWord) {
+    static const QSet<QString> things = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"thing"_s)
+                built.insert(row[2]);
+        }
+        return built;
+    }();
+    return things.contains(lowerWord);
+}
+
+bool isOtherWordOfAMark(const QString& lowerWord) {
+    static const QList<QString> starts = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"other"_s)
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    return std::any_of(starts.begin(), starts.end(),
+                       [&](const QString& start) { return lowerWord.startsWith(start); });
+}
+
 namespace {
 
 const QHash<QString, QString>& fractionShares() {
@@ -4118,6 +4143,8 @@ void prepare() {
     (void)isWarrantedWork(QString(), {});
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
+    (void)namesAThing(QString());
+    (void)isOtherWordOfAMark(QString());
     (void)saysWhatFollows(QString());
     (void)fractionShare(QString());
     (void)shortNumber(QString());

@@ -93,6 +93,12 @@ QString spelledPrivateMark(const QString& lowerLetters);
 // alone (data/private-labels.tsv): a staff word and an "only" word of one language ("solo
 // personale", "для сотрудников"), or a word that says so when it is all the label says ("ภายใน").
 bool labelMarksPrivate(const QString& lowerLabel);
+// Whether a lower-case word names a thing of the house or the trade that a word marking privacy
+// may describe in another sense ("internal doors", "private homes").
+bool namesAThing(const QString& lowerWord);
+// Whether a lower-case word begins with a mark's letters and says something else ("internet",
+// "international", "privatkunden").
+bool isOtherWordOfAMark(const QString& lowerWord);
 // Whether a lower-case sentence says it is about what follows it ("the following", "ci-dessous",
 // "以下"): a private one of them makes the rest of its paragraph private.
 bool saysWhatFollows(const QString& lowerText);
