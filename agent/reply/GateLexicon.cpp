@@ -673,7 +673,7 @@ void addLinkedSpellings(NumberWords& built) {
                 add(parts, value);
                 const QString last = parts.last();
                 for (const auto& [linker, after] : language->linkers) {
-                    if (!after.isEmpty() && !after.contains(last.back()))
+                    if (!after.isEmpty() && !after.contains(withoutAccents(last.right(1))))
                         continue;
                     if (linker.startsWith(u'-'))
                         parts.last() = last + linker.mid(1);

@@ -300,6 +300,14 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
                 if (!table.contains(part))
                     table.insert(part, partValue);
             }
+            // A hundred or a thousand alone without the one ICU spells before it ("hundra" of
+            // "etthundra", "sto" of "jednasto") is a word a rule set writes alone for it.
+            if (!ordinal && (value == 100 || value == 1000)) {
+                const QStringList dropped = withoutOnesBeforeScales(parts, ones);
+                if (dropped.size() == 1 && !into.anyLanguage.contains(dropped.first()) &&
+                    !notNumbers().contains(dropped.first()))
+                    into.anyLanguage.insert(dropped.first(), value);
+            }
             // A language that writes a number of many words as one ("tristopäťdesiat") where ICU
             // spells it apart: the words joined are the whole, with its one before a scale or
             // without ("jednastodvadsať", "stodvadsať"). A hundred or a thousand alone with its
