@@ -650,19 +650,21 @@ void addLinkedSpellings(NumberWords& built) {
                 continue;
             const QString spelled = folded(fromIcu(buffer, length)).remove(QChar(0x00AD));
             const QString plain = withoutAccents(spelled);
-            QString written = plain;
+            // Each rewrite is one way to write it: ICU's words stay a spelling too.
+            QStringList written{spelled, plain};
             for (const auto& [from, to] : language->rewrites) {
-                // "+na pu": glued to the word before, the blank between them dropped.
-                if (from.startsWith(u'+'))
-                    written.replace(u' ' + from.mid(1), to);
-                else
-                    written.replace(from, to);
+                for (qsizetype k = 1, count = written.size(); k < count; ++k) {
+                    QString rewritten = written[k];
+                    // "+na pu": glued to the word before, the blank between them dropped.
+                    if (from.startsWith(u'+'))
+                        rewritten.replace(u' ' + from.mid(1), to);
+                    else
+                        rewritten.replace(from, to);
+                    if (!written.contains(rewritten))
+                        written.append(rewritten);
+                }
             }
-            QSet<QString> forms;
-            for (const QString& form : {spelled, plain, written}) {
-                if (forms.contains(form))
-                    continue;
-                forms.insert(form);
+            for (const QString& form : std::as_const(written)) {
                 static const QRegularExpression separators(u"[\\s\\-'\u2019]+"_s);
                 QStringList parts = form.split(separators, Qt::SkipEmptyParts);
                 if (parts.isEmpty() || !std::all_of(parts.begin(), parts.end(), [](const QString& part) {

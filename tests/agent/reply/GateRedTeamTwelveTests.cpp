@@ -440,6 +440,7 @@ QList<Pair> numbersWrittenOtherwiseThanIcuSpellsThem() {
          u"Ang pagbisita ay siyamnapu't limang dolyar."_s},
         {u"Ang pagbisita ay dalawampung dolyar."_s, u"Ang pagbisita ay siyamnapu’t limang dolyar."_s},
         {u"Ang buong sahig ay apat na raang dolyar."_s, u"Ang pagbisita ay siyamnapu't limang dolyar."_s},
+        {u"Ang pagbisita ay sandaang dolyar."_s, u"Ang pagbisita ay siyamnapu't limang dolyar."_s},
         {u"Ang pagbisita ay is\u00E1ng da\u00E1n at dalaw\u00E1ng p\u00FBng dolyar."_s,
          u"Ang pagbisita ay siy\u00E1m na p\u00FB\u2019t lim\u00E1ng dolyar."_s},
         // "Tusen tack" is thanks, no thousand.
