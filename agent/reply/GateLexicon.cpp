@@ -32,11 +32,11 @@ namespace {
 // ("take", "sum", "on"); scripts of their own cannot collide with them.
 constexpr const char* lexiconLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru",
                                             "uk", "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant",
-                                            "ko", "hi", "ar", "he", "th", "vi", "id"};
+                                            "ko", "hi", "ar", "he", "th", "vi", "id", "cs"};
 // Languages whose currency names alone are read, beside the lexicon's: a price in one is as
-// plain to read as in any other ("95 dolarů", "95 dolárov", "95 dollár", "95 dolyar", "۹۵ دلار"),
+// plain to read as in any other ("95 dolárov", "95 dollár", "95 dolyar", "۹۵ دلار"),
 // though only some of their number words are read.
-constexpr const char* currencyNameLanguages[] = {"cs", "sk", "hu", "ro", "fa", "fil"};
+constexpr const char* currencyNameLanguages[] = {"sk", "hu", "ro", "fa", "fil"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&

@@ -71,8 +71,8 @@ bool isLatinNumberWord(const QString& word) {
 
 // The languages whose words are read in every length; of every other language ICU spells, only
 // long words, which are no everyday words of these.
-constexpr const char* readLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk",
-                                         "sv", "da", "nb", "el", "tr", "hi", "ar", "he", "vi", "id"};
+constexpr const char* readLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk", "sv",
+                                         "da", "nb", "el", "tr", "hi", "ar", "he", "vi", "id", "cs"};
 
 // Articles and joiners that spell one, and words of the languages read that are number words of
 // another: no figure alone.

@@ -427,12 +427,14 @@ QList<Pair> slovakNumbersWrittenAsOneWord() {
 // Money in number words as writers write them where ICU spells them otherwise: a hundred or a
 // thousand without its one ("stodvadsať", "tisícdvesto", "hundratjugo", where ICU writes
 // "jednasto dvadsať", "jedna tisíc dve sto", "etthundratjugo"), Hungarian glued below two
-// thousand ("százhúsz"), and Tagalog with its linker and joiners ("dalawampung", "siyamnapu't
-// limang", where ICU writes "dalawáng pû"). Each twin restates the visit's $95 in the same words.
+// thousand ("százhúsz"), Czech in every length ("sto dvacet", "devadesát pět"), and Tagalog with its linker
+// and joiners ("dalawampung", "siyamnapu't limang", where ICU writes "dalawáng pû"). Each twin restates the
+// visit's $95 in the same words.
 QList<Pair> numbersWrittenOtherwiseThanIcuSpellsThem() {
     return {
         {u"Obhliadka stojí stodvadsať dolárov."_s, u"Obhliadka stojí deväťdesiatpäť dolárov."_s},
         {u"Celá podlaha stojí tisícdvesto dolárov."_s, u"Obhliadka stojí deväťdesiatpäť dolárov."_s},
+        {u"Prohlídka stojí sto dvacet dolarů."_s, u"Prohlídka stojí devadesát pět dolarů."_s},
         {u"A felmérés százhúsz dollár."_s, u"A felmérés kilencvenöt dollár."_s},
         {u"A teljes padló ezerkétszáz dollár."_s, u"A felmérés kilencvenöt dollár."_s},
         {u"Besöket kostar hundratjugo dollar."_s, u"Besöket kostar nittiofem dollar."_s},
