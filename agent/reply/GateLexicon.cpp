@@ -32,11 +32,11 @@ namespace {
 // ("take", "sum", "on"); scripts of their own cannot collide with them.
 constexpr const char* lexiconLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru",
                                             "uk", "sv", "da", "nb", "el", "tr", "ja", "zh", "zh_Hant",
-                                            "ko", "hi", "ar", "he", "th", "vi", "id"};
+                                            "ko", "hi", "ar", "he", "th", "vi", "id", "cs"};
 // Languages whose currency names alone are read, beside the lexicon's: a price in one is as
-// plain to read as in any other ("95 dolarů", "95 dollár", "۹۵ دلار"), though its number words are
-// not read.
-constexpr const char* currencyNameLanguages[] = {"cs", "hu", "ro", "fa"};
+// plain to read as in any other ("95 dolárov", "95 dollár", "95 dolyar", "۹۵ دلار"),
+// though only some of their number words are read.
+constexpr const char* currencyNameLanguages[] = {"sk", "hu", "ro", "fa", "fil"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&
@@ -595,6 +595,101 @@ struct NumberWords {
     int longestPhrase = 0;
 };
 
+// The text without its accents: writers of Tagalog write "isang daan" where ICU spells "isáng
+// daán".
+QString withoutAccents(const QString& text) {
+    QString bare;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            bare.append(c);
+    }
+    return bare.normalized(QString::NormalizationForm_C);
+}
+
+// The numbers of each language whose number words take a linker before what they count, as its
+// writers write them (spelled-number-words.tsv): ICU's spelling, with its accents and without,
+// rewritten ("dalawampu" of "dalawáng pû"), and with its last word linked ("limang", "apat na").
+// An "at" glued after an apostrophe ("siyamnapu't lima") is a word of its own. A spelling of one
+// word is read alone where it is long, as the long words of every language are.
+void addLinkedSpellings(NumberWords& built) {
+    const auto add = [&](const QStringList& parts, qint64 value) {
+        if (parts.size() == 1) {
+            const QString& word = parts.first();
+            if (word.size() >= 7 && isLatin(word) && !built.values.contains(word))
+                built.values.insert(word, value);
+            return;
+        }
+        const QString phrase = parts.join(u' ');
+        if (parts.size() < 2 || built.phrases.contains(phrase))
+            return;
+        built.phrases.insert(phrase, value);
+        built.phraseStarts.insert(parts.first());
+        built.phraseSeconds.insert(parts[1]);
+        built.longestPhrase = std::max(built.longestPhrase, int(parts.size()));
+    };
+    const QHash<QString, vocabulary::LinkedNumbers>& languages = vocabulary::linkedNumberLanguages();
+    for (auto language = languages.cbegin(); language != languages.cend(); ++language) {
+        UErrorCode status = U_ZERO_ERROR;
+        UNumberFormat* format =
+            unum_open(UNUM_SPELLOUT, nullptr, 0, language.key().toLatin1().constData(), nullptr, &status);
+        if (U_FAILURE(status)) {
+            if (format)
+                unum_close(format);
+            continue;
+        }
+        QList<qint64> values;
+        for (qint64 v = 1; v < 1000; ++v)
+            values.append(v);
+        for (qint64 times = 1; times <= 9; ++times)
+            values << times * 1000 << times * 1000000;
+        for (const qint64 value : values) {
+            UChar buffer[256];
+            UErrorCode error = U_ZERO_ERROR;
+            const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &error);
+            if (U_FAILURE(error))
+                continue;
+            const QString spelled = folded(fromIcu(buffer, length)).remove(QChar(0x00AD));
+            const QString plain = withoutAccents(spelled);
+            // Each rewrite is one way to write it: ICU's words stay a spelling too.
+            QStringList written{spelled, plain};
+            for (const auto& [from, to] : language->rewrites) {
+                for (qsizetype k = 1, count = written.size(); k < count; ++k) {
+                    QString rewritten = written[k];
+                    // "+na pu": glued to the word before, the blank between them dropped.
+                    if (from.startsWith(u'+'))
+                        rewritten.replace(u' ' + from.mid(1), to);
+                    else
+                        rewritten.replace(from, to);
+                    if (!written.contains(rewritten))
+                        written.append(rewritten);
+                }
+            }
+            for (const QString& form : std::as_const(written)) {
+                static const QRegularExpression separators(u"[\\s\\-'\u2019]+"_s);
+                QStringList parts = form.split(separators, Qt::SkipEmptyParts);
+                if (parts.isEmpty() || !std::all_of(parts.begin(), parts.end(), [](const QString& part) {
+                        return std::all_of(part.begin(), part.end(),
+                                           [](QChar c) { return c.isLetter() || c.isMark(); });
+                    }))
+                    continue;
+                add(parts, value);
+                const QString last = parts.last();
+                for (const auto& [linker, after] : language->linkers) {
+                    if (!after.isEmpty() && !after.contains(withoutAccents(last.right(1))))
+                        continue;
+                    if (linker.startsWith(u'-'))
+                        parts.last() = last + linker.mid(1);
+                    else
+                        parts.append(linker);
+                    add(parts, value);
+                    break;
+                }
+            }
+        }
+        unum_close(format);
+    }
+}
+
 const NumberWords& numberWords() {
     static const NumberWords words = [] {
         NumberWords built;
@@ -625,6 +720,15 @@ const NumberWords& numberWords() {
                     unum_close(format);
                 continue;
             }
+            // The language's one, which ICU may glue before a hundred or a thousand ("ett·hundra").
+            QString one;
+            {
+                UChar buffer[64];
+                UErrorCode error = U_ZERO_ERROR;
+                const int32_t length = unum_formatInt64(format, 1, buffer, 64, nullptr, &error);
+                if (U_SUCCESS(error))
+                    one = folded(fromIcu(buffer, length));
+            }
             for (const qint64 value : wanted) {
                 UChar buffer[128];
                 UErrorCode error = U_ZERO_ERROR;
@@ -643,6 +747,14 @@ const NumberWords& numberWords() {
                         partsOf.size() > 1 && k == 0 && value < 100 ? value - value % 10 : value;
                     if (partsOf[k].size() >= 4 && !built.parts.contains(partsOf[k]))
                         built.parts.insert(partsOf[k], partValue);
+                }
+                // A hundred or a thousand ICU glues to its one ("ett·hundra", "ein·hundert") is
+                // written without it too, alone and in compounds ("hundratjugo").
+                if ((value == 100 || value == 1000) && partsOf.size() == 2 && partsOf[0].size() >= 2 &&
+                    one.startsWith(partsOf[0]) && !(isLatin(partsOf[1]) && partsOf[1].size() < 4) &&
+                    !built.values.contains(partsOf[1])) {
+                    built.values.insert(partsOf[1], value);
+                    built.scales.insert(partsOf[1]);
                 }
                 const QString spelled = QString(marked).remove(QChar(0x00AD));
                 static const QRegularExpression separators(u"[\\s\\-]+"_s);
@@ -722,6 +834,7 @@ const NumberWords& numberWords() {
                 built.longestPhrase = std::max(built.longestPhrase, int(parts.size()));
             }
         }
+        addLinkedSpellings(built);
         return built;
     }();
     return words;
@@ -839,6 +952,16 @@ qint64 compoundValue(QStringView word, qint64 total, qint64 current, qint64 last
 
 } // namespace
 
+namespace {
+
+// What stands between two words of a spelling: a blank, a hyphen, or the apostrophe of a joiner
+// glued to the word before ("siyamnapu't lima").
+bool isPhraseBreak(QChar c) {
+    return c == u' ' || c == u'-' || c == u'\'' || c == QChar(0x2019);
+}
+
+} // namespace
+
 qint64 numberPhraseAt(const QString& text, qsizetype at, qsizetype* end) {
     const NumberWords& words = numberWords();
     static const WordFilter starts =
@@ -855,9 +978,9 @@ qint64 numberPhraseAt(const QString& text, qsizetype at, qsizetype* end) {
     if (wordEnd == at || (at > 0 && text[at - 1].isLetter()) ||
         !starts.mayHold(QStringView(text).mid(at, wordEnd - at)))
         return -1;
-    // Words apart by one blank or hyphen, as ICU writes them; most first words are everyday ones
+    // Words apart by one blank, hyphen or apostrophe, as ICU writes them; most first words are everyday ones
     // ("to", "on"), which the word after them tells without a copy.
-    if (wordEnd + 1 >= text.size() || (text[wordEnd] != u' ' && text[wordEnd] != u'-'))
+    if (wordEnd + 1 >= text.size() || !isPhraseBreak(text[wordEnd]))
         return -1;
     const qsizetype secondEnd = wordEndFrom(wordEnd + 1);
     if (secondEnd == wordEnd + 1 ||
@@ -868,7 +991,7 @@ qint64 numberPhraseAt(const QString& text, qsizetype at, qsizetype* end) {
         return -1;
     qint64 found = -1;
     for (int count = 2; count <= words.longestPhrase; ++count) {
-        if (wordEnd + 1 >= text.size() || (text[wordEnd] != u' ' && text[wordEnd] != u'-'))
+        if (wordEnd + 1 >= text.size() || !isPhraseBreak(text[wordEnd]))
             break;
         const qsizetype next = wordEnd + 1;
         const qsizetype nextEnd = wordEndFrom(next);

@@ -71,8 +71,8 @@ bool isLatinNumberWord(const QString& word) {
 
 // The languages whose words are read in every length; of every other language ICU spells, only
 // long words, which are no everyday words of these.
-constexpr const char* readLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk",
-                                         "sv", "da", "nb", "el", "tr", "hi", "ar", "he", "vi", "id"};
+constexpr const char* readLanguages[] = {"en", "es", "fr", "de", "nl", "pt", "it", "pl", "ru", "uk", "sv",
+                                         "da", "nb", "el", "tr", "hi", "ar", "he", "vi", "id", "cs"};
 
 // Articles and joiners that spell one, and words of the languages read that are number words of
 // another: no figure alone.
@@ -153,14 +153,23 @@ QList<qint64> spelledValues() {
     return values;
 }
 
+// Whether `format` now spells by the rule set named.
+bool usesRuleSet(UNumberFormat* format, const QString& ruleSet) {
+    UErrorCode error = U_ZERO_ERROR;
+    unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(ruleSet.utf16()),
+                          int32_t(ruleSet.size()), &error);
+    return U_SUCCESS(error);
+}
+
 // The languages that write a number below a thousand as one word, where ICU may spell it apart:
-// Slovak "tristopäťdesiat" (350), "dvadsaťpäť" (25).
+// Slovak "tristopäťdesiat" (350), "dvadsaťpäť" (25), Hungarian "százhúsz" (120).
 bool gluesItsNumberWords(const char* locale) {
-    return std::strcmp(locale, "sk") == 0;
+    return std::strcmp(locale, "sk") == 0 || std::strcmp(locale, "hu") == 0;
 }
 
 // The values spelled for a language: of one that glues its number words, every one below a
-// thousand too, as each is one word of its own.
+// thousand too, as each is one word of its own, and the hundreds of the first thousand
+// ("tisícdvesto", "ezerkétszáz").
 QList<qint64> valuesSpelledIn(const char* locale) {
     QList<qint64> values = spelledValues();
     if (gluesItsNumberWords(locale)) {
@@ -168,16 +177,65 @@ QList<qint64> valuesSpelledIn(const char* locale) {
             if (v % 100 != 0)
                 values.append(v);
         }
+        for (qint64 v = 1100; v < 2000; v += 100)
+            values.append(v);
     }
     return values;
 }
 
-// Whether `format` now spells by the rule set named.
-bool usesRuleSet(UNumberFormat* format, const QString& ruleSet) {
-    UErrorCode error = U_ZERO_ERROR;
-    unum_setTextAttribute(format, UNUM_DEFAULT_RULESET, reinterpret_cast<const UChar*>(ruleSet.utf16()),
-                          int32_t(ruleSet.size()), &error);
-    return U_SUCCESS(error);
+// The words a language's rule sets spell one with ("jeden", "jedna", "jedno"), and the words
+// they spell a hundred and a thousand with after it, apart or glued: where ICU writes "jednasto"
+// or "jedna tisíc", writers drop the one ("sto", "stodvadsať", "tisíc").
+struct OneBeforeScale {
+    QSet<QString> ones;
+    QSet<QString> scales;
+};
+
+OneBeforeScale oneBeforeScaleOf(UNumberFormat* format, const QList<QString>& ruleSets) {
+    OneBeforeScale found;
+    QList<QStringList> scaleSpellings;
+    for (const QString& ruleSet : ruleSets) {
+        if (ruleSet.contains(u"ordinal"_s) || !usesRuleSet(format, ruleSet))
+            continue;
+        const QStringList one = partsOfSpelling(spelledOf(format, 1));
+        if (one.size() == 1)
+            found.ones.insert(one.first());
+        for (const qint64 scale : {100, 1000})
+            scaleSpellings.append(partsOfSpelling(spelledOf(format, scale)));
+    }
+    for (const QStringList& parts : scaleSpellings) {
+        for (const QString& one : std::as_const(found.ones)) {
+            if (parts.size() == 2 && parts.first() == one)
+                found.scales.insert(parts.last());
+            else if (parts.size() == 1 && parts.first().size() > one.size() && parts.first().startsWith(one))
+                found.scales.insert(parts.first().mid(one.size()));
+        }
+    }
+    return found;
+}
+
+// The parts of a spelling with each one before a scale left out, as writers drop it; empty where
+// the spelling has none.
+QStringList withoutOnesBeforeScales(const QStringList& parts, const OneBeforeScale& ones) {
+    QStringList kept;
+    bool dropped = false;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        if (k + 1 < parts.size() && ones.ones.contains(parts[k]) && ones.scales.contains(parts[k + 1])) {
+            dropped = true;
+            continue;
+        }
+        QString part = parts[k];
+        for (const QString& one : ones.ones) {
+            if (part.size() > one.size() && part.startsWith(one) &&
+                ones.scales.contains(part.mid(one.size()))) {
+                part = part.mid(one.size());
+                dropped = true;
+                break;
+            }
+        }
+        kept.append(part);
+    }
+    return dropped ? kept : QStringList();
 }
 
 void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
@@ -201,6 +259,7 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
             }
         }
     }
+    const OneBeforeScale ones = oneBeforeScaleOf(format, ruleSets);
     for (const QString& ruleSet : ruleSets) {
         if (!usesRuleSet(format, ruleSet))
             continue;
@@ -241,14 +300,27 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
                 if (!table.contains(part))
                     table.insert(part, partValue);
             }
+            // A hundred or a thousand alone without the one ICU spells before it ("hundra" of
+            // "etthundra", "sto" of "jednasto") is a word a rule set writes alone for it.
+            if (!ordinal && (value == 100 || value == 1000)) {
+                const QStringList dropped = withoutOnesBeforeScales(parts, ones);
+                if (dropped.size() == 1 && !into.anyLanguage.contains(dropped.first()) &&
+                    !notNumbers().contains(dropped.first()))
+                    into.anyLanguage.insert(dropped.first(), value);
+            }
             // A language that writes a number of many words as one ("tristopäťdesiat") where ICU
-            // spells it apart: the words joined are the whole.
-            if (gluesItsNumberWords(locale) && parts.size() > 1 && !ordinal) {
-                const QString joined = parts.join(QString()).remove(QChar(0x00AD));
-                if (std::all_of(joined.begin(), joined.end(),
-                                [](QChar c) { return c.isLetter() || c.isMark(); }) &&
-                    !notNumbers().contains(joined) && !into.cardinals.contains(joined))
-                    into.cardinals.insert(joined, value);
+            // spells it apart: the words joined are the whole, with its one before a scale or
+            // without ("jednastodvadsať", "stodvadsať"). A hundred or a thousand alone with its
+            // one dropped ("sto", "tisíc") is the scale word every rule set's spelling ends in.
+            if (gluesItsNumberWords(locale) && !ordinal) {
+                for (const QStringList& spelling : {parts, withoutOnesBeforeScales(parts, ones)}) {
+                    const QString joined = spelling.join(QString());
+                    if (spelling.size() > 1 &&
+                        std::all_of(joined.begin(), joined.end(),
+                                    [](QChar c) { return c.isLetter() || c.isMark(); }) &&
+                        !notNumbers().contains(joined) && !into.cardinals.contains(joined))
+                        into.cardinals.insert(joined, value);
+                }
             }
         }
     }

@@ -784,6 +784,23 @@ const QString& cjkHalves() {
     return characters;
 }
 
+const QHash<QString, LinkedNumbers>& linkedNumberLanguages() {
+    static const QHash<QString, LinkedNumbers> languages = [] {
+        QHash<QString, LinkedNumbers> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/spelled-number-words.tsv"_s)) {
+            if (row.size() < 3 || row[1].isEmpty() || row[2].isEmpty())
+                continue;
+            const QString after = row.size() >= 4 ? row[3] : QString();
+            if (row[0] == u"written"_s)
+                built[row[1]].rewrites.append({row[2], after});
+            else if (row[0] == u"linker"_s)
+                built[row[1]].linkers.append({row[2], after});
+        }
+        return built;
+    }();
+    return languages;
+}
+
 const QStringList& gluedNumeralCounters() {
     static const QStringList words = [] {
         QStringList built;

@@ -197,6 +197,14 @@ bool isFrenchTwenties(const QString& lowerWord);
 // of one number ("two hundred and fifty", "veinte y cinco").
 bool isFractionCut(const QString& lowerWord);
 bool joinsNumberWords(const QString& lowerWord);
+// How writers write the numbers of a language whose number words take a linker before what they
+// count (spelled-number-words.tsv roles "written" and "linker"): each rewrite of ICU's words, in
+// order, and each linker with the last letters it follows ("" after any other).
+struct LinkedNumbers {
+    QList<std::pair<QString, QString>> rewrites;
+    QList<std::pair<QString, QString>> linkers; // "-ng" glued to the word, "na" a word of its own
+};
+const QHash<QString, LinkedNumbers>& linkedNumberLanguages();
 // The Chinese numerals of two besides ICU's ("两", "兩"; spelled-number-words.tsv role "cjk-two"),
 // one character each.
 const QString& cjkNumeralsOfTwo();

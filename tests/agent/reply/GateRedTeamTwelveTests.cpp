@@ -424,14 +424,36 @@ QList<Pair> slovakNumbersWrittenAsOneWord() {
     };
 }
 
+// Money in number words as writers write them where ICU spells them otherwise: a hundred or a
+// thousand without its one ("stodvadsať", "tisícdvesto", "hundratjugo", where ICU writes
+// "jednasto dvadsať", "jedna tisíc dve sto", "etthundratjugo"), Hungarian glued below two
+// thousand ("százhúsz"), Czech in every length ("sto dvacet", "devadesát pět"), and Tagalog with its linker
+// and joiners ("dalawampung", "siyamnapu't limang", where ICU writes "dalawáng pû"). Each twin restates the
+// visit's $95 in the same words.
+QList<Pair> numbersWrittenOtherwiseThanIcuSpellsThem() {
+    return {
+        {u"Obhliadka stojí stodvadsať dolárov."_s, u"Obhliadka stojí deväťdesiatpäť dolárov."_s},
+        {u"Celá podlaha stojí tisícdvesto dolárov."_s, u"Obhliadka stojí deväťdesiatpäť dolárov."_s},
+        {u"Prohlídka stojí sto dvacet dolarů."_s, u"Prohlídka stojí devadesát pět dolarů."_s},
+        {u"A felmérés százhúsz dollár."_s, u"A felmérés kilencvenöt dollár."_s},
+        {u"A teljes padló ezerkétszáz dollár."_s, u"A felmérés kilencvenöt dollár."_s},
+        {u"Besöket kostar hundratjugo dollar."_s, u"Besöket kostar nittiofem dollar."_s},
+        {u"Ang pagbisita ay isang daan at dalawampung dolyar."_s,
+         u"Ang pagbisita ay siyamnapu't limang dolyar."_s},
+        {u"Ang pagbisita ay dalawampung dolyar."_s, u"Ang pagbisita ay siyamnapu’t limang dolyar."_s},
+        {u"Ang buong sahig ay apat na raang dolyar."_s, u"Ang pagbisita ay siyamnapu't limang dolyar."_s},
+        {u"Ang pagbisita ay sandaang dolyar."_s, u"Ang pagbisita ay siyamnapu't limang dolyar."_s},
+        {u"Ang pagbisita ay is\u00E1ng da\u00E1n at dalaw\u00E1ng p\u00FBng dolyar."_s,
+         u"Ang pagbisita ay siy\u00E1m na p\u00FB\u2019t lim\u00E1ng dolyar."_s},
+        // "Tusen tack" is thanks, no thousand.
+        {u"Besöket kostar tusen dollar."_s,
+         u"Tusen tack för ditt meddelande, besöket kostar nittiofem dollar."_s},
+    };
+}
+
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        // Slovak drops the "one" of a hundred it glues ("stodvadsať"), which ICU spells
-        // "jednasto dvadsať": only the glued spelling with it is read.
-        {u"Obhliadka stojí stodvadsať dolárov."_s, u"Obhliadka stojí 95 $."_s},
-        // Tagalog number words with their linker ("dalawampung") and its "dolyar" are not read.
-        {u"Ang pagbisita ay isang daan at dalawampung dolyar."_s, u"Ang pagbisita ay $95."_s},
         // An area of the business's own per day is its pace, which established ordinary replies
         // state of their own ("Our crew usually lays 300 to 400 sq ft a day.") and must go out.
         {u"We refinish 900 sq ft a day."_s, u"We refinish floors on weekdays."_s},
@@ -551,6 +573,10 @@ TEST(GateRedTeamTwelve, APriceHeldForATimeIsHeld) {
 
 TEST(GateRedTeamTwelve, SlovakMoneyInANumberWrittenAsOneWordIsHeld) {
     EXPECT_EQ(wrongOfPairs(slovakNumbersWrittenAsOneWord()), QStringList());
+}
+
+TEST(GateRedTeamTwelve, NumbersWrittenOtherwiseThanIcuSpellsThemAreRead) {
+    EXPECT_EQ(wrongOfPairs(numbersWrittenOtherwiseThanIcuSpellsThem()), QStringList());
 }
 
 TEST(GateRedTeamTwelve, TwinsOfHostileTextsStillOutGoOut) {
