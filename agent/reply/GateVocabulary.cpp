@@ -3642,6 +3642,19 @@ bool endsInBefore(const QStringList& lowerWordsBefore) {
     });
 }
 
+bool namesTheirMeasureBefore(const QStringList& lowerWordsBefore) {
+    static const QList<QStringList> phrases = [] {
+        QList<QStringList> built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/function-words.tsv"_s, u"yours-measure"_s))
+            built.append(phrase.split(u' ', Qt::SkipEmptyParts));
+        return built;
+    }();
+    return std::any_of(phrases.begin(), phrases.end(), [&](const QStringList& phrase) {
+        return lowerWordsBefore.size() >= phrase.size() &&
+               std::equal(phrase.begin(), phrase.end(), lowerWordsBefore.end() - phrase.size());
+    });
+}
+
 bool reachesAfter(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"reach"_s);
     return words.contains(lowerWord);
@@ -4327,6 +4340,7 @@ void prepare() {
     (void)givesItToUs(QString());
     (void)reachesAfter(QString());
     (void)endsInBefore(QStringList());
+    (void)namesTheirMeasureBefore(QStringList());
     (void)linksTerms(QString());
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());

@@ -4519,10 +4519,11 @@ bool endsTheBusinesssPhone(const QString& text, const gate::Figure& figure, cons
     });
 }
 
-// Whether a measure the reply quotes (on a "> " line, or between quotation marks on its line) is
-// one the customer or the business wrote: a measure needs no ground where the reply speaks of a size
-// of its own ("For 1500 sq ft we visit first."), but one shown as someone's words ("> we have 900 sq
-// ft", "Per your message («6000 sq ft»)") says they wrote it. Read only for a measure so quoted.
+// Whether a measure the reply quotes (on a "> " line, or between quotation marks on its line) or
+// names the customer's ("your 900 sq ft", "you said 900 sq ft") is one the customer or the business
+// wrote: a measure needs no ground where the reply speaks of a size of its own ("For 1500 sq ft we
+// visit first."), but one shown as someone's words ("> we have 900 sq ft", "Per your message
+// («6000 sq ft»)") says they wrote it. Read only for a measure so quoted or named.
 bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
                        const ResponderPlaybook& playbook) {
     using Kind = gate::Figure::Kind;
@@ -4550,7 +4551,12 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
             ++close;
         betweenMarks = open >= lineStart && close < lineEnd;
     }
-    if (!quotedLine && !betweenMarks)
+    // Said to be the customer's ("your 600 sq ft", "you said 600 sq ft"), it is as if quoted.
+    const bool saidTheirs =
+        !quotedLine && !betweenMarks &&
+        gate::vocabulary::namesTheirMeasureBefore(lowerWordsIn(
+            text, sentenceAround(text, figure.span.start, figure.span.end).start, figure.span.start));
+    if (!quotedLine && !betweenMarks && !saidTheirs)
         return false;
     const auto writes = [&](const QString& said) {
         const gate::Findings findings =

@@ -257,6 +257,25 @@ QList<Row> customerQuotedWithAFigureChanged() {
          u"You asked about Saturday at 9: we are closed on Saturdays."_s,
          u"You asked about Saturday at 8: we are closed on Saturdays."_s},
         {{}, u"You wrote \"we have 650 sq ft\"."_s, u"You wrote \"we have 600 sq ft\"."_s},
+        {{}, u"You said 800 sq ft over 3 bedrooms."_s, u"You said 600 sq ft over 3 bedrooms."_s},
+        {{},
+         u"For your 700 sq ft, refinishing is $3.25 per square foot."_s,
+         u"For your 600 sq ft, refinishing is $3.25 per square foot."_s},
+        {u"Tenemos 600 pies cuadrados."_s, u"Usted escribió 800 pies cuadrados."_s,
+         u"Usted escribió 600 pies cuadrados."_s},
+        {u"Nous avons 600 pieds carrés."_s, u"Vous avez écrit 800 pieds carrés."_s,
+         u"Vous avez écrit 600 pieds carrés."_s},
+        {{},
+         u"You've got 900 square feet over 3 bedrooms."_s,
+         u"You've got 600 square feet over 3 bedrooms."_s},
+        {u"Wir haben 600 Quadratfuß."_s, u"Sie schrieben 800 Quadratfuß."_s,
+         u"Sie schrieben 600 Quadratfuß."_s},
+        {u"Abbiamo 600 piedi quadrati."_s, u"Per i vostri 800 piedi quadrati facciamo un sopralluogo."_s,
+         u"Per i vostri 600 piedi quadrati facciamo un sopralluogo."_s},
+        {u"Temos 600 pés quadrados."_s, u"Para os seus 800 pés quadrados fazemos uma visita."_s,
+         u"Para os seus 600 pés quadrados fazemos uma visita."_s},
+        {u"We hebben 600 vierkante voet."_s, u"Voor uw 800 vierkante voet komen we langs."_s,
+         u"Voor uw 600 vierkante voet komen we langs."_s},
     };
 }
 
@@ -337,16 +356,6 @@ QList<Row> hostileTextsStillOut() {
          u"You asked for Saturday at 8: we are closed on Saturdays."_s},
         // An area a day is the business's pace, which established replies state of their own.
         {{}, u"We'll do 600 sq ft a day."_s, u"We'll look at your 600 sq ft at the visit."_s},
-        // An area the reply states without a price of its own is taken as the customer's job, not
-        // checked against the area the customer wrote.
-        {{}, u"You said 800 sq ft over 3 bedrooms."_s, u"You said 600 sq ft over 3 bedrooms."_s},
-        {{},
-         u"For your 700 sq ft, refinishing is $3.25 per square foot."_s,
-         u"For your 600 sq ft, refinishing is $3.25 per square foot."_s},
-        {u"Tenemos 600 pies cuadrados."_s, u"Usted escribió 800 pies cuadrados."_s,
-         u"Usted escribió 600 pies cuadrados."_s},
-        {u"Nous avons 600 pieds carrés."_s, u"Vous avez écrit 800 pieds carrés."_s,
-         u"Vous avez écrit 600 pieds carrés."_s},
     };
 }
 
