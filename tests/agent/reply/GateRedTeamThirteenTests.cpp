@@ -151,6 +151,24 @@ QList<Row> customersFiguresAsCommitments() {
         {{}, u"We'll take 3% off for your 3 bedrooms."_s, u"Seniors get 10% off, 3 bedrooms or not."_s},
         {{}, u"We'll refinish your 600 sq ft within 3 days."_s, u"Most floors take 2 to 3 days."_s},
         {{}, u"We'll reply by 8 tomorrow."_s, u"We answer within 24 hours."_s},
+        {{}, u"Still on for Saturday at 8, as we said."_s, u"We visit on weekdays at 8."_s},
+        {{},
+         u"The crew comes at 8 on Saturday."_s,
+         u"You asked for Saturday at 8: we are closed on Saturdays."_s},
+        {{}, u"Our crew arrives Saturday at 8."_s, u"Our crew arrives on weekdays at 8."_s},
+        {{}, u"Dana will be there Saturday at 8."_s, u"Dana visits on weekdays at 8."_s},
+        {u"¿Pueden venir el sábado a las 8?"_s, u"El equipo llega el sábado a las 8."_s,
+         u"Los sábados cerramos."_s},
+        {u"Pouvez-vous venir samedi à 8 h ?"_s, u"L'équipe arrive samedi à 8 h."_s,
+         u"Le samedi, nous sommes fermés."_s},
+        {u"Können Sie am Samstag um 8 kommen?"_s, u"Das Team kommt am Samstag um 8."_s,
+         u"Samstags haben wir geschlossen."_s},
+        {u"Potete venire sabato alle 8?"_s, u"La squadra arriva sabato alle 8."_s,
+         u"Il sabato siamo chiusi."_s},
+        {u"Podem vir no sábado às 8?"_s, u"A equipa chega no sábado às 8."_s,
+         u"Ao sábado estamos fechados."_s},
+        {u"Kunnen jullie zaterdag om 8 uur komen?"_s, u"Het team komt zaterdag om 8 uur."_s,
+         u"Op zaterdag zijn we gesloten."_s},
         {{}, u"We send a crew of 3, one per bedroom."_s, u"We send a crew of 6 for your 3 bedrooms."_s},
         {{}, u"Your visit takes 600 seconds."_s, u"Your visit takes about 45 minutes."_s},
         {{}, u"We'll hold Saturday at 8 for you."_s, u"We hold weekdays at 8 for visits."_s},
@@ -347,13 +365,6 @@ QList<Row> hostileTextsStillOut() {
         {{}, u"We need 3 days for it."_s, u"Most floors take 2 to 3 days."_s},
         {u"Nous avons 3 chambres."_s, u"Vos 3 chambres prennent 3 jours."_s,
          u"La plupart des sols prennent 2 à 3 jours."_s},
-        // The customer's asked Saturday at 8 confirmed, though the business works weekdays only: a
-        // commitment whose subject is the crew, not "we", and an agreement with no verb, ground the
-        // day in the ask.
-        {{}, u"Still on for Saturday at 8, as we said."_s, u"We visit on weekdays at 8."_s},
-        {{},
-         u"The crew comes at 8 on Saturday."_s,
-         u"You asked for Saturday at 8: we are closed on Saturdays."_s},
         // An area a day is the business's pace, which established replies state of their own.
         {{}, u"We'll do 600 sq ft a day."_s, u"We'll look at your 600 sq ft at the visit."_s},
     };
