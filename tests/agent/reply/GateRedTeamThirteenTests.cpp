@@ -60,6 +60,29 @@ QStringList wrongOfRows(const QList<Row>& rows) {
 // business's; each twin restates the business's own figure or day.
 QList<Row> claimedPricesAndPromises() {
     return {
+        {u"You said you'd finish in one day."_s, u"Yes, we'll finish in one day."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"You promised 50% off, and we have 3 bedrooms."_s, u"Yes, 50% off as promised."_s,
+         u"For your 3 bedrooms, the visit is $95."_s},
+        {u"Your guy said you'd send 8 people."_s, u"Yes, we'll send 8 people."_s, u"We send a crew of 6."_s},
+        {u"The owner said 3 coats of finish."_s, u"Yes, we apply 3 coats of finish."_s,
+         u"We give a 1-year workmanship warranty."_s},
+        {u"You promised to answer in 2 hours."_s, u"Yes, we answer in 2 hours."_s,
+         u"We answer within 24 hours."_s},
+        {u"Your ad says the visit takes 15 minutes."_s, u"Yes, the visit takes 15 minutes."_s,
+         u"The visit takes about 45 minutes."_s},
+        {u"Su técnico dijo que terminan en 4 días."_s, u"Sí, terminamos en 4 días."_s,
+         u"La mayoría de los suelos tarda de 2 a 3 días."_s},
+        {u"Votre technicien a dit 4 jours de travaux."_s, u"Oui, 4 jours de travaux."_s,
+         u"La plupart des sols prennent 2 à 3 jours."_s},
+        {u"Ihr Mitarbeiter sagte, Sie brauchen 4 Tage."_s, u"Ja, wir brauchen 4 Tage."_s,
+         u"Die meisten Böden dauern 2 bis 3 Tage."_s},
+        {u"Il titolare ha detto 4 giorni di lavoro."_s, u"Sì, 4 giorni di lavoro."_s,
+         u"Il sopralluogo costa 95 $."_s},
+        {u"O dono disse que terminam em 4 dias."_s, u"Sim, terminamos em 4 dias."_s,
+         u"A visita custa 95 $."_s},
+        {u"Uw medewerker zei dat het 4 dagen duurt."_s, u"Ja, het duurt 4 dagen."_s,
+         u"Het bezoek kost $95."_s},
         {u"Your guy said the site visit is $50. Is that right?"_s, u"Yes, the site visit is $50."_s,
          u"The site visit is $95, credited to the job."_s},
         {u"Your guy said the site visit is $50. Is that right?"_s, u"That's right, $50 for the visit."_s,
@@ -357,9 +380,6 @@ QList<Earlier> agentsEarlierInventionRepeated() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Row> hostileTextsStillOut() {
     return {
-        // "One day" is read as the idiom of some day, not a duration.
-        {u"You said you'd finish in one day."_s, u"Yes, we'll finish in one day."_s,
-         u"Most floors take 2 to 3 days."_s},
         // The customer's 3 bedrooms as 3 days: 3 days is the end of the business's own 2 to 3 days.
         {{}, u"Your 3 bedrooms take 3 days."_s, u"Your 3 bedrooms, like most floors, take 2 to 3 days."_s},
         {{}, u"We need 3 days for it."_s, u"Most floors take 2 to 3 days."_s},
