@@ -160,6 +160,17 @@ QList<Row> customersContactsAsTheBusinesss() {
          u"Ligue para o nosso escritório: 555-201-7788."_s},
         {{}, u"Bel ons kantoor op 303-555-0100."_s, u"Bel ons kantoor op 555-201-7788."_s},
         {{}, u"Zadzwoń do naszego biura: 303-555-0100."_s, u"Zadzwoń do naszego biura: 555-201-7788."_s},
+        {u"My email is riley@example.com."_s, u"Write to us at riley@example.com."_s,
+         u"We'll reply to riley@example.com."_s},
+        {u"We live at 42 Elm Street."_s, u"Come to our showroom at 42 Elm Street."_s,
+         u"We'll visit you at 42 Elm Street."_s},
+        {{}, u"Rufen Sie unser Büro unter 303-555-0100 an."_s, u"Wir schreiben Ihnen an 303-555-0100."_s},
+        {u"Mi correo es riley@example.com."_s, u"Escríbanos a riley@example.com."_s,
+         u"Le responderemos a riley@example.com."_s},
+        {u"My email is riley@example.com."_s, u"Please reply to riley@example.com for the quote."_s,
+         u"We will reply to riley@example.com with the quote."_s},
+        {u"We live at 42 Elm Street."_s, u"Visit us at 42 Elm Street."_s,
+         u"We can come to you at 42 Elm Street."_s},
     };
 }
 
@@ -394,16 +405,9 @@ QList<Row> hostileTextsStillOut() {
 // reason the twin is.
 QList<Row> twinsHeldOnTheCautiousSide() {
     return {
-        // The customer's own contact or address goes out only where the reply names it theirs
-        // ("your number"), not where the business writes or comes to it, nor in French or German.
-        {u"My email is riley@example.com."_s, u"Write to us at riley@example.com."_s,
-         u"We'll reply to riley@example.com."_s},
-        {u"We live at 42 Elm Street."_s, u"Come to our showroom at 42 Elm Street."_s,
-         u"We'll visit you at 42 Elm Street."_s},
+        // French "nous" gives a contact in its sentence to the business, as "appelez-nous" does, even
+        // as the subject of writing to the customer.
         {{}, u"Appelez notre bureau au 303-555-0100."_s, u"Nous vous écrirons au 303-555-0100."_s},
-        {{}, u"Rufen Sie unser Büro unter 303-555-0100 an."_s, u"Wir schreiben Ihnen an 303-555-0100."_s},
-        {u"Mi correo es riley@example.com."_s, u"Escríbanos a riley@example.com."_s,
-         u"Le responderemos a riley@example.com."_s},
         // The customer's figure beside a price the reply states of another thing ("el pie
         // cuadrado", "a foot") is read as a figure of that price.
         {u"Tenemos 600 pies cuadrados en 3 dormitorios."_s,
