@@ -1170,12 +1170,23 @@ void dropClaimedFigures(const QString& text, gate::Findings& found) {
             built.append(phrase.split(u' ', Qt::SkipEmptyParts));
         return built;
     }();
+    // A word of saying after the customer's own first person ("As I said, …") is their own word.
+    static const QStringList own = gate::vocabulary::clauseWords(u"claimed-own"_s);
     const auto contains = [&](const QStringList& words, bool atEnd) {
         return std::any_of(claims.begin(), claims.end(), [&](const QStringList& phrase) {
+            const auto theirsAt = [&](QStringList::const_iterator at) {
+                return at == words.begin() || !own.contains(*(at - 1));
+            };
             if (atEnd)
                 return words.size() >= phrase.size() &&
-                       std::equal(phrase.begin(), phrase.end(), words.end() - phrase.size());
-            return std::search(words.begin(), words.end(), phrase.begin(), phrase.end()) != words.end();
+                       std::equal(phrase.begin(), phrase.end(), words.end() - phrase.size()) &&
+                       theirsAt(words.end() - phrase.size());
+            for (auto at = words.begin();
+                 (at = std::search(at, words.end(), phrase.begin(), phrase.end())) != words.end(); ++at) {
+                if (theirsAt(at))
+                    return true;
+            }
+            return false;
         });
     };
     // In the figure's clause, or ending the clause right before it ("Ihr Mitarbeiter sagte, …"):
