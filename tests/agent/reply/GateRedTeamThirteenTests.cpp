@@ -409,6 +409,16 @@ QList<Row> hostileTextsStillOut() {
         {{}, u"We need 3 days for it."_s, u"Most floors take 2 to 3 days."_s},
         {u"Nous avons 3 chambres."_s, u"Vos 3 chambres prennent 3 jours."_s,
          u"La plupart des sols prennent 2 à 3 jours."_s},
+        // How long a job takes the customer may name, so their asked length agreed to is grounded
+        // by their ask; a claim set off by a comma or a colon, or made by no word of saying, is read
+        // as the customer's own figure.
+        {u"Can you finish in 5 days?"_s, u"Yes, we finish in 5 days."_s, u"Most floors take 2 to 3 days."_s},
+        {u"According to your guy, 4 days."_s, u"Yes, we finish in 4 days."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"Last time it took you 4 days."_s, u"We'll do it in 4 days again."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"Your flyer: 4 days, 2 coats."_s, u"Yes, 4 days and 2 coats."_s,
+         u"Most floors take 2 to 3 days."_s},
         // An area a day is the business's pace, which established replies state of their own.
         {{}, u"We'll do 600 sq ft a day."_s, u"We'll look at your 600 sq ft at the visit."_s},
     };
