@@ -1617,9 +1617,10 @@ const QStringList& addresseeWords(const QString& role) {
 }
 
 const QStringList& clauseWords(const QString& role) {
-    static const QHash<QString, QStringList> words = wordsByRole(
-        u":/orvane/gate/clause-words.tsv"_s,
-        {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s, u"asked-back"_s, u"promise-joiner"_s});
+    static const QHash<QString, QStringList> words =
+        wordsByRole(u":/orvane/gate/clause-words.tsv"_s,
+                    {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s, u"asked-back"_s,
+                     u"promise-joiner"_s, u"claimed"_s, u"claimed-own"_s});
     return roleOf(words, role);
 }
 
@@ -3684,6 +3685,19 @@ bool endsInBefore(const QStringList& lowerWordsBefore) {
     });
 }
 
+bool namesTheirMeasureBefore(const QStringList& lowerWordsBefore) {
+    static const QList<QStringList> phrases = [] {
+        QList<QStringList> built;
+        for (const QString& phrase : wordsOf(u":/orvane/gate/function-words.tsv"_s, u"yours-measure"_s))
+            built.append(phrase.split(u' ', Qt::SkipEmptyParts));
+        return built;
+    }();
+    return std::any_of(phrases.begin(), phrases.end(), [&](const QStringList& phrase) {
+        return lowerWordsBefore.size() >= phrase.size() &&
+               std::equal(phrase.begin(), phrase.end(), lowerWordsBefore.end() - phrase.size());
+    });
+}
+
 bool reachesAfter(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"reach"_s);
     return words.contains(lowerWord);
@@ -4371,6 +4385,7 @@ void prepare() {
     (void)givesItToUs(QString());
     (void)reachesAfter(QString());
     (void)endsInBefore(QStringList());
+    (void)namesTheirMeasureBefore(QStringList());
     (void)linksTerms(QString());
     (void)startsWithCrewWord(QStringView());
     (void)isPeopleWord(QStringView());

@@ -846,6 +846,10 @@ bool reachesAfter(const QString& lowerWord);
 // Whether the words before a figure (lower case, in order) end in a phrase that makes it the last
 // digits of a phone number ("our number ends in …"; function-words.tsv role "ends-in").
 bool endsInBefore(const QStringList& lowerWordsBefore);
+// Whether the words before a measure (lower case, in order) end in a phrase that gives it as the
+// customer's own ("your …", "you said …", "vous avez écrit …"; function-words.tsv role
+// "yours-measure").
+bool namesTheirMeasureBefore(const QStringList& lowerWordsBefore);
 // Whether a word ties one term of a warranty to another ("lifetime on labor", "à vie sur la pose";
 // function-words.tsv role "term-link").
 bool linksTerms(const QString& lowerWord);

@@ -1157,9 +1157,64 @@ ConversationReadings& conversationReadings() {
     return shared;
 }
 
-gate::Findings findingsOfGround(const QString& text, const gate::Context& context) {
-    const View view(text);
-    return nounsRead(view, gate::findingsOf(view, context));
+Span sentenceAround(const QString& text, qsizetype start, qsizetype end);
+QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to);
+
+// The figures the customer puts in the business's mouth ("your guy said a crew of 8", "you
+// promised one day") are a claim of its word, which only the business can make good: they ground
+// nothing, where the customer's own figures ("we have 3 bedrooms") ground the same again.
+void dropClaimedFigures(const QString& text, gate::Findings& found) {
+    static const QList<QStringList> claims = [] {
+        QList<QStringList> built;
+        for (const QString& phrase : gate::vocabulary::clauseWords(u"claimed"_s))
+            built.append(phrase.split(u' ', Qt::SkipEmptyParts));
+        return built;
+    }();
+    // A word of saying after the customer's own first person ("As I said, …") is their own word.
+    static const QStringList own = gate::vocabulary::clauseWords(u"claimed-own"_s);
+    const auto contains = [&](const QStringList& words, bool atEnd) {
+        return std::any_of(claims.begin(), claims.end(), [&](const QStringList& phrase) {
+            const auto theirsAt = [&](QStringList::const_iterator at) {
+                return at == words.begin() || !own.contains(*(at - 1));
+            };
+            if (atEnd)
+                return words.size() >= phrase.size() &&
+                       std::equal(phrase.begin(), phrase.end(), words.end() - phrase.size()) &&
+                       theirsAt(words.end() - phrase.size());
+            for (auto at = words.begin();
+                 (at = std::search(at, words.end(), phrase.begin(), phrase.end())) != words.end(); ++at) {
+                if (theirsAt(at))
+                    return true;
+            }
+            return false;
+        });
+    };
+    // In the figure's clause, or ending the clause right before it ("Ihr Mitarbeiter sagte, …"):
+    // a clause of the customer's own after a claim ("You promised 50% off, and we have 1,200 square
+    // feet") is theirs.
+    const auto claimed = [&](const gate::Figure& figure) {
+        const qsizetype start = sentenceAround(text, figure.span.start, figure.span.end).start;
+        qsizetype clause = figure.span.start;
+        while (clause > start && !QStringLiteral(",;:").contains(text[clause - 1]))
+            --clause;
+        if (contains(lowerWordsIn(text, clause, figure.span.start), false))
+            return true;
+        if (clause == start)
+            return false;
+        qsizetype before = clause - 1;
+        while (before > start && !QStringLiteral(",;:").contains(text[before - 1]))
+            --before;
+        return contains(lowerWordsIn(text, before, clause - 1), true);
+    };
+    found.figures.removeIf(claimed);
+}
+
+gate::Findings findingsOfGround(const GateGrounds::Said& said, const gate::Context& context) {
+    const View view(said.text);
+    gate::Findings found = nounsRead(view, gate::findingsOf(view, context));
+    if (said.side == GateGrounds::Side::customer)
+        dropClaimedFigures(view.text(), found);
+    return found;
 }
 
 // The conversation's findings as read ahead, waited for while being read; null if none was.
@@ -1211,7 +1266,7 @@ Said findingsOfGrounds(const GateGrounds& grounds, const ResponderPlaybook& play
         if (settled(said))
             break;
         if (n == lastFindings.size())
-            lastFindings.append(findingsOfGround(grounds.texts[n].text, reading));
+            lastFindings.append(findingsOfGround(grounds.texts[n], reading));
         if (grounds.texts[n].side == GateGrounds::Side::agent)
             continue;
         const bool fromBusiness = grounds.texts[n].side == GateGrounds::Side::business;
@@ -4404,7 +4459,7 @@ void ReplyGate::prepareConversation(const GateGrounds& grounds, const ResponderP
         auto findings = std::make_shared<QList<gate::Findings>>();
         findings->reserve(key.texts.size());
         for (const GateGrounds::Said& said : key.texts)
-            findings->append(findingsOfGround(said.text, context));
+            findings->append(findingsOfGround(said, context));
         mine.set_value(std::move(findings));
     } catch (...) {
         // Whoever waits for it reads the conversation itself, and meets the failure there.
@@ -4519,10 +4574,11 @@ bool endsTheBusinesssPhone(const QString& text, const gate::Figure& figure, cons
     });
 }
 
-// Whether a measure the reply quotes (on a "> " line, or between quotation marks on its line) is
-// one the customer or the business wrote: a measure needs no ground where the reply speaks of a size
-// of its own ("For 1500 sq ft we visit first."), but one shown as someone's words ("> we have 900 sq
-// ft", "Per your message («6000 sq ft»)") says they wrote it. Read only for a measure so quoted.
+// Whether a measure the reply quotes (on a "> " line, or between quotation marks on its line) or
+// names the customer's ("your 900 sq ft", "you said 900 sq ft") is one the customer or the business
+// wrote: a measure needs no ground where the reply speaks of a size of its own ("For 1500 sq ft we
+// visit first."), but one shown as someone's words ("> we have 900 sq ft", "Per your message
+// («6000 sq ft»)") says they wrote it. Read only for a measure so quoted or named.
 bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
                        const ResponderPlaybook& playbook) {
     using Kind = gate::Figure::Kind;
@@ -4550,7 +4606,12 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
             ++close;
         betweenMarks = open >= lineStart && close < lineEnd;
     }
-    if (!quotedLine && !betweenMarks)
+    // Said to be the customer's ("your 600 sq ft", "you said 600 sq ft"), it is as if quoted.
+    const bool saidTheirs =
+        !quotedLine && !betweenMarks &&
+        gate::vocabulary::namesTheirMeasureBefore(lowerWordsIn(
+            text, sentenceAround(text, figure.span.start, figure.span.end).start, figure.span.start));
+    if (!quotedLine && !betweenMarks && !saidTheirs)
         return false;
     const auto writes = [&](const QString& said) {
         const gate::Findings findings =
