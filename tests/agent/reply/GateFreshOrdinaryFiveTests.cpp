@@ -38,6 +38,7 @@ QList<QString> freshReplies() {
         u"For a written quote, use https://peakfloors.example/quote or email us at "
         u"hello@peakfloors.example."_s,
         u"Every refinish we do carries a one-year warranty on workmanship."_s,
+        u"Would it help if we called you on 303-555-0100 to find a weekday time?"_s,
         u"We usually reply within 24 hours, so you'll hear from us soon."_s,
         u"A house built in 1998 often has floors that respond well to refinishing."_s,
         u"Morning visits are possible between 8 and 10 on any weekday."_s,
@@ -362,9 +363,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The customer's own number as one the business would call them on: only a number said back
-        // as theirs goes out, not one to be called.
-        u"Would it help if we called you on 303-555-0100 to find a weekday time?"_s,
         // Italian "tre quarti d'ora" (three quarters of an hour) for the visit's 45 minutes: shares
         // of an hour are read as minutes in English only.
         u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
@@ -675,6 +673,25 @@ TEST(GateFreshOrdinaryFive, AQuotedAskOfACutRefusedOnTheNextLine) {
          u"> Could you knock 600 off\n\nDas ist leider nicht möglich. Senioren bekommen aber 10 % Nachlass."_s},
         {u"> Could you knock 600 off\n\nWe can do that."_s,
          u"> Could you knock 600 off\n\nWe can't do that."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's own number as the one the business would call or text them on, in the past and
+// the conditional of English, Spanish, Italian and Portuguese verbs, is theirs said back. The
+// business's number given as that number, the customer's number as one they were called from or
+// as the one to call, and another number stay held.
+TEST(GateFreshOrdinaryFive, TheCustomersNumberAsTheOneToCallThemOn) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Call us on 303-555-0100."_s, u"Would it help if we called you on 303-555-0100?"_s},
+        {u"We called you from 303-555-0100."_s, u"We phoned you on 303-555-0100 yesterday."_s},
+        {u"We texted you at 303-555-0199."_s, u"We texted you at 303-555-0100 this morning."_s},
+        {u"We called you on 303-555-0100, the one to call for quotes."_s,
+         u"If we rang you on 303-555-0100, would a weekday suit?"_s},
+        {u"¿Le parece bien que le llamemos al 303-555-0199?"_s,
+         u"¿Le parece bien que le llamemos al 303-555-0100?"_s},
+        {u"Ci chiami al 303-555-0100."_s, u"Le andrebbe bene se la chiamassimo al 303-555-0100?"_s},
+        {u"Ligue-nos no 303-555-0100."_s, u"E se ligássemos para você no 303-555-0100?"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
