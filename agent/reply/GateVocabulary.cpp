@@ -3405,6 +3405,11 @@ bool isTimeCue(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool leadsTermBeforeCue(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"cue-term"_s);
+    return words.contains(lowerWords);
+}
+
 bool timesAfterFor(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"for-timed"_s);
     return words.contains(lowerWord);
@@ -4232,6 +4237,7 @@ void prepare() {
     (void)isYearOfHouse(QString());
     (void)linksLengthTwins(QString());
     (void)isTimeCue(QString());
+    (void)leadsTermBeforeCue(QString());
     (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());
     (void)joinsMonth(QString());

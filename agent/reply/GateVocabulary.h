@@ -762,6 +762,9 @@ bool isYearOfHouse(const QString& lowerWords);
 bool isTimeCue(const QString& lowerWord);
 // A word of setting a time before "for" that makes the number after "for" a time ("set for 8").
 bool timesAfterFor(const QString& lowerWord);
+// The words of a term, one blank apart, right before a time cue, which make the cue lead the term's
+// length rather than an hour ("u roku od 24 sata", within 24 hours; date-words.tsv role "cue-term").
+bool leadsTermBeforeCue(const QString& lowerWords);
 // A time cue that also bounds a price on its own side ("costs from 8", "kostet bis 10").
 bool boundsPrice(const QString& lowerWord);
 

@@ -356,6 +356,10 @@ QList<QString> freshReplies() {
         u"fotky každé místnosti.\n2. Přijedeme ve všední den v 9:30 nebo ve 13 hodin.\n3. S sebou "
         u"vezmeme 5 vzorků barev.\n\nVětšina podlah je hotová za 2 až 3 dny. V sobotu nepracujeme.\n\n"
         u"S pozdravem\nPeak Floors\nSuite 120, 1450 Larimer Street, Denver"_s,
+        // Serbian
+        u"Zdravo Riley,\n\nhvala vam na poruci.\n\n- Radimo u Denveru već 25 godina.\n- Imamo ekipu od 6 "
+        u"ljudi.\n- Na rad dajemo garanciju od 1 godine.\n\nOdgovaramo u roku od 24 sata. Još imamo "
+        u"slobodnih termina 1/2 i 1/3.\n\nSrdačan pozdrav,\nPeak Floors\n555-201-7788"_s,
     };
 }
 
@@ -419,11 +423,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"radimo. Radnim danom možemo doći u 8 ili u 10 sati.\n\n**Cijene**\n- obnova poda: 3,25 $ po "
         u"četvornoj stopi\n- dolazak na teren: 95 $, odbija se od cijene radova\n\nLijep pozdrav,\n"
         u"Peak Floors\n555-201-7788"_s,
-        // Serbian "u roku od 24 sata" (within 24 hours): Polish "od" (from) before the figure reads
-        // it as an hour.
-        u"Zdravo Riley,\n\nhvala vam na poruci.\n\n- Radimo u Denveru već 25 godina.\n- Imamo ekipu od 6 "
-        u"ljudi.\n- Na rad dajemo garanciju od 1 godine.\n\nOdgovaramo u roku od 24 sata. Još imamo "
-        u"slobodnih termina 1/2 i 1/3.\n\nSrdačan pozdrav,\nPeak Floors\n555-201-7788"_s,
         // Lithuanian "2 ar 3 kiekvieno kambario nuotraukas": the photos named after "of each room",
         // between the figures and their noun.
         u"Sveiki, Riley,\n\nAčiū už žinutę.\n\n1. Atsiųskite 2 ar 3 kiekvieno kambario nuotraukas.\n2. "
@@ -692,6 +691,19 @@ TEST(GateFreshOrdinaryFive, TheCustomersNumberAsTheOneToCallThemOn) {
          u"¿Le parece bien que le llamemos al 303-555-0100?"_s},
         {u"Ci chiami al 303-555-0100."_s, u"Le andrebbe bene se la chiamassimo al 303-555-0100?"_s},
         {u"Ligue-nos no 303-555-0100."_s, u"E se ligássemos para você no 303-555-0100?"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Croatian, Serbian and Bosnian "u roku od" (within a term of) before a length: "od" leads the term,
+// not an hour from which, and the answer it times is the business's within 24 hours. Another
+// length, the visit's 45 minutes as an answer's, and "od" as the hour from which stay held.
+TEST(GateFreshOrdinaryFive, ALengthWithinATermInCroatianAndSerbian) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Odgovaramo u roku od 48 sati."_s, u"Odgovaramo u roku od 24 sata."_s},
+        {u"Odgovaramo u roku od 45 minuta."_s, u"Odgovorit ćemo u roku od 24 sata."_s},
+        {u"Одговарамо за 45 минута."_s, u"Одговарамо у року од 24 сата."_s},
+        {u"Radimo od 7 sati."_s, u"Odgovaramo u roku od 24 sata."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
