@@ -3472,6 +3472,11 @@ bool isCurrencyBesideWord(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool placesOnTheCrew(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"crew-in"_s);
+    return words.contains(lowerWords);
+}
+
 bool qualifiesNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"qualifier"_s);
     return words.contains(lowerWord);

@@ -796,6 +796,10 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 // A word between a figure and its noun that qualifies the noun ("3 extra coats", "2 large rooms";
 // function-words.tsv role "qualifier"), lower case: the noun after it is the figure's.
 bool qualifiesNoun(const QString& lowerWord);
+// Whether two or three words (lower case, one space between) right after a count place the people
+// it counts on the crew ("seis na equipe", six of us on the crew; function-words.tsv role
+// "crew-in"): the crew is no thing the figure counts, as "on the crew" names none.
+bool placesOnTheCrew(const QString& lowerWords);
 // Whether a word or two (lower case, one space between) only hedge the figure after them.
 bool isHedge(const QString& lowerWords);
 // A word that may stand between a length and a hedged number whose unit it leaves unsaid, with

@@ -360,6 +360,8 @@ QList<QString> freshReplies() {
         u"Zdravo Riley,\n\nhvala vam na poruci.\n\n- Radimo u Denveru već 25 godina.\n- Imamo ekipu od 6 "
         u"ljudi.\n- Na rad dajemo garanciju od 1 godine.\n\nOdgovaramo u roku od 24 sata. Još imamo "
         u"slobodnih termina 1/2 i 1/3.\n\nSrdačan pozdrav,\nPeak Floors\n555-201-7788"_s,
+        // Portuguese
+        u"Somos seis na equipe e atuamos em Denver há 25 anos."_s,
     };
 }
 
@@ -370,9 +372,6 @@ QList<QString> heldOnTheCautiousSide() {
         // Italian "tre quarti d'ora" (three quarters of an hour) for the visit's 45 minutes: shares
         // of an hour are read as minutes in English only.
         u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
-        // Portuguese "Somos seis na equipe" (six of us on the crew): the crew named after the
-        // figure with "na".
-        u"Somos seis na equipe e atuamos em Denver há 25 anos."_s,
         // Bengali "2 বা 3টি ছবি": the counter "টি" glued to the choice's last figure leaves the
         // first with "বা" (or) for its noun.
         u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s,
@@ -704,6 +703,22 @@ TEST(GateFreshOrdinaryFive, ALengthWithinATermInCroatianAndSerbian) {
         {u"Odgovaramo u roku od 45 minuta."_s, u"Odgovorit ćemo u roku od 24 sata."_s},
         {u"Одговарамо за 45 минута."_s, u"Одговарамо у року од 24 сата."_s},
         {u"Radimo od 7 sati."_s, u"Odgovaramo u roku od 24 sata."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// People counted with the crew they are on named after them in Portuguese, Spanish, French, Italian,
+// German and Dutch ("Somos seis na equipe"), as "six of us on the crew" is: the business's crew of 6.
+// Another count of them and the business's years as its people stay held.
+TEST(GateFreshOrdinaryFive, PeopleOnTheCrewNamedAfterTheirCount) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Somos cinco na equipe."_s, u"Somos seis na equipe."_s},
+        {u"Somos 25 na equipa."_s, u"Somos 6 na nossa equipa."_s},
+        {u"Somos ocho en el equipo."_s, u"Somos seis en el equipo."_s},
+        {u"Nous sommes huit dans l'équipe."_s, u"Nous sommes six dans l'équipe."_s},
+        {u"Siamo 7 nella squadra."_s, u"Siamo 6 nella nostra squadra."_s},
+        {u"Wir sind fünf im Team."_s, u"Wir sind sechs im Team."_s},
+        {u"We zijn met 5 in het team."_s, u"We zijn met 6 in de ploeg."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
