@@ -2305,6 +2305,18 @@ bool joinsShareOfLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+int minutesOfHourShare(const QString& lowerWord) {
+    static const QHash<QString, int> minutes = [] {
+        QHash<QString, int> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"hour-share"_s)
+                built.insert(row[2], row[3].toInt());
+        }
+        return built;
+    }();
+    return minutes.value(lowerWord, 0);
+}
+
 bool addsHalfToLength(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-and-half"_s);
     return words.contains(lowerWords);
@@ -4242,6 +4254,7 @@ void prepare() {
     (void)isYearOfHouse(QString());
     (void)linksLengthTwins(QString());
     (void)isTimeCue(QString());
+    (void)minutesOfHourShare(QString());
     (void)leadsTermBeforeCue(QString());
     (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());

@@ -555,6 +555,10 @@ bool isHalfOfLength(const QString& lowerWord);
 // A word that joins a share to the article and unit of time after it ("three quarters of an
 // hour"): the share of that unit.
 bool joinsShareOfLength(const QString& lowerWord);
+// The minutes of one part of an hour that a plural share after a number word of its language
+// gives, where a joiner of role "length-share" and the hour follow ("tre quarti d'ora", "tres
+// cuartos de hora"; time-words.tsv role "hour-share"); 0 for none.
+int minutesOfHourShare(const QString& lowerWord);
 // Words right after an article and a unit of time that add half of it ("an hour and a half", "una
 // hora y media"; time-words.tsv role "length-and-half"), two or three one blank apart.
 bool addsHalfToLength(const QString& lowerWords);

@@ -362,6 +362,8 @@ QList<QString> freshReplies() {
         u"slobodnih termina 1/2 i 1/3.\n\nSrdačan pozdrav,\nPeak Floors\n555-201-7788"_s,
         // Portuguese
         u"Somos seis na equipe e atuamos em Denver há 25 anos."_s,
+        // Italian
+        u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
     };
 }
 
@@ -369,9 +371,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // Italian "tre quarti d'ora" (three quarters of an hour) for the visit's 45 minutes: shares
-        // of an hour are read as minutes in English only.
-        u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
         // Bengali "2 বা 3টি ছবি": the counter "টি" glued to the choice's last figure leaves the
         // first with "বা" (or) for its noun.
         u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s,
@@ -719,6 +718,20 @@ TEST(GateFreshOrdinaryFive, PeopleOnTheCrewNamedAfterTheirCount) {
         {u"Siamo 7 nella squadra."_s, u"Siamo 6 nella nostra squadra."_s},
         {u"Wir sind fünf im Team."_s, u"Wir sind sechs im Team."_s},
         {u"We zijn met 5 in het team."_s, u"We zijn met 6 in de ploeg."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Three quarters of an hour in Italian, French, Spanish and Portuguese, elided or not ("tre quarti
+// d'ora", "tres cuartos de hora"): the visit's 45 minutes. The same as an answer's time, three
+// quarters of a day and the share with no hour stay held.
+TEST(GateFreshOrdinaryFive, QuartersOfAnHourInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Rispondiamo entro tre quarti d'ora."_s, u"Il sopralluogo dura circa tre quarti d'ora."_s},
+        {u"Nous répondons en trois quarts d'heure."_s, u"La visite dure environ trois quarts d’heure."_s},
+        {u"La visita dura tres cuartos de día."_s, u"La visita dura unos tres cuartos de hora."_s},
+        {u"Respondemos em três quartos de hora."_s, u"A visita dura cerca de três quartos de hora."_s},
+        {u"Il sopralluogo dura tre quarti."_s, u"Il sopralluogo dura tre quarti d’ora."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
