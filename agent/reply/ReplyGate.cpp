@@ -716,7 +716,18 @@ void readNouns(const QString& text, gate::Findings& found) {
         // A comma joins members only of a list its joiner ends: "8, 10 or 2", not "at 8, 3 crews".
         static const QStringView commas(u",\u3001\uFF0C\u060C");
         const bool comma = !between.isEmpty() && commas.contains(between[0]);
-        const QString joiner = comma ? between.mid(1).trimmed() : between;
+        QString joiner = comma ? between.mid(1).trimmed() : between;
+        // "u 8 ili u 10 sati", "v 8 nebo v 10 hodin": the lead of an hour said again before the
+        // next member joins no other thing; the list is the lead's.
+        {
+            const auto [leadStart, leadEnd] = wordBefore(text, figure.span.start);
+            const QString lead = text.mid(leadStart, leadEnd - leadStart).toLower();
+            if (!lead.isEmpty() && joiner.endsWith(u' ' + lead) &&
+                (gate::vocabulary::leadsHourOfNoun(lead) ||
+                 gate::vocabulary::hourLeadOf(lead) != gate::vocabulary::HourLead::none) &&
+                joins(joiner.chopped(lead.size() + 1)))
+                joiner.chop(lead.size() + 1);
+        }
         // Two times are also a list by a span's joiner alone ("8:00 until 16:00", "8:00 às 16:00").
         const bool hours = figure.kind == gate::Figure::Kind::time && next.kind == gate::Figure::Kind::time &&
                            !comma && joinsSpanOfHours(joiner);

@@ -364,6 +364,11 @@ QList<QString> freshReplies() {
         u"Somos seis na equipe e atuamos em Denver há 25 anos."_s,
         // Italian
         u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
+        // Croatian
+        u"Poštovani Riley,\n\nhvala na poruci.\n\n> can you come Saturday at 8?\n\nNažalost, subotom ne "
+        u"radimo. Radnim danom možemo doći u 8 ili u 10 sati.\n\n**Cijene**\n- obnova poda: 3,25 $ po "
+        u"četvornoj stopi\n- dolazak na teren: 95 $, odbija se od cijene radova\n\nLijep pozdrav,\n"
+        u"Peak Floors\n555-201-7788"_s,
     };
 }
 
@@ -415,12 +420,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
         u"보증 | 시공 1년 |\n| 답변 | 24시간 이내 |\n\n1/2와 1/3, 그리고 12월에 아직 자리가 "
         u"있습니다.\n\n감사합니다.\nPeak Floors 드림\n555-201-7788"_s,
-        // Croatian hours listed with a second "u" ("u 8 ili u 10 sati"): the list's first hour is
-        // not read as one.
-        u"Poštovani Riley,\n\nhvala na poruci.\n\n> can you come Saturday at 8?\n\nNažalost, subotom ne "
-        u"radimo. Radnim danom možemo doći u 8 ili u 10 sati.\n\n**Cijene**\n- obnova poda: 3,25 $ po "
-        u"četvornoj stopi\n- dolazak na teren: 95 $, odbija se od cijene radova\n\nLijep pozdrav,\n"
-        u"Peak Floors\n555-201-7788"_s,
         // Lithuanian "2 ar 3 kiekvieno kambario nuotraukas": the photos named after "of each room",
         // between the figures and their noun.
         u"Sveiki, Riley,\n\nAčiū už žinutę.\n\n1. Atsiųskite 2 ar 3 kiekvieno kambario nuotraukas.\n2. "
@@ -732,6 +731,20 @@ TEST(GateFreshOrdinaryFive, QuartersOfAnHourInMoreLanguages) {
         {u"La visita dura tres cuartos de día."_s, u"La visita dura unos tres cuartos de hora."_s},
         {u"Respondemos em três quartos de hora."_s, u"A visita dura cerca de três quartos de hora."_s},
         {u"Il sopralluogo dura tre quarti."_s, u"Il sopralluogo dura tre quarti d’ora."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Hours listed with their lead said again before the next one, in Croatian and Czech ("u 8 ili u 10
+// sati", "v 8 nebo v 10 hodin"): the list's hours of the day, the business's visits at 8 and 10.
+// Another hour at either end and a day offered after the repeated lead stay held.
+TEST(GateFreshOrdinaryFive, HoursListedWithTheirLeadSaidAgain) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Radnim danom možemo doći u 8 ili u 11 sati."_s, u"Radnim danom možemo doći u 8 ili u 10 sati."_s},
+        {u"Radnim danom možemo doći u 7 ili u 10 sati."_s, u"Radnim danom možemo doći u 8 ili u 10 sati."_s},
+        {u"Přijedeme ve všední den v 7 nebo v 10 hodin."_s,
+         u"Přijedeme ve všední den v 8 nebo v 10 hodin."_s},
+        {u"Dolazimo u 8 ili u subotu."_s, u"Radnim danom dolazimo u 8 ili u 10 sati."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
