@@ -3489,6 +3489,11 @@ bool placesOnTheCrew(const QString& lowerWords) {
     return words.contains(lowerWords);
 }
 
+bool linksLedFigureOn(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"led-link"_s);
+    return words.contains(lowerWord);
+}
+
 bool qualifiesNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"qualifier"_s);
     return words.contains(lowerWord);

@@ -800,6 +800,9 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 // A word between a figure and its noun that qualifies the noun ("3 extra coats", "2 large rooms";
 // function-words.tsv role "qualifier"), lower case: the noun after it is the figure's.
 bool qualifiesNoun(const QString& lowerWord);
+// A linker right after a figure its noun before leads that joins what the thing is of ("sampuli 5
+// za rangi", five samples of colour; function-words.tsv role "led-link"): no noun of the figure.
+bool linksLedFigureOn(const QString& lowerWord);
 // Whether two or three words (lower case, one space between) right after a count place the people
 // it counts on the crew ("seis na equipe", six of us on the crew; function-words.tsv role
 // "crew-in"): the crew is no thing the figure counts, as "on the crew" names none.

@@ -778,7 +778,9 @@ void readNouns(const QString& text, gate::Findings& found) {
         gate::Figure* figure = figures[index];
         // "siku 2 hadi 3": a language that writes the noun before the figure, or before the first
         // end of its range, gives the figure that thing.
-        if (figure->noun.isEmpty() && figure->kind == gate::Figure::Kind::untyped) {
+        // "sampuli 5 za rangi": the linker after the figure joins what the samples are of.
+        if ((figure->noun.isEmpty() || gate::vocabulary::linksLedFigureOn(figure->noun)) &&
+            figure->kind == gate::Figure::Kind::untyped) {
             const auto [start, end] = wordBefore(text, figures[listStart[index]]->span.start);
             const QString lead = text.mid(start, end - start).toLower();
             if (end == figures[listStart[index]]->span.start - 1 && gate::vocabulary::leadsItsFigure(lead))

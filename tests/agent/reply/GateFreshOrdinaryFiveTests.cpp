@@ -369,6 +369,8 @@ QList<QString> freshReplies() {
         u"radimo. Radnim danom možemo doći u 8 ili u 10 sati.\n\n**Cijene**\n- obnova poda: 3,25 $ po "
         u"četvornoj stopi\n- dolazak na teren: 95 $, odbija se od cijene radova\n\nLijep pozdrav,\n"
         u"Peak Floors\n555-201-7788"_s,
+        // Swahili
+        u"Tunaleta sampuli 5 za rangi."_s,
     };
 }
 
@@ -390,9 +392,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"Tere, Riley! Kohapealne ülevaatus maksab 95 $ ja see summa arvestatakse töö hinnast maha."_s,
         // Finnish "vuoden takuun" (a year's warranty) without its figure.
         u"Annamme työlle vuoden takuun."_s,
-        // Swahili samples counted after their noun ("sampuli 5 za rangi"): only lengths of time are
-        // read with the noun first.
-        u"Tunaleta sampuli 5 za rangi."_s,
         // "so you don't pay it twice": "twice" is read as a count of payments nobody gave.
         u"Hello Riley,\n\nA few answers:\n\n- The site visit costs $95. That amount is credited to the "
         u"job, so you don't pay it twice.\n- Refinishing is $3.25 per square foot; stair nosing is $12 "
@@ -745,6 +744,18 @@ TEST(GateFreshOrdinaryFive, HoursListedWithTheirLeadSaidAgain) {
         {u"Přijedeme ve všední den v 7 nebo v 10 hodin."_s,
          u"Přijedeme ve všední den v 8 nebo v 10 hodin."_s},
         {u"Dolazimo u 8 ili u subotu."_s, u"Radnim danom dolazimo u 8 ili u 10 sati."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Swahili's noun before its figure with a linker after it ("sampuli 5 za rangi", "siku 2 za kazi",
+// "mwaka 1 ya kazi"): the figure counts the noun before, the business's 5 samples, 2 days and 1-year
+// warranty. Another count, another thing before the figure and another length stay held.
+TEST(GateFreshOrdinaryFive, SwahiliNounsBeforeTheirFigureWithALinker) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Tunaleta sampuli 6 za rangi."_s, u"Tunaleta sampuli 5 za rangi."_s},
+        {u"Kazi huchukua siku 5 za kazi."_s, u"Kazi huchukua siku 2 za kazi."_s},
+        {u"Tunatoa dhamana ya miaka 2 ya kazi."_s, u"Tunatoa dhamana ya mwaka 1 ya kazi."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
