@@ -827,12 +827,17 @@ void readNouns(const QString& text, gate::Findings& found) {
             using gate::vocabulary::Mark;
             static constexpr unsigned clauseEnds = Mark::sentence | Mark::comma | Mark::semicolon |
                                                    Mark::line | Mark::ideographicStop | Mark::fullwidthComma;
-            qsizetype end = figure->span.end;
-            const qsizetype next = nextFigureAfter(figure->span.end);
+            // A list's member looks past the list's last member ("2 বা 3টি ছবি": the photos).
+            qsizetype last = index;
+            while (last + 1 < figures.size() && listed[last])
+                ++last;
+            const qsizetype from = figures[last]->span.end;
+            qsizetype end = from;
+            const qsizetype next = nextFigureAfter(from);
             while (end < next && !gate::vocabulary::marks().is(text[end], clauseEnds))
                 ++end;
             figure->noun.clear();
-            const QString rest = text.mid(figure->span.end, end - figure->span.end).toLower();
+            const QString rest = text.mid(from, end - from).toLower();
             qsizetype at = 0;
             while (at < rest.size() && figure->noun.isEmpty()) {
                 while (at < rest.size() && !rest[at].isLetter())

@@ -371,6 +371,8 @@ QList<QString> freshReplies() {
         u"Peak Floors\n555-201-7788"_s,
         // Swahili
         u"Tunaleta sampuli 5 za rangi."_s,
+        // Bengali
+        u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s,
     };
 }
 
@@ -378,9 +380,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // Bengali "2 বা 3টি ছবি": the counter "টি" glued to the choice's last figure leaves the
-        // first with "বা" (or) for its noun.
-        u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s,
         // Chinese "上门查看收费95美元": the visit's fee with "收费" (charges) between the visit and the sum
         // reads as a price of its own.
         u"您好，Riley！上门查看收费95美元，这笔钱之后会从工程款里扣除。"_s,
@@ -756,6 +755,18 @@ TEST(GateFreshOrdinaryFive, SwahiliNounsBeforeTheirFigureWithALinker) {
         {u"Tunaleta sampuli 6 za rangi."_s, u"Tunaleta sampuli 5 za rangi."_s},
         {u"Kazi huchukua siku 5 za kazi."_s, u"Kazi huchukua siku 2 za kazi."_s},
         {u"Tunatoa dhamana ya miaka 2 ya kazi."_s, u"Tunatoa dhamana ya mwaka 1 ya kazi."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A Bengali choice of counts with the counter glued to its last figure ("2 বা 3টি ছবি", "2 অথবা 3টি
+// ছবি"): both count the photos named after the counter, the business's 2 or 3 photos. Another end
+// of the choice and a count of another thing stay held.
+TEST(GateFreshOrdinaryFive, ABengaliChoiceOfCountsBeforeOneCounter) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"প্রতিটি ঘরের 2 বা 4টি ছবি পাঠান।"_s, u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s},
+        {u"প্রতিটি ঘরের 1 অথবা 3টি ছবি পাঠান।"_s, u"প্রতিটি ঘরের 2 অথবা 3টি ছবি পাঠান।"_s},
+        {u"আমরা 2 বা 3টি ঘর রং করি।"_s, u"প্রতিটি ঘরের 3টি ছবি পাঠান।"_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
