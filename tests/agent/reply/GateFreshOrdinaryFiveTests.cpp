@@ -373,6 +373,11 @@ QList<QString> freshReplies() {
         u"Tunaleta sampuli 5 za rangi."_s,
         // Bengali
         u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s,
+        // Polish
+        u"Dzień dobry, Riley,\n\ndziękujemy za zapytanie.\n\n**O nas**\n- 25 lat pracy w Denver\n- "
+        u"ekipa 6 osób\n- ponad 500 odnowionych podłóg\n\n**Terminy**\nMamy jeszcze wolne miejsca 1/2 i "
+        u"1/3, a także w grudniu. W soboty nie pracujemy.\n\nPozdrawiamy serdecznie,\nPeak Floors\n"
+        u"555-201-7788"_s,
     };
 }
 
@@ -397,11 +402,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
         u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
         u"Floors, Denver\n555-201-7788"_s,
-        // Polish "ponad 500 odnowionych podłóg": an adjective between the count and its noun.
-        u"Dzień dobry, Riley,\n\ndziękujemy za zapytanie.\n\n**O nas**\n- 25 lat pracy w Denver\n- "
-        u"ekipa 6 osób\n- ponad 500 odnowionych podłóg\n\n**Terminy**\nMamy jeszcze wolne miejsca 1/2 i "
-        u"1/3, a także w grudniu. W soboty nie pracujemy.\n\nPozdrawiamy serdecznie,\nPeak Floors\n"
-        u"555-201-7788"_s,
         // Japanese "1か所12ドル" (12 dollars a place): the nosing's piece counted as "1か所".
         u"ライリー様\n\nこのたびはご連絡ありがとうございます。\n\n【料金】\n・再仕上げ：1平方フィートあたり3."
         u"25ドル\n・階段のノージング：1か所12ドル\n・現地訪問：95ドル（工事代金に充当します）\n\n【日程】\n"
@@ -767,6 +767,21 @@ TEST(GateFreshOrdinaryFive, ABengaliChoiceOfCountsBeforeOneCounter) {
         {u"প্রতিটি ঘরের 2 বা 4টি ছবি পাঠান।"_s, u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s},
         {u"প্রতিটি ঘরের 1 অথবা 3টি ছবি পাঠান।"_s, u"প্রতিটি ঘরের 2 অথবা 3টি ছবি পাঠান।"_s},
         {u"আমরা 2 বা 3টি ঘর রং করি।"_s, u"প্রতিটি ঘরের 3টি ছবি পাঠান।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The work done to the things counted, between the count and its noun in English, Polish, German,
+// Dutch and Swedish ("500 refinished floors", "500 odnowionych podłóg"): the business's 500 floors.
+// Another count and another thing counted stay held.
+TEST(GateFreshOrdinaryFive, TheWorkDoneBetweenACountAndItsNoun) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We have over 600 refinished floors behind us."_s,
+         u"We have over 500 refinished floors behind us."_s},
+        {u"Ponad 500 odnowionych domów."_s, u"Ponad 500 odnowionych podłóg."_s},
+        {u"Über 600 renovierte Böden."_s, u"Über 500 renovierte Böden."_s},
+        {u"Meer dan 400 geschuurde vloeren."_s, u"Meer dan 500 geschuurde vloeren."_s},
+        {u"Över 50 slipade golv."_s, u"Över 500 slipade golv."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
