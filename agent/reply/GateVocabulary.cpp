@@ -4282,6 +4282,8 @@ void prepare() {
     (void)isTimeAfterOrdinal(QString());
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
+    (void)placesOnTheCrew(QString());
+    (void)linksLedFigureOn(QString());
     (void)isHedge(QString());
     (void)isVerbTerm(QString());
     (void)leadsVerb(QString());
