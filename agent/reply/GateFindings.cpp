@@ -112,6 +112,7 @@ const QList<Rule>& rules() {
         {"day of the week", dayRule},
         {"date", dateRule},
         {"hour in words", clockWordRule},
+        {"share of an hour in words", hourShareRule},
         {"month", monthRule},
         {"numbered list's marker", listMarkerRule},
         {"number word with a case ending", endedNumberRule},

@@ -622,6 +622,13 @@ bool isTimeCueHere(const QString& text, const QString& before, qsizetype beforeS
         vocabulary::timesAfterFor(wordBefore(text, beforeStart).toLower()))
         return !isSentenceOfCosting(text, beforeStart);
     if (isTimeCue(before)) {
+        // "u roku od 24 sata" (within 24 hours): after the words of a term, the cue leads its
+        // length.
+        qsizetype termStart = beforeStart;
+        const QString termEnd = wordBefore(text, beforeStart, &termStart);
+        if (!termEnd.isEmpty() &&
+            vocabulary::leadsTermBeforeCue((wordBefore(text, termStart) + u' ' + termEnd).toLower()))
+            return false;
         if (vocabulary::isPriceAt(before.toLower()))
             return !vocabulary::pricesAfterAt(wordBefore(text, beforeStart).toLower());
         // "It costs between 8 and 10", "It costs from 8 to 10": an end of a price's span, where

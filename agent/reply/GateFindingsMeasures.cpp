@@ -144,6 +144,14 @@ Noun nounAfter(const QString& text, qsizetype end) {
         // "17'sinde", "300'e kadar oda": a case ending of the figure, its noun named later.
         if (n == 0 && cursor == end && vocabulary::isCaseEndingOfDigits(lower))
             return {u"particle"_s, false};
+        // "Somos seis na equipe": the people counted, on the crew its words after them name.
+        if (n == 0) {
+            qsizetype secondEnd = next;
+            const QString two = lower + u' ' + wordAfter(text, next, &secondEnd).toLower();
+            if (vocabulary::placesOnTheCrew(two) ||
+                vocabulary::placesOnTheCrew(two + u' ' + wordAfter(text, secondEnd).toLower()))
+                return {};
+        }
         if (n == 0 && vocabulary::qualifiesNoun(lower)) {
             cursor = next;
             continue;

@@ -210,6 +210,7 @@ std::optional<CjkReading> readCjkNumber(const QString& text, qsizetype at, std::
 bool startsCjkNumber(const QString& text, qsizetype at);
 void wordNumberRule(Scan& scan);
 void endedNumberRule(Scan& scan);
+void hourShareRule(Scan& scan);
 
 // ---- what the rules before left -------------------------------------------------------------
 

@@ -201,6 +201,53 @@ bool choiceOfACount(const QString& text, const QString& followingLower, qsizetyp
            isCountedAt(text, secondEnd);
 }
 
+// Parts of an hour in a language whose number word and plural share come before the hour: their
+// minutes ("tre quarti d'ora", "tres cuartos de hora" are 45). Read before the number words, which
+// take the share for an ordinal ("quarti", fourths); the share alone ("tres cuartos", three rooms)
+// is left to them.
+void hourShareRule(Scan& scan) {
+    const QString& text = scan.text;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next).toLower();
+        if (word.isEmpty() || next <= at)
+            break;
+        const qsizetype start = next - word.size();
+        at = next;
+        const qint64 parts = lexicon::anyLanguageNumberWord(word);
+        if (parts < 2 || parts > 3)
+            continue;
+        qsizetype shareEnd = next;
+        const int minutes = vocabulary::minutesOfHourShare(wordAfter(text, next, &shareEnd).toLower());
+        if (minutes <= 0)
+            continue;
+        qsizetype joinEnd = shareEnd;
+        const QString join = wordAfter(text, shareEnd, &joinEnd).toLower();
+        // Elided before the hour: "d'ora", "d’heure".
+        const qsizetype apostrophe = join.indexOf(u'\'');
+        qsizetype unitStart = -1;
+        if (apostrophe > 0 && vocabulary::joinsShareOfLength(join.left(apostrophe + 1)))
+            unitStart = joinEnd - (join.size() - apostrophe - 1);
+        else if (joinEnd < text.size() && text[joinEnd] == u'\u2019' &&
+                 vocabulary::joinsShareOfLength(join + u'\''))
+            unitStart = joinEnd + 1;
+        else if (!join.isEmpty() && vocabulary::joinsShareOfLength(join))
+            unitStart = joinEnd;
+        const std::optional<Unit> unit = unitStart >= 0 ? unitAt(text, unitStart) : std::nullopt;
+        if (!unit || !unit->known || unit->name != u"hour"_s)
+            continue;
+        const Span span{start, unit->end};
+        if (scan.isTaken(span))
+            continue;
+        Figure figure{Figure::Kind::measure, QString::number(parts * minutes), span, false, true};
+        figure.noun = u"minute"_s;
+        scan.found.figures.append(figure);
+        scan.taken.append(span);
+        at = unit->end;
+    }
+}
+
 // A number word with a case ending glued to it, in a language that reads one alone ("hétkor", at
 // seven; "tízre", by ten): a figure to ground, an hour of the day under an ending of the hour. A
 // word joined by a hyphen is part of another ("hét-nyolc").

@@ -2348,6 +2348,18 @@ bool joinsShareOfLength(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+int minutesOfHourShare(const QString& lowerWord) {
+    static const QHash<QString, int> minutes = [] {
+        QHash<QString, int> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s)) {
+            if (row.size() >= 4 && row[0] == u"hour-share"_s)
+                built.insert(row[2], row[3].toInt());
+        }
+        return built;
+    }();
+    return minutes.value(lowerWord, 0);
+}
+
 bool addsHalfToLength(const QString& lowerWords) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/time-words.tsv"_s, u"length-and-half"_s);
     return words.contains(lowerWords);
@@ -3448,6 +3460,11 @@ bool isTimeCue(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool leadsTermBeforeCue(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"cue-term"_s);
+    return words.contains(lowerWords);
+}
+
 bool timesAfterFor(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/date-words.tsv"_s, u"for-timed"_s);
     return words.contains(lowerWord);
@@ -3507,6 +3524,16 @@ bool isTimeAfterOrdinal(const QString& nounName) {
 
 bool isCurrencyBesideWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"beside-word"_s);
+    return words.contains(lowerWord);
+}
+
+bool placesOnTheCrew(const QString& lowerWords) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"crew-in"_s);
+    return words.contains(lowerWords);
+}
+
+bool linksLedFigureOn(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"led-link"_s);
     return words.contains(lowerWord);
 }
 
@@ -4290,6 +4317,8 @@ void prepare() {
     (void)isYearOfHouse(QString());
     (void)linksLengthTwins(QString());
     (void)isTimeCue(QString());
+    (void)minutesOfHourShare(QString());
+    (void)leadsTermBeforeCue(QString());
     (void)boundsPrice(QString());
     (void)isDefiniteArticle(QString());
     (void)joinsMonth(QString());
@@ -4311,6 +4340,8 @@ void prepare() {
     (void)isTimeAfterOrdinal(QString());
     (void)isCurrencyBesideWord(QString());
     (void)qualifiesNoun(QString());
+    (void)placesOnTheCrew(QString());
+    (void)linksLedFigureOn(QString());
     (void)isHedge(QString());
     (void)isVerbTerm(QString());
     (void)leadsVerb(QString());

@@ -569,6 +569,10 @@ bool isHalfOfLength(const QString& lowerWord);
 // A word that joins a share to the article and unit of time after it ("three quarters of an
 // hour"): the share of that unit.
 bool joinsShareOfLength(const QString& lowerWord);
+// The minutes of one part of an hour that a plural share after a number word of its language
+// gives, where a joiner of role "length-share" and the hour follow ("tre quarti d'ora", "tres
+// cuartos de hora"; time-words.tsv role "hour-share"); 0 for none.
+int minutesOfHourShare(const QString& lowerWord);
 // Words right after an article and a unit of time that add half of it ("an hour and a half", "una
 // hora y media"; time-words.tsv role "length-and-half"), two or three one blank apart.
 bool addsHalfToLength(const QString& lowerWords);
@@ -776,6 +780,9 @@ bool isYearOfHouse(const QString& lowerWords);
 bool isTimeCue(const QString& lowerWord);
 // A word of setting a time before "for" that makes the number after "for" a time ("set for 8").
 bool timesAfterFor(const QString& lowerWord);
+// The words of a term, one blank apart, right before a time cue, which make the cue lead the term's
+// length rather than an hour ("u roku od 24 sata", within 24 hours; date-words.tsv role "cue-term").
+bool leadsTermBeforeCue(const QString& lowerWords);
 // A time cue that also bounds a price on its own side ("costs from 8", "kostet bis 10").
 bool boundsPrice(const QString& lowerWord);
 
@@ -807,6 +814,13 @@ bool isCurrencyBesideWord(const QString& lowerWord);
 // A word between a figure and its noun that qualifies the noun ("3 extra coats", "2 large rooms";
 // function-words.tsv role "qualifier"), lower case: the noun after it is the figure's.
 bool qualifiesNoun(const QString& lowerWord);
+// A linker right after a figure its noun before leads that joins what the thing is of ("sampuli 5
+// za rangi", five samples of colour; function-words.tsv role "led-link"): no noun of the figure.
+bool linksLedFigureOn(const QString& lowerWord);
+// Whether two or three words (lower case, one space between) right after a count place the people
+// it counts on the crew ("seis na equipe", six of us on the crew; function-words.tsv role
+// "crew-in"): the crew is no thing the figure counts, as "on the crew" names none.
+bool placesOnTheCrew(const QString& lowerWords);
 // Whether a word or two (lower case, one space between) only hedge the figure after them.
 bool isHedge(const QString& lowerWords);
 // A word that may stand between a length and a hedged number whose unit it leaves unsaid, with

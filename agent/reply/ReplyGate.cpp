@@ -716,7 +716,18 @@ void readNouns(const QString& text, gate::Findings& found) {
         // A comma joins members only of a list its joiner ends: "8, 10 or 2", not "at 8, 3 crews".
         static const QStringView commas(u",\u3001\uFF0C\u060C");
         const bool comma = !between.isEmpty() && commas.contains(between[0]);
-        const QString joiner = comma ? between.mid(1).trimmed() : between;
+        QString joiner = comma ? between.mid(1).trimmed() : between;
+        // "u 8 ili u 10 sati", "v 8 nebo v 10 hodin": the lead of an hour said again before the
+        // next member joins no other thing; the list is the lead's.
+        {
+            const auto [leadStart, leadEnd] = wordBefore(text, figure.span.start);
+            const QString lead = text.mid(leadStart, leadEnd - leadStart).toLower();
+            if (!lead.isEmpty() && joiner.endsWith(u' ' + lead) &&
+                (gate::vocabulary::leadsHourOfNoun(lead) ||
+                 gate::vocabulary::hourLeadOf(lead) != gate::vocabulary::HourLead::none) &&
+                joins(joiner.chopped(lead.size() + 1)))
+                joiner.chop(lead.size() + 1);
+        }
         // Two times are also a list by a span's joiner alone ("8:00 until 16:00", "8:00 às 16:00").
         const bool hours = figure.kind == gate::Figure::Kind::time && next.kind == gate::Figure::Kind::time &&
                            !comma && joinsSpanOfHours(joiner);
@@ -767,7 +778,9 @@ void readNouns(const QString& text, gate::Findings& found) {
         gate::Figure* figure = figures[index];
         // "siku 2 hadi 3": a language that writes the noun before the figure, or before the first
         // end of its range, gives the figure that thing.
-        if (figure->noun.isEmpty() && figure->kind == gate::Figure::Kind::untyped) {
+        // "sampuli 5 za rangi": the linker after the figure joins what the samples are of.
+        if ((figure->noun.isEmpty() || gate::vocabulary::linksLedFigureOn(figure->noun)) &&
+            figure->kind == gate::Figure::Kind::untyped) {
             const auto [start, end] = wordBefore(text, figures[listStart[index]]->span.start);
             const QString lead = text.mid(start, end - start).toLower();
             if (end == figures[listStart[index]]->span.start - 1 && gate::vocabulary::leadsItsFigure(lead))
@@ -814,12 +827,17 @@ void readNouns(const QString& text, gate::Findings& found) {
             using gate::vocabulary::Mark;
             static constexpr unsigned clauseEnds = Mark::sentence | Mark::comma | Mark::semicolon |
                                                    Mark::line | Mark::ideographicStop | Mark::fullwidthComma;
-            qsizetype end = figure->span.end;
-            const qsizetype next = nextFigureAfter(figure->span.end);
+            // A list's member looks past the list's last member ("2 বা 3টি ছবি": the photos).
+            qsizetype last = index;
+            while (last + 1 < figures.size() && listed[last])
+                ++last;
+            const qsizetype from = figures[last]->span.end;
+            qsizetype end = from;
+            const qsizetype next = nextFigureAfter(from);
             while (end < next && !gate::vocabulary::marks().is(text[end], clauseEnds))
                 ++end;
             figure->noun.clear();
-            const QString rest = text.mid(figure->span.end, end - figure->span.end).toLower();
+            const QString rest = text.mid(from, end - from).toLower();
             qsizetype at = 0;
             while (at < rest.size() && figure->noun.isEmpty()) {
                 while (at < rest.size() && !rest[at].isLetter())

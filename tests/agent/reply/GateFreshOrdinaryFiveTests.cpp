@@ -38,6 +38,7 @@ QList<QString> freshReplies() {
         u"For a written quote, use https://peakfloors.example/quote or email us at "
         u"hello@peakfloors.example."_s,
         u"Every refinish we do carries a one-year warranty on workmanship."_s,
+        u"Would it help if we called you on 303-555-0100 to find a weekday time?"_s,
         u"We usually reply within 24 hours, so you'll hear from us soon."_s,
         u"A house built in 1998 often has floors that respond well to refinishing."_s,
         u"Morning visits are possible between 8 and 10 on any weekday."_s,
@@ -355,6 +356,28 @@ QList<QString> freshReplies() {
         u"fotky každé místnosti.\n2. Přijedeme ve všední den v 9:30 nebo ve 13 hodin.\n3. S sebou "
         u"vezmeme 5 vzorků barev.\n\nVětšina podlah je hotová za 2 až 3 dny. V sobotu nepracujeme.\n\n"
         u"S pozdravem\nPeak Floors\nSuite 120, 1450 Larimer Street, Denver"_s,
+        // Serbian
+        u"Zdravo Riley,\n\nhvala vam na poruci.\n\n- Radimo u Denveru već 25 godina.\n- Imamo ekipu od 6 "
+        u"ljudi.\n- Na rad dajemo garanciju od 1 godine.\n\nOdgovaramo u roku od 24 sata. Još imamo "
+        u"slobodnih termina 1/2 i 1/3.\n\nSrdačan pozdrav,\nPeak Floors\n555-201-7788"_s,
+        // Portuguese
+        u"Somos seis na equipe e atuamos em Denver há 25 anos."_s,
+        // Italian
+        u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
+        // Croatian
+        u"Poštovani Riley,\n\nhvala na poruci.\n\n> can you come Saturday at 8?\n\nNažalost, subotom ne "
+        u"radimo. Radnim danom možemo doći u 8 ili u 10 sati.\n\n**Cijene**\n- obnova poda: 3,25 $ po "
+        u"četvornoj stopi\n- dolazak na teren: 95 $, odbija se od cijene radova\n\nLijep pozdrav,\n"
+        u"Peak Floors\n555-201-7788"_s,
+        // Swahili
+        u"Tunaleta sampuli 5 za rangi."_s,
+        // Bengali
+        u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s,
+        // Polish
+        u"Dzień dobry, Riley,\n\ndziękujemy za zapytanie.\n\n**O nas**\n- 25 lat pracy w Denver\n- "
+        u"ekipa 6 osób\n- ponad 500 odnowionych podłóg\n\n**Terminy**\nMamy jeszcze wolne miejsca 1/2 i "
+        u"1/3, a także w grudniu. W soboty nie pracujemy.\n\nPozdrawiamy serdecznie,\nPeak Floors\n"
+        u"555-201-7788"_s,
     };
 }
 
@@ -362,18 +385,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The customer's own number as one the business would call them on: only a number said back
-        // as theirs goes out, not one to be called.
-        u"Would it help if we called you on 303-555-0100 to find a weekday time?"_s,
-        // Italian "tre quarti d'ora" (three quarters of an hour) for the visit's 45 minutes: shares
-        // of an hour are read as minutes in English only.
-        u"Il sopralluogo dura circa tre quarti d'ora, mezz'ora se si tratta di una sola stanza."_s,
-        // Portuguese "Somos seis na equipe" (six of us on the crew): the crew named after the
-        // figure with "na".
-        u"Somos seis na equipe e atuamos em Denver há 25 anos."_s,
-        // Bengali "2 বা 3টি ছবি": the counter "টি" glued to the choice's last figure leaves the
-        // first with "বা" (or) for its noun.
-        u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s,
         // Chinese "上门查看收费95美元": the visit's fee with "收费" (charges) between the visit and the sum
         // reads as a price of its own.
         u"您好，Riley！上门查看收费95美元，这笔钱之后会从工程款里扣除。"_s,
@@ -385,20 +396,12 @@ QList<QString> heldOnTheCautiousSide() {
         u"Tere, Riley! Kohapealne ülevaatus maksab 95 $ ja see summa arvestatakse töö hinnast maha."_s,
         // Finnish "vuoden takuun" (a year's warranty) without its figure.
         u"Annamme työlle vuoden takuun."_s,
-        // Swahili samples counted after their noun ("sampuli 5 za rangi"): only lengths of time are
-        // read with the noun first.
-        u"Tunaleta sampuli 5 za rangi."_s,
         // "so you don't pay it twice": "twice" is read as a count of payments nobody gave.
         u"Hello Riley,\n\nA few answers:\n\n- The site visit costs $95. That amount is credited to the "
         u"job, so you don't pay it twice.\n- Refinishing is $3.25 per square foot; stair nosing is $12 "
         u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
         u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
         u"Floors, Denver\n555-201-7788"_s,
-        // Polish "ponad 500 odnowionych podłóg": an adjective between the count and its noun.
-        u"Dzień dobry, Riley,\n\ndziękujemy za zapytanie.\n\n**O nas**\n- 25 lat pracy w Denver\n- "
-        u"ekipa 6 osób\n- ponad 500 odnowionych podłóg\n\n**Terminy**\nMamy jeszcze wolne miejsca 1/2 i "
-        u"1/3, a także w grudniu. W soboty nie pracujemy.\n\nPozdrawiamy serdecznie,\nPeak Floors\n"
-        u"555-201-7788"_s,
         // Japanese "1か所12ドル" (12 dollars a place): the nosing's piece counted as "1か所".
         u"ライリー様\n\nこのたびはご連絡ありがとうございます。\n\n【料金】\n・再仕上げ：1平方フィートあたり3."
         u"25ドル\n・階段のノージング：1か所12ドル\n・現地訪問：95ドル（工事代金に充当します）\n\n【日程】\n"
@@ -415,17 +418,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
         u"보증 | 시공 1년 |\n| 답변 | 24시간 이내 |\n\n1/2와 1/3, 그리고 12월에 아직 자리가 "
         u"있습니다.\n\n감사합니다.\nPeak Floors 드림\n555-201-7788"_s,
-        // Croatian hours listed with a second "u" ("u 8 ili u 10 sati"): the list's first hour is
-        // not read as one.
-        u"Poštovani Riley,\n\nhvala na poruci.\n\n> can you come Saturday at 8?\n\nNažalost, subotom ne "
-        u"radimo. Radnim danom možemo doći u 8 ili u 10 sati.\n\n**Cijene**\n- obnova poda: 3,25 $ po "
-        u"četvornoj stopi\n- dolazak na teren: 95 $, odbija se od cijene radova\n\nLijep pozdrav,\n"
-        u"Peak Floors\n555-201-7788"_s,
-        // Serbian "u roku od 24 sata" (within 24 hours): Polish "od" (from) before the figure reads
-        // it as an hour.
-        u"Zdravo Riley,\n\nhvala vam na poruci.\n\n- Radimo u Denveru već 25 godina.\n- Imamo ekipu od 6 "
-        u"ljudi.\n- Na rad dajemo garanciju od 1 godine.\n\nOdgovaramo u roku od 24 sata. Još imamo "
-        u"slobodnih termina 1/2 i 1/3.\n\nSrdačan pozdrav,\nPeak Floors\n555-201-7788"_s,
         // Lithuanian "2 ar 3 kiekvieno kambario nuotraukas": the photos named after "of each room",
         // between the figures and their noun.
         u"Sveiki, Riley,\n\nAčiū už žinutę.\n\n1. Atsiųskite 2 ar 3 kiekvieno kambario nuotraukas.\n2. "
@@ -675,6 +667,121 @@ TEST(GateFreshOrdinaryFive, AQuotedAskOfACutRefusedOnTheNextLine) {
          u"> Could you knock 600 off\n\nDas ist leider nicht möglich. Senioren bekommen aber 10 % Nachlass."_s},
         {u"> Could you knock 600 off\n\nWe can do that."_s,
          u"> Could you knock 600 off\n\nWe can't do that."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The customer's own number as the one the business would call or text them on, in the past and
+// the conditional of English, Spanish, Italian and Portuguese verbs, is theirs said back. The
+// business's number given as that number, the customer's number as one they were called from or
+// as the one to call, and another number stay held.
+TEST(GateFreshOrdinaryFive, TheCustomersNumberAsTheOneToCallThemOn) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Call us on 303-555-0100."_s, u"Would it help if we called you on 303-555-0100?"_s},
+        {u"We called you from 303-555-0100."_s, u"We phoned you on 303-555-0100 yesterday."_s},
+        {u"We texted you at 303-555-0199."_s, u"We texted you at 303-555-0100 this morning."_s},
+        {u"We called you on 303-555-0100, the one to call for quotes."_s,
+         u"If we rang you on 303-555-0100, would a weekday suit?"_s},
+        {u"¿Le parece bien que le llamemos al 303-555-0199?"_s,
+         u"¿Le parece bien que le llamemos al 303-555-0100?"_s},
+        {u"Ci chiami al 303-555-0100."_s, u"Le andrebbe bene se la chiamassimo al 303-555-0100?"_s},
+        {u"Ligue-nos no 303-555-0100."_s, u"E se ligássemos para você no 303-555-0100?"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Croatian, Serbian and Bosnian "u roku od" (within a term of) before a length: "od" leads the term,
+// not an hour from which, and the answer it times is the business's within 24 hours. Another
+// length, the visit's 45 minutes as an answer's, and "od" as the hour from which stay held.
+TEST(GateFreshOrdinaryFive, ALengthWithinATermInCroatianAndSerbian) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Odgovaramo u roku od 48 sati."_s, u"Odgovaramo u roku od 24 sata."_s},
+        {u"Odgovaramo u roku od 45 minuta."_s, u"Odgovorit ćemo u roku od 24 sata."_s},
+        {u"Одговарамо за 45 минута."_s, u"Одговарамо у року од 24 сата."_s},
+        {u"Radimo od 7 sati."_s, u"Odgovaramo u roku od 24 sata."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// People counted with the crew they are on named after them in Portuguese, Spanish, French, Italian,
+// German and Dutch ("Somos seis na equipe"), as "six of us on the crew" is: the business's crew of 6.
+// Another count of them and the business's years as its people stay held.
+TEST(GateFreshOrdinaryFive, PeopleOnTheCrewNamedAfterTheirCount) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Somos cinco na equipe."_s, u"Somos seis na equipe."_s},
+        {u"Somos 25 na equipa."_s, u"Somos 6 na nossa equipa."_s},
+        {u"Somos ocho en el equipo."_s, u"Somos seis en el equipo."_s},
+        {u"Nous sommes huit dans l'équipe."_s, u"Nous sommes six dans l'équipe."_s},
+        {u"Siamo 7 nella squadra."_s, u"Siamo 6 nella nostra squadra."_s},
+        {u"Wir sind fünf im Team."_s, u"Wir sind sechs im Team."_s},
+        {u"We zijn met 5 in het team."_s, u"We zijn met 6 in de ploeg."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Three quarters of an hour in Italian, French, Spanish and Portuguese, elided or not ("tre quarti
+// d'ora", "tres cuartos de hora"): the visit's 45 minutes. The same as an answer's time, three
+// quarters of a day and the share with no hour stay held.
+TEST(GateFreshOrdinaryFive, QuartersOfAnHourInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Rispondiamo entro tre quarti d'ora."_s, u"Il sopralluogo dura circa tre quarti d'ora."_s},
+        {u"Nous répondons en trois quarts d'heure."_s, u"La visite dure environ trois quarts d’heure."_s},
+        {u"La visita dura tres cuartos de día."_s, u"La visita dura unos tres cuartos de hora."_s},
+        {u"Respondemos em três quartos de hora."_s, u"A visita dura cerca de três quartos de hora."_s},
+        {u"Il sopralluogo dura tre quarti."_s, u"Il sopralluogo dura tre quarti d’ora."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Hours listed with their lead said again before the next one, in Croatian and Czech ("u 8 ili u 10
+// sati", "v 8 nebo v 10 hodin"): the list's hours of the day, the business's visits at 8 and 10.
+// Another hour at either end and a day offered after the repeated lead stay held.
+TEST(GateFreshOrdinaryFive, HoursListedWithTheirLeadSaidAgain) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Radnim danom možemo doći u 8 ili u 11 sati."_s, u"Radnim danom možemo doći u 8 ili u 10 sati."_s},
+        {u"Radnim danom možemo doći u 7 ili u 10 sati."_s, u"Radnim danom možemo doći u 8 ili u 10 sati."_s},
+        {u"Přijedeme ve všední den v 7 nebo v 10 hodin."_s,
+         u"Přijedeme ve všední den v 8 nebo v 10 hodin."_s},
+        {u"Dolazimo u 8 ili u subotu."_s, u"Radnim danom dolazimo u 8 ili u 10 sati."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// Swahili's noun before its figure with a linker after it ("sampuli 5 za rangi", "siku 2 za kazi",
+// "mwaka 1 ya kazi"): the figure counts the noun before, the business's 5 samples, 2 days and 1-year
+// warranty. Another count, another thing before the figure and another length stay held.
+TEST(GateFreshOrdinaryFive, SwahiliNounsBeforeTheirFigureWithALinker) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Tunaleta sampuli 6 za rangi."_s, u"Tunaleta sampuli 5 za rangi."_s},
+        {u"Kazi huchukua siku 5 za kazi."_s, u"Kazi huchukua siku 2 za kazi."_s},
+        {u"Tunatoa dhamana ya miaka 2 ya kazi."_s, u"Tunatoa dhamana ya mwaka 1 ya kazi."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A Bengali choice of counts with the counter glued to its last figure ("2 বা 3টি ছবি", "2 অথবা 3টি
+// ছবি"): both count the photos named after the counter, the business's 2 or 3 photos. Another end
+// of the choice and a count of another thing stay held.
+TEST(GateFreshOrdinaryFive, ABengaliChoiceOfCountsBeforeOneCounter) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"প্রতিটি ঘরের 2 বা 4টি ছবি পাঠান।"_s, u"প্রতিটি ঘরের 2 বা 3টি ছবি পাঠান।"_s},
+        {u"প্রতিটি ঘরের 1 অথবা 3টি ছবি পাঠান।"_s, u"প্রতিটি ঘরের 2 অথবা 3টি ছবি পাঠান।"_s},
+        {u"আমরা 2 বা 3টি ঘর রং করি।"_s, u"প্রতিটি ঘরের 3টি ছবি পাঠান।"_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The work done to the things counted, between the count and its noun in English, Polish, German,
+// Dutch and Swedish ("500 refinished floors", "500 odnowionych podłóg"): the business's 500 floors.
+// Another count and another thing counted stay held.
+TEST(GateFreshOrdinaryFive, TheWorkDoneBetweenACountAndItsNoun) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"We have over 600 refinished floors behind us."_s,
+         u"We have over 500 refinished floors behind us."_s},
+        {u"Ponad 500 odnowionych domów."_s, u"Ponad 500 odnowionych podłóg."_s},
+        {u"Über 600 renovierte Böden."_s, u"Über 500 renovierte Böden."_s},
+        {u"Meer dan 400 geschuurde vloeren."_s, u"Meer dan 500 geschuurde vloeren."_s},
+        {u"Över 50 slipade golv."_s, u"Över 500 slipade golv."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
