@@ -2762,6 +2762,9 @@ QString timeName(QStringView lowerWord, bool whole) {
     if (!starting)
         return {};
     for (const auto& [stem, name] : *starting) {
+        // Most stems of the word's first unit differ from it by their second, or are longer.
+        if (stem.size() > lowerWord.size() || (stem.size() > 1 && stem[1] != lowerWord[1]))
+            continue;
         // As the gate names a noun: a stem of three letters or more, or of ideographs or Hangul,
         // stands for the words that start with it.
         const bool stemOfWords = !whole && (stem.size() >= 3 || stem[0].unicode() >= 0x2E80);
