@@ -166,8 +166,16 @@ struct Names {
     // A negation glued to the end of the word before a day ("don't").
     QList<QString> negationEndings;
 
-    // Which pairs of ASCII units, folded, start a name: most words of an English reply start none.
-    std::array<std::array<bool, 128>, 128> asciiPairs{};
+    // The names that start with a pair of ASCII units, folded, with the ASCII third units they go
+    // on with: most words of an English reply start none, and most of the rest go on otherwise.
+    struct AsciiPair {
+        QList<DayName> names;
+        std::array<quint64, 2> thirds{};
+        bool anyThird = false; // a name of two units, or of a third unit past ASCII
+    };
+    QList<AsciiPair> asciiPairNames;
+    // Each pair's place in asciiPairNames, plus one; 0 where no name starts with it.
+    std::array<std::array<quint16, 128>, 128> asciiPairs{};
 
     const QList<DayName>* startingAt(const QString& text, qsizetype at) const {
         const QChar c = text[at];
@@ -175,8 +183,18 @@ struct Names {
             if (at + 1 >= text.size())
                 return nullptr;
             const QChar second = text[at + 1];
-            if (second.unicode() < 128 && !asciiPairs[folded(c)][folded(second)])
-                return nullptr;
+            if (const char16_t secondFolded = folded(second); secondFolded < 128) {
+                const quint16 index = asciiPairs[folded(c)][secondFolded];
+                if (index == 0)
+                    return nullptr;
+                const AsciiPair& pair = asciiPairNames[index - 1];
+                if (!pair.anyThird && at + 2 < text.size() && text[at + 2].unicode() < 128) {
+                    const char16_t third = folded(text[at + 2]);
+                    if (!(pair.thirds[third >> 6] >> (third & 63) & 1))
+                        return nullptr;
+                }
+                return &pair.names;
+            }
             const auto found = ascii.constFind(pairKey(c, second));
             return found == ascii.constEnd() ? nullptr : &*found;
         }
@@ -354,13 +372,31 @@ const Names& dayNames() {
                          [](const DayName& a, const DayName& b) { return a.text.size() > b.text.size(); });
         for (DayName& name : all) {
             const char16_t unit = folded(name.text[0]);
-            const char16_t second = name.text.size() > 1 ? folded(name.text[1]) : 0;
-            if (unit < 128 && second < 128)
-                names.asciiPairs[unit][second] = true;
             if (unit >= 128)
                 names.other[unit].append(std::move(name));
             else if (name.text.size() > 1)
                 names.ascii[pairKey(name.text[0], name.text[1])].append(std::move(name));
+        }
+        // The pairs of ASCII units leave the hash for their own table.
+        for (auto it = names.ascii.begin(); it != names.ascii.end();) {
+            const char16_t unit = char16_t(it.key() >> 16);
+            const char16_t second = char16_t(it.key() & 0xFFFF);
+            if (unit >= 128 || second >= 128) {
+                ++it;
+                continue;
+            }
+            Names::AsciiPair pair;
+            for (const DayName& name : *it) {
+                const char16_t third = name.text.size() > 2 ? folded(name.text[2]) : 0x80;
+                if (third >= 128)
+                    pair.anyThird = true;
+                else
+                    pair.thirds[third >> 6] |= quint64(1) << (third & 63);
+            }
+            pair.names = std::move(*it);
+            names.asciiPairNames.append(std::move(pair));
+            names.asciiPairs[unit][second] = quint16(names.asciiPairNames.size());
+            it = names.ascii.erase(it);
         }
         for (const QString& word : names.closed) {
             if (!names.closing.contains(word))

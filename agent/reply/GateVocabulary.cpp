@@ -19,6 +19,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -2658,6 +2659,37 @@ std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
             byFirst.add(row.text[0].unicode(), row);
         return byFirst;
     }();
+    // The same, for a word of two ASCII units first, by both in lower case: only the phrases whose
+    // second unit is the same, or past ASCII, or none.
+    struct Pairs {
+        std::vector<quint16> index; // a pair's place in phrases, plus one; 0 where none starts with it
+        QList<QList<Phrase>> phrases;
+    };
+    static const Pairs pairs = [] {
+        Pairs built;
+        built.index.assign(0x80 * 0x80, 0);
+        for (char16_t first = 0; first < 0x80; ++first) {
+            const QList<Phrase>* starting = phrases.startingWith(first);
+            if (!starting)
+                continue;
+            for (char16_t second = 0; second < 0x80; ++second) {
+                if (QChar::toLower(first) != first || QChar::toLower(second) != second)
+                    continue;
+                QList<Phrase> kept;
+                for (const Phrase& phrase : *starting) {
+                    const char16_t unit = phrase.text.size() > 1 ? phrase.text[1].unicode() : 0;
+                    const char16_t lower = unit >= u'A' && unit <= u'Z' ? unit + 32 : unit;
+                    if (phrase.text.size() == 1 || unit >= 0x80 || lower == second)
+                        kept.append(phrase);
+                }
+                if (kept.isEmpty())
+                    continue;
+                built.phrases.append(kept);
+                built.index[first << 7 | second] = quint16(built.phrases.size());
+            }
+        }
+        return built;
+    }();
     static const QHash<QString, QSet<QString>> visitWordsByLanguage = [] {
         QHash<QString, QSet<QString>> byLanguage;
         for (const QStringList& row : rowsOf(u":/orvane/gate/time-words.tsv"_s))
@@ -2704,8 +2736,17 @@ std::optional<LateHalfVisit> lateHalfVisitIn(const QString& text) {
         if (!starts)
             continue;
         const char16_t first = text[at].unicode();
-        const auto* found =
-            phrases.startingWith(first < 0x80 ? QChar::toLower(first) : QChar(first).toLower().unicode());
+        const QList<Phrase>* found = nullptr;
+        if (first < 0x80 && at + 1 < text.size() && text[at + 1].unicode() < 0x80) {
+            const quint16 pair =
+                pairs.index[QChar::toLower(first) << 7 | QChar::toLower(text[at + 1].unicode())];
+            if (pair == 0)
+                continue;
+            found = &pairs.phrases[pair - 1];
+        } else {
+            found =
+                phrases.startingWith(first < 0x80 ? QChar::toLower(first) : QChar(first).toLower().unicode());
+        }
         if (found == nullptr)
             continue;
         for (const auto& [phrase, from, own] : *found) {
@@ -2817,6 +2858,9 @@ QString timeName(QStringView lowerWord, bool whole) {
     if (!starting)
         return {};
     for (const auto& [stem, name] : *starting) {
+        // Most stems of the word's first unit differ from it by their second, or are longer.
+        if (stem.size() > lowerWord.size() || (stem.size() > 1 && stem[1] != lowerWord[1]))
+            continue;
         // As the gate names a noun: a stem of three letters or more, or of ideographs or Hangul,
         // stands for the words that start with it.
         const bool stemOfWords = !whole && (stem.size() >= 3 || stem[0].unicode() >= 0x2E80);

@@ -5138,6 +5138,19 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             if (!groundedByAll(found.percentages[k], percentagesFrom + k))
                 ungrounded.append({found.percentages[k].span, true});
         }
+        // A reply with no quoted line and no quotation mark quotes no measure: looked for once in
+        // the reply, rather than along each measure's line.
+        std::optional<bool> quoteMarked;
+        const auto marksAQuote = [&] {
+            if (!quoteMarked) {
+                const QStringView reply(view.text());
+                quoteMarked =
+                    reply.contains(u'>') || reply.contains(u'"') ||
+                    (!replytext::isAscii(reply) &&
+                     (reply.contains(u'\u201C') || reply.contains(u'\u00AB') || reply.contains(u'\u201E')));
+            }
+            return *quoteMarked;
+        };
         for (qsizetype k = 0; k < untyped.size(); ++k) {
             const gate::Figure& figure = untyped[k];
             if (!groundedByAll(figure, untypedFrom + k) &&
@@ -5146,7 +5159,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
-            else if (misquotesAMeasure(view.text(), figure, grounds, playbook))
+            else if (marksAQuote() && misquotesAMeasure(view.text(), figure, grounds, playbook))
                 ungrounded.append({figure.span, true});
         }
         for (qsizetype k = 0; k < found.contacts.size(); ++k) {
