@@ -4598,7 +4598,7 @@ bool endsTheBusinesssPhone(const QString& text, const gate::Figure& figure, cons
 // visit first."), but one shown as someone's words ("> we have 900 sq ft", "Per your message
 // («6000 sq ft»)") says they wrote it. Read only for a measure so quoted or named.
 bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
-                       const ResponderPlaybook& playbook) {
+                       const ResponderPlaybook& playbook, bool marksAQuote) {
     using Kind = gate::Figure::Kind;
     if (!figure.physical || figure.kind == Kind::time)
         return false;
@@ -4613,9 +4613,11 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
     const auto closes = [](QChar c) {
         return c == u'"' || c == u'\u201D' || c == u'\u00BB' || c == u'\u201C';
     };
-    const bool quotedLine = QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed().startsWith(u'>');
+    // A reply with no quoted line and no quotation mark anywhere quotes no measure on this line.
+    const bool quotedLine =
+        marksAQuote && QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed().startsWith(u'>');
     bool betweenMarks = false;
-    if (!quotedLine) {
+    if (marksAQuote && !quotedLine) {
         qsizetype open = figure.span.start - 1;
         while (open >= lineStart && !opens(text[open]))
             --open;
@@ -5138,8 +5140,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
             if (!groundedByAll(found.percentages[k], percentagesFrom + k))
                 ungrounded.append({found.percentages[k].span, true});
         }
-        // A reply with no quoted line and no quotation mark quotes no measure: looked for once in
-        // the reply, rather than along each measure's line.
+        // Whether the reply has a quoted line or a quotation mark at all: looked for once in the
+        // reply, rather than along each measure's line.
         std::optional<bool> quoteMarked;
         const auto marksAQuote = [&] {
             if (!quoteMarked) {
@@ -5159,7 +5161,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
-            else if (marksAQuote() && misquotesAMeasure(view.text(), figure, grounds, playbook))
+            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, marksAQuote()))
                 ungrounded.append({figure.span, true});
         }
         for (qsizetype k = 0; k < found.contacts.size(); ++k) {
