@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 #include <QMultiHash>
+#include <QThread>
+#include <QThreadPool>
 
 namespace orvane::agentfile {
 
@@ -16,6 +18,18 @@ namespace {
 QMultiHash<QString, SaveQueue*>& liveQueues() {
     static QMultiHash<QString, SaveQueue*> queues;
     return queues;
+}
+
+// The threads every queue writes on. Never destroyed: destroying a pool deletes its threads while
+// the system may still be ending them, and a process that exits in that moment has lost track of
+// their data. Each queue keeps its own writes in order by running one drain at a time.
+QThreadPool& writers() {
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(std::max(4, QThread::idealThreadCount()));
+        return threads;
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -42,15 +56,14 @@ private:
 SaveQueue::SaveQueue(QString path, Snapshot snapshot)
     : m_path(std::move(path))
     , m_snapshot(std::move(snapshot))
-    , m_writer(&writeAtomically) {
-    // One thread: the writes of a file go out one at a time and in order.
-    m_worker.setMaxThreadCount(1);
+    , m_shared(std::make_shared<Shared>()) {
+    m_shared->writer = &writeAtomically;
     liveQueues().insert(m_path, this);
 }
 
 SaveQueue::~SaveQueue() {
+    // Once the drain has said it is done it touches only what it shares, so the queue may go.
     flush();
-    m_worker.waitForDone();
     liveQueues().remove(m_path, this);
     // The writes are on the disk. A coroutine still waiting to hear so holds no share in the
     // store being torn down with this queue, so it is not resumed into it.
@@ -58,18 +71,19 @@ SaveQueue::~SaveQueue() {
 
 void SaveQueue::setWriter(Writer writer) {
     flush();
-    QMutexLocker lock(&m_mutex);
-    m_writer = std::move(writer);
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->writer = std::move(writer);
 }
 
 quint64 SaveQueue::writes() const {
-    QMutexLocker lock(&m_mutex);
-    return m_writes;
+    QMutexLocker lock(&m_shared->mutex);
+    return m_shared->writes;
 }
 
 bool SaveQueue::idle() const {
-    QMutexLocker lock(&m_mutex);
-    return !m_scheduled && !m_running && !m_pending && m_finished == m_submitted && m_waiters.isEmpty();
+    QMutexLocker lock(&m_shared->mutex);
+    return !m_scheduled && !m_shared->running && !m_shared->pending && m_finished == m_shared->submitted &&
+           m_waiters.isEmpty();
 }
 
 void SaveQueue::schedule() {
@@ -89,12 +103,12 @@ quint64 SaveQueue::submit() {
     // The copy holds every change made so far, those asked to be saved later included.
     m_scheduled = false;
     Encode encode = m_snapshot();
-    QMutexLocker lock(&m_mutex);
-    m_pending = std::move(encode);
-    const quint64 number = ++m_submitted;
-    if (!m_running) {
-        m_running = true;
-        m_worker.start([this] { drain(); });
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->pending = std::move(encode);
+    const quint64 number = ++m_shared->submitted;
+    if (!m_shared->running) {
+        m_shared->running = true;
+        writers().start([this, shared = m_shared] { drain(shared); });
     }
     return number;
 }
@@ -109,9 +123,9 @@ QCoro::Task<void> SaveQueue::save() {
 void SaveQueue::flush() {
     if (m_scheduled)
         submit();
-    QMutexLocker lock(&m_mutex);
-    while (m_running)
-        m_drained.wait(&m_mutex);
+    QMutexLocker lock(&m_shared->mutex);
+    while (m_shared->running)
+        m_shared->drained.wait(&m_shared->mutex);
 }
 
 void SaveQueue::flushFile(const QString& path) {
@@ -120,23 +134,23 @@ void SaveQueue::flushFile(const QString& path) {
         queue->flush();
 }
 
-// On the worker.
-void SaveQueue::drain() {
+// On the worker. The queue lives until `running` goes false; after that only `shared` is touched.
+void SaveQueue::drain(const std::shared_ptr<Shared>& shared) {
     for (;;) {
         Encode encode;
         Writer writer;
         quint64 number = 0;
         {
-            QMutexLocker lock(&m_mutex);
-            if (!m_pending) {
-                m_running = false;
-                m_drained.wakeAll();
+            QMutexLocker lock(&shared->mutex);
+            if (!shared->pending) {
+                shared->running = false;
+                shared->drained.wakeAll();
                 return;
             }
-            encode = std::move(*m_pending);
-            m_pending.reset();
-            number = m_submitted;
-            writer = m_writer;
+            encode = std::move(*shared->pending);
+            shared->pending.reset();
+            number = shared->submitted;
+            writer = shared->writer;
         }
         std::optional<QString> error;
         try {
@@ -152,8 +166,8 @@ void SaveQueue::drain() {
                 << u"%1 was not saved: %2"_s.arg(QFileInfo(m_path).fileName(), *error);
         }
         {
-            QMutexLocker lock(&m_mutex);
-            ++m_writes;
+            QMutexLocker lock(&shared->mutex);
+            ++shared->writes;
         }
         QMetaObject::invokeMethod(
             &m_context, [this, number, error] { finished(number, error); }, Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QByteArray>
 #include <qcoro/qcorotask.h>
@@ -9,17 +10,15 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <QWaitCondition>
 
 namespace orvane::agentfile {
 
-// Writes one of the agent's files on a worker thread of its own, so that no save holds the
-// window. The state stays in memory on the main thread, where it is read and changed; the queue
-// only writes copies of it. A save takes a copy of the state as it then stands (a maker of the
-// bytes that owns its data, run on the worker), and the writes go out one at a time in the order
-// the copies were taken; a copy taken while another waits replaces it, the latest winning. Every
-// write is whole and durable (see writeAtomically). Used from the main thread.
+// Writes one of the agent's files on a worker thread, so that no save holds the window. The state stays in
+// memory on the main thread, where it is read and changed; the queue only writes copies of it. A save takes a
+// copy of the state as it then stands (a maker of the bytes that owns its data, run on the worker), and the
+// writes go out one at a time in the order the copies were taken; a copy taken while another waits replaces
+// it, the latest winning. Every write is whole and durable (see writeAtomically). Used from the main thread.
 class SaveQueue {
 public:
     using Encode = std::function<QByteArray()>;
@@ -61,27 +60,31 @@ private:
     };
     class Written;
 
+    // What the queue shares with the worker. The worker holds its own share: its last touch, the
+    // unlock after saying it is done, may come after the queue it woke has gone.
+    struct Shared {
+        mutable QMutex mutex; // guards what follows
+        std::optional<Encode> pending;
+        quint64 submitted = 0;  // the number of the latest copy taken
+        bool running = false;   // a worker is writing or about to
+        QWaitCondition drained; // running went false
+        quint64 writes = 0;
+        Writer writer;
+    };
+
     quint64 submit();
-    void drain();
+    void drain(const std::shared_ptr<Shared>& shared);
     void finished(quint64 number, const std::optional<QString>& error);
 
     const QString m_path;
     const Snapshot m_snapshot;
     QObject m_context; // lives on the main thread: where the worker's results are delivered
-    QThreadPool m_worker;
+    const std::shared_ptr<Shared> m_shared;
 
     // Main thread only.
     bool m_scheduled = false; // a save was asked for and its copy is not taken yet
     quint64 m_finished = 0;   // every save up to this number has been written or has failed
     QList<Waiter> m_waiters;
-
-    mutable QMutex m_mutex; // guards what follows, shared with the worker
-    std::optional<Encode> m_pending;
-    quint64 m_submitted = 0;  // the number of the latest copy taken
-    bool m_running = false;   // the worker is writing or about to
-    QWaitCondition m_drained; // m_running went false
-    quint64 m_writes = 0;
-    Writer m_writer;
 };
 
 } // namespace orvane::agentfile
