@@ -503,6 +503,31 @@ bool namesAThing(const QString& lowerWord) {
     return things.contains(lowerWord);
 }
 
+bool isOppositeOfAMark(const QString& lowerWord) {
+    static const QList<QString> starts = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"opposite"_s)
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    return std::any_of(starts.begin(), starts.end(),
+                       [&](const QString& start) { return lowerWord.startsWith(start); });
+}
+
+bool isIdiomOfAMark(const QString& lowerWord, const QString& lowerNext) {
+    static const QSet<QString> idioms = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"idiom"_s)
+                built.insert(row[2]);
+        }
+        return built;
+    }();
+    return idioms.contains(lowerWord + u' ' + lowerNext);
+}
+
 bool isOtherWordOfAMark(const QString& lowerWord) {
     static const QList<QString> starts = [] {
         QList<QString> built;
@@ -4247,6 +4272,8 @@ void prepare() {
     (void)labelMarksPrivate(QString());
     (void)namesAThing(QString());
     (void)isOtherWordOfAMark(QString());
+    (void)isOppositeOfAMark(QString());
+    (void)isIdiomOfAMark(QString(), QString());
     (void)saysWhatFollows(QString());
     (void)fractionShare(QString());
     (void)shortNumber(QString());
