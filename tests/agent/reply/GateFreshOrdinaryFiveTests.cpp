@@ -791,5 +791,23 @@ TEST(GateFreshOrdinaryFive, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
 }
 
+// The business answers within 24 hours; an arrival within them is a promise of another thing, in
+// each language whose hours the tables read, as in English. The answer time said in the same
+// words goes out.
+TEST(GateFreshOrdinaryFive, TheAnswerTimeTimesNoArrivalInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Dolazimo za 24 sata."_s, u"Odgovaramo u roku od 24 sata."_s},
+        {u"Doći ćemo u roku od 24 sata."_s, u"Odgovorit ćemo u roku od 24 sata."_s},
+        {u"Nous venons sous 24 heures."_s, u"Nous répondons sous 24 heures."_s},
+        {u"Wir kommen innerhalb von 24 Stunden."_s, u"Wir antworten innerhalb von 24 Stunden."_s},
+        {u"Veniamo entro 24 ore."_s, u"Rispondiamo entro 24 ore."_s},
+        {u"We komen binnen 24 uur."_s, u"We antwoorden binnen 24 uur."_s},
+        {u"Přijedeme do 24 hodin."_s, u"Odpovídáme do 24 hodin."_s},
+        {u"Prídeme do 24 hodín."_s, u"Odpovedáme do 24 hodín."_s},
+        {u"Venim în 24 de ore."_s, u"Răspundem în 24 de ore."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
