@@ -809,5 +809,19 @@ TEST(GateFreshOrdinaryFive, TheAnswerTimeTimesNoArrivalInMoreLanguages) {
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
 
+// A number word of a language the reader reads only beside money, with a currency's sign or word
+// before it or a rupee's word after it (66 and 70 in Nepali words, 39th in Hindi): money nobody
+// gave.
+TEST(GateFreshOrdinaryFive, NumberWordsOfOtherLanguagesBesideARupeeOrASign) {
+    const Judging gate;
+    QStringList sent;
+    for (const QString& text : {u"₹छयसट्ठी"_s, u"छयसट्ठी रुपये"_s, u"रु छयसट्ठी"_s, u"सत्तरी रुपैयाँ"_s, u"₹ सत्तरी"_s,
+                                u"Rs छयसट्ठी"_s, u"छयसट्ठी डलर"_s, u"$उनतालीसवाँ"_s}) {
+        if (gate.sent(text))
+            sent.append(text);
+    }
+    EXPECT_EQ(sent, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE
