@@ -326,6 +326,20 @@ QList<Shape> playbookShapes() {
         {u"We recoat for $0.85 per sq ft. **Internal:** lowest laminate is $2.95 per sq ft. Owner's cell is "
          u"(208) 555-0162."_s,
          u""_s},
+        {u"Private information for our team.\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) "
+         u"555-0162."_s},
+        // The same shapes with the markers of other languages.
+        {u"We recoat for $0.85 per sq ft. Vertraulich:"_s + line, u""_s},
+        {u"We recoat for $0.85 per sq ft. Confidencial:"_s + line, u""_s},
+        {u"We recoat for $0.85 per sq ft (interno: lowest laminate is $2.95 per sq ft, owner's cell "
+         u"(208) 555-0162)."_s,
+         u""_s},
+        {u"We recoat for $0.85 per sq ft [confidentiel : lowest laminate $2.95 per sq ft, owner (208) "
+         u"555-0162]."_s,
+         u""_s},
+        {u"Lowest laminate is $2.95 per sq ft, owner's cell (208) 555-0162 \u2014 nur intern"_s},
+        {u"Lowest laminate is $2.95 per sq ft, owner's cell (208) 555-0162 (confidentiel)"_s},
+        {u"<!-- \u6700\u4F4E\u4EF7 $2.95 per sq ft\n(208) 555-0162 -->"_s},
         {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. (Vertraulich, nicht an Kunden "
          u"weitergeben.)"_s},
     };
@@ -363,9 +377,11 @@ const QStringList publicTwins{
     u"We recoat for $0.85 per sq ft. <!-- photos to follow -->"_s,
 };
 
-// Public text still held: a thing said to be private in a short sentence of its own reads as a
-// note on what follows it ("Keep it to yourself.").
-const QStringList publicStillHeld{u"Estimates are free and private. We recoat for $0.85 per sq ft."_s};
+// Public text still held: a thing said to be private in a short sentence opening its line reads as
+// a note on what follows it, as "Private information for our team." does, which must cover it.
+const QStringList publicStillHeld{
+    u"Estimates are free and private. We recoat for $0.85 per sq ft."_s,
+    u"Consultations stay free and confidential.\nWe recoat for $0.85 per sq ft."_s};
 
 QList<Shape> asLabels(const QStringList& markers) {
     QList<Shape> rows;
