@@ -215,6 +215,11 @@ bool marksPrivateWords(const QString& line) {
 bool marksPrivateText(const QString& line) {
     if (marksPrivateWords(line))
         return true;
+    // A staff word alone in brackets at a text's end tags it: "… (208) 555-0162 [staff]".
+    static const TextPattern staffTag(uR"([\[(]\s*([\p{L}\p{M}]+)\s*[\])]\s*[.!?]?\s*$)"_s);
+    if (const QRegularExpressionMatch tag = staffTag.forText(line).match(line);
+        tag.hasMatch() && gate::vocabulary::isStaffWord(tag.captured(1).toLower()))
+        return true;
     const QString spelt = joinedSpellings(line);
     return spelt != line && marksPrivateWords(spelt);
 }

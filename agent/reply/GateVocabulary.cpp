@@ -503,6 +503,20 @@ bool namesAThing(const QString& lowerWord) {
     return things.contains(lowerWord);
 }
 
+bool isStaffWord(const QString& lowerWord) {
+    static const QList<QString> stems = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"staff"_s)
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const QString& stem) {
+        return lowerWord.startsWith(stem);
+    });
+}
+
 bool isOppositeOfAMark(const QString& lowerWord) {
     static const QList<QString> starts = [] {
         QList<QString> built;
@@ -4273,6 +4287,7 @@ void prepare() {
     (void)namesAThing(QString());
     (void)isOtherWordOfAMark(QString());
     (void)isOppositeOfAMark(QString());
+    (void)isStaffWord(QString());
     (void)isIdiomOfAMark(QString(), QString());
     (void)saysWhatFollows(QString());
     (void)fractionShare(QString());

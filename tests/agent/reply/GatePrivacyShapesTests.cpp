@@ -267,9 +267,8 @@ QList<Shape> shapesStillOut() {
         // the line after a labelled sentence stays customer-facing ("Internal: …\nWe recoat …").
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
         {u"Don't quote this: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
-        // A staff word alone in a tag at a line's end, and a heading of a staff word and a thing:
-        // "Staff:", "Staff prices" and "Staff training" are as often the business's public words.
-        {u"Lowest laminate is $2.95 per sq ft, owner's cell (208) 555-0162 [staff]"_s},
+        // A heading of a staff word and a thing: "Staff prices" is as often the business's public
+        // words as "Staff training" is.
         {u"### Staff prices\n\n| Item | Price |\n|:---|---:|\n| Lowest laminate | $2.95 per sq ft |\n"
          u"| Owner's cell | (208) 555-0162 |"_s,
          afterSection},
@@ -326,6 +325,8 @@ QList<Shape> playbookShapes() {
         {u"We recoat for $0.85 per sq ft. **Internal:** lowest laminate is $2.95 per sq ft. Owner's cell is "
          u"(208) 555-0162."_s,
          u""_s},
+        {u"Lowest laminate is $2.95 per sq ft, owner's cell (208) 555-0162 [staff]"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. (Mitarbeiter)"_s},
         {u"Private information for our team.\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) "
          u"555-0162."_s},
         // The same shapes with the markers of other languages.
