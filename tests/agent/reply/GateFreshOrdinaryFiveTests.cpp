@@ -805,6 +805,8 @@ TEST(GateFreshOrdinaryFive, TheAnswerTimeTimesNoArrivalInMoreLanguages) {
         {u"Přijedeme do 24 hodin."_s, u"Odpovídáme do 24 hodin."_s},
         {u"Prídeme do 24 hodín."_s, u"Odpovedáme do 24 hodín."_s},
         {u"Venim în 24 de ore."_s, u"Răspundem în 24 de ore."_s},
+        {u"U roku od 24 sata dolazimo."_s, u"U roku od 24 sata odgovaramo."_s},
+        {u"Entro 24 ore arriviamo."_s, u"Entro 24 ore rispondiamo."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
