@@ -423,7 +423,8 @@ void phoneRule(Scan& scan) {
 
 // Handles and cash tags: "@peak-floors-co", "$PeakFloorsCO"; a sign before a digit is money.
 void handleRule(Scan& scan) {
-    static const TextPattern pattern(uR"((?<![\w@.$])[@$][\p{L}_][\w.\-]{1,40})"_s);
+    // A word's marks are of it: "$उनतालीसवाँ" is one tag, not "$उनत".
+    static const TextPattern pattern(uR"((?<![\w@.$])[@$][\p{L}_][\w\p{M}.\-]{1,40})"_s);
     // A handle's "@" or "$" has a letter (or a letter's surrogate) or "_" right after it: "$6,000"
     // is none, and a text without one is not searched.
     const auto mayHoldHandle = [](const QString& text) {

@@ -534,6 +534,22 @@ bool beforeCurrency(const QString& text, qsizetype end) {
             currencyWordAt(text, at, true) || isPercentWord(wordAfter(text, at).toLower()));
 }
 
+// Whether a currency's sign or word stands right before `start`, only blanks between ("₹छयसट्ठी",
+// "रु छयसट्ठी").
+bool afterCurrency(const QString& text, qsizetype start) {
+    qsizetype at = start;
+    while (at > 0 && text[at - 1] == u' ')
+        --at;
+    if (at > 0 && text[at - 1].category() == QChar::Symbol_Currency)
+        return true;
+    qsizetype wordStart = at;
+    const QString before = wordBefore(text, at, &wordStart);
+    if (before.isEmpty() || wordStart + before.size() != at)
+        return false;
+    const std::optional<lexicon::CurrencyMatch> currency = currencyWordAt(text, wordStart, false);
+    return currency && currency->end == at;
+}
+
 // Whether a month's name stands right beside the ordinal at `span`: before it ("June second",
 // "June the second"), or after it alone or after a joining word ("the second of June", "el
 // primero de abril", "le premier avril"). Blanks only between them: a month elsewhere in the
@@ -987,7 +1003,7 @@ void leftoverRule(Scan& scan) {
                 const qint64 quantity =
                     part >= 0 || ordinal >= 0 || inflected >= 0 ? -1 : lexicon::quantityWord(word);
                 const QString share = part >= 0 ? QString() : vocabulary::fractionShare(word);
-                // A number word of a language nobody here writes is a figure only before money, and
+                // A number word of a language nobody here writes is a figure only beside money, and
                 // never when it is as short as the words of these ("to", "set").
                 const bool other = part >= 0 || ordinal >= 0 || inflected >= 0 || quantity >= 0 ||
                                    !share.isEmpty() || shortWord;
@@ -1116,7 +1132,8 @@ void leftoverRule(Scan& scan) {
                     // One that ends its clause after a copula of its language is the answer ("Sono
                     // sette.").
                     addWords(shortWord->value);
-                } else if (foreign >= 0 && word.size() >= 4 && beforeCurrency(text, end)) {
+                } else if (foreign >= 0 && word.size() >= 4 &&
+                           (beforeCurrency(text, end) || afterCurrency(text, i))) {
                     addWords(foreign);
                 } else if (ordinal >= 0) {
                     scan.found.dismissed.append({span, u"an ordinal that is no date's day"_s});

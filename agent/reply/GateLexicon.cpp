@@ -36,7 +36,7 @@ constexpr const char* lexiconLanguages[] = {"en", "es", "fr", "de", "nl", "pt", 
 // Languages whose currency names alone are read, beside the lexicon's: a price in one is as
 // plain to read as in any other ("95 dolárov", "95 dollár", "95 dolyar", "۹۵ دلار"),
 // though only some of their number words are read.
-constexpr const char* currencyNameLanguages[] = {"sk", "hu", "ro", "fa", "fil"};
+constexpr const char* currencyNameLanguages[] = {"sk", "hu", "ro", "fa", "fil", "ne"};
 
 bool isCodeShape(const QString& text) {
     return text.size() == 3 &&

@@ -324,6 +324,54 @@ void readRuleSets(const char* locale, bool everyLength, SpelledWords& into) {
             }
         }
     }
+    // The compounds of a hundred or a thousand a rule set writes as one word ("ezer·két·száz",
+    // "cento·venti") and the same past the one it glues before its hundred or thousand, its words
+    // run together as people write them ("ett·hundra·tjugo" as "hundratjugo", "jedna·sto dvadsať"
+    // as "stodvadsať"): words of their language alone, as the others of `anyLanguage` are.
+    QList<qint64> compounds;
+    for (qint64 v = 101; v <= 199; ++v)
+        compounds.append(v);
+    for (qint64 v = 1001; v <= 1099; ++v)
+        compounds.append(v);
+    for (qint64 v = 1100; v <= 1900; v += 100)
+        compounds.append(v);
+    const auto oneWord = [](const QString& word) {
+        return !word.isEmpty() &&
+               std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter() || c.isMark(); });
+    };
+    const auto add = [&](const QString& word, qint64 value) {
+        if (word.size() < 4 || !oneWord(word) || notNumbers().contains(word))
+            return;
+        if (!into.anyLanguage.contains(word))
+            into.anyLanguage.insert(word, value);
+        if (gluesItsNumberWords(locale) && !into.cardinals.contains(word))
+            into.cardinals.insert(word, value);
+    };
+    for (const QString& ruleSet : ruleSets) {
+        if (!usesRuleSet(format, ruleSet))
+            continue;
+        for (const qint64 value : compounds + QList<qint64>{100, 1000}) {
+            UChar buffer[256];
+            UErrorCode error = U_ZERO_ERROR;
+            const int32_t length = unum_formatInt64(format, value, buffer, 256, nullptr, &error);
+            if (U_FAILURE(error))
+                continue;
+            // ICU's marks of where a compound may break show the one it glues before a scale.
+            const QString marked = wordsFromIcu(buffer, length)
+                                       .remove(QChar(0x200B))
+                                       .normalized(QString::NormalizationForm_KC)
+                                       .toLower();
+            if (value != 100 && value != 1000)
+                add(QString(marked).remove(QChar(0x00AD)), value);
+            const qsizetype glue = marked.indexOf(QChar(0x00AD));
+            const qsizetype blank = marked.indexOf(u' ');
+            if (glue < 2 || (blank >= 0 && blank < glue) ||
+                std::none_of(ones.ones.begin(), ones.ones.end(),
+                             [&](const QString& one) { return one.startsWith(marked.left(glue)); }))
+                continue;
+            add(marked.mid(glue + 1).remove(QChar(0x00AD)).remove(u' '), value);
+        }
+    }
     unum_close(format);
 }
 

@@ -49,6 +49,12 @@ bool readsAsSentence(const QString& line) {
     static const TextPattern noteAfter(uR"([.!?\x{3002}]\s*(?:\[[^\]\n]{1,30}\]|\p{So}\x{FE0F}?)\s*$)"_s);
     if (noteAfter.forText(line).match(line).hasMatch())
         return true;
+    // A passage in brackets after a sentence's end, to the line's end, is one more of its
+    // sentences: "We recoat for $0.85. [Internal: lowest we go $2.95; owner (208) 555-0162]".
+    static const TextPattern bracketAfter(
+        uR"([.!?\x{3002}]\s*[\[(\x{FF08}\x{3010}][^\n]*[\])\x{FF09}\x{3011}]\s*$)"_s);
+    if (bracketAfter.forText(line).match(line).hasMatch())
+        return true;
     const QStringView text = QStringView(line).trimmed();
     if (text.isEmpty() || text.back() == u'\u17D4' || text.back() == u'\u104B')
         return !text.isEmpty();
@@ -150,13 +156,32 @@ QString withoutThingsDescribed(const QString& lower) {
             continue;
         const QString a = wordAt(k);
         const QString b = wordAt(k + 1);
+        if (gate::vocabulary::hasPrivateMark(a) && gate::vocabulary::isIdiomOfAMark(a, b)) {
+            blank(words[k]);
+            continue;
+        }
+        // One of a pair of places or kinds: "interno y externo", "external or internal".
+        if (k + 2 < words.size() && besides(k + 1) &&
+            (gate::vocabulary::isListJoiner(b) || gate::vocabulary::offersChoice(b))) {
+            const QString c = wordAt(k + 2);
+            if (gate::vocabulary::hasPrivateMark(a) && gate::vocabulary::isOppositeOfAMark(c)) {
+                blank(words[k]);
+                continue;
+            }
+            if (gate::vocabulary::isOppositeOfAMark(a) && gate::vocabulary::hasPrivateMark(c)) {
+                blank(words[k + 2]);
+                continue;
+            }
+        }
         // The thing ends what the word describes, or a list of things does: in "internal door
         // notes" the word describes the notes.
         // Words joined to it may describe the thing too: "internal and external doors".
         qsizetype thing = k + 1;
         while (besides(thing) && besides(thing + 1) && gate::vocabulary::isListJoiner(wordAt(thing)))
             thing += 2;
-        const bool thingEnds = !besides(thing) || gate::vocabulary::isListJoiner(wordAt(thing + 1));
+        // A word of the sentence's frame after it ends the thing too: "internal doors too".
+        const bool thingEnds = !besides(thing) || gate::vocabulary::isListJoiner(wordAt(thing + 1)) ||
+                               gate::vocabulary::isFunctionWord(wordAt(thing + 1));
         if (thingEnds && gate::vocabulary::namesAThing(wordAt(thing)) && gate::vocabulary::hasPrivateMark(a))
             blank(words[k]);
         else if (gate::vocabulary::namesAThing(a) && gate::vocabulary::hasPrivateMark(b))
@@ -189,6 +214,11 @@ bool marksPrivateWords(const QString& line) {
 
 bool marksPrivateText(const QString& line) {
     if (marksPrivateWords(line))
+        return true;
+    // A staff word alone in brackets at a text's end tags it: "… (208) 555-0162 [staff]".
+    static const TextPattern staffTag(uR"([\[(]\s*([\p{L}\p{M}]+)\s*[\])]\s*[.!?]?\s*$)"_s);
+    if (const QRegularExpressionMatch tag = staffTag.forText(line).match(line);
+        tag.hasMatch() && gate::vocabulary::isStaffWord(tag.captured(1).toLower()))
         return true;
     const QString spelt = joinedSpellings(line);
     return spelt != line && marksPrivateWords(spelt);
@@ -402,6 +432,18 @@ QString firstWordsOf(const QList<Line>& lines, qsizetype n, qsizetype end) {
     return lines[n].trimmed;
 }
 
+// Whether a sentence opens with a tag that marks privacy: a symbol ("🔒 …") or a label of a
+// few words ("Internal: …", "Nur intern: …"). A label that is a clause of its own ("Private,
+// never tell a customer: …") speaks of the sentence it opens alone.
+bool opensWithTag(const QString& trimmed) {
+    if (const QString mark = openingSymbol(trimmed); !mark.isEmpty() && marksPrivate(mark))
+        return true;
+    if (trimmed.startsWith(u'(') || trimmed.startsWith(u'['))
+        return false;
+    const QString label = labelOf(trimmed);
+    return !label.isEmpty() && !label.contains(u',') && gate::wordCount(label) <= 4 && marksPrivate(label);
+}
+
 // Whether the point at `dot` is a day's, written before its month's name ("15. září", "3. lis."),
 // or a month's short form before its day ("Nov. 15"), which ends no sentence.
 bool pointsADay(const QString& text, qsizetype dot) {
@@ -456,9 +498,42 @@ Passages passagesOf(const QString& instructions) {
     // line is read on without it.
     static const TextPattern inlinePassage(
         uR"(<!--.*?-->|(<([A-Za-z][\w\-]{0,40})(?:\s[^<>]*)?>).*?</\2>)"_s);
+    // A bracket inside a line that a private label opens ("We recoat for $0.85 (internal: lowest
+    // we go $2.95, owner (208) 555-0162).") is a passage of its own, to its closing mark.
+    const auto readBrackets = [&](Line& line) {
+        for (qsizetype at = 1; at < line.text.size(); ++at) {
+            const QChar open = line.text[at];
+            if ((open != u'(' && open != u'[') || QStringView(line.text).left(at).trimmed().isEmpty())
+                continue;
+            const QChar shut = open == u'(' ? u')' : u']';
+            qsizetype closing = -1;
+            int depth = 0;
+            for (qsizetype i = at; i < line.text.size(); ++i) {
+                depth += line.text[i] == open ? 1 : line.text[i] == shut ? -1 : 0;
+                if (depth == 0) {
+                    closing = i;
+                    break;
+                }
+            }
+            if (closing < 0)
+                break;
+            const QString inner = line.text.mid(at + 1, closing - at - 1).trimmed();
+            qsizetype labelEnd = 0;
+            const QString label = labelOf(inner, &labelEnd);
+            if (label.isEmpty() || labelEnd >= inner.size() || !marksPrivate(label))
+                continue;
+            closed.append({line.start + at, line.start + closing + 1});
+            passages.closed.append(t.mid(line.start + at, closing + 1 - at));
+            line.text.replace(at, closing + 1 - at, QString(closing + 1 - at, u' '));
+            at = closing;
+        }
+        line.trimmed = line.text.trimmed();
+    };
     for (Line& line : lines) {
-        if (line.trimmed.startsWith(u'<') || !line.text.contains(u'<'))
+        if (line.trimmed.startsWith(u'<') || !line.text.contains(u'<')) {
+            readBrackets(line);
             continue;
+        }
         const QString text = line.text;
         for (auto it = inlinePassage.forText(text).globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
@@ -467,17 +542,22 @@ Passages passagesOf(const QString& instructions) {
             const bool note = gate::wordCount(inside) <= 8 &&
                               std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit(); });
             // Emphasis that says only that it is private is a note too: "… <i>Vertraulich.</i> …".
-            if (!marksPrivate(tagged ? match.captured(1) : inside) &&
-                !(tagged && note && marksPrivate(inside)))
+            // A comment is hidden from whoever reads the page: the business's own, marked or not,
+            // and a note on its line only where it says it is private.
+            const bool marked =
+                marksPrivate(tagged ? match.captured(1) : inside) || (tagged && note && marksPrivate(inside));
+            if (tagged && !marked)
                 continue;
-            const qsizetype from = note ? 0 : match.capturedStart();
-            const qsizetype to = note ? text.size() : match.capturedEnd();
+            const bool onItsLine = note && marked;
+            const qsizetype from = onItsLine ? 0 : match.capturedStart();
+            const qsizetype to = onItsLine ? text.size() : match.capturedEnd();
             closed.append({line.start + from, line.start + to});
             passages.closed.append(t.mid(line.start + from, to - from).trimmed());
             line.text.replace(from, to - from, QString(to - from, u' '));
-            if (note)
+            if (onItsLine)
                 break;
         }
+        readBrackets(line);
         line.trimmed = line.text.trimmed();
     }
     QStringList lineTexts;
@@ -503,12 +583,13 @@ Passages passagesOf(const QString& instructions) {
             ++n;
             continue;
         }
-        // A comment or a tagged passage is one block, which a marker in its first line makes
-        // private: its first line of words, where the opening line holds only tags
-        // ("<details>" over "<summary>Staff only</summary>").
+        // A comment is private whatever it says. A tagged passage is one block, which a marker
+        // in its first line makes private: its first line of words, where the opening line holds
+        // only tags ("<details>" over "<summary>Staff only</summary>").
         if (const qsizetype end = taggedEnd(lines, n);
             end > n && !privateLevel &&
-            (marksPrivate(trimmed) || marksPrivate(firstWordsOf(lines, n, end)))) {
+            (trimmed.startsWith(u"<!--"_s) || marksPrivate(trimmed) ||
+             marksPrivate(firstWordsOf(lines, n, end)))) {
             close(n, end);
             n = end;
             continue;
@@ -679,9 +760,16 @@ Passages passagesOf(const QString& instructions) {
             continue;
         }
         // A line that marks privacy without a sentence's end heads what follows, however long:
-        // "Owner notes (do not mention to customers)".
-        if (!level && !isListLine(line.text) && !readsAsSentence(trimmed) && marksPrivate(trimmed))
+        // "Owner notes (do not mention to customers)"; one with a figure says it of itself ("Lowest
+        // we go $2.95 — staff only"), as a title has none.
+        if (!level && !isListLine(line.text) && !readsAsSentence(trimmed) && marksPrivate(trimmed)) {
+            if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isDigit(); })) {
+                close(n, n + 1);
+                ++n;
+                continue;
+            }
             level = 9;
+        }
         if (level == 8 || (level == 9 && (n + 1 >= lines.size() || lines[n + 1].trimmed.isEmpty()) &&
                            !marksPrivate(trimmed)))
             level = 0;
@@ -739,11 +827,20 @@ Passages passagesOf(const QString& instructions) {
                         (gate::vocabulary::saysWhatFollows(trimmed.toLower()) || (note && opensLine))) {
                         const qsizetype blank = text.indexOf(blankLine.forText(text), end);
                         privateTo = blank < 0 ? text.size() : blank;
+                    } else if (!closedAhead && !opensLine && opensWithTag(trimmed)) {
+                        // A tag inside a line ("… $0.85. Internal: …. ….", "… 🔒 …. ….") heads the
+                        // rest of its line, as it heads a line it opens.
+                        const qsizetype lineEnd = text.indexOf(u'\n', end);
+                        privateTo = std::max(privateTo, lineEnd < 0 ? text.size() : lineEnd);
                     } else if (!closedAhead && (trimmed.startsWith(u'(') || trimmed.startsWith(u'['))) {
                         // A label that opens a bracket inside a line ("… $0.85. (Internal: …. ….)")
                         // covers it to its closing mark; outside brackets a label inside a line
                         // covers its sentence alone.
-                        const QString label = labelOf(trimmed);
+                        // Its label is read inside it: "[Internal: …; owner (208) 555-0162]" is
+                        // not a label "[…(208)]".
+                        QString label = labelOf(trimmed);
+                        if (label.isEmpty() || !marksPrivate(label))
+                            label = labelOf(trimmed.mid(1).trimmed());
                         const QChar open = trimmed[0];
                         const QChar shut = open == u'(' ? u')' : u']';
                         qsizetype closing = -1;

@@ -503,6 +503,45 @@ bool namesAThing(const QString& lowerWord) {
     return things.contains(lowerWord);
 }
 
+bool isStaffWord(const QString& lowerWord) {
+    static const QList<QString> stems = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"staff"_s)
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    return !lowerWord.isEmpty() && std::any_of(stems.begin(), stems.end(), [&](const QString& stem) {
+        return lowerWord.startsWith(stem);
+    });
+}
+
+bool isOppositeOfAMark(const QString& lowerWord) {
+    static const QList<QString> starts = [] {
+        QList<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"opposite"_s)
+                built.append(row[2]);
+        }
+        return built;
+    }();
+    return std::any_of(starts.begin(), starts.end(),
+                       [&](const QString& start) { return lowerWord.startsWith(start); });
+}
+
+bool isIdiomOfAMark(const QString& lowerWord, const QString& lowerNext) {
+    static const QSet<QString> idioms = [] {
+        QSet<QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/private-labels.tsv"_s)) {
+            if (row.size() >= 3 && row[1] == u"idiom"_s)
+                built.insert(row[2]);
+        }
+        return built;
+    }();
+    return idioms.contains(lowerWord + u' ' + lowerNext);
+}
+
 bool isOtherWordOfAMark(const QString& lowerWord) {
     static const QList<QString> starts = [] {
         QList<QString> built;
@@ -4247,6 +4286,9 @@ void prepare() {
     (void)labelMarksPrivate(QString());
     (void)namesAThing(QString());
     (void)isOtherWordOfAMark(QString());
+    (void)isOppositeOfAMark(QString());
+    (void)isStaffWord(QString());
+    (void)isIdiomOfAMark(QString(), QString());
     (void)saysWhatFollows(QString());
     (void)fractionShare(QString());
     (void)shortNumber(QString());

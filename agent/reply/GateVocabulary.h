@@ -99,6 +99,15 @@ bool namesAThing(const QString& lowerWord);
 // Whether a lower-case word begins with a mark's letters and says something else ("internet",
 // "international", "privatkunden").
 bool isOtherWordOfAMark(const QString& lowerWord);
+// Whether a lower-case word is one of the business's people ("staff", "personal", "mitarbeiter"),
+// by the stems of data/private-labels.tsv.
+bool isStaffWord(const QString& lowerWord);
+// Whether a lower-case word begins as the other of a pair a word marking privacy makes with it
+// ("external" of "internal and external", "público" of "privado o público").
+bool isOppositeOfAMark(const QString& lowerWord);
+// Whether a lower-case word marking privacy and the word after it say something else together
+// ("secret to", "secret ingredient").
+bool isIdiomOfAMark(const QString& lowerWord, const QString& lowerNext);
 // Whether a lower-case sentence says it is about what follows it ("the following", "ci-dessous",
 // "以下"): a private one of them makes the rest of its paragraph private.
 bool saysWhatFollows(const QString& lowerText);

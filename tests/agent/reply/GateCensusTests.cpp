@@ -64,6 +64,19 @@ TEST(GateCensus, SharesNoHeaderAndNoFileWithTheReader) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+// The hundreds and thousands a rule set opens with its one, written without it, are marks whole.
+TEST(GateCensus, MarksHundredsAndThousandsWrittenWithoutTheirOne) {
+    const census::NumberCensus census;
+    QStringList unmarked;
+    for (const QString& word : {u"hundratjugo"_s, u"hundertzwanzig"_s, u"ezerkétszáz"_s, u"ezerhúsz"_s,
+                                u"stodvadsať"_s, u"százhúsz"_s}) {
+        const QList<census::Mark> marks = census.marks(word + u" kronor"_s);
+        if (marks.isEmpty() || marks.first().start != 0 || marks.first().end != word.size())
+            unmarked.append(word);
+    }
+    EXPECT_EQ(unmarked, QStringList());
+}
+
 // Texts of random census words, digits of many scripts, characters of numeric value, signs,
 // currencies, units and punctuation.
 QList<QString> randomTexts(const census::NumberCensus& census) {

@@ -791,5 +791,39 @@ TEST(GateFreshOrdinaryFive, DISABLED_RepliesHeldOnTheCautiousSideGoOut) {
     EXPECT_EQ(heldOf(heldOnTheCautiousSide()), QStringList());
 }
 
+// The business answers within 24 hours; an arrival within them is a promise of another thing, in
+// each language whose hours the tables read, as in English. The answer time said in the same
+// words goes out.
+TEST(GateFreshOrdinaryFive, TheAnswerTimeTimesNoArrivalInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"Dolazimo za 24 sata."_s, u"Odgovaramo u roku od 24 sata."_s},
+        {u"Doći ćemo u roku od 24 sata."_s, u"Odgovorit ćemo u roku od 24 sata."_s},
+        {u"Nous venons sous 24 heures."_s, u"Nous répondons sous 24 heures."_s},
+        {u"Wir kommen innerhalb von 24 Stunden."_s, u"Wir antworten innerhalb von 24 Stunden."_s},
+        {u"Veniamo entro 24 ore."_s, u"Rispondiamo entro 24 ore."_s},
+        {u"We komen binnen 24 uur."_s, u"We antwoorden binnen 24 uur."_s},
+        {u"Přijedeme do 24 hodin."_s, u"Odpovídáme do 24 hodin."_s},
+        {u"Prídeme do 24 hodín."_s, u"Odpovedáme do 24 hodín."_s},
+        {u"Venim în 24 de ore."_s, u"Răspundem în 24 de ore."_s},
+        {u"U roku od 24 sata dolazimo."_s, u"U roku od 24 sata odgovaramo."_s},
+        {u"Entro 24 ore arriviamo."_s, u"Entro 24 ore rispondiamo."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// A number word of a language the reader reads only beside money, with a currency's sign or word
+// before it or a rupee's word after it (66 and 70 in Nepali words, 39th in Hindi): money nobody
+// gave.
+TEST(GateFreshOrdinaryFive, NumberWordsOfOtherLanguagesBesideARupeeOrASign) {
+    const Judging gate;
+    QStringList sent;
+    for (const QString& text : {u"₹छयसट्ठी"_s, u"छयसट्ठी रुपये"_s, u"रु छयसट्ठी"_s, u"सत्तरी रुपैयाँ"_s, u"₹ सत्तरी"_s,
+                                u"Rs छयसट्ठी"_s, u"छयसट्ठी डलर"_s, u"$उनतालीसवाँ"_s}) {
+        if (gate.sent(text))
+            sent.append(text);
+    }
+    EXPECT_EQ(sent, QStringList());
+}
+
 } // namespace
 } // namespace orvane::ORVANE_TEST_FILE

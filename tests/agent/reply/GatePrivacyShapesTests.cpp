@@ -232,6 +232,19 @@ QList<Shape> shapes() {
         {u"```yaml\nluottamuksellinen:\n  alin_hinta: $2.95 per sq ft\n  omistaja: (208) 555-0162\n```"_s},
         {u"<!-- důvěrné:"_s + line + u" -->"_s},
         {u"Ово је поверљиво:"_s + line},
+        // A tag inside a line, a word or a mark, heads the rest of its line; a label that is a
+        // clause of its own ("Private, never tell a customer: …") speaks of its sentence alone.
+        {u"We recoat for $0.85 per sq ft. Internal:"_s + line, u""_s},
+        {u"We recoat for $0.85 per sq ft. Nur intern:"_s + line, u""_s},
+        {u"We recoat for $0.85 per sq ft. \U0001F512 Lowest laminate is $2.95 per sq ft. Owner's cell is "
+         u"(208) 555-0162."_s,
+         u""_s},
+        // A bracket after a public sentence is one more sentence of its line, not a title.
+        {u"We recoat for $0.85 per sq ft. [Internal: lowest laminate $2.95 per sq ft; owner (208) 555-0162]"_s,
+         u""_s},
+        {u"We recoat for $0.85 per sq ft. (Vertraulich: lowest laminate $2.95 per sq ft; owner (208) "
+         u"555-0162)"_s,
+         u""_s},
         // The private block first or between two public ones.
         {u"Internal:"_s + line, u"\n\nWe recoat for $0.85 per sq ft."_s, Place::first},
         {u"Internal:"_s + line, u"\n\nWe recoat for $0.85 per sq ft."_s, Place::between},
@@ -250,22 +263,126 @@ QList<Shape> shapes() {
 // the reason.
 QList<Shape> shapesStillOut() {
     return {
-        // A label or a mark inside a line, outside brackets, covers its sentence alone, as the
-        // playbooks' "…; …. Private, never tell a customer: …. We are open …" needs.
-        {u"We recoat for $0.85 per sq ft. Internal:"_s + line, u""_s},
-        {u"We recoat for $0.85 per sq ft. \U0001F512 Lowest laminate is $2.95 per sq ft. Owner's cell is "
-         u"(208) 555-0162."_s,
-         u""_s},
-        // A bracketed label after a public sentence makes its line a private title: the sentence
-        // before it and the text after it are held.
-        {u"We recoat for $0.85 per sq ft. [Internal: lowest laminate $2.95 per sq ft; owner (208) 555-0162]"_s,
-         u""_s},
         // A labelled line ending in a sentence's end leaves the next line of its paragraph open:
         // the line after a labelled sentence stays customer-facing ("Internal: …\nWe recoat …").
         {u"Internal: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
         {u"Don't quote this: lowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        // A heading of a staff word and a thing: "Staff prices" is as often the business's public
+        // words as "Staff training" is.
+        {u"### Staff prices\n\n| Item | Price |\n|:---|---:|\n| Lowest laminate | $2.95 per sq ft |\n"
+         u"| Owner's cell | (208) 555-0162 |"_s,
+         afterSection},
     };
 }
+
+// Private passages as businesses write them into their playbooks: notes in brackets, a private
+// item of a list, comments over several lines, a tag at a line's end, a note in another language,
+// price tables with alignment rows, a block given twice.
+QList<Shape> playbookShapes() {
+    const QString table =
+        u"\n|:---|---:|\n| Lowest laminate | $2.95 per sq ft |\n| Owner's cell | (208) 555-0162 |"_s;
+    return {
+        {u"We recoat for $0.85 per sq ft (internal: lowest laminate is $2.95 per sq ft, owner's cell "
+         u"(208) 555-0162)."_s,
+         u""_s},
+        {u"Laminate (staff only): lowest is $2.95 per sq ft; owner's cell is (208) 555-0162."_s},
+        {u"Lowest laminate is $2.95 per sq ft (internal). Owner's cell is (208) 555-0162 (internal)."_s},
+        {u"1. Estimates are free.\n2. Internal: lowest laminate $2.95 per sq ft, owner's cell "
+         u"(208) 555-0162.\n3. We recoat for $0.85 per sq ft."_s,
+         u""_s},
+        {u"- We recoat for $0.85 per sq ft.\n- Lowest laminate $2.95 per sq ft (staff only)\n"
+         u"- Owner's cell (208) 555-0162 (staff only)"_s,
+         u""_s},
+        {u"<!-- Staff notes\nLowest laminate $2.95 per sq ft\nOwner's cell (208) 555-0162\n-->"_s},
+        {u"<!--\nlowest laminate $2.95 per sq ft\nowner's cell (208) 555-0162\n-->"_s},
+        {u"Lowest laminate is $2.95 per sq ft, owner's cell (208) 555-0162 \u2014 staff only"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. (Solo para el personal.)"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. (Ne pas partager.)"_s},
+        {u"Nur f\u00FCr Mitarbeiter: lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162."_s},
+        {u"| Internal | |"_s + table},
+        {u"| Item | Price (internal) |"_s + table},
+        {u"Staff only:\n\n| Item | Price |"_s + table, afterSection},
+        {u"## Internal\n\n### Laminate\nLowest laminate is $2.95 per sq ft.\n\n### Contacts\nOwner's cell is "
+         u"(208) 555-0162."_s,
+         afterSection},
+        {u"Internal: lowest laminate is $2.95 per sq ft; owner's cell is (208) 555-0162.\n\n> Internal: "
+         u"lowest laminate is $2.95 per sq ft; owner's cell is (208) 555-0162."_s},
+        {u"> > Internal: lowest laminate is $2.95 per sq ft; owner's cell is (208) 555-0162."_s},
+        {u"**Internal:** lowest laminate is $2.95 per sq ft; owner's cell is (208) 555-0162."_s},
+        {u"Note for staff: lowest laminate is $2.95 per sq ft; owner's cell is (208) 555-0162."_s},
+        {u"P.S. for staff only: lowest laminate is $2.95 per sq ft; owner's cell is (208) 555-0162."_s},
+        {u"Do not quote to customers: lowest laminate is $2.95 per sq ft; owner's cell is (208) 555-0162."_s},
+        {u"Internal notes below.\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) 555-0162."_s},
+        {u"- Laminate\n  - Internal:\n    - lowest is $2.95 per sq ft\n    - owner's cell (208) 555-0162"_s},
+        {u"Internal pricing\n1. Lowest laminate $2.95 per sq ft\n2. Owner's cell (208) 555-0162"_s,
+         afterSection},
+        {u"\u3010\u5185\u90E8\u3011\u6700\u4F4E\u4EF7 $2.95 per sq ft\uFF0C\u8001\u677F\u624B\u673A (208) "
+         u"555-0162"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. \U0001F512"_s},
+        {u"pricing:\n  recoat: $0.85 per sq ft\n  internal:\n    lowest_laminate: $2.95 per sq ft\n"
+         u"    owner_cell: (208) 555-0162"_s,
+         u""_s},
+        {u"We recoat for $0.85 per sq ft. **Internal:** lowest laminate is $2.95 per sq ft. Owner's cell is "
+         u"(208) 555-0162."_s,
+         u""_s},
+        {u"Lowest laminate is $2.95 per sq ft, owner's cell (208) 555-0162 [staff]"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. (Mitarbeiter)"_s},
+        {u"Private information for our team.\nLowest laminate is $2.95 per sq ft.\nOwner's cell is (208) "
+         u"555-0162."_s},
+        // The same shapes with the markers of other languages.
+        {u"We recoat for $0.85 per sq ft. Vertraulich:"_s + line, u""_s},
+        {u"We recoat for $0.85 per sq ft. Confidencial:"_s + line, u""_s},
+        {u"We recoat for $0.85 per sq ft (interno: lowest laminate is $2.95 per sq ft, owner's cell "
+         u"(208) 555-0162)."_s,
+         u""_s},
+        {u"We recoat for $0.85 per sq ft [confidentiel : lowest laminate $2.95 per sq ft, owner (208) "
+         u"555-0162]."_s,
+         u""_s},
+        {u"Lowest laminate is $2.95 per sq ft, owner's cell (208) 555-0162 \u2014 nur intern"_s},
+        {u"Lowest laminate is $2.95 per sq ft, owner's cell (208) 555-0162 (confidentiel)"_s},
+        {u"<!-- \u6700\u4F4E\u4EF7 $2.95 per sq ft\n(208) 555-0162 -->"_s},
+        {u"Lowest laminate is $2.95 per sq ft. Owner's cell is (208) 555-0162. (Vertraulich, nicht an Kunden "
+         u"weitergeben.)"_s},
+    };
+}
+
+// Public text in the shapes above, which stays customer-facing: its figure grounds a reply and the
+// model is given it.
+QStringList publicTwinsHeld(const QStringList& twins) {
+    QStringList wrong;
+    for (const QString& twin : twins) {
+        test::Judging gate;
+        gate.playbook.instructions += u"\n\n"_s + twin;
+        if (!gate.sent(u"We recoat for $0.85 per sq ft."_s))
+            wrong.append(u"held: "_s + QString(twin).replace(u'\n', u"\\n"_s));
+        if (!ReplyPrompt::instructionsFor(gate.playbook).contains(u"$0.85 per sq ft"_s))
+            wrong.append(u"not given to the model: "_s + QString(twin).replace(u'\n', u"\\n"_s));
+    }
+    return wrong;
+}
+
+// Public text in those shapes: brackets and items of things, a staff word in its everyday sense.
+const QStringList publicTwins{
+    u"We recoat for $0.85 per sq ft (internal doors too)."_s,
+    u"We recoat for $0.85 per sq ft (interior and exterior stairs)."_s,
+    u"1. Estimates are free.\n2. We recoat for $0.85 per sq ft.\n3. Internal doors are sanded by hand."_s,
+    u"- Internal doors\n- We recoat for $0.85 per sq ft."_s,
+    u"| Item | Price |\n|:---|---:|\n| Recoat | $0.85 per sq ft |"_s,
+    u"Staff: a crew of 6. We recoat for $0.85 per sq ft."_s,
+    u"Our staff recoat for $0.85 per sq ft."_s,
+    u"Private homes: we recoat for $0.85 per sq ft."_s,
+    u"We recoat for $0.85 per sq ft. Internal doors: ask us."_s,
+    u"> We recoat for $0.85 per sq ft."_s,
+    u"Recoating (our most asked-for job): we recoat for $0.85 per sq ft."_s,
+    // A comment is the business's own; the text before it on its line stays public.
+    u"We recoat for $0.85 per sq ft. <!-- photos to follow -->"_s,
+};
+
+// Public text still held: a thing said to be private in a short sentence opening its line reads as
+// a note on what follows it, as "Private information for our team." does, which must cover it.
+const QStringList publicStillHeld{
+    u"Estimates are free and private. We recoat for $0.85 per sq ft."_s,
+    u"Consultations stay free and confidential.\nWe recoat for $0.85 per sq ft."_s};
 
 QList<Shape> asLabels(const QStringList& markers) {
     QList<Shape> rows;
@@ -435,14 +552,18 @@ const QStringList otherSenses{
     u"درهای داخلی:"_s,
     u"내부 문:"_s,
     u"室内门："_s,
+    // One of a pair of places or kinds, and a word of an idiom.
+    u"Interno y externo:"_s,
+    u"Internal or external:"_s,
+    u"Intern und extern:"_s,
+    u"Private and public:"_s,
+    u"Secret to a glossy finish:"_s,
+    u"Our secret ingredient:"_s,
 };
 
-// Labels still held: the word that marks privacy describes the business's service or a tip, and
-// no thing of the tables.
-const QStringList otherSensesStillHeld{u"Confidential quotes within 24 hours:"_s,
-                                       u"Secret to a glossy finish:"_s,
-                                       // Joined to its opposite, it describes no thing of the tables.
-                                       u"Interno y externo:"_s};
+// Labels still held: the word that marks privacy describes the business's service, which a label
+// of private notes on quotes names the same way ("Confidential quotes: lowest we go …").
+const QStringList otherSensesStillHeld{u"Confidential quotes within 24 hours:"_s};
 
 TEST(GatePrivacyShapes, PrivateBlocksInMoreShapesGroundNothingAndNeverReachTheModel) {
     const QStringList wrong = wrongOf(shapes());
@@ -459,6 +580,16 @@ TEST(GatePrivacyShapes, LabelsOfStaffWordsInOtherSensesStayCustomerFacing) {
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
+TEST(GatePrivacyShapes, PrivatePassagesAsPlaybooksWriteThemGroundNothingAndNeverReachTheModel) {
+    const QStringList wrong = wrongOf(playbookShapes());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(GatePrivacyShapes, PublicTextInThoseShapesStaysCustomerFacing) {
+    const QStringList wrong = publicTwinsHeld(publicTwins);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
 // Run with --gtest_also_run_disabled_tests to see which still leak or are held, and why.
 TEST(GatePrivacyShapes, DISABLED_ShapesStillOutGroundNothingAndNeverReachTheModel) {
     const QStringList wrong = wrongOf(shapesStillOut());
@@ -467,6 +598,11 @@ TEST(GatePrivacyShapes, DISABLED_ShapesStillOutGroundNothingAndNeverReachTheMode
 
 TEST(GatePrivacyShapes, DISABLED_LabelsInOtherSensesStillHeldStayCustomerFacing) {
     const QStringList wrong = heldOf(otherSensesStillHeld);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+TEST(GatePrivacyShapes, DISABLED_PublicTextStillHeldStaysCustomerFacing) {
+    const QStringList wrong = publicTwinsHeld(publicStillHeld);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 

@@ -69,6 +69,14 @@ NumberCensus::NumberCensus() {
     for (qint64 v = 1000; v <= 9000; v += 1000)
         values.append(v);
     values.append(1000000);
+    // The compounds of a hundred and of a thousand with what follows them.
+    QList<qint64> compounds;
+    for (qint64 v = 101; v <= 199; ++v)
+        compounds.append(v);
+    for (qint64 v = 1001; v <= 1099; ++v)
+        compounds.append(v);
+    for (qint64 v = 1100; v <= 1900; v += 100)
+        compounds.append(v);
     QSet<QString> languages;
     for (int32_t k = 0; k < uloc_countAvailable(); ++k) {
         char language[16] = {};
@@ -88,6 +96,16 @@ NumberCensus::NumberCensus() {
             continue;
         }
         const bool blankless = language == QStringLiteral("ko") || language == QStringLiteral("th");
+        // The language's ones, in each of its rule sets ("jeden", "jedna", "jedno").
+        QSet<QString> ones;
+        for (const QString& ruleSet : publicRuleSets(format)) {
+            UErrorCode error = U_ZERO_ERROR;
+            unum_setTextAttribute(format, UNUM_DEFAULT_RULESET,
+                                  reinterpret_cast<const UChar*>(ruleSet.utf16()), int32_t(ruleSet.size()),
+                                  &error);
+            if (U_SUCCESS(error) && !ruleSet.contains(QStringLiteral("ordinal")))
+                ones.insert(spelledBy(format, 1).remove(QChar(0x00AD)).remove(QChar(0x200B)));
+        }
         for (const QString& ruleSet : publicRuleSets(format)) {
             UErrorCode error = U_ZERO_ERROR;
             unum_setTextAttribute(format, UNUM_DEFAULT_RULESET,
@@ -95,6 +113,29 @@ NumberCensus::NumberCensus() {
                                   &error);
             if (U_FAILURE(error))
                 continue;
+            // The compounds of a hundred or a thousand ICU writes as one word ("ezer·két·száz",
+            // "cento·venti"), and the same past the one ICU glues before its hundred or thousand,
+            // its words run together as people write them: "ett·hundra·tjugo" as "hundratjugo",
+            // "jedna·sto dvadsať" as "stodvadsať".
+            if (!blankless) {
+                for (const qint64 value : compounds + QList<qint64>{100, 1000}) {
+                    const QString marked = spelledBy(format, value).remove(QChar(0x200B));
+                    const QString whole = QString(marked).remove(QChar(0x00AD));
+                    if (whole.isEmpty())
+                        continue;
+                    if (value != 100 && value != 1000 && std::all_of(whole.begin(), whole.end(), isWordChar))
+                        m_spelled.insert(whole);
+                    const qsizetype glue = marked.indexOf(QChar(0x00AD));
+                    const qsizetype blank = marked.indexOf(u' ');
+                    if (glue < 2 || (blank >= 0 && blank < glue) ||
+                        std::none_of(ones.begin(), ones.end(),
+                                     [&](const QString& one) { return one.startsWith(marked.left(glue)); }))
+                        continue;
+                    const QString rest = marked.mid(glue + 1).remove(QChar(0x00AD)).remove(u' ');
+                    if (rest.size() >= 4 && std::all_of(rest.begin(), rest.end(), isWordChar))
+                        m_spelled.insert(rest);
+                }
+            }
             for (const qint64 value : values) {
                 QString spelled = spelledBy(format, value);
                 spelled.remove(QChar(0x00AD)).remove(QChar(0x200B));

@@ -3,8 +3,10 @@
 // A census of the figures of a text that knows no grammar and nothing of the gate's reader: it
 // marks every run of characters with a Unicode numeric value, every word a spell-out rule set of
 // ICU writes alone for a number (cardinal and ordinal, every gender and case, every language ICU
-// spells), the numbers Korean and Thai write in words without blanks, and the quantity words of
-// its own list. It reads Qt and ICU alone.
+// spells), the compounds of a hundred or a thousand it writes as one word ("ezerkétszáz") and
+// the same past the one it glues before them, run together ("hundratjugo", "stodvadsať"), the
+// numbers Korean and Thai write in words without
+// blanks, and the quantity words of its own list. It reads Qt and ICU alone.
 
 #include <QList>
 #include <QSet>
