@@ -1176,7 +1176,7 @@ ConversationReadings& conversationReadings() {
 }
 
 Span sentenceAround(const QString& text, qsizetype start, qsizetype end);
-QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to);
+QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to, bool numbers = false);
 
 // The figures the customer puts in the business's mouth ("your guy said a crew of 8", "you
 // promised one day") are a claim of its word, which only the business can make good: they ground
@@ -3344,23 +3344,8 @@ QSet<QString> termsOf(const QString& clause) {
 // works on, "on your 3 bedrooms", "on every refinish" and "on labor" are on its own work.
 QStringList warrantedThingsOf(const QString& clause) {
     QStringList things;
-    const QString lower = clause.toLower();
-    const auto inWord = [](QChar c) {
-        return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == u'\u2019';
-    };
-    QStringList words;
-    for (qsizetype at = 0; at < lower.size();) {
-        if (!inWord(lower[at])) {
-            ++at;
-            continue;
-        }
-        qsizetype end = at;
-        while (end < lower.size() && (inWord(lower[end]) || (lower[end] == u'-' && end + 1 < lower.size() &&
-                                                             lower[end + 1].isLetterOrNumber())))
-            ++end;
-        words.append(lower.mid(at, end - at));
-        at = end;
-    }
+    // Its counts stay words of their own: "en 2 muebles" has a count, not a place, after its "en".
+    const QStringList words = lowerWordsIn(clause, 0, clause.size(), true);
     for (qsizetype k = 0; k < words.size(); ++k) {
         if (!gate::vocabulary::namesAWarrantedThingAfter(words[k]))
             continue;
@@ -4532,13 +4517,15 @@ Span sentenceAround(const QString& text, qsizetype start, qsizetype end) {
     return {start, end};
 }
 
-// The words of [from, to), lower case, with their apostrophes and hyphens.
-QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to) {
+// The words of [from, to), lower case, with their apostrophes (each as "'") and hyphens; with
+// `numbers`, with their digits too ("1-year", "10mm", "2x4").
+QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to, bool numbers) {
     QStringList words;
     QString word;
     for (qsizetype at = from; at <= to; ++at) {
         const QChar c = at < to ? text[at] : QChar(u' ');
-        if (c.isLetter() || c.isMark() || ((c == u'\'' || c == u'\u2019' || c == u'-') && !word.isEmpty())) {
+        if (c.isLetter() || c.isMark() || (numbers && c.isNumber()) ||
+            ((c == u'\'' || c == u'\u2019' || c == u'-') && !word.isEmpty())) {
             word.append(c == u'\u2019' ? QChar(u'\'') : c.toLower());
         } else if (!word.isEmpty()) {
             words.append(word);
