@@ -4585,15 +4585,10 @@ bool endsTheBusinesssPhone(const QString& text, const gate::Figure& figure, cons
 // visit first."), but one shown as someone's words ("> we have 900 sq ft", "Per your message
 // («6000 sq ft»)") says they wrote it. Read only for a measure so quoted or named.
 bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
-                       const ResponderPlaybook& playbook, bool marksAQuote) {
+                       const ResponderPlaybook& playbook, const PlaybookReading& own, bool marksAQuote) {
     using Kind = gate::Figure::Kind;
     if (!figure.physical || figure.kind == Kind::time)
         return false;
-    const qsizetype lineStart =
-        figure.span.start > 0 ? text.lastIndexOf(u'\n', figure.span.start - 1) + 1 : 0;
-    qsizetype lineEnd = text.indexOf(u'\n', figure.span.end);
-    if (lineEnd < 0)
-        lineEnd = text.size();
     const auto opens = [](QChar c) {
         return c == u'"' || c == u'\u201C' || c == u'\u00AB' || c == u'\u201E';
     };
@@ -4601,17 +4596,24 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
         return c == u'"' || c == u'\u201D' || c == u'\u00BB' || c == u'\u201C';
     };
     // A reply with no quoted line and no quotation mark anywhere quotes no measure on this line.
-    const bool quotedLine =
-        marksAQuote && QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed().startsWith(u'>');
+    bool quotedLine = false;
     bool betweenMarks = false;
-    if (marksAQuote && !quotedLine) {
-        qsizetype open = figure.span.start - 1;
-        while (open >= lineStart && !opens(text[open]))
-            --open;
-        qsizetype close = figure.span.end;
-        while (close < lineEnd && !closes(text[close]))
-            ++close;
-        betweenMarks = open >= lineStart && close < lineEnd;
+    if (marksAQuote) {
+        const qsizetype lineStart =
+            figure.span.start > 0 ? text.lastIndexOf(u'\n', figure.span.start - 1) + 1 : 0;
+        qsizetype lineEnd = text.indexOf(u'\n', figure.span.end);
+        if (lineEnd < 0)
+            lineEnd = text.size();
+        quotedLine = QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed().startsWith(u'>');
+        if (!quotedLine) {
+            qsizetype open = figure.span.start - 1;
+            while (open >= lineStart && !opens(text[open]))
+                --open;
+            qsizetype close = figure.span.end;
+            while (close < lineEnd && !closes(text[close]))
+                ++close;
+            betweenMarks = open >= lineStart && close < lineEnd;
+        }
     }
     // Said to be the customer's ("your 600 sq ft", "you said 600 sq ft"), it is as if quoted.
     const bool saidTheirs =
@@ -4620,18 +4622,33 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
             text, sentenceAround(text, figure.span.start, figure.span.end).start, figure.span.start));
     if (!quotedLine && !betweenMarks && !saidTheirs)
         return false;
-    const auto writes = [&](const QString& said) {
-        const gate::Findings findings =
-            gate::findingsOf(gate::View(said), {playbook.flooring.servicePostalCodes});
+    const auto writes = [&](const gate::Findings& findings) {
         return std::any_of(findings.figures.begin(), findings.figures.end(), [&](const gate::Figure& given) {
             return given.value == figure.value ||
                    (!figure.alternate.isEmpty() && given.value == figure.alternate);
         });
     };
-    if (writes(playbook.instructions))
+    // The grounds as the reply's findings read them, up to the first text that writes it: those
+    // already read are not read again, and the playbook's private passages write nothing.
+    qsizetype businessSeen = 0;
+    qsizetype customerSeen = 0;
+    bool written = false;
+    const auto settled = [&](const Said& read) {
+        for (; !written && businessSeen < read.business.size(); ++businessSeen)
+            written = writes(*read.business[businessSeen]);
+        for (; !written && customerSeen < read.customer.size(); ++customerSeen)
+            written = writes(*read.customer[customerSeen]);
+        return written;
+    };
+    settled(findingsOfGrounds(grounds, playbook, own, settled));
+    if (written)
         return false;
+    // That reading drops the figures a customer puts in the business's mouth, which ground no word
+    // of the business's; their own measure said back ("my husband said it's 900 sq ft") is still
+    // one they wrote, so their texts are read as written where it found none.
     return std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
-        return said.side != GateGrounds::Side::agent && writes(said.text);
+        return said.side == GateGrounds::Side::customer &&
+               writes(gate::findingsOf(gate::View(said.text), {playbook.flooring.servicePostalCodes}));
     });
 }
 
@@ -5148,7 +5165,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
-            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, marksAQuote()))
+            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, *own, marksAQuote()))
                 ungrounded.append({figure.span, true});
         }
         for (qsizetype k = 0; k < found.contacts.size(); ++k) {
