@@ -4474,31 +4474,45 @@ void ReplyGate::prepareConversation(const GateGrounds& grounds, const ResponderP
 
 namespace gatejudging {
 
+// The line of the reply that [start, end) stands in, without its break.
+Span lineAround(const QString& text, qsizetype start, qsizetype end) {
+    const qsizetype lineStart = start > 0 ? text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+    const qsizetype lineEnd = text.indexOf(u'\n', end);
+    return {lineStart, lineEnd < 0 ? text.size() : lineEnd};
+}
+
+// The words of the reply's line `line`, simplified, if it is a quoted one ("> Could you knock 600
+// off"), without its marks of quoting; empty if it is none.
+QString quotedIn(const QString& text, const Span& line) {
+    QStringView quoted = QStringView(text).mid(line.start, line.end - line.start).trimmed();
+    if (!quoted.startsWith(u'>'))
+        return {};
+    while (!quoted.isEmpty() && (quoted.front() == u'>' || quoted.front() == u' '))
+        quoted = quoted.mid(1);
+    return quoted.toString().simplified();
+}
+
+// Whether the customer wrote `quoted` word for word in a message of theirs.
+bool customerWrote(const QString& quoted, const GateGrounds& grounds) {
+    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
+        return said.side == GateGrounds::Side::customer &&
+               View(said.text).text().simplified().contains(quoted);
+    });
+}
+
 // Whether the contact at `span` of the reply's view stands in a quoted line ("> Text me on
 // 303-555-0100") the customer wrote word for word, and by which they said it is their own, asking
 // nothing: the reply shows them their own words, and gives no contact of its own. A bare number
 // quoted back ("> 303-555-0100\n\nThat's ours.") may be made the business's.
 bool quotesTheCustomer(const QString& text, const Span& span, const GateGrounds& grounds) {
-    const qsizetype lineStart = span.start > 0 ? text.lastIndexOf(u'\n', span.start - 1) + 1 : 0;
-    qsizetype lineEnd = text.indexOf(u'\n', span.end);
-    if (lineEnd < 0)
-        lineEnd = text.size();
-    QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed();
-    if (!line.startsWith(u'>'))
-        return false;
-    while (!line.isEmpty() && (line.front() == u'>' || line.front() == u' '))
-        line = line.mid(1);
-    const QString quoted = line.toString().simplified();
+    const QString quoted = quotedIn(text, lineAround(text, span.start, span.end));
     if (quoted.isEmpty() || quoted.contains(u'?'))
         return false;
     static const QRegularExpression between(u"[^\\p{L}\\p{M}]+"_s);
     const QStringList words = quoted.toLower().split(between, Qt::SkipEmptyParts);
     if (std::none_of(words.begin(), words.end(), gate::vocabulary::saysItsOwn))
         return false;
-    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
-        return said.side == GateGrounds::Side::customer &&
-               View(said.text).text().simplified().contains(quoted);
-    });
+    return customerWrote(quoted, grounds);
 }
 
 // The sentence of the reply around [start, end), by its stops: one ends the sentence only before a
@@ -4599,20 +4613,16 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
     bool quotedLine = false;
     bool betweenMarks = false;
     if (marksAQuote) {
-        const qsizetype lineStart =
-            figure.span.start > 0 ? text.lastIndexOf(u'\n', figure.span.start - 1) + 1 : 0;
-        qsizetype lineEnd = text.indexOf(u'\n', figure.span.end);
-        if (lineEnd < 0)
-            lineEnd = text.size();
-        quotedLine = QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed().startsWith(u'>');
+        const Span line = lineAround(text, figure.span.start, figure.span.end);
+        quotedLine = QStringView(text).mid(line.start, line.end - line.start).trimmed().startsWith(u'>');
         if (!quotedLine) {
             qsizetype open = figure.span.start - 1;
-            while (open >= lineStart && !opens(text[open]))
+            while (open >= line.start && !opens(text[open]))
                 --open;
             qsizetype close = figure.span.end;
-            while (close < lineEnd && !closes(text[close]))
+            while (close < line.end && !closes(text[close]))
                 ++close;
-            betweenMarks = open >= lineStart && close < lineEnd;
+            betweenMarks = open >= line.start && close < line.end;
         }
     }
     // Said to be the customer's ("your 600 sq ft", "you said 600 sq ft"), it is as if quoted.
@@ -4805,38 +4815,23 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
 // Any other answer after the quote ("Sure!", "We can't, but we can take 300 off.") leaves it held.
 bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
                                   const QList<gate::Figure>& untyped, const Said& said) {
-    const auto lineAt = [&](qsizetype at, qsizetype* start, qsizetype* end) {
-        *start = at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0;
-        *end = text.indexOf(u'\n', at);
-        if (*end < 0)
-            *end = text.size();
-        return QStringView(text).mid(*start, *end - *start).trimmed();
-    };
-    qsizetype lineStart = 0;
-    qsizetype lineEnd = 0;
-    QStringView line = lineAt(figure.span.start, &lineStart, &lineEnd);
-    if (!figure.priced || !line.startsWith(u'>'))
+    if (!figure.priced)
         return false;
-    while (!line.isEmpty() && (line.front() == u'>' || line.front() == u' '))
-        line = line.mid(1);
-    const QString quoted = line.toString().simplified();
-    if (quoted.isEmpty() ||
-        std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
-            return said.side == GateGrounds::Side::customer &&
-                   View(said.text).text().simplified().contains(quoted);
-        }))
+    const Span line = lineAround(text, figure.span.start, figure.span.end);
+    const QString quoted = quotedIn(text, line);
+    if (quoted.isEmpty() || !customerWrote(quoted, grounds))
         return false;
     // The first line after the quoted ones that says anything is the answer.
-    qsizetype at = lineEnd;
+    qsizetype at = line.end;
     QStringView answer;
-    qsizetype answerStart = 0;
-    qsizetype answerEnd = 0;
+    Span answerLine;
     while (at < text.size()) {
-        answer = lineAt(at + 1, &answerStart, &answerEnd);
+        answerLine = lineAround(text, at + 1, at + 1);
+        answer = QStringView(text).mid(answerLine.start, answerLine.end - answerLine.start).trimmed();
         if (!answer.isEmpty() && !answer.startsWith(u'>'))
             break;
         answer = {};
-        at = answerEnd;
+        at = answerLine.end;
     }
     if (answer.isEmpty())
         return false;
@@ -4855,8 +4850,8 @@ bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figur
     if (gate::vocabulary::priceCutWords(u"refused-ask"_s).contains(refusal.simplified()))
         return true;
     return std::any_of(untyped.begin(), untyped.end(), [&](const gate::Figure& other) {
-        return other.value == figure.value && other.span.start >= answerStart &&
-               other.span.end <= answerEnd && refusesTheCustomersCut(text, other, said);
+        return other.value == figure.value && other.span.start >= answerLine.start &&
+               other.span.end <= answerLine.end && refusesTheCustomersCut(text, other, said);
     });
 }
 
