@@ -3418,6 +3418,21 @@ struct CommitmentLiterals {
     bool anyShort = false; // a literal of one unit: no text is ruled out
 };
 
+// The slot of a table of literals by their first two units for `literal` (two units or more),
+// made on first need; none for a literal outside ASCII, which is in no ASCII text.
+template <class Table>
+typename Table::Slot* asciiSlotOf(Table& table, const QString& literal) {
+    if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
+        return nullptr;
+    const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
+    if (!table.pairs.test(pair)) {
+        table.pairs.set(pair);
+        table.slotOf[pair] = std::uint16_t(table.slots.size());
+        table.slots.emplace_back();
+    }
+    return &table.slots[table.slotOf[pair]];
+}
+
 // The literals of the commitment patterns, or of the discounts' and inclusions' alone.
 CommitmentLiterals commitmentLiterals(bool offersOnly) {
     CommitmentLiterals made;
@@ -3437,22 +3452,15 @@ CommitmentLiterals commitmentLiterals(bool offersOnly) {
             made.anyShort = true;
             continue;
         }
-        // A literal outside ASCII is in no ASCII text.
-        if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
+        CommitmentLiterals::Slot* slot = asciiSlotOf(made, literal);
+        if (!slot)
             continue;
-        const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
-        if (!made.pairs.test(pair)) {
-            made.pairs.set(pair);
-            made.slotOf[pair] = std::uint16_t(made.slots.size());
-            made.slots.emplace_back();
-        }
-        CommitmentLiterals::Slot& slot = made.slots[made.slotOf[pair]];
         if (literal.size() == 2) {
-            slot.pairAlone = true;
+            slot->pairAlone = true;
             continue;
         }
-        slot.thirds.set(literal[2].unicode());
-        slot.longer.push_back(literal.toStdString());
+        slot->thirds.set(literal[2].unicode());
+        slot->longer.push_back(literal.toStdString());
     }
     return made;
 }
@@ -3633,22 +3641,15 @@ const PatternLiterals& patternLiterals() {
                 continue;
             }
             for (const QString& literal : *found) {
-                // A literal outside ASCII is in no ASCII text.
-                if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
+                PatternLiterals::Slot* slot = asciiSlotOf(table, literal);
+                if (!slot)
                     continue;
-                const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
-                if (!table.pairs.test(pair)) {
-                    table.pairs.set(pair);
-                    table.slotOf[pair] = std::uint16_t(table.slots.size());
-                    table.slots.emplace_back();
-                }
-                PatternLiterals::Slot& slot = table.slots[table.slotOf[pair]];
                 if (literal.size() == 2) {
-                    slot.pairAlone |= bit;
+                    slot->pairAlone |= bit;
                     continue;
                 }
-                slot.thirds.set(literal[2].unicode());
-                slot.longer.push_back({literal.toStdString(), bit});
+                slot->thirds.set(literal[2].unicode());
+                slot->longer.push_back({literal.toStdString(), bit});
             }
         }
         return table;
