@@ -2852,27 +2852,22 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
     return false;
 }
 
+QList<std::pair<qsizetype, qsizetype>> wordSpans(const QString& lower);
+
 // Whether a price cut's own words at [start, end) hold a negation of negation-words.tsv, which
 // stands between its lead and its verb ("we can not lower", "wir können den Preis nicht senken");
 // "not only" is none.
 bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
     using gate::vocabulary::negationWords;
-    const auto isWordUnit = [](QChar c) {
-        return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == QChar(0x2019);
+    const QString words = sentence.mid(start, end - start).replace(QChar(0x2019), u'\'');
+    const QList<std::pair<qsizetype, qsizetype>> spans = wordSpans(words);
+    const auto wordAt = [&](qsizetype i) {
+        return words.mid(spans[i].first, spans[i].second - spans[i].first);
     };
-    QStringList words;
-    for (qsizetype at = start; at < end;) {
-        while (at < end && !isWordUnit(sentence[at]))
-            ++at;
-        const qsizetype wordStart = at;
-        while (at < end && isWordUnit(sentence[at]))
-            ++at;
-        if (at > wordStart)
-            words.append(sentence.mid(wordStart, at - wordStart).replace(QChar(0x2019), u'\''));
-    }
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if ((negationWords(u"before"_s).contains(words[i]) || negationWords(u"after"_s).contains(words[i])) &&
-            !(i + 1 < words.size() && negationWords(u"only"_s).contains(words[i + 1])))
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const QString word = wordAt(i);
+        if ((negationWords(u"before"_s).contains(word) || negationWords(u"after"_s).contains(word)) &&
+            !(i + 1 < spans.size() && negationWords(u"only"_s).contains(wordAt(i + 1))))
             return true;
     }
     return false;
