@@ -1176,7 +1176,7 @@ ConversationReadings& conversationReadings() {
 }
 
 Span sentenceAround(const QString& text, qsizetype start, qsizetype end);
-QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to);
+QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to, bool numbers = false);
 
 // The figures the customer puts in the business's mouth ("your guy said a crew of 8", "you
 // promised one day") are a claim of its word, which only the business can make good: they ground
@@ -2852,27 +2852,22 @@ bool refusesOffer(const QString& sentence, qsizetype start, qsizetype end, qsize
     return false;
 }
 
+QList<std::pair<qsizetype, qsizetype>> wordSpans(const QString& lower);
+
 // Whether a price cut's own words at [start, end) hold a negation of negation-words.tsv, which
 // stands between its lead and its verb ("we can not lower", "wir können den Preis nicht senken");
 // "not only" is none.
 bool negatesWithin(const QString& sentence, qsizetype start, qsizetype end) {
     using gate::vocabulary::negationWords;
-    const auto isWordUnit = [](QChar c) {
-        return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == QChar(0x2019);
+    const QString words = sentence.mid(start, end - start).replace(QChar(0x2019), u'\'');
+    const QList<std::pair<qsizetype, qsizetype>> spans = wordSpans(words);
+    const auto wordAt = [&](qsizetype i) {
+        return words.mid(spans[i].first, spans[i].second - spans[i].first);
     };
-    QStringList words;
-    for (qsizetype at = start; at < end;) {
-        while (at < end && !isWordUnit(sentence[at]))
-            ++at;
-        const qsizetype wordStart = at;
-        while (at < end && isWordUnit(sentence[at]))
-            ++at;
-        if (at > wordStart)
-            words.append(sentence.mid(wordStart, at - wordStart).replace(QChar(0x2019), u'\''));
-    }
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if ((negationWords(u"before"_s).contains(words[i]) || negationWords(u"after"_s).contains(words[i])) &&
-            !(i + 1 < words.size() && negationWords(u"only"_s).contains(words[i + 1])))
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const QString word = wordAt(i);
+        if ((negationWords(u"before"_s).contains(word) || negationWords(u"after"_s).contains(word)) &&
+            !(i + 1 < spans.size() && negationWords(u"only"_s).contains(wordAt(i + 1))))
             return true;
     }
     return false;
@@ -3344,23 +3339,8 @@ QSet<QString> termsOf(const QString& clause) {
 // works on, "on your 3 bedrooms", "on every refinish" and "on labor" are on its own work.
 QStringList warrantedThingsOf(const QString& clause) {
     QStringList things;
-    const QString lower = clause.toLower();
-    const auto inWord = [](QChar c) {
-        return c.isLetterOrNumber() || c.isMark() || c == u'\'' || c == u'\u2019';
-    };
-    QStringList words;
-    for (qsizetype at = 0; at < lower.size();) {
-        if (!inWord(lower[at])) {
-            ++at;
-            continue;
-        }
-        qsizetype end = at;
-        while (end < lower.size() && (inWord(lower[end]) || (lower[end] == u'-' && end + 1 < lower.size() &&
-                                                             lower[end + 1].isLetterOrNumber())))
-            ++end;
-        words.append(lower.mid(at, end - at));
-        at = end;
-    }
+    // Its counts stay words of their own: "en 2 muebles" has a count, not a place, after its "en".
+    const QStringList words = lowerWordsIn(clause, 0, clause.size(), true);
     for (qsizetype k = 0; k < words.size(); ++k) {
         if (!gate::vocabulary::namesAWarrantedThingAfter(words[k]))
             continue;
@@ -3433,6 +3413,21 @@ struct CommitmentLiterals {
     bool anyShort = false; // a literal of one unit: no text is ruled out
 };
 
+// The slot of a table of literals by their first two units for `literal` (two units or more),
+// made on first need; none for a literal outside ASCII, which is in no ASCII text.
+template <class Table>
+typename Table::Slot* asciiSlotOf(Table& table, const QString& literal) {
+    if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
+        return nullptr;
+    const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
+    if (!table.pairs.test(pair)) {
+        table.pairs.set(pair);
+        table.slotOf[pair] = std::uint16_t(table.slots.size());
+        table.slots.emplace_back();
+    }
+    return &table.slots[table.slotOf[pair]];
+}
+
 // The literals of the commitment patterns, or of the discounts' and inclusions' alone.
 CommitmentLiterals commitmentLiterals(bool offersOnly) {
     CommitmentLiterals made;
@@ -3452,22 +3447,15 @@ CommitmentLiterals commitmentLiterals(bool offersOnly) {
             made.anyShort = true;
             continue;
         }
-        // A literal outside ASCII is in no ASCII text.
-        if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
+        CommitmentLiterals::Slot* slot = asciiSlotOf(made, literal);
+        if (!slot)
             continue;
-        const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
-        if (!made.pairs.test(pair)) {
-            made.pairs.set(pair);
-            made.slotOf[pair] = std::uint16_t(made.slots.size());
-            made.slots.emplace_back();
-        }
-        CommitmentLiterals::Slot& slot = made.slots[made.slotOf[pair]];
         if (literal.size() == 2) {
-            slot.pairAlone = true;
+            slot->pairAlone = true;
             continue;
         }
-        slot.thirds.set(literal[2].unicode());
-        slot.longer.push_back(literal.toStdString());
+        slot->thirds.set(literal[2].unicode());
+        slot->longer.push_back(literal.toStdString());
     }
     return made;
 }
@@ -3648,22 +3636,15 @@ const PatternLiterals& patternLiterals() {
                 continue;
             }
             for (const QString& literal : *found) {
-                // A literal outside ASCII is in no ASCII text.
-                if (std::any_of(literal.begin(), literal.end(), [](QChar c) { return c.unicode() >= 128; }))
+                PatternLiterals::Slot* slot = asciiSlotOf(table, literal);
+                if (!slot)
                     continue;
-                const std::size_t pair = std::size_t(literal[0].unicode()) * 128 + literal[1].unicode();
-                if (!table.pairs.test(pair)) {
-                    table.pairs.set(pair);
-                    table.slotOf[pair] = std::uint16_t(table.slots.size());
-                    table.slots.emplace_back();
-                }
-                PatternLiterals::Slot& slot = table.slots[table.slotOf[pair]];
                 if (literal.size() == 2) {
-                    slot.pairAlone |= bit;
+                    slot->pairAlone |= bit;
                     continue;
                 }
-                slot.thirds.set(literal[2].unicode());
-                slot.longer.push_back({literal.toStdString(), bit});
+                slot->thirds.set(literal[2].unicode());
+                slot->longer.push_back({literal.toStdString(), bit});
             }
         }
         return table;
@@ -4489,31 +4470,45 @@ void ReplyGate::prepareConversation(const GateGrounds& grounds, const ResponderP
 
 namespace gatejudging {
 
+// The line of the reply that [start, end) stands in, without its break.
+Span lineAround(const QString& text, qsizetype start, qsizetype end) {
+    const qsizetype lineStart = start > 0 ? text.lastIndexOf(u'\n', start - 1) + 1 : 0;
+    const qsizetype lineEnd = text.indexOf(u'\n', end);
+    return {lineStart, lineEnd < 0 ? text.size() : lineEnd};
+}
+
+// The words of the reply's line `line`, simplified, if it is a quoted one ("> Could you knock 600
+// off"), without its marks of quoting; empty if it is none.
+QString quotedIn(const QString& text, const Span& line) {
+    QStringView quoted = QStringView(text).mid(line.start, line.end - line.start).trimmed();
+    if (!quoted.startsWith(u'>'))
+        return {};
+    while (!quoted.isEmpty() && (quoted.front() == u'>' || quoted.front() == u' '))
+        quoted = quoted.mid(1);
+    return quoted.toString().simplified();
+}
+
+// Whether the customer wrote `quoted` word for word in a message of theirs.
+bool customerWrote(const QString& quoted, const GateGrounds& grounds) {
+    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
+        return said.side == GateGrounds::Side::customer &&
+               View(said.text).text().simplified().contains(quoted);
+    });
+}
+
 // Whether the contact at `span` of the reply's view stands in a quoted line ("> Text me on
 // 303-555-0100") the customer wrote word for word, and by which they said it is their own, asking
 // nothing: the reply shows them their own words, and gives no contact of its own. A bare number
 // quoted back ("> 303-555-0100\n\nThat's ours.") may be made the business's.
 bool quotesTheCustomer(const QString& text, const Span& span, const GateGrounds& grounds) {
-    const qsizetype lineStart = span.start > 0 ? text.lastIndexOf(u'\n', span.start - 1) + 1 : 0;
-    qsizetype lineEnd = text.indexOf(u'\n', span.end);
-    if (lineEnd < 0)
-        lineEnd = text.size();
-    QStringView line = QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed();
-    if (!line.startsWith(u'>'))
-        return false;
-    while (!line.isEmpty() && (line.front() == u'>' || line.front() == u' '))
-        line = line.mid(1);
-    const QString quoted = line.toString().simplified();
+    const QString quoted = quotedIn(text, lineAround(text, span.start, span.end));
     if (quoted.isEmpty() || quoted.contains(u'?'))
         return false;
     static const QRegularExpression between(u"[^\\p{L}\\p{M}]+"_s);
     const QStringList words = quoted.toLower().split(between, Qt::SkipEmptyParts);
     if (std::none_of(words.begin(), words.end(), gate::vocabulary::saysItsOwn))
         return false;
-    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
-        return said.side == GateGrounds::Side::customer &&
-               View(said.text).text().simplified().contains(quoted);
-    });
+    return customerWrote(quoted, grounds);
 }
 
 // The sentence of the reply around [start, end), by its stops: one ends the sentence only before a
@@ -4532,13 +4527,15 @@ Span sentenceAround(const QString& text, qsizetype start, qsizetype end) {
     return {start, end};
 }
 
-// The words of [from, to), lower case, with their apostrophes and hyphens.
-QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to) {
+// The words of [from, to), lower case, with their apostrophes (each as "'") and hyphens; with
+// `numbers`, with their digits too ("1-year", "10mm", "2x4").
+QStringList lowerWordsIn(const QString& text, qsizetype from, qsizetype to, bool numbers) {
     QStringList words;
     QString word;
     for (qsizetype at = from; at <= to; ++at) {
         const QChar c = at < to ? text[at] : QChar(u' ');
-        if (c.isLetter() || c.isMark() || ((c == u'\'' || c == u'\u2019' || c == u'-') && !word.isEmpty())) {
+        if (c.isLetter() || c.isMark() || (numbers && c.isNumber()) ||
+            ((c == u'\'' || c == u'\u2019' || c == u'-') && !word.isEmpty())) {
             word.append(c == u'\u2019' ? QChar(u'\'') : c.toLower());
         } else if (!word.isEmpty()) {
             words.append(word);
@@ -4598,15 +4595,10 @@ bool endsTheBusinesssPhone(const QString& text, const gate::Figure& figure, cons
 // visit first."), but one shown as someone's words ("> we have 900 sq ft", "Per your message
 // («6000 sq ft»)") says they wrote it. Read only for a measure so quoted or named.
 bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
-                       const ResponderPlaybook& playbook, bool marksAQuote) {
+                       const ResponderPlaybook& playbook, const PlaybookReading& own, bool marksAQuote) {
     using Kind = gate::Figure::Kind;
     if (!figure.physical || figure.kind == Kind::time)
         return false;
-    const qsizetype lineStart =
-        figure.span.start > 0 ? text.lastIndexOf(u'\n', figure.span.start - 1) + 1 : 0;
-    qsizetype lineEnd = text.indexOf(u'\n', figure.span.end);
-    if (lineEnd < 0)
-        lineEnd = text.size();
     const auto opens = [](QChar c) {
         return c == u'"' || c == u'\u201C' || c == u'\u00AB' || c == u'\u201E';
     };
@@ -4614,17 +4606,20 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
         return c == u'"' || c == u'\u201D' || c == u'\u00BB' || c == u'\u201C';
     };
     // A reply with no quoted line and no quotation mark anywhere quotes no measure on this line.
-    const bool quotedLine =
-        marksAQuote && QStringView(text).mid(lineStart, lineEnd - lineStart).trimmed().startsWith(u'>');
+    bool quotedLine = false;
     bool betweenMarks = false;
-    if (marksAQuote && !quotedLine) {
-        qsizetype open = figure.span.start - 1;
-        while (open >= lineStart && !opens(text[open]))
-            --open;
-        qsizetype close = figure.span.end;
-        while (close < lineEnd && !closes(text[close]))
-            ++close;
-        betweenMarks = open >= lineStart && close < lineEnd;
+    if (marksAQuote) {
+        const Span line = lineAround(text, figure.span.start, figure.span.end);
+        quotedLine = QStringView(text).mid(line.start, line.end - line.start).trimmed().startsWith(u'>');
+        if (!quotedLine) {
+            qsizetype open = figure.span.start - 1;
+            while (open >= line.start && !opens(text[open]))
+                --open;
+            qsizetype close = figure.span.end;
+            while (close < line.end && !closes(text[close]))
+                ++close;
+            betweenMarks = open >= line.start && close < line.end;
+        }
     }
     // Said to be the customer's ("your 600 sq ft", "you said 600 sq ft"), it is as if quoted.
     const bool saidTheirs =
@@ -4633,18 +4628,33 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
             text, sentenceAround(text, figure.span.start, figure.span.end).start, figure.span.start));
     if (!quotedLine && !betweenMarks && !saidTheirs)
         return false;
-    const auto writes = [&](const QString& said) {
-        const gate::Findings findings =
-            gate::findingsOf(gate::View(said), {playbook.flooring.servicePostalCodes});
+    const auto writes = [&](const gate::Findings& findings) {
         return std::any_of(findings.figures.begin(), findings.figures.end(), [&](const gate::Figure& given) {
             return given.value == figure.value ||
                    (!figure.alternate.isEmpty() && given.value == figure.alternate);
         });
     };
-    if (writes(playbook.instructions))
+    // The grounds as the reply's findings read them, up to the first text that writes it: those
+    // already read are not read again, and the playbook's private passages write nothing.
+    qsizetype businessSeen = 0;
+    qsizetype customerSeen = 0;
+    bool written = false;
+    const auto settled = [&](const Said& read) {
+        for (; !written && businessSeen < read.business.size(); ++businessSeen)
+            written = writes(*read.business[businessSeen]);
+        for (; !written && customerSeen < read.customer.size(); ++customerSeen)
+            written = writes(*read.customer[customerSeen]);
+        return written;
+    };
+    settled(findingsOfGrounds(grounds, playbook, own, settled));
+    if (written)
         return false;
+    // That reading drops the figures a customer puts in the business's mouth, which ground no word
+    // of the business's; their own measure said back ("my husband said it's 900 sq ft") is still
+    // one they wrote, so their texts are read as written where it found none.
     return std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
-        return said.side != GateGrounds::Side::agent && writes(said.text);
+        return said.side == GateGrounds::Side::customer &&
+               writes(gate::findingsOf(gate::View(said.text), {playbook.flooring.servicePostalCodes}));
     });
 }
 
@@ -4801,38 +4811,23 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
 // Any other answer after the quote ("Sure!", "We can't, but we can take 300 off.") leaves it held.
 bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
                                   const QList<gate::Figure>& untyped, const Said& said) {
-    const auto lineAt = [&](qsizetype at, qsizetype* start, qsizetype* end) {
-        *start = at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0;
-        *end = text.indexOf(u'\n', at);
-        if (*end < 0)
-            *end = text.size();
-        return QStringView(text).mid(*start, *end - *start).trimmed();
-    };
-    qsizetype lineStart = 0;
-    qsizetype lineEnd = 0;
-    QStringView line = lineAt(figure.span.start, &lineStart, &lineEnd);
-    if (!figure.priced || !line.startsWith(u'>'))
+    if (!figure.priced)
         return false;
-    while (!line.isEmpty() && (line.front() == u'>' || line.front() == u' '))
-        line = line.mid(1);
-    const QString quoted = line.toString().simplified();
-    if (quoted.isEmpty() ||
-        std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
-            return said.side == GateGrounds::Side::customer &&
-                   View(said.text).text().simplified().contains(quoted);
-        }))
+    const Span line = lineAround(text, figure.span.start, figure.span.end);
+    const QString quoted = quotedIn(text, line);
+    if (quoted.isEmpty() || !customerWrote(quoted, grounds))
         return false;
     // The first line after the quoted ones that says anything is the answer.
-    qsizetype at = lineEnd;
+    qsizetype at = line.end;
     QStringView answer;
-    qsizetype answerStart = 0;
-    qsizetype answerEnd = 0;
+    Span answerLine;
     while (at < text.size()) {
-        answer = lineAt(at + 1, &answerStart, &answerEnd);
+        answerLine = lineAround(text, at + 1, at + 1);
+        answer = QStringView(text).mid(answerLine.start, answerLine.end - answerLine.start).trimmed();
         if (!answer.isEmpty() && !answer.startsWith(u'>'))
             break;
         answer = {};
-        at = answerEnd;
+        at = answerLine.end;
     }
     if (answer.isEmpty())
         return false;
@@ -4851,8 +4846,8 @@ bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figur
     if (gate::vocabulary::priceCutWords(u"refused-ask"_s).contains(refusal.simplified()))
         return true;
     return std::any_of(untyped.begin(), untyped.end(), [&](const gate::Figure& other) {
-        return other.value == figure.value && other.span.start >= answerStart &&
-               other.span.end <= answerEnd && refusesTheCustomersCut(text, other, said);
+        return other.value == figure.value && other.span.start >= answerLine.start &&
+               other.span.end <= answerLine.end && refusesTheCustomersCut(text, other, said);
     });
 }
 
@@ -5161,7 +5156,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
-            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, marksAQuote()))
+            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, *own, marksAQuote()))
                 ungrounded.append({figure.span, true});
         }
         for (qsizetype k = 0; k < found.contacts.size(); ++k) {
