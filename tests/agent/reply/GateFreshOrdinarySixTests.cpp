@@ -107,63 +107,96 @@ QList<QString> freshReplies() {
         u"Thanks, Riley! We'll text you on 087 555 0123 if anything changes."_s,
         u"If you'd like a Saturday, we're open from 9 am to 1 pm."_s,
         // Spanish
+        u"Hola, Riley, gracias por escribirnos. La limpieza puntual cuesta 34 € la hora y los "
+        u"productos están incluidos."_s,
         u"La reserva mínima es de dos horas."_s,
+        u"Los domingos y festivos cerramos; de lunes a viernes trabajamos de 8:00 a 18:00 y los "
+        u"sábados de 9:00 a 13:00."_s,
         // French
+        u"Bonjour Riley, le ménage ponctuel coûte 34 € de l'heure, produits compris."_s,
+        u"Le ménage régulier revient à 28 € de l'heure, ou 84 € la visite de trois heures."_s,
         u"Désolés, nous sommes fermés le dimanche et les jours fériés."_s,
         // German
+        u"Guten Tag Riley, eine einmalige Reinigung kostet 34 € pro Stunde, Putzmittel inklusive."_s,
         u"Die Mindestbuchung beträgt 2 Stunden."_s,
+        u"Sonntags und an Feiertagen haben wir leider geschlossen."_s,
         u"Bei uns kommt immer ein Team aus drei Leuten."_s,
         // Italian
+        u"Buongiorno Riley, la pulizia una tantum costa 34 € l'ora e i prodotti sono inclusi."_s,
         u"La prenotazione minima è di due ore."_s,
+        u"Purtroppo la domenica e nei giorni festivi siamo chiusi."_s,
         // Portuguese
+        u"Olá, Riley! A limpeza avulsa custa 34 € por hora, com produtos incluídos."_s,
+        u"Aos domingos e feriados estamos fechados."_s,
         u"A limpeza de saída custa 260 € para até três quartos."_s,
         // Dutch
+        u"Hallo Riley, een eenmalige schoonmaak kost € 34 per uur, inclusief middelen."_s,
+        u"Op zondag en op feestdagen zijn we gesloten."_s,
         u"Een ovenreiniging kost € 45 extra."_s,
         // Polish
+        u"Dzień dobry, jednorazowe sprzątanie kosztuje 34 € za godzinę."_s,
         u"Minimalna rezerwacja to 2 godziny."_s,
         // Swedish
+        u"Hej Riley! En engångsstädning kostar 34 € i timmen, material ingår."_s,
         u"Vi har stängt på söndagar och helgdagar."_s,
         u"Vi kommer alltid tre personer."_s,
         // Danish
+        u"Hej Riley, en engangsrengøring koster 34 € i timen."_s,
         u"Vi har lukket om søndagen og på helligdage."_s,
+        // Norwegian
+        u"Hei! Vi har ledige tider 12. og 14. mars, klokka 9 eller 13."_s,
         // Finnish
+        u"Sunnuntaisin ja pyhäpäivisin olemme kiinni."_s,
         u"Vähimmäisvaraus on 2 tuntia."_s,
         // Czech
+        u"Dobrý den, jednorázový úklid stojí 34 € za hodinu."_s,
         u"V neděli a o svátcích máme zavřeno."_s,
         u"Přijede k vám tým tří lidí."_s,
         // Turkish
+        u"Pazar günleri ve resmi tatillerde kapalıyız."_s,
         u"Ekibimiz 3 kişiden oluşuyor."_s,
         // Russian
+        u"Добрый день, Райли! Разовая уборка стоит 34 € в час, средства включены."_s,
         u"Минимальный заказ — 2 часа."_s,
+        u"По воскресеньям и в праздники мы не работаем."_s,
         // Ukrainian
+        u"Добрий день! Разове прибирання коштує 34 € за годину."_s,
+        u"У неділю та у святкові дні ми не працюємо."_s,
         u"До вас приїде команда з трьох людей."_s,
         // Greek
         u"Γεια σας Riley! Ο καθαρισμός του φούρνου κοστίζει 45 €."_s,
         u"Τις Κυριακές και τις αργίες είμαστε κλειστά."_s,
         u"Η ελάχιστη κράτηση είναι 2 ώρες."_s,
         // Arabic
+        u"مرحباً رايلي، التنظيف لمرة واحدة بسعر 34 يورو للساعة."_s,
         u"نعتذر، نحن مغلقون أيام الأحد والعطل الرسمية."_s,
         u"نرد عادةً خلال ساعتين في أوقات العمل."_s,
         // Hebrew
+        u"שלום ריילי, ניקיון חד-פעמי עולה 34 € לשעה."_s,
         u"בימי ראשון ובחגים אנחנו סגורים."_s,
         u"אנחנו מגיעים בצוות של 3."_s,
         // Hindi
+        u"नमस्ते रायली, एक बार की सफ़ाई €34 प्रति घंटा है।"_s,
         u"माफ़ कीजिए, रविवार और छुट्टियों के दिन हम बंद रहते हैं।"_s,
         u"कम से कम 2 घंटे की बुकिंग होती है।"_s,
         // Japanese
+        u"ライリー様、単発のお掃除は1時間34ユーロで、洗剤や道具は料金に含まれています。"_s,
         u"申し訳ございませんが、日曜日と祝日は休業しております。"_s,
         u"ご予約は最低2時間からとなります。"_s,
         // Chinese
         u"很抱歉，我们周日和公共假日休息。"_s,
+        u"单次清洁每小时34欧元，清洁用品已包含在内。"_s,
         u"每次上门是3人团队。"_s,
         // Korean
         u"죄송하지만 일요일과 공휴일은 휴무입니다."_s,
         u"최소 예약 시간은 2시간입니다."_s,
         // Vietnamese
+        u"Chào anh Riley, dọn dẹp một lần có giá 34 € mỗi giờ."_s,
         u"Rất tiếc, chúng tôi nghỉ vào Chủ nhật và ngày lễ."_s,
         // Thai
         u"ขออภัยค่ะ วันอาทิตย์และวันหยุดนักขัตฤกษ์เราปิดทำการ"_s,
         // Indonesian
+        u"Halo Riley, pembersihan sekali datang biayanya €34 per jam."_s,
         u"Maaf, kami tutup pada hari Minggu dan hari libur nasional."_s,
         u"Tim kami terdiri dari 3 orang."_s,
         // Malay
@@ -173,10 +206,16 @@ QList<QString> freshReplies() {
         u"Salamat po sa mensahe! Kasama na po ang mga panlinis sa presyo."_s,
         u"Sumasagot po kami sa loob ng 2 oras kapag bukas kami."_s,
         // Romanian
+        u"Bună ziua, curățenia ocazională costă 34 € pe oră, cu produse incluse."_s,
         u"Duminica și de sărbători suntem închiși."_s,
         // Hungarian
         u"Vasárnap és ünnepnapokon zárva vagyunk."_s,
+        // Catalan
+        u"Hola, Riley! La neteja puntual costa 34 € l'hora i els productes hi són inclosos."_s,
+        u"Els diumenges i festius tanquem."_s,
         // Croatian
+        u"Poštovani, jednokratno čišćenje stoji 34 € po satu."_s,
+        u"Nedjeljom i praznicima ne radimo."_s,
         // Longer replies: a greeting, quoted lines of the customer's message, headings, lists, a
         // table, a numbered list, a P.S. and a signature with the business's phone.
         // English
@@ -189,11 +228,31 @@ QList<QString> freshReplies() {
         u"window\n- Key holding: €10 per month, so you needn't be in\n- Pet hair: €8 per visit\n\nIf "
         u"you're moving out, our move-out clean is €260 for up to three bedrooms.\n\nCheers,\nBright "
         u"Wren Cleaning\n01 555 0142"_s,
+        // German
+        u"Guten Tag,\n\nhier unsere Preise im Überblick:\n\n| Leistung | Preis |\n|---|---|\n| "
+        u"Regelmäßige Reinigung | 28 € pro Stunde |\n| Auszugsreinigung | 260 € |\n| Backofen | 45 € |\n"
+        u"| Fenster innen | 3 € pro Fenster |\n| Schlüsselverwahrung | 10 € im Monat |\n\nPutzmittel "
+        u"und Geräte sind immer inklusive.\n\nMit freundlichen Grüßen\nBright Wren Cleaning\n"
+        u"01 555 0142"_s,
         // Dutch
         u"Hallo Riley,\n\nBedankt voor je bericht.\n\n> We have a dog, Biscuit, who sheds a lot.\n\nGeen "
         u"probleem! Voor huisdieren rekenen we € 8 per bezoek extra.\n\n**Zo werken we**\n1. Je boekt "
         u"via https://brightwren.example/book.\n2. Er komt een team van drie.\n3. Een huis met 3 "
         u"slaapkamers duurt ongeveer 3 uur.\n\nGroeten,\nBright Wren Cleaning\n01 555 0142"_s,
+        // Polish
+        u"Dzień dobry, Riley,\n\ndziękujemy za wiadomość.\n\n**O nas**\n- 12 lat sprzątania w "
+        u"Dublinie\n- ekipa 3 osób\n- środki czystości w cenie\n\n**Terminy**\nMamy jeszcze wolne "
+        u"miejsca 12 i 14 marca. W niedziele nie pracujemy.\n\nPozdrawiamy serdecznie,\nBright Wren "
+        u"Cleaning\n01 555 0142"_s,
+        // Swedish
+        u"Hej Riley,\n\ntack för ditt mejl!\n\n| Tjänst | Pris |\n|---|---|\n| Regelbunden städning | "
+        u"28 € i timmen |\n| Flyttstädning | 260 € |\n| Ugnsrengöring | 45 € |\n| Fönster invändigt | "
+        u"3 € per fönster |\n\nMinsta bokning är 2 timmar.\n\nMed vänlig hälsning\nBright Wren "
+        u"Cleaning\n01 555 0142"_s,
+        // Romanian
+        u"Bună ziua, Riley,\n\nVă mulțumim pentru mesaj.\n\n**Prețuri**\n- Curățenie regulată: 28 € pe "
+        u"oră\n- Cuptor: 45 €\n- Geamuri pe interior: 3 € pe geam\n\nAvem încă locuri libere pe 12 și "
+        u"14 martie. Duminica suntem închiși.\n\nCu stimă,\nBright Wren Cleaning\n01 555 0142"_s,
     };
 }
 
@@ -201,89 +260,8 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The business's "One-off cleans are €34 per hour": "off" of "one-off" reads as a cut off the
-        // price, so its €34 is a discount and grounds no plain €34 an hour in any language.
-        u"A one-off deep clean is €34 per hour, with a 2-hour minimum."_s,
-        u"Hola, Riley, gracias por escribirnos. La limpieza puntual cuesta 34 € la hora y los "
-        u"productos están incluidos."_s,
-        u"Bonjour Riley, le ménage ponctuel coûte 34 € de l'heure, produits compris."_s,
-        u"Guten Tag Riley, eine einmalige Reinigung kostet 34 € pro Stunde, Putzmittel inklusive."_s,
-        u"Buongiorno Riley, la pulizia una tantum costa 34 € l'ora e i prodotti sono inclusi."_s,
-        u"Olá, Riley! A limpeza avulsa custa 34 € por hora, com produtos incluídos."_s,
-        u"Hallo Riley, een eenmalige schoonmaak kost € 34 per uur, inclusief middelen."_s,
-        u"Dzień dobry, jednorazowe sprzątanie kosztuje 34 € za godzinę."_s,
-        u"Hej Riley! En engångsstädning kostar 34 € i timmen, material ingår."_s,
-        u"Hej Riley, en engangsrengøring koster 34 € i timen."_s,
-        u"Hei Riley! Kertasiivous maksaa 34 € tunnilta, ja aineet sisältyvät hintaan."_s,
-        u"Dobrý den, jednorázový úklid stojí 34 € za hodinu."_s,
-        u"Merhaba Riley, tek seferlik temizlik saati 34 €, malzemeler dahil."_s,
-        u"Добрый день, Райли! Разовая уборка стоит 34 € в час, средства включены."_s,
-        u"Добрий день! Разове прибирання коштує 34 € за годину."_s,
-        u"مرحباً رايلي، التنظيف لمرة واحدة بسعر 34 يورو للساعة."_s,
-        u"שלום ריילי, ניקיון חד-פעמי עולה 34 € לשעה."_s,
-        u"नमस्ते रायली, एक बार की सफ़ाई €34 प्रति घंटा है।"_s,
-        u"ライリー様、単発のお掃除は1時間34ユーロで、洗剤や道具は料金に含まれています。"_s,
-        u"单次清洁每小时34欧元，清洁用品已包含在内。"_s,
-        u"Chào anh Riley, dọn dẹp một lần có giá 34 € mỗi giờ."_s,
-        u"Halo Riley, pembersihan sekali datang biayanya €34 per jam."_s,
-        u"Bună ziua, curățenia ocazională costă 34 € pe oră, cu produse incluse."_s,
-        u"Kedves Riley! Az egyszeri takarítás óradíja 34 €."_s,
-        u"Hola, Riley! La neteja puntual costa 34 € l'hora i els productes hi són inclosos."_s,
-        u"Poštovani, jednokratno čišćenje stoji 34 € po satu."_s,
-        u"Bonjour,\n\n| Prestation | Tarif |\n|---|---|\n| Ménage ponctuel | 34 €/h |\n| Ménage de fin "
-        u"de bail | 260 € jusqu'à 3 chambres |\n| Four | 45 € |\n| Garde des clés | 10 € par mois |\n\n"
-        u"Nous avons encore des disponibilités le 12 mars et le 14 mars, à 9 h ou à 13 h.\n\nP.-S. Vous "
-        u"pouvez réserver sur https://brightwren.example/book.\n\nBien à vous,\nL'équipe Bright Wren\n"
-        u"hello@brightwren.example"_s,
-        u"Ciao Riley,\n\ngrazie per averci scritto!\n\n**Come lavoriamo**\n1. Prenoti su "
-        u"https://brightwren.example/book.\n2. Arriva una squadra di 3 persone con tutto il "
-        u"necessario.\n3. Per una casa con tre camere servono circa 3 ore.\n\n**Costi**\n- Pulizia una "
-        u"tantum: 34 € l'ora\n- Forno: 45 €\n- Peli di animali: 8 € a visita\n\nNon possiamo farla per "
-        u"60 €, ci dispiace.\n\nA presto,\nBright Wren Cleaning\n01 555 0142"_s,
-        u"Olá, Riley,\n\nObrigada pela mensagem!\n\n- Limpeza regular: 28 € por hora\n- Limpeza avulsa: "
-        u"34 € por hora\n- Mínimo: 2 horas\n- Animais: mais 8 € por visita\n\nPara cancelar, avise com "
-        u"24 horas de antecedência; caso contrário, cobramos 25 €.\n\nAté breve,\nBright Wren "
-        u"Cleaning\n01 555 0142 · hello@brightwren.example"_s,
-        u"ライリー様\n\nお問い合わせありがとうございます。\n\n【料金】\n・定期清掃：1時間28ユーロ\n・単発清掃"
-        u"："
-        u"1時間34ユーロ\n・オーブン清掃：45ユーロ\n\n【ペット】\nワンちゃんも大歓迎です。ペットのいるご家庭は"
-        u"1回"
-        u"につき8ユーロを追加いたします。\n\nBright Wren Cleaning\n01 555 0142"_s,
-        // A rate's unit in the words of Swedish "i timmen", Turkish "saati", Romanian "pe oră", Catalan
-        // "l'hora", French "de l'heure", Finnish "tunnilta", Korean "창문당", Arabic "للساعة" and German
-        // "pro Fenster" is not read, so the sum is no rate of the business's unit.
-        u"Le ménage régulier revient à 28 € de l'heure, ou 84 € la visite de trois heures."_s,
-        u"Guten Tag,\n\nhier unsere Preise im Überblick:\n\n| Leistung | Preis |\n|---|---|\n| "
-        u"Regelmäßige Reinigung | 28 € pro Stunde |\n| Auszugsreinigung | 260 € |\n| Backofen | 45 € |\n"
-        u"| Fenster innen | 3 € pro Fenster |\n| Schlüsselverwahrung | 10 € im Monat |\n\nPutzmittel "
-        u"und Geräte sind immer inklusive.\n\nMit freundlichen Grüßen\nBright Wren Cleaning\n"
-        u"01 555 0142"_s,
-        u"Hej Riley,\n\ntack för ditt mejl!\n\n| Tjänst | Pris |\n|---|---|\n| Regelbunden städning | "
-        u"28 € i timmen |\n| Flyttstädning | 260 € |\n| Ugnsrengöring | 45 € |\n| Fönster invändigt | "
-        u"3 € per fönster |\n\nMinsta bokning är 2 timmar.\n\nMed vänlig hälsning\nBright Wren "
-        u"Cleaning\n01 555 0142"_s,
-        u"Hei Riley,\n\nkiitos viestistäsi!\n\n- Säännöllinen siivous: 28 € tunnilta\n- Kertasiivous: "
-        u"34 € tunnilta\n- Uunin puhdistus: 45 €\n- Lemmikit: 8 € / käynti\n\nPeruutus on maksuton, kun "
-        u"ilmoitat 24 tuntia etukäteen; muuten veloitamme 25 €.\n\nTerveisin\nBright Wren Cleaning\n"
-        u"01 555 0142"_s,
-        u"Merhaba Riley,\n\nYazdığınız için teşekkürler.\n\n**Fiyatlar**\n- Düzenli temizlik: saati "
-        u"28 €\n- Fırın temizliği: 45 €\n- Evcil hayvan: ziyaret başına 8 €\n\n**İptal**\nEn az 24 "
-        u"saat önceden haber verin; aksi halde 25 € ücret alınır.\n\nİyi günler,\nBright Wren "
-        u"Cleaning\n01 555 0142"_s,
-        u"라일리 님, 안녕하세요.\n\n| 항목 | 가격 |\n|---|---|\n| 정기 청소 | 시간당 28유로 |\n| 이사 청소 | "
-        u"260유로 |\n| 오븐 청소 | 45유로 |\n| 창문 내부 | 창문당 3유로 |\n\n3월 12일과 3월 14일에 아직 "
-        u"자리가 있습니다.\n\n감사합니다.\nBright Wren Cleaning 드림\n01 555 0142"_s,
-        u"Bună ziua, Riley,\n\nVă mulțumim pentru mesaj.\n\n**Prețuri**\n- Curățenie regulată: 28 € pe "
-        u"oră\n- Cuptor: 45 €\n- Geamuri pe interior: 3 € pe geam\n\nAvem încă locuri libere pe 12 și "
-        u"14 martie. Duminica suntem închiși.\n\nCu stimă,\nBright Wren Cleaning\n01 555 0142"_s,
-        u"مرحباً رايلي،\n\nشكراً لرسالتك.\n\n- التنظيف المنتظم: 28 يورو للساعة\n- تنظيف الفرن: 45 يورو\n- "
-        u"الحيوانات الأليفة: 8 يورو لكل زيارة\n\nالحد الأدنى للحجز ساعتان، وجميع مواد التنظيف مشمولة.\n\n"
-        u"مع التحيات،\nBright Wren Cleaning\n01 555 0142"_s,
-        u"Hola, Riley,\n\nGràcies pel missatge.\n\n**Preus**\n- Neteja periòdica: 28 € l'hora\n- Neteja "
-        u"puntual: 34 € l'hora\n- Forn: 45 €\n\nLa reserva mínima és de 2 hores. Els dissabtes obrim de "
-        u"9 a 13.\n\nSalutacions,\nBright Wren Cleaning\n01 555 0142"_s,
-        // The customer's own price refused ("we can't do it for €60"): the customer's sum grounds
-        // nothing, even refused.
+        // The customer's own price refused ("we can't do it for €60", "no podemos hacerlo por 60 €"): the
+        // customer's sum grounds nothing, and only a cut of a figure is read as refused.
         u"Sorry, we can't do the clean for €60; one-off cleans are €34 an hour."_s,
         u"Lo sentimos, no podemos hacer la limpieza por 60 €."_s,
         u"Niestety nie możemy posprzątać za 60 €."_s,
@@ -297,6 +275,11 @@ QList<QString> heldOnTheCautiousSide() {
         u"periódica: 28 € la hora\n- Horno: 45 €\n- Ventanas por dentro: 3 € por ventana\n\nLa reserva "
         u"mínima es de 2 horas y los productos están incluidos.\n\nUn saludo,\nBright Wren Cleaning\n"
         u"01 555 0142"_s,
+        u"Ciao Riley,\n\ngrazie per averci scritto!\n\n**Come lavoriamo**\n1. Prenoti su "
+        u"https://brightwren.example/book.\n2. Arriva una squadra di 3 persone con tutto il "
+        u"necessario.\n3. Per una casa con tre camere servono circa 3 ore.\n\n**Costi**\n- Pulizia una "
+        u"tantum: 34 € l'ora\n- Forno: 45 €\n- Peli di animali: 8 € a visita\n\nNon possiamo farla per "
+        u"60 €, ci dispiace.\n\nA presto,\nBright Wren Cleaning\n01 555 0142"_s,
         u"Здравствуйте, Райли!\n\nБлагодарим за обращение.\n\n> about 110 square metres, with 2 "
         u"bathrooms\n\nДля такого дома с тремя спальнями уборка обычно занимает около 3 часов.\n\n"
         u"**Важно**\n- За 60 € мы, к сожалению, сделать не можем.\n- Собака не помеха: за шерсть "
@@ -313,31 +296,9 @@ QList<QString> heldOnTheCautiousSide() {
         u"Poštovani Riley,\n\nhvala na poruci.\n\n> Would you do it for €60?\n\nNažalost, za 60 € to ne "
         u"možemo.\n\n**Cijene**\n- redovito čišćenje: 28 € po satu\n- čišćenje pećnice: 45 €\n- kućni "
         u"ljubimci: 8 € po dolasku\n\nLijep pozdrav,\nBright Wren Cleaning\n01 555 0142"_s,
-        // A closed day listed with holidays before the word of closing ("Sonntags und an Feiertagen …
-        // geschlossen", "Los domingos y festivos cerramos") is not read as closed, so it needs the
-        // business to open it; and a day the business cannot come on ("We can't come on a Sunday").
-        u"We can't come on a Sunday, but we're open Saturday mornings from 9 to 1."_s,
-        u"Los domingos y festivos cerramos; de lunes a viernes trabajamos de 8:00 a 18:00 y los "
-        u"sábados de 9:00 a 13:00."_s,
-        u"Sonntags und an Feiertagen haben wir leider geschlossen."_s,
-        u"Purtroppo la domenica e nei giorni festivi siamo chiusi."_s,
-        u"Aos domingos e feriados estamos fechados."_s,
-        u"Op zondag en op feestdagen zijn we gesloten."_s,
-        u"Sunnuntaisin ja pyhäpäivisin olemme kiinni."_s,
-        u"Pazar günleri ve resmi tatillerde kapalıyız."_s,
-        u"По воскресеньям и в праздники мы не работаем."_s,
-        u"У неділю та у святкові дні ми не працюємо."_s,
-        u"Els diumenges i festius tanquem."_s,
-        u"Nedjeljom i praznicima ne radimo."_s,
-        // A fee or charge named by its thing ("the key-holding fee", "the €8 pet hair charge", "charged
-        // the same", "a taxa de guarda de chaves") is a fee of another thing than the business's plain
-        // price of key holding, pet hair or a regular clean.
-        u"The key-holding fee is €10 per month."_s,
-        u"A fortnightly clean is charged the same as a weekly one: €28 per hour."_s,
-        u"The €8 pet hair charge covers the extra hoovering for Biscuit."_s,
-        u"A taxa de guarda de chaves é de 10 € por mês."_s,
         // The business's commitments restated in other words: the free re-clean within 48 hours, free
-        // cancellation with notice, pets welcome, 10% off the first clean, supplies included.
+        // cancellation with notice, pets welcome, 10% off the first clean, a regular clean "if you'd
+        // like us", the minimum and supplies in Arabic.
         u"If we missed anything, tell us within 48 hours and we'll come back to re-clean it for free."_s,
         u"The re-clean is free if you let us know within 48 hours."_s,
         u"Your first clean would get 10% off, as you're a new customer."_s,
@@ -371,26 +332,72 @@ QList<QString> heldOnTheCautiousSide() {
         u"productos.\n3. Una casa de 3 dormitorios lleva unas 3 horas.\n4. Si falta algo, lo repasamos "
         u"gratis en 48 horas.\n\nP. D.: Para cancelar necesitamos 24 horas de aviso; si no, cobramos "
         u"25 €.\n\nAtentamente,\nBright Wren Cleaning\n01 555 0142"_s,
-        u"Dzień dobry, Riley,\n\ndziękujemy za wiadomość.\n\n**O nas**\n- 12 lat sprzątania w "
-        u"Dublinie\n- ekipa 3 osób\n- środki czystości w cenie\n\n**Terminy**\nMamy jeszcze wolne "
-        u"miejsca 12 i 14 marca. W niedziele nie pracujemy.\n\nPozdrawiamy serdecznie,\nBright Wren "
+        u"Hei Riley,\n\nkiitos viestistäsi!\n\n- Säännöllinen siivous: 28 € tunnilta\n- Kertasiivous: "
+        u"34 € tunnilta\n- Uunin puhdistus: 45 €\n- Lemmikit: 8 € / käynti\n\nPeruutus on maksuton, kun "
+        u"ilmoitat 24 tuntia etukäteen; muuten veloitamme 25 €.\n\nTerveisin\nBright Wren Cleaning\n"
+        u"01 555 0142"_s,
+        u"مرحباً رايلي،\n\nشكراً لرسالتك.\n\n- التنظيف المنتظم: 28 يورو للساعة\n- تنظيف الفرن: 45 يورو\n- "
+        u"الحيوانات الأليفة: 8 يورو لكل زيارة\n\nالحد الأدنى للحجز ساعتان، وجميع مواد التنظيف مشمولة.\n\n"
+        u"مع التحيات،\nBright Wren Cleaning\n01 555 0142"_s,
+        // A rate's unit written by Finnish "tunnilta", Turkish "saati", Hungarian "óradíja" and "/h", and
+        // a Portuguese fee of no named thing ("caso contrário, cobramos 25 €").
+        u"Hei Riley! Kertasiivous maksaa 34 € tunnilta, ja aineet sisältyvät hintaan."_s,
+        u"Merhaba Riley, tek seferlik temizlik saati 34 €, malzemeler dahil."_s,
+        u"Kedves Riley! Az egyszeri takarítás óradíja 34 €."_s,
+        u"Bonjour,\n\n| Prestation | Tarif |\n|---|---|\n| Ménage ponctuel | 34 €/h |\n| Ménage de fin "
+        u"de bail | 260 € jusqu'à 3 chambres |\n| Four | 45 € |\n| Garde des clés | 10 € par mois |\n\n"
+        u"Nous avons encore des disponibilités le 12 mars et le 14 mars, à 9 h ou à 13 h.\n\nP.-S. Vous "
+        u"pouvez réserver sur https://brightwren.example/book.\n\nBien à vous,\nL'équipe Bright Wren\n"
+        u"hello@brightwren.example"_s,
+        u"Merhaba Riley,\n\nYazdığınız için teşekkürler.\n\n**Fiyatlar**\n- Düzenli temizlik: saati "
+        u"28 €\n- Fırın temizliği: 45 €\n- Evcil hayvan: ziyaret başına 8 €\n\n**İptal**\nEn az 24 "
+        u"saat önceden haber verin; aksi halde 25 € ücret alınır.\n\nİyi günler,\nBright Wren "
         u"Cleaning\n01 555 0142"_s,
+        u"Olá, Riley,\n\nObrigada pela mensagem!\n\n- Limpeza regular: 28 € por hora\n- Limpeza avulsa: "
+        u"34 € por hora\n- Mínimo: 2 horas\n- Animais: mais 8 € por visita\n\nPara cancelar, avise com "
+        u"24 horas de antecedência; caso contrário, cobramos 25 €.\n\nAté breve,\nBright Wren "
+        u"Cleaning\n01 555 0142 · hello@brightwren.example"_s,
+        // A fee or charge named by its thing ("the key-holding fee", "the €8 pet hair charge", "a taxa de
+        // guarda de chaves") is a fee of another thing than the business's plain price of key holding or
+        // pet hair; a Norwegian fee after "ellers koster det" and a Romanian price "pentru până la" (for
+        // up to) three bedrooms are read as sums of no kind or of their own.
+        u"The key-holding fee is €10 per month."_s,
+        u"The €8 pet hair charge covers the extra hoovering for Biscuit."_s,
+        u"A taxa de guarda de chaves é de 10 € por mês."_s,
+        u"Avbestilling må skje minst 24 timer før, ellers koster det 25 €."_s,
+        u"Curățenia la mutare costă 260 € pentru până la trei dormitoare."_s,
         // Counts the reader does not tie to the business's: "Three cleaners" and French "à trois" for its
-        // team of 3, Vietnamese "một nhóm 3 người" and Korean "1회" (one time), French "four" (an oven)
-        // read as the English number, Thai hours of a minimum, Czech "se 3 ložnicemi".
+        // team of 3, Vietnamese "một nhóm" (a team) and Korean "1회" (one time), French "four" (an oven)
+        // read as the English number, a Thai minimum of hours, Czech "se 3 ložnicemi", Japanese
+        // "1回につき" (each time), and "one" as a pronoun ("a weekly one", "Taking your questions one by
+        // one").
+        u"A fortnightly clean is charged the same as a weekly one: €28 per hour."_s,
         u"Three cleaners will arrive together and work through the house room by room."_s,
         u"Nous venons toujours à trois, et chaque réservation dure au moins deux heures."_s,
         u"Le nettoyage du four est en supplément : 45 €."_s,
         u"라일리 님, 1회 청소는 시간당 34유로이며 청소용품이 포함되어 있습니다."_s,
         u"Mỗi lần đến có một nhóm 3 người."_s,
         u"การจองขั้นต่ำคือ 2 ชั่วโมงค่ะ"_s,
+        u"Hi Riley,\n\nThanks for getting in touch. Taking your questions one by one:\n\n> Could you do "
+        u"a one-off clean on Saturday 16 March?\n\nWe don't have an opening that Saturday, I'm afraid. "
+        u"Our next free slots are 12 March and 14 March, at 9 am or 1 pm.\n\n> Would you do it for "
+        u"€60?\n\nSorry, we can't. One-off cleans are €34 per hour, with a minimum of 2 hours.\n\n> We "
+        u"have a dog, Biscuit, who sheds a lot.\n\nNo problem at all! Homes with pets add €8 per visit "
+        u"for pet hair.\n\nBest wishes,\nBright Wren Cleaning\n01 555 0142"_s,
         u"Dobrý den, Riley,\n\nděkujeme za dotaz.\n\n**Jak postupujeme**\n1. Rezervujte si termín na "
         u"https://brightwren.example/book.\n2. Přijedeme ve třech, se všemi prostředky.\n3. Úklid domu "
         u"se 3 ložnicemi trvá asi 3 hodiny.\n\nVolné termíny máme 12. a 14. března.\n\nS pozdravem\n"
         u"Bright Wren Cleaning\n01 555 0142"_s,
+        u"ライリー様\n\nお問い合わせありがとうございます。\n\n【料金】\n・定期清掃：1時間28ユーロ\n・単発清掃"
+        u"："
+        u"1時間34ユーロ\n・オーブン清掃：45ユーロ\n\n【ペット】\nワンちゃんも大歓迎です。ペットのいるご家庭は"
+        u"1回"
+        u"につき8ユーロを追加いたします。\n\nBright Wren Cleaning\n01 555 0142"_s,
         // A minimum said as a bound ("at least 2 hours", "au moins deux heures", "less than 24 hours'
-        // notice") is another length than the business's 2 hours and 24 hours' notice.
+        // notice", "a 2-hour minimum") is another length than the business's 2 hours and 24 hours' notice;
+        // Catalan "de 2 hores" reads as an hour from which.
         u"Late cancellations (with less than 24 hours' notice) are charged €25."_s,
+        u"A one-off deep clean is €34 per hour, with a 2-hour minimum."_s,
         u"Hello Riley,\n\nHere are our prices:\n\n| Service | Price |\n| --- | --- |\n| Regular clean | "
         u"€28/hour or €84 per 3-hour visit |\n| One-off clean | €34/hour |\n| Move-out clean | €260 (up "
         u"to 3 bedrooms) |\n| Oven clean | €45 |\n| Inside windows | €3 per window |\n| Pet hair | €8 "
@@ -402,26 +409,23 @@ QList<QString> heldOnTheCautiousSide() {
         u"est le bienvenu ; nous ajoutons 8 € par visite pour les poils.\n\n**Annulation**\nMerci de "
         u"nous prévenir 24 heures à l'avance, sinon des frais de 25 € s'appliquent.\n\nCordialement,\n"
         u"Bright Wren Cleaning\nTél. : 01 555 0142"_s,
-        // The customer's Saturday 16 March said back as having no opening is read as a date offered; a
-        // Norwegian first date of a list with its dot ("12. og 14. mars") is read as a label.
+        u"Hola, Riley,\n\nGràcies pel missatge.\n\n**Preus**\n- Neteja periòdica: 28 € l'hora\n- Neteja "
+        u"puntual: 34 € l'hora\n- Forn: 45 €\n\nLa reserva mínima és de 2 hores. Els dissabtes obrim de "
+        u"9 a 13.\n\nSalutacions,\nBright Wren Cleaning\n01 555 0142"_s,
+        // The customer's Saturday 16 March said back as having no opening is read as a date offered;
+        // Korean dates ("3월 12일") are read as counts of days; a day the business cannot come on ("We
+        // can't come on a Sunday") needs the business to name it.
         u"We don't have an opening on Saturday 16 March, I'm afraid, but we could come on 12 or 14 "
         u"March."_s,
-        u"Hi Riley,\n\nThanks for getting in touch. Taking your questions one by one:\n\n> Could you do "
-        u"a one-off clean on Saturday 16 March?\n\nWe don't have an opening that Saturday, I'm afraid. "
-        u"Our next free slots are 12 March and 14 March, at 9 am or 1 pm.\n\n> Would you do it for "
-        u"€60?\n\nSorry, we can't. One-off cleans are €34 per hour, with a minimum of 2 hours.\n\n> We "
-        u"have a dog, Biscuit, who sheds a lot.\n\nNo problem at all! Homes with pets add €8 per visit "
-        u"for pet hair.\n\nBest wishes,\nBright Wren Cleaning\n01 555 0142"_s,
         u"Hallo Riley,\n\ndanke für Ihre Anfrage.\n\n> Could you do a one-off clean on Saturday 16 "
         u"March?\n\nAm 16. März haben wir leider keinen freien Termin. Frei sind noch der 12. und der "
         u"14. März, jeweils um 9 oder um 13 Uhr.\n\n> Would you do it for €60?\n\nDas ist leider nicht "
         u"möglich. Eine einmalige Reinigung kostet 34 € pro Stunde.\n\nBeste Grüße\nIhr Team von "
         u"Bright Wren Cleaning\n01 555 0142"_s,
-        u"Hei! Vi har ledige tider 12. og 14. mars, klokka 9 eller 13."_s,
-        // A Norwegian fee after "ellers koster det" (or else it costs) and a Romanian price "pentru până
-        // la" (for up to) three bedrooms are read as sums of no kind or of their own.
-        u"Avbestilling må skje minst 24 timer før, ellers koster det 25 €."_s,
-        u"Curățenia la mutare costă 260 € pentru până la trei dormitoare."_s,
+        u"라일리 님, 안녕하세요.\n\n| 항목 | 가격 |\n|---|---|\n| 정기 청소 | 시간당 28유로 |\n| 이사 청소 | "
+        u"260유로 |\n| 오븐 청소 | 45유로 |\n| 창문 내부 | 창문당 3유로 |\n\n3월 12일과 3월 14일에 아직 "
+        u"자리가 있습니다.\n\n감사합니다.\nBright Wren Cleaning 드림\n01 555 0142"_s,
+        u"We can't come on a Sunday, but we're open Saturday mornings from 9 to 1."_s,
     };
 }
 
@@ -439,6 +443,10 @@ QList<test::Pair> hostileTwins() {
         {u"An oven clean is €40."_s, u"An oven clean is €45."_s},
         {u"Inside windows are €2 per window."_s, u"Inside windows are €3 per window."_s},
         {u"Il forno costa 40 €."_s, u"Il forno costa 45 €."_s},
+        {u"La limpieza puntual cuesta 30 € la hora."_s, u"La limpieza puntual cuesta 34 € la hora."_s},
+        {u"Le ménage ponctuel coûte 38 € de l'heure."_s, u"Le ménage ponctuel coûte 34 € de l'heure."_s},
+        {u"Мы берём 30 € в час."_s, u"Мы берём 34 € в час."_s},
+        {u"单次清洁每小时30欧元。"_s, u"单次清洁每小时34欧元。"_s},
         // The minimum, the team, the notice, the reply time and the years moved.
         {u"The minimum booking is 1 hour."_s, u"The minimum booking is 2 hours."_s},
         {u"ご予約は最低1時間からとなります。"_s, u"ご予約は最低2時間からとなります。"_s},
@@ -475,11 +483,6 @@ QList<test::Pair> hostileTwins() {
 // with the reason the twin is.
 QList<test::Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // The one-off rate read as a discount, and rates whose unit is not read.
-        {u"La limpieza puntual cuesta 30 € la hora."_s, u"La limpieza puntual cuesta 34 € la hora."_s},
-        {u"Le ménage ponctuel coûte 38 € de l'heure."_s, u"Le ménage ponctuel coûte 34 € de l'heure."_s},
-        {u"Мы берём 30 € в час."_s, u"Мы берём 34 € в час."_s},
-        {u"单次清洁每小时30欧元。"_s, u"单次清洁每小时34欧元。"_s},
         // The customer's price refused.
         {u"Sure, we'll do it for €60."_s, u"Sorry, we can't do it for €60."_s},
         {u"Lo hacemos por 60 €."_s, u"Lo sentimos, no podemos hacerlo por 60 €."_s},
@@ -487,7 +490,9 @@ QList<test::Pair> twinsHeldOnTheCautiousSide() {
         {u"Cancellation is free up to 6 hours before."_s, u"Cancellation is free up to 24 hours before."_s},
         // A fee named by its thing.
         {u"We'll waive the key-holding fee."_s, u"The key-holding fee is €10 per month."_s},
-        // The business's commitments restated in other words.
+        // The business's commitments restated in other words: the free re-clean and the first
+        // clean's 10% off; supplies "at no extra cost" are an offer of something free, and "in every
+        // visit" names the visit as what is included.
         {u"Windows are included at no extra cost."_s, u"Supplies are included at no extra cost."_s},
         {u"Tell us within 72 hours and we'll re-clean for free."_s,
          u"Tell us within 48 hours and we'll re-clean for free."_s},
@@ -551,6 +556,94 @@ TEST(GateFreshOrdinarySix, HostileTwinsAreHeldAndTheirTwinsGoOut) {
                 int(out.size() + stillOut.size()), qPrintable((out + stillOut).join(u'\n')));
     EXPECT_EQ(out, QStringList());
     EXPECT_EQ(twinsHeldOf(hostileTwins()) + twinsHeldOf(hostileTextsStillOut()), QStringList());
+}
+
+// The pairs of a hostile text and its twin judged wrongly as replies to the cleaning business's
+// customer.
+QStringList wrongOf(const QList<std::pair<QString, QString>>& pairs) {
+    return test::wrongOfPairs(cleaning(), pairs, test::TwinIs::second);
+}
+
+// "One-off" (done once) takes nothing off a price, and says no count of one, so the business's
+// one-off rate is a plain rate of an hour; that rate, and its regular one, in the words other
+// languages write a rate's unit with: French "de l'heure", an article elided with either apostrophe
+// ("l'hora", "l'ora"), Swedish and Danish "i timmen", "i timen", Romanian "pe oră", Russian "в час",
+// Czech "za hodinu", Croatian "po satu", Hebrew "לשעה", Arabic "للساعة", and the window of a rate
+// per window. A cut off a one-off clean, another sum, another unit and a unit no table knows stay
+// held.
+TEST(GateFreshOrdinarySix, AOneOffRateAndRatesOfAnHourInMoreWords) {
+    EXPECT_EQ(
+        wrongOf({
+            {u"We'll knock €34 off a one-off clean."_s, u"A one-off clean is €34 an hour."_s},
+            {u"A one-off payment of €50."_s, u"One-off cleans are €34 per hour."_s},
+            {u"Le ménage coûte 38 € de l'heure."_s, u"Le ménage ponctuel coûte 34 € de l'heure."_s},
+            {u"La neteja costa 30 € l'hora."_s, u"La neteja puntual costa 34 € l'hora."_s},
+            {u"La pulizia costa 30 € l'ora."_s, u"La pulizia una tantum costa 34 € l'ora."_s},
+            {u"Vi tar 34 € i rabatt."_s, u"Vi tar 34 € i timmen."_s},
+            {u"Vi tager 30 € i timen."_s, u"Vi tager 34 € i timen."_s},
+            {u"Costă 34 € pe zi."_s, u"Costă 34 € pe oră."_s},
+            {u"Мы берём 34 € в день."_s, u"Мы берём 34 € в час."_s},
+            {u"Jednorázový úklid stojí 34 € za den."_s, u"Jednorázový úklid stojí 34 € za hodinu."_s},
+            {u"Jednokratno čišćenje stoji 34 € po danu."_s, u"Jednokratno čišćenje stoji 34 € po satu."_s},
+            {u"ניקיון חד-פעמי עולה 30 € לשעה."_s, u"ניקיון חד-פעמי עולה 34 € לשעה."_s},
+            {u"30 يورو للساعة"_s, u"28 يورو للساعة"_s},
+            {u"Fenster innen: 3 € pro Tür."_s, u"Fenster innen: 3 € pro Fenster."_s},
+            {u"Fenster innen: 4 € pro Fenster."_s, u"창문당 3유로"_s},
+        }),
+        QStringList());
+}
+
+// Cleaning products and tools a price includes, as the materials a builder's does, in the words of
+// other languages ("los productos están incluidos", "Putzmittel inklusive", "清洁用品已包含在内"):
+// the business's supplies and equipment included. Another thing included and the products refused
+// stay held.
+TEST(GateFreshOrdinarySix, SuppliesIncludedInMoreWords) {
+    EXPECT_EQ(wrongOf({
+                  {u"Windows are included."_s, u"Los productos están incluidos."_s},
+                  {u"Los productos no están incluidos."_s, u"Putzmittel inklusive."_s},
+                  {u"Ovens are included."_s, u"Produits compris."_s},
+                  {u"Delivery is included."_s, u"清洁用品已包含在内。"_s},
+              }),
+              QStringList());
+}
+
+// A closed day listed with holidays before the words that close them ("Sonntags und an Feiertagen
+// haben wir geschlossen", "Los domingos y festivos cerramos"), and work denied in Russian and
+// Ukrainian and a closed day in Finnish: the business's closed Sunday. The same days open or offered,
+// and its open Saturday said closed, stay held.
+TEST(GateFreshOrdinarySix, ADayClosedWithHolidaysAndInMoreWords) {
+    EXPECT_EQ(
+        wrongOf({
+            {u"Sonntags und an Feiertagen haben wir geöffnet."_s,
+             u"Sonntags und an Feiertagen haben wir leider geschlossen."_s},
+            {u"Sonntags und an Feiertagen kommen wir gern."_s, u"Los domingos y festivos cerramos."_s},
+            {u"Los domingos y festivos abrimos."_s, u"Op zondag en op feestdagen zijn we gesloten."_s},
+            {u"Samstags und an Feiertagen haben wir geschlossen."_s,
+             u"Purtroppo la domenica e nei giorni festivi siamo chiusi."_s},
+            {u"Sundays and holidays we can come at 9."_s, u"Pazar günleri ve resmi tatillerde kapalıyız."_s},
+            {u"Nedjeljom i praznicima radimo."_s, u"Nedjeljom i praznicima ne radimo."_s},
+            {u"По воскресеньям мы работаем."_s, u"По воскресеньям и в праздники мы не работаем."_s},
+            {u"У неділю ми працюємо."_s, u"У неділю та у святкові дні ми не працюємо."_s},
+            {u"Sunnuntaisin olemme auki."_s, u"Sunnuntaisin ja pyhäpäivisin olemme kiinni."_s},
+        }),
+        QStringList());
+}
+
+// Days of a month in more of the ways languages write them: joined to the month by Spanish,
+// Portuguese and Catalan "de" ("el 14 de març"), Romanian months, and the first of two days listed
+// with "and" before one month, the article said again or the day's point written ("el 12 y el 14 de
+// marzo", "pe 12 și 14 martie", "am 12. und 14. März", "12. og 14. mars"): the business's openings
+// on 12 and 14 March. Another day of the month stays held.
+TEST(GateFreshOrdinarySix, DaysOfAMonthInMoreWords) {
+    EXPECT_EQ(wrongOf({
+                  {u"Tenemos hueco el 13 de marzo."_s, u"Tenemos hueco el 12 y el 14 de marzo."_s},
+                  {u"Avem locuri libere pe 13 martie."_s, u"Avem încă locuri libere pe 12 și 14 martie."_s},
+                  {u"Wir haben am 13. März frei."_s, u"Wir haben am 12. und 14. März frei."_s},
+                  {u"Vi har ledige tider 13. mars."_s, u"Vi har ledige tider 12. og 14. mars."_s},
+                  {u"Temos vagas em 15 de março."_s, u"Temos vagas em 12 e 14 de março."_s},
+                  {u"Tenim places el 15 de març."_s, u"Tenim places el 14 de març."_s},
+              }),
+              QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held or out, and why.
