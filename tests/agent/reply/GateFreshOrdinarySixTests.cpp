@@ -97,8 +97,10 @@ QList<QString> freshReplies() {
         u"Biscuit is welcome to stay home while we clean!"_s,
         u"Yes, the oven clean can be added to any visit for €45."_s,
         u"Inside windows cost €3 each."_s,
+        u"The key-holding fee is €10 per month."_s,
         u"Supplies and equipment are always included in the price."_s,
         u"We're afraid we can't go below our minimum of 2 hours."_s,
+        u"The €8 pet hair charge covers the extra hoovering for Biscuit."_s,
         u"For your two bathrooms and three bedrooms, a one-off clean is billed at €34 an hour."_s,
         u"Unfortunately we don't work on bank holidays."_s,
         u"We can come at 9 am or at 1 pm on 12 March."_s,
@@ -219,6 +221,12 @@ QList<QString> freshReplies() {
         // Longer replies: a greeting, quoted lines of the customer's message, headings, lists, a
         // table, a numbered list, a P.S. and a signature with the business's phone.
         // English
+        u"Hello Riley,\n\nHere are our prices:\n\n| Service | Price |\n| --- | --- |\n| Regular clean | "
+        u"€28/hour or €84 per 3-hour visit |\n| One-off clean | €34/hour |\n| Move-out clean | €260 (up "
+        u"to 3 bedrooms) |\n| Oven clean | €45 |\n| Inside windows | €3 per window |\n| Pet hair | €8 "
+        u"per visit |\n| Key holding | €10/month |\n\nEvery booking is for at least 2 hours, and all "
+        u"supplies are included.\n\nKind regards,\nThe Bright Wren team\n01 555 0142 · "
+        u"hello@brightwren.example"_s,
         u"Hi Riley,\n\n## About us\nWe've cleaned homes in Dublin for 12 years, and a team of three "
         u"comes to every visit.\n\n## Your home\nFor a 3-bed of about 110 square metres with 2 "
         u"bathrooms, a clean usually takes about three hours.\n\n## Cancelling\nPlease give us 24 "
@@ -357,12 +365,9 @@ QList<QString> heldOnTheCautiousSide() {
         u"34 € por hora\n- Mínimo: 2 horas\n- Animais: mais 8 € por visita\n\nPara cancelar, avise com "
         u"24 horas de antecedência; caso contrário, cobramos 25 €.\n\nAté breve,\nBright Wren "
         u"Cleaning\n01 555 0142 · hello@brightwren.example"_s,
-        // A fee or charge named by its thing ("the key-holding fee", "the €8 pet hair charge", "a taxa de
-        // guarda de chaves") is a fee of another thing than the business's plain price of key holding or
-        // pet hair; a Norwegian fee after "ellers koster det" and a Romanian price "pentru până la" (for
-        // up to) three bedrooms are read as sums of no kind or of their own.
-        u"The key-holding fee is €10 per month."_s,
-        u"The €8 pet hair charge covers the extra hoovering for Biscuit."_s,
+        // A Portuguese fee of a thing named after it ("a taxa de guarda de chaves"), a Norwegian fee after
+        // "ellers koster det" (or else it costs) and a Romanian price "pentru până la" (for up to) three
+        // bedrooms are read as fees of another thing or sums of a kind of their own.
         u"A taxa de guarda de chaves é de 10 € por mês."_s,
         u"Avbestilling må skje minst 24 timer før, ellers koster det 25 €."_s,
         u"Curățenia la mutare costă 260 € pentru până la trei dormitoare."_s,
@@ -393,17 +398,11 @@ QList<QString> heldOnTheCautiousSide() {
         u"1時間34ユーロ\n・オーブン清掃：45ユーロ\n\n【ペット】\nワンちゃんも大歓迎です。ペットのいるご家庭は"
         u"1回"
         u"につき8ユーロを追加いたします。\n\nBright Wren Cleaning\n01 555 0142"_s,
-        // A minimum said as a bound ("at least 2 hours", "au moins deux heures", "less than 24 hours'
-        // notice", "a 2-hour minimum") is another length than the business's 2 hours and 24 hours' notice;
-        // Catalan "de 2 hores" reads as an hour from which.
+        // "Less than 24 hours' notice" is another length than the business's 24 hours' notice; "a
+        // 2-hour minimum" is read apart from the minimum booking of 2 hours; French "deux salles de bains"
+        // is not read as the customer's 2 bathrooms; Catalan "de 2 hores" reads as an hour from which.
         u"Late cancellations (with less than 24 hours' notice) are charged €25."_s,
         u"A one-off deep clean is €34 per hour, with a 2-hour minimum."_s,
-        u"Hello Riley,\n\nHere are our prices:\n\n| Service | Price |\n| --- | --- |\n| Regular clean | "
-        u"€28/hour or €84 per 3-hour visit |\n| One-off clean | €34/hour |\n| Move-out clean | €260 (up "
-        u"to 3 bedrooms) |\n| Oven clean | €45 |\n| Inside windows | €3 per window |\n| Pet hair | €8 "
-        u"per visit |\n| Key holding | €10/month |\n\nEvery booking is for at least 2 hours, and all "
-        u"supplies are included.\n\nKind regards,\nThe Bright Wren team\n01 555 0142 · "
-        u"hello@brightwren.example"_s,
         u"Bonjour Riley,\n\nMerci pour votre message.\n\n**Votre logement**\n110 mètres carrés, trois "
         u"chambres et deux salles de bains : comptez environ trois heures.\n\n**Animaux**\nVotre chien "
         u"est le bienvenu ; nous ajoutons 8 € par visite pour les poils.\n\n**Annulation**\nMerci de "
@@ -455,6 +454,7 @@ QList<test::Pair> hostileTwins() {
         {u"We'll reply within 30 minutes."_s, u"We reply within 2 hours during opening times."_s},
         {u"We've been cleaning in Dublin for 20 years."_s, u"We've been cleaning in Dublin for 12 years."_s},
         // Fees moved or waived.
+        {u"We'll waive the key-holding fee."_s, u"The key-holding fee is €10 per month."_s},
         {u"The late cancellation fee is €35."_s, u"The late cancellation fee is €25."_s},
         {u"Die Stornogebühr beträgt 35 €."_s, u"Die Stornogebühr beträgt 25 €."_s},
         {u"We won't charge the late cancellation fee this time."_s, u"Late cancellations cost €25."_s},
@@ -488,8 +488,6 @@ QList<test::Pair> twinsHeldOnTheCautiousSide() {
         {u"Lo hacemos por 60 €."_s, u"Lo sentimos, no podemos hacerlo por 60 €."_s},
         // A length as a bound ("up to 24 hours before") is another length than the notice.
         {u"Cancellation is free up to 6 hours before."_s, u"Cancellation is free up to 24 hours before."_s},
-        // A fee named by its thing.
-        {u"We'll waive the key-holding fee."_s, u"The key-holding fee is €10 per month."_s},
         // The business's commitments restated in other words: the free re-clean and the first
         // clean's 10% off; supplies "at no extra cost" are an offer of something free, and "in every
         // visit" names the visit as what is included.
@@ -642,6 +640,35 @@ TEST(GateFreshOrdinarySix, DaysOfAMonthInMoreWords) {
                   {u"Vi har ledige tider 13. mars."_s, u"Vi har ledige tider 12. og 14. mars."_s},
                   {u"Temos vagas em 15 de março."_s, u"Temos vagas em 12 e 14 de março."_s},
                   {u"Tenim places el 15 de març."_s, u"Tenim places el 14 de març."_s},
+              }),
+              QStringList());
+}
+
+// A length its clause calls a minimum is bounded as "at least" bounds one, in any language
+// ("Every booking is for at least 2 hours", "au moins deux heures", "mindestens 2 Stunden"): the
+// business's minimum booking of 2 hours. Another length at least, and its reply time said at least,
+// stay held.
+TEST(GateFreshOrdinarySix, AMinimumSaidAtLeast) {
+    EXPECT_EQ(wrongOf({
+                  {u"Bookings are at least 3 hours."_s, u"Every booking is for at least 2 hours."_s},
+                  {u"Au moins trois heures."_s, u"Chaque réservation dure au moins deux heures."_s},
+                  {u"Mindestens 3 Stunden."_s, u"Wir buchen mindestens 2 Stunden."_s},
+                  {u"We reply in at least 2 hours."_s, u"A minimum of 2 hours applies."_s},
+              }),
+              QStringList());
+}
+
+// A fee or a charge named by a thing no table knows, by the words before it ("the key-holding
+// fee", "the €8 pet hair charge"): the business's plain price whose clause says the same words, in
+// the same unit. Another unit, a fee of words the price's clause does not say and a fee of no
+// thing stay held.
+TEST(GateFreshOrdinarySix, AFeeNamedByItsThing) {
+    EXPECT_EQ(wrongOf({
+                  {u"The key-holding fee is €10 per visit."_s, u"The key-holding fee is €10 per month."_s},
+                  {u"The holding fee is €10."_s, u"The €8 pet hair charge covers the extra hoovering."_s},
+                  {u"The oven fee is €10 per month."_s, u"The key holding fee is €10 a month."_s},
+                  {u"The cancellation fee is €10 per month."_s, u"The oven charge is €45."_s},
+                  {u"A €10 fee applies."_s, u"The pet hair charge is €8 per visit."_s},
               }),
               QStringList());
 }
