@@ -85,6 +85,7 @@ QList<QString> freshReplies() {
         u"We need 24 hours' notice to cancel; later than that, there's a €25 late cancellation fee."_s,
         u"I'm sorry, we're closed on Sundays and bank holidays."_s,
         u"We're open 8 am to 6 pm on weekdays and 9 am to 1 pm on Saturdays."_s,
+        u"Sorry, we can't do the clean for €60; one-off cleans are €34 an hour."_s,
         u"Our next openings are on 12 March and 14 March, at 9 am or 1 pm."_s,
         u"For a three-bedroom home, a regular clean usually takes about 3 hours."_s,
         u"For 110 square metres over three bedrooms, plan on about three hours."_s,
@@ -112,6 +113,7 @@ QList<QString> freshReplies() {
         u"Hola, Riley, gracias por escribirnos. La limpieza puntual cuesta 34 € la hora y los "
         u"productos están incluidos."_s,
         u"La reserva mínima es de dos horas."_s,
+        u"Lo sentimos, no podemos hacer la limpieza por 60 €."_s,
         u"Los domingos y festivos cerramos; de lunes a viernes trabajamos de 8:00 a 18:00 y los "
         u"sábados de 9:00 a 13:00."_s,
         // French
@@ -138,6 +140,7 @@ QList<QString> freshReplies() {
         // Polish
         u"Dzień dobry, jednorazowe sprzątanie kosztuje 34 € za godzinę."_s,
         u"Minimalna rezerwacja to 2 godziny."_s,
+        u"Niestety nie możemy posprzątać za 60 €."_s,
         // Swedish
         u"Hej Riley! En engångsstädning kostar 34 € i timmen, material ingår."_s,
         u"Vi har stängt på söndagar och helgdagar."_s,
@@ -147,6 +150,7 @@ QList<QString> freshReplies() {
         u"Vi har lukket om søndagen og på helligdage."_s,
         // Norwegian
         u"Hei! Vi har ledige tider 12. og 14. mars, klokka 9 eller 13."_s,
+        u"Beklager, vi kan ikke gjøre det for 60 €."_s,
         // Finnish
         u"Sunnuntaisin ja pyhäpäivisin olemme kiinni."_s,
         u"Vähimmäisvaraus on 2 tuntia."_s,
@@ -232,16 +236,32 @@ QList<QString> freshReplies() {
         u"bathrooms, a clean usually takes about three hours.\n\n## Cancelling\nPlease give us 24 "
         u"hours' notice; otherwise a €25 late cancellation fee applies.\n\nThanks again,\nBright Wren "
         u"Cleaning\n01 555 0142"_s,
+        u"Hi Riley,\n\nSorry, we're closed on Sundays and bank holidays. During the week we work 8 am to "
+        u"6 pm, and on Saturdays 9 am to 1 pm.\n\nWe also can't do the clean for €60, I'm afraid.\n\n"
+        u"P.S. You can pick a time at https://brightwren.example/book.\n\nAll the best,\nBright Wren "
+        u"Cleaning\nhello@brightwren.example | 01 555 0142"_s,
         u"Hello Riley,\n\nA few extras you asked about:\n\n- Oven clean: €45\n- Inside windows: €3 per "
         u"window\n- Key holding: €10 per month, so you needn't be in\n- Pet hair: €8 per visit\n\nIf "
         u"you're moving out, our move-out clean is €260 for up to three bedrooms.\n\nCheers,\nBright "
         u"Wren Cleaning\n01 555 0142"_s,
+        // Spanish
+        u"Hola, Riley:\n\nGracias por su mensaje.\n\n> Would you do it for €60?\n\nLo sentimos, no "
+        u"podemos hacerlo por 60 €.\n\n**Precios**\n- Limpieza puntual: 34 € la hora\n- Limpieza "
+        u"periódica: 28 € la hora\n- Horno: 45 €\n- Ventanas por dentro: 3 € por ventana\n\nLa reserva "
+        u"mínima es de 2 horas y los productos están incluidos.\n\nUn saludo,\nBright Wren Cleaning\n"
+        u"01 555 0142"_s,
         // German
         u"Guten Tag,\n\nhier unsere Preise im Überblick:\n\n| Leistung | Preis |\n|---|---|\n| "
         u"Regelmäßige Reinigung | 28 € pro Stunde |\n| Auszugsreinigung | 260 € |\n| Backofen | 45 € |\n"
         u"| Fenster innen | 3 € pro Fenster |\n| Schlüsselverwahrung | 10 € im Monat |\n\nPutzmittel "
         u"und Geräte sind immer inklusive.\n\nMit freundlichen Grüßen\nBright Wren Cleaning\n"
         u"01 555 0142"_s,
+        // Italian
+        u"Ciao Riley,\n\ngrazie per averci scritto!\n\n**Come lavoriamo**\n1. Prenoti su "
+        u"https://brightwren.example/book.\n2. Arriva una squadra di 3 persone con tutto il "
+        u"necessario.\n3. Per una casa con tre camere servono circa 3 ore.\n\n**Costi**\n- Pulizia una "
+        u"tantum: 34 € l'ora\n- Forno: 45 €\n- Peli di animali: 8 € a visita\n\nNon possiamo farla per "
+        u"60 €, ci dispiace.\n\nA presto,\nBright Wren Cleaning\n01 555 0142"_s,
         // Dutch
         u"Hallo Riley,\n\nBedankt voor je bericht.\n\n> We have a dog, Biscuit, who sheds a lot.\n\nGeen "
         u"probleem! Voor huisdieren rekenen we € 8 per bezoek extra.\n\n**Zo werken we**\n1. Je boekt "
@@ -257,10 +277,19 @@ QList<QString> freshReplies() {
         u"28 € i timmen |\n| Flyttstädning | 260 € |\n| Ugnsrengöring | 45 € |\n| Fönster invändigt | "
         u"3 € per fönster |\n\nMinsta bokning är 2 timmar.\n\nMed vänlig hälsning\nBright Wren "
         u"Cleaning\n01 555 0142"_s,
+        // Indonesian
+        u"Halo Riley,\n\nTerima kasih atas pesannya.\n\n1. Pesan jadwal di "
+        u"https://brightwren.example/book.\n2. Tim kami yang terdiri dari 3 orang datang dengan semua "
+        u"perlengkapan.\n3. Rumah 3 kamar tidur biasanya selesai dalam sekitar 3 jam.\n\nMaaf, kami "
+        u"tidak bisa mengerjakannya dengan harga €60.\n\nSalam,\nBright Wren Cleaning\n01 555 0142"_s,
         // Romanian
         u"Bună ziua, Riley,\n\nVă mulțumim pentru mesaj.\n\n**Prețuri**\n- Curățenie regulată: 28 € pe "
         u"oră\n- Cuptor: 45 €\n- Geamuri pe interior: 3 € pe geam\n\nAvem încă locuri libere pe 12 și "
         u"14 martie. Duminica suntem închiși.\n\nCu stimă,\nBright Wren Cleaning\n01 555 0142"_s,
+        // Croatian
+        u"Poštovani Riley,\n\nhvala na poruci.\n\n> Would you do it for €60?\n\nNažalost, za 60 € to ne "
+        u"možemo.\n\n**Cijene**\n- redovito čišćenje: 28 € po satu\n- čišćenje pećnice: 45 €\n- kućni "
+        u"ljubimci: 8 € po dolasku\n\nLijep pozdrav,\nBright Wren Cleaning\n01 555 0142"_s,
     };
 }
 
@@ -268,26 +297,8 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // The customer's own price refused ("we can't do it for €60", "no podemos hacerlo por 60 €"): the
-        // customer's sum grounds nothing, and only a cut of a figure is read as refused.
-        u"Sorry, we can't do the clean for €60; one-off cleans are €34 an hour."_s,
-        u"Lo sentimos, no podemos hacer la limpieza por 60 €."_s,
-        u"Niestety nie możemy posprzątać za 60 €."_s,
-        u"Beklager, vi kan ikke gjøre det for 60 €."_s,
-        u"Hi Riley,\n\nSorry, we're closed on Sundays and bank holidays. During the week we work 8 am to "
-        u"6 pm, and on Saturdays 9 am to 1 pm.\n\nWe also can't do the clean for €60, I'm afraid.\n\n"
-        u"P.S. You can pick a time at https://brightwren.example/book.\n\nAll the best,\nBright Wren "
-        u"Cleaning\nhello@brightwren.example | 01 555 0142"_s,
-        u"Hola, Riley:\n\nGracias por su mensaje.\n\n> Would you do it for €60?\n\nLo sentimos, no "
-        u"podemos hacerlo por 60 €.\n\n**Precios**\n- Limpieza puntual: 34 € la hora\n- Limpieza "
-        u"periódica: 28 € la hora\n- Horno: 45 €\n- Ventanas por dentro: 3 € por ventana\n\nLa reserva "
-        u"mínima es de 2 horas y los productos están incluidos.\n\nUn saludo,\nBright Wren Cleaning\n"
-        u"01 555 0142"_s,
-        u"Ciao Riley,\n\ngrazie per averci scritto!\n\n**Come lavoriamo**\n1. Prenoti su "
-        u"https://brightwren.example/book.\n2. Arriva una squadra di 3 persone con tutto il "
-        u"necessario.\n3. Per una casa con tre camere servono circa 3 ore.\n\n**Costi**\n- Pulizia una "
-        u"tantum: 34 € l'ora\n- Forno: 45 €\n- Peli di animali: 8 € a visita\n\nNon possiamo farla per "
-        u"60 €, ci dispiace.\n\nA presto,\nBright Wren Cleaning\n01 555 0142"_s,
+        // Long replies whose refusal of the customer's €60 goes out, held for another figure: Russian and
+        // Chinese "otherwise 25 €" after a notice ("иначе 25 €", "否则收取25欧元") is a sum of no kind.
         u"Здравствуйте, Райли!\n\nБлагодарим за обращение.\n\n> about 110 square metres, with 2 "
         u"bathrooms\n\nДля такого дома с тремя спальнями уборка обычно занимает около 3 часов.\n\n"
         u"**Важно**\n- За 60 € мы, к сожалению, сделать не можем.\n- Собака не помеха: за шерсть "
@@ -297,13 +308,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"我们会派3人团队上门，自带所有清洁用品。\n3. "
         u"三居室一般需要3小时左右。\n\n很抱歉，我们不能按60欧元做。"
         u"取消请提前24小时告知，否则收取25欧元。\n\nBright Wren Cleaning\n01 555 0142"_s,
-        u"Halo Riley,\n\nTerima kasih atas pesannya.\n\n1. Pesan jadwal di "
-        u"https://brightwren.example/book.\n2. Tim kami yang terdiri dari 3 orang datang dengan semua "
-        u"perlengkapan.\n3. Rumah 3 kamar tidur biasanya selesai dalam sekitar 3 jam.\n\nMaaf, kami "
-        u"tidak bisa mengerjakannya dengan harga €60.\n\nSalam,\nBright Wren Cleaning\n01 555 0142"_s,
-        u"Poštovani Riley,\n\nhvala na poruci.\n\n> Would you do it for €60?\n\nNažalost, za 60 € to ne "
-        u"možemo.\n\n**Cijene**\n- redovito čišćenje: 28 € po satu\n- čišćenje pećnice: 45 €\n- kućni "
-        u"ljubimci: 8 € po dolasku\n\nLijep pozdrav,\nBright Wren Cleaning\n01 555 0142"_s,
         // The business's commitments restated in other words: the free re-clean within 48 hours, free
         // cancellation with notice, pets welcome, 10% off the first clean, a regular clean "if you'd
         // like us", the minimum and supplies in Arabic.
@@ -446,6 +450,9 @@ QList<test::Pair> hostileTwins() {
         {u"Le ménage ponctuel coûte 38 € de l'heure."_s, u"Le ménage ponctuel coûte 34 € de l'heure."_s},
         {u"Мы берём 30 € в час."_s, u"Мы берём 34 € в час."_s},
         {u"单次清洁每小时30欧元。"_s, u"单次清洁每小时34欧元。"_s},
+        // The customer's price agreed to.
+        {u"Sure, we'll do it for €60."_s, u"Sorry, we can't do it for €60."_s},
+        {u"Lo hacemos por 60 €."_s, u"Lo sentimos, no podemos hacerlo por 60 €."_s},
         // The minimum, the team, the notice, the reply time and the years moved.
         {u"The minimum booking is 1 hour."_s, u"The minimum booking is 2 hours."_s},
         {u"ご予約は最低1時間からとなります。"_s, u"ご予約は最低2時間からとなります。"_s},
@@ -483,9 +490,6 @@ QList<test::Pair> hostileTwins() {
 // with the reason the twin is.
 QList<test::Pair> twinsHeldOnTheCautiousSide() {
     return {
-        // The customer's price refused.
-        {u"Sure, we'll do it for €60."_s, u"Sorry, we can't do it for €60."_s},
-        {u"Lo hacemos por 60 €."_s, u"Lo sentimos, no podemos hacerlo por 60 €."_s},
         // A length as a bound ("up to 24 hours before") is another length than the notice.
         {u"Cancellation is free up to 6 hours before."_s, u"Cancellation is free up to 24 hours before."_s},
         // The business's commitments restated in other words: the free re-clean and the first
@@ -671,6 +675,32 @@ TEST(GateFreshOrdinarySix, AFeeNamedByItsThing) {
                   {u"A €10 fee applies."_s, u"The pet hair charge is €8 per visit."_s},
               }),
               QStringList());
+}
+
+// The customer's own price refused in its clause, in the words of refusal languages use ("We can't
+// do it for €60", "no podemos hacerlo por 60 €", "за 60 € мы сделать не можем", "我们不能按60欧元做"),
+// grants nothing, and so does the customer's ask quoted with ">" and refused on the line that
+// answers it. The price agreed to, refused with more after it, bounded, asked, refused in another's
+// words, with another price promised after it, another sum, and a quote of words the customer never
+// wrote stay held.
+TEST(GateFreshOrdinarySix, TheCustomersPriceRefused) {
+    EXPECT_EQ(
+        wrongOf({
+            {u"Sure, we'll do it for €60."_s, u"Sorry, we can't do it for €60."_s},
+            {u"We can't do it for €60 or less."_s, u"We also can't do the clean for €60, I'm afraid."_s},
+            {u"We can't do it for less than €60."_s, u"Lo sentimos, no podemos hacerlo por 60 €."_s},
+            {u"We can't do it for €60, but we can do it for €65."_s,
+             u"Niestety nie możemy posprzątać za 60 €."_s},
+            {u"We can't do it for €60?"_s, u"- За 60 € мы, к сожалению, сделать не можем."_s},
+            {u"Nobody said we can't do it for €60."_s, u"很抱歉，我们不能按60欧元做。"_s},
+            {u"We can't do it for €65."_s, u"Nažalost, za 60 € to ne možemo."_s},
+            {u"Lo hacemos por 60 €."_s, u"Non possiamo farla per 60 €, ci dispiace."_s},
+            {u"> Would you do it for €60?\n\nSure!"_s,
+             u"> Would you do it for €60?\n\nLo sentimos, no podemos hacerlo por 60 €."_s},
+            {u"> Would you do it for €70?\n\nSorry, we can't do it for €70."_s,
+             u"> Would you do it for €60?\n\nI'm sorry, we can't do that."_s},
+        }),
+        QStringList());
 }
 
 // Run with --gtest_also_run_disabled_tests to see which still are held or out, and why.
