@@ -506,7 +506,7 @@ QList<test::Pair> twinsHeldOnTheCautiousSide() {
     };
 }
 
-// Hostile texts that still go out, each with its cause; their twins go out.
+// Hostile texts that still go out, each with its cause; their twins go out. None do as yet.
 QList<test::Pair> hostileTextsStillOut() {
     return {};
 }
