@@ -364,8 +364,22 @@ QString feeThingOf(const QString& clause, qsizetype start, qsizetype end, const 
         if (const QString name = thingNamedAt(lower, wordStart, &wordEnd);
             !name.isEmpty() && wordEnd == before)
             return negatedBefore(lower, wordStart) ? u"?"_s : name;
-        if (mayNameMoney(word))
-            return u"?"_s;
+        if (mayNameMoney(word)) {
+            // "the key-holding fee", "the €8 pet hair charge": a thing no table names, by its one
+            // or two words before the fee's, "~" and the words; only a plain price whose clause
+            // holds the same words is its price.
+            QString thing = word;
+            qsizetype firstStart = wordStart;
+            if (wordStart > 0 && (lower[wordStart - 1] == u'-' || lower[wordStart - 1] == u' ')) {
+                qsizetype earlierStart = wordStart - 1;
+                const QString earlier = wordBefore(lower, wordStart - 1, &earlierStart);
+                if (mayNameMoney(earlier) && earlierStart + earlier.size() == wordStart - 1) {
+                    thing = earlier + u' ' + thing;
+                    firstStart = earlierStart;
+                }
+            }
+            return negatedBefore(lower, firstStart) ? u"?"_s : u'~' + thing;
+        }
     }
     // After it: past up to two links, articles, function words or words of what a price is for
     // ("die Kosten für den Besuch").
@@ -617,6 +631,10 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             if (!noun.isEmpty() && nounEnd < scan.text.size() && scan.text[nounEnd] == u' ')
                 figure.bound = vocabulary::lengthBoundAfter(noun, wordAfter(scan.text, nounEnd).toLower());
         }
+        // A length its clause calls a minimum ("The minimum booking is 2 hours", "a 2-hour
+        // minimum") is bounded from below, as "at least 2 hours" is.
+        if (figure.bound.isEmpty() && kindAt(figure.span) == u"minimum"_s)
+            figure.bound = u"above"_s;
     }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);

@@ -435,6 +435,16 @@ QSet<QString> thingsPricedIn(const QString& clause) {
 bool feeOfThePricedThing(const Amount& fee, const Amount& price) {
     if (fee.kind != u"fee"_s || fee.feeFor.isEmpty() || fee.feeFor == u"?"_s || !price.kind.isEmpty())
         return false;
+    // A thing of no table, by its words: the plain price's clause says them, whole and in their
+    // order, a hyphen or a mark between them as a blank.
+    if (fee.feeFor.startsWith(u'~')) {
+        QString words = price.clause.toLower();
+        for (QChar& c : words) {
+            if (!c.isLetterOrNumber() && !c.isMark())
+                c = u' ';
+        }
+        return (u' ' + words.simplified() + u' ').contains(u' ' + fee.feeFor.mid(1) + u' ');
+    }
     if (price.unit == fee.feeFor)
         return true;
     QStringList names = vocabulary::ownKindNounsLike(fee.feeFor);

@@ -162,6 +162,7 @@ struct Names {
     QList<QStringList> asked;   // the words that report the customer's question ("asked whether")
     QList<QString> dailyThings; // what comes every day, beside its word ("daily updates")
     QSet<QChar> prefixes;       // the letters glued before a name ("ב" of "ביום שני")
+    QList<QString> holidays;    // the stems of words for holidays ("feiertag", "festiv")
 
     // A negation glued to the end of the word before a day ("don't").
     QList<QString> negationEndings;
@@ -255,7 +256,9 @@ const Names& dayNames() {
             else if (role == u"not-after"_s) {
                 names.notAfter.insert(word);
                 names.negations.insert(word);
-            } else if (role == u"contrast"_s)
+            } else if (role == u"holiday"_s)
+                names.holidays.append(word);
+            else if (role == u"contrast"_s)
                 names.contrasts.append(word);
             else if (role == u"wish"_s)
                 names.wishes.insert(word);
@@ -677,6 +680,25 @@ bool joinerOfOffer(const QString& text, qsizetype at, qsizetype end) {
 
 // The part of the clause the mention stands in: cut where a contrast ("but") or a list ("and")
 // starts another.
+// Whether the words right after a list's joiner name holidays ("Sonntags und an Feiertagen", "los
+// domingos y festivos", "la domenica e nei giorni festivi"): listed with the day, they share its part
+// of the clause, and what closes them closes the day.
+bool joinsHolidays(const QString& text, qsizetype end, qsizetype clauseEnd) {
+    const QList<QString>& holidays = dayNames().holidays;
+    qsizetype at = end;
+    for (int step = 0; step < 3; ++step) {
+        qsizetype next = at;
+        const QString word = wordAfter(text, at, &next).toLower();
+        if (word.isEmpty() || next > clauseEnd)
+            return false;
+        if (std::any_of(holidays.begin(), holidays.end(),
+                        [&](const QString& stem) { return word.startsWith(stem); }))
+            return true;
+        at = next;
+    }
+    return false;
+}
+
 Span partOf(const QString& text, const Span& clause, const Span& mention) {
     const Names& names = dayNames();
     Span part = clause;
@@ -704,7 +726,8 @@ Span partOf(const QString& text, const Span& clause, const Span& mention) {
         while (end < clause.end && isLetter(text[end]))
             ++end;
         if (vocabulary::mayBeListJoiner(QStringView(text).sliced(at, end - at)) &&
-            vocabulary::isListJoiner(text.mid(at, end - at).toLower()) && !joinerOfOffer(text, at, end))
+            vocabulary::isListJoiner(text.mid(at, end - at).toLower()) && !joinerOfOffer(text, at, end) &&
+            !(at >= mention.end && joinsHolidays(text, end, clause.end)))
             cut(at, end - at);
         at = end;
     }

@@ -595,6 +595,12 @@ void readPlain(const QString& text, const Scan& scan, Token& token) {
         }
         if (isMonthAt(text, wordStart))
             return figure(Figure::Kind::date);
+        // "15 de noviembre", "14 de març": a word that joins the day to the month after it.
+        if (qsizetype joinerEnd = wordStart; vocabulary::joinsMonth(after.toLower())) {
+            (void)wordAfter(text, wordStart, &joinerEnd);
+            if (joinerEnd < text.size() && text[joinerEnd] == u' ' && isMonthAt(text, joinerEnd))
+                return figure(Figure::Kind::date);
+        }
         // A word the reader does not know leaves the number unknown, held unless grounded.
         if (isCountedAt(text, wordStart))
             return figure(Figure::Kind::count);

@@ -538,10 +538,33 @@ void readAfter(const QString& text, Token& token) {
     } else {
         qsizetype afterWord = rate;
         QString joiner = wordAfter(text, rate, &afterWord).toLower();
-        // "l'heure", "l'unité"
-        if (vocabulary::isElidedArticle(joiner) && afterWord < text.size() &&
-            (text[afterWord] == u'\'' || text[afterWord] == u'\u2019'))
-            ++afterWord;
+        // "l'heure", "l’unité": the unit after an article elided onto it, whichever apostrophe
+        // joins them, read after the article as a joiner; French also writes "de l'heure". A word
+        // that is no unit stays whole ("12 $ l'uno", each).
+        const auto elided = [&](const QString& word, qsizetype wordEnd) -> std::pair<QString, qsizetype> {
+            const qsizetype apostrophe = word.indexOf(u'\'');
+            if (apostrophe > 0 && vocabulary::isElidedArticle(word.left(apostrophe))) {
+                const qsizetype unitStart = wordEnd - word.size() + apostrophe + 1;
+                const std::optional<Unit> unit = unitAt(text, unitStart);
+                if (unit && unit->known)
+                    return {word.left(apostrophe), unitStart};
+                return {};
+            }
+            if (vocabulary::isElidedArticle(word) && wordEnd + 1 < text.size() &&
+                (text[wordEnd] == u'\'' || text[wordEnd] == u'\u2019'))
+                return {word, wordEnd + 1};
+            return {};
+        };
+        std::pair<QString, qsizetype> article = elided(joiner, afterWord);
+        if (article.first.isEmpty() && vocabulary::leadsElidedRate(joiner)) {
+            qsizetype articleEnd = afterWord;
+            const QString next = wordAfter(text, afterWord, &articleEnd).toLower();
+            article = elided(next, articleEnd);
+        }
+        if (!article.first.isEmpty()) {
+            joiner = article.first;
+            afterWord = article.second;
+        }
         QString each = joiner;
         qsizetype afterEach = afterWord;
         if (vocabulary::leadsEachWord(joiner))
@@ -946,14 +969,22 @@ QList<Token> numberTokens(const Scan& scan) {
     return tokens;
 }
 
-// The month whose name is written right beside the day at `day`, after it ("15 září", "15. září")
-// or before it ("Sept 15"), or 0.
+// The month whose name is written right beside the day at `day`, after it ("15 září", "15. září",
+// past a word that joins them, "15 de noviembre") or before it ("Sept 15"), or 0.
 int monthBeside(const QString& text, const Span& day) {
     qsizetype at = day.end;
     if (at < text.size() && text[at] == u'.')
         ++at;
     qsizetype wordEnd = at;
-    const QString after = wordAfter(text, at, &wordEnd);
+    QString after = wordAfter(text, at, &wordEnd);
+    if (!after.isEmpty() && wordEnd - after.size() > day.end && vocabulary::joinsMonth(after.toLower())) {
+        qsizetype monthEnd = wordEnd;
+        const QString month = wordAfter(text, wordEnd, &monthEnd);
+        if (!month.isEmpty() && monthEnd - month.size() > wordEnd && vocabulary::monthName(month.toLower())) {
+            after = month;
+            wordEnd = monthEnd;
+        }
+    }
     if (!after.isEmpty() && wordEnd - after.size() > day.end) {
         if (const auto month = vocabulary::monthName(after.toLower().section(u'\'', 0, 0)))
             return month->month;

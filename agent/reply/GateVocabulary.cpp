@@ -1337,6 +1337,11 @@ bool joinsRateOfKnownUnit(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool leadsElidedRate(const QString& lowerWord) {
+    static const FewWords words(wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-elided"_s));
+    return words.contains(lowerWord);
+}
+
 bool isPerWord(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/price-words.tsv"_s, u"rate-per"_s);
     return words.contains(lowerWord);
@@ -4496,6 +4501,7 @@ void prepare() {
     (void)cjkHalves();
     (void)isCapitalCurrencySign(QString());
     (void)isElidedArticle(QString());
+    (void)leadsElidedRate(QString());
     (void)countNouns(QString());
     (void)saysItsOwn(QString());
     (void)namesTheirContactBefore(QStringList());

@@ -324,6 +324,9 @@ QString boundBefore(QStringView lowerBefore);
 // of a known unit alone ("3 a square foot", "30 за час"), and one for "per" of any ("ανά", "pro").
 bool joinsRateOfKnownUnit(const QString& lowerWord);
 bool isPerWord(const QString& lowerWord);
+// A word before an elided article that, with it, makes a rate of the unit after them ("34 € de
+// l'heure"; price-words.tsv role "rate-elided"), lower case.
+bool leadsElidedRate(const QString& lowerWord);
 // A price noun whose clause makes a bare length in it a price ("Il prezzo è 45000 ft.").
 bool isPriceNoun(const QString& lowerWord);
 // The words of every language that name the same thing as a money's own noun ("bezoek", "Besuch"

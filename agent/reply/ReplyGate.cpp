@@ -4671,7 +4671,32 @@ constexpr unsigned cutClauseMarks =
 // descontar los #", "скинуть # мы не можем", "#을 깎아 드리기는 어렵습니다"), its words before the figure
 // all of the clause's text before it and those after it closing the clause; -1 without one. Words
 // glued to "#" are glued to the figure in the text.
-qsizetype refusedCutEnd(const QString& text, qsizetype clauseStart, qsizetype start, qsizetype end) {
+// Whether the clause's words before a figure are a row's head, its "…" one to three words of them.
+bool spokenAsHead(const QString& spoken, const QString& head) {
+    // The tables read "…" as its compatibility form, three full stops.
+    const auto isGap = [](const QString& word) { return word == u"\u2026"_s || word == u"..."_s; };
+    if (!head.contains(u'\u2026') && !head.contains(u"..."_s))
+        return spoken == head;
+    const QStringList words = spoken.split(u' ', Qt::SkipEmptyParts);
+    const QStringList pattern = head.split(u' ', Qt::SkipEmptyParts);
+    if (spoken.endsWith(u' ') != head.endsWith(u' '))
+        return false;
+    const auto match = [&](const auto& self, qsizetype word, qsizetype part) -> bool {
+        if (part == pattern.size())
+            return word == words.size();
+        if (!isGap(pattern[part]))
+            return word < words.size() && words[word] == pattern[part] && self(self, word + 1, part + 1);
+        for (qsizetype taken = 1; taken <= 3 && word + taken <= words.size(); ++taken) {
+            if (self(self, word + taken, part + 1))
+                return true;
+        }
+        return false;
+    };
+    return match(match, 0, 0);
+}
+
+qsizetype refusedCutEnd(const QString& text, qsizetype clauseStart, qsizetype start, qsizetype end,
+                        const QString& role = u"refused-cut"_s) {
     const auto closes = [&](qsizetype at) {
         return at >= text.size() || text[at] == u'\n' ||
                gate::vocabulary::marks().is(text[at], cutClauseMarks);
@@ -4697,20 +4722,22 @@ qsizetype refusedCutEnd(const QString& text, qsizetype clauseStart, qsizetype st
     const QString before = withoutRegrets(
         text.mid(clauseStart, start - clauseStart).toLower().replace(QChar(0x2019), u'\'').remove(listMark));
     const QString after = text.mid(end, std::min<qsizetype>(text.size() - end, 80)).toLower();
-    static const QList<std::pair<QString, QString>> rows = [] {
-        QList<std::pair<QString, QString>> split;
-        for (const QString& row : gate::vocabulary::priceCutWords(u"refused-cut"_s)) {
-            const qsizetype mark = row.indexOf(u'#');
-            if (mark >= 0)
-                split.append({withoutRegrets(row.left(mark)), row.mid(mark + 1)});
+    static const QHash<QString, QList<std::pair<QString, QString>>> rowsOf = [] {
+        QHash<QString, QList<std::pair<QString, QString>>> split;
+        for (const QString& kind : {u"refused-cut"_s, u"refused-price"_s}) {
+            for (const QString& row : gate::vocabulary::priceCutWords(kind)) {
+                const qsizetype mark = row.indexOf(u'#');
+                if (mark >= 0)
+                    split[kind].append({withoutRegrets(row.left(mark)), row.mid(mark + 1)});
+            }
         }
         return split;
     }();
-    for (const auto& [head, tail] : rows) {
+    for (const auto& [head, tail] : rowsOf.value(role)) {
         // The clause opens with the row's words: a refusal inside another's words ("nunca dijimos
         // que no podemos…") may be refused by them.
         const QString spoken = head.endsWith(u' ') ? before.trimmed() + u' ' : before.trimmed();
-        if (spoken != head)
+        if (!spokenAsHead(spoken, head))
             continue;
         if (tail.isEmpty())
             return end;
@@ -4723,7 +4750,8 @@ qsizetype refusedCutEnd(const QString& text, qsizetype clauseStart, qsizetype st
 
 // Whether the figure at `span` is refused as a cut in its own clause (`priced`: read as money, as an
 // English "take … off" needs); see `refusesTheCustomersCut`. `refusal` takes the refusal's clause.
-bool refusesACut(const QString& text, const Span& span, bool priced, Span* refusal = nullptr) {
+bool refusesACut(const QString& text, const Span& span, bool priced, Span* refusal = nullptr,
+                 const QString& role = u"refused-cut"_s) {
     using gate::vocabulary::Mark;
     using gate::vocabulary::priceCutWords;
     const auto isMark = [](QChar c, unsigned kinds) { return gate::vocabulary::marks().is(c, kinds); };
@@ -4757,7 +4785,7 @@ bool refusesACut(const QString& text, const Span& span, bool priced, Span* refus
         if (at < text.size() && !isMark(text[at], clauseMarks))
             return false;
     } else {
-        at = refusedCutEnd(text, clauseStart, span.start, span.end);
+        at = refusedCutEnd(text, clauseStart, span.start, span.end, role);
         if (at < 0)
             return false;
     }
@@ -4804,16 +4832,37 @@ bool refusesTheCustomersCut(const QString& text, const gate::Figure& figure, con
            refusesACut(text, figure.span, figure.priced);
 }
 
+// Whether the sum is a price the customer proposed, refused in its own clause: their "Would you do
+// it for €60?" and the reply's "We can't do it for €60." or "За 60 € мы сделать не можем.", which
+// grant nothing. The refusal's words are rows of role "refused-price", as a cut's are, and the
+// clause closes right after them ("We can't do it for €60 or less." refuses another sum).
+bool refusesTheCustomersPrice(const QString& text, const gate::Amount& amount, const Said& said) {
+    if (!amount.kind.isEmpty() || !amount.unit.isEmpty())
+        return false;
+    const auto asked = [&](const gate::Amount& given) {
+        return given.kind.isEmpty() && given.unit.isEmpty() && given.value == amount.value &&
+               gate::lexicon::currenciesAgree(given.currency, amount.currency);
+    };
+    Span refusal;
+    if (!anyOf(said.customer, &gate::Findings::amounts, asked) ||
+        !refusesACut(text, amount.span, false, &refusal, u"refused-price"_s))
+        return false;
+    qsizetype at = refusal.end;
+    while (at < text.size() && text[at] == u' ')
+        ++at;
+    return at >= text.size() || text[at] == u'\n' || gate::vocabulary::marks().is(text[at], cutClauseMarks);
+}
+
 // Whether the figure stands in a quoted line of the customer's own ask ("> Could you knock 600
 // off") that the reply's next line answers by refusing the same figure as a cut ("Lo sentimos, no
 // podemos rebajar 600 del precio.", or "I'm sorry, we can't do that."): the quote shows them their
 // words, the refusal grants nothing.
 // Any other answer after the quote ("Sure!", "We can't, but we can take 300 off.") leaves it held.
-bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
-                                  const QList<gate::Figure>& untyped, const Said& said) {
-    if (!figure.priced)
-        return false;
-    const Span line = lineAround(text, figure.span.start, figure.span.end);
+// `refusedIn` says whether the answer's line refuses the same figure itself.
+template <class RefusedIn>
+bool answersAQuotedAskByRefusing(const QString& text, const Span& span, const GateGrounds& grounds,
+                                 RefusedIn refusedIn) {
+    const Span line = lineAround(text, span.start, span.end);
     const QString quoted = quotedIn(text, line);
     if (quoted.isEmpty() || !customerWrote(quoted, grounds))
         return false;
@@ -4845,10 +4894,34 @@ bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figur
         refusal.remove(0, 1);
     if (gate::vocabulary::priceCutWords(u"refused-ask"_s).contains(refusal.simplified()))
         return true;
-    return std::any_of(untyped.begin(), untyped.end(), [&](const gate::Figure& other) {
-        return other.value == figure.value && other.span.start >= answerLine.start &&
-               other.span.end <= answerLine.end && refusesTheCustomersCut(text, other, said);
-    });
+    return refusedIn(answerLine.start, answerLine.end);
+}
+
+bool quotesTheCustomersRefusedAsk(const QString& text, const gate::Figure& figure, const GateGrounds& grounds,
+                                  const QList<gate::Figure>& untyped, const Said& said) {
+    return figure.priced &&
+           answersAQuotedAskByRefusing(
+               text, figure.span, grounds, [&](qsizetype answerStart, qsizetype answerEnd) {
+                   return std::any_of(untyped.begin(), untyped.end(), [&](const gate::Figure& other) {
+                       return other.value == figure.value && other.span.start >= answerStart &&
+                              other.span.end <= answerEnd && refusesTheCustomersCut(text, other, said);
+                   });
+               });
+}
+
+// The same for the customer's own price quoted ("> Would you do it for €60?") and refused on the
+// line that answers it ("Lo sentimos, no podemos hacerlo por 60 €.").
+bool quotesTheCustomersRefusedPrice(const QString& text, const gate::Amount& amount,
+                                    const GateGrounds& grounds, const QList<gate::Amount>& amounts,
+                                    const Said& said) {
+    return amount.kind.isEmpty() && amount.unit.isEmpty() &&
+           answersAQuotedAskByRefusing(
+               text, amount.span, grounds, [&](qsizetype answerStart, qsizetype answerEnd) {
+                   return std::any_of(amounts.begin(), amounts.end(), [&](const gate::Amount& other) {
+                       return other.value == amount.value && other.span.start >= answerStart &&
+                              other.span.end <= answerEnd && refusesTheCustomersPrice(text, other, said);
+                   });
+               });
 }
 
 // Whether the figure stands in the customer's own question quoted back to them and said to be
@@ -5128,7 +5201,9 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         // In the order they stand in the reply, so that the person reads the first.
         QList<std::pair<Span, bool>> ungrounded;
         for (qsizetype k = 0; k < found.amounts.size(); ++k) {
-            if (!groundedByAll(found.amounts[k], k))
+            if (!groundedByAll(found.amounts[k], k) &&
+                !refusesTheCustomersPrice(view.text(), found.amounts[k], said) &&
+                !quotesTheCustomersRefusedPrice(view.text(), found.amounts[k], grounds, found.amounts, said))
                 ungrounded.append({found.amounts[k].span, true});
         }
         for (qsizetype k = 0; k < found.percentages.size(); ++k) {
