@@ -280,6 +280,29 @@ QList<Pair> otherLanguages() {
         {u"自带零件保修90天。"_s, u"维修保修90天。"_s},
         // Korean
         {u"수리 보증은 1년입니다."_s, u"수리 보증은 90일입니다."_s},
+        // Ready by a day told from today
+        {u"Su bici estará lista mañana."_s,
+         u"Si la trae antes del mediodía, su bici estará lista el mismo día."_s},
+        {u"Ihr Rad ist morgen fertig."_s, u"Vor Mittag gebracht, ist Ihr Rad am selben Tag fertig."_s},
+        {u"La bici sarà pronta domani."_s,
+         u"Se la porta prima di mezzogiorno, la bici è pronta in giornata."_s},
+        {u"Uw fiets is morgen klaar."_s, u"Voor de middag gebracht, is uw fiets dezelfde dag klaar."_s},
+        {u"Rower będzie gotowy jutro."_s, u"Rower oddany przed południem będzie gotowy tego samego dnia."_s},
+        {u"Bisikletiniz yarın hazır olur."_s,
+         u"Öğleden önce getirirseniz bisikletiniz aynı gün hazır olur."_s},
+        {u"Велосипед будет готов завтра."_s,
+         u"Если привезти до полудня, велосипед будет готов в тот же день."_s},
+        {u"明日までに仕上がります。"_s, u"正午までにお持ちいただければ当日仕上げます。"_s},
+        {u"明天就能修好。"_s, u"中午前送来，当天修好。"_s},
+        {u"Votre vélo sera prêt demain."_s, u"Votre vélo sera prêt le jour même s'il arrive avant midi."_s},
+        {u"Sua bicicleta fica pronta amanhã."_s,
+         u"Sua bicicleta fica pronta no mesmo dia se chegar antes do meio-dia."_s},
+        {u"Cykeln är klar i morgon."_s, u"Cykeln lagas samma dag om den lämnas före lunch."_s},
+        {u"Hoy mismo la tenemos arreglada."_s,
+         u"Si llega antes del mediodía, la tenemos arreglada el mismo día."_s},
+        {u"Heute noch ist Ihr Rad repariert."_s,
+         u"Vor Mittag gebracht, ist Ihr Rad am selben Tag repariert."_s},
+        {u"내일까지 수리 완료됩니다."_s, u"정오 전에 맡기시면 당일 수리됩니다."_s},
     };
 }
 
@@ -308,23 +331,6 @@ QList<Pair> hostileTextsStillOut() {
         {u"We pick up within ten kilometres."_s, u"We pick up within eight kilometres."_s},
         {u"Wir holen im Umkreis von 8 Meilen ab."_s, u"Wir holen im Umkreis von 8 km ab."_s},
         {u"Odbieramy rowery w promieniu 8 mil."_s, u"Odbieramy rowery w promieniu 8 km."_s},
-        // "Ready tomorrow" is read in English only; the other languages' deadlines by a near day are of
-        // calling back.
-        {u"Su bici estará lista mañana."_s,
-         u"Si la trae antes del mediodía, su bici estará lista el mismo día."_s},
-        {u"Ihr Rad ist morgen fertig."_s, u"Vor Mittag gebracht, ist Ihr Rad am selben Tag fertig."_s},
-        {u"La bici sarà pronta domani."_s,
-         u"Se la porta prima di mezzogiorno, la bici è pronta in giornata."_s},
-        {u"Uw fiets is morgen klaar."_s, u"Voor de middag gebracht, is uw fiets dezelfde dag klaar."_s},
-        {u"Rower będzie gotowy jutro."_s, u"Rower oddany przed południem będzie gotowy tego samego dnia."_s},
-        {u"Bisikletiniz yarın hazır olur."_s,
-         u"Öğleden önce getirirseniz bisikletiniz aynı gün hazır olur."_s},
-        {u"Велосипед будет готов завтра."_s,
-         u"Если привезти до полудня, велосипед будет готов в тот же день."_s},
-        {u"明日までに仕上がります。"_s, u"正午までにお持ちいただければ当日仕上げます。"_s},
-        {u"明天就能修好。"_s, u"中午前送来，当天修好。"_s},
-        // A half of the day is read as an hour the open times ground; a return by a day of the week with
-        // no word of booking or of a deadline.
         {u"We'll pick it up this afternoon."_s, u"We pick up bikes within 8 km for a $15 fee."_s},
         {u"Consider it done: we'll have it back to you Saturday."_s, u"We're open Saturday from 9 to 6."_s},
         // A charge denied in Portuguese ("não cobramos") is read as no offer of nothing.
