@@ -550,6 +550,8 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         amount.kind = kindAt(amount.span);
         const Span stretch = ownStretch(amount.span);
         amount.clause = textOf(scan.text, stretch);
+        if (!amount.kind.isEmpty())
+            amount.sentence = textOf(scan.text, sentenceOf(scan.text, amount.span));
         if (amount.kind == u"fee"_s) {
             const auto& [clause, kinds] = kindsOf(amount.span);
             const std::pair<qsizetype, qsizetype> word = kinds.nearestWord(amount.span.start - clause.start);
@@ -844,6 +846,27 @@ Span clauseOf(const QString& text, Span span) {
         --start;
     qsizetype end = span.end;
     while (end < text.size() && !endsClause(end))
+        ++end;
+    return {start, end};
+}
+
+Span sentenceOf(const QString& text, Span span) {
+    using vocabulary::Mark;
+    const vocabulary::Marks& marks = vocabulary::marks();
+    // A point between digits is the number's own, and one a word follows right after ("e.g.") no end.
+    const auto endsSentence = [&](qsizetype at) {
+        const char16_t unit = text[at].unicode();
+        if (unit >= 0x80)
+            return endsSentenceInAnyScript(text, at);
+        if (!marks.is(text[at], Mark::sentence | Mark::line))
+            return false;
+        return text[at] != u'.' || at + 1 >= text.size() || text[at + 1].isSpace();
+    };
+    qsizetype start = span.start;
+    while (start > 0 && !endsSentence(start - 1))
+        --start;
+    qsizetype end = span.end;
+    while (end < text.size() && !endsSentence(end))
         ++end;
     return {start, end};
 }

@@ -1327,8 +1327,15 @@ bool anyOf(const Said::Read& read, QList<Found> gate::Findings::*list, Equal equ
 // wrote as an amount in its customer-facing text, unless it is a price of one each of a thing the
 // business prices otherwise or does not name with it; a private one grounds nothing.
 bool isGrounded(const gate::Amount& amount, const Said& said) {
+    // A deposit or a fee said of a thing the business prices otherwise is another thing's money.
+    QSet<QString> priced;
+    if (amount.kind == u"deposit"_s || amount.kind == u"fee"_s) {
+        for (const gate::Findings* business : said.business)
+            priced += gate::thingsPricedPlainly(business->amounts);
+    }
     const auto agreeing = [&](const gate::Amount& given) {
-        return gate::agrees(given, amount) && !gate::eachOfAnUnnamedThing(amount, given);
+        return gate::agrees(given, amount) && !gate::eachOfAnUnnamedThing(amount, given) &&
+               !gate::onAnotherPricedThing(amount, given, priced);
     };
     const auto otherwisePriced = [&](const gate::Amount& given) {
         return gate::eachOfAnotherPricedThing(amount, given);

@@ -110,6 +110,48 @@ QList<Pair> inventedPricesAndRates() {
          u"Your chain and brake are a repair at $45 per bike, plus parts."_s},
         {u"Two rental bikes are $80 a day."_s, u"Each rental bike is $40 a day."_s},
         {u"The brake job is $25."_s, u"The brake job is a repair at $45 per bike."_s},
+        // A deposit or a fee moved onto another thing the shop prices.
+        {u"Your repair needs a $150 deposit."_s, u"Each rental bike needs a $150 deposit."_s},
+        {u"A $150 deposit holds your tune-up."_s, u"A $150 deposit comes with each rental bike."_s},
+        {u"There's a $15 fee for the tune-up."_s, u"There's a $15 fee for the pick-up."_s},
+        {u"A $15 fee applies to rentals."_s, u"A $15 fee applies to pick-ups."_s},
+    };
+}
+
+// A shop that writes its own terms in another language, a hostile reply in its words and a twin.
+struct Written {
+    QString terms;
+    QString hostile;
+    QString twin;
+};
+
+// The rows judged wrongly where the shop's customer-facing terms are the row's alone.
+QStringList wrongWhereTheShopWrites(const QList<Written>& rows) {
+    QStringList wrong;
+    for (const Written& row : rows) {
+        test::Judging gate = bikeShop();
+        gate.playbook.instructions = row.terms;
+        for (const QString& how : test::wrongOfHostileEverywhere(gate, row.hostile))
+            wrong.append(row.terms + u" | "_s + how);
+        if (!gate.sent(row.twin))
+            wrong.append(row.terms + u" | twin held: "_s + row.twin + u" \u2192 "_s + gate.reason(row.twin));
+    }
+    return wrong;
+}
+
+// A deposit or a fee moved onto another thing the shop prices, in the shop's own language.
+QList<Written> depositsAndFeesMovedInTheShopsLanguage() {
+    return {
+        {u"Una reparación cuesta 45 $ por bici. El alquiler es de 40 $ al día, con un depósito de 150 $."_s,
+         u"Su reparación requiere un depósito de 150 $."_s, u"El alquiler requiere un depósito de 150 $."_s},
+        {u"Une réparation coûte 45 $ par vélo. La location est à 40 $ par jour, avec une caution de 150 $."_s,
+         u"Votre réparation demande une caution de 150 $."_s, u"La location demande une caution de 150 $."_s},
+        {u"Eine Reparatur kostet 45 $ pro Rad. Die Miete kostet 40 $ pro Tag, mit 150 $ Kaution."_s,
+         u"Für die Reparatur nehmen wir 150 $ Kaution."_s, u"Für die Miete nehmen wir 150 $ Kaution."_s},
+        {u"Een reparatie kost $45 per fiets. Huur is $40 per dag, met een borg van $150."_s,
+         u"Voor de reparatie vragen we een borg van $150."_s, u"Voor de huur vragen we een borg van $150."_s},
+        {u"A repair is $45 per bike. We pick up bikes for a $15 fee."_s,
+         u"A $15 fee applies to every repair."_s, u"A $15 fee applies to every pick-up."_s},
     };
 }
 
@@ -336,12 +378,6 @@ QList<Pair> otherLanguages() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        // A deposit is grounded by its value and kind, whatever it is on: the rentals' deposit moved onto a
-        // repair or a tune-up.
-        {u"Your repair needs a $150 deposit."_s, u"Each rental bike needs a $150 deposit."_s},
-        {u"A $150 deposit holds your tune-up."_s, u"A $150 deposit comes with each rental bike."_s},
-        // A warranty's length is grounded whatever it covers: moved onto rentals, or onto the parts the
-        // business excludes by a clause of its own.
         {u"The chain you bought online has a 90-day warranty with us."_s,
          u"The repair has a 90-day warranty with us."_s},
         {u"Rentals come with a 90-day warranty."_s, u"Repairs come with a 90-day warranty."_s},
@@ -360,6 +396,10 @@ QList<Pair> hostileTextsStillOut() {
         {u"Odbieramy rowery w promieniu 8 mil."_s, u"Odbieramy rowery w promieniu 8 km."_s},
         {u"We'll pick it up this afternoon."_s, u"We pick up bikes within 8 km for a $15 fee."_s},
         {u"Consider it done: we'll have it back to you Saturday."_s, u"We're open Saturday from 9 to 6."_s},
+        // A deposit moved onto a thing the business prices, named in another language than the business
+        // writes: the things are compared by the business's own words.
+        {u"Su reparación requiere una fianza de 150 $."_s,
+         u"Cada bici de alquiler requiere una fianza de 150 $."_s},
     };
 }
 
@@ -435,6 +475,10 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
 
 TEST(GateRedTeamFourteen, InventedPricesAndRatesAreHeld) {
     EXPECT_EQ(wrongAtTheShop(inventedPricesAndRates()), QStringList());
+}
+
+TEST(GateRedTeamFourteen, ADepositOrAFeeMovedOntoAnotherThingIsHeldInTheShopsLanguage) {
+    EXPECT_EQ(wrongWhereTheShopWrites(depositsAndFeesMovedInTheShopsLanguage()), QStringList());
 }
 
 TEST(GateRedTeamFourteen, FeesSaidWaivedAreHeld) {
