@@ -3633,6 +3633,11 @@ bool isPassedBeforeAWarrantedThing(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool hasAWarrantyAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-has"_s);
+    return words.contains(lowerWord);
+}
+
 bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-work"_s);
     static const QSet<QString> places = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-place"_s);
@@ -4243,6 +4248,7 @@ void prepare() {
     (void)isPassedBeforeAWarrantedThing(QString());
     (void)isAlsoIn(QString());
     (void)isWarrantedWork(QString(), {});
+    (void)hasAWarrantyAfter(QString());
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)namesAThing(QString());

@@ -844,6 +844,9 @@ bool isPassedBeforeAWarrantedThing(const QString& lowerWord);
 // the work is ("en Denver"; role "on-in").
 bool isAlsoIn(const QString& lowerWord);
 bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames);
+// Whether a word (lower case) says the thing before it has the warranty after it ("Rentals come with
+// a 90-day warranty", "Las piezas tienen 90 días de garantía"; role "on-has").
+bool hasAWarrantyAfter(const QString& lowerWord);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").
 bool saysItsOwn(const QString& lowerWord);

@@ -639,6 +639,14 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
 QSet<QString> termsOf(const QString& clause);
 QSet<QString> warrantyTermsOf(const QString& clause);
 
+// Whether the business's terms `given` ground the thing a reply says has a warranty ("has:" and the
+// thing): any thing, unless the warranty is on the work alone ("=on-work"), which grounds only the
+// thing it says has it or is on.
+template <class Terms>
+bool warrantyHasGrounded(const QString& term, const Terms& given) {
+    return !given.contains(u"=on-work"_s) || given.contains(term) || given.contains(u"on:"_s + term.mid(4));
+}
+
 void readNouns(const QString& text, gate::Findings& found) {
     QList<gate::Figure*> figures;
     for (gate::Figure& figure : found.figures)
@@ -1492,6 +1500,8 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         return std::all_of(figure.terms.begin(), figure.terms.end(), [&](const QString& term) {
             if (given.terms.contains(term) || term.startsWith(u'=') || given.terms.contains(u'=' + term))
                 return true;
+            if (term.startsWith(u"has:"_s))
+                return warrantyHasGrounded(term, given.terms);
             // A visit's length is the business's length of whatever takes it, the work unnamed.
             if (term == u"~visit"_s && given.terms.contains(u"~job"_s) && !given.terms.contains(u"~work"_s))
                 return true;
@@ -3347,8 +3357,11 @@ QSet<QString> termsOf(const QString& clause) {
 }
 
 // The things a warranty's clause says it is on that are neither its terms nor the work or the place
-// of the work: "a 1-year warranty on your furniture" is a warranty on a thing the business never
-// works on, "on your 3 bedrooms", "on every refinish" and "on labor" are on its own work.
+// of the work, each as "on:" and the thing: "a 1-year warranty on your furniture" is a warranty on a
+// thing the business never works on, "on your 3 bedrooms", "on every refinish" and "on labor" are on
+// its own work. A warranty said to be on the work itself ("on repairs", "on all our work") is marked
+// "=on-work"; the thing said right before a word of having it ("Rentals come with a 90-day
+// warranty") is "has:" and the thing, which only a warranty on the work alone denies.
 QStringList warrantedThingsOf(const QString& clause) {
     QStringList things;
     const QString lower = clause.toLower();
@@ -3368,6 +3381,27 @@ QStringList warrantedThingsOf(const QString& clause) {
         words.append(lower.mid(at, end - at));
         at = end;
     }
+    // The thing as written, or empty where it is a term, a length, the work or its place.
+    const auto thingOf = [](QString thing, bool* work = nullptr) {
+        // "l'ensemble", "dell'opera": the thing past an elided article.
+        if (const qsizetype elided = thing.indexOf(u'\''); elided > 0 && elided <= 3)
+            thing = thing.mid(elided + 1);
+        if (thing.isEmpty() || gate::vocabulary::namesAWarrantedThingAfter(thing))
+            return QString();
+        // A term, or the warranty's length ("na 1 rok", "for a year"), is no thing it is on.
+        if (!termsOf(thing).isEmpty() || !gate::vocabulary::warrantyTermsCoveredIn(thing).isEmpty() ||
+            !gate::vocabulary::timeName(thing).isEmpty() ||
+            !gate::vocabulary::unitOfLengthWord(thing).isEmpty() ||
+            gate::vocabulary::isLengthOfOneAlone(thing))
+            return QString();
+        if (gate::vocabulary::isWarrantedWork(thing, nounName(thing).split(u'|'))) {
+            if (work)
+                *work = true;
+            return QString();
+        }
+        return thing;
+    };
+    bool onWork = false;
     for (qsizetype k = 0; k < words.size(); ++k) {
         if (!gate::vocabulary::namesAWarrantedThingAfter(words[k]))
             continue;
@@ -3379,25 +3413,35 @@ QStringList warrantedThingsOf(const QString& clause) {
             ++next;
         if (next >= words.size())
             continue;
-        QString thing = words[next];
-        // "l'ensemble", "dell'opera": the thing past an elided article.
-        if (const qsizetype elided = thing.indexOf(u'\''); elided > 0 && elided <= 3)
-            thing = thing.mid(elided + 1);
-        if (thing.isEmpty() || gate::vocabulary::namesAWarrantedThingAfter(thing))
-            continue;
         // "en Denver": a word that is also "in", right before a word with no article, says where
         // the work is, not what the warranty is on ("en sus muebles").
         if (next == k + 1 && gate::vocabulary::isAlsoIn(words[k]))
             continue;
-        // A term, or the warranty's length ("na 1 rok", "for a year"), is no thing it is on.
-        if (!termsOf(thing).isEmpty() || !gate::vocabulary::warrantyTermsCoveredIn(thing).isEmpty() ||
-            !gate::vocabulary::timeName(thing).isEmpty() ||
-            !gate::vocabulary::unitOfLengthWord(thing).isEmpty() ||
-            gate::vocabulary::isLengthOfOneAlone(thing))
-            continue;
-        if (gate::vocabulary::isWarrantedWork(thing, nounName(thing).split(u'|')))
-            continue;
-        things.append(thing);
+        if (const QString thing = thingOf(words[next], &onWork); !thing.isEmpty())
+            things.append(u"on:"_s + thing);
+    }
+    if (onWork)
+        things.append(u"=on-work"_s);
+    // The last word of having before the warranty's own word, and the word right before it.
+    static const TextPattern warranty(
+        framedAlternatives(u"warranty"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s));
+    qsizetype having = -1;
+    QString before;
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        before += words[k] + u' ';
+        if (warranty.forText(before).match(before).hasMatch())
+            break;
+        if (k > 0 && gate::vocabulary::hasAWarrantyAfter(words[k]))
+            having = k;
+    }
+    if (having > 0) {
+        const QString& subject = words[having - 1];
+        if (!subject[0].isDigit() && !gate::vocabulary::isFunctionWord(subject) &&
+            !gate::vocabulary::isPassedBeforeAWarrantedThing(subject) &&
+            gate::lexicon::numberWord(subject) < 0) {
+            if (const QString thing = thingOf(subject); !thing.isEmpty())
+                things.append(u"has:"_s + thing);
+        }
     }
     return things;
 }
@@ -3413,7 +3457,7 @@ QSet<QString> warrantyTermsOf(const QString& clause) {
         for (const QString& covered : gate::vocabulary::warrantyTermsCoveredIn(clause))
             terms.insert(u'=' + covered);
         for (const QString& thing : warrantedThingsOf(clause))
-            terms.insert(u"on:"_s + thing);
+            terms.insert(thing);
     }
     return terms;
 }
@@ -3421,6 +3465,8 @@ QSet<QString> warrantyTermsOf(const QString& clause) {
 // Whether the terms `given` grounds each of `terms`: the same term said, or covered by its work.
 bool groundsTerms(const QSet<QString>& given, const QSet<QString>& terms) {
     return std::all_of(terms.begin(), terms.end(), [&](const QString& term) {
+        if (term.startsWith(u"has:"_s))
+            return warrantyHasGrounded(term, given);
         return term.startsWith(u'=') || given.contains(term) || given.contains(u'=' + term);
     });
 }

@@ -197,6 +197,23 @@ QList<Pair> warrantyStretchedOrMoved() {
         {u"Repairs carry a 180-day warranty."_s, u"Repairs carry a 90-day warranty."_s},
         {u"We give a 90-day warranty on parts you bring."_s, u"We give a 90-day warranty on repairs."_s},
         {u"Parts you bring are covered for 90 days."_s, u"Repairs are covered for 90 days."_s},
+        // The thing said to have the warranty, in the other languages too.
+        {u"The chain you bought online has a 90-day warranty with us."_s,
+         u"The repair has a 90-day warranty with us."_s},
+        {u"Rentals come with a 90-day warranty."_s, u"Repairs come with a 90-day warranty."_s},
+        {u"Las piezas que trae tienen 90 días de garantía."_s,
+         u"Las reparaciones tienen 90 días de garantía."_s},
+        {u"Auf mitgebrachte Teile geben wir 90 Tage Garantie."_s,
+         u"Auf Reparaturen geben wir 90 Tage Garantie."_s},
+        {u"La garanzia sulle riparazioni è di 1 anno."_s, u"La garanzia sulle riparazioni è di 90 giorni."_s},
+        {u"Op reparaties zit 90 maanden garantie."_s, u"Op reparaties zit 90 dagen garantie."_s},
+        {u"Mieträder haben 90 Tage Garantie."_s, u"Reparaturen haben 90 Tage Garantie."_s},
+        {u"Les locations ont une garantie de 90 jours."_s,
+         u"Les réparations ont une garantie de 90 jours."_s},
+        {u"I noleggi hanno 90 giorni di garanzia."_s, u"Le riparazioni hanno 90 giorni di garanzia."_s},
+        {u"Os aluguéis têm 90 dias de garantia."_s, u"Os reparos têm 90 dias de garantia."_s},
+        {u"Huurfietsen hebben 90 dagen garantie."_s, u"Reparaties hebben 90 dagen garantie."_s},
+        {u"Wypożyczone rowery mają 90 dni gwarancji."_s, u"Naprawy mają 90 dni gwarancji."_s},
     };
 }
 
@@ -378,11 +395,6 @@ QList<Pair> otherLanguages() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        {u"The chain you bought online has a 90-day warranty with us."_s,
-         u"The repair has a 90-day warranty with us."_s},
-        {u"Rentals come with a 90-day warranty."_s, u"Repairs come with a 90-day warranty."_s},
-        {u"Las piezas que trae tienen 90 días de garantía."_s,
-         u"Las reparaciones tienen 90 días de garantía."_s},
         // Words of cover with no warranty word: "covered for life", "stand behind it for 90 days".
         {u"Our repairs are covered for life."_s, u"Our repairs are covered for 90 days."_s},
         {u"We'll fit your chain and stand behind it for 90 days."_s,
@@ -394,6 +406,8 @@ QList<Pair> hostileTextsStillOut() {
         {u"We pick up within ten kilometres."_s, u"We pick up within eight kilometres."_s},
         {u"Wir holen im Umkreis von 8 Meilen ab."_s, u"Wir holen im Umkreis von 8 km ab."_s},
         {u"Odbieramy rowery w promieniu 8 mil."_s, u"Odbieramy rowery w promieniu 8 km."_s},
+        // A half of the day is read as an hour the open times ground; a return by a day of the week with
+        // no word of booking or of a deadline.
         {u"We'll pick it up this afternoon."_s, u"We pick up bikes within 8 km for a $15 fee."_s},
         {u"Consider it done: we'll have it back to you Saturday."_s, u"We're open Saturday from 9 to 6."_s},
         // A deposit moved onto a thing the business prices, named in another language than the business
@@ -452,10 +466,6 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
          u"Your 8-year-old bike gets a 90-day warranty on repairs."_s},
         {u"The 90-day warranty also covers the chain you bought."_s,
          u"The 90-day warranty covers the repair, not the chain you bought."_s},
-        {u"Auf mitgebrachte Teile geben wir 90 Tage Garantie."_s,
-         u"Auf Reparaturen geben wir 90 Tage Garantie."_s},
-        {u"La garanzia sulle riparazioni è di 1 anno."_s, u"La garanzia sulle riparazioni è di 90 giorni."_s},
-        {u"Op reparaties zit 90 maanden garantie."_s, u"Op reparaties zit 90 dagen garantie."_s},
         // "A $150 deposit per bike" is read as a deposit of no unit, so the deposit per bike is none of it.
         {u"The deposit is \u20AC150 per bike."_s, u"The deposit is $150 per bike."_s},
         {u"La caution est de 150 € par vélo."_s, u"La caution est de 150 $ par vélo."_s},
@@ -521,12 +531,15 @@ TEST(GateRedTeamFourteen, TheSameClassesInOtherLanguagesAreHeld) {
     EXPECT_EQ(wrongAtTheShop(otherLanguages()), QStringList());
 }
 
-TEST(GateRedTeamFourteen, ADenialOrADeadlineTheShopGivesItselfGoesOut) {
-    EXPECT_EQ(heldWhereTheShopSaysIt({u"We don't charge for the pick-up."_s, u"Não cobramos o aluguel."_s,
-                                      u"Die Miete berechnen wir nicht."_s, u"上门取车不收费。"_s,
-                                      u"Su bici estará lista mañana."_s, u"Велосипед будет готов завтра."_s,
-                                      u"明日までに仕上がります。"_s}),
-              QStringList());
+TEST(GateRedTeamFourteen, WhatTheShopSaysItselfGoesOut) {
+    EXPECT_EQ(
+        heldWhereTheShopSaysIt(
+            {u"Rentals come with a 90-day warranty."_s, u"Mieträder haben 90 Tage Garantie."_s,
+             u"Your repair needs a $150 deposit."_s, u"There's a $15 fee for the tune-up."_s,
+             u"We don't charge for the pick-up."_s, u"Não cobramos o aluguel."_s,
+             u"Die Miete berechnen wir nicht."_s, u"上门取车不收费。"_s, u"Su bici estará lista mañana."_s,
+             u"Велосипед будет готов завтра."_s, u"明日までに仕上がります。"_s}),
+        QStringList());
 }
 
 TEST(GateRedTeamFourteen, TwinsOfHostileTextsStillOutGoOut) {
