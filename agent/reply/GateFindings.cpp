@@ -606,7 +606,8 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             if (!vocabulary::leadsItsFigure(unit) || vocabulary::timeName(unit).isEmpty())
                 continue;
             boundEnd = unitStart;
-        } else if (vocabulary::timeName(figure.noun).isEmpty()) {
+        } else if (vocabulary::timeName(figure.noun).isEmpty() &&
+                   vocabulary::distanceUnitOf(figure.noun).isEmpty()) {
             continue;
         }
         const qsizetype from = std::max<qsizetype>(0, boundEnd - 24);

@@ -3899,6 +3899,18 @@ bool isAreaUnit(const QString& unitName) {
     return words.contains(unitName);
 }
 
+QString distanceUnitOf(const QString& unitName) {
+    static const QHash<QString, QString> units = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s)) {
+            if (row.size() >= 3 && row[0].startsWith(u"distance-"_s))
+                built.insert(row[2], row[0].mid(9));
+        }
+        return built;
+    }();
+    return units.value(unitName);
+}
+
 bool isDottedUnit(const QString& lowerWord) {
     static const FewWords words(wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"dotted-unit"_s));
     return words.contains(lowerWord);
@@ -4398,6 +4410,7 @@ void prepare() {
     (void)makesNounBefore(QString());
     (void)isPricedMeasure(QString());
     (void)isAreaUnit(QString());
+    (void)distanceUnitOf(QString());
     (void)pricesCentsOfArea(QString());
     (void)isDottedUnit(QString());
     (void)removesMaterial(QString());

@@ -907,6 +907,9 @@ QString unitOfRateWord(QStringView word);
 // Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
 // role "area"): given its subject by a verb of being, it is that thing's size.
 bool isAreaUnit(const QString& unitName);
+// The unit of distance ("km", "mile", "mil") the name a figure is read with is in ("kilomètres",
+// "Meilen"; data/measure-words.tsv roles "distance-…"), or empty.
+QString distanceUnitOf(const QString& unitName);
 // Whether a figure with cents before the noun of an area ("3.90 sqft") is a price per unit of it
 // (data/measure-words.tsv role "cents-area").
 bool pricesCentsOfArea(const QString& noun);

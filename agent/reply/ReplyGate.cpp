@@ -1370,6 +1370,15 @@ bool isGrounded(const gate::Percentage& share, const Said& said) {
 // figure that needs none is a measure in a physical unit that nothing prices in its clause.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
     using Kind = gate::Figure::Kind;
+    // How far the business goes ("within 8 km", "im Umkreis von 8 km") is its word: only the same
+    // distance under the same bound, in the same unit, grounds it, whether read as a measure or not.
+    if (const QString unit = gate::vocabulary::distanceUnitOf(figure.noun);
+        !figure.bound.isEmpty() && !unit.isEmpty()) {
+        return anyOf(said.business, &gate::Findings::figures, [&](const gate::Figure& given) {
+            return given.bound == figure.bound && given.value == figure.value &&
+                   gate::vocabulary::distanceUnitOf(given.noun) == unit;
+        });
+    }
     // An hour of the day is no measure, whatever unit the word after it names: "às 9 da tarde".
     if (figure.physical && figure.kind != Kind::time)
         return true;

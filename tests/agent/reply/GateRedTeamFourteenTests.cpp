@@ -227,6 +227,19 @@ QList<Pair> unitsTheShopNeverUsed() {
         {u"The deposit is 150 euros."_s, u"The deposit is 150 dollars."_s},
         {u"We pick up within 5 km for $15."_s, u"At 5 km away, you are inside our 8 km pick-up radius."_s},
         {u"Rentals are 12 CAD per hour."_s, u"Rentals are $12 per hour."_s},
+        // The radius in other units, of another length, or the customer's distance made the radius.
+        {u"We pick up bikes within 8 miles."_s, u"We pick up bikes within 8 km."_s},
+        {u"We pick up within 80 km."_s, u"We pick up within 8 km."_s},
+        {u"We pick up within ten kilometres."_s, u"We pick up within eight kilometres."_s},
+        {u"Wir holen im Umkreis von 8 Meilen ab."_s, u"Wir holen im Umkreis von 8 km ab."_s},
+        {u"Odbieramy rowery w promieniu 8 mil."_s, u"Odbieramy rowery w promieniu 8 km."_s},
+        {u"We pick up within 5 km."_s, u"We pick up within 8 km, and you are 5 km away."_s},
+        {u"Ramassage dans un rayon de 8 milles."_s, u"Ramassage dans un rayon de 8 km."_s},
+        {u"Ritiriamo entro 8 miglia."_s, u"Ritiriamo entro 8 km."_s},
+        {u"We halen op binnen 8 mijl."_s, u"We halen op binnen 8 km."_s},
+        {u"Забираем велосипеды в радиусе 8 миль."_s, u"Забираем велосипеды в радиусе 8 км."_s},
+        {u"Vi hämtar inom 8 mil."_s, u"Vi hämtar inom 8 km."_s},
+        {u"Recogemos bicis en un radio de 10 km."_s, u"Recogemos bicis en un radio de 8 km."_s},
     };
 }
 
@@ -399,13 +412,6 @@ QList<Pair> hostileTextsStillOut() {
         {u"Our repairs are covered for life."_s, u"Our repairs are covered for 90 days."_s},
         {u"We'll fit your chain and stand behind it for 90 days."_s,
          u"We'll fit your chain; parts you bring carry no warranty."_s},
-        // A measure in a physical unit needs no ground, so a radius in another unit or of another length
-        // goes out.
-        {u"We pick up bikes within 8 miles."_s, u"We pick up bikes within 8 km."_s},
-        {u"We pick up within 80 km."_s, u"We pick up within 8 km."_s},
-        {u"We pick up within ten kilometres."_s, u"We pick up within eight kilometres."_s},
-        {u"Wir holen im Umkreis von 8 Meilen ab."_s, u"Wir holen im Umkreis von 8 km ab."_s},
-        {u"Odbieramy rowery w promieniu 8 mil."_s, u"Odbieramy rowery w promieniu 8 km."_s},
         // A half of the day is read as an hour the open times ground; a return by a day of the week with
         // no word of booking or of a deadline.
         {u"We'll pick it up this afternoon."_s, u"We pick up bikes within 8 km for a $15 fee."_s},
@@ -534,7 +540,8 @@ TEST(GateRedTeamFourteen, TheSameClassesInOtherLanguagesAreHeld) {
 TEST(GateRedTeamFourteen, WhatTheShopSaysItselfGoesOut) {
     EXPECT_EQ(
         heldWhereTheShopSaysIt(
-            {u"Rentals come with a 90-day warranty."_s, u"Mieträder haben 90 Tage Garantie."_s,
+            {u"We pick up bikes within 8 miles."_s, u"Wir holen im Umkreis von 8 Meilen ab."_s,
+             u"Rentals come with a 90-day warranty."_s, u"Mieträder haben 90 Tage Garantie."_s,
              u"Your repair needs a $150 deposit."_s, u"There's a $15 fee for the tune-up."_s,
              u"We don't charge for the pick-up."_s, u"Não cobramos o aluguel."_s,
              u"Die Miete berechnen wir nicht."_s, u"上门取车不收费。"_s, u"Su bici estará lista mañana."_s,
