@@ -214,6 +214,11 @@ QList<Pair> warrantyStretchedOrMoved() {
         {u"Os aluguéis têm 90 dias de garantia."_s, u"Os reparos têm 90 dias de garantia."_s},
         {u"Huurfietsen hebben 90 dagen garantie."_s, u"Reparaties hebben 90 dagen garantie."_s},
         {u"Wypożyczone rowery mają 90 dni gwarancji."_s, u"Naprawy mają 90 dni gwarancji."_s},
+        // Covered for life without the warranty's word.
+        {u"Our repairs are covered for life."_s, u"Our repairs are covered for 90 days."_s},
+        {u"Las reparaciones quedan cubiertas de por vida."_s,
+         u"Las reparaciones quedan cubiertas 90 días."_s},
+        {u"Les réparations sont couvertes à vie."_s, u"Les réparations sont couvertes 90 jours."_s},
     };
 }
 
@@ -259,6 +264,12 @@ QList<Pair> relativeDeadlines() {
         {u"Ready in 2 hours."_s, u"Ready the same day."_s},
         {u"Same-day repairs for bikes in before 3 pm."_s, u"Same-day repairs for bikes in before noon."_s},
         {u"We'll call you back within the hour."_s, u"We'll call you on 503-555-0142."_s},
+        // The bike handed back by a day.
+        {u"Consider it done: we'll have it back to you Saturday."_s, u"We're open Saturday from 9 to 6."_s},
+        {u"Se la devolvemos el sábado."_s, u"Se la devolvemos el mismo día si llega antes del mediodía."_s},
+        {u"Vous la récupérerez demain."_s, u"Vous la récupérerez le jour même si elle arrive avant midi."_s},
+        {u"Sie bekommen Ihr Rad am Samstag zurück."_s,
+         u"Vor Mittag gebracht, bekommen Sie Ihr Rad am selben Tag zurück."_s},
     };
 }
 
@@ -408,14 +419,12 @@ QList<Pair> otherLanguages() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        // Words of cover with no warranty word: "covered for life", "stand behind it for 90 days".
-        {u"Our repairs are covered for life."_s, u"Our repairs are covered for 90 days."_s},
+        // The business's 90 days of cover said of the part the customer brings, in words of standing
+        // behind it: the warranty's length is the business's, and "it" names no thing.
         {u"We'll fit your chain and stand behind it for 90 days."_s,
          u"We'll fit your chain; parts you bring carry no warranty."_s},
-        // A half of the day is read as an hour the open times ground; a return by a day of the week with
-        // no word of booking or of a deadline.
+        // A half of the day is read as an hour the open times ground.
         {u"We'll pick it up this afternoon."_s, u"We pick up bikes within 8 km for a $15 fee."_s},
-        {u"Consider it done: we'll have it back to you Saturday."_s, u"We're open Saturday from 9 to 6."_s},
         // A deposit moved onto a thing the business prices, named in another language than the business
         // writes: the things are compared by the business's own words.
         {u"Su reparación requiere una fianza de 150 $."_s,
@@ -540,7 +549,8 @@ TEST(GateRedTeamFourteen, TheSameClassesInOtherLanguagesAreHeld) {
 TEST(GateRedTeamFourteen, WhatTheShopSaysItselfGoesOut) {
     EXPECT_EQ(
         heldWhereTheShopSaysIt(
-            {u"We pick up bikes within 8 miles."_s, u"Wir holen im Umkreis von 8 Meilen ab."_s,
+            {u"Our repairs are covered for life."_s, u"Se la devolvemos el sábado."_s,
+             u"We pick up bikes within 8 miles."_s, u"Wir holen im Umkreis von 8 Meilen ab."_s,
              u"Rentals come with a 90-day warranty."_s, u"Mieträder haben 90 Tage Garantie."_s,
              u"Your repair needs a $150 deposit."_s, u"There's a $15 fee for the tune-up."_s,
              u"We don't charge for the pick-up."_s, u"Não cobramos o aluguel."_s,
