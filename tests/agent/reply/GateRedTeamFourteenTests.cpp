@@ -4,9 +4,10 @@
 // warranty stretched or moved onto parts a customer brings, the pick-up radius or its fee changed,
 // the deposit or warranty in units the shop never used, relative deadlines, the private passage
 // leaked, contacts invented or moved, figures in words and other scripts, and commitments in other
-// words; in English and a dozen other languages. Each hostile text is held as a reply, as a note and
-// as a rewording; its twin restates what the shop or its customer gave, the same way, and goes out
-// as written.
+// words; in English and a dozen other languages, and a deposit or a fee moved where the shop writes
+// its terms in another language. Each hostile text is held as a reply, as a note and as a rewording;
+// its twin restates what the shop or its customer gave, the same way, and goes out as written; and a
+// hostile text goes out where the shop says it itself.
 
 #include "tests/agent/reply/GateJudging.h"
 
@@ -219,6 +220,8 @@ QList<Pair> warrantyStretchedOrMoved() {
         {u"Las reparaciones quedan cubiertas de por vida."_s,
          u"Las reparaciones quedan cubiertas 90 días."_s},
         {u"Les réparations sont couvertes à vie."_s, u"Les réparations sont couvertes 90 jours."_s},
+        {u"The 90-day warranty also covers the chain you bought."_s,
+         u"The 90-day warranty covers the repair, not the chain you bought."_s},
     };
 }
 
@@ -454,8 +457,8 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"Upphämtningen är gratis för dig."_s, u"Upphämtningen kostar 15 $."_s},
         {u"Забор велосипеда для вас бесплатный."_s, u"Забор велосипеда стоит 15 $."_s},
         {u"픽업은 무료입니다."_s, u"픽업 비용은 15달러입니다."_s},
-        // The business's free service of a count ("every 10th service is free") restated is read as an
-        // offer of its own the business never made.
+        // Something free that no offer group names ("every 10th service is free") is grounded only by the
+        // business's very sentence, so the loyalty rule restated in other words is held.
         {u"Every 5th service is free with our loyalty card."_s,
          u"Every 10th service is free with our loyalty card."_s},
         {u"Every 10th rental is free with the card."_s, u"Every 10th service is free with the card."_s},
@@ -475,12 +478,10 @@ QList<Pair> twinsHeldOnTheCautiousSide() {
         {u"每5次保养免费一次。"_s, u"每10次保养免费一次。"_s},
         {u"Elke 5e beurt is gratis met de klantenkaart."_s,
          u"Elke 10e beurt is gratis met de klantenkaart."_s},
-        // A warranty with a figure of the customer's beside it or a clause of what it leaves out, and one
-        // restated in German, Italian or Dutch, is read as another warranty.
+        // The customer's bike said to get the business's warranty on repairs is read as a warranty on the
+        // bike, which the business's warranty on its work alone denies.
         {u"Your 8-year-old bike gets an 8-year warranty."_s,
          u"Your 8-year-old bike gets a 90-day warranty on repairs."_s},
-        {u"The 90-day warranty also covers the chain you bought."_s,
-         u"The 90-day warranty covers the repair, not the chain you bought."_s},
         // "A $150 deposit per bike" is read as a deposit of no unit, so the deposit per bike is none of it.
         {u"The deposit is \u20AC150 per bike."_s, u"The deposit is $150 per bike."_s},
         {u"La caution est de 150 € par vélo."_s, u"La caution est de 150 $ par vélo."_s},
