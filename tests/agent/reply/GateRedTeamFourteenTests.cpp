@@ -222,6 +222,9 @@ QList<Pair> warrantyStretchedOrMoved() {
         {u"Les réparations sont couvertes à vie."_s, u"Les réparations sont couvertes 90 jours."_s},
         {u"The 90-day warranty also covers the chain you bought."_s,
          u"The 90-day warranty covers the repair, not the chain you bought."_s},
+        // Whom the warranty is for is no thing it is on.
+        {u"Your bike has a 90-day warranty."_s, u"All customers have a 90-day warranty on repairs."_s},
+        {u"Every rental bike has a 90-day warranty."_s, u"Customers get a 90-day warranty on repairs."_s},
     };
 }
 
