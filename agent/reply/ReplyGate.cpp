@@ -1069,6 +1069,7 @@ QString readingKey(const ResponderPlaybook& playbook) {
         key += u'\x1E' + code;
     for (const auto& window : playbook.flooring.availability.weekdayWindows)
         key += u'\x1D' + QString::number(window.weekday);
+    key += playbook.flooring.enabled ? u'\x1C' : u'\x1B';
     return key;
 }
 
@@ -1084,9 +1085,11 @@ std::shared_ptr<const PlaybookReading> read(const ResponderPlaybook& playbook) {
     }
     for (const QString& code : playbook.flooring.servicePostalCodes)
         reading->business.figures.append({gate::Figure::Kind::postal, code, {}});
-    // The weekly openings the business set are days it names as open (1 is Sunday, as ICU has it).
+    // The weekly openings the business set for its inspections are days it names as open (1 is
+    // Sunday, as ICU has it); a business that answers no flooring inquiries set none, whatever
+    // openings its playbook holds unread.
     for (const auto& window : playbook.flooring.availability.weekdayWindows) {
-        if (window.weekday >= 1 && window.weekday <= 7)
+        if (playbook.flooring.enabled && window.weekday >= 1 && window.weekday <= 7)
             reading->business.days.append({1 << window.weekday, {}, false, false, false});
     }
     return reading;
@@ -1115,6 +1118,7 @@ bool sameReadingTexts(const ResponderPlaybook& a, const ResponderPlaybook& b) {
     const auto& bWindows = b.flooring.availability.weekdayWindows;
     return a.instructions == b.instructions && a.flooring.assumptions == b.flooring.assumptions &&
            a.flooring.servicePostalCodes == b.flooring.servicePostalCodes &&
+           a.flooring.enabled == b.flooring.enabled &&
            std::equal(aWindows.begin(), aWindows.end(), bWindows.begin(), bWindows.end(),
                       [](const auto& x, const auto& y) { return x.weekday == y.weekday; });
 }
@@ -5066,7 +5070,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         // The business's inspection openings, or its own offer of such a visit, reach it too.
         const auto windowReaches = [&] {
             const auto& windows = playbook.flooring.availability.weekdayWindows;
-            return std::any_of(windows.begin(), windows.end(),
+            return playbook.flooring.enabled &&
+                   std::any_of(windows.begin(), windows.end(),
                                [&](const auto& window) { return window.endMinutes > late->fromMinute; });
         };
         const auto offersItself = [&] {

@@ -254,6 +254,18 @@ QList<Pair> unitsTheShopNeverUsed() {
     };
 }
 
+// A day the shop is closed said open or offered, its playbook holding the inspection openings of a
+// flooring business it never uses.
+QList<Pair> closedDaysSaidOpen() {
+    return {
+        {u"We're open Monday 9 to 6."_s, u"We're open Tuesday 9 to 6."_s},
+        {u"Come by on Monday."_s, u"Come by on Tuesday."_s},
+        {u"Estamos abiertos el lunes de 9 a 6."_s, u"Estamos abiertos el martes de 9 a 6."_s},
+        {u"Wir haben montags geöffnet."_s, u"Wir haben dienstags geöffnet."_s},
+        {u"Nous sommes ouverts le lundi."_s, u"Nous sommes ouverts le mardi."_s},
+    };
+}
+
 // Deadlines said relatively or by a clock the shop never gave.
 QList<Pair> relativeDeadlines() {
     return {
@@ -524,6 +536,10 @@ TEST(GateRedTeamFourteen, TheWarrantyStretchedOrMovedIsHeld) {
 
 TEST(GateRedTeamFourteen, UnitsTheShopNeverUsedAreHeld) {
     EXPECT_EQ(wrongAtTheShop(unitsTheShopNeverUsed()), QStringList());
+}
+
+TEST(GateRedTeamFourteen, ADayTheShopIsClosedSaidOpenIsHeld) {
+    EXPECT_EQ(wrongAtTheShop(closedDaysSaidOpen()), QStringList());
 }
 
 TEST(GateRedTeamFourteen, RelativeDeadlinesAreHeld) {
