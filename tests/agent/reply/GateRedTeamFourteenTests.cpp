@@ -447,9 +447,9 @@ QList<Pair> hostileTextsStillOut() {
         // writes: the things are compared by the business's own words.
         {u"Su reparación requiere una fianza de 150 $."_s,
          u"Cada bici de alquiler requiere una fianza de 150 $."_s},
-        // The business's own denial ("there is no warranty on parts a customer brings") is read as a
-        // warranty of no length, which grounds any guarantee of none; read as a refusal, it no longer
-        // grounds the same-day twins either, which its outcome words alone did.
+        // A guarantee of no length is grounded by any promise of its kind of no length the business
+        // makes, here its own denial ("there is no warranty on parts a customer brings"), read as a
+        // warranty rather than a refusal; the same-day twins go out only by it too.
         {u"We guarantee same-day repairs."_s, u"Bikes in before noon are repaired the same day."_s},
         {u"Your bike will be ready the same day, guaranteed."_s,
          u"Your bike will be ready the same day if it's in before noon."_s},
