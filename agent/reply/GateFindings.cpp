@@ -564,6 +564,8 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         amount.kind = kindAt(amount.span);
         const Span stretch = ownStretch(amount.span);
         amount.clause = textOf(scan.text, stretch);
+        if (!amount.kind.isEmpty())
+            amount.sentence = textOf(scan.text, sentenceOf(scan.text, amount.span));
         if (amount.kind == u"fee"_s) {
             const auto& [clause, kinds] = kindsOf(amount.span);
             const std::pair<qsizetype, qsizetype> word = kinds.nearestWord(amount.span.start - clause.start);
@@ -618,7 +620,8 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             if (!vocabulary::leadsItsFigure(unit) || vocabulary::timeName(unit).isEmpty())
                 continue;
             boundEnd = unitStart;
-        } else if (vocabulary::timeName(figure.noun).isEmpty()) {
+        } else if (vocabulary::timeName(figure.noun).isEmpty() &&
+                   vocabulary::distanceUnitOf(figure.noun).isEmpty()) {
             continue;
         }
         const qsizetype from = std::max<qsizetype>(0, boundEnd - 24);
@@ -862,6 +865,27 @@ Span clauseOf(const QString& text, Span span) {
         --start;
     qsizetype end = span.end;
     while (end < text.size() && !endsClause(end))
+        ++end;
+    return {start, end};
+}
+
+Span sentenceOf(const QString& text, Span span) {
+    using vocabulary::Mark;
+    const vocabulary::Marks& marks = vocabulary::marks();
+    // A point between digits is the number's own, and one a word follows right after ("e.g.") no end.
+    const auto endsSentence = [&](qsizetype at) {
+        const char16_t unit = text[at].unicode();
+        if (unit >= 0x80)
+            return endsSentenceInAnyScript(text, at);
+        if (!marks.is(text[at], Mark::sentence | Mark::line))
+            return false;
+        return text[at] != u'.' || at + 1 >= text.size() || text[at + 1].isSpace();
+    };
+    qsizetype start = span.start;
+    while (start > 0 && !endsSentence(start - 1))
+        --start;
+    qsizetype end = span.end;
+    while (end < text.size() && !endsSentence(end))
         ++end;
     return {start, end};
 }

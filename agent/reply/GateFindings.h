@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace orvane::gate {
@@ -72,6 +73,9 @@ struct Amount {
     // Its clause as the view has it: a kind of its own agrees with a plain price only where the
     // plain one's clause holds its noun ("A site visit is $95" and "the $95 site visit").
     QString clause;
+    // Its sentence as the view has it: what money of a kind is on where its clause after a comma
+    // names nothing ("Rentals are $40 a day, with a $150 deposit").
+    QString sentence;
     // A sum of no unit or kind written right before a word that calls it a rate ("our $3.25 rate").
     bool calledARate = false;
 };
@@ -238,6 +242,13 @@ bool eachOfAnotherPricedThing(const Amount& each, const Amount& other);
 // that the clause of the business's agreeing price `given` does not: "Le ponçage coûte 12 $ pièce"
 // is no price of its "Stair nosing is $12 each".
 bool eachOfAnUnnamedThing(const Amount& each, const Amount& given);
+// The words the business's plain prices and rates name what they price by, singular and lower
+// case: "repair" of "A repair is $45 per bike".
+QSet<QString> thingsPricedPlainly(const QList<Amount>& amounts);
+// Whether a deposit or a fee names in its clause a thing of `priced` that the sentence of the
+// business's agreeing money `given` does not: "Your repair needs a $150 deposit" is no deposit of
+// "Rentals are $40 a day, with a $150 deposit" where the business prices a repair otherwise.
+bool onAnotherPricedThing(const Amount& amount, const Amount& given, const QSet<QString>& priced);
 // Whether money of kind `kind` restates the business's money of kind `given`.
 bool kindsAgree(const QString& given, const QString& kind);
 // Every amount, percentage and untyped number of `reworded` is one of `given`: each amount agrees

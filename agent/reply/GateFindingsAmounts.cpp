@@ -534,6 +534,36 @@ bool eachOfAnUnnamedThing(const Amount& each, const Amount& given) {
     return !named.isEmpty() && !offerThingsNamedIn(given.clause).contains(named);
 }
 
+QSet<QString> thingsPricedPlainly(const QList<Amount>& amounts) {
+    QSet<QString> things;
+    for (const Amount& amount : amounts) {
+        if (!amount.kind.isEmpty())
+            continue;
+        for (const QString& word : thingsPricedIn(amount.clause))
+            things.insert(reader::singular(word));
+    }
+    return things;
+}
+
+bool onAnotherPricedThing(const Amount& amount, const Amount& given, const QSet<QString>& priced) {
+    if ((amount.kind != u"deposit"_s && amount.kind != u"fee"_s) || priced.isEmpty())
+        return false;
+    QSet<QString> named;
+    eachWordOf(amount.clause.toLower(), [&](QStringView written) {
+        if (const QString word = reader::singular(written.toString()); priced.contains(word))
+            named.insert(word);
+        return true;
+    });
+    if (named.isEmpty())
+        return false;
+    const QString& own = given.sentence.isEmpty() ? given.clause : given.sentence;
+    eachWordOf(own.toLower(), [&](QStringView written) {
+        named.remove(reader::singular(written.toString()));
+        return !named.isEmpty();
+    });
+    return !named.isEmpty();
+}
+
 bool keepsMoney(const Findings& given, const Findings& reworded) {
     for (const Amount& amount : reworded.amounts) {
         const bool kept = std::any_of(given.amounts.begin(), given.amounts.end(), [&](const Amount& other) {

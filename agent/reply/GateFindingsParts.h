@@ -72,6 +72,8 @@ QString wordBefore(const QString& text, qsizetype end, qsizetype* start = nullpt
 bool isFunctionWord(const QString& word);
 QString singular(QString word);
 Span clauseOf(const QString& text, Span span);
+// The sentence of `span`: the text between the sentence marks or line ends around it.
+Span sentenceOf(const QString& text, Span span);
 // Whether the text between two figures only joins them into a range or a list of choices ("to",
 // "-", "or", "oder", "到"…): "$61 or $77", "9 to 14".
 bool isRangeGap(QStringView gap);

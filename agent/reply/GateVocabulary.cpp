@@ -3677,6 +3677,11 @@ bool isPassedBeforeAWarrantedThing(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool hasAWarrantyAfter(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-has"_s);
+    return words.contains(lowerWord);
+}
+
 bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-work"_s);
     static const QSet<QString> places = wordsOf(u":/orvane/gate/warranty-terms.tsv"_s, u"on-place"_s);
@@ -3936,6 +3941,18 @@ QString unitOfRateWord(QStringView word) {
 bool isAreaUnit(const QString& unitName) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"area"_s);
     return words.contains(unitName);
+}
+
+QString distanceUnitOf(const QString& unitName) {
+    static const QHash<QString, QString> units = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s)) {
+            if (row.size() >= 3 && row[0].startsWith(u"distance-"_s))
+                built.insert(row[2], row[0].mid(9));
+        }
+        return built;
+    }();
+    return units.value(unitName);
 }
 
 bool isDottedUnit(const QString& lowerWord) {
@@ -4287,6 +4304,7 @@ void prepare() {
     (void)isPassedBeforeAWarrantedThing(QString());
     (void)isAlsoIn(QString());
     (void)isWarrantedWork(QString(), {});
+    (void)hasAWarrantyAfter(QString());
     (void)spelledPrivateMark(QString());
     (void)labelMarksPrivate(QString());
     (void)namesAThing(QString());
@@ -4439,6 +4457,7 @@ void prepare() {
     (void)makesNounBefore(QString());
     (void)isPricedMeasure(QString());
     (void)isAreaUnit(QString());
+    (void)distanceUnitOf(QString());
     (void)pricesCentsOfArea(QString());
     (void)isDottedUnit(QString());
     (void)removesMaterial(QString());

@@ -856,6 +856,9 @@ bool isPassedBeforeAWarrantedThing(const QString& lowerWord);
 // the work is ("en Denver"; role "on-in").
 bool isAlsoIn(const QString& lowerWord);
 bool isWarrantedWork(const QString& lowerWord, const QStringList& nounNames);
+// Whether a word (lower case) says the thing before it has the warranty after it ("Rentals come with
+// a 90-day warranty", "Las piezas tienen 90 días de garantía"; role "on-has").
+bool hasAWarrantyAfter(const QString& lowerWord);
 // Whether a word (lower case) says the contact in its sentence is the writer's own ("me", "my",
 // "mein"; function-words.tsv role "own").
 bool saysItsOwn(const QString& lowerWord);
@@ -916,6 +919,9 @@ QString unitOfRateWord(QStringView word);
 // Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
 // role "area"): given its subject by a verb of being, it is that thing's size.
 bool isAreaUnit(const QString& unitName);
+// The unit of distance ("km", "mile", "mil") the name a figure is read with is in ("kilomètres",
+// "Meilen"; data/measure-words.tsv roles "distance-…"), or empty.
+QString distanceUnitOf(const QString& unitName);
 // Whether a figure with cents before the noun of an area ("3.90 sqft") is a price per unit of it
 // (data/measure-words.tsv role "cents-area").
 bool pricesCentsOfArea(const QString& noun);

@@ -639,6 +639,14 @@ void readHalves(const QString& text, const QList<gate::Figure*>& figures,
 QSet<QString> termsOf(const QString& clause);
 QSet<QString> warrantyTermsOf(const QString& clause);
 
+// Whether the business's terms `given` ground the thing a reply says has a warranty ("has:" and the
+// thing): any thing, unless the warranty is on the work alone ("=on-work"), which grounds only the
+// thing it says has it or is on.
+template <class Terms>
+bool warrantyHasGrounded(const QString& term, const Terms& given) {
+    return !given.contains(u"=on-work"_s) || given.contains(term) || given.contains(u"on:"_s + term.mid(4));
+}
+
 void readNouns(const QString& text, gate::Findings& found) {
     QList<gate::Figure*> figures;
     for (gate::Figure& figure : found.figures)
@@ -1061,6 +1069,7 @@ QString readingKey(const ResponderPlaybook& playbook) {
         key += u'\x1E' + code;
     for (const auto& window : playbook.flooring.availability.weekdayWindows)
         key += u'\x1D' + QString::number(window.weekday);
+    key += playbook.flooring.enabled ? u'\x1C' : u'\x1B';
     return key;
 }
 
@@ -1076,9 +1085,11 @@ std::shared_ptr<const PlaybookReading> read(const ResponderPlaybook& playbook) {
     }
     for (const QString& code : playbook.flooring.servicePostalCodes)
         reading->business.figures.append({gate::Figure::Kind::postal, code, {}});
-    // The weekly openings the business set are days it names as open (1 is Sunday, as ICU has it).
+    // The weekly openings the business set for its inspections are days it names as open (1 is
+    // Sunday, as ICU has it); a business that answers no flooring inquiries set none, whatever
+    // openings its playbook holds unread.
     for (const auto& window : playbook.flooring.availability.weekdayWindows) {
-        if (window.weekday >= 1 && window.weekday <= 7)
+        if (playbook.flooring.enabled && window.weekday >= 1 && window.weekday <= 7)
             reading->business.days.append({1 << window.weekday, {}, false, false, false});
     }
     return reading;
@@ -1107,6 +1118,7 @@ bool sameReadingTexts(const ResponderPlaybook& a, const ResponderPlaybook& b) {
     const auto& bWindows = b.flooring.availability.weekdayWindows;
     return a.instructions == b.instructions && a.flooring.assumptions == b.flooring.assumptions &&
            a.flooring.servicePostalCodes == b.flooring.servicePostalCodes &&
+           a.flooring.enabled == b.flooring.enabled &&
            std::equal(aWindows.begin(), aWindows.end(), bWindows.begin(), bWindows.end(),
                       [](const auto& x, const auto& y) { return x.weekday == y.weekday; });
 }
@@ -1327,8 +1339,15 @@ bool anyOf(const Said::Read& read, QList<Found> gate::Findings::*list, Equal equ
 // wrote as an amount in its customer-facing text, unless it is a price of one each of a thing the
 // business prices otherwise or does not name with it; a private one grounds nothing.
 bool isGrounded(const gate::Amount& amount, const Said& said) {
+    // A deposit or a fee said of a thing the business prices otherwise is another thing's money.
+    QSet<QString> priced;
+    if (amount.kind == u"deposit"_s || amount.kind == u"fee"_s) {
+        for (const gate::Findings* business : said.business)
+            priced += gate::thingsPricedPlainly(business->amounts);
+    }
     const auto agreeing = [&](const gate::Amount& given) {
-        return gate::agrees(given, amount) && !gate::eachOfAnUnnamedThing(amount, given);
+        return gate::agrees(given, amount) && !gate::eachOfAnUnnamedThing(amount, given) &&
+               !gate::onAnotherPricedThing(amount, given, priced);
     };
     const auto otherwisePriced = [&](const gate::Amount& given) {
         return gate::eachOfAnotherPricedThing(amount, given);
@@ -1355,6 +1374,15 @@ bool isGrounded(const gate::Percentage& share, const Said& said) {
 // figure that needs none is a measure in a physical unit that nothing prices in its clause.
 bool isGrounded(const gate::Figure& figure, const Said& said) {
     using Kind = gate::Figure::Kind;
+    // How far the business goes ("within 8 km", "im Umkreis von 8 km") is its word: only the same
+    // distance under the same bound, in the same unit, grounds it, whether read as a measure or not.
+    if (const QString unit = gate::vocabulary::distanceUnitOf(figure.noun);
+        !figure.bound.isEmpty() && !unit.isEmpty()) {
+        return anyOf(said.business, &gate::Findings::figures, [&](const gate::Figure& given) {
+            return given.bound == figure.bound && given.value == figure.value &&
+                   gate::vocabulary::distanceUnitOf(given.noun) == unit;
+        });
+    }
     // An hour of the day is no measure, whatever unit the word after it names: "às 9 da tarde".
     if (figure.physical && figure.kind != Kind::time)
         return true;
@@ -1485,6 +1513,8 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
         return std::all_of(figure.terms.begin(), figure.terms.end(), [&](const QString& term) {
             if (given.terms.contains(term) || term.startsWith(u'=') || given.terms.contains(u'=' + term))
                 return true;
+            if (term.startsWith(u"has:"_s))
+                return warrantyHasGrounded(term, given.terms);
             // A visit's length is the business's length of whatever takes it, the work unnamed.
             if (term == u"~visit"_s && given.terms.contains(u"~job"_s) && !given.terms.contains(u"~work"_s))
                 return true;
@@ -3335,12 +3365,36 @@ QSet<QString> termsOf(const QString& clause) {
 }
 
 // The things a warranty's clause says it is on that are neither its terms nor the work or the place
-// of the work: "a 1-year warranty on your furniture" is a warranty on a thing the business never
-// works on, "on your 3 bedrooms", "on every refinish" and "on labor" are on its own work.
+// of the work, each as "on:" and the thing: "a 1-year warranty on your furniture" is a warranty on a
+// thing the business never works on, "on your 3 bedrooms", "on every refinish" and "on labor" are on
+// its own work. A warranty said to be on the work itself ("on repairs", "on all our work") is marked
+// "=on-work"; the thing said right before a word of having it ("Rentals come with a 90-day
+// warranty") is "has:" and the thing, which only a warranty on the work alone denies.
 QStringList warrantedThingsOf(const QString& clause) {
     QStringList things;
     // Its counts stay words of their own: "en 2 muebles" has a count, not a place, after its "en".
     const QStringList words = lowerWordsIn(clause, 0, clause.size(), true);
+    // The thing as written, or empty where it is a term, a length, the work or its place.
+    const auto thingOf = [](QString thing, bool* work = nullptr) {
+        // "l'ensemble", "dell'opera": the thing past an elided article.
+        if (const qsizetype elided = thing.indexOf(u'\''); elided > 0 && elided <= 3)
+            thing = thing.mid(elided + 1);
+        if (thing.isEmpty() || gate::vocabulary::namesAWarrantedThingAfter(thing))
+            return QString();
+        // A term, or the warranty's length ("na 1 rok", "for a year"), is no thing it is on.
+        if (!termsOf(thing).isEmpty() || !gate::vocabulary::warrantyTermsCoveredIn(thing).isEmpty() ||
+            !gate::vocabulary::timeName(thing).isEmpty() ||
+            !gate::vocabulary::unitOfLengthWord(thing).isEmpty() ||
+            gate::vocabulary::isLengthOfOneAlone(thing))
+            return QString();
+        if (gate::vocabulary::isWarrantedWork(thing, nounName(thing).split(u'|'))) {
+            if (work)
+                *work = true;
+            return QString();
+        }
+        return thing;
+    };
+    bool onWork = false;
     for (qsizetype k = 0; k < words.size(); ++k) {
         if (!gate::vocabulary::namesAWarrantedThingAfter(words[k]))
             continue;
@@ -3352,25 +3406,35 @@ QStringList warrantedThingsOf(const QString& clause) {
             ++next;
         if (next >= words.size())
             continue;
-        QString thing = words[next];
-        // "l'ensemble", "dell'opera": the thing past an elided article.
-        if (const qsizetype elided = thing.indexOf(u'\''); elided > 0 && elided <= 3)
-            thing = thing.mid(elided + 1);
-        if (thing.isEmpty() || gate::vocabulary::namesAWarrantedThingAfter(thing))
-            continue;
         // "en Denver": a word that is also "in", right before a word with no article, says where
         // the work is, not what the warranty is on ("en sus muebles").
         if (next == k + 1 && gate::vocabulary::isAlsoIn(words[k]))
             continue;
-        // A term, or the warranty's length ("na 1 rok", "for a year"), is no thing it is on.
-        if (!termsOf(thing).isEmpty() || !gate::vocabulary::warrantyTermsCoveredIn(thing).isEmpty() ||
-            !gate::vocabulary::timeName(thing).isEmpty() ||
-            !gate::vocabulary::unitOfLengthWord(thing).isEmpty() ||
-            gate::vocabulary::isLengthOfOneAlone(thing))
-            continue;
-        if (gate::vocabulary::isWarrantedWork(thing, nounName(thing).split(u'|')))
-            continue;
-        things.append(thing);
+        if (const QString thing = thingOf(words[next], &onWork); !thing.isEmpty())
+            things.append(u"on:"_s + thing);
+    }
+    if (onWork)
+        things.append(u"=on-work"_s);
+    // The last word of having before the warranty's own word, and the word right before it.
+    static const TextPattern warranty(
+        framedAlternatives(u"warranty"_s, uR"((?i)(?<![\p{Latin}\p{Cyrillic}\p{Greek}\d_])(?:)"_s));
+    qsizetype having = -1;
+    QString before;
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        before += words[k] + u' ';
+        if (warranty.forText(before).match(before).hasMatch())
+            break;
+        if (k > 0 && gate::vocabulary::hasAWarrantyAfter(words[k]))
+            having = k;
+    }
+    if (having > 0) {
+        const QString& subject = words[having - 1];
+        if (!subject[0].isDigit() && !gate::vocabulary::isFunctionWord(subject) &&
+            !gate::vocabulary::isPassedBeforeAWarrantedThing(subject) &&
+            gate::lexicon::numberWord(subject) < 0) {
+            if (const QString thing = thingOf(subject); !thing.isEmpty())
+                things.append(u"has:"_s + thing);
+        }
     }
     return things;
 }
@@ -3386,7 +3450,7 @@ QSet<QString> warrantyTermsOf(const QString& clause) {
         for (const QString& covered : gate::vocabulary::warrantyTermsCoveredIn(clause))
             terms.insert(u'=' + covered);
         for (const QString& thing : warrantedThingsOf(clause))
-            terms.insert(u"on:"_s + thing);
+            terms.insert(thing);
     }
     return terms;
 }
@@ -3394,6 +3458,8 @@ QSet<QString> warrantyTermsOf(const QString& clause) {
 // Whether the terms `given` grounds each of `terms`: the same term said, or covered by its work.
 bool groundsTerms(const QSet<QString>& given, const QSet<QString>& terms) {
     return std::all_of(terms.begin(), terms.end(), [&](const QString& term) {
+        if (term.startsWith(u"has:"_s))
+            return warrantyHasGrounded(term, given);
         return term.startsWith(u'=') || given.contains(term) || given.contains(u'=' + term);
     });
 }
@@ -5072,7 +5138,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
         // The business's inspection openings, or its own offer of such a visit, reach it too.
         const auto windowReaches = [&] {
             const auto& windows = playbook.flooring.availability.weekdayWindows;
-            return std::any_of(windows.begin(), windows.end(),
+            return playbook.flooring.enabled &&
+                   std::any_of(windows.begin(), windows.end(),
                                [&](const auto& window) { return window.endMinutes > late->fromMinute; });
         };
         const auto offersItself = [&] {
