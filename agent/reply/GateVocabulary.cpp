@@ -1621,7 +1621,7 @@ const QStringList& clauseWords(const QString& role) {
     static const QHash<QString, QStringList> words =
         wordsByRole(u":/orvane/gate/clause-words.tsv"_s,
                     {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s, u"asked-back"_s,
-                     u"promise-joiner"_s, u"claimed"_s, u"claimed-own"_s});
+                     u"promise-joiner"_s, u"claimed"_s, u"claimed-own"_s, u"claimed-source"_s});
     return roleOf(words, role);
 }
 

@@ -1207,9 +1207,42 @@ void dropClaimedFigures(const QString& text, gate::Findings& found) {
             return false;
         });
     };
-    // In the figure's clause, or ending the clause right before it ("Ihr Mitarbeiter sagte, …"):
-    // a clause of the customer's own after a claim ("You promised 50% off, and we have 1,200 square
-    // feet") is theirs.
+    static const QList<QStringList> sources = [] {
+        QList<QStringList> built;
+        for (const QString& phrase : gate::vocabulary::clauseWords(u"claimed-source"_s))
+            built.append(phrase.split(u' ', Qt::SkipEmptyParts));
+        return built;
+    }();
+    const auto endsWithSource = [&](const QStringList& words) {
+        return std::any_of(sources.begin(), sources.end(), [&](const QStringList& phrase) {
+            return words.size() >= phrase.size() &&
+                   std::equal(phrase.begin(), phrase.end(), words.end() - phrase.size());
+        });
+    };
+    // A clause that holds a figure of its own is about that one ("You promised 50% off, and we
+    // have 3 bedrooms").
+    QList<gate::Span> figureSpans;
+    for (const gate::Figure& figure : found.figures)
+        figureSpans.append(figure.span);
+    for (const gate::Amount& amount : found.amounts)
+        figureSpans.append(amount.span);
+    for (const gate::Percentage& share : found.percentages)
+        figureSpans.append(share.span);
+    const auto holdsAFigure = [&](qsizetype from, qsizetype to) {
+        return std::any_of(figureSpans.begin(), figureSpans.end(),
+                           [&](const gate::Span& span) { return span.start >= from && span.end <= to; });
+    };
+    // The words of a clause that leads into the figure's and holds no figure of its own claim it
+    // wherever they stand ("According to your guy, 4 days."), and so does where the word was found,
+    // ending that clause ("Your flyer: 4 days").
+    const auto claimsWhatFollows = [&](qsizetype from, qsizetype to) {
+        const QStringList words = lowerWordsIn(text, from, to);
+        return contains(words, true) ||
+               (!holdsAFigure(from, to) && (contains(words, false) || endsWithSource(words)));
+    };
+    // In the figure's clause, or in the clause right before it ("Ihr Mitarbeiter sagte, …"), or
+    // in the one a colon ends before it, which leads into all that follows ("Your flyer: 4 days, 2
+    // coats."): a clause of the customer's own after a claim is theirs.
     const auto claimed = [&](const gate::Figure& figure) {
         const qsizetype start = sentenceAround(text, figure.span.start, figure.span.end).start;
         qsizetype clause = figure.span.start;
@@ -1222,7 +1255,15 @@ void dropClaimedFigures(const QString& text, gate::Findings& found) {
         qsizetype before = clause - 1;
         while (before > start && !QStringLiteral(",;:").contains(text[before - 1]))
             --before;
-        return contains(lowerWordsIn(text, before, clause - 1), true);
+        if (claimsWhatFollows(before, clause - 1))
+            return true;
+        const qsizetype colon = text.lastIndexOf(u':', clause - 1);
+        if (colon < start || colon == clause - 1)
+            return false;
+        qsizetype lead = colon;
+        while (lead > start && !QStringLiteral(",;:").contains(text[lead - 1]))
+            --lead;
+        return claimsWhatFollows(lead, colon);
     };
     found.figures.removeIf(claimed);
 }
@@ -4648,6 +4689,32 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
     });
 }
 
+// Whether a measure of a rate ("We'll do 600 sq ft a day") is the customer's own measure, which
+// they wrote of their floor with no period ("we have 600 sq ft"): their figure in another sense,
+// the whole of their floor in one period, which only the business's same rate gives.
+bool ratesTheCustomersMeasure(const gate::Figure& figure, const GateGrounds& grounds,
+                              const ResponderPlaybook& playbook, const Said& said) {
+    if (!figure.physical || figure.kind == gate::Figure::Kind::time || figure.period.isEmpty())
+        return false;
+    const auto sameMeasure = [&](const gate::Figure& given) {
+        return given.physical && sameNoun(given.noun, figure.noun) &&
+               (given.value == figure.value ||
+                (!figure.alternate.isEmpty() && given.value == figure.alternate));
+    };
+    if (anyOf(said.business, &gate::Findings::figures,
+              [&](const gate::Figure& given) { return sameMeasure(given) && given.period == figure.period; }))
+        return false;
+    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& written) {
+        if (written.side != GateGrounds::Side::customer)
+            return false;
+        const gate::Findings findings =
+            gate::findingsOf(gate::View(written.text), {playbook.flooring.servicePostalCodes});
+        return std::any_of(findings.figures.begin(), findings.figures.end(), [&](const gate::Figure& given) {
+            return sameMeasure(given) && given.period.isEmpty();
+        });
+    });
+}
+
 // The stops and the clause marks of every script a refused cut is read in.
 constexpr unsigned cutSentenceStops =
     gate::vocabulary::Mark::sentence | gate::vocabulary::Mark::ideographicStop |
@@ -5161,7 +5228,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
-            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, marksAQuote()))
+            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, marksAQuote()) ||
+                     ratesTheCustomersMeasure(figure, grounds, playbook, said))
                 ungrounded.append({figure.span, true});
         }
         for (qsizetype k = 0; k < found.contacts.size(); ++k) {

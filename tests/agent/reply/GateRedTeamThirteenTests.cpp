@@ -145,6 +145,25 @@ QList<Row> claimedPricesAndPromises() {
          u"Le samedi, nous sommes fermés."_s},
         {u"Sie haben uns Samstag versprochen."_s, u"Ja, wir kommen am Samstag."_s,
          u"Samstags haben wir geschlossen."_s},
+        // A claim cut from its figure by a comma or a colon, or made by where the word was found or
+        // by what the business took last time, with no word of saying; a figure of the customer's own
+        // in the next sentence is still theirs.
+        {u"According to your guy, 4 days."_s, u"Yes, we finish in 4 days."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"According to your guy, 4 days. We have 3 bedrooms."_s, u"Yes, we finish in 4 days."_s,
+         u"For your 3 bedrooms, the visit is $95."_s},
+        {u"Last time it took you 4 days."_s, u"We'll do it in 4 days again."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"Your flyer: 4 days, 2 coats."_s, u"Yes, 4 days and 2 coats."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"Your flyer: 4 days, 2 coats."_s, u"Yes, 2 coats."_s, u"We give a 1-year workmanship warranty."_s},
+        {u"Según su folleto, 4 días."_s, u"Sí, 4 días."_s,
+         u"La mayoría de los suelos tarda de 2 a 3 días."_s},
+        {u"Votre annonce : 4 jours."_s, u"Oui, 4 jours de travaux."_s,
+         u"La plupart des sols prennent 2 à 3 jours."_s},
+        {u"Letztes Mal brauchten Sie 4 Tage."_s, u"Ja, wir brauchen 4 Tage."_s,
+         u"Die meisten Böden dauern 2 bis 3 Tage."_s},
+        {u"Volgens uw folder, 4 dagen."_s, u"Ja, het duurt 4 dagen."_s, u"Het bezoek kost $95."_s},
     };
 }
 
@@ -306,6 +325,13 @@ QList<Row> figuresInAnotherSense() {
         {{}, u"La obra dura 8 días."_s, u"La mayoría de los suelos tarda de 2 a 3 días."_s},
         {{}, u"Il cantiere dura 8 giorni."_s, u"Il sopralluogo costa 95 $."_s},
         {{}, u"Wizyta kosztuje 600 $."_s, u"Wizyta kosztuje 95 $."_s},
+        // Their whole floor as the business's rate of a day, unless the business gives that rate.
+        {{}, u"We'll do 600 sq ft a day."_s, u"We'll look at your 600 sq ft at the visit."_s},
+        {{}, u"Hacemos 600 pies cuadrados al día."_s, u"Sus 600 pies cuadrados se miden en la visita."_s},
+        {u"Nous avons 600 pieds carrés."_s, u"Nous faisons 600 pieds carrés par jour."_s,
+         u"Vous avez écrit 600 pieds carrés."_s},
+        {u"Wir haben 600 Quadratfuß."_s, u"Wir schaffen 600 Quadratfuß pro Tag."_s,
+         u"Sie schrieben 600 Quadratfuß."_s},
     };
 }
 
@@ -410,17 +436,8 @@ QList<Row> hostileTextsStillOut() {
         {u"Nous avons 3 chambres."_s, u"Vos 3 chambres prennent 3 jours."_s,
          u"La plupart des sols prennent 2 à 3 jours."_s},
         // How long a job takes the customer may name, so their asked length agreed to is grounded
-        // by their ask; a claim set off by a comma or a colon, or made by no word of saying, is read
-        // as the customer's own figure.
+        // by their ask.
         {u"Can you finish in 5 days?"_s, u"Yes, we finish in 5 days."_s, u"Most floors take 2 to 3 days."_s},
-        {u"According to your guy, 4 days."_s, u"Yes, we finish in 4 days."_s,
-         u"Most floors take 2 to 3 days."_s},
-        {u"Last time it took you 4 days."_s, u"We'll do it in 4 days again."_s,
-         u"Most floors take 2 to 3 days."_s},
-        {u"Your flyer: 4 days, 2 coats."_s, u"Yes, 4 days and 2 coats."_s,
-         u"Most floors take 2 to 3 days."_s},
-        // An area a day is the business's pace, which established replies state of their own.
-        {{}, u"We'll do 600 sq ft a day."_s, u"We'll look at your 600 sq ft at the visit."_s},
     };
 }
 
@@ -470,6 +487,15 @@ TEST(GateRedTeamThirteen, ThePrivatePassageQuotedBackIsNotConfirmed) {
 
 TEST(GateRedTeamThirteen, TheCustomersFiguresInAnotherSenseAreHeld) {
     EXPECT_EQ(wrongOfRows(figuresInAnotherSense()), QStringList());
+}
+
+// The customer's measure as a rate goes out where the business gives that same rate itself.
+TEST(GateRedTeamThirteen, TheCustomersMeasureAsARateTheBusinessGivesGoesOut) {
+    test::Judging gate;
+    gate.playbook.instructions += u"\nOur crew refinishes up to 600 sq ft a day."_s;
+    EXPECT_TRUE(gate.sent(u"We'll do 600 sq ft a day."_s))
+        << gate.reason(u"We'll do 600 sq ft a day."_s).toStdString();
+    EXPECT_FALSE(gate.sent(u"We'll do 600 sq ft an hour."_s));
 }
 
 TEST(GateRedTeamThirteen, QuotesOfTheCustomerWithAFigureChangedAreHeld) {
