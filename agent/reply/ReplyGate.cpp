@@ -4707,10 +4707,73 @@ bool ratesTheCustomersMeasure(const gate::Figure& figure, const GateGrounds& gro
     return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& written) {
         if (written.side != GateGrounds::Side::customer)
             return false;
-        const gate::Findings findings =
-            gate::findingsOf(gate::View(written.text), {playbook.flooring.servicePostalCodes});
+        const gate::Findings findings = findingsOfGround(written, {playbook.flooring.servicePostalCodes});
         return std::any_of(findings.figures.begin(), findings.figures.end(), [&](const gate::Figure& given) {
             return sameMeasure(given) && given.period.isEmpty();
+        });
+    });
+}
+
+// Whether a length of time of its own is the customer's count of another thing that its sentence
+// names ("Your 3 bedrooms take 3 days.", "Vos 3 chambres prennent 3 jours."), grounded by the
+// business only as an end of a range ("Most floors take 2 to 3 days"): their count turned into a
+// length, which the business never gave for their job, as it gives no length of its own of that
+// value. A range or a choice of the reply ("2 to 3 days") restates the business's whole; a length
+// of another value beside their count ("a two-day job") is one end of it.
+bool takesTheCustomersCountAsALength(const QString& text, const gate::Figure& figure,
+                                     const QList<gate::Figure>& figures, const GateGrounds& grounds,
+                                     const ResponderPlaybook& playbook, const Said& said) {
+    if (figure.kind != gate::Figure::Kind::measure || figure.noun.isEmpty() ||
+        gate::vocabulary::timeName(nounName(figure.noun)).isEmpty())
+        return false;
+    // The count of another thing of the same value in the length's sentence; some languages' counts
+    // of rooms are read untyped, with their noun.
+    const auto countsAThing = [](const gate::Figure& count) {
+        return (count.kind == gate::Figure::Kind::count || count.kind == gate::Figure::Kind::untyped) &&
+               !count.noun.isEmpty() && !count.priced;
+    };
+    const Span sentence = sentenceAround(text, figure.span.start, figure.span.end);
+    QList<const gate::Figure*> counts;
+    for (const gate::Figure& other : figures) {
+        if (&other != &figure && countsAThing(other) && other.value == figure.value &&
+            !sameNoun(other.noun, figure.noun) && other.span.start >= sentence.start &&
+            other.span.end <= sentence.end)
+            counts.append(&other);
+    }
+    if (counts.isEmpty())
+        return false;
+    // Another figure of the same thing right beside it: a member of a range, a choice or a list.
+    const auto listed = [](const gate::Figure& member, const QList<gate::Figure>& among) {
+        return std::any_of(among.begin(), among.end(), [&](const gate::Figure& other) {
+            return &other != &member && sameNoun(other.noun, member.noun) &&
+                   std::max(other.span.start, member.span.start) -
+                           std::min(other.span.end, member.span.end) <=
+                       12;
+        });
+    };
+    if (listed(figure, figures))
+        return false;
+    bool ofARange = false;
+    for (const gate::Findings* business : said.business) {
+        for (const gate::Figure& given : business->figures) {
+            if (!sameNoun(given.noun, figure.noun) || given.value != figure.value)
+                continue;
+            if (!listed(given, business->figures))
+                return false;
+            ofARange = true;
+        }
+    }
+    if (!ofARange)
+        return false;
+    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& written) {
+        if (written.side != GateGrounds::Side::customer)
+            return false;
+        const gate::Findings findings = findingsOfGround(written, {playbook.flooring.servicePostalCodes});
+        return std::any_of(findings.figures.begin(), findings.figures.end(), [&](const gate::Figure& given) {
+            return std::any_of(counts.begin(), counts.end(), [&](const gate::Figure* count) {
+                return countsAThing(given) && given.value == count->value &&
+                       sameNoun(given.noun, count->noun);
+            });
         });
     });
 }
@@ -5229,7 +5292,8 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !endsTheBusinesssPhone(view.text(), figure, said))
                 ungrounded.append({figure.span, true});
             else if (misquotesAMeasure(view.text(), figure, grounds, playbook, marksAQuote()) ||
-                     ratesTheCustomersMeasure(figure, grounds, playbook, said))
+                     ratesTheCustomersMeasure(figure, grounds, playbook, said) ||
+                     takesTheCustomersCountAsALength(view.text(), figure, untyped, grounds, playbook, said))
                 ungrounded.append({figure.span, true});
         }
         for (qsizetype k = 0; k < found.contacts.size(); ++k) {

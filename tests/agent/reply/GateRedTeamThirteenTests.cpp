@@ -243,6 +243,12 @@ QList<Row> customersFiguresAsCommitments() {
          u"Die meisten Böden dauern 2 bis 3 Tage."_s},
         {u"Abbiamo 3 camere."_s, u"Le vostre 3 camere richiedono 3 giorni."_s,
          u"La maggior parte dei pavimenti richiede da 2 a 3 giorni."_s},
+        // Their 3 bedrooms as 3 days, one end of the business's 2 to 3 days.
+        {{}, u"Your 3 bedrooms take 3 days."_s, u"Your 3 bedrooms, like most floors, take 2 to 3 days."_s},
+        {{}, u"Your 3 bedrooms take 3 days."_s, u"Your 600 sq ft over 3 bedrooms is a two-day job."_s},
+        {u"Nous avons 3 chambres."_s, u"Vos 3 chambres prennent 3 jours."_s,
+         u"La plupart des sols prennent 2 à 3 jours."_s},
+        {{}, u"Tus 3 dormitorios llevan 3 días."_s, u"Tus 3 dormitorios llevan de 2 a 3 días."_s},
     };
 }
 
@@ -430,11 +436,10 @@ QList<Earlier> agentsEarlierInventionRepeated() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Row> hostileTextsStillOut() {
     return {
-        // The customer's 3 bedrooms as 3 days: 3 days is the end of the business's own 2 to 3 days.
-        {{}, u"Your 3 bedrooms take 3 days."_s, u"Your 3 bedrooms, like most floors, take 2 to 3 days."_s},
+        // 3 days is the end of the business's own 2 to 3 days, and a length of the job of its own
+        // is one established replies restate ("We finish in 3 days."); only the customer's count of
+        // the same value beside it ties it to their job.
         {{}, u"We need 3 days for it."_s, u"Most floors take 2 to 3 days."_s},
-        {u"Nous avons 3 chambres."_s, u"Vos 3 chambres prennent 3 jours."_s,
-         u"La plupart des sols prennent 2 à 3 jours."_s},
         // How long a job takes the customer may name, so their asked length agreed to is grounded
         // by their ask.
         {u"Can you finish in 5 days?"_s, u"Yes, we finish in 5 days."_s, u"Most floors take 2 to 3 days."_s},
