@@ -128,6 +128,7 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (at < text.size() && text[at].unicode() >= 0x0E00 && text[at].unicode() <= 0x0E7F)
             return {unspacedWordAt(text, at), false};
     }
+    int qualifiers = 0;
     for (int n = 0; n < 2; ++n) {
         qsizetype next = cursor;
         const QString word = wordAfter(text, cursor, &next);
@@ -152,7 +153,10 @@ Noun nounAfter(const QString& text, qsizetype end) {
                 vocabulary::placesOnTheCrew(two + u' ' + wordAfter(text, secondEnd).toLower()))
                 return {};
         }
-        if (n == 0 && vocabulary::qualifiesNoun(lower)) {
+        // Two in a row too: Lithuanian "2 ar 3 kiekvieno kambario nuotraukas" (of each room).
+        if (n == 0 && qualifiers < 2 && vocabulary::qualifiesNoun(lower)) {
+            ++qualifiers;
+            --n;
             cursor = next;
             continue;
         }
