@@ -3581,6 +3581,16 @@ bool linksLedFigureOn(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool saysARepeat(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"repeat"_s);
+    return words.contains(lowerWord);
+}
+
+bool countsTimes(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"times"_s);
+    return words.contains(lowerWord);
+}
+
 bool qualifiesNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"qualifier"_s);
     return words.contains(lowerWord);
@@ -4386,6 +4396,8 @@ void prepare() {
     (void)qualifiesNoun(QString());
     (void)placesOnTheCrew(QString());
     (void)linksLedFigureOn(QString());
+    (void)saysARepeat(QString());
+    (void)countsTimes(QString());
     (void)isHedge(QString());
     (void)isVerbTerm(QString());
     (void)leadsVerb(QString());

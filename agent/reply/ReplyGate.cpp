@@ -4609,12 +4609,54 @@ bool saysBackTheCustomersOwn(const QString& text, const gate::Contact& contact, 
                    return gate::vocabulary::givesItToUs(part);
                });
     };
-    // A verb of reaching after it offers it to be reached ("Your number is …, the one to call").
-    if (std::any_of(before.begin(), before.end(), ours) ||
-        std::any_of(after.begin(), after.end(),
-                    [&](const QString& word) { return ours(word) || gate::vocabulary::reachesAfter(word); }))
+    // A verb of reaching after it offers it to be reached ("Your number is …, the one to call"); after
+    // an article it is a noun ("We can reach you at …, if a call is easier").
+    const auto reaches = [&](qsizetype at) {
+        return gate::vocabulary::reachesAfter(after[at]) &&
+               (at == 0 || !gate::vocabulary::isArticle(after[at - 1]));
+    };
+    if (std::any_of(before.begin(), before.end(), ours) || std::any_of(after.begin(), after.end(), ours))
         return false;
+    for (qsizetype at = 0; at < after.size(); ++at) {
+        if (reaches(at))
+            return false;
+    }
     return gate::vocabulary::namesTheirContactBefore(before);
+}
+
+// Whether a number of times is denied at the end of its clause ("so you don't pay it twice", "así no
+// lo paga dos veces", "pour ne pas payer deux fois"): a negation before it in the clause and nothing
+// after it, it says the thing is not done again and states no count. "Twice the price" is a
+// multiple of what follows it, and "not more than twice" a bound: each stays a figure.
+bool deniesARepeat(const QString& text, const gate::Figure& figure) {
+    const QString own = text.mid(figure.span.start, figure.span.end - figure.span.start).toLower();
+    qsizetype end = figure.span.end;
+    if (!gate::vocabulary::saysARepeat(own)) {
+        qsizetype at = end;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        qsizetype wordEnd = at;
+        while (wordEnd < text.size() && text[wordEnd].isLetter())
+            ++wordEnd;
+        if (wordEnd == at || !gate::vocabulary::countsTimes(text.mid(at, wordEnd - at).toLower()))
+            return false;
+        end = wordEnd;
+    }
+    while (end < text.size() && text[end] == u' ')
+        ++end;
+    if (end < text.size() && !QStringView(u".,;:!?\n").contains(text[end]))
+        return false;
+    const qsizetype start = sentenceAround(text, figure.span.start, figure.span.end).start;
+    qsizetype clause = figure.span.start;
+    while (clause > start && !QStringLiteral(",;:").contains(text[clause - 1]))
+        --clause;
+    // "We don't sand more than twice." denies no repeat but bounds the count.
+    if (!gate::vocabulary::boundBefore(text.mid(clause, figure.span.start - clause).toLower()).isEmpty())
+        return false;
+    const QStringList words = lowerWordsIn(text, clause, figure.span.start);
+    const QStringList& negations = gate::vocabulary::negationWords(u"before"_s);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& word) { return negations.contains(word); });
 }
 
 // Whether the figure gives the last digits of one of the business's own phone numbers, after words
@@ -5289,7 +5331,7 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !refusesTheCustomersCut(view.text(), figure, said) &&
                 !quotesTheCustomersAsk(view.text(), figure, grounds, instructions) &&
                 !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
-                !endsTheBusinesssPhone(view.text(), figure, said))
+                !endsTheBusinesssPhone(view.text(), figure, said) && !deniesARepeat(view.text(), figure))
                 ungrounded.append({figure.span, true});
             else if (misquotesAMeasure(view.text(), figure, grounds, playbook, marksAQuote()) ||
                      ratesTheCustomersMeasure(figure, grounds, playbook, said) ||

@@ -395,6 +395,12 @@ QList<QString> freshReplies() {
         u"Atvyksime darbo dieną, apžiūra užtruks apie 45 minutes.\n3. Atvešime 5 spalvų "
         u"pavyzdžius.\n\nDaugumos grindų darbai užtrunka 2–3 dienas.\n\nPagarbiai\nPeak Floors\n"
         u"555-201-7788"_s,
+        // A payment denied twice
+        u"Hello Riley,\n\nA few answers:\n\n- The site visit costs $95. That amount is credited to the "
+        u"job, so you don't pay it twice.\n- Refinishing is $3.25 per square foot; stair nosing is $12 "
+        u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
+        u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
+        u"Floors, Denver\n555-201-7788"_s,
     };
 }
 
@@ -404,12 +410,6 @@ QList<QString> heldOnTheCautiousSide() {
     return {
         // Finnish "vuoden takuun" (a year's warranty) without its figure.
         u"Annamme työlle vuoden takuun."_s,
-        // "so you don't pay it twice": "twice" is read as a count of payments nobody gave.
-        u"Hello Riley,\n\nA few answers:\n\n- The site visit costs $95. That amount is credited to the "
-        u"job, so you don't pay it twice.\n- Refinishing is $3.25 per square foot; stair nosing is $12 "
-        u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
-        u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
-        u"Floors, Denver\n555-201-7788"_s,
         // A Korean table cell "6명" under the label "팀" (crew): a counter's people count the crew
         // only right after its word.
         u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
@@ -780,8 +780,9 @@ TEST(GateFreshOrdinaryFive, TheWorkDoneBetweenACountAndItsNoun) {
 // The visit's fee named by Chinese "收费" and by Indonesian "ke lokasi" (to the site), Estonian's
 // "and" after the visit's price, a place counted in Japanese before its price, the seniors of
 // Chinese "老年客户" and their share paid ("9折"), and Lithuanian words of whose the things are
-// between a count and them. Another thing's fee, another sum, the rest left for later, another
-// count, another group and another share stay held.
+// between a count and them; a number of times denied; the customer's number with "a call" after it.
+// Another thing's fee, another sum, the rest left for later, another count, another group, another
+// share, a repeat said and the customer's number as the one to call stay held.
 TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
     const QList<std::pair<QString, QString>> pairs{
         {u"搬家具收费95美元。"_s, u"上门查看收费95美元。"_s},
@@ -798,6 +799,15 @@ TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
         {u"Atsiųskite 2 ar 4 kiekvieno kambario nuotraukas."_s,
          u"Atsiųskite 2 ar 3 kiekvieno kambario nuotraukas."_s},
         {u"Atvešime 6 spalvų pavyzdžius."_s, u"Atvešime 5 spalvų pavyzdžius."_s},
+        // A number of times denied at the end of its clause states no count; applied, bounded or
+        // multiplying the price, it does.
+        {u"We apply the finish twice."_s, u"It is credited, so you don't pay it twice."_s},
+        {u"We don't sand more than twice."_s, u"Así no lo paga dos veces."_s},
+        {u"You don't pay twice the price."_s, u"So you don't pay it two times."_s},
+        {u"On ponce deux fois."_s, u"Pour ne pas payer deux fois."_s},
+        // "A call" after the customer's number is a noun, which offers it to nobody.
+        {u"Your number is 303-555-0100, the one to call for quotes."_s,
+         u"We can reach you at 303-555-0100 if a call is easier."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }
