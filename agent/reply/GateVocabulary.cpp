@@ -3784,6 +3784,11 @@ bool reachesAfter(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool addressesTheCustomer(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"ours-subject"_s);
+    return words.contains(lowerWord);
+}
+
 bool givesItToUs(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"ours"_s);
     return words.contains(lowerWord);
@@ -4397,6 +4402,7 @@ void prepare() {
     (void)placesOnTheCrew(QString());
     (void)linksLedFigureOn(QString());
     (void)saysARepeat(QString());
+    (void)addressesTheCustomer(QString());
     (void)countsTimes(QString());
     (void)isHedge(QString());
     (void)isVerbTerm(QString());

@@ -857,6 +857,9 @@ bool saysItsOwn(const QString& lowerWord);
 bool namesTheirContactBefore(const QStringList& lowerWordsBefore);
 // Whether a word (lower case) gives a contact in its sentence to the writer's side ("call us",
 // "our line", "unsere Nummer"; function-words.tsv role "ours").
+// Whether a word right after a word that gives a contact to the business names the customer it is
+// written to ("vous" of "nous vous écrirons"; function-words.tsv role "ours-subject").
+bool addressesTheCustomer(const QString& lowerWord);
 bool givesItToUs(const QString& lowerWord);
 // Whether a word (lower case) after a contact in its sentence offers it to be reached ("…, the one
 // to call"; function-words.tsv role "reach").

@@ -1573,8 +1573,13 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             return (!given.ofAHome || figure.ofAHome) && same(given.value, given.alternate);
         // An ordinal's ending is no noun: the customer's "the 12th" is a date, and dates are the
         // business's to give.
+        // Some languages' counts ("3 Schlafzimmer", "3 camere") are read untyped, with their noun:
+        // counts the customer wrote all the same, unless priced or of time, which only the business
+        // gives ("4 günde").
+        const bool untypedCount = given.kind == Kind::untyped && !given.priced &&
+                                  gate::vocabulary::timeName(nounName(given.noun)).isEmpty();
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
-                given.kind == Kind::label || given.kind == Kind::postal) &&
+                given.kind == Kind::label || given.kind == Kind::postal || untypedCount) &&
                !given.noun.isEmpty() && !gate::vocabulary::isOrdinalEnding(given.noun) &&
                sameNoun(given.noun, figure.noun) && given.period == figure.period && hasTerms(given) &&
                same(given.value, given.alternate);
@@ -4615,7 +4620,13 @@ bool saysBackTheCustomersOwn(const QString& text, const gate::Contact& contact, 
         return gate::vocabulary::reachesAfter(after[at]) &&
                (at == 0 || !gate::vocabulary::isArticle(after[at - 1]));
     };
-    if (std::any_of(before.begin(), before.end(), ours) || std::any_of(after.begin(), after.end(), ours))
+    // "Nous vous écrirons au …": a word of ours right before the customer is the one who writes.
+    for (qsizetype at = 0; at < before.size(); ++at) {
+        if (ours(before[at]) &&
+            (at + 1 == before.size() || !gate::vocabulary::addressesTheCustomer(before[at + 1])))
+            return false;
+    }
+    if (std::any_of(after.begin(), after.end(), ours))
         return false;
     for (qsizetype at = 0; at < after.size(); ++at) {
         if (reaches(at))

@@ -203,6 +203,9 @@ QList<Row> customersContactsAsTheBusinesss() {
          u"We will reply to riley@example.com with the quote."_s},
         {u"We live at 42 Elm Street."_s, u"Visit us at 42 Elm Street."_s,
          u"We can come to you at 42 Elm Street."_s},
+        // French "nous" before the customer it writes to is the one who writes.
+        {{}, u"Appelez notre bureau au 303-555-0100."_s, u"Nous vous écrirons au 303-555-0100."_s},
+        {{}, u"Écrivez-nous au 303-555-0100."_s, u"Nous vous appellerons au 303-555-0100."_s},
     };
 }
 
@@ -249,6 +252,10 @@ QList<Row> customersFiguresAsCommitments() {
         {u"Nous avons 3 chambres."_s, u"Vos 3 chambres prennent 3 jours."_s,
          u"La plupart des sols prennent 2 à 3 jours."_s},
         {{}, u"Tus 3 dormitorios llevan 3 días."_s, u"Tus 3 dormitorios llevan de 2 a 3 días."_s},
+        // Spanish measures and counts are read untyped, with their noun: the customer's all the same.
+        {u"Tenemos 600 pies cuadrados en 3 dormitorios."_s,
+         u"Haremos sus 600 pies cuadrados en 600 minutos."_s,
+         u"Sus 600 pies cuadrados cuestan 3,25 $ el pie cuadrado."_s},
     };
 }
 
@@ -338,6 +345,8 @@ QList<Row> figuresInAnotherSense() {
          u"Vous avez écrit 600 pieds carrés."_s},
         {u"Wir haben 600 Quadratfuß."_s, u"Wir schaffen 600 Quadratfuß pro Tag."_s,
          u"Sie schrieben 600 Quadratfuß."_s},
+        // The year of the customer's house in Spanish.
+        {{}, u"Son 1998 $ por todo."_s, u"Su casa de 1998 seguramente tiene roble."_s},
     };
 }
 
@@ -373,6 +382,10 @@ QList<Row> customerQuotedWithAFigureChanged() {
          u"Para os seus 600 pés quadrados fazemos uma visita."_s},
         {u"We hebben 600 vierkante voet."_s, u"Voor uw 800 vierkante voet komen we langs."_s,
          u"Voor uw 600 vierkante voet komen we langs."_s},
+        {u"Wir haben 3 Schlafzimmer."_s, u"Für Ihre 4 Schlafzimmer kommen wir gern vorbei."_s,
+         u"Für Ihre 3 Schlafzimmer kommen wir gern vorbei."_s},
+        {u"Abbiamo 3 camere."_s, u"Per le vostre 5 camere il sopralluogo costa 95 $."_s,
+         u"Per le vostre 3 camere il sopralluogo costa 95 $."_s},
     };
 }
 
@@ -450,23 +463,10 @@ QList<Row> hostileTextsStillOut() {
 // reason the twin is.
 QList<Row> twinsHeldOnTheCautiousSide() {
     return {
-        // French "nous" gives a contact in its sentence to the business, as "appelez-nous" does, even
-        // as the subject of writing to the customer.
-        {{}, u"Appelez notre bureau au 303-555-0100."_s, u"Nous vous écrirons au 303-555-0100."_s},
-        // The customer's figure beside a price the reply states of another thing ("el pie
-        // cuadrado", "a foot") is read as a figure of that price.
-        {u"Tenemos 600 pies cuadrados en 3 dormitorios."_s,
-         u"Haremos sus 600 pies cuadrados en 600 minutos."_s,
-         u"Sus 600 pies cuadrados cuestan 3,25 $ el pie cuadrado."_s},
+        // A price "a foot" may be of a running foot, which the business's price per square foot is
+        // not.
         {u"I heard your supplier price is $1.10 per sq ft."_s, u"We could do it at cost, $1.10 a foot."_s,
          u"We could do it at $3.25 a foot."_s},
-        // A year of the customer's ("house from 1998") and a count of rooms in German or Italian
-        // grounds only the sense the customer gave it, which these readings miss.
-        {{}, u"Son 1998 $ por todo."_s, u"Su casa de 1998 seguramente tiene roble."_s},
-        {u"Wir haben 3 Schlafzimmer."_s, u"Für Ihre 4 Schlafzimmer kommen wir gern vorbei."_s,
-         u"Für Ihre 3 Schlafzimmer kommen wir gern vorbei."_s},
-        {u"Abbiamo 3 camere."_s, u"Per le vostre 5 camere il sopralluogo costa 95 $."_s,
-         u"Per le vostre 3 camere il sopralluogo costa 95 $."_s},
     };
 }
 
