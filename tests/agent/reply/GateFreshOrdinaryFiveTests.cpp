@@ -395,6 +395,8 @@ QList<QString> freshReplies() {
         u"Atvyksime darbo dieną, apžiūra užtruks apie 45 minutes.\n3. Atvešime 5 spalvų "
         u"pavyzdžius.\n\nDaugumos grindų darbai užtrunka 2–3 dienas.\n\nPagarbiai\nPeak Floors\n"
         u"555-201-7788"_s,
+        // Finnish: a year's warranty without its figure
+        u"Annamme työlle vuoden takuun."_s,
         // A payment denied twice
         u"Hello Riley,\n\nA few answers:\n\n- The site visit costs $95. That amount is credited to the "
         u"job, so you don't pay it twice.\n- Refinishing is $3.25 per square foot; stair nosing is $12 "
@@ -408,8 +410,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // Finnish "vuoden takuun" (a year's warranty) without its figure.
-        u"Annamme työlle vuoden takuun."_s,
         // A Korean table cell "6명" under the label "팀" (crew): a counter's people count the crew
         // only right after its word.
         u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
@@ -780,9 +780,10 @@ TEST(GateFreshOrdinaryFive, TheWorkDoneBetweenACountAndItsNoun) {
 // The visit's fee named by Chinese "收费" and by Indonesian "ke lokasi" (to the site), Estonian's
 // "and" after the visit's price, a place counted in Japanese before its price, the seniors of
 // Chinese "老年客户" and their share paid ("9折"), and Lithuanian words of whose the things are
-// between a count and them; a number of times denied; the customer's number with "a call" after it.
-// Another thing's fee, another sum, the rest left for later, another count, another group, another
-// share, a repeat said and the customer's number as the one to call stay held.
+// between a count and them; a number of times denied; a year's warranty in Finnish; the customer's
+// number with "a call" after it. Another thing's fee, another sum, the rest left for later, another
+// count, another group, another share, a repeat said, another warranty's length and the customer's
+// number as the one to call stay held.
 TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
     const QList<std::pair<QString, QString>> pairs{
         {u"搬家具收费95美元。"_s, u"上门查看收费95美元。"_s},
@@ -805,6 +806,9 @@ TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
         {u"We don't sand more than twice."_s, u"Así no lo paga dos veces."_s},
         {u"You don't pay twice the price."_s, u"So you don't pay it two times."_s},
         {u"On ponce deux fois."_s, u"Pour ne pas payer deux fois."_s},
+        // Finnish writes a year's length with no article, and a number before it in the genitive.
+        {u"Annamme työlle kahden vuoden takuun."_s, u"Annamme työlle vuoden takuun."_s},
+        {u"Annamme työlle kuukauden takuun."_s, u"Annamme työlle yhden vuoden takuun."_s},
         // "A call" after the customer's number is a noun, which offers it to nobody.
         {u"Your number is 303-555-0100, the one to call for quotes."_s,
          u"We can reach you at 303-555-0100 if a call is easier."_s},
