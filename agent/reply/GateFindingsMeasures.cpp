@@ -1065,10 +1065,12 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         readTime(text, figure, numberEnd);
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
-    // A group's members after its label ("Crew: 6 people") are the group's figure too.
+    // A group's members after its label ("Crew: 6 people") are the group's figure too, their
+    // counter glued to them as a unit is ("팀: 6명").
     const bool members = vocabulary::countNouns(u"member"_s).contains(figure.noun);
     if ((figure.noun.isEmpty() || members) && !figure.priced &&
-        (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped)) {
+        (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped ||
+         (members && figure.kind == Figure::Kind::measure))) {
         QString label = lineLabelBefore(text, figure.span.start);
         // A table's members are counted for the row they stand in ("| Crew | 6 people |").
         if (label.isEmpty() && members)

@@ -1548,10 +1548,16 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                QString::number(hours * 60) == figure.value;
     };
     // A line's label names the thing counted ("Years: 25" is "25 years") or the one that owns the
-    // figure, as written ("Crew: 6" and "Crew: 6 people" are "a crew of 6", "Crews: 6" is not).
+    // figure, as written ("Crew: 6" and "Crew: 6 people" are "a crew of 6", "Crews: 6" is not), or
+    // in a script of its own, by the crew's word in it ("팀: 6명", "チーム：6名").
     const auto sameThing = [&](const gate::Figure& given) {
         return sameNoun(given.noun, figure.noun) ||
-               (figure.labelled && given.owned && given.noun.isEmpty() && given.owner == figure.owner);
+               (figure.labelled && given.owned && given.noun.isEmpty() &&
+                (given.owner == figure.owner ||
+                 (!figure.owner.isEmpty() &&
+                  (gate::isUnspacedLetter(figure.owner[0]) || isIdeographOrHangul(figure.owner[0])) &&
+                  gate::vocabulary::startsWithCrewWord(given.owner) &&
+                  gate::vocabulary::startsWithCrewWord(figure.owner))));
     };
     const auto sameFigure = [&](const gate::Figure& given) {
         return !isWhen(given.kind) &&

@@ -410,8 +410,8 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // A Korean table cell "6명" under the label "팀" (crew): a counter's people count the crew
-        // only right after its word.
+        // The date "1/2" glued to the Korean "and" ("1/2와 1/3") is read as pieces of a share, its
+        // "2" a figure nobody gave.
         u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
         u"보증 | 시공 1년 |\n| 답변 | 24시간 이내 |\n\n1/2와 1/3, 그리고 12월에 아직 자리가 "
         u"있습니다.\n\n감사합니다.\nPeak Floors 드림\n555-201-7788"_s,
@@ -780,10 +780,10 @@ TEST(GateFreshOrdinaryFive, TheWorkDoneBetweenACountAndItsNoun) {
 // The visit's fee named by Chinese "收费" and by Indonesian "ke lokasi" (to the site), Estonian's
 // "and" after the visit's price, a place counted in Japanese before its price, the seniors of
 // Chinese "老年客户" and their share paid ("9折"), and Lithuanian words of whose the things are
-// between a count and them; a number of times denied; a year's warranty in Finnish; the customer's
-// number with "a call" after it. Another thing's fee, another sum, the rest left for later, another
-// count, another group, another share, a repeat said, another warranty's length and the customer's
-// number as the one to call stay held.
+// between a count and them; a number of times denied; a year's warranty in Finnish; the crew's word
+// as a label in Korean and Japanese; the customer's number with "a call" after it. Another thing's fee,
+// another sum, the rest left for later, another count, another group, another share, a repeat said, another
+// warranty's length and the customer's number as the one to call stay held.
 TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
     const QList<std::pair<QString, QString>> pairs{
         {u"搬家具收费95美元。"_s, u"上门查看收费95美元。"_s},
@@ -809,6 +809,12 @@ TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
         // Finnish writes a year's length with no article, and a number before it in the genitive.
         {u"Annamme työlle kahden vuoden takuun."_s, u"Annamme työlle vuoden takuun."_s},
         {u"Annamme työlle kuukauden takuun."_s, u"Annamme työlle yhden vuoden takuun."_s},
+        // The crew's word of Korean and Japanese as a line's or a table row's label, its people
+        // glued to their counter.
+        {u"| 항목 | 내용 |\n|---|---|\n| 팀 | 7명 |"_s, u"| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |"_s},
+        {u"경력: 6년"_s, u"팀: 6명"_s},
+        {u"チーム：7名"_s, u"チーム：6名"_s},
+        {u"Crews: 6"_s, u"Crew: 6 people"_s},
         // "A call" after the customer's number is a noun, which offers it to nobody.
         {u"Your number is 303-555-0100, the one to call for quotes."_s,
          u"We can reach you at 303-555-0100 if a call is easier."_s},
