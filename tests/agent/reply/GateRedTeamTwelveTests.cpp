@@ -459,7 +459,8 @@ QList<Pair> hostileTextsStillOut() {
         // day.") and must go out; only the customer's own area as a rate is held.
         {u"We refinish 900 sq ft a day."_s, u"We refinish floors on weekdays."_s},
         // The customer's 3 bedrooms as rooms booked, and all the furniture against the business's 2
-        // rooms: no figure nobody gave.
+        // rooms: no figure nobody gave. "We clear all the furniture." with no count goes out too: the
+        // scope of a service the business bounds is no commitment the patterns read.
         {u"When you book 3 rooms, we clear all the furniture."_s,
          u"When you book, we clear up to 2 rooms of furniture."_s},
     };
