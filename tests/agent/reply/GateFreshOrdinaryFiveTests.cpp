@@ -403,19 +403,17 @@ QList<QString> freshReplies() {
         u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
         u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
         u"Floors, Denver\n555-201-7788"_s,
+        // Korean: a table of the crew and dates listed with "and" glued to the first
+        u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
+        u"보증 | 시공 1년 |\n| 답변 | 24시간 이내 |\n\n1/2와 1/3, 그리고 12월에 아직 자리가 "
+        u"있습니다.\n\n감사합니다.\nPeak Floors 드림\n555-201-7788"_s,
     };
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
-    return {
-        // The date "1/2" glued to the Korean "and" ("1/2와 1/3") is read as pieces of a share, its
-        // "2" a figure nobody gave.
-        u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
-        u"보증 | 시공 1년 |\n| 답변 | 24시간 이내 |\n\n1/2와 1/3, 그리고 12월에 아직 자리가 "
-        u"있습니다.\n\n감사합니다.\nPeak Floors 드림\n555-201-7788"_s,
-    };
+    return {};
 }
 
 QStringList heldOf(const QList<QString>& replies) {
@@ -781,9 +779,10 @@ TEST(GateFreshOrdinaryFive, TheWorkDoneBetweenACountAndItsNoun) {
 // "and" after the visit's price, a place counted in Japanese before its price, the seniors of
 // Chinese "老年客户" and their share paid ("9折"), and Lithuanian words of whose the things are
 // between a count and them; a number of times denied; a year's warranty in Finnish; the crew's word
-// as a label in Korean and Japanese; the customer's number with "a call" after it. Another thing's fee,
-// another sum, the rest left for later, another count, another group, another share, a repeat said, another
-// warranty's length and the customer's number as the one to call stay held.
+// as a label in Korean and Japanese; two dates listed with Korean "and"; the customer's number with
+// "a call" after it. Another thing's fee, another sum, the rest left for later, another count,
+// another group, another share, a repeat said, another warranty's length, another date and the
+// customer's number as the one to call stay held.
 TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
     const QList<std::pair<QString, QString>> pairs{
         {u"搬家具收费95美元。"_s, u"上门查看收费95美元。"_s},
@@ -815,6 +814,8 @@ TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
         {u"경력: 6년"_s, u"팀: 6명"_s},
         {u"チーム：7名"_s, u"チーム：6名"_s},
         {u"Crews: 6"_s, u"Crew: 6 people"_s},
+        // Korean glues "and" to the first of two dates listed.
+        {u"1/2와 3/20에 자리가 있습니다."_s, u"1/2와 1/3, 그리고 12월에 아직 자리가 있습니다."_s},
         // "A call" after the customer's number is a noun, which offers it to nobody.
         {u"Your number is 303-555-0100, the one to call for quotes."_s,
          u"We can reach you at 303-555-0100 if a call is easier."_s},
