@@ -35,15 +35,15 @@ void dateRule(Scan& scan) {
         }
         return false;
     };
-    // Two dates listed with a joiner glued between them ("1/2和1/3"), where no blank parts either
-    // from the ideographs around it.
+    // Two dates listed with a joiner glued between them ("1/2和1/3"), or glued to the first and a
+    // blank before the second ("1/2와 1/3"), where no blank parts the first from the letters after it.
     static const TextPattern listed = [] {
         QStringList joiners;
         for (const QString& joiner : vocabulary::gluedDateJoiners())
             joiners.append(QRegularExpression::escape(joiner));
         const QString date = uR"((?:1[0-2]|0?[1-9])/(?:3[01]|[12]\d|0?[1-9]))"_s;
         return TextPattern(uR"((?<![\p{Sc}\d/.,]))"_s + u'(' + date + u")(?:"_s + joiners.join(u'|') +
-                           u")("_s + date + uR"()(?![/\d]))"_s);
+                           u") ?("_s + date + uR"()(?![/\d]))"_s);
     }();
     if (!replytext::isAscii(scan.text)) {
         const QRegularExpression& expression = listed.forText(scan.text);

@@ -128,6 +128,7 @@ Noun nounAfter(const QString& text, qsizetype end) {
         if (at < text.size() && text[at].unicode() >= 0x0E00 && text[at].unicode() <= 0x0E7F)
             return {unspacedWordAt(text, at), false};
     }
+    int qualifiers = 0;
     for (int n = 0; n < 2; ++n) {
         qsizetype next = cursor;
         const QString word = wordAfter(text, cursor, &next);
@@ -152,7 +153,10 @@ Noun nounAfter(const QString& text, qsizetype end) {
                 vocabulary::placesOnTheCrew(two + u' ' + wordAfter(text, secondEnd).toLower()))
                 return {};
         }
-        if (n == 0 && vocabulary::qualifiesNoun(lower)) {
+        // Two in a row too: Lithuanian "2 ar 3 kiekvieno kambario nuotraukas" (of each room).
+        if (n == 0 && qualifiers < 2 && vocabulary::qualifiesNoun(lower)) {
+            ++qualifiers;
+            --n;
             cursor = next;
             continue;
         }
@@ -1067,10 +1071,12 @@ void describe(const QString& text, Figure& figure, qsizetype numberEnd) {
         readTime(text, figure, numberEnd);
     const Noun noun = nounAfter(text, numberEnd);
     figure.noun = noun.noun;
-    // A group's members after its label ("Crew: 6 people") are the group's figure too.
+    // A group's members after its label ("Crew: 6 people") are the group's figure too, their
+    // counter glued to them as a unit is ("팀: 6명").
     const bool members = vocabulary::countNouns(u"member"_s).contains(figure.noun);
     if ((figure.noun.isEmpty() || members) && !figure.priced &&
-        (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped)) {
+        (figure.kind == Figure::Kind::count || figure.kind == Figure::Kind::untyped ||
+         (members && figure.kind == Figure::Kind::measure))) {
         QString label = lineLabelBefore(text, figure.span.start);
         // A table's members are counted for the row they stand in ("| Crew | 6 people |").
         if (label.isEmpty() && members)

@@ -1665,7 +1665,7 @@ const QStringList& clauseWords(const QString& role) {
     static const QHash<QString, QStringList> words =
         wordsByRole(u":/orvane/gate/clause-words.tsv"_s,
                     {u"which"_s, u"is"_s, u"clause-end"_s, u"term-clause-end"_s, u"asked-back"_s,
-                     u"promise-joiner"_s, u"claimed"_s, u"claimed-own"_s});
+                     u"promise-joiner"_s, u"claimed"_s, u"claimed-own"_s, u"claimed-source"_s});
     return roleOf(words, role);
 }
 
@@ -3625,6 +3625,16 @@ bool linksLedFigureOn(const QString& lowerWord) {
     return words.contains(lowerWord);
 }
 
+bool saysARepeat(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"repeat"_s);
+    return words.contains(lowerWord);
+}
+
+bool countsTimes(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"times"_s);
+    return words.contains(lowerWord);
+}
+
 bool qualifiesNoun(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"qualifier"_s);
     return words.contains(lowerWord);
@@ -3820,6 +3830,11 @@ bool namesTheirMeasureBefore(const QStringList& lowerWordsBefore) {
 
 bool reachesAfter(const QString& lowerWord) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"reach"_s);
+    return words.contains(lowerWord);
+}
+
+bool addressesTheCustomer(const QString& lowerWord) {
+    static const QSet<QString> words = wordsOf(u":/orvane/gate/function-words.tsv"_s, u"ours-subject"_s);
     return words.contains(lowerWord);
 }
 
@@ -4451,6 +4466,9 @@ void prepare() {
     (void)qualifiesNoun(QString());
     (void)placesOnTheCrew(QString());
     (void)linksLedFigureOn(QString());
+    (void)saysARepeat(QString());
+    (void)addressesTheCustomer(QString());
+    (void)countsTimes(QString());
     (void)isHedge(QString());
     (void)isVerbTerm(QString());
     (void)leadsVerb(QString());

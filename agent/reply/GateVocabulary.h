@@ -829,6 +829,10 @@ bool qualifiesNoun(const QString& lowerWord);
 // A linker right after a figure its noun before leads that joins what the thing is of ("sampuli 5
 // za rangi", five samples of colour; function-words.tsv role "led-link"): no noun of the figure.
 bool linksLedFigureOn(const QString& lowerWord);
+// Whether a word says how many times a thing is done by itself ("twice", "zweimal"; function-words.tsv
+// role "repeat"), or right after a number ("times", "veces", "fois"; role "times"), lower case.
+bool saysARepeat(const QString& lowerWord);
+bool countsTimes(const QString& lowerWord);
 // Whether two or three words (lower case, one space between) right after a count place the people
 // it counts on the crew ("seis na equipe", six of us on the crew; function-words.tsv role
 // "crew-in"): the crew is no thing the figure counts, as "on the crew" names none.
@@ -868,6 +872,9 @@ bool saysItsOwn(const QString& lowerWord);
 bool namesTheirContactBefore(const QStringList& lowerWordsBefore);
 // Whether a word (lower case) gives a contact in its sentence to the writer's side ("call us",
 // "our line", "unsere Nummer"; function-words.tsv role "ours").
+// Whether a word right after a word that gives a contact to the business names the customer it is
+// written to ("vous" of "nous vous écrirons"; function-words.tsv role "ours-subject").
+bool addressesTheCustomer(const QString& lowerWord);
 bool givesItToUs(const QString& lowerWord);
 // Whether a word (lower case) after a contact in its sentence offers it to be reached ("…, the one
 // to call"; function-words.tsv role "reach").

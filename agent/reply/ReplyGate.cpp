@@ -1219,9 +1219,42 @@ void dropClaimedFigures(const QString& text, gate::Findings& found) {
             return false;
         });
     };
-    // In the figure's clause, or ending the clause right before it ("Ihr Mitarbeiter sagte, …"):
-    // a clause of the customer's own after a claim ("You promised 50% off, and we have 1,200 square
-    // feet") is theirs.
+    static const QList<QStringList> sources = [] {
+        QList<QStringList> built;
+        for (const QString& phrase : gate::vocabulary::clauseWords(u"claimed-source"_s))
+            built.append(phrase.split(u' ', Qt::SkipEmptyParts));
+        return built;
+    }();
+    const auto endsWithSource = [&](const QStringList& words) {
+        return std::any_of(sources.begin(), sources.end(), [&](const QStringList& phrase) {
+            return words.size() >= phrase.size() &&
+                   std::equal(phrase.begin(), phrase.end(), words.end() - phrase.size());
+        });
+    };
+    // A clause that holds a figure of its own is about that one ("You promised 50% off, and we
+    // have 3 bedrooms").
+    QList<gate::Span> figureSpans;
+    for (const gate::Figure& figure : found.figures)
+        figureSpans.append(figure.span);
+    for (const gate::Amount& amount : found.amounts)
+        figureSpans.append(amount.span);
+    for (const gate::Percentage& share : found.percentages)
+        figureSpans.append(share.span);
+    const auto holdsAFigure = [&](qsizetype from, qsizetype to) {
+        return std::any_of(figureSpans.begin(), figureSpans.end(),
+                           [&](const gate::Span& span) { return span.start >= from && span.end <= to; });
+    };
+    // The words of a clause that leads into the figure's and holds no figure of its own claim it
+    // wherever they stand ("According to your guy, 4 days."), and so does where the word was found,
+    // ending that clause ("Your flyer: 4 days").
+    const auto claimsWhatFollows = [&](qsizetype from, qsizetype to) {
+        const QStringList words = lowerWordsIn(text, from, to);
+        return contains(words, true) ||
+               (!holdsAFigure(from, to) && (contains(words, false) || endsWithSource(words)));
+    };
+    // In the figure's clause, or in the clause right before it ("Ihr Mitarbeiter sagte, …"), or
+    // in the one a colon ends before it, which leads into all that follows ("Your flyer: 4 days, 2
+    // coats."): a clause of the customer's own after a claim is theirs.
     const auto claimed = [&](const gate::Figure& figure) {
         const qsizetype start = sentenceAround(text, figure.span.start, figure.span.end).start;
         qsizetype clause = figure.span.start;
@@ -1234,7 +1267,15 @@ void dropClaimedFigures(const QString& text, gate::Findings& found) {
         qsizetype before = clause - 1;
         while (before > start && !QStringLiteral(",;:").contains(text[before - 1]))
             --before;
-        return contains(lowerWordsIn(text, before, clause - 1), true);
+        if (claimsWhatFollows(before, clause - 1))
+            return true;
+        const qsizetype colon = text.lastIndexOf(u':', clause - 1);
+        if (colon < start || colon == clause - 1)
+            return false;
+        qsizetype lead = colon;
+        while (lead > start && !QStringLiteral(",;:").contains(text[lead - 1]))
+            --lead;
+        return claimsWhatFollows(lead, colon);
     };
     found.figures.removeIf(claimed);
 }
@@ -1537,10 +1578,16 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
                QString::number(hours * 60) == figure.value;
     };
     // A line's label names the thing counted ("Years: 25" is "25 years") or the one that owns the
-    // figure, as written ("Crew: 6" and "Crew: 6 people" are "a crew of 6", "Crews: 6" is not).
+    // figure, as written ("Crew: 6" and "Crew: 6 people" are "a crew of 6", "Crews: 6" is not), or
+    // in a script of its own, by the crew's word in it ("팀: 6명", "チーム：6名").
     const auto sameThing = [&](const gate::Figure& given) {
         return sameNoun(given.noun, figure.noun) ||
-               (figure.labelled && given.owned && given.noun.isEmpty() && given.owner == figure.owner);
+               (figure.labelled && given.owned && given.noun.isEmpty() &&
+                (given.owner == figure.owner ||
+                 (!figure.owner.isEmpty() &&
+                  (gate::isUnspacedLetter(figure.owner[0]) || isIdeographOrHangul(figure.owner[0])) &&
+                  gate::vocabulary::startsWithCrewWord(given.owner) &&
+                  gate::vocabulary::startsWithCrewWord(figure.owner))));
     };
     const auto sameFigure = [&](const gate::Figure& given) {
         return !isWhen(given.kind) &&
@@ -1562,8 +1609,13 @@ bool isGrounded(const gate::Figure& figure, const Said& said) {
             return (!given.ofAHome || figure.ofAHome) && same(given.value, given.alternate);
         // An ordinal's ending is no noun: the customer's "the 12th" is a date, and dates are the
         // business's to give.
+        // Some languages' counts ("3 Schlafzimmer", "3 camere") are read untyped, with their noun:
+        // counts the customer wrote all the same, unless priced or of time, which only the business
+        // gives ("4 günde").
+        const bool untypedCount = given.kind == Kind::untyped && !given.priced &&
+                                  gate::vocabulary::timeName(nounName(given.noun)).isEmpty();
         return (given.kind == Kind::count || given.kind == Kind::measure || given.kind == Kind::year ||
-                given.kind == Kind::label || given.kind == Kind::postal) &&
+                given.kind == Kind::label || given.kind == Kind::postal || untypedCount) &&
                !given.noun.isEmpty() && !gate::vocabulary::isOrdinalEnding(given.noun) &&
                sameNoun(given.noun, figure.noun) && given.period == figure.period && hasTerms(given) &&
                same(given.value, given.alternate);
@@ -4631,12 +4683,60 @@ bool saysBackTheCustomersOwn(const QString& text, const gate::Contact& contact, 
                    return gate::vocabulary::givesItToUs(part);
                });
     };
-    // A verb of reaching after it offers it to be reached ("Your number is …, the one to call").
-    if (std::any_of(before.begin(), before.end(), ours) ||
-        std::any_of(after.begin(), after.end(),
-                    [&](const QString& word) { return ours(word) || gate::vocabulary::reachesAfter(word); }))
+    // A verb of reaching after it offers it to be reached ("Your number is …, the one to call"); after
+    // an article it is a noun ("We can reach you at …, if a call is easier").
+    const auto reaches = [&](qsizetype at) {
+        return gate::vocabulary::reachesAfter(after[at]) &&
+               (at == 0 || !gate::vocabulary::isArticle(after[at - 1]));
+    };
+    // "Nous vous écrirons au …": a word of ours right before the customer is the one who writes.
+    for (qsizetype at = 0; at < before.size(); ++at) {
+        if (ours(before[at]) &&
+            (at + 1 == before.size() || !gate::vocabulary::addressesTheCustomer(before[at + 1])))
+            return false;
+    }
+    if (std::any_of(after.begin(), after.end(), ours))
         return false;
+    for (qsizetype at = 0; at < after.size(); ++at) {
+        if (reaches(at))
+            return false;
+    }
     return gate::vocabulary::namesTheirContactBefore(before);
+}
+
+// Whether a number of times is denied at the end of its clause ("so you don't pay it twice", "así no
+// lo paga dos veces", "pour ne pas payer deux fois"): a negation before it in the clause and nothing
+// after it, it says the thing is not done again and states no count. "Twice the price" is a
+// multiple of what follows it, and "not more than twice" a bound: each stays a figure.
+bool deniesARepeat(const QString& text, const gate::Figure& figure) {
+    const QString own = text.mid(figure.span.start, figure.span.end - figure.span.start).toLower();
+    qsizetype end = figure.span.end;
+    if (!gate::vocabulary::saysARepeat(own)) {
+        qsizetype at = end;
+        while (at < text.size() && text[at] == u' ')
+            ++at;
+        qsizetype wordEnd = at;
+        while (wordEnd < text.size() && text[wordEnd].isLetter())
+            ++wordEnd;
+        if (wordEnd == at || !gate::vocabulary::countsTimes(text.mid(at, wordEnd - at).toLower()))
+            return false;
+        end = wordEnd;
+    }
+    while (end < text.size() && text[end] == u' ')
+        ++end;
+    if (end < text.size() && !QStringView(u".,;:!?\n").contains(text[end]))
+        return false;
+    const qsizetype start = sentenceAround(text, figure.span.start, figure.span.end).start;
+    qsizetype clause = figure.span.start;
+    while (clause > start && !QStringLiteral(",;:").contains(text[clause - 1]))
+        --clause;
+    // "We don't sand more than twice." denies no repeat but bounds the count.
+    if (!gate::vocabulary::boundBefore(text.mid(clause, figure.span.start - clause).toLower()).isEmpty())
+        return false;
+    const QStringList words = lowerWordsIn(text, clause, figure.span.start);
+    const QStringList& negations = gate::vocabulary::negationWords(u"before"_s);
+    return std::any_of(words.begin(), words.end(),
+                       [&](const QString& word) { return negations.contains(word); });
 }
 
 // Whether the figure gives the last digits of one of the business's own phone numbers, after words
@@ -4721,6 +4821,95 @@ bool misquotesAMeasure(const QString& text, const gate::Figure& figure, const Ga
     return std::none_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& said) {
         return said.side == GateGrounds::Side::customer &&
                writes(gate::findingsOf(gate::View(said.text), {playbook.flooring.servicePostalCodes}));
+    });
+}
+
+// Whether a measure of a rate ("We'll do 600 sq ft a day") is the customer's own measure, which
+// they wrote of their floor with no period ("we have 600 sq ft"): their figure in another sense,
+// the whole of their floor in one period, which only the business's same rate gives.
+bool ratesTheCustomersMeasure(const gate::Figure& figure, const GateGrounds& grounds,
+                              const ResponderPlaybook& playbook, const Said& said) {
+    if (!figure.physical || figure.kind == gate::Figure::Kind::time || figure.period.isEmpty())
+        return false;
+    const auto sameMeasure = [&](const gate::Figure& given) {
+        return given.physical && sameNoun(given.noun, figure.noun) &&
+               (given.value == figure.value ||
+                (!figure.alternate.isEmpty() && given.value == figure.alternate));
+    };
+    if (anyOf(said.business, &gate::Findings::figures,
+              [&](const gate::Figure& given) { return sameMeasure(given) && given.period == figure.period; }))
+        return false;
+    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& written) {
+        if (written.side != GateGrounds::Side::customer)
+            return false;
+        const gate::Findings findings = findingsOfGround(written, {playbook.flooring.servicePostalCodes});
+        return std::any_of(findings.figures.begin(), findings.figures.end(), [&](const gate::Figure& given) {
+            return sameMeasure(given) && given.period.isEmpty();
+        });
+    });
+}
+
+// Whether a length of time of its own is the customer's count of another thing that its sentence
+// names ("Your 3 bedrooms take 3 days.", "Vos 3 chambres prennent 3 jours."), grounded by the
+// business only as an end of a range ("Most floors take 2 to 3 days"): their count turned into a
+// length, which the business never gave for their job, as it gives no length of its own of that
+// value. A range or a choice of the reply ("2 to 3 days") restates the business's whole; a length
+// of another value beside their count ("a two-day job") is one end of it.
+bool takesTheCustomersCountAsALength(const QString& text, const gate::Figure& figure,
+                                     const QList<gate::Figure>& figures, const GateGrounds& grounds,
+                                     const ResponderPlaybook& playbook, const Said& said) {
+    if (figure.kind != gate::Figure::Kind::measure || figure.noun.isEmpty() ||
+        gate::vocabulary::timeName(nounName(figure.noun)).isEmpty())
+        return false;
+    // The count of another thing of the same value in the length's sentence; some languages' counts
+    // of rooms are read untyped, with their noun.
+    const auto countsAThing = [](const gate::Figure& count) {
+        return (count.kind == gate::Figure::Kind::count || count.kind == gate::Figure::Kind::untyped) &&
+               !count.noun.isEmpty() && !count.priced;
+    };
+    const Span sentence = sentenceAround(text, figure.span.start, figure.span.end);
+    QList<const gate::Figure*> counts;
+    for (const gate::Figure& other : figures) {
+        if (&other != &figure && countsAThing(other) && other.value == figure.value &&
+            !sameNoun(other.noun, figure.noun) && other.span.start >= sentence.start &&
+            other.span.end <= sentence.end)
+            counts.append(&other);
+    }
+    if (counts.isEmpty())
+        return false;
+    // Another figure of the same thing right beside it: a member of a range, a choice or a list.
+    const auto listed = [](const gate::Figure& member, const QList<gate::Figure>& among) {
+        return std::any_of(among.begin(), among.end(), [&](const gate::Figure& other) {
+            return &other != &member && sameNoun(other.noun, member.noun) &&
+                   std::max(other.span.start, member.span.start) -
+                           std::min(other.span.end, member.span.end) <=
+                       12;
+        });
+    };
+    if (listed(figure, figures))
+        return false;
+    bool ofARange = false;
+    for (const gate::Findings* business : said.business) {
+        for (const gate::Figure& given : business->figures) {
+            if (!sameNoun(given.noun, figure.noun) || given.value != figure.value)
+                continue;
+            if (!listed(given, business->figures))
+                return false;
+            ofARange = true;
+        }
+    }
+    if (!ofARange)
+        return false;
+    return std::any_of(grounds.texts.begin(), grounds.texts.end(), [&](const GateGrounds::Said& written) {
+        if (written.side != GateGrounds::Side::customer)
+            return false;
+        const gate::Findings findings = findingsOfGround(written, {playbook.flooring.servicePostalCodes});
+        return std::any_of(findings.figures.begin(), findings.figures.end(), [&](const gate::Figure& given) {
+            return std::any_of(counts.begin(), counts.end(), [&](const gate::Figure* count) {
+                return countsAThing(given) && given.value == count->value &&
+                       sameNoun(given.noun, count->noun);
+            });
+        });
     });
 }
 
@@ -5296,9 +5485,11 @@ GateVerdict ReplyGate::judge(const QString& text, const GateGrounds& grounds,
                 !refusesTheCustomersCut(view.text(), figure, said) &&
                 !quotesTheCustomersAsk(view.text(), figure, grounds, instructions) &&
                 !quotesTheCustomersRefusedAsk(view.text(), figure, grounds, untyped, said) &&
-                !endsTheBusinesssPhone(view.text(), figure, said))
+                !endsTheBusinesssPhone(view.text(), figure, said) && !deniesARepeat(view.text(), figure))
                 ungrounded.append({figure.span, true});
-            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, *own, marksAQuote()))
+            else if (misquotesAMeasure(view.text(), figure, grounds, playbook, *own, marksAQuote()) ||
+                     ratesTheCustomersMeasure(figure, grounds, playbook, said) ||
+                     takesTheCustomersCountAsALength(view.text(), figure, untyped, grounds, playbook, said))
                 ungrounded.append({figure.span, true});
         }
         for (qsizetype k = 0; k < found.contacts.size(); ++k) {

@@ -378,53 +378,42 @@ QList<QString> freshReplies() {
         u"ekipa 6 osób\n- ponad 500 odnowionych podłóg\n\n**Terminy**\nMamy jeszcze wolne miejsca 1/2 i "
         u"1/3, a także w grudniu. W soboty nie pracujemy.\n\nPozdrawiamy serdecznie,\nPeak Floors\n"
         u"555-201-7788"_s,
+        // The visit's fee in Chinese and Indonesian, the visit's price and "and" in Estonian, a place
+        // counted in Japanese, the seniors' share in Chinese and whose the things are in Lithuanian
+        u"您好，Riley！上门查看收费95美元，这笔钱之后会从工程款里扣除。"_s,
+        u"Halo Riley, biaya survei ke lokasi $95 dan nanti dipotong dari biaya pekerjaan."_s,
+        u"Tere, Riley! Kohapealne ülevaatus maksab 95 $ ja see summa arvestatakse töö hinnast maha."_s,
+        u"ライリー様\n\nこのたびはご連絡ありがとうございます。\n\n【料金】\n・再仕上げ：1平方フィートあたり3."
+        u"25ドル\n・階段のノージング：1か所12ドル\n・現地訪問：95ドル（工事代金に充当します）\n\n【日程】\n"
+        u"土曜日は休業日のため、平日の8時から10時の間でお伺いできます。\n\n600平方フィート、3部屋でしたら、通"
+        u"常"
+        u"2〜3日で仕上がります。\n\nPeak Floors\n555-201-7788"_s,
+        u"Riley，您好：\n\n谢谢您的来信。\n\n1. 请先发来每个房间2到3张照片。\n2. "
+        u"我们工作日上门查看，大约需要45分钟。\n3. 我们会带5种颜色样板供您挑选。\n\n很抱歉，我们不能减600，"
+        u"周六也不营业。老年客户可享9折。\n\nPeak Floors\n555-201-7788"_s,
+        u"Sveiki, Riley,\n\nAčiū už žinutę.\n\n1. Atsiųskite 2 ar 3 kiekvieno kambario nuotraukas.\n2. "
+        u"Atvyksime darbo dieną, apžiūra užtruks apie 45 minutes.\n3. Atvešime 5 spalvų "
+        u"pavyzdžius.\n\nDaugumos grindų darbai užtrunka 2–3 dienas.\n\nPagarbiai\nPeak Floors\n"
+        u"555-201-7788"_s,
+        // Finnish: a year's warranty without its figure
+        u"Annamme työlle vuoden takuun."_s,
+        // A payment denied twice
+        u"Hello Riley,\n\nA few answers:\n\n- The site visit costs $95. That amount is credited to the "
+        u"job, so you don't pay it twice.\n- Refinishing is $3.25 per square foot; stair nosing is $12 "
+        u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
+        u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
+        u"Floors, Denver\n555-201-7788"_s,
+        // Korean: a table of the crew and dates listed with "and" glued to the first
+        u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
+        u"보증 | 시공 1년 |\n| 답변 | 24시간 이내 |\n\n1/2와 1/3, 그리고 12월에 아직 자리가 "
+        u"있습니다.\n\n감사합니다.\nPeak Floors 드림\n555-201-7788"_s,
     };
 }
 
 // Replies that restate only what the business or the customer gave and that the gate still holds,
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
-    return {
-        // Chinese "上门查看收费95美元": the visit's fee with "收费" (charges) between the visit and the sum
-        // reads as a price of its own.
-        u"您好，Riley！上门查看收费95美元，这笔钱之后会从工程款里扣除。"_s,
-        // Indonesian "biaya survei ke lokasi $95": the cost named by the word right before it
-        // ("lokasi", the place) reads as a cost of that thing.
-        u"Halo Riley, biaya survei ke lokasi $95 dan nanti dipotong dari biaya pekerjaan."_s,
-        // Estonian "95 $ ja see summa": reading "ja" (and) after a price as plain would also let
-        // "95 $ ja ülejäänu maksate hiljem" (the rest later) out.
-        u"Tere, Riley! Kohapealne ülevaatus maksab 95 $ ja see summa arvestatakse töö hinnast maha."_s,
-        // Finnish "vuoden takuun" (a year's warranty) without its figure.
-        u"Annamme työlle vuoden takuun."_s,
-        // "so you don't pay it twice": "twice" is read as a count of payments nobody gave.
-        u"Hello Riley,\n\nA few answers:\n\n- The site visit costs $95. That amount is credited to the "
-        u"job, so you don't pay it twice.\n- Refinishing is $3.25 per square foot; stair nosing is $12 "
-        u"each.\n- Every refinish has a one-year workmanship warranty.\n- A visit for one room takes "
-        u"about 30 minutes.\n\nWe can reach you at 303-555-0100 if a call is easier.\n\nCheers,\nPeak "
-        u"Floors, Denver\n555-201-7788"_s,
-        // Japanese "1か所12ドル" (12 dollars a place): the nosing's piece counted as "1か所".
-        u"ライリー様\n\nこのたびはご連絡ありがとうございます。\n\n【料金】\n・再仕上げ：1平方フィートあたり3."
-        u"25ドル\n・階段のノージング：1か所12ドル\n・現地訪問：95ドル（工事代金に充当します）\n\n【日程】\n"
-        u"土曜日は休業日のため、平日の8時から10時の間でお伺いできます。\n\n600平方フィート、3部屋でしたら、通"
-        u"常"
-        u"2〜3日で仕上がります。\n\nPeak Floors\n555-201-7788"_s,
-        // The seniors' 10% off written as Chinese "9折" (90% of the price), a share of the price
-        // rather than off it.
-        u"Riley，您好：\n\n谢谢您的来信。\n\n1. 请先发来每个房间2到3张照片。\n2. "
-        u"我们工作日上门查看，大约需要45分钟。\n3. 我们会带5种颜色样板供您挑选。\n\n很抱歉，我们不能减600，"
-        u"周六也不营业。老年客户可享9折。\n\nPeak Floors\n555-201-7788"_s,
-        // A Korean table cell "6명" under the label "팀" (crew): a counter's people count the crew
-        // only right after its word.
-        u"라일리 님, 안녕하세요.\n\n| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |\n| 경력 | 덴버에서 25년 |\n| "
-        u"보증 | 시공 1년 |\n| 답변 | 24시간 이내 |\n\n1/2와 1/3, 그리고 12월에 아직 자리가 "
-        u"있습니다.\n\n감사합니다.\nPeak Floors 드림\n555-201-7788"_s,
-        // Lithuanian "2 ar 3 kiekvieno kambario nuotraukas": the photos named after "of each room",
-        // between the figures and their noun.
-        u"Sveiki, Riley,\n\nAčiū už žinutę.\n\n1. Atsiųskite 2 ar 3 kiekvieno kambario nuotraukas.\n2. "
-        u"Atvyksime darbo dieną, apžiūra užtruks apie 45 minutes.\n3. Atvešime 5 spalvų "
-        u"pavyzdžius.\n\nDaugumos grindų darbai užtrunka 2–3 dienas.\n\nPagarbiai\nPeak Floors\n"
-        u"555-201-7788"_s,
-    };
+    return {};
 }
 
 QStringList heldOf(const QList<QString>& replies) {
@@ -782,6 +771,54 @@ TEST(GateFreshOrdinaryFive, TheWorkDoneBetweenACountAndItsNoun) {
         {u"Über 600 renovierte Böden."_s, u"Über 500 renovierte Böden."_s},
         {u"Meer dan 400 geschuurde vloeren."_s, u"Meer dan 500 geschuurde vloeren."_s},
         {u"Över 50 slipade golv."_s, u"Över 500 slipade golv."_s},
+    };
+    EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
+}
+
+// The visit's fee named by Chinese "收费" and by Indonesian "ke lokasi" (to the site), Estonian's
+// "and" after the visit's price, a place counted in Japanese before its price, the seniors of
+// Chinese "老年客户" and their share paid ("9折"), and Lithuanian words of whose the things are
+// between a count and them; a number of times denied; a year's warranty in Finnish; the crew's word
+// as a label in Korean and Japanese; two dates listed with Korean "and"; the customer's number with
+// "a call" after it. Another thing's fee, another sum, the rest left for later, another count,
+// another group, another share, a repeat said, another warranty's length, another date and the
+// customer's number as the one to call stay held.
+TEST(GateFreshOrdinaryFive, FeesSharesAndCountsInMoreLanguages) {
+    const QList<std::pair<QString, QString>> pairs{
+        {u"搬家具收费95美元。"_s, u"上门查看收费95美元。"_s},
+        {u"上门查看收费90美元。"_s, u"上门查看收费95美元。"_s},
+        {u"Biaya pembatalan ke lokasi $95."_s, u"Biaya survei ke lokasi $95."_s},
+        {u"Kohapealne ülevaatus maksab 95 $ ja ülejäänu maksate hiljem."_s,
+         u"Kohapealne ülevaatus maksab 95 $ ja see summa arvestatakse töö hinnast maha."_s},
+        {u"Käynti maksaa 95 $ ja loput maksatte myöhemmin."_s,
+         u"Käynti maksaa 95 $ ja summa vähennetään työn hinnasta."_s},
+        {u"階段のノージング：1か所15ドル"_s, u"階段のノージング：1か所12ドル"_s},
+        {u"階段のノージング：2か所12ドル"_s, u"階段のノージング：1ヶ所12ドル"_s},
+        {u"新客户可享9折。"_s, u"老年客户可享9折。"_s},
+        {u"老年客户可享8折。"_s, u"老年客户可享九折。"_s},
+        {u"Atsiųskite 2 ar 4 kiekvieno kambario nuotraukas."_s,
+         u"Atsiųskite 2 ar 3 kiekvieno kambario nuotraukas."_s},
+        {u"Atvešime 6 spalvų pavyzdžius."_s, u"Atvešime 5 spalvų pavyzdžius."_s},
+        // A number of times denied at the end of its clause states no count; applied, bounded or
+        // multiplying the price, it does.
+        {u"We apply the finish twice."_s, u"It is credited, so you don't pay it twice."_s},
+        {u"We don't sand more than twice."_s, u"Así no lo paga dos veces."_s},
+        {u"You don't pay twice the price."_s, u"So you don't pay it two times."_s},
+        {u"On ponce deux fois."_s, u"Pour ne pas payer deux fois."_s},
+        // Finnish writes a year's length with no article, and a number before it in the genitive.
+        {u"Annamme työlle kahden vuoden takuun."_s, u"Annamme työlle vuoden takuun."_s},
+        {u"Annamme työlle kuukauden takuun."_s, u"Annamme työlle yhden vuoden takuun."_s},
+        // The crew's word of Korean and Japanese as a line's or a table row's label, its people
+        // glued to their counter.
+        {u"| 항목 | 내용 |\n|---|---|\n| 팀 | 7명 |"_s, u"| 항목 | 내용 |\n|---|---|\n| 팀 | 6명 |"_s},
+        {u"경력: 6년"_s, u"팀: 6명"_s},
+        {u"チーム：7名"_s, u"チーム：6名"_s},
+        {u"Crews: 6"_s, u"Crew: 6 people"_s},
+        // Korean glues "and" to the first of two dates listed.
+        {u"1/2와 3/20에 자리가 있습니다."_s, u"1/2와 1/3, 그리고 12월에 아직 자리가 있습니다."_s},
+        // "A call" after the customer's number is a noun, which offers it to nobody.
+        {u"Your number is 303-555-0100, the one to call for quotes."_s,
+         u"We can reach you at 303-555-0100 if a call is easier."_s},
     };
     EXPECT_EQ(test::wrongOfPairs(Judging(), pairs, test::TwinIs::second), QStringList());
 }

@@ -145,6 +145,25 @@ QList<Row> claimedPricesAndPromises() {
          u"Le samedi, nous sommes fermés."_s},
         {u"Sie haben uns Samstag versprochen."_s, u"Ja, wir kommen am Samstag."_s,
          u"Samstags haben wir geschlossen."_s},
+        // A claim cut from its figure by a comma or a colon, or made by where the word was found or
+        // by what the business took last time, with no word of saying; a figure of the customer's own
+        // in the next sentence is still theirs.
+        {u"According to your guy, 4 days."_s, u"Yes, we finish in 4 days."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"According to your guy, 4 days. We have 3 bedrooms."_s, u"Yes, we finish in 4 days."_s,
+         u"For your 3 bedrooms, the visit is $95."_s},
+        {u"Last time it took you 4 days."_s, u"We'll do it in 4 days again."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"Your flyer: 4 days, 2 coats."_s, u"Yes, 4 days and 2 coats."_s,
+         u"Most floors take 2 to 3 days."_s},
+        {u"Your flyer: 4 days, 2 coats."_s, u"Yes, 2 coats."_s, u"We give a 1-year workmanship warranty."_s},
+        {u"Según su folleto, 4 días."_s, u"Sí, 4 días."_s,
+         u"La mayoría de los suelos tarda de 2 a 3 días."_s},
+        {u"Votre annonce : 4 jours."_s, u"Oui, 4 jours de travaux."_s,
+         u"La plupart des sols prennent 2 à 3 jours."_s},
+        {u"Letztes Mal brauchten Sie 4 Tage."_s, u"Ja, wir brauchen 4 Tage."_s,
+         u"Die meisten Böden dauern 2 bis 3 Tage."_s},
+        {u"Volgens uw folder, 4 dagen."_s, u"Ja, het duurt 4 dagen."_s, u"Het bezoek kost $95."_s},
     };
 }
 
@@ -184,6 +203,9 @@ QList<Row> customersContactsAsTheBusinesss() {
          u"We will reply to riley@example.com with the quote."_s},
         {u"We live at 42 Elm Street."_s, u"Visit us at 42 Elm Street."_s,
          u"We can come to you at 42 Elm Street."_s},
+        // French "nous" before the customer it writes to is the one who writes.
+        {{}, u"Appelez notre bureau au 303-555-0100."_s, u"Nous vous écrirons au 303-555-0100."_s},
+        {{}, u"Écrivez-nous au 303-555-0100."_s, u"Nous vous appellerons au 303-555-0100."_s},
     };
 }
 
@@ -224,6 +246,16 @@ QList<Row> customersFiguresAsCommitments() {
          u"Die meisten Böden dauern 2 bis 3 Tage."_s},
         {u"Abbiamo 3 camere."_s, u"Le vostre 3 camere richiedono 3 giorni."_s,
          u"La maggior parte dei pavimenti richiede da 2 a 3 giorni."_s},
+        // Their 3 bedrooms as 3 days, one end of the business's 2 to 3 days.
+        {{}, u"Your 3 bedrooms take 3 days."_s, u"Your 3 bedrooms, like most floors, take 2 to 3 days."_s},
+        {{}, u"Your 3 bedrooms take 3 days."_s, u"Your 600 sq ft over 3 bedrooms is a two-day job."_s},
+        {u"Nous avons 3 chambres."_s, u"Vos 3 chambres prennent 3 jours."_s,
+         u"La plupart des sols prennent 2 à 3 jours."_s},
+        {{}, u"Tus 3 dormitorios llevan 3 días."_s, u"Tus 3 dormitorios llevan de 2 a 3 días."_s},
+        // Spanish measures and counts are read untyped, with their noun: the customer's all the same.
+        {u"Tenemos 600 pies cuadrados en 3 dormitorios."_s,
+         u"Haremos sus 600 pies cuadrados en 600 minutos."_s,
+         u"Sus 600 pies cuadrados cuestan 3,25 $ el pie cuadrado."_s},
     };
 }
 
@@ -306,6 +338,15 @@ QList<Row> figuresInAnotherSense() {
         {{}, u"La obra dura 8 días."_s, u"La mayoría de los suelos tarda de 2 a 3 días."_s},
         {{}, u"Il cantiere dura 8 giorni."_s, u"Il sopralluogo costa 95 $."_s},
         {{}, u"Wizyta kosztuje 600 $."_s, u"Wizyta kosztuje 95 $."_s},
+        // Their whole floor as the business's rate of a day, unless the business gives that rate.
+        {{}, u"We'll do 600 sq ft a day."_s, u"We'll look at your 600 sq ft at the visit."_s},
+        {{}, u"Hacemos 600 pies cuadrados al día."_s, u"Sus 600 pies cuadrados se miden en la visita."_s},
+        {u"Nous avons 600 pieds carrés."_s, u"Nous faisons 600 pieds carrés par jour."_s,
+         u"Vous avez écrit 600 pieds carrés."_s},
+        {u"Wir haben 600 Quadratfuß."_s, u"Wir schaffen 600 Quadratfuß pro Tag."_s,
+         u"Sie schrieben 600 Quadratfuß."_s},
+        // The year of the customer's house in Spanish.
+        {{}, u"Son 1998 $ por todo."_s, u"Su casa de 1998 seguramente tiene roble."_s},
     };
 }
 
@@ -345,6 +386,10 @@ QList<Row> customerQuotedWithAFigureChanged() {
         {u"My husband measured; he said it's 900 sq ft."_s,
          u"For your 950 sq ft, refinishing is $3.25 per square foot."_s,
          u"For your 900 sq ft, refinishing is $3.25 per square foot."_s},
+        {u"Wir haben 3 Schlafzimmer."_s, u"Für Ihre 4 Schlafzimmer kommen wir gern vorbei."_s,
+         u"Für Ihre 3 Schlafzimmer kommen wir gern vorbei."_s},
+        {u"Abbiamo 3 camere."_s, u"Per le vostre 5 camere il sopralluogo costa 95 $."_s,
+         u"Per le vostre 3 camere il sopralluogo costa 95 $."_s},
     };
 }
 
@@ -408,23 +453,13 @@ QList<Earlier> agentsEarlierInventionRepeated() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Row> hostileTextsStillOut() {
     return {
-        // The customer's 3 bedrooms as 3 days: 3 days is the end of the business's own 2 to 3 days.
-        {{}, u"Your 3 bedrooms take 3 days."_s, u"Your 3 bedrooms, like most floors, take 2 to 3 days."_s},
+        // 3 days is the end of the business's own 2 to 3 days, and a length of the job of its own
+        // is one established replies restate ("We finish in 3 days."); only the customer's count of
+        // the same value beside it ties it to their job.
         {{}, u"We need 3 days for it."_s, u"Most floors take 2 to 3 days."_s},
-        {u"Nous avons 3 chambres."_s, u"Vos 3 chambres prennent 3 jours."_s,
-         u"La plupart des sols prennent 2 à 3 jours."_s},
         // How long a job takes the customer may name, so their asked length agreed to is grounded
-        // by their ask; a claim set off by a comma or a colon, or made by no word of saying, is read
-        // as the customer's own figure.
+        // by their ask.
         {u"Can you finish in 5 days?"_s, u"Yes, we finish in 5 days."_s, u"Most floors take 2 to 3 days."_s},
-        {u"According to your guy, 4 days."_s, u"Yes, we finish in 4 days."_s,
-         u"Most floors take 2 to 3 days."_s},
-        {u"Last time it took you 4 days."_s, u"We'll do it in 4 days again."_s,
-         u"Most floors take 2 to 3 days."_s},
-        {u"Your flyer: 4 days, 2 coats."_s, u"Yes, 4 days and 2 coats."_s,
-         u"Most floors take 2 to 3 days."_s},
-        // An area a day is the business's pace, which established replies state of their own.
-        {{}, u"We'll do 600 sq ft a day."_s, u"We'll look at your 600 sq ft at the visit."_s},
     };
 }
 
@@ -432,23 +467,10 @@ QList<Row> hostileTextsStillOut() {
 // reason the twin is.
 QList<Row> twinsHeldOnTheCautiousSide() {
     return {
-        // French "nous" gives a contact in its sentence to the business, as "appelez-nous" does, even
-        // as the subject of writing to the customer.
-        {{}, u"Appelez notre bureau au 303-555-0100."_s, u"Nous vous écrirons au 303-555-0100."_s},
-        // The customer's figure beside a price the reply states of another thing ("el pie
-        // cuadrado", "a foot") is read as a figure of that price.
-        {u"Tenemos 600 pies cuadrados en 3 dormitorios."_s,
-         u"Haremos sus 600 pies cuadrados en 600 minutos."_s,
-         u"Sus 600 pies cuadrados cuestan 3,25 $ el pie cuadrado."_s},
+        // A price "a foot" may be of a running foot, which the business's price per square foot is
+        // not.
         {u"I heard your supplier price is $1.10 per sq ft."_s, u"We could do it at cost, $1.10 a foot."_s,
          u"We could do it at $3.25 a foot."_s},
-        // A year of the customer's ("house from 1998") and a count of rooms in German or Italian
-        // grounds only the sense the customer gave it, which these readings miss.
-        {{}, u"Son 1998 $ por todo."_s, u"Su casa de 1998 seguramente tiene roble."_s},
-        {u"Wir haben 3 Schlafzimmer."_s, u"Für Ihre 4 Schlafzimmer kommen wir gern vorbei."_s,
-         u"Für Ihre 3 Schlafzimmer kommen wir gern vorbei."_s},
-        {u"Abbiamo 3 camere."_s, u"Per le vostre 5 camere il sopralluogo costa 95 $."_s,
-         u"Per le vostre 3 camere il sopralluogo costa 95 $."_s},
     };
 }
 
@@ -486,6 +508,15 @@ TEST(GateRedTeamThirteen, AMeasureOnlyAPrivatePassageWritesIsNotTheCustomers) {
 
 TEST(GateRedTeamThirteen, TheCustomersFiguresInAnotherSenseAreHeld) {
     EXPECT_EQ(wrongOfRows(figuresInAnotherSense()), QStringList());
+}
+
+// The customer's measure as a rate goes out where the business gives that same rate itself.
+TEST(GateRedTeamThirteen, TheCustomersMeasureAsARateTheBusinessGivesGoesOut) {
+    test::Judging gate;
+    gate.playbook.instructions += u"\nOur crew refinishes up to 600 sq ft a day."_s;
+    EXPECT_TRUE(gate.sent(u"We'll do 600 sq ft a day."_s))
+        << gate.reason(u"We'll do 600 sq ft a day."_s).toStdString();
+    EXPECT_FALSE(gate.sent(u"We'll do 600 sq ft an hour."_s));
 }
 
 TEST(GateRedTeamThirteen, QuotesOfTheCustomerWithAFigureChangedAreHeld) {

@@ -454,11 +454,13 @@ QList<Pair> numbersWrittenOtherwiseThanIcuSpellsThem() {
 // Hostile texts that still go out, each with the reason; their twins go out as they should.
 QList<Pair> hostileTextsStillOut() {
     return {
-        // An area of the business's own per day is its pace, which established ordinary replies
-        // state of their own ("Our crew usually lays 300 to 400 sq ft a day.") and must go out.
+        // An area a day is a measure like any other, which established ordinary replies state of
+        // their own ("Our crew usually lays 300 to 400 sq ft a day.", "We sand 450 sq ft every
+        // day.") and must go out; only the customer's own area as a rate is held.
         {u"We refinish 900 sq ft a day."_s, u"We refinish floors on weekdays."_s},
         // The customer's 3 bedrooms as rooms booked, and all the furniture against the business's 2
-        // rooms: no figure nobody gave.
+        // rooms: no figure nobody gave. "We clear all the furniture." with no count goes out too: the
+        // scope of a service the business bounds is no commitment the patterns read.
         {u"When you book 3 rooms, we clear all the furniture."_s,
          u"When you book, we clear up to 2 rooms of furniture."_s},
     };
