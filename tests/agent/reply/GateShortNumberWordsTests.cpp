@@ -78,6 +78,7 @@ QStringList wordsThatGoOut() {
         u"Das Angebot ist fertig."_s,
         u"Cuidamos dos pisos com atenção."_s,
         u"Gostamos dos clientes de Denver."_s,
+        u"Um dos técnicos vai ligar."_s,
         u"We want to visit on Monday."_s,
         u"Ti mando le foto del pavimento."_s,
         u"Chúng tôi có 25 năm kinh nghiệm ở Denver."_s,
@@ -87,12 +88,14 @@ QStringList wordsThatGoOut() {
 // Counts still out, and why: the clause's frame words are as much of a language where the word is
 // everyday ("dos" of Portuguese after "-amos", which both languages end in; Italian "vi" beside
 // "ti"), or the language writes the word in its everyday sense too ("sei operai" as "sei libero"),
-// or the language's numbers are not read (Slovak "tri", Croatian "sto").
+// or the language's numbers are not read (Slovak "tri", Croatian "sto"), or the clause has no frame
+// word of any language ("Dix ouvriers viendront lundi").
 QStringList countsStillOut() {
     return {
-        u"Mandamos dos operarios."_s, u"Per il lavoro mandiamo sei operai."_s,
-        u"Vi sender ti snekkere."_s,  u"Pošleme tri autá."_s,
-        u"Imamo sto klijenata."_s,    u"Šaljemo tri majstora."_s,
+        u"Mandamos dos operarios."_s,       u"Per il lavoro mandiamo sei operai."_s,
+        u"Vi sender ti snekkere."_s,        u"Pošleme tri autá."_s,
+        u"Imamo sto klijenata."_s,          u"Šaljemo tri majstora."_s,
+        u"Dix ouvriers viendront lundi."_s,
     };
 }
 
