@@ -45,6 +45,71 @@ bool answersCopulaOfItsLanguage(const QString& lowerShort, const QString& lowerB
     });
 }
 
+// Whether a short number word counts the thing right after it because its clause is plainly of a
+// language that writes it as that number and not as an everyday word: of that language's frame
+// words the clause holds the most ("Nous avons dix camions", "Mamy sto klientów", "We hebben elf
+// busjes"), while "Sto arrivando" holds none of Polish or Czech and "Ti chiamiamo" is Italian, whose
+// "ti" is no ten. A frame word after it is no thing it counts ("due on completion", "Il sei tu"),
+// nor is it a count where it is capitalised inside its clause, a name ("Ask for Ti"). One is an
+// article as often as a count, and is left to the rules before.
+bool countsInClauseOfItsLanguage(const QString& lowerShort, qint64 value, const QString& text,
+                                 qsizetype start, qsizetype end) {
+    if (value <= 1 || end >= text.size() || text[end] != u' ')
+        return false;
+    // Right after digits it is their thing ("25 năm", 25 years), no number of its own.
+    qsizetype before = start;
+    while (before > 0 && text[before - 1] == u' ')
+        --before;
+    if (before > 0 && text[before - 1].isDigit())
+        return false;
+    const QString next = wordAfter(text, end).toLower();
+    if (next.isEmpty() ||
+        !std::all_of(next.begin(), next.end(), [](QChar c) { return c.isLetter() || c.isMark(); }) ||
+        !vocabulary::clauseLanguagesOf(next).isEmpty())
+        return false;
+    const auto isBound = [](QChar c) {
+        return c == u'\n' || u".!?;:,()\"\u00AB\u00BB\u201C\u201D"_s.contains(c);
+    };
+    qsizetype clauseStart = start;
+    while (clauseStart > 0 && !isBound(text[clauseStart - 1]))
+        --clauseStart;
+    qsizetype clauseEnd = end;
+    while (clauseEnd < text.size() && !isBound(text[clauseEnd]))
+        ++clauseEnd;
+    qsizetype first = clauseStart;
+    while (first < start && !text[first].isLetter())
+        ++first;
+    if (text[start].isUpper() && first < start)
+        return false;
+    QHash<QString, int> tally;
+    for (qsizetype k = clauseStart; k < clauseEnd;) {
+        qsizetype wordEnd = k;
+        while (wordEnd < clauseEnd && (text[wordEnd].isLetter() || text[wordEnd].isMark()))
+            ++wordEnd;
+        if (wordEnd > k && k != start) {
+            const QString lower = text.mid(k, wordEnd - k).toLower();
+            const QStringList& languages = vocabulary::clauseLanguagesOf(lower);
+            for (const QString& language :
+                 languages.isEmpty() ? vocabulary::weEndingLanguagesOf(lower) : languages)
+                ++tally[language];
+        }
+        k = std::max(wordEnd, k + 1);
+    }
+    int most = 0;
+    for (auto it = tally.cbegin(); it != tally.cend(); ++it)
+        most = std::max(most, it.value());
+    if (most == 0)
+        return false;
+    const QStringList& everyday = vocabulary::clauseLanguagesOf(lowerShort);
+    if (std::any_of(everyday.begin(), everyday.end(),
+                    [&](const QString& language) { return tally.value(language) >= most; }))
+        return false;
+    const QStringList writers =
+        vocabulary::shortNumberLanguagesOf(lowerShort) + lexicon::numberWordLanguagesOf(lowerShort);
+    return std::any_of(writers.begin(), writers.end(),
+                       [&](const QString& language) { return tally.value(language) == most; });
+}
+
 // Whether a number word is an hour because a lead of a language that writes it leads it as one,
 // a word or two right before it: "alle sei", "klockan sex", "alle otto", "a las once", "um elf".
 bool hourLedInItsLanguage(const QString& lowerNumber, const QString& text, qsizetype start) {
@@ -1119,6 +1184,7 @@ void leftoverRule(Scan& scan) {
                             digitWidthAt(text, end) > 0 || beforeMoneyOrUnit(text, end) ||
                             (!listed && vocabulary::isFigureNoun(nextWord())) ||
                             vocabulary::countsNounOfItsLanguage(word, nextWord()) ||
+                            countsInClauseOfItsLanguage(word, shortWord->value, text, i, end) ||
                             (listed && beforeDecimalPointOfItsLanguage(word, nextWord())) ||
                             (listed &&
                              answersCopulaOfItsLanguage(word, wordBefore(text, i).toLower(), text, end)))) {
@@ -1134,6 +1200,11 @@ void leftoverRule(Scan& scan) {
                     addWords(shortWord->value);
                 } else if (foreign >= 0 && word.size() >= 4 &&
                            (beforeCurrency(text, end) || afterCurrency(text, i))) {
+                    addWords(foreign);
+                } else if (foreign >= 0 && word.size() < 4 &&
+                           countsInClauseOfItsLanguage(word, foreign, text, i, end)) {
+                    // "Vi har ti biler": a word of another language elsewhere ("ti" of Italian) that
+                    // counts in a clause of its own.
                     addWords(foreign);
                 } else if (ordinal >= 0) {
                     scan.found.dismissed.append({span, u"an ordinal that is no date's day"_s});

@@ -1604,6 +1604,49 @@ QStringList shortNumberLanguagesOf(const QString& lowerShort) {
     return languages ? *languages : QStringList();
 }
 
+const QStringList& clauseLanguagesOf(const QString& lowerWord) {
+    static const QHash<QString, QStringList> words = [] {
+        QHash<QString, QStringList> built;
+        const auto add = [&](const QString& language, const QString& word) {
+            if (word.isEmpty() || word.contains(u' ') || language.isEmpty())
+                return;
+            QStringList& languages = built[word];
+            if (!languages.contains(language))
+                languages.append(language);
+        };
+        for (const QString& resource :
+             {u":/orvane/gate/function-words.tsv"_s, u":/orvane/gate/articles.tsv"_s,
+              u":/orvane/gate/negation-words.tsv"_s}) {
+            for (const QStringList& row : rowsOf(resource))
+                if (row.size() >= 3)
+                    add(row[1], row[2]);
+        }
+        for (const QStringList& row : rowsOf(u":/orvane/gate/language-words.tsv"_s))
+            if (row.size() >= 3 && row[0] != u"head-first"_s && row[0] != u"we-ending"_s)
+                add(row[1], row[2]);
+        return built;
+    }();
+    static const QStringList none;
+    const auto found = words.constFind(lowerWord);
+    return found == words.cend() ? none : *found;
+}
+
+QStringList weEndingLanguagesOf(const QString& lowerWord) {
+    static const QList<std::pair<QString, QString>> endings = [] {
+        QList<std::pair<QString, QString>> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/language-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == u"we-ending"_s && !row[2].isEmpty())
+                built.append({row[2], row[1]});
+        return built;
+    }();
+    QStringList languages;
+    for (const auto& [ending, language] : endings)
+        if (lowerWord.size() >= ending.size() + 3 && lowerWord.endsWith(ending) &&
+            !languages.contains(language))
+            languages.append(language);
+    return languages;
+}
+
 const QList<ClockWord>& clockWords() {
     static const QList<ClockWord> words = [] {
         QList<ClockWord> built;
@@ -4387,6 +4430,8 @@ void prepare() {
     (void)isFigureNoun(QString());
     (void)isFigureNounOf(QString(), u"x"_s);
     (void)countsNounOfItsLanguage(QString(), QString());
+    (void)clauseLanguagesOf(QString());
+    (void)weEndingLanguagesOf(QString());
     (void)isTimeOffset(QString());
     (void)isPeriodJoiner(QString());
     (void)timeName(u"x");

@@ -695,6 +695,15 @@ bool isFigureNounOf(const QString& language, const QString& lowerWord);
 bool countsNounOfItsLanguage(const QString& lowerShort, const QString& lowerNext);
 // The languages a short number word of short-number-words.tsv is listed in, none for another word.
 QStringList shortNumberLanguagesOf(const QString& lowerShort);
+// The languages whose sentence frame a lower-case word is of: a pronoun, an article, a joiner, a
+// preposition or a verb of being or having of data/language-words.tsv (role "clause") or a word of
+// the other roles there, of function-words.tsv, articles.tsv or negation-words.tsv; none for a word
+// of none.
+const QStringList& clauseLanguagesOf(const QString& lowerWord);
+// The languages whose ending of a verb of what we do a lower-case word ends in, the word longer
+// than the ending by three letters or more (language-words.tsv role "we-ending": "mandiamo",
+// "enviamos").
+QStringList weEndingLanguagesOf(const QString& lowerWord);
 // The one name of the thing such a word names ("day" for "giorni"), or empty.
 QString figureNounName(const QString& lowerWord);
 // An indefinite article, or the word for "one" that doubles as one (data/articles.tsv).
