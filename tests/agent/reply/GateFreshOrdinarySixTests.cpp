@@ -144,7 +144,6 @@ QList<QString> freshReplies() {
         // Swedish
         u"Hej Riley! En engångsstädning kostar 34 € i timmen, material ingår."_s,
         u"Vi har stängt på söndagar och helgdagar."_s,
-        u"Vi kommer alltid tre personer."_s,
         // Danish
         u"Hej Riley, en engangsrengøring koster 34 € i timen."_s,
         u"Vi har lukket om søndagen og på helligdage."_s,
@@ -379,7 +378,8 @@ QList<QString> heldOnTheCautiousSide() {
         // team of 3, Vietnamese "một nhóm" (a team) and Korean "1회" (one time), French "four" (an oven)
         // read as the English number, a Thai minimum of hours, Czech "se 3 ložnicemi", Japanese
         // "1回につき" (each time), and "one" as a pronoun ("a weekly one", "Taking your questions one by
-        // one").
+        // one"); Swedish "tre personer" with no word of the team in its clause.
+        u"Vi kommer alltid tre personer."_s,
         u"A fortnightly clean is charged the same as a weekly one: €28 per hour."_s,
         u"Three cleaners will arrive together and work through the house room by room."_s,
         u"Nous venons toujours à trois, et chaque réservation dure au moins deux heures."_s,
