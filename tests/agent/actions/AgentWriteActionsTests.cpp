@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(WriteActionsTest, FollowUpTitleTeamAndDescription) {
-    plan.followUpSuggestion = "Call on Monday\nBring samples";
+    plan.followUpSuggestion = "Call back\nBring samples";
     bench.actions->teams = {{"t1", "FLR", "Floors"}};
     Prep prep = prepare(Kind::followUp, {}, "m-1");
     ASSERT_EQ(prep.kind, Prep::Kind::ready);
@@ -64,7 +64,7 @@ TEST_F(WriteActionsTest, FollowUpTitleTeamAndDescription) {
         JSONValue(
             "Created automatically by Orvane agent from an inquiry on “Estimate form”: [open the inquiry]"
             "(/settings/discovery?inquiry=req-12345678-abcd).\n\n"
-            "Suggested by the local model (unverified):\n> Call on Monday\n> Bring samples\n\n"
+            "Suggested by the local model (unverified):\n> Call back\n> Bring samples\n\n"
             "Buyer's words (unverified):\n> Can you come Tuesday ? Thanks"));
 
     bench.actions->teams.append(ResponderTeam{"t2", "OPS", "Office"});
