@@ -3933,6 +3933,17 @@ QString unitOfRateWord(QStringView word) {
     return units.names.value(word.toString().toLower());
 }
 
+QString unitAfterSlash(const QString& word) {
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"slash-unit"_s)
+                built.insert(row[2], row[3]);
+        return built;
+    }();
+    return names.value(word.toLower());
+}
+
 bool isAreaUnit(const QString& unitName) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"area"_s);
     return words.contains(unitName);
@@ -4494,6 +4505,7 @@ void prepare() {
     (void)scaleAfterDigits(u"x"_s);
     (void)isShortMillions(QString(), false);
     (void)unitOfRateWord(QStringView());
+    (void)unitAfterSlash(QString());
     (void)spelledNumberLeads();
     (void)startsWithGluedAnd(QStringView());
     (void)cjkNumeralsOfTwo();

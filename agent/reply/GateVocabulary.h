@@ -913,6 +913,9 @@ std::optional<std::pair<QString, qsizetype>> unspacedUnitAt(QStringView text);
 // The unit reader's name of the unit a word right after a money figure makes it a rate of, with no
 // joiner, in any case ("$3.25 psf" is per "sq ft"; measure-words.tsv role "rate-unit"), or empty.
 QString unitOfRateWord(QStringView word);
+// The unit reader's name of a unit's short form read only after the slash of a rate ("34 €/h" is
+// per "hour"; measure-words.tsv role "slash-unit"), or empty.
+QString unitAfterSlash(const QString& word);
 // Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
 // role "area"): given its subject by a verb of being, it is that thing's size.
 bool isAreaUnit(const QString& unitName);

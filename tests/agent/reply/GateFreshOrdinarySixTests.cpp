@@ -154,6 +154,7 @@ QList<QString> freshReplies() {
         // Finnish
         u"Sunnuntaisin ja pyhäpäivisin olemme kiinni."_s,
         u"Vähimmäisvaraus on 2 tuntia."_s,
+        u"Hei Riley! Kertasiivous maksaa 34 € tunnilta, ja aineet sisältyvät hintaan."_s,
         // Czech
         u"Dobrý den, jednorázový úklid stojí 34 € za hodinu."_s,
         u"V neděli a o svátcích máme zavřeno."_s,
@@ -161,6 +162,7 @@ QList<QString> freshReplies() {
         // Turkish
         u"Pazar günleri ve resmi tatillerde kapalıyız."_s,
         u"Ekibimiz 3 kişiden oluşuyor."_s,
+        u"Merhaba Riley, tek seferlik temizlik saati 34 €, malzemeler dahil."_s,
         // Russian
         u"Добрый день, Райли! Разовая уборка стоит 34 € в час, средства включены."_s,
         u"Минимальный заказ — 2 часа."_s,
@@ -216,6 +218,7 @@ QList<QString> freshReplies() {
         u"Duminica și de sărbători suntem închiși."_s,
         // Hungarian
         u"Vasárnap és ünnepnapokon zárva vagyunk."_s,
+        u"Kedves Riley! Az egyszeri takarítás óradíja 34 €."_s,
         // Catalan
         u"Hola, Riley! La neteja puntual costa 34 € l'hora i els productes hi són inclosos."_s,
         u"Els diumenges i festius tanquem."_s,
@@ -351,11 +354,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"مرحباً رايلي،\n\nشكراً لرسالتك.\n\n- التنظيف المنتظم: 28 يورو للساعة\n- تنظيف الفرن: 45 يورو\n- "
         u"الحيوانات الأليفة: 8 يورو لكل زيارة\n\nالحد الأدنى للحجز ساعتان، وجميع مواد التنظيف مشمولة.\n\n"
         u"مع التحيات،\nBright Wren Cleaning\n01 555 0142"_s,
-        // A rate's unit written by Finnish "tunnilta", Turkish "saati", Hungarian "óradíja" and "/h", and
-        // a Portuguese fee of no named thing ("caso contrário, cobramos 25 €").
-        u"Hei Riley! Kertasiivous maksaa 34 € tunnilta, ja aineet sisältyvät hintaan."_s,
-        u"Merhaba Riley, tek seferlik temizlik saati 34 €, malzemeler dahil."_s,
-        u"Kedves Riley! Az egyszeri takarítás óradíja 34 €."_s,
+        // A move-out price "jusqu'à 3 chambres" (up to), Turkish "En az 24 saat" (at least) for the
+        // notice, and a Portuguese fee of no named thing ("caso contrário, cobramos 25 €").
         u"Bonjour,\n\n| Prestation | Tarif |\n|---|---|\n| Ménage ponctuel | 34 €/h |\n| Ménage de fin "
         u"de bail | 260 € jusqu'à 3 chambres |\n| Four | 45 € |\n| Garde des clés | 10 € par mois |\n\n"
         u"Nous avons encore des disponibilités le 12 mars et le 14 mars, à 9 h ou à 13 h.\n\nP.-S. Vous "
@@ -593,6 +593,26 @@ TEST(GateFreshOrdinarySix, AOneOffRateAndRatesOfAnHourInMoreWords) {
             {u"Fenster innen: 4 € pro Fenster."_s, u"창문당 3유로"_s},
         }),
         QStringList());
+}
+
+// An hour whose case ending or own word says "per", after the price or before it (Finnish
+// "tunnilta", Hungarian "óránként" and "óradíja", its hourly fee, Turkish "saati", its hour), and
+// the short forms of an hour after a slash ("34 €/h", "28 €/Std."): the business's rates of an
+// hour. Another sum, the oven's one-off price made a rate of an hour, and "h" without the slash stay
+// held.
+TEST(GateFreshOrdinarySix, AnHourInItsCaseOrAfterASlash) {
+    EXPECT_EQ(wrongOf({
+                  {u"Kertasiivous maksaa 30 € tunnilta."_s, u"Kertasiivous: 34 € tunnilta."_s},
+                  {u"Uunin puhdistus: 45 € tunnilta."_s, u"Säännöllinen siivous: 28 € tunnilta."_s},
+                  {u"Tek seferlik temizlik saati 30 €."_s, u"Tek seferlik temizlik: saati 34 €."_s},
+                  {u"Fırın temizliği: saati 45 €."_s, u"Düzenli temizlik: saati 28 €."_s},
+                  {u"Az egyszeri takarítás óradíja 30 €."_s, u"A rendszeres takarítás óradíja 28 €."_s},
+                  {u"A sütő tisztítása óránként 45 €."_s, u"A rendszeres takarítás óránként 28 €."_s},
+                  {u"Four : 45 €/h."_s, u"Ménage ponctuel : 34 €/h."_s},
+                  {u"Ménage ponctuel : 30 €/h."_s, u"Regelmäßige Reinigung: 28 €/Std."_s},
+                  {u"Backofen: 45 €/Std."_s, u"Regular cleans: €28/h."_s},
+              }),
+              QStringList());
 }
 
 // Cleaning products and tools a price includes, as the materials a builder's does, in the words of
