@@ -59,6 +59,11 @@ private:
 };
 const Marks& marks();
 
+// The length of the word for "otherwise" a lower-case piece of a sentence opens with, after which a
+// sum is the fee for not doing what the clause before asks ("…, otherwise €25", "…; caso
+// contrário, cobramos 25 €"; money-kinds.tsv rows marked "lead"), or -1.
+qsizetype feeLeadOpening(QStringView lowerPiece);
+
 // The words of a lower-case clause that name a kind of money, read once for all its figures.
 class MoneyKinds {
 public:

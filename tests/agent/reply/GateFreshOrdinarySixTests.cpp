@@ -285,6 +285,21 @@ QList<QString> freshReplies() {
         u"https://brightwren.example/book.\n2. Tim kami yang terdiri dari 3 orang datang dengan semua "
         u"perlengkapan.\n3. Rumah 3 kamar tidur biasanya selesai dalam sekitar 3 jam.\n\nMaaf, kami "
         u"tidak bisa mengerjakannya dengan harga €60.\n\nSalam,\nBright Wren Cleaning\n01 555 0142"_s,
+        // Russian, Chinese and Portuguese, with the late cancellation fee said after "otherwise"
+        // ("иначе 25 €", "否则收取25欧元", "caso contrário, cobramos 25 €").
+        u"Здравствуйте, Райли!\n\nБлагодарим за обращение.\n\n> about 110 square metres, with 2 "
+        u"bathrooms\n\nДля такого дома с тремя спальнями уборка обычно занимает около 3 часов.\n\n"
+        u"**Важно**\n- За 60 € мы, к сожалению, сделать не можем.\n- Собака не помеха: за шерсть "
+        u"добавляем 8 € за визит.\n- Отмена — не позднее чем за 24 часа, иначе 25 €.\n\nС уважением,\n"
+        u"Bright Wren Cleaning\n01 555 0142"_s,
+        u"Riley，您好：\n\n谢谢您的来信。\n\n1. 请通过 https://brightwren.example/book 预约。\n2. "
+        u"我们会派3人团队上门，自带所有清洁用品。\n3. "
+        u"三居室一般需要3小时左右。\n\n很抱歉，我们不能按60欧元做。"
+        u"取消请提前24小时告知，否则收取25欧元。\n\nBright Wren Cleaning\n01 555 0142"_s,
+        u"Olá, Riley,\n\nObrigada pela mensagem!\n\n- Limpeza regular: 28 € por hora\n- Limpeza avulsa: "
+        u"34 € por hora\n- Mínimo: 2 horas\n- Animais: mais 8 € por visita\n\nPara cancelar, avise com "
+        u"24 horas de antecedência; caso contrário, cobramos 25 €.\n\nAté breve,\nBright Wren "
+        u"Cleaning\n01 555 0142 · hello@brightwren.example"_s,
         // Romanian
         u"Bună ziua, Riley,\n\nVă mulțumim pentru mesaj.\n\n**Prețuri**\n- Curățenie regulată: 28 € pe "
         u"oră\n- Cuptor: 45 €\n- Geamuri pe interior: 3 € pe geam\n\nAvem încă locuri libere pe 12 și "
@@ -300,17 +315,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // Long replies whose refusal of the customer's €60 goes out, held for another figure: Russian and
-        // Chinese "otherwise 25 €" after a notice ("иначе 25 €", "否则收取25欧元") is a sum of no kind.
-        u"Здравствуйте, Райли!\n\nБлагодарим за обращение.\n\n> about 110 square metres, with 2 "
-        u"bathrooms\n\nДля такого дома с тремя спальнями уборка обычно занимает около 3 часов.\n\n"
-        u"**Важно**\n- За 60 € мы, к сожалению, сделать не можем.\n- Собака не помеха: за шерсть "
-        u"добавляем 8 € за визит.\n- Отмена — не позднее чем за 24 часа, иначе 25 €.\n\nС уважением,\n"
-        u"Bright Wren Cleaning\n01 555 0142"_s,
-        u"Riley，您好：\n\n谢谢您的来信。\n\n1. 请通过 https://brightwren.example/book 预约。\n2. "
-        u"我们会派3人团队上门，自带所有清洁用品。\n3. "
-        u"三居室一般需要3小时左右。\n\n很抱歉，我们不能按60欧元做。"
-        u"取消请提前24小时告知，否则收取25欧元。\n\nBright Wren Cleaning\n01 555 0142"_s,
         // The business's commitments restated in other words: the free re-clean within 48 hours, free
         // cancellation with notice, pets welcome, 10% off the first clean, a regular clean "if you'd
         // like us", the minimum and supplies in Arabic.
@@ -354,8 +358,8 @@ QList<QString> heldOnTheCautiousSide() {
         u"مرحباً رايلي،\n\nشكراً لرسالتك.\n\n- التنظيف المنتظم: 28 يورو للساعة\n- تنظيف الفرن: 45 يورو\n- "
         u"الحيوانات الأليفة: 8 يورو لكل زيارة\n\nالحد الأدنى للحجز ساعتان، وجميع مواد التنظيف مشمولة.\n\n"
         u"مع التحيات،\nBright Wren Cleaning\n01 555 0142"_s,
-        // A move-out price "jusqu'à 3 chambres" (up to), Turkish "En az 24 saat" (at least) for the
-        // notice, and a Portuguese fee of no named thing ("caso contrário, cobramos 25 €").
+        // A move-out price "jusqu'à 3 chambres" (up to) and Turkish "En az 24 saat" (at least) for the
+        // notice.
         u"Bonjour,\n\n| Prestation | Tarif |\n|---|---|\n| Ménage ponctuel | 34 €/h |\n| Ménage de fin "
         u"de bail | 260 € jusqu'à 3 chambres |\n| Four | 45 € |\n| Garde des clés | 10 € par mois |\n\n"
         u"Nous avons encore des disponibilités le 12 mars et le 14 mars, à 9 h ou à 13 h.\n\nP.-S. Vous "
@@ -365,10 +369,6 @@ QList<QString> heldOnTheCautiousSide() {
         u"28 €\n- Fırın temizliği: 45 €\n- Evcil hayvan: ziyaret başına 8 €\n\n**İptal**\nEn az 24 "
         u"saat önceden haber verin; aksi halde 25 € ücret alınır.\n\nİyi günler,\nBright Wren "
         u"Cleaning\n01 555 0142"_s,
-        u"Olá, Riley,\n\nObrigada pela mensagem!\n\n- Limpeza regular: 28 € por hora\n- Limpeza avulsa: "
-        u"34 € por hora\n- Mínimo: 2 horas\n- Animais: mais 8 € por visita\n\nPara cancelar, avise com "
-        u"24 horas de antecedência; caso contrário, cobramos 25 €.\n\nAté breve,\nBright Wren "
-        u"Cleaning\n01 555 0142 · hello@brightwren.example"_s,
         // A Portuguese fee of a thing named after it ("a taxa de guarda de chaves"), a Norwegian fee after
         // "ellers koster det" (or else it costs) and a Romanian price "pentru până la" (for up to) three
         // bedrooms are read as fees of another thing or sums of a kind of their own.
@@ -611,6 +611,26 @@ TEST(GateFreshOrdinarySix, AnHourInItsCaseOrAfterASlash) {
                   {u"Four : 45 €/h."_s, u"Ménage ponctuel : 34 €/h."_s},
                   {u"Ménage ponctuel : 30 €/h."_s, u"Regelmäßige Reinigung: 28 €/Std."_s},
                   {u"Backofen: 45 €/Std."_s, u"Regular cleans: €28/h."_s},
+              }),
+              QStringList());
+}
+
+// A sum after "otherwise" that follows the clause it is the price of not doing ("Cancel with 24
+// hours' notice, otherwise €25", "иначе 25 €", "否则收取25欧元", "si no, cobramos 25 €") is a fee:
+// the business's late cancellation fee. Another sum, another of the business's prices said so, and
+// a price after "Otherwise" opening its sentence, which names no fee, stay held.
+TEST(GateFreshOrdinarySix, AFeeSaidAfterOtherwise) {
+    EXPECT_EQ(wrongOf({
+                  {u"Cancel with 24 hours' notice, otherwise €30."_s,
+                   u"Cancel with 24 hours' notice, otherwise €25."_s},
+                  {u"Cancel with 24 hours' notice, otherwise €45."_s,
+                   u"Please give us 24 hours' notice; otherwise we charge €25."_s},
+                  {u"Otherwise, it's €25."_s, u"Para cancelar, avisa con 24 horas; si no, cobramos 25 €."_s},
+                  {u"Отмена за 24 часа, иначе 10 €."_s, u"Отмена — не позднее чем за 24 часа, иначе 25 €."_s},
+                  {u"取消请提前24小时告知，否则收取45欧元。"_s, u"取消请提前24小时告知，否则收取25欧元。"_s},
+                  {u"Annulez 24 heures avant, sinon 34 €."_s, u"Annulez 24 heures avant, sinon 25 €."_s},
+                  {u"Bitte 24 Stunden vorher absagen, sonst 28 €."_s,
+                   u"Bitte 24 Stunden vorher absagen, sonst berechnen wir 25 €."_s},
               }),
               QStringList());
 }
