@@ -670,6 +670,15 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         // minimum") is bounded from below, as "at least 2 hours" is.
         if (figure.bound.isEmpty() && kindAt(figure.span) == u"minimum"_s)
             figure.bound = u"above"_s;
+        // A notice asked before a thing ("Cancel with 24 hours' notice") is given that long or
+        // longer before, "at least" or not: bounded as a notice, only a notice of the same length
+        // grounds it, and it grounds no other length at least. One said less stays bounded below.
+        if (figure.bound.isEmpty() || figure.bound == u"above"_s) {
+            const Span clause = ownStretch(figure.span);
+            if (vocabulary::saysANotice(replytext::lowered(
+                    QStringView(scan.text).sliced(clause.start, clause.end - clause.start))))
+                figure.bound = u"notice"_s;
+        }
     }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);

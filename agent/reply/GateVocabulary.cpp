@@ -3956,6 +3956,26 @@ QString unitOfRateWord(QStringView word) {
     return units.names.value(word.toString().toLower());
 }
 
+bool saysANotice(QStringView lowerClause) {
+    static const QStringList words = [] {
+        QStringList built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == u"notice"_s)
+                built.append(row[2]);
+        return built;
+    }();
+    const auto letter = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    for (const QString& word : words) {
+        for (qsizetype at = lowerClause.indexOf(word); at >= 0; at = lowerClause.indexOf(word, at + 1)) {
+            const qsizetype end = at + word.size();
+            if ((at == 0 || !letter(lowerClause[at - 1])) &&
+                (end == lowerClause.size() || !letter(lowerClause[end])))
+                return true;
+        }
+    }
+    return false;
+}
+
 QString unitAfterSlash(const QString& word) {
     static const QHash<QString, QString> names = [] {
         QHash<QString, QString> built;
@@ -4530,6 +4550,7 @@ void prepare() {
     (void)isShortMillions(QString(), false);
     (void)unitOfRateWord(QStringView());
     (void)unitAfterSlash(QString());
+    (void)saysANotice(QStringView());
     (void)spelledNumberLeads();
     (void)startsWithGluedAnd(QStringView());
     (void)cjkNumeralsOfTwo();

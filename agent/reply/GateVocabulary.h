@@ -921,6 +921,10 @@ QString unitOfRateWord(QStringView word);
 // The unit reader's name of a unit's short form read only after the slash of a rate ("34 €/h" is
 // per "hour"; measure-words.tsv role "slash-unit"), or empty.
 QString unitAfterSlash(const QString& word);
+// Whether a lower-case clause says its length is a notice asked before a thing, the same with or
+// without "at least" ("24 hours' notice", "24 Stunden vorher", "24 saat önceden"; measure-words.tsv
+// role "notice").
+bool saysANotice(QStringView lowerClause);
 // Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
 // role "area"): given its subject by a verb of being, it is that thing's size.
 bool isAreaUnit(const QString& unitName);

@@ -151,6 +151,7 @@ QList<QString> freshReplies() {
         // Norwegian
         u"Hei! Vi har ledige tider 12. og 14. mars, klokka 9 eller 13."_s,
         u"Beklager, vi kan ikke gjøre det for 60 €."_s,
+        u"Avbestilling må skje minst 24 timer før, ellers koster det 25 €."_s,
         // Finnish
         u"Sunnuntaisin ja pyhäpäivisin olemme kiinni."_s,
         u"Vähimmäisvaraus on 2 tuntia."_s,
@@ -285,8 +286,9 @@ QList<QString> freshReplies() {
         u"https://brightwren.example/book.\n2. Tim kami yang terdiri dari 3 orang datang dengan semua "
         u"perlengkapan.\n3. Rumah 3 kamar tidur biasanya selesai dalam sekitar 3 jam.\n\nMaaf, kami "
         u"tidak bisa mengerjakannya dengan harga €60.\n\nSalam,\nBright Wren Cleaning\n01 555 0142"_s,
-        // Russian, Chinese and Portuguese, with the late cancellation fee said after "otherwise"
-        // ("иначе 25 €", "否则收取25欧元", "caso contrário, cobramos 25 €").
+        // Russian, Chinese, Portuguese and Turkish, with the late cancellation fee said after
+        // "otherwise" ("иначе 25 €", "否则收取25欧元", "caso contrário, cobramos 25 €", "aksi halde") and
+        // the notice said at least ("En az 24 saat önceden").
         u"Здравствуйте, Райли!\n\nБлагодарим за обращение.\n\n> about 110 square metres, with 2 "
         u"bathrooms\n\nДля такого дома с тремя спальнями уборка обычно занимает около 3 часов.\n\n"
         u"**Важно**\n- За 60 € мы, к сожалению, сделать не можем.\n- Собака не помеха: за шерсть "
@@ -300,6 +302,10 @@ QList<QString> freshReplies() {
         u"34 € por hora\n- Mínimo: 2 horas\n- Animais: mais 8 € por visita\n\nPara cancelar, avise com "
         u"24 horas de antecedência; caso contrário, cobramos 25 €.\n\nAté breve,\nBright Wren "
         u"Cleaning\n01 555 0142 · hello@brightwren.example"_s,
+        u"Merhaba Riley,\n\nYazdığınız için teşekkürler.\n\n**Fiyatlar**\n- Düzenli temizlik: saati "
+        u"28 €\n- Fırın temizliği: 45 €\n- Evcil hayvan: ziyaret başına 8 €\n\n**İptal**\nEn az 24 "
+        u"saat önceden haber verin; aksi halde 25 € ücret alınır.\n\nİyi günler,\nBright Wren "
+        u"Cleaning\n01 555 0142"_s,
         // Romanian
         u"Bună ziua, Riley,\n\nVă mulțumim pentru mesaj.\n\n**Prețuri**\n- Curățenie regulată: 28 € pe "
         u"oră\n- Cuptor: 45 €\n- Geamuri pe interior: 3 € pe geam\n\nAvem încă locuri libere pe 12 și "
@@ -358,22 +364,16 @@ QList<QString> heldOnTheCautiousSide() {
         u"مرحباً رايلي،\n\nشكراً لرسالتك.\n\n- التنظيف المنتظم: 28 يورو للساعة\n- تنظيف الفرن: 45 يورو\n- "
         u"الحيوانات الأليفة: 8 يورو لكل زيارة\n\nالحد الأدنى للحجز ساعتان، وجميع مواد التنظيف مشمولة.\n\n"
         u"مع التحيات،\nBright Wren Cleaning\n01 555 0142"_s,
-        // A move-out price "jusqu'à 3 chambres" (up to) and Turkish "En az 24 saat" (at least) for the
-        // notice.
+        // A move-out price "jusqu'à 3 chambres" (up to).
         u"Bonjour,\n\n| Prestation | Tarif |\n|---|---|\n| Ménage ponctuel | 34 €/h |\n| Ménage de fin "
         u"de bail | 260 € jusqu'à 3 chambres |\n| Four | 45 € |\n| Garde des clés | 10 € par mois |\n\n"
         u"Nous avons encore des disponibilités le 12 mars et le 14 mars, à 9 h ou à 13 h.\n\nP.-S. Vous "
         u"pouvez réserver sur https://brightwren.example/book.\n\nBien à vous,\nL'équipe Bright Wren\n"
         u"hello@brightwren.example"_s,
-        u"Merhaba Riley,\n\nYazdığınız için teşekkürler.\n\n**Fiyatlar**\n- Düzenli temizlik: saati "
-        u"28 €\n- Fırın temizliği: 45 €\n- Evcil hayvan: ziyaret başına 8 €\n\n**İptal**\nEn az 24 "
-        u"saat önceden haber verin; aksi halde 25 € ücret alınır.\n\nİyi günler,\nBright Wren "
-        u"Cleaning\n01 555 0142"_s,
-        // A Portuguese fee of a thing named after it ("a taxa de guarda de chaves"), a Norwegian fee after
-        // "ellers koster det" (or else it costs) and a Romanian price "pentru până la" (for up to) three
-        // bedrooms are read as fees of another thing or sums of a kind of their own.
+        // A Portuguese fee of a thing named after it ("a taxa de guarda de chaves") and a Romanian price
+        // "pentru până la" (for up to) three bedrooms are read as a fee of another thing and a sum of a
+        // kind of its own.
         u"A taxa de guarda de chaves é de 10 € por mês."_s,
-        u"Avbestilling må skje minst 24 timer før, ellers koster det 25 €."_s,
         u"Curățenia la mutare costă 260 € pentru până la trei dormitoare."_s,
         // Counts the reader does not tie to the business's: "Three cleaners" and French "à trois" for its
         // team of 3, Vietnamese "một nhóm" (a team) and Korean "1회" (one time), French "four" (an oven)
@@ -633,6 +633,26 @@ TEST(GateFreshOrdinarySix, AFeeSaidAfterOtherwise) {
                    u"Bitte 24 Stunden vorher absagen, sonst berechnen wir 25 €."_s},
               }),
               QStringList());
+}
+
+// The notice asked before a thing is given that long or longer before, so the business's "24 hours'
+// notice" grounds it said at least, in any language ("at least 24 hours' notice", "minst 24 timer
+// før", "en az 24 saat önceden", "mindestens 24 Stunden vorher"). Another length at least, less
+// than the notice, a length at least of no notice, and the re-clean's 48 hours said as a notice
+// stay held.
+TEST(GateFreshOrdinarySix, ANoticeSaidAtLeast) {
+    EXPECT_EQ(
+        wrongOf({
+            {u"Please cancel with at least 12 hours' notice."_s,
+             u"Please cancel with at least 24 hours' notice."_s},
+            {u"Cancel with at least 48 hours' notice."_s, u"Avbestilling må skje minst 24 timer før."_s},
+            {u"En az 12 saat önceden haber verin."_s, u"En az 24 saat önceden haber verin."_s},
+            {u"Bitte mindestens 48 Stunden vorher absagen."_s,
+             u"Bitte mindestens 24 Stunden vorher absagen."_s},
+            {u"Cancel with less than 24 hours' notice."_s, u"Cancel with 24 hours' notice."_s},
+            {u"A clean takes at least 24 hours."_s, u"Give us at least 24 hours' notice to cancel."_s},
+        }),
+        QStringList());
 }
 
 // Cleaning products and tools a price includes, as the materials a builder's does, in the words of
