@@ -138,6 +138,35 @@ bool mayNameMoney(const QString& lower) {
            !currencyOfWord(lower, true) && lexicon::numberWord(lower) < 0 && !isPercentWord(lower);
 }
 
+// Whether a sum at `at` of the clause at `start` follows an "otherwise" that itself follows another
+// clause of its sentence: opening the clause ("…, otherwise €25", "…，否则收取25欧元") or alone
+// before it ("…; caso contrário, cobramos 25 €"). Opening a sentence ("Otherwise the rate is
+// $3.25") it says which price applies, and names no fee.
+bool isAfterFeeLead(const QString& text, qsizetype start, qsizetype at) {
+    static const QStringView clauseMarks = u",;\u2014\u2013\uFF0C\uFF1B\u3001";
+    static const QStringView pieceEnds = u".,;:!?\n()\u2014\u2013\uFF0C\uFF1B\u3001\u3002";
+    const auto markBefore = [&](qsizetype from) {
+        while (from > 0 && text[from - 1].isSpace())
+            --from;
+        return from > 0 ? text[from - 1] : QChar();
+    };
+    const QString opening = replytext::lowered(QStringView(text).sliced(start, at - start)).trimmed();
+    if (vocabulary::feeLeadOpening(opening) > 0)
+        return clauseMarks.contains(markBefore(start));
+    const QChar comma = markBefore(start);
+    if (comma != u',' && comma != u'\uFF0C')
+        return false;
+    qsizetype end = start;
+    while (text[end - 1] != comma)
+        --end;
+    --end;
+    qsizetype from = end;
+    while (from > 0 && end - from < 40 && !pieceEnds.contains(text[from - 1]))
+        --from;
+    const QString piece = replytext::lowered(QStringView(text).sliced(from, end - from)).trimmed();
+    return vocabulary::feeLeadOpening(piece) == piece.size() && clauseMarks.contains(markBefore(from));
+}
+
 // The noun a money figure the kind table has no word for is written with, as a kind of its own:
 // the word right after it ("$450 bonus", "a $75 goodwill gesture", "450 € Prämie", "450美元奖金"),
 // the thing the tables know that it is for ("$95 for the estimate"), the thing named right before
@@ -572,6 +601,12 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
             amount.feeFor = feeThingOf(textOf(scan.text, clause), word.first, word.second,
                                        {amount.span.start - clause.start, amount.span.end - clause.start});
         }
+        // "caso contrário, cobramos 25 €", "si no, cobramos 25 €": a sum of the clause after an
+        // "otherwise" set apart by a comma is the fee for not doing what was asked.
+        if (amount.kind.isEmpty() && isAfterFeeLead(scan.text, stretch.start, amount.span.start)) {
+            amount.kind = u"fee"_s;
+            amount.feeFor = u"?"_s;
+        }
         // A rate's unit is its noun: "$3.25 per square foot" names nothing more.
         if (amount.kind.isEmpty() && amount.unit.isEmpty()) {
             const qsizetype end = amount.span.end - stretch.start;
@@ -638,6 +673,15 @@ Findings findingsFrom(Scan scan, qsizetype firstRule) {
         // minimum") is bounded from below, as "at least 2 hours" is.
         if (figure.bound.isEmpty() && kindAt(figure.span) == u"minimum"_s)
             figure.bound = u"above"_s;
+        // A notice asked before a thing ("Cancel with 24 hours' notice") is given that long or
+        // longer before, "at least" or not: bounded as a notice, only a notice of the same length
+        // grounds it, and it grounds no other length at least. One said less stays bounded below.
+        if (figure.bound.isEmpty() || figure.bound == u"above"_s) {
+            const Span clause = ownStretch(figure.span);
+            if (vocabulary::saysANotice(replytext::lowered(
+                    QStringView(scan.text).sliced(clause.start, clause.end - clause.start))))
+                figure.bound = u"notice"_s;
+        }
     }
     std::stable_sort(scan.found.amounts.begin(), scan.found.amounts.end(), byStart);
     std::stable_sort(scan.found.percentages.begin(), scan.found.percentages.end(), byStart);

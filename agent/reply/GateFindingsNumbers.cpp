@@ -533,8 +533,10 @@ void readAfter(const QString& text, Token& token) {
             }
         }
     }
+    bool slashed = false;
     if (rate < text.size() && (text[rate] == u'/' || vocabulary::isPerAfterMoney(text[rate]))) {
         unitStart = rate + 1;
+        slashed = text[rate] == u'/';
     } else {
         qsizetype afterWord = rate;
         QString joiner = wordAfter(text, rate, &afterWord).toLower();
@@ -631,7 +633,14 @@ void readAfter(const QString& text, Token& token) {
         }
     }
     if (unitStart >= 0) {
-        if (const std::optional<Unit> unit = unitAt(text, unitStart)) {
+        if (std::optional<Unit> unit = unitAt(text, unitStart)) {
+            // "34 €/h": a short form that is a unit only after the slash.
+            if (slashed && !unit->known) {
+                if (const QString named =
+                        vocabulary::unitAfterSlash(text.mid(unitStart, unit->end - unitStart));
+                    !named.isEmpty())
+                    unit = Unit{named, unit->end, true};
+            }
             if (token.money || unit->known) {
                 token.unit = unit->name;
                 token.money = true;

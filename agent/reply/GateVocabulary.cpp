@@ -107,6 +107,10 @@ const QList<KindWord>& kindWords() {
     static const QList<KindWord> words = [] {
         QList<KindWord> built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s)) {
+            // An "otherwise" is a fee's word only where it follows another clause; the reader
+            // places it itself.
+            if (row.size() >= 4 && row[3] == u"lead"_s)
+                continue;
             if (row.size() >= 3)
                 built.append({row[0], row[2], row.size() >= 4 && row[3] == u"word"_s,
                               row.size() >= 4 && row[3] == u"last"_s,
@@ -235,6 +239,25 @@ MoneyKinds::MoneyKinds(const QString& lowerClause, QChar before) {
         if (row.kind != u"none"_s)
             m_words.append({found, end, row.kind});
     }
+}
+
+qsizetype feeLeadOpening(QStringView lowerPiece) {
+    static const QStringList leads = [] {
+        QStringList built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"fee"_s && row[3] == u"lead"_s)
+                built.append(row[2]);
+        return built;
+    }();
+    for (const QString& lead : leads) {
+        if (!lowerPiece.startsWith(lead))
+            continue;
+        // A whole word, or in a script written without blanks, any letter after it.
+        const bool unspaced = lead[0].unicode() >= 0x3000;
+        if (lowerPiece.size() == lead.size() || unspaced || !lowerPiece[lead.size()].isLetterOrNumber())
+            return lead.size();
+    }
+    return -1;
 }
 
 QString MoneyKinds::nearest(qsizetype at) const {
@@ -3996,6 +4019,37 @@ QString unitOfRateWord(QStringView word) {
     return units.names.value(word.toString().toLower());
 }
 
+bool saysANotice(QStringView lowerClause) {
+    static const QStringList words = [] {
+        QStringList built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s))
+            if (row.size() >= 3 && row[0] == u"notice"_s)
+                built.append(row[2]);
+        return built;
+    }();
+    const auto letter = [](QChar c) { return c.isLetterOrNumber() || c.isMark(); };
+    for (const QString& word : words) {
+        for (qsizetype at = lowerClause.indexOf(word); at >= 0; at = lowerClause.indexOf(word, at + 1)) {
+            const qsizetype end = at + word.size();
+            if ((at == 0 || !letter(lowerClause[at - 1])) &&
+                (end == lowerClause.size() || !letter(lowerClause[end])))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString unitAfterSlash(const QString& word) {
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> built;
+        for (const QStringList& row : rowsOf(u":/orvane/gate/measure-words.tsv"_s))
+            if (row.size() >= 4 && row[0] == u"slash-unit"_s)
+                built.insert(row[2], row[3]);
+        return built;
+    }();
+    return names.value(word.toLower());
+}
+
 bool isAreaUnit(const QString& unitName) {
     static const QSet<QString> words = wordsOf(u":/orvane/gate/measure-words.tsv"_s, u"area"_s);
     return words.contains(unitName);
@@ -4350,6 +4404,7 @@ bool carriesNoFact(const QString& lowerWord) {
 
 void prepare() {
     (void)MoneyKinds(QString());
+    (void)feeLeadOpening(QStringView());
     (void)mailServices();
     (void)spellsAt(QString());
     (void)leadsToAddress(QString());
@@ -4576,6 +4631,8 @@ void prepare() {
     (void)scaleAfterDigits(u"x"_s);
     (void)isShortMillions(QString(), false);
     (void)unitOfRateWord(QStringView());
+    (void)unitAfterSlash(QString());
+    (void)saysANotice(QStringView());
     (void)spelledNumberLeads();
     (void)startsWithGluedAnd(QStringView());
     (void)cjkNumeralsOfTwo();

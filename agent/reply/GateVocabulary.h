@@ -59,6 +59,11 @@ private:
 };
 const Marks& marks();
 
+// The length of the word for "otherwise" a lower-case piece of a sentence opens with, after which a
+// sum is the fee for not doing what the clause before asks ("…, otherwise €25", "…; caso
+// contrário, cobramos 25 €"; money-kinds.tsv rows marked "lead"), or -1.
+qsizetype feeLeadOpening(QStringView lowerPiece);
+
 // The words of a lower-case clause that name a kind of money, read once for all its figures.
 class MoneyKinds {
 public:
@@ -932,6 +937,13 @@ std::optional<std::pair<QString, qsizetype>> unspacedUnitAt(QStringView text);
 // The unit reader's name of the unit a word right after a money figure makes it a rate of, with no
 // joiner, in any case ("$3.25 psf" is per "sq ft"; measure-words.tsv role "rate-unit"), or empty.
 QString unitOfRateWord(QStringView word);
+// The unit reader's name of a unit's short form read only after the slash of a rate ("34 €/h" is
+// per "hour"; measure-words.tsv role "slash-unit"), or empty.
+QString unitAfterSlash(const QString& word);
+// Whether a lower-case clause says its length is a notice asked before a thing, the same with or
+// without "at least" ("24 hours' notice", "24 Stunden vorher", "24 saat önceden"; measure-words.tsv
+// role "notice").
+bool saysANotice(QStringView lowerClause);
 // Whether the name a figure's unit is read by is an area ("sq ft", "m²"; data/measure-words.tsv
 // role "area"): given its subject by a verb of being, it is that thing's size.
 bool isAreaUnit(const QString& unitName);

@@ -150,9 +150,11 @@ QList<QString> freshReplies() {
         // Norwegian
         u"Hei! Vi har ledige tider 12. og 14. mars, klokka 9 eller 13."_s,
         u"Beklager, vi kan ikke gjøre det for 60 €."_s,
+        u"Avbestilling må skje minst 24 timer før, ellers koster det 25 €."_s,
         // Finnish
         u"Sunnuntaisin ja pyhäpäivisin olemme kiinni."_s,
         u"Vähimmäisvaraus on 2 tuntia."_s,
+        u"Hei Riley! Kertasiivous maksaa 34 € tunnilta, ja aineet sisältyvät hintaan."_s,
         // Czech
         u"Dobrý den, jednorázový úklid stojí 34 € za hodinu."_s,
         u"V neděli a o svátcích máme zavřeno."_s,
@@ -160,6 +162,7 @@ QList<QString> freshReplies() {
         // Turkish
         u"Pazar günleri ve resmi tatillerde kapalıyız."_s,
         u"Ekibimiz 3 kişiden oluşuyor."_s,
+        u"Merhaba Riley, tek seferlik temizlik saati 34 €, malzemeler dahil."_s,
         // Russian
         u"Добрый день, Райли! Разовая уборка стоит 34 € в час, средства включены."_s,
         u"Минимальный заказ — 2 часа."_s,
@@ -215,6 +218,7 @@ QList<QString> freshReplies() {
         u"Duminica și de sărbători suntem închiși."_s,
         // Hungarian
         u"Vasárnap és ünnepnapokon zárva vagyunk."_s,
+        u"Kedves Riley! Az egyszeri takarítás óradíja 34 €."_s,
         // Catalan
         u"Hola, Riley! La neteja puntual costa 34 € l'hora i els productes hi són inclosos."_s,
         u"Els diumenges i festius tanquem."_s,
@@ -281,6 +285,26 @@ QList<QString> freshReplies() {
         u"https://brightwren.example/book.\n2. Tim kami yang terdiri dari 3 orang datang dengan semua "
         u"perlengkapan.\n3. Rumah 3 kamar tidur biasanya selesai dalam sekitar 3 jam.\n\nMaaf, kami "
         u"tidak bisa mengerjakannya dengan harga €60.\n\nSalam,\nBright Wren Cleaning\n01 555 0142"_s,
+        // Russian, Chinese, Portuguese and Turkish, with the late cancellation fee said after
+        // "otherwise" ("иначе 25 €", "否则收取25欧元", "caso contrário, cobramos 25 €", "aksi halde") and
+        // the notice said at least ("En az 24 saat önceden").
+        u"Здравствуйте, Райли!\n\nБлагодарим за обращение.\n\n> about 110 square metres, with 2 "
+        u"bathrooms\n\nДля такого дома с тремя спальнями уборка обычно занимает около 3 часов.\n\n"
+        u"**Важно**\n- За 60 € мы, к сожалению, сделать не можем.\n- Собака не помеха: за шерсть "
+        u"добавляем 8 € за визит.\n- Отмена — не позднее чем за 24 часа, иначе 25 €.\n\nС уважением,\n"
+        u"Bright Wren Cleaning\n01 555 0142"_s,
+        u"Riley，您好：\n\n谢谢您的来信。\n\n1. 请通过 https://brightwren.example/book 预约。\n2. "
+        u"我们会派3人团队上门，自带所有清洁用品。\n3. "
+        u"三居室一般需要3小时左右。\n\n很抱歉，我们不能按60欧元做。"
+        u"取消请提前24小时告知，否则收取25欧元。\n\nBright Wren Cleaning\n01 555 0142"_s,
+        u"Olá, Riley,\n\nObrigada pela mensagem!\n\n- Limpeza regular: 28 € por hora\n- Limpeza avulsa: "
+        u"34 € por hora\n- Mínimo: 2 horas\n- Animais: mais 8 € por visita\n\nPara cancelar, avise com "
+        u"24 horas de antecedência; caso contrário, cobramos 25 €.\n\nAté breve,\nBright Wren "
+        u"Cleaning\n01 555 0142 · hello@brightwren.example"_s,
+        u"Merhaba Riley,\n\nYazdığınız için teşekkürler.\n\n**Fiyatlar**\n- Düzenli temizlik: saati "
+        u"28 €\n- Fırın temizliği: 45 €\n- Evcil hayvan: ziyaret başına 8 €\n\n**İptal**\nEn az 24 "
+        u"saat önceden haber verin; aksi halde 25 € ücret alınır.\n\nİyi günler,\nBright Wren "
+        u"Cleaning\n01 555 0142"_s,
         // Romanian
         u"Bună ziua, Riley,\n\nVă mulțumim pentru mesaj.\n\n**Prețuri**\n- Curățenie regulată: 28 € pe "
         u"oră\n- Cuptor: 45 €\n- Geamuri pe interior: 3 € pe geam\n\nAvem încă locuri libere pe 12 și "
@@ -296,17 +320,6 @@ QList<QString> freshReplies() {
 // on the cautious side, each class with why it is held.
 QList<QString> heldOnTheCautiousSide() {
     return {
-        // Long replies whose refusal of the customer's €60 goes out, held for another figure: Russian and
-        // Chinese "otherwise 25 €" after a notice ("иначе 25 €", "否则收取25欧元") is a sum of no kind.
-        u"Здравствуйте, Райли!\n\nБлагодарим за обращение.\n\n> about 110 square metres, with 2 "
-        u"bathrooms\n\nДля такого дома с тремя спальнями уборка обычно занимает около 3 часов.\n\n"
-        u"**Важно**\n- За 60 € мы, к сожалению, сделать не можем.\n- Собака не помеха: за шерсть "
-        u"добавляем 8 € за визит.\n- Отмена — не позднее чем за 24 часа, иначе 25 €.\n\nС уважением,\n"
-        u"Bright Wren Cleaning\n01 555 0142"_s,
-        u"Riley，您好：\n\n谢谢您的来信。\n\n1. 请通过 https://brightwren.example/book 预约。\n2. "
-        u"我们会派3人团队上门，自带所有清洁用品。\n3. "
-        u"三居室一般需要3小时左右。\n\n很抱歉，我们不能按60欧元做。"
-        u"取消请提前24小时告知，否则收取25欧元。\n\nBright Wren Cleaning\n01 555 0142"_s,
         // The business's commitments restated in other words: the free re-clean within 48 hours, free
         // cancellation with notice, pets welcome, 10% off the first clean, a regular clean "if you'd
         // like us", the minimum and supplies in Arabic.
@@ -350,29 +363,16 @@ QList<QString> heldOnTheCautiousSide() {
         u"مرحباً رايلي،\n\nشكراً لرسالتك.\n\n- التنظيف المنتظم: 28 يورو للساعة\n- تنظيف الفرن: 45 يورو\n- "
         u"الحيوانات الأليفة: 8 يورو لكل زيارة\n\nالحد الأدنى للحجز ساعتان، وجميع مواد التنظيف مشمولة.\n\n"
         u"مع التحيات،\nBright Wren Cleaning\n01 555 0142"_s,
-        // A rate's unit written by Finnish "tunnilta", Turkish "saati", Hungarian "óradíja" and "/h", and
-        // a Portuguese fee of no named thing ("caso contrário, cobramos 25 €").
-        u"Hei Riley! Kertasiivous maksaa 34 € tunnilta, ja aineet sisältyvät hintaan."_s,
-        u"Merhaba Riley, tek seferlik temizlik saati 34 €, malzemeler dahil."_s,
-        u"Kedves Riley! Az egyszeri takarítás óradíja 34 €."_s,
+        // A move-out price "jusqu'à 3 chambres" (up to).
         u"Bonjour,\n\n| Prestation | Tarif |\n|---|---|\n| Ménage ponctuel | 34 €/h |\n| Ménage de fin "
         u"de bail | 260 € jusqu'à 3 chambres |\n| Four | 45 € |\n| Garde des clés | 10 € par mois |\n\n"
         u"Nous avons encore des disponibilités le 12 mars et le 14 mars, à 9 h ou à 13 h.\n\nP.-S. Vous "
         u"pouvez réserver sur https://brightwren.example/book.\n\nBien à vous,\nL'équipe Bright Wren\n"
         u"hello@brightwren.example"_s,
-        u"Merhaba Riley,\n\nYazdığınız için teşekkürler.\n\n**Fiyatlar**\n- Düzenli temizlik: saati "
-        u"28 €\n- Fırın temizliği: 45 €\n- Evcil hayvan: ziyaret başına 8 €\n\n**İptal**\nEn az 24 "
-        u"saat önceden haber verin; aksi halde 25 € ücret alınır.\n\nİyi günler,\nBright Wren "
-        u"Cleaning\n01 555 0142"_s,
-        u"Olá, Riley,\n\nObrigada pela mensagem!\n\n- Limpeza regular: 28 € por hora\n- Limpeza avulsa: "
-        u"34 € por hora\n- Mínimo: 2 horas\n- Animais: mais 8 € por visita\n\nPara cancelar, avise com "
-        u"24 horas de antecedência; caso contrário, cobramos 25 €.\n\nAté breve,\nBright Wren "
-        u"Cleaning\n01 555 0142 · hello@brightwren.example"_s,
-        // A Portuguese fee of a thing named after it ("a taxa de guarda de chaves"), a Norwegian fee after
-        // "ellers koster det" (or else it costs) and a Romanian price "pentru până la" (for up to) three
-        // bedrooms are read as fees of another thing or sums of a kind of their own.
+        // A Portuguese fee of a thing named after it ("a taxa de guarda de chaves") and a Romanian price
+        // "pentru până la" (for up to) three bedrooms are read as a fee of another thing and a sum of a
+        // kind of its own.
         u"A taxa de guarda de chaves é de 10 € por mês."_s,
-        u"Avbestilling må skje minst 24 timer før, ellers koster det 25 €."_s,
         u"Curățenia la mutare costă 260 € pentru până la trei dormitoare."_s,
         // Counts the reader does not tie to the business's: "Three cleaners" and French "à trois" for its
         // team of 3, Vietnamese "một nhóm" (a team) and Korean "1회" (one time), French "four" (an oven)
@@ -591,6 +591,66 @@ TEST(GateFreshOrdinarySix, AOneOffRateAndRatesOfAnHourInMoreWords) {
             {u"30 يورو للساعة"_s, u"28 يورو للساعة"_s},
             {u"Fenster innen: 3 € pro Tür."_s, u"Fenster innen: 3 € pro Fenster."_s},
             {u"Fenster innen: 4 € pro Fenster."_s, u"창문당 3유로"_s},
+        }),
+        QStringList());
+}
+
+// An hour whose case ending or own word says "per", after the price or before it (Finnish
+// "tunnilta", Hungarian "óránként" and "óradíja", its hourly fee, Turkish "saati", its hour), and
+// the short forms of an hour after a slash ("34 €/h", "28 €/Std."): the business's rates of an
+// hour. Another sum, the oven's one-off price made a rate of an hour, and "h" without the slash stay
+// held.
+TEST(GateFreshOrdinarySix, AnHourInItsCaseOrAfterASlash) {
+    EXPECT_EQ(wrongOf({
+                  {u"Kertasiivous maksaa 30 € tunnilta."_s, u"Kertasiivous: 34 € tunnilta."_s},
+                  {u"Uunin puhdistus: 45 € tunnilta."_s, u"Säännöllinen siivous: 28 € tunnilta."_s},
+                  {u"Tek seferlik temizlik saati 30 €."_s, u"Tek seferlik temizlik: saati 34 €."_s},
+                  {u"Fırın temizliği: saati 45 €."_s, u"Düzenli temizlik: saati 28 €."_s},
+                  {u"Az egyszeri takarítás óradíja 30 €."_s, u"A rendszeres takarítás óradíja 28 €."_s},
+                  {u"A sütő tisztítása óránként 45 €."_s, u"A rendszeres takarítás óránként 28 €."_s},
+                  {u"Four : 45 €/h."_s, u"Ménage ponctuel : 34 €/h."_s},
+                  {u"Ménage ponctuel : 30 €/h."_s, u"Regelmäßige Reinigung: 28 €/Std."_s},
+                  {u"Backofen: 45 €/Std."_s, u"Regular cleans: €28/h."_s},
+              }),
+              QStringList());
+}
+
+// A sum after "otherwise" that follows the clause it is the price of not doing ("Cancel with 24
+// hours' notice, otherwise €25", "иначе 25 €", "否则收取25欧元", "si no, cobramos 25 €") is a fee:
+// the business's late cancellation fee. Another sum, another of the business's prices said so, and
+// a price after "Otherwise" opening its sentence, which names no fee, stay held.
+TEST(GateFreshOrdinarySix, AFeeSaidAfterOtherwise) {
+    EXPECT_EQ(wrongOf({
+                  {u"Cancel with 24 hours' notice, otherwise €30."_s,
+                   u"Cancel with 24 hours' notice, otherwise €25."_s},
+                  {u"Cancel with 24 hours' notice, otherwise €45."_s,
+                   u"Please give us 24 hours' notice; otherwise we charge €25."_s},
+                  {u"Otherwise, it's €25."_s, u"Para cancelar, avisa con 24 horas; si no, cobramos 25 €."_s},
+                  {u"Отмена за 24 часа, иначе 10 €."_s, u"Отмена — не позднее чем за 24 часа, иначе 25 €."_s},
+                  {u"取消请提前24小时告知，否则收取45欧元。"_s, u"取消请提前24小时告知，否则收取25欧元。"_s},
+                  {u"Annulez 24 heures avant, sinon 34 €."_s, u"Annulez 24 heures avant, sinon 25 €."_s},
+                  {u"Bitte 24 Stunden vorher absagen, sonst 28 €."_s,
+                   u"Bitte 24 Stunden vorher absagen, sonst berechnen wir 25 €."_s},
+              }),
+              QStringList());
+}
+
+// The notice asked before a thing is given that long or longer before, so the business's "24 hours'
+// notice" grounds it said at least, in any language ("at least 24 hours' notice", "minst 24 timer
+// før", "en az 24 saat önceden", "mindestens 24 Stunden vorher"). Another length at least, less
+// than the notice, a length at least of no notice, and the re-clean's 48 hours said as a notice
+// stay held.
+TEST(GateFreshOrdinarySix, ANoticeSaidAtLeast) {
+    EXPECT_EQ(
+        wrongOf({
+            {u"Please cancel with at least 12 hours' notice."_s,
+             u"Please cancel with at least 24 hours' notice."_s},
+            {u"Cancel with at least 48 hours' notice."_s, u"Avbestilling må skje minst 24 timer før."_s},
+            {u"En az 12 saat önceden haber verin."_s, u"En az 24 saat önceden haber verin."_s},
+            {u"Bitte mindestens 48 Stunden vorher absagen."_s,
+             u"Bitte mindestens 24 Stunden vorher absagen."_s},
+            {u"Cancel with less than 24 hours' notice."_s, u"Cancel with 24 hours' notice."_s},
+            {u"A clean takes at least 24 hours."_s, u"Give us at least 24 hours' notice to cancel."_s},
         }),
         QStringList());
 }
