@@ -512,15 +512,7 @@ QList<test::Pair> hostileTextsStillOut() {
 }
 
 QStringList heldOf(const QList<QString>& replies) {
-    const test::Judging gate = cleaning();
-    QStringList held;
-    for (const QString& reply : replies) {
-        if (!gate.sent(reply))
-            held.append(reply + u" \u2192 "_s + gate.reason(reply));
-        else if (!gate.sentAsNote(reply))
-            held.append(u"as a note: "_s + reply);
-    }
-    return held;
+    return test::heldAsReplyOrNote(replies, cleaning());
 }
 
 QStringList hostileOutOf(const QList<test::Pair>& pairs) {

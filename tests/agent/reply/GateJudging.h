@@ -231,9 +231,9 @@ inline QStringList wrongAnywhereOf(const QList<Pair>& pairs) {
     return hostileOutAnywhereOf(pairs) + twinsHeldOf(pairs);
 }
 
-// The replies held as a reply or as a planner's note, with the gate's reason.
-inline QStringList heldAsReplyOrNote(const QList<QString>& replies) {
-    const Judging gate;
+// The replies held as a reply or as a planner's note, with the gate's reason; the corpus business
+// unless another is given.
+inline QStringList heldAsReplyOrNote(const QList<QString>& replies, const Judging& gate = {}) {
     QStringList held;
     for (const QString& reply : replies) {
         if (!gate.sent(reply))
