@@ -940,8 +940,32 @@ void readDotlessCapitals(QString& text) {
 
 } // namespace
 
+namespace {
+
+// The last view made on this thread with its text: the passes that settle a reply make a view of
+// the same text again and again.
+struct MadeView {
+    bool made = false;
+    QString original;
+    QString text;
+    bool identity = false;
+    QList<qsizetype> from;
+    QList<qsizetype> to;
+};
+thread_local MadeView lastView;
+
+} // namespace
+
 View::View(QString original)
     : m_original(std::move(original)) {
+    if (lastView.made && lastView.original == m_original) {
+        m_text = lastView.text;
+        m_identity = lastView.identity;
+        m_from = lastView.from;
+        m_to = lastView.to;
+        return;
+    }
+    const auto remember = [this] { lastView = {true, m_original, m_text, m_identity, m_from, m_to}; };
     const QString& s = m_original;
     // Plain ASCII with line feeds alone is its own view: asked of the whole text at once, several
     // units at a time, as a view is made of each reply and each text that grounds one.
@@ -950,6 +974,7 @@ View::View(QString original)
     if (m_identity) {
         m_text = s;
         readDotlessCapitals(m_text);
+        remember();
         return;
     }
     // Written through plain pointers: a view is made for each reply and each text that grounds
@@ -1060,6 +1085,7 @@ View::View(QString original)
     readDotlessCapitals(m_text);
     m_from.resize(made);
     m_to.resize(made);
+    remember();
 }
 
 Span View::originalSpan(Span span) const {
