@@ -1144,7 +1144,7 @@ QString withoutLookalikes(const QString& viewText) {
     return out;
 }
 
-qsizetype digitWidthAt(const QString& text, qsizetype at) {
+qsizetype digitWidthPastAscii(const QString& text, qsizetype at) {
     if (at < 0 || at >= text.size())
         return 0;
     const QChar c = text[at];

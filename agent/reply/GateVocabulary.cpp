@@ -117,7 +117,7 @@ const QList<KindWord>& kindWords() {
     return words;
 }
 
-bool isWordUnit(QChar c) {
+[[gnu::always_inline]] inline bool isWordUnit(QChar c) {
     if (c.unicode() < 0x80)
         return c.isLetter() || c == u'\'';
     return c.isLetter() || c.isMark();
