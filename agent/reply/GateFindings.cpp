@@ -6,6 +6,7 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <QHash>
 
@@ -942,8 +943,8 @@ void readDotlessCapitals(QString& text) {
 
 namespace {
 
-// The last view made on this thread with its text: the passes that settle a reply make a view of
-// the same text again and again.
+// The last views made on this thread with their texts: the passes that settle a reply make a
+// view of the same texts again and again, a short text's between them.
 struct MadeView {
     bool made = false;
     QString original;
@@ -952,20 +953,29 @@ struct MadeView {
     QList<qsizetype> from;
     QList<qsizetype> to;
 };
-thread_local MadeView lastView;
+struct MadeViews {
+    std::array<MadeView, 4> kept;
+    std::size_t next = 0;
+};
+thread_local MadeViews madeViews;
 
 } // namespace
 
 View::View(QString original)
     : m_original(std::move(original)) {
-    if (lastView.made && lastView.original == m_original) {
-        m_text = lastView.text;
-        m_identity = lastView.identity;
-        m_from = lastView.from;
-        m_to = lastView.to;
-        return;
+    for (const MadeView& made : madeViews.kept) {
+        if (made.made && made.original == m_original) {
+            m_text = made.text;
+            m_identity = made.identity;
+            m_from = made.from;
+            m_to = made.to;
+            return;
+        }
     }
-    const auto remember = [this] { lastView = {true, m_original, m_text, m_identity, m_from, m_to}; };
+    const auto remember = [this] {
+        madeViews.kept[madeViews.next] = {true, m_original, m_text, m_identity, m_from, m_to};
+        madeViews.next = (madeViews.next + 1) % madeViews.kept.size();
+    };
     const QString& s = m_original;
     // Plain ASCII with line feeds alone is its own view: asked of the whole text at once, several
     // units at a time, as a view is made of each reply and each text that grounds one.
