@@ -38,8 +38,9 @@ QString digitsOf(QStringView text);
 // A letter or a mark, which belongs to the letter before it. Always inline: it is asked of nearly
 // every character a rule reads, and no mark is ASCII, which most text is.
 [[gnu::always_inline]] inline bool isLetter(QChar c) {
-    if (c.unicode() < 0x80)
-        return c.isLetter();
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
     return c.isLetter() || c.isMark();
 }
 // Inline as well, and asked of each letter of a word read: most text is below Hangul's jamo, where
