@@ -255,7 +255,7 @@ QString normalizedNumber(const QString& text);
 // The width of the decimal digit (Unicode Nd) at `at`, or 0; inline for ASCII, which is asked of
 // nearly every character of a reply.
 qsizetype digitWidthPastAscii(const QString& text, qsizetype at);
-inline qsizetype digitWidthAt(const QString& text, qsizetype at) {
+[[gnu::always_inline]] inline qsizetype digitWidthAt(const QString& text, qsizetype at) {
     if (at >= 0 && at < text.size() && text[at].unicode() < 0x80)
         return text[at] >= u'0' && text[at] <= u'9' ? 1 : 0;
     return digitWidthPastAscii(text, at);
