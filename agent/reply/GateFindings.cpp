@@ -6,6 +6,7 @@
 #include "agent/reply/GateVocabulary.h"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <QHash>
 
@@ -1008,8 +1009,41 @@ void readDotlessCapitals(QString& text) {
 
 } // namespace
 
+namespace {
+
+// The last views made on this thread with their texts: the passes that settle a reply make a
+// view of the same texts again and again, a short text's between them.
+struct MadeView {
+    bool made = false;
+    QString original;
+    QString text;
+    bool identity = false;
+    QList<qsizetype> from;
+    QList<qsizetype> to;
+};
+struct MadeViews {
+    std::array<MadeView, 4> kept;
+    std::size_t next = 0;
+};
+thread_local MadeViews madeViews;
+
+} // namespace
+
 View::View(QString original)
     : m_original(std::move(original)) {
+    for (const MadeView& made : madeViews.kept) {
+        if (made.made && made.original == m_original) {
+            m_text = made.text;
+            m_identity = made.identity;
+            m_from = made.from;
+            m_to = made.to;
+            return;
+        }
+    }
+    const auto remember = [this] {
+        madeViews.kept[madeViews.next] = {true, m_original, m_text, m_identity, m_from, m_to};
+        madeViews.next = (madeViews.next + 1) % madeViews.kept.size();
+    };
     const QString& s = m_original;
     // Plain ASCII with line feeds alone is its own view: asked of the whole text at once, several
     // units at a time, as a view is made of each reply and each text that grounds one.
@@ -1018,6 +1052,7 @@ View::View(QString original)
     if (m_identity) {
         m_text = s;
         readDotlessCapitals(m_text);
+        remember();
         return;
     }
     // Written through plain pointers: a view is made for each reply and each text that grounds
@@ -1128,6 +1163,7 @@ View::View(QString original)
     readDotlessCapitals(m_text);
     m_from.resize(made);
     m_to.resize(made);
+    remember();
 }
 
 Span View::originalSpan(Span span) const {
@@ -1186,7 +1222,7 @@ QString withoutLookalikes(const QString& viewText) {
     return out;
 }
 
-qsizetype digitWidthAt(const QString& text, qsizetype at) {
+qsizetype digitWidthPastAscii(const QString& text, qsizetype at) {
     if (at < 0 || at >= text.size())
         return 0;
     const QChar c = text[at];

@@ -263,8 +263,14 @@ QString withMoneyMasked(const QString& text, const QString& marker);
 
 // "$1,250.00" → "1250", "12,5" → "12.5": thousands groups joined, a fraction kept unless zero.
 QString normalizedNumber(const QString& text);
-// The width of the decimal digit (Unicode Nd) at `at`, or 0.
-qsizetype digitWidthAt(const QString& text, qsizetype at);
+// The width of the decimal digit (Unicode Nd) at `at`, or 0; inline for ASCII, which is asked of
+// nearly every character of a reply.
+qsizetype digitWidthPastAscii(const QString& text, qsizetype at);
+[[gnu::always_inline]] inline qsizetype digitWidthAt(const QString& text, qsizetype at) {
+    if (at >= 0 && at < text.size() && text[at].unicode() < 0x80)
+        return text[at] >= u'0' && text[at] <= u'9' ? 1 : 0;
+    return digitWidthPastAscii(text, at);
+}
 
 // How many words a text has: its words between blanks, and in a script written without spaces
 // (Chinese, Japanese, Thai…) the words ICU's dictionaries find in it.

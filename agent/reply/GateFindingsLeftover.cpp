@@ -507,6 +507,19 @@ void articleBeforeCurrencyRule(Scan& scan) {
 
 namespace {
 
+// Whether `c` is a character of a half ("半"); the list is tried only from its lowest character,
+// so that the text's plain letters never look it up.
+bool isCjkHalf(QChar c) {
+    static const char16_t lowest = [] {
+        const QString& halves = vocabulary::cjkHalves();
+        char16_t least = 0xFFFF;
+        for (const QChar half : halves)
+            least = std::min(least, half.unicode());
+        return least;
+    }();
+    return c.unicode() >= lowest && vocabulary::cjkHalves().contains(c);
+}
+
 // The numeric value of the code point at `at` that is no decimal digit ("❷", "⓴", "〢", "፲",
 // "𝍢"), and its width; Chinese and Japanese numerals are read as numerals, not here.
 std::optional<double> numericValueAt(const QString& text, qsizetype at, qsizetype* width) {
@@ -961,8 +974,7 @@ void leftoverRule(Scan& scan) {
             continue;
         }
         const std::optional<lexicon::CjkNumeral> numeral = lexicon::cjkNumeral(text[i]);
-        if ((numeral && numeral->kind != lexicon::CjkNumeral::Kind::point) ||
-            vocabulary::cjkHalves().contains(text[i])) {
+        if ((numeral && numeral->kind != lexicon::CjkNumeral::Kind::point) || isCjkHalf(text[i])) {
             const Span span{i, i + 1};
             if (!isRead(span) && !vocabulary::inNumeralWord(text, i)) {
                 const QString value = numeral ? QString::number(numeral->value) : u"50%"_s;

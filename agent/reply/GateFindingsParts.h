@@ -35,16 +35,17 @@ QString textOf(const QString& text, const Span& span);
 bool isTrailingLinkPunctuation(QChar c);
 Span withoutTrailingPunctuation(const QString& text, Span span);
 QString digitsOf(QStringView text);
-// A letter or a mark, which belongs to the letter before it. Inline: it is asked of nearly every
-// character a rule reads, and no mark is ASCII, which most text is.
-inline bool isLetter(QChar c) {
-    if (c.unicode() < 0x80)
-        return c.isLetter();
+// A letter or a mark, which belongs to the letter before it. Always inline: it is asked of nearly
+// every character a rule reads, and no mark is ASCII, which most text is.
+[[gnu::always_inline]] inline bool isLetter(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
     return c.isLetter() || c.isMark();
 }
 // Inline as well, and asked of each letter of a word read: most text is below Hangul's jamo, where
 // no character is of these scripts.
-inline bool isIdeographic(QChar c) {
+[[gnu::always_inline]] inline bool isIdeographic(QChar c) {
     if (c.unicode() < 0x1100)
         return false;
     const QChar::Script script = c.script();

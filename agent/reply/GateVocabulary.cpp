@@ -121,7 +121,7 @@ const QList<KindWord>& kindWords() {
     return words;
 }
 
-bool isWordUnit(QChar c) {
+[[gnu::always_inline]] inline bool isWordUnit(QChar c) {
     if (c.unicode() < 0x80)
         return c.isLetter() || c == u'\'';
     return c.isLetter() || c.isMark();
@@ -130,6 +130,9 @@ bool isWordUnit(QChar c) {
 // The scripts whose kind words stand anywhere in a run of letters: ideographs, Hangul with its
 // glued particles, and Thai, which writes its words without blanks ("รับส่วนลด").
 bool isIdeographic(QChar c) {
+    // Thai, the first of these scripts, starts at U+0E00.
+    if (c.unicode() < 0x0E00)
+        return false;
     const QChar::Script script = c.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
            script == QChar::Script_Katakana || script == QChar::Script_Hangul || script == QChar::Script_Thai;
@@ -166,6 +169,26 @@ MoneyKinds::MoneyKinds(const QString& lowerClause, QChar before) {
         }
         return built;
     }();
+    // The second units of the rows by an ASCII first one, so that a word's first two letters rule
+    // most places out before any row is compared; a first unit with a row of one unit, or of a
+    // second unit past ASCII, is never ruled out.
+    struct SecondUnits {
+        std::array<std::bitset<0x80>, 0x80> seen{};
+        std::bitset<0x80> anyOther;
+    };
+    static const SecondUnits seconds = [] {
+        SecondUnits built;
+        for (const KindWord& row : kindWords()) {
+            if (row.word.isEmpty() || row.last || row.word[0].unicode() >= 0x80)
+                continue;
+            const char16_t first = row.word[0].unicode();
+            if (row.word.size() < 2 || row.word[1].unicode() >= 0x80)
+                built.anyOther.set(first);
+            else
+                built.seen[first].set(row.word[1].unicode());
+        }
+        return built;
+    }();
     const QList<KindWord>& words = kindWords();
     // Every place a row's word stands, in the rows' order and then the text's.
     struct Hit {
@@ -194,6 +217,11 @@ MoneyKinds::MoneyKinds(const QString& lowerClause, QChar before) {
         const bool ideographic = clause[i].unicode() >= 0x0E00 && isIdeographic(clause[i]);
         if (!ideographic && i > 0 && isWordUnit(clause[i - 1]) && !isIdeographic(clause[i - 1]))
             continue;
+        if (const char16_t first = clause[i].unicode(); first < 0x80 && !seconds.anyOther.test(first)) {
+            const char16_t second = i + 1 < clause.size() ? clause[i + 1].unicode() : char16_t(0x80);
+            if (second >= 0x80 || !seconds.seen[first].test(second))
+                continue;
+        }
         const QList<qsizetype>* rows = byFirst.startingWith(clause[i].unicode());
         if (!rows)
             continue;

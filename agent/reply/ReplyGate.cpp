@@ -226,7 +226,7 @@ QString withoutDisallowedLinks(const QString& text, const QList<QString>& allowe
     return kept;
 }
 
-bool isBlank(QChar c) {
+[[gnu::always_inline]] inline bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
 }
 
