@@ -151,9 +151,16 @@ bool isAfterFeeLead(const QString& text, qsizetype start, qsizetype at) {
             --from;
         return from > 0 ? text[from - 1] : QChar();
     };
-    const QString opening = replytext::lowered(QStringView(text).sliced(start, at - start)).trimmed();
-    if (vocabulary::feeLeadOpening(opening) > 0)
-        return clauseMarks.contains(markBefore(start));
+    const auto firstAt = [&](qsizetype from, qsizetype to) {
+        while (from < to && text[from].isSpace())
+            ++from;
+        return from < to ? text[from] : QChar();
+    };
+    if (vocabulary::mayOpenFeeLead(firstAt(start, at))) {
+        const QString opening = replytext::lowered(QStringView(text).sliced(start, at - start)).trimmed();
+        if (vocabulary::feeLeadOpening(opening) > 0)
+            return clauseMarks.contains(markBefore(start));
+    }
     const QChar comma = markBefore(start);
     if (comma != u',' && comma != u'\uFF0C')
         return false;
@@ -164,6 +171,8 @@ bool isAfterFeeLead(const QString& text, qsizetype start, qsizetype at) {
     qsizetype from = end;
     while (from > 0 && end - from < 40 && !pieceEnds.contains(text[from - 1]))
         --from;
+    if (!vocabulary::mayOpenFeeLead(firstAt(from, end)))
+        return false;
     const QString piece = replytext::lowered(QStringView(text).sliced(from, end - from)).trimmed();
     return vocabulary::feeLeadOpening(piece) == piece.size() && clauseMarks.contains(markBefore(from));
 }

@@ -269,7 +269,9 @@ MoneyKinds::MoneyKinds(const QString& lowerClause, QChar before) {
     }
 }
 
-qsizetype feeLeadOpening(QStringView lowerPiece) {
+namespace {
+
+const QStringList& feeLeads() {
     static const QStringList leads = [] {
         QStringList built;
         for (const QStringList& row : rowsOf(u":/orvane/gate/money-kinds.tsv"_s))
@@ -277,7 +279,28 @@ qsizetype feeLeadOpening(QStringView lowerPiece) {
                 built.append(row[2]);
         return built;
     }();
-    for (const QString& lead : leads) {
+    return leads;
+}
+
+} // namespace
+
+bool mayOpenFeeLead(QChar first) {
+    // The ASCII letters the leads open with; anything else is left to the whole test.
+    static const std::array<bool, 128> opens = [] {
+        std::array<bool, 128> built{};
+        for (const QString& lead : feeLeads())
+            if (!lead.isEmpty() && lead[0].unicode() < 0x80)
+                built[lead[0].unicode()] = true;
+        return built;
+    }();
+    const char16_t unit = first.unicode();
+    if (unit >= 0x80)
+        return true;
+    return opens[unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit];
+}
+
+qsizetype feeLeadOpening(QStringView lowerPiece) {
+    for (const QString& lead : feeLeads()) {
         if (!lowerPiece.startsWith(lead))
             continue;
         // A whole word, or in a script written without blanks, any letter after it.
@@ -4433,6 +4456,7 @@ bool carriesNoFact(const QString& lowerWord) {
 void prepare() {
     (void)MoneyKinds(QString());
     (void)feeLeadOpening(QStringView());
+    (void)mayOpenFeeLead(QChar());
     (void)mailServices();
     (void)spellsAt(QString());
     (void)leadsToAddress(QString());

@@ -63,6 +63,9 @@ const Marks& marks();
 // sum is the fee for not doing what the clause before asks ("…, otherwise €25", "…; caso
 // contrário, cobramos 25 €"; money-kinds.tsv rows marked "lead"), or -1.
 qsizetype feeLeadOpening(QStringView lowerPiece);
+// False only when a piece whose first unit, blanks aside, is `first` certainly opens with no lead
+// that `feeLeadOpening` finds: a quick look before the piece is lowered.
+bool mayOpenFeeLead(QChar first);
 
 // The words of a lower-case clause that name a kind of money, read once for all its figures.
 class MoneyKinds {
