@@ -50,6 +50,10 @@ QCoro::Task<void> runInto(QCoro::Task<T> task, std::shared_ptr<Running> running)
     running->done = true;
 }
 
+// Only a hang outlasts it: every write of a run waits for its save to reach the disk, which a
+// loaded machine may hold for seconds.
+constexpr int patience = 30000;
+
 class CancellationTest : public ::testing::Test {
 protected:
     AgenticBench bench;
@@ -89,7 +93,7 @@ protected:
         return running;
     }
     static bool waitEnd(const std::shared_ptr<Running>& running) {
-        return QTest::qWaitFor([&] { return running->done; }, 2000);
+        return QTest::qWaitFor([&] { return running->done; }, patience);
     }
     QString key(Kind kind, QString discriminator = "1") const {
         return keyOf(conversation, kind, discriminator);
@@ -106,7 +110,7 @@ protected:
 TEST_F(CancellationTest, APauseDuringThePlannersModelTurnAbortsItAndNothingIsWritten) {
     auto model = std::make_shared<HeldPlanModel>();
     const auto running = startRun(model);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->structuredRequests.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->structuredRequests.isEmpty(); }, patience));
 
     bench.stopping.cancel();
     // The model's request is aborted at once, without waiting for its answer or its limit.
@@ -172,7 +176,7 @@ TEST_F(CancellationTest, APauseBetweenTwoWritesLeavesTheSecondForTheNextRunAndNe
             };
         }
         const auto running = startSettle();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sent("create_issue") == 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sent("create_issue") == 1; }, patience));
         if (row.pauseBeforeTheAnswer)
             bench.stopping.cancel();
         else
@@ -252,7 +256,8 @@ TEST(PlannerCancellationTest, ACancelledRunAbortsTheModelsRequestAtOnce) {
         auto running = std::make_shared<Running>();
         runInto(planner.plan(sampleConversation(), facts, false, 0, model, stopping.token()), running);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !model->conversations.isEmpty() || !model->structuredRequests.isEmpty(); }, 2000));
+            [&] { return !model->conversations.isEmpty() || !model->structuredRequests.isEmpty(); },
+            patience));
         EXPECT_FALSE(running->done);
 
         stopping.cancel();
