@@ -151,12 +151,12 @@ bool isAfterFeeLead(const QString& text, qsizetype start, qsizetype at) {
             --from;
         return from > 0 ? text[from - 1] : QChar();
     };
-    const auto firstAt = [&](qsizetype from, qsizetype to) {
+    const auto fromFirstAt = [&](qsizetype from, qsizetype to) {
         while (from < to && text[from].isSpace())
             ++from;
-        return from < to ? text[from] : QChar();
+        return QStringView(text).sliced(from, to - from);
     };
-    if (vocabulary::mayOpenFeeLead(firstAt(start, at))) {
+    if (vocabulary::mayOpenFeeLead(fromFirstAt(start, at))) {
         const QString opening = replytext::lowered(QStringView(text).sliced(start, at - start)).trimmed();
         if (vocabulary::feeLeadOpening(opening) > 0)
             return clauseMarks.contains(markBefore(start));
@@ -171,7 +171,7 @@ bool isAfterFeeLead(const QString& text, qsizetype start, qsizetype at) {
     qsizetype from = end;
     while (from > 0 && end - from < 40 && !pieceEnds.contains(text[from - 1]))
         --from;
-    if (!vocabulary::mayOpenFeeLead(firstAt(from, end)))
+    if (!vocabulary::mayOpenFeeLead(fromFirstAt(from, end)))
         return false;
     const QString piece = replytext::lowered(QStringView(text).sliced(from, end - from)).trimmed();
     return vocabulary::feeLeadOpening(piece) == piece.size() && clauseMarks.contains(markBefore(from));

@@ -284,19 +284,35 @@ const QStringList& feeLeads() {
 
 } // namespace
 
-bool mayOpenFeeLead(QChar first) {
-    // The ASCII letters the leads open with; anything else is left to the whole test.
-    static const std::array<bool, 128> opens = [] {
-        std::array<bool, 128> built{};
+bool mayOpenFeeLead(QStringView piece) {
+    // The pairs of ASCII units the leads open with, lower case; a piece opening with anything else
+    // than two ASCII units is left to the whole test.
+    static const std::vector<bool> opens = [] {
+        std::vector<bool> built(128 * 128);
         for (const QString& lead : feeLeads())
-            if (!lead.isEmpty() && lead[0].unicode() < 0x80)
-                built[lead[0].unicode()] = true;
+            if (lead.size() >= 2 && lead[0].unicode() < 0x80 && lead[1].unicode() < 0x80)
+                built[lead[0].unicode() * 128 + lead[1].unicode()] = true;
         return built;
     }();
-    const char16_t unit = first.unicode();
-    if (unit >= 0x80)
+    // A lead of one unit would open pieces no pair tells.
+    static const bool short_ = std::any_of(feeLeads().begin(), feeLeads().end(),
+                                           [](const QString& lead) { return lead.size() < 2; });
+    if (short_)
         return true;
-    return opens[unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit];
+    if (piece.isEmpty())
+        return false;
+    if (piece[0].unicode() >= 0x80)
+        return true;
+    if (piece.size() < 2)
+        return false;
+    const auto lower = [](char16_t unit) -> char16_t {
+        return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+    };
+    const char16_t first = piece[0].unicode();
+    const char16_t second = piece[1].unicode();
+    if (first >= 0x80 || second >= 0x80)
+        return true;
+    return opens[lower(first) * 128 + lower(second)];
 }
 
 qsizetype feeLeadOpening(QStringView lowerPiece) {
@@ -4456,7 +4472,7 @@ bool carriesNoFact(const QString& lowerWord) {
 void prepare() {
     (void)MoneyKinds(QString());
     (void)feeLeadOpening(QStringView());
-    (void)mayOpenFeeLead(QChar());
+    (void)mayOpenFeeLead(QStringView());
     (void)mailServices();
     (void)spellsAt(QString());
     (void)leadsToAddress(QString());

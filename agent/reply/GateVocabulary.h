@@ -63,9 +63,9 @@ const Marks& marks();
 // sum is the fee for not doing what the clause before asks ("…, otherwise €25", "…; caso
 // contrário, cobramos 25 €"; money-kinds.tsv rows marked "lead"), or -1.
 qsizetype feeLeadOpening(QStringView lowerPiece);
-// False only when a piece whose first unit, blanks aside, is `first` certainly opens with no lead
-// that `feeLeadOpening` finds: a quick look before the piece is lowered.
-bool mayOpenFeeLead(QChar first);
+// False only when a piece, from its first unit that is no blank, certainly opens with no lead that
+// `feeLeadOpening` finds once lowered: a quick look at its first two units before it is lowered.
+bool mayOpenFeeLead(QStringView piece);
 
 // The words of a lower-case clause that name a kind of money, read once for all its figures.
 class MoneyKinds {
